@@ -1,0 +1,232 @@
+#include "sql/sql.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+
+namespace client_core::sql {
+namespace {
+
+// Checks UTF-8 and returns the error text of the first bad sequence, or nothing.
+std::optional<std::string> utf8_error(const unsigned char* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        std::size_t len;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            len = 2;
+            cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            len = 3;
+            cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
+        }
+        std::size_t valid = 1;
+        for (; valid < len; ++valid) {
+            if (i + valid >= n) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
+            unsigned char cc = s[i + valid];
+            if ((cc & 0xc0) != 0x80) break;
+            cp = cp << 6 | (cc & 0x3f);
+        }
+        bool bad = valid < len;
+        if (!bad) {
+            if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)))
+                bad = true;
+        }
+        if (bad) return "invalid utf-8 sequence of " + std::to_string(std::max<std::size_t>(1, valid == len ? 1 : valid)) +
+                        " bytes from index " + std::to_string(i);
+        i += len;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Row::is_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+std::int64_t Row::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+double Row::real(int i) const { return sqlite3_column_double(stmt_, i); }
+
+std::string Row::text(int i) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, i);
+    std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+    if (!p) return {};
+    if (auto err = utf8_error(p, n)) throw Error(*err);
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+Bytes Row::blob(int i) const {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, i));
+    std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+    if (!p || n == 0) return {};
+    return Bytes(p, p + n);
+}
+
+std::string Row::column_name(int i) const {
+    const char* name = sqlite3_column_name(stmt_, i);
+    return name ? name : "";
+}
+
+namespace decode {
+
+void fail_at(const Row& row, int pos, const std::string& inner) {
+    throw Error("Error deserializing field '" + row.column_name(pos) + "': " + inner);
+}
+
+void require_present(const Row& row, int pos) {
+    if (pos >= row.columns()) throw Error("Unexpected end of row");
+}
+
+void require_not_null(const Row& row, int pos) {
+    require_present(row, pos);
+    if (row.is_null(pos)) fail_at(row, pos, "Unexpected null for non-null column");
+}
+
+}  // namespace decode
+
+void Connection::Finalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::unique_ptr<Connection> Connection::open(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw Error(message, rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return std::unique_ptr<Connection>(new Connection(db));
+}
+
+Connection::~Connection() {
+    cache_.clear();
+    sqlite3_close(db_);
+}
+
+std::string Connection::last_error() const { return sqlite3_errmsg(db_); }
+
+void Connection::execute_batch(const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string message = err ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        throw Error(message, rc);
+    }
+}
+
+void Connection::rollback_quietly() noexcept {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* Connection::prepared(const std::string& text) {
+    auto it = cache_.find(text);
+    if (it != cache_.end()) return it->second.get();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw Error(sqlite3_errmsg(db_), rc);
+    }
+    cache_.emplace(text, std::unique_ptr<sqlite3_stmt, Finalizer>(stmt));
+    return stmt;
+}
+
+void Connection::bind_all(sqlite3_stmt* stmt, const Query& q) {
+    int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(q.binds.size()))
+        throw Error("statement has " + std::to_string(expected) + " placeholders but " +
+                    std::to_string(q.binds.size()) + " values were bound");
+    for (int i = 0; i < expected; ++i) {
+        const auto& v = q.binds[static_cast<std::size_t>(i)].storage();
+        int rc = SQLITE_OK;
+        int at = i + 1;
+        if (std::holds_alternative<Null>(v)) {
+            rc = sqlite3_bind_null(stmt, at);
+        } else if (auto* n = std::get_if<std::int64_t>(&v)) {
+            rc = sqlite3_bind_int64(stmt, at, *n);
+        } else if (auto* d = std::get_if<double>(&v)) {
+            rc = sqlite3_bind_double(stmt, at, *d);
+        } else if (auto* s = std::get_if<std::string>(&v)) {
+            rc = sqlite3_bind_text64(stmt, at, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+        } else if (auto* b = std::get_if<Bytes>(&v)) {
+            static const std::uint8_t empty = 0;
+            rc = sqlite3_bind_blob64(stmt, at, b->empty() ? &empty : b->data(), b->size(), SQLITE_STATIC);
+        }
+        if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(db_), rc);
+    }
+}
+
+Connection::Cursor::Cursor(Connection& c, const Query& q) : conn_(c), stmt_(c.prepared(q.text)), row_(stmt_, 0) {
+    try {
+        c.bind_all(stmt_, q);
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        throw;
+    }
+    row_ = Row(stmt_, sqlite3_column_count(stmt_));
+}
+
+Connection::Cursor::~Cursor() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Connection::Cursor::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw Error(sqlite3_errmsg(conn_.db_), rc);
+}
+
+std::int64_t Connection::run(const Query& q) {
+    Cursor cursor(*this, q);
+    while (cursor.step()) {
+    }
+    return sqlite3_changes64(db_);
+}
+
+std::int64_t Connection::last_changes() const { return sqlite3_changes64(db_); }
+
+std::vector<std::string> Connection::run_migrations(std::span<const Migration> migrations) {
+    execute_batch(
+        "CREATE TABLE IF NOT EXISTS __schema_migrations ("
+        "version VARCHAR(50) PRIMARY KEY NOT NULL, "
+        "run_on TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP)");
+    std::set<std::string> applied;
+    for (auto& [version] : load<decode::Text>({"SELECT version FROM __schema_migrations", {}}))
+        applied.insert(version);
+
+    std::vector<const Migration*> pending;
+    for (const auto& m : migrations)
+        if (!applied.count(m.version())) pending.push_back(&m);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Migration* a, const Migration* b) { return a->version() < b->version(); });
+
+    std::vector<std::string> done;
+    for (const Migration* m : pending) {
+        auto apply = [&] {
+            execute_batch(m->up);
+            run({"INSERT INTO __schema_migrations (version) VALUES (?)", {m->version()}});
+        };
+        if (m->in_transaction)
+            transaction(apply);
+        else
+            apply();
+        done.push_back(m->version());
+    }
+    return done;
+}
+
+}  // namespace client_core::sql

@@ -1,0 +1,329 @@
+// A thin layer over the SQLite C API: one connection with prepared statements cached by text, typed
+// binds, positional row decoders, transactions and an embedded migration runner.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace client_core::sql {
+
+// A failure of the database layer. Its message is the text the store classifies: the database
+// library's message for statement errors, the decoder's text for read failures.
+class Error : public std::runtime_error {
+public:
+    explicit Error(std::string message, int code = 0) : std::runtime_error(std::move(message)), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+
+// A bound value. Integers of every width bind as 64-bit integers, flags as 0 and 1, floats widened to
+// doubles, absent optionals as NULL.
+class Value {
+public:
+    using Storage = std::variant<Null, std::int64_t, double, std::string, Bytes>;
+
+    Value() = default;
+    Value(Null) {}
+    Value(std::nullopt_t) {}
+    Value(bool b) : v_(std::int64_t{b ? 1 : 0}) {}
+    Value(double d) : v_(d) {}
+    Value(float f) : v_(static_cast<double>(f)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(Bytes b) : v_(std::move(b)) {}
+    template <typename I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+    Value(I i) : v_(static_cast<std::int64_t>(i)) {}
+    template <typename T>
+    Value(const std::optional<T>& o) {
+        if (o) *this = Value(*o);
+    }
+    template <typename T>
+    Value(std::optional<T>&& o) {
+        if (o) *this = Value(std::move(*o));
+    }
+
+    const Storage& storage() const { return v_; }
+    bool is_null() const { return std::holds_alternative<Null>(v_); }
+    bool operator==(const Value&) const = default;
+
+private:
+    Storage v_;
+};
+
+// A statement text with its values in placeholder order.
+struct Query {
+    std::string text;
+    std::vector<Value> binds;
+};
+
+class Connection;
+
+// The current row of a stepping statement.
+class Row {
+public:
+    Row(sqlite3_stmt* stmt, int columns) : stmt_(stmt), columns_(columns) {}
+    int columns() const { return columns_; }
+    bool is_null(int i) const;
+    std::int64_t int64(int i) const;
+    double real(int i) const;
+    std::string text(int i) const;  // checked UTF-8, throws Error
+    Bytes blob(int i) const;
+    std::string column_name(int i) const;
+
+private:
+    sqlite3_stmt* stmt_;
+    int columns_;
+};
+
+// Column decoders: each reads `width` positions starting at `pos`.
+namespace decode {
+
+[[noreturn]] void fail_at(const Row& row, int pos, const std::string& inner);
+void require_present(const Row& row, int pos);
+void require_not_null(const Row& row, int pos);
+
+struct Text {
+    using type = std::string;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        try {
+            return r.text(p);
+        } catch (const Error& e) {
+            fail_at(r, p, e.what());
+        }
+    }
+};
+struct I64 {
+    using type = std::int64_t;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        return r.int64(p);
+    }
+};
+struct I32 {
+    using type = std::int32_t;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(r.int64(p))));
+    }
+};
+struct Double {
+    using type = double;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        return r.real(p);
+    }
+};
+struct Bool {
+    using type = bool;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(r.int64(p))) != 0;
+    }
+};
+struct Blob {
+    using type = Bytes;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_not_null(r, p);
+        return r.blob(p);
+    }
+};
+struct I16Bits {
+    using type = std::int16_t;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(r.int64(p))));
+    }
+};
+struct F32Bits {
+    using type = float;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) { return static_cast<float>(r.real(p)); }
+};
+
+template <typename D>
+struct Opt {
+    using type = std::optional<typename D::type>;
+    static constexpr int width = 1;
+    static type read(const Row& r, int p) {
+        require_present(r, p);
+        if (r.is_null(p)) return std::nullopt;
+        return D::read(r, p);
+    }
+};
+
+using OptText = Opt<Text>;
+using OptI64 = Opt<I64>;
+using OptI32 = Opt<I32>;
+using OptI16 = Opt<I16Bits>;
+using OptDouble = Opt<Double>;
+using OptF32 = Opt<F32Bits>;
+
+// Several decoders read as one tuple element (a record at the front of a longer row).
+template <typename... D>
+struct Columns {
+    using type = std::tuple<typename D::type...>;
+    static constexpr int width = (D::width + ... + 0);
+    static type read(const Row& r, int p) { return read_at<0, D...>(r, p); }
+
+private:
+    template <int, typename... None>
+        requires(sizeof...(None) == 0)
+    static std::tuple<> read_at(const Row&, int) {
+        return {};
+    }
+    template <int I, typename First, typename... Rest>
+    static std::tuple<typename First::type, typename Rest::type...> read_at(const Row& r, int p) {
+        auto head = std::tuple<typename First::type>(First::read(r, p));
+        return std::tuple_cat(std::move(head), read_at<I + 1, Rest...>(r, p + First::width));
+    }
+};
+
+}  // namespace decode
+
+// One embedded migration; its version is the part of the name before the first underscore.
+struct Migration {
+    std::string name;
+    std::string up;
+    std::string down;
+    bool in_transaction = true;
+
+    std::string version() const { return name.substr(0, name.find('_')); }
+};
+
+class Connection {
+public:
+    // Opens the file read-write, creating it when missing; throws Error with the library's text.
+    static std::unique_ptr<Connection> open(const std::string& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one or more statements of fixed text, without binds.
+    void execute_batch(const std::string& sql);
+
+    // Runs a statement to completion; returns the number of rows it changed.
+    std::int64_t run(const Query& q);
+
+    // Runs a query and reads every row with the decoders, in order; the first failing row fails the load.
+    template <typename... D>
+    std::vector<std::tuple<typename D::type...>> load(const Query& q) {
+        std::vector<std::tuple<typename D::type...>> out;
+        each(q, [&](const Row& row) { out.push_back(decode::Columns<D...>::read(row, 0)); });
+        return out;
+    }
+
+    // Reads the first row only.
+    template <typename... D>
+    std::optional<std::tuple<typename D::type...>> first(const Query& q) {
+        std::optional<std::tuple<typename D::type...>> out;
+        each(
+            q, [&](const Row& row) { out = decode::Columns<D...>::read(row, 0); }, true);
+        return out;
+    }
+
+    // The first column of the first row, for one-value queries (COUNT, max, EXISTS, one id).
+    template <typename D>
+    std::optional<typename D::type> value(const Query& q) {
+        auto row = first<D>(q);
+        if (!row) return std::nullopt;
+        return std::get<0>(std::move(*row));
+    }
+
+    template <typename F>
+    void each(const Query& q, F&& on_row, bool first_only = false) {
+        Cursor cursor(*this, q);
+        while (cursor.step()) {
+            on_row(cursor.row());
+            if (first_only) break;
+        }
+    }
+
+    void begin() { execute_batch("BEGIN"); }
+    void begin_immediate() { execute_batch("BEGIN IMMEDIATE"); }
+    void commit() { execute_batch("COMMIT"); }
+    void rollback() { execute_batch("ROLLBACK"); }
+
+    // Runs f in a transaction: COMMIT when it returns, ROLLBACK when it throws (the exception goes on).
+    template <typename F>
+    auto transaction(F&& f, bool immediate = false) -> decltype(f()) {
+        immediate ? begin_immediate() : begin();
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                commit();
+            } else {
+                auto result = f();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback_quietly();
+            throw;
+        }
+    }
+    void rollback_quietly() noexcept;
+
+    // Applies the migrations that are not recorded yet, in version order, each with its record in one
+    // transaction; returns the versions applied.
+    std::vector<std::string> run_migrations(std::span<const Migration> migrations);
+
+    std::int64_t last_changes() const;
+    sqlite3* handle() const { return db_; }
+    std::string last_error() const;
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+
+    class Cursor {
+    public:
+        Cursor(Connection& c, const Query& q);
+        ~Cursor();
+        bool step();
+        const Row& row() const { return row_; }
+
+    private:
+        Connection& conn_;
+        sqlite3_stmt* stmt_;
+        Row row_;
+    };
+
+    sqlite3_stmt* prepared(const std::string& text);
+    void bind_all(sqlite3_stmt* stmt, const Query& q);
+
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    sqlite3* db_;
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> cache_;
+};
+
+}  // namespace client_core::sql
