@@ -38,11 +38,15 @@ std::uint64_t get_u64(ByteView b, std::size_t at) {
     return v;
 }
 
-DecodeError error(DecodeError::Kind kind, std::uint32_t value = 0) { return DecodeError{kind, value}; }
+DecodeError error(DecodeError::Kind kind, std::uint32_t value = 0) {
+    return DecodeError{kind, value};
+}
 
 }  // namespace
 
-std::string_view channel_name(Channel channel) { return channel == Channel::Mic ? "mic" : "system"; }
+std::string_view channel_name(Channel channel) {
+    return channel == Channel::Mic ? "mic" : "system";
+}
 
 std::optional<Channel> parse_channel(std::string_view name) {
     if (name == "mic") return Channel::Mic;
@@ -183,7 +187,9 @@ void append_key(std::string& out, std::string_view key) {
 }
 
 // Any refusal while reading a text message; the reason is not kept.
-[[noreturn]] void refuse(json::Reader& r) { r.fail("invalid text message"); }
+[[noreturn]] void refuse(json::Reader& r) {
+    r.fail("invalid text message");
+}
 
 // Reads and drops one value; its arrays and objects count against the reader's depth limit.
 void skip(json::Reader& r) {
@@ -268,8 +274,8 @@ float narrow(double d) {
     constexpr double max = std::numeric_limits<float>::max();
     if (!(std::fabs(d) > max)) return static_cast<float>(d);
     const double halfway = max + std::ldexp(1.0, 103);  // half a unit in the last place of max
-    const float magnitude = std::fabs(d) < halfway ? std::numeric_limits<float>::max()
-                                                   : std::numeric_limits<float>::infinity();
+    const float magnitude =
+        std::fabs(d) < halfway ? std::numeric_limits<float>::max() : std::numeric_limits<float>::infinity();
     return d < 0 ? -magnitude : magnitude;
 }
 

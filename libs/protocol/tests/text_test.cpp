@@ -25,7 +25,9 @@ std::string repeat(std::string_view s, std::size_t n) {
     return out;
 }
 
-std::string nested(std::size_t depth) { return repeat("[", depth) + repeat("]", depth); }
+std::string nested(std::size_t depth) {
+    return repeat("[", depth) + repeat("]", depth);
+}
 
 bool valid_utf8_cut(const std::string& s) {
     // No character is split: the text ends on a boundary and starts with a lead byte.
@@ -78,8 +80,15 @@ TEST(EncodeText, CompactFormWithKeysInOrder) {
 }
 
 TEST(DecodeText, RoundTripsWhatIsWritten) {
-    const float confidences[] = {0.1f, 0.6f, 1.0f / 3, 1e-7f, std::numeric_limits<float>::denorm_min(),
-                                 std::numeric_limits<float>::max(), -0.0f, 0.0f, 123456.789f};
+    const float confidences[] = {0.1f,
+                                 0.6f,
+                                 1.0f / 3,
+                                 1e-7f,
+                                 std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::max(),
+                                 -0.0f,
+                                 0.0f,
+                                 123456.789f};
     for (const float c : confidences) {
         const Transcript t{Channel::System, 1, 2, 3, "tab\there \"quoted\" \xe2\x82\xac", false, c, "de"};
         auto decoded = decode_client_text(encode_client_text(t));
@@ -113,11 +122,13 @@ TEST(DecodeText, AcceptedForms) {
         {"type last", R"({"channel":"mic",)" + fields + R"(,"type":"transcript"})", base},
         {"white space around and inside",
          " \n\t{ \"type\" : \"transcript\" , \"channel\" : \"mic\" ,\r\n" + fields + " }\n ", base},
-        {"unknown keys skipped", R"({"type":"transcript","speaker":{"id":[1,{"x":null}]},"channel":"mic",)" +
-                                     fields + R"(,"extra":"\u00e9"})",
+        {"unknown keys skipped",
+         R"({"type":"transcript","speaker":{"id":[1,{"x":null}]},"channel":"mic",)" + fields +
+             R"(,"extra":"\u00e9"})",
          base},
         {"null language and confidence",
-         R"({"type":"transcript","channel":"mic",)" + fields + R"(,"confidence":null,"language":null})", base},
+         R"({"type":"transcript","channel":"mic",)" + fields + R"(,"confidence":null,"language":null})",
+         base},
         {"integer confidence and language",
          R"({"type":"transcript","channel":"mic",)" + fields + R"(,"confidence":1,"language":"ru"})",
          with([](Transcript& t) {
@@ -138,11 +149,11 @@ TEST(DecodeText, AcceptedForms) {
         {"channel 0", R"({"type":"transcript","channel":0,)" + fields + "}", base},
         {"channel object with null", R"({"type":"transcript","channel":{"system":null},)" + fields + "}",
          with([](Transcript& t) { t.channel = Channel::System; })},
-        {"channel object with empty object", R"({"type":"transcript","channel":{ "mic" : { } },)" + fields + "}",
-         base},
+        {"channel object with empty object",
+         R"({"type":"transcript","channel":{ "mic" : { } },)" + fields + "}", base},
         {"array form", R"(["transcript","mic",4,0,960,"New note",true,null,null])", base},
-        {"array form with options", R"( [ "transcript" , 1 , 4 , 0 , 960 , "New note" , true , 0.5 , "ja" ] )",
-         with([](Transcript& t) {
+        {"array form with options",
+         R"( [ "transcript" , 1 , 4 , 0 , 960 , "New note" , true , 0.5 , "ja" ] )", with([](Transcript& t) {
              t.channel = Channel::System;
              t.confidence = 0.5f;
              t.language = "ja";
@@ -156,7 +167,8 @@ TEST(DecodeText, AcceptedForms) {
         EXPECT_EQ(std::get<Transcript>(*decoded), c.expected) << c.name;
     }
 
-    auto ack = decode_server_text(R"({"line_seq":18446744073709551615,"type":"transcript_ack","channel":"mic"})");
+    auto ack =
+        decode_server_text(R"({"line_seq":18446744073709551615,"type":"transcript_ack","channel":"mic"})");
     ASSERT_TRUE(ack);
     EXPECT_EQ(std::get<TranscriptAck>(*ack), (TranscriptAck{Channel::Mic, max64}));
     ack = decode_server_text(R"(["transcript_ack",{"system":{}},7])");
@@ -223,7 +235,8 @@ TEST(DecodeText, Refusals) {
         {"invalid utf-8 in text", replace("New note", "New \xff")},
         {"lone surrogate", replace("New note", "\\ud800")},
         {"127 levels in an unknown value", with_field("deep", nested(127))},
-        {"deep object in an unknown value", with_field("deep", repeat(R"({"a":)", 127) + "1" + repeat("}", 127))},
+        {"deep object in an unknown value",
+         with_field("deep", repeat(R"({"a":)", 127) + "1" + repeat("}", 127))},
         {"unknown value not json", with_field("speaker", "nope")},
         {"array too short", R"(["transcript","mic",4,0,960,"New note",true,null])"},
         {"array too long", R"(["transcript","mic",4,0,960,"New note",true,null,null,null])"},
@@ -294,7 +307,6 @@ TEST(FitTranscript, CutsTheTextToTheLimit) {
         EXPECT_EQ(t.end_sample, 960u);
         EXPECT_TRUE(t.committed);
     }
-
 }
 
 TEST(FitTranscript, AnOutsizedLanguageTagGivesWayAndTheLoopEnds) {
