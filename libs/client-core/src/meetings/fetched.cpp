@@ -119,10 +119,14 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
             if (!row) return EnhancedOutcome::Unchanged;
             const auto& [stored_word, stored_body, stored_since, ended_at, stored_version, stored_sync] =
                 *row;
-            const std::optional<EnhancedState> stored_state =
+            // An unknown stored word counts as no state, as the AI-note read takes it.
+            const std::optional<EnhancedState> known =
                 stored_word ? enhanced_state_of(*stored_word) : std::nullopt;
+            const bool has_state = known.has_value();
+            const EnhancedState stored_state = known.value_or(EnhancedState::Generating);
+            const auto stored_is = [&](EnhancedState s) { return has_state && stored_state == s; };
 
-            if (note.state == EnhancedState::Ready && stored_state == EnhancedState::Ready &&
+            if (note.state == EnhancedState::Ready && stored_is(EnhancedState::Ready) &&
                 note.version < stored_version)
                 return EnhancedOutcome::Unchanged;
 
@@ -132,14 +136,14 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
             const std::int64_t version =
                 edit_waits || note.state == EnhancedState::Generating ? stored_version : note.version;
 
-            if (stored_state == note.state && body == stored_body && version == stored_version)
+            if (stored_is(note.state) && body == stored_body && version == stored_version)
                 return EnhancedOutcome::Unchanged;
 
             std::optional<std::int64_t> since = ended_at;
             if (note.state == EnhancedState::Generating) {
-                if (stored_state == EnhancedState::Generating) {
+                if (stored_is(EnhancedState::Generating)) {
                     since = stored_since;
-                } else if (!stored_state || retried) {
+                } else if (!has_state || retried) {
                     since = now_ms;
                 } else {
                     // A new generation after a final note is believed only for a recording that ended after

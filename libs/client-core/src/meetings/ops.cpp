@@ -1,19 +1,15 @@
 #include "meetings/ops.hpp"
 
 #include "meetings/statements.hpp"
+#include "meetings/store.hpp"
 #include "meetings/transcripts.hpp"
 
 namespace client_core::meetings::ops {
 
 namespace st = statements;
-namespace d = sql::decode;
-
-std::optional<std::string> stored_id(sql::Connection& db, std::string_view id) {
-    return db.value<d::Text>(st::meeting_id(id));
-}
 
 std::string stored_or_given(sql::Connection& db, std::string_view id) {
-    auto stored = stored_id(db, id);
+    auto stored = stored_meeting_id(db, id);
     return stored ? std::move(*stored) : std::string(id);
 }
 

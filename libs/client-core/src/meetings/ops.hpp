@@ -58,8 +58,6 @@ inline std::int64_t next_stamp(std::int64_t edit_ms, std::int64_t stored_ms) {
     return std::max(edit_ms, plus_one(stored_ms));
 }
 
-// The meeting's id as stored, or none.
-std::optional<std::string> stored_id(sql::Connection& db, std::string_view id);
 // The stored id, or the id as given when no meeting has it.
 std::string stored_or_given(sql::Connection& db, std::string_view id);
 

@@ -21,7 +21,7 @@ mt::StoredTranscriptLine line(protocol::Channel channel, std::uint64_t seq, std:
 }
 
 class Fetched : public StoreTest {
-protected:
+  protected:
     std::int64_t lines_of(const char* id, const std::string& more = "") {
         return count(std::string("transcript_lines WHERE meeting_id = '") + id + "'" + more);
     }
@@ -34,8 +34,9 @@ TEST_F(Fetched, TheFetchWindowIsTwentyFourHours) {
     put_meeting(kA, "synced", "stopped", now - kDay - 10);
     put_meeting(kB, "synced", "stopped", now - 2000);
     put_meeting(kC, "synced", "stopped", now - 3000);
-    exec(std::string("UPDATE meetings SET ended_at_ms = ") + std::to_string(now - kDay) + " WHERE id = '" + kA + "';" +
-         "UPDATE meetings SET ended_at_ms = " + std::to_string(now - kDay - 1) + " WHERE id = '" + kC + "';");
+    exec(std::string("UPDATE meetings SET ended_at_ms = ") + std::to_string(now - kDay) + " WHERE id = '" +
+         kA + "';" + "UPDATE meetings SET ended_at_ms = " + std::to_string(now - kDay - 1) + " WHERE id = '" +
+         kC + "';");
     EXPECT_EQ(*store().transcripts_to_fetch(now - kDay), (std::vector<std::string>{kA, kB}))
         << "exactly 24 hours is in, one millisecond more is out; earliest end first";
 
@@ -46,8 +47,8 @@ TEST_F(Fetched, TheFetchWindowIsTwentyFourHours) {
     // AI notes: no state yet, or generating since at most 24 hours.
     exec(std::string("UPDATE meetings SET enhanced_state = 'generating', enhanced_since_ms = ") +
          std::to_string(now - kDay) + " WHERE id = '" + kA + "';" +
-         "UPDATE meetings SET enhanced_state = 'generating', enhanced_since_ms = " + std::to_string(now - kDay - 1) +
-         " WHERE id = '" + kB + "';");
+         "UPDATE meetings SET enhanced_state = 'generating', enhanced_since_ms = " +
+         std::to_string(now - kDay - 1) + " WHERE id = '" + kB + "';");
     EXPECT_EQ(*store().enhanced_notes_to_fetch(now - kDay), (std::vector<std::string>{kC, kA}));
     exec(std::string("UPDATE meetings SET enhanced_state = 'ready' WHERE id = '") + kC + "'");
     EXPECT_EQ(*store().enhanced_notes_to_fetch(now - kDay), (std::vector<std::string>{kA}));
@@ -104,8 +105,10 @@ TEST_F(Fetched, AiNoteMerge) {
     put_meeting(kA, "synced", "stopped", 1000);  // ended_at_ms 1000
     using S = mt::EnhancedState;
     using O = mt::EnhancedOutcome;
-    auto store_note = [&](S state, std::optional<std::string> body, std::int64_t version, bool retried = false) {
-        return *store().store_enhanced_note(kA, {state, std::move(body), std::nullopt, version}, 5000, retried);
+    auto store_note = [&](S state, std::optional<std::string> body, std::int64_t version,
+                          bool retried = false) {
+        return *store().store_enhanced_note(kA, {state, std::move(body), std::nullopt, version}, 5000,
+                                            retried);
     };
 
     EXPECT_EQ(store_note(S::Generating, std::nullopt, 9), O::SameBody);
@@ -138,7 +141,8 @@ TEST_F(Fetched, AiNoteMerge) {
     EXPECT_EQ(int_column(kA, "enhanced_version"), 6);
     EXPECT_EQ(column(kA, "enhanced_sync_state"), "pending");
 
-    EXPECT_EQ(*store().store_enhanced_note(kB, {S::Ready, std::nullopt, std::nullopt, 1}, 0, false), O::Unchanged);
+    EXPECT_EQ(*store().store_enhanced_note(kB, {S::Ready, std::nullopt, std::nullopt, 1}, 0, false),
+              O::Unchanged);
 }
 
 TEST_F(Fetched, AiTitleOnlyForUntitledMeetings) {
@@ -158,7 +162,8 @@ TEST_F(Fetched, AiTitleOnlyForUntitledMeetings) {
     };
     put_meeting(kA);
     for (const auto& c : cases) {
-        raw().run({"UPDATE meetings SET title = ?, notes_updated_at_ms = 40, notes_sync_state = 'synced'", {c.title}});
+        raw().run({"UPDATE meetings SET title = ?, notes_updated_at_ms = 40, notes_sync_state = 'synced'",
+                   {c.title}});
         EXPECT_EQ(*store().adopt_ai_title(kAUpper, "New note", c.ai_title), c.adopted) << c.title;
         EXPECT_EQ(column(kA, "title"), c.adopted ? c.ai_title : c.title) << c.title;
         EXPECT_EQ(column(kA, "notes_sync_state"), c.adopted ? "pending" : "synced") << c.title;

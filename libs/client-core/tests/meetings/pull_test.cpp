@@ -10,7 +10,8 @@ namespace {
 
 const std::string kMe = "person-me";
 
-mt::PulledMeeting listed(const std::string& id, std::optional<std::string> recorder = std::string("person-bo")) {
+mt::PulledMeeting listed(const std::string& id,
+                         std::optional<std::string> recorder = std::string("person-bo")) {
     mt::PulledMeeting m;
     m.meeting_id = id;
     m.title = "their title";
@@ -25,7 +26,7 @@ mt::PulledMeeting listed(const std::string& id, std::optional<std::string> recor
 }
 
 class Pull : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         ASSERT_TRUE(store().adopt({kMe, "Me", "me@x", 1, "personal"}));
@@ -60,8 +61,8 @@ TEST_F(Pull, InsertsOthersMeetingsAndLeavesTheOwnToTheRestore) {
     EXPECT_EQ(int_column(kA, "transcript_final"), 0);
     EXPECT_EQ((*store().newer_notes(kA, 0))->notes_version, 1) << "the copy taken is recorded";
 
-    EXPECT_EQ(*store().local_meeting_uuids(), (std::set<client_core::utils::ids::Uuid>{
-                                                  *client_core::utils::ids::parse_uuid(kA)}));
+    EXPECT_EQ(*store().local_meeting_uuids(),
+              (std::set<client_core::utils::ids::Uuid>{*client_core::utils::ids::parse_uuid(kA)}));
 }
 
 TEST_F(Pull, NotesOfTheListWinOnlyOverNotesWithoutAPendingEdit) {
@@ -85,7 +86,8 @@ TEST_F(Pull, NotesOfTheListWinOnlyOverNotesWithoutAPendingEdit) {
     EXPECT_EQ(int_column(kA, "notes_version"), 3);
 
     a.notes_version = 5;
-    exec(std::string("UPDATE meetings SET notes_version = 5, notes_sync_state = 'synced' WHERE id = '") + kA + "'");
+    exec(std::string("UPDATE meetings SET notes_version = 5, notes_sync_state = 'synced' WHERE id = '") + kA +
+         "'");
     EXPECT_TRUE(pull({a, b}).changed.empty()) << "an equal version changes nothing";
 }
 
@@ -127,7 +129,9 @@ TEST_F(Pull, APendingPlacementWins) {
 TEST_F(Pull, RecorderColumns) {
     put_meeting(kA);
     put_meeting(kB);
-    exec("UPDATE meetings SET recorded_by = 'old', recorder_name = 'Old', recorder_color = 5, notes_version = 1");
+    exec(
+        "UPDATE meetings SET recorded_by = 'old', recorder_name = 'Old', recorder_color = 5, notes_version = "
+        "1");
     auto by_me = listed(kA, kMe);
     auto bright = listed(kB);
     bright.recorded_by->color = 0x80000000u;
@@ -143,9 +147,9 @@ TEST_F(Pull, RecorderColumns) {
 }
 
 TEST_F(Pull, AnEmptyListRemovesOnlyWhatWasSyncedAndStoppedBeforeTheRequest) {
-    put_meeting(kA);                         // synced and stopped: goes
-    put_meeting(kB);                         // notes waiting: stays
-    put_meeting(kC, "pending", "stopped");   // not sent yet: stays
+    put_meeting(kA);                        // synced and stopped: goes
+    put_meeting(kB);                        // notes waiting: stays
+    put_meeting(kC, "pending", "stopped");  // not sent yet: stays
     exec(std::string("UPDATE meetings SET notes_sync_state = 'pending' WHERE id = '") + kB + "'");
     exec(std::string("INSERT INTO audio_chunks VALUES ('") + kA + "', 'mic', 0, 0, x'00')");
     ASSERT_TRUE(store().replace_notes_from_core(kA, 0, {"t", "n", 4, std::nullopt, std::nullopt}));
@@ -225,7 +229,8 @@ TEST_F(Pull, RestoreOfTheOwnMeetingWithItsLines) {
     own.meeting_id = kAUpper;
     EXPECT_FALSE(*store().restore_meeting(own, {}, false, kMe)) << "found in another spelling";
 
-    EXPECT_EQ(store().restore_meeting(listed("nope", kMe), {}, true, kMe).error().message, "id is not a UUID");
+    EXPECT_EQ(store().restore_meeting(listed("nope", kMe), {}, true, kMe).error().message,
+              "id is not a UUID");
     lines[3].line_seq = 9'223'372'036'854'775'808u;
     EXPECT_EQ(store().restore_meeting(listed(kB, kMe), lines, true, kMe).error().message,
               "transcript position is out of range");

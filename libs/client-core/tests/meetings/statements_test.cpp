@@ -130,8 +130,6 @@ TEST(MeetingStatements, Reads) {
          "`meetings` WHERE " +
              kId + " LIMIT ?",
          cat(kSpell, {1})},
-        {"6 stored id", st::meeting_id(kMeeting),
-         "SELECT `meetings`.`id` FROM `meetings` WHERE " + kId + " LIMIT ?", cat(kSpell, {1})},
         {"7 before save", st::notes_before_save(kMeeting),
          "SELECT `meetings`.`title`, `meetings`.`notes`, `meetings`.`notes_updated_at_ms`, "
          "`meetings`.`utc_offset_minutes` FROM `meetings` WHERE " +

@@ -1,0 +1,279 @@
+// Latency of spooling one audio chunk (p50 and p99) on a file database: through the store, and as the same
+// INSERT + UPDATE transaction on a plain sqlite3 connection; each alone and while the store merges a pulled
+// list of 10,000 meetings on another thread. The ratios of store to plain are printed at the end.
+#include "lib.hpp"
+#include "meetings/store.hpp"
+#include "utils/ids.hpp"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace mt = client_core::meetings;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPerson = "person-me";
+constexpr std::size_t kMergedMeetings = 10'000;
+constexpr int kIterations = 1000;
+constexpr int kMergingIterations = 300;
+
+// PELMOSET_BENCH_DIR chooses the folder of the database files (the system's temporary folder by default).
+fs::path bench_root() {
+    const char* dir = std::getenv("PELMOSET_BENCH_DIR");
+    return dir && *dir ? fs::path(dir) : fs::temp_directory_path();
+}
+
+struct BenchDir {
+    fs::path path = bench_root() / ("pelmoset-bench-" + client_core::utils::ids::new_id());
+    BenchDir() { fs::create_directories(path); }
+    ~BenchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+};
+
+std::map<std::string, Percentiles>& results() {
+    static std::map<std::string, Percentiles> r;
+    return r;
+}
+
+Percentiles percentiles(std::vector<double> us) {
+    if (us.empty()) return {};
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * us.size()))]; };
+    return {at(0.50), at(0.99)};
+}
+
+void report(benchmark::State& state, const std::string& name, std::vector<double> us) {
+    const auto p = percentiles(std::move(us));
+    state.counters["p50_us"] = p.p50;
+    state.counters["p99_us"] = p.p99;
+    results()[name] = p;
+}
+
+protocol::AudioChunk chunk(std::uint64_t seq) {
+    protocol::AudioChunk c;
+    c.channel = seq % 2 ? protocol::Channel::System : protocol::Channel::Mic;
+    c.seq = seq / 2;
+    c.start_sample = (seq / 2) * 4800;
+    // Five 20 ms packets of a typical 32 kbit/s voice size.
+    for (int i = 0; i < 5; ++i) c.frames.push_back(protocol::Bytes(80, static_cast<std::uint8_t>(i)));
+    return c;
+}
+
+// A store with an account and one meeting being recorded.
+struct Fixture {
+    BenchDir dir;
+    std::string file = (dir.path / "store.db").string();
+    std::shared_ptr<mt::MeetingStore> store;
+    std::string meeting = client_core::utils::ids::new_id();
+
+    bool open() {
+        auto opened = mt::MeetingStore::open(file);
+        if (!opened) return false;
+        store = std::move(*opened);
+        return store->adopt({kPerson, "Me", "me@example.com", 0x336699, "personal"}).ok() &&
+               store
+                   ->begin(meeting, "Bench", client_core::utils::Timestamp{1'700'000'000, 0}, "personal",
+                           std::nullopt)
+                   .ok();
+    }
+};
+
+// Merges a list of 10,000 meetings recorded by someone else again and again, each round with new notes
+// versions so that every listed meeting is updated.
+class Merger {
+  public:
+    explicit Merger(mt::MeetingStore& store) : store_(store) {
+        for (std::size_t i = 0; i < kMergedMeetings; ++i) {
+            mt::PulledMeeting m;
+            m.meeting_id = client_core::utils::ids::new_id();
+            m.title = "Meeting " + std::to_string(i);
+            m.notes = std::string(200, 'n');
+            m.started_at_ms = 1'600'000'000'000 + static_cast<std::int64_t>(i) * 1000;
+            m.ended_at_ms = m.started_at_ms + 60'000;
+            m.duration_ms = 60'000;
+            m.team_id = "personal";
+            m.recorded_by = mt::Recorder{std::string("person-bo"), "Bo", 0x00ff00};
+            list_.push_back(std::move(m));
+        }
+        // The first merge inserts them; then the thread keeps merging changes.
+        (void)store_.apply_meeting_list(std::string(kPerson), list_, {}, false);
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                for (auto& m : list_) ++m.notes_version;
+                // A merge refused by the plain connection's file lock is tried again.
+                if (store_.apply_meeting_list(std::string(kPerson), list_, {}, false)) rounds_.fetch_add(1);
+            }
+        });
+    }
+    ~Merger() {
+        stop_ = true;
+        thread_.join();
+    }
+    int rounds() const { return rounds_.load(); }
+
+  private:
+    mt::MeetingStore& store_;
+    std::vector<mt::PulledMeeting> list_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> rounds_{0};
+    std::thread thread_;
+};
+
+void spool_through_store(benchmark::State& state, bool merging) {
+    Fixture f;
+    if (!f.open()) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    std::unique_ptr<Merger> merger;
+    if (merging) merger = std::make_unique<Merger>(*f.store);
+    std::vector<double> us;
+    us.reserve(kIterations);
+    std::uint64_t seq = 0;
+    for (auto _ : state) {
+        const auto c = chunk(seq++);
+        const auto t0 = Clock::now();
+        auto r = f.store->spool_chunk(f.meeting, c);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (!r) {
+            state.SkipWithError(r.error().display().c_str());
+            break;
+        }
+    }
+    if (merger) state.counters["merges"] = merger->rounds();
+    report(state, merging ? "store, merging" : "store, alone", std::move(us));
+}
+
+// The same transaction on a plain connection: BEGIN, INSERT OR IGNORE the chunk, raise the audio end, COMMIT.
+void spool_through_sqlite(benchmark::State& state, bool merging) {
+    Fixture f;
+    if (!f.open()) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("could not open the database");
+        sqlite3_close(db);
+        return;
+    }
+    // The store's own statements wait on its connection lock; this connection waits on the file lock.
+    sqlite3_busy_timeout(db, 600'000);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* raise = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT OR IGNORE INTO audio_chunks (meeting_id, channel, seq, start_sample, payload) VALUES "
+        "(?, ?, ?, ?, ?)",
+        -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db, "UPDATE meetings SET audio_end_sample = MAX(COALESCE(audio_end_sample, 0), ?) WHERE id = ?", -1,
+        &raise, nullptr);
+
+    std::unique_ptr<Merger> merger;
+    if (merging) merger = std::make_unique<Merger>(*f.store);
+    std::vector<double> us;
+    us.reserve(kIterations);
+    std::uint64_t seq = 0;
+    for (auto _ : state) {
+        const auto c = chunk(seq++);
+        const auto t0 = Clock::now();
+        const auto payload = protocol::encode_client(c);
+        const auto end = static_cast<sqlite3_int64>(c.start_sample + 960 * c.frames.size());
+        bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_bind_text(insert, 1, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, c.channel == protocol::Channel::Mic ? "mic" : "system", -1,
+                          SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(c.seq));
+        sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(c.start_sample));
+        sqlite3_bind_blob(insert, 5, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        sqlite3_bind_int64(raise, 1, end);
+        sqlite3_bind_text(raise, 2, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
+        ok = ok && sqlite3_step(raise) == SQLITE_DONE;
+        sqlite3_reset(raise);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (!ok) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
+    }
+    if (merger) state.counters["merges"] = merger->rounds();
+    merger.reset();
+    sqlite3_finalize(insert);
+    sqlite3_finalize(raise);
+    sqlite3_close(db);
+    report(state, merging ? "sqlite3, merging" : "sqlite3, alone", std::move(us));
+}
+
+void BM_SpoolChunk_Store(benchmark::State& state) {
+    spool_through_store(state, false);
+}
+void BM_SpoolChunk_Sqlite3(benchmark::State& state) {
+    spool_through_sqlite(state, false);
+}
+void BM_SpoolChunk_StoreWhileMerging(benchmark::State& state) {
+    spool_through_store(state, true);
+}
+void BM_SpoolChunk_Sqlite3WhileMerging(benchmark::State& state) {
+    spool_through_sqlite(state, true);
+}
+
+BENCHMARK(BM_SpoolChunk_Store)->Iterations(kIterations)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpoolChunk_Sqlite3)->Iterations(kIterations)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpoolChunk_StoreWhileMerging)
+    ->Iterations(kMergingIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpoolChunk_Sqlite3WhileMerging)
+    ->Iterations(kMergingIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void print_ratios() {
+    const auto& r = results();
+    for (const char* when : {"alone", "merging"}) {
+        auto store = r.find(std::string("store, ") + when);
+        auto plain = r.find(std::string("sqlite3, ") + when);
+        if (store == r.end() || plain == r.end() || plain->second.p50 <= 0 || plain->second.p99 <= 0)
+            continue;
+        std::printf("spool_chunk %s: store / sqlite3 p50 %.0f / %.0f us = %.2f, p99 %.0f / %.0f us = %.2f\n",
+                    when, store->second.p50, plain->second.p50, store->second.p50 / plain->second.p50,
+                    store->second.p99, plain->second.p99, store->second.p99 / plain->second.p99);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    print_ratios();
+    return 0;
+}
