@@ -122,10 +122,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            double seconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
             auto it = run.counters.find("bytes_per_second");
             double mbps = it != run.counters.end() ? it->second.value / 1e6 : 0;
-            (void)seconds;
             rates_[run.benchmark_name()] = mbps;
         }
     }
