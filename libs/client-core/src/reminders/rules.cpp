@@ -6,13 +6,14 @@
 #include <unicode/utf8.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace client_core::reminders {
 
-std::optional<std::string> canonical_uuid(std::string_view text) {
+utils::Result<std::string, ReminderError> canonical_id(std::string_view text) {
     auto uuid = utils::ids::parse_uuid(text);
-    if (!uuid) return std::nullopt;
+    if (!uuid) return utils::Err{ReminderError::Kind::InvalidId};
     return utils::ids::format_uuid(*uuid);
 }
 
@@ -164,6 +165,58 @@ std::string list_name_key(std::string_view name) {
         }
     }
     return key;
+}
+
+using Kind = ReminderError::Kind;
+
+utils::Result<ReminderDraft, ReminderError> check_reminder_draft(const ReminderDraft& draft) {
+    ReminderDraft out = draft;
+
+    auto id = canonical_v7(draft.id);
+    if (!id) return utils::Err{Kind::InvalidId};
+    out.id = std::move(*id);
+
+    auto team = utils::ids::parse_uuid(draft.team_id);
+    if (!team) return utils::Err{Kind::UnknownTeam};
+    out.team_id = utils::ids::format_uuid(*team);
+
+    if (!std::isfinite(draft.position)) return utils::Err{Kind::InvalidPosition};
+
+    auto title = trimmed_within(draft.title, 1, kTitleMax);
+    if (!title) return utils::Err{Kind::InvalidTitle};
+    out.title = std::move(*title);
+
+    auto note = trimmed_within(draft.note, 0, kNoteMax);
+    if (!note) return utils::Err{Kind::InvalidNote};
+    out.note = std::move(*note);
+
+    if (draft.due_time && !draft.due_date) return utils::Err{Kind::InvalidDue};
+    if (draft.due_date && !is_due_date(*draft.due_date)) return utils::Err{Kind::InvalidDue};
+    if (draft.due_time && !is_due_time(*draft.due_time)) return utils::Err{Kind::InvalidDue};
+
+    if (draft.list_id) {
+        auto list = utils::ids::parse_uuid(*draft.list_id);
+        if (!list) return utils::Err{Kind::InvalidId};
+        out.list_id = utils::ids::format_uuid(*list);
+    }
+
+    if (draft.urgency && !is_urgency(*draft.urgency)) return utils::Err{Kind::InvalidUrgency};
+
+    auto reason = trimmed_within(draft.urgency_reason, 0, kUrgencyReasonMax);
+    if (!reason) return utils::Err{Kind::InvalidUrgency};
+    out.urgency_reason = std::move(*reason);
+
+    return out;
+}
+
+utils::Result<ListDraft, ReminderError> check_list_draft(const ListDraft& draft) {
+    auto id = canonical_v7(draft.id);
+    if (!id) return utils::Err{Kind::InvalidId};
+    if (!std::isfinite(draft.position)) return utils::Err{Kind::InvalidPosition};
+    auto name = trimmed_within(draft.name, 1, kListNameMax);
+    if (!name) return utils::Err{Kind::InvalidList};
+    if (!is_list_color(draft.color)) return utils::Err{Kind::InvalidList};
+    return ListDraft{std::move(*id), std::move(*name), draft.color, draft.position};
 }
 
 }  // namespace client_core::reminders::rules

@@ -2,6 +2,9 @@
 // lengths, due days and times, urgencies, colour keys and the key under which list names clash.
 #pragma once
 
+#include "reminders/records.hpp"
+#include "utils/result.hpp"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,8 +12,8 @@
 
 namespace client_core::reminders {
 
-// The lower-case hyphenated form of a UUID in any accepted text form (any version), or none.
-std::optional<std::string> canonical_uuid(std::string_view text);
+// The lower-case hyphenated form of a UUID in any accepted text form (any version), or InvalidId.
+utils::Result<std::string, ReminderError> canonical_id(std::string_view text);
 
 }  // namespace client_core::reminders
 
@@ -51,5 +54,13 @@ bool is_list_color(std::string_view text);
 // The form in which list names are compared: lower-cased, the accented Latin-1 letters folded to their
 // base letter, runs of white space collapsed to one space and dropped at the ends.
 std::string list_name_key(std::string_view name);
+
+// The draft as it is to be stored: canonical ids, trimmed title, note and urgency reason, the rest as given;
+// or the case of the first check that fails (id, team, position, title, note, due, list, urgency, reason).
+utils::Result<ReminderDraft, ReminderError> check_reminder_draft(const ReminderDraft& draft);
+
+// The list as it is to be stored: canonical version-7 id, trimmed name; or InvalidId, InvalidPosition or
+// InvalidList.
+utils::Result<ListDraft, ReminderError> check_list_draft(const ListDraft& draft);
 
 }  // namespace client_core::reminders::rules

@@ -84,8 +84,10 @@ TEST(DraftRules, Version7Identifiers) {
     EXPECT_EQ(*rules::canonical_v7("0190a1b2c3d47e5f8a9b0c1d2e3f4a5b"), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
     EXPECT_FALSE(rules::canonical_v7("67e55044-10b1-426f-9247-bb680e5fe0c8"));  // version 4
     EXPECT_FALSE(rules::canonical_v7("not a uuid"));
-    EXPECT_EQ(*client_core::reminders::canonical_uuid("67E55044-10B1-426F-9247-BB680E5FE0C8"),
+    EXPECT_EQ(*client_core::reminders::canonical_id("67E55044-10B1-426F-9247-BB680E5FE0C8"),
               "67e55044-10b1-426f-9247-bb680e5fe0c8");
+    EXPECT_EQ(client_core::reminders::canonical_id("67e55044-10b1-426f-9247").error().kind,
+              client_core::reminders::ReminderError::Kind::InvalidId);
 }
 
 TEST(ListNameKey, FoldsCaseAccentsAndSpacing) {
