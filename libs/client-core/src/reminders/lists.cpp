@@ -15,7 +15,8 @@ namespace d = sql::decode;
 
 }  // namespace
 
-utils::Result<void, ReminderError> check_list_name(sql::Connection& conn, std::string_view id, std::string_view name) {
+utils::Result<void, ReminderError> check_list_name(sql::Connection& conn, std::string_view id,
+                                                   std::string_view name) {
     const std::string key = rules::list_name_key(name);
     for (const auto& [other] : conn.load<d::Text>(st::other_live_list_names(id)))
         if (rules::list_name_key(other) == key) return utils::Err{ReminderError::Kind::NameTaken};
@@ -37,7 +38,9 @@ ListRecord list_record(sql::Connection& conn, std::string_view id) {
     return ListRecord{std::string(id), std::move(name), std::move(color), position, open};
 }
 
-void detach_list_reminders(sql::Connection& conn, std::string_view list_id) { conn.run(st::empty_list(list_id)); }
+void detach_list_reminders(sql::Connection& conn, std::string_view list_id) {
+    conn.run(st::empty_list(list_id));
+}
 
 void store_remote_list(sql::Connection& conn, const RemoteList& list, std::int64_t now_ms) {
     if (list.deleted) {
@@ -65,7 +68,8 @@ bool apply_pulled_list(sql::Connection& conn, const RemoteList& list, std::int64
 }
 
 bool apply_pulled_list_suggestion(sql::Connection& conn, const RemoteListSuggestion& offer) {
-    auto stored = conn.first<d::Text, d::Text, d::Text, d::OptText, d::I64, d::OptText>(st::stored_list_suggestion(offer.id));
+    auto stored = conn.first<d::Text, d::Text, d::Text, d::OptText, d::I64, d::OptText>(
+        st::stored_list_suggestion(offer.id));
     if (stored) {
         const auto& [name, color, state, list_id, item_count, decision] = *stored;
         if (decision) return false;
@@ -73,7 +77,8 @@ bool apply_pulled_list_suggestion(sql::Connection& conn, const RemoteListSuggest
             item_count == offer.item_count)
             return false;
     }
-    conn.run(st::replace_list_suggestion({offer.id, offer.name, offer.color, offer.state, offer.list_id, offer.item_count}));
+    conn.run(st::replace_list_suggestion(
+        {offer.id, offer.name, offer.color, offer.state, offer.list_id, offer.item_count}));
     return true;
 }
 
@@ -82,7 +87,8 @@ bool apply_pulled_move_suggestion(sql::Connection& conn, const RemoteMoveSuggest
     if (stored) {
         const auto& [reminder_id, list_id, state, decision] = *stored;
         if (decision) return false;
-        if (reminder_id == offer.reminder_id && list_id == offer.list_id && state == offer.state) return false;
+        if (reminder_id == offer.reminder_id && list_id == offer.list_id && state == offer.state)
+            return false;
     }
     conn.run(st::replace_move_suggestion({offer.id, offer.reminder_id, offer.list_id, offer.state}));
     return true;
@@ -117,7 +123,8 @@ utils::Result<std::vector<ListRecord>, ReminderError> MeetingStore::lists() {
     return rd::locked<std::vector<ListRecord>>(*this, [&](sql::Connection& conn) {
         auto counts = conn.load<d::OptText, d::I64>(st::open_counts_by_list());
         std::vector<ListRecord> out;
-        for (auto& [id, name, color, position] : conn.load<d::Text, d::Text, d::Text, d::Double>(st::live_lists())) {
+        for (auto& [id, name, color, position] :
+             conn.load<d::Text, d::Text, d::Text, d::Double>(st::live_lists())) {
             std::int64_t open = 0;
             for (const auto& [list_id, count] : counts) {
                 if (list_id == id) {
@@ -148,7 +155,8 @@ utils::Result<std::vector<MoveSuggestionRecord>, ReminderError> MeetingStore::mo
         for (auto& [id] : conn.load<d::Text>(st::open_reminders_without_list())) open.insert(std::move(id));
         std::vector<MoveSuggestionRecord> out;
         for (auto& [id, reminder_id, list_id] : offers)
-            if (open.count(reminder_id)) out.push_back({std::move(id), std::move(reminder_id), std::move(list_id)});
+            if (open.count(reminder_id))
+                out.push_back({std::move(id), std::move(reminder_id), std::move(list_id)});
         return out;
     });
 }
@@ -192,18 +200,20 @@ utils::Result<void, ReminderError> MeetingStore::delete_list(std::string_view id
 }
 
 utils::Result<ListRecord, ReminderError> MeetingStore::accept_list_suggestion(std::string_view suggestion_id,
-                                                                             std::string_view list_id,
-                                                                             std::string_view name,
-                                                                             std::string_view color) {
+                                                                              std::string_view list_id,
+                                                                              std::string_view name,
+                                                                              std::string_view color) {
     auto sid = reminders::canonical_id(suggestion_id);
     if (!sid) return utils::Err{std::move(sid).error()};
-    auto checked = reminders::rules::check_list_draft({std::string(list_id), std::string(name), std::string(color), 0});
+    auto checked =
+        reminders::rules::check_list_draft({std::string(list_id), std::string(name), std::string(color), 0});
     if (!checked) return utils::Err{std::move(checked).error()};
     const ListDraft& list = *checked;
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<ListRecord>(*this, [&](sql::Connection& conn) {
         return rd::transaction(conn, [&] {
-            if (!conn.value<d::Bool>(st::list_suggestion_waits(*sid)).value_or(false)) rd::refuse(Kind::NotFound);
+            if (!conn.value<d::Bool>(st::list_suggestion_waits(*sid)).value_or(false))
+                rd::refuse(Kind::NotFound);
             require_free_name(conn, list.id, list.name);
             auto highest = conn.value<d::OptDouble>(st::highest_list_position()).value_or(std::nullopt);
             const double position = highest ? *highest + 1.0 : 1.0;
@@ -251,13 +261,15 @@ utils::Result<std::vector<rl::PendingList>, ReminderError> MeetingStore::pending
         std::vector<rl::PendingList> out;
         for (auto& [id, name, color, position, version, deleted, updated_at_ms] :
              conn.load<d::Text, d::Text, d::Text, d::Double, d::OptI64, d::Bool, d::I64>(st::lists_to_send()))
-            out.push_back({std::move(id), std::move(name), std::move(color), position, version, deleted, updated_at_ms});
+            out.push_back({std::move(id), std::move(name), std::move(color), position, version, deleted,
+                           updated_at_ms});
         return out;
     });
 }
 
-utils::Result<void, ReminderError> MeetingStore::mark_list_sent(std::string_view id, std::int64_t sent_updated_at_ms,
-                                                               std::int64_t version) {
+utils::Result<void, ReminderError> MeetingStore::mark_list_sent(std::string_view id,
+                                                                std::int64_t sent_updated_at_ms,
+                                                                std::int64_t version) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
             conn.run(st::set_list_version(id, version));
@@ -267,7 +279,8 @@ utils::Result<void, ReminderError> MeetingStore::mark_list_sent(std::string_view
 }
 
 utils::Result<void, ReminderError> MeetingStore::set_list_version(std::string_view id, std::int64_t version) {
-    return rd::locked<void>(*this, [&](sql::Connection& conn) { conn.run(st::set_list_version(id, version)); });
+    return rd::locked<void>(*this,
+                            [&](sql::Connection& conn) { conn.run(st::set_list_version(id, version)); });
 }
 
 utils::Result<void, ReminderError> MeetingStore::remove_list_row(std::string_view id) {
@@ -321,8 +334,8 @@ utils::Result<std::vector<rl::PendingListDecision>, ReminderError> MeetingStore:
     });
 }
 
-utils::Result<void, ReminderError> MeetingStore::settle_accepted_list_suggestion(std::string_view suggestion_id,
-                                                                                const RemoteList& list) {
+utils::Result<void, ReminderError> MeetingStore::settle_accepted_list_suggestion(
+    std::string_view suggestion_id, const RemoteList& list) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
@@ -339,13 +352,14 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_list_suggestion
     });
 }
 
-utils::Result<void, ReminderError> MeetingStore::settle_dismissed_list_suggestion(std::string_view suggestion_id) {
-    return rd::locked<void>(*this,
-                            [&](sql::Connection& conn) { conn.run(st::list_suggestion_dismissed(suggestion_id)); });
+utils::Result<void, ReminderError> MeetingStore::settle_dismissed_list_suggestion(
+    std::string_view suggestion_id) {
+    return rd::locked<void>(
+        *this, [&](sql::Connection& conn) { conn.run(st::list_suggestion_dismissed(suggestion_id)); });
 }
 
-utils::Result<void, ReminderError> MeetingStore::settle_refused_list_suggestion(std::string_view suggestion_id,
-                                                                               bool name_taken) {
+utils::Result<void, ReminderError> MeetingStore::settle_refused_list_suggestion(
+    std::string_view suggestion_id, bool name_taken) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
             auto accepted = conn.value<d::OptText>(st::accepted_list_suggestion_list(suggestion_id));

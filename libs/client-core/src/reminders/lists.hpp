@@ -61,7 +61,8 @@ struct ListState {
 // The helpers below throw sql::Error for database failures.
 
 // NameTaken when another live list's name has the same name key.
-utils::Result<void, ReminderError> check_list_name(sql::Connection& conn, std::string_view id, std::string_view name);
+utils::Result<void, ReminderError> check_list_name(sql::Connection& conn, std::string_view id,
+                                                   std::string_view name);
 std::optional<ListState> list_state(sql::Connection& conn, std::string_view id);
 // The list's record with its open count; sql::Error "record not found" when no row has the id.
 ListRecord list_record(sql::Connection& conn, std::string_view id);

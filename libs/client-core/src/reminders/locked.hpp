@@ -21,7 +21,9 @@ namespace client_core::reminders::detail {
 struct Refusal {
     ReminderError error;
 };
-[[noreturn]] inline void refuse(ReminderError error) { throw Refusal{std::move(error)}; }
+[[noreturn]] inline void refuse(ReminderError error) {
+    throw Refusal{std::move(error)};
+}
 
 // Runs f(connection) under the connection lock; f returns a T or a Result. Database errors become Storage
 // with their message, a broken lock Storage with the text of its Unexpected error, a refusal its error.

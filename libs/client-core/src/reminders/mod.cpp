@@ -138,7 +138,8 @@ utils::Result<std::vector<Record>, ReminderError> convert_all(const std::vector<
 
 utils::Result<std::vector<ReminderRecord>, ReminderError> MeetingStore::reminders() {
     return rd::locked<std::vector<ReminderRecord>>(*this, [&](sql::Connection& conn) {
-        return convert_all<ReminderRow, ReminderRecord>(conn.load<reminders::decode::Reminder>(st::live_reminders()));
+        return convert_all<ReminderRow, ReminderRecord>(
+            conn.load<reminders::decode::Reminder>(st::live_reminders()));
     });
 }
 
@@ -150,7 +151,8 @@ utils::Result<ReminderRecord, ReminderError> MeetingStore::save_reminder(const R
 
     auto row = rd::locked<ReminderRow>(*this, [&](sql::Connection& conn) {
         return rd::transaction(conn, [&] {
-            auto facts = conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(r.id));
+            auto facts =
+                conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(r.id));
             ReminderRow write = rd::row_from_draft(r);
             if (!facts) {
                 rd::require_team(conn, r.team_id);
@@ -159,9 +161,11 @@ utils::Result<ReminderRecord, ReminderError> MeetingStore::save_reminder(const R
                 const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
                 if (deleted) rd::refuse(Kind::NotFound);
                 if (r.team_id != team_id) rd::require_team(conn, r.team_id);
-                auto stored_urgency = conn.value<d::OptText>(st::reminder_urgency(r.id)).value_or(std::nullopt);
+                auto stored_urgency =
+                    conn.value<d::OptText>(st::reminder_urgency(r.id)).value_or(std::nullopt);
                 if (stored_urgency != r.urgency) write.urgency_reason.clear();
-                conn.run(st::edit_reminder(write, rd::kept_sync_state(sync_state), rd::edit_time(now, updated_at_ms)));
+                conn.run(st::edit_reminder(write, rd::kept_sync_state(sync_state),
+                                           rd::edit_time(now, updated_at_ms)));
             }
             return rd::read_back(conn, r.id);
         });
@@ -176,7 +180,8 @@ utils::Result<void, ReminderError> MeetingStore::delete_reminder(std::string_vie
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
-            auto facts = conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(*canonical));
+            auto facts =
+                conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(*canonical));
             if (!facts || std::get<2>(*facts)) rd::refuse(Kind::NotFound);
             const auto& [sync_state, version, deleted, updated_at_ms, team_id] = *facts;
             conn.run(st::tombstone_reminder(*canonical, rd::kept_sync_state(sync_state),
@@ -193,7 +198,7 @@ utils::Result<std::vector<SuggestionRecord>, ReminderError> MeetingStore::sugges
 }
 
 utils::Result<ReminderRecord, ReminderError> MeetingStore::accept_suggestion(std::string_view suggestion_id,
-                                                                            const ReminderDraft& draft) {
+                                                                             const ReminderDraft& draft) {
     auto sid = reminders::canonical_id(suggestion_id);
     if (!sid) return utils::Err{std::move(sid).error()};
     auto checked = reminders::rules::check_reminder_draft(draft);

@@ -71,7 +71,9 @@ struct PendingDecision {
     static PendingDecision accept(std::string suggestion_id, AcceptedReminder reminder) {
         return {Kind::Accept, std::move(suggestion_id), std::move(reminder)};
     }
-    static PendingDecision dismiss(std::string suggestion_id) { return {Kind::Dismiss, std::move(suggestion_id), {}}; }
+    static PendingDecision dismiss(std::string suggestion_id) {
+        return {Kind::Dismiss, std::move(suggestion_id), {}};
+    }
 
     bool operator==(const PendingDecision&) const = default;
 };

@@ -94,37 +94,32 @@ namespace d = sql::decode;
 // Builds an aggregate from a tuple of its fields in order.
 template <typename T, typename Tuple>
 T braced(Tuple&& fields) {
-    return std::apply([](auto&&... v) { return T{std::forward<decltype(v)>(v)...}; }, std::forward<Tuple>(fields));
+    return std::apply([](auto&&... v) { return T{std::forward<decltype(v)>(v)...}; },
+                      std::forward<Tuple>(fields));
 }
 
 struct Reminder {
     using type = ReminderRow;
-    using Columns = d::Columns<d::Text, d::Text, d::Text, d::Text, d::OptText, d::OptText, d::OptI64, d::Double,
-                               d::OptText, d::OptText, d::Text, d::OptText, d::OptText, d::Text>;
+    using Columns = d::Columns<d::Text, d::Text, d::Text, d::Text, d::OptText, d::OptText, d::OptI64,
+                               d::Double, d::OptText, d::OptText, d::Text, d::OptText, d::OptText, d::Text>;
     static constexpr int width = Columns::width;
-    static type read(const sql::Row& r, int p) {
-        return braced<ReminderRow>(Columns::read(r, p));
-    }
+    static type read(const sql::Row& r, int p) { return braced<ReminderRow>(Columns::read(r, p)); }
 };
 
 struct Suggestion {
     using type = SuggestionRow;
-    using Columns = d::Columns<d::Text, d::Text, d::Text, d::OptText, d::Text, d::Text, d::OptText, d::OptText,
-                               d::Text, d::OptText, d::OptText, d::OptText, d::Text>;
+    using Columns = d::Columns<d::Text, d::Text, d::Text, d::OptText, d::Text, d::Text, d::OptText,
+                               d::OptText, d::Text, d::OptText, d::OptText, d::OptText, d::Text>;
     static constexpr int width = Columns::width;
-    static type read(const sql::Row& r, int p) {
-        return braced<SuggestionRow>(Columns::read(r, p));
-    }
+    static type read(const sql::Row& r, int p) { return braced<SuggestionRow>(Columns::read(r, p)); }
 };
 
 struct Stored {
     using type = StoredSuggestion;
-    using Columns = d::Columns<d::Text, d::Text, d::Text, d::OptText, d::OptText, d::Text, d::OptText, d::OptText,
-                               d::OptText, d::OptText, d::OptText, d::Text>;
+    using Columns = d::Columns<d::Text, d::Text, d::Text, d::OptText, d::OptText, d::Text, d::OptText,
+                               d::OptText, d::OptText, d::OptText, d::OptText, d::Text>;
     static constexpr int width = Columns::width;
-    static type read(const sql::Row& r, int p) {
-        return braced<StoredSuggestion>(Columns::read(r, p));
-    }
+    static type read(const sql::Row& r, int p) { return braced<StoredSuggestion>(Columns::read(r, p)); }
 };
 
 }  // namespace decode

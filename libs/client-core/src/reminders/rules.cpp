@@ -30,12 +30,15 @@ struct CodePoints {
     bool done() const { return at >= static_cast<std::int32_t>(text.size()); }
     UChar32 next() {
         UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()), c);
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at,
+                static_cast<std::int32_t>(text.size()), c);
         return c;
     }
 };
 
-bool is_white(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+bool is_white(UChar32 c) {
+    return c >= 0 && u_isUWhiteSpace(c);
+}
 
 bool digits(std::string_view text) {
     for (char c : text)
@@ -49,7 +52,9 @@ int number(std::string_view text) {
     return n;
 }
 
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -138,7 +143,9 @@ bool is_due_time(std::string_view text) {
     return digits(hours) && digits(minutes) && number(hours) <= 23 && number(minutes) <= 59;
 }
 
-bool is_urgency(std::string_view text) { return text == "low" || text == "medium" || text == "high"; }
+bool is_urgency(std::string_view text) {
+    return text == "low" || text == "medium" || text == "high";
+}
 
 bool is_list_color(std::string_view text) {
     return text == "jacinto" || text == "verde" || text == "ouro" || text == "barro" || text == "grafite";

@@ -89,7 +89,8 @@ namespace rl = reminders::lists;
 utils::Result<std::vector<PendingDecision>, ReminderError> MeetingStore::pending_decisions() {
     return rd::locked<std::vector<PendingDecision>>(*this, [&](sql::Connection& conn) {
         std::vector<PendingDecision> out;
-        for (auto& [id, decision, reminder_id] : conn.load<d::Text, d::Text, d::OptText>(st::decided_suggestions())) {
+        for (auto& [id, decision, reminder_id] :
+             conn.load<d::Text, d::Text, d::OptText>(st::decided_suggestions())) {
             if (decision != st::kAccept) {
                 out.push_back(PendingDecision::dismiss(std::move(id)));
                 continue;
@@ -97,7 +98,8 @@ utils::Result<std::vector<PendingDecision>, ReminderError> MeetingStore::pending
             std::optional<reminders::ReminderRow> row;
             if (reminder_id) row = conn.value<reminders::decode::Reminder>(st::reminder_by_id(*reminder_id));
             if (!row) {
-                logging::warn("client_core::reminders", "accepted suggestion lost its reminder", {{"suggestion_id", id}});
+                logging::warn("client_core::reminders", "accepted suggestion lost its reminder",
+                              {{"suggestion_id", id}});
                 conn.run(st::forget_suggestion_decision(id));
                 continue;
             }
@@ -110,11 +112,12 @@ utils::Result<std::vector<PendingDecision>, ReminderError> MeetingStore::pending
 }
 
 utils::Result<void, ReminderError> MeetingStore::clear_reminder_list(std::string_view reminder_id) {
-    return rd::locked<void>(*this, [&](sql::Connection& conn) { conn.run(st::set_reminder_list(reminder_id, std::nullopt)); });
+    return rd::locked<void>(
+        *this, [&](sql::Connection& conn) { conn.run(st::set_reminder_list(reminder_id, std::nullopt)); });
 }
 
 utils::Result<void, ReminderError> MeetingStore::settle_accepted_suggestion(std::string_view suggestion_id,
-                                                                           const RemoteReminder& reminder) {
+                                                                            const RemoteReminder& reminder) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
@@ -125,7 +128,8 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_suggestion(std:
 }
 
 utils::Result<void, ReminderError> MeetingStore::settle_dismissed_suggestion(std::string_view suggestion_id) {
-    return rd::locked<void>(*this, [&](sql::Connection& conn) { conn.run(st::suggestion_dismissed(suggestion_id)); });
+    return rd::locked<void>(
+        *this, [&](sql::Connection& conn) { conn.run(st::suggestion_dismissed(suggestion_id)); });
 }
 
 utils::Result<void, ReminderError> MeetingStore::settle_closed_suggestion(std::string_view suggestion_id) {
@@ -143,18 +147,18 @@ utils::Result<std::vector<PendingReminder>, ReminderError> MeetingStore::pending
         std::vector<PendingReminder> out;
         for (auto& [row, version, deleted, updated_at_ms] :
              conn.load<reminders::decode::Reminder, d::OptI64, d::Bool, d::I64>(st::reminders_to_send())) {
-            out.push_back({std::move(row.id), std::move(row.team_id), std::move(row.title), std::move(row.note),
-                           std::move(row.due_date), std::move(row.due_time), row.completed_at_ms, row.position,
-                           std::move(row.list_id), std::move(row.urgency), std::move(row.urgency_reason), version,
-                           deleted, updated_at_ms});
+            out.push_back({std::move(row.id), std::move(row.team_id), std::move(row.title),
+                           std::move(row.note), std::move(row.due_date), std::move(row.due_time),
+                           row.completed_at_ms, row.position, std::move(row.list_id), std::move(row.urgency),
+                           std::move(row.urgency_reason), version, deleted, updated_at_ms});
         }
         return out;
     });
 }
 
 utils::Result<void, ReminderError> MeetingStore::mark_reminder_sent(std::string_view id,
-                                                                   std::int64_t sent_updated_at_ms,
-                                                                   std::int64_t version) {
+                                                                    std::int64_t sent_updated_at_ms,
+                                                                    std::int64_t version) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
             conn.run(st::set_reminder_version(id, version));
@@ -163,15 +167,18 @@ utils::Result<void, ReminderError> MeetingStore::mark_reminder_sent(std::string_
     });
 }
 
-utils::Result<void, ReminderError> MeetingStore::set_reminder_version(std::string_view id, std::int64_t version) {
-    return rd::locked<void>(*this, [&](sql::Connection& conn) { conn.run(st::set_reminder_version(id, version)); });
+utils::Result<void, ReminderError> MeetingStore::set_reminder_version(std::string_view id,
+                                                                      std::int64_t version) {
+    return rd::locked<void>(*this,
+                            [&](sql::Connection& conn) { conn.run(st::set_reminder_version(id, version)); });
 }
 
 utils::Result<void, ReminderError> MeetingStore::remove_reminder_row(std::string_view id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) { conn.run(st::delete_reminder_row(id)); });
 }
 
-utils::Result<void, ReminderError> MeetingStore::replace_reminder_with_server_copy(const RemoteReminder& reminder) {
+utils::Result<void, ReminderError> MeetingStore::replace_reminder_with_server_copy(
+    const RemoteReminder& reminder) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this,
                             [&](sql::Connection& conn) { rd::store_remote_reminder(conn, reminder, now); });
@@ -204,8 +211,8 @@ utils::Result<std::vector<rl::PendingMoveDecision>, ReminderError> MeetingStore:
     });
 }
 
-utils::Result<void, ReminderError> MeetingStore::settle_accepted_move_suggestion(std::string_view id,
-                                                                                const RemoteReminder& reminder) {
+utils::Result<void, ReminderError> MeetingStore::settle_accepted_move_suggestion(
+    std::string_view id, const RemoteReminder& reminder) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
         rd::transaction(conn, [&] {
@@ -216,8 +223,8 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_move_suggestion
 }
 
 utils::Result<void, ReminderError> MeetingStore::settle_dismissed_move_suggestion(std::string_view id) {
-    return rd::locked<void>(*this,
-                            [&](sql::Connection& conn) { conn.run(st::move_suggestion_closed(id, st::kDismissed)); });
+    return rd::locked<void>(
+        *this, [&](sql::Connection& conn) { conn.run(st::move_suggestion_closed(id, st::kDismissed)); });
 }
 
 utils::Result<void, ReminderError> MeetingStore::settle_closed_move_suggestion(std::string_view id) {
@@ -233,8 +240,8 @@ utils::Result<void, ReminderError> MeetingStore::settle_closed_move_suggestion(s
 }
 
 utils::Result<std::int64_t, ReminderError> MeetingStore::pull_cursor() {
-    return rd::locked<std::int64_t>(*this,
-                                    [&](sql::Connection& conn) { return conn.value<d::I64>(st::read_cursor()).value_or(0); });
+    return rd::locked<std::int64_t>(
+        *this, [&](sql::Connection& conn) { return conn.value<d::I64>(st::read_cursor()).value_or(0); });
 }
 
 namespace {
@@ -259,15 +266,14 @@ bool apply_pulled_suggestion(sql::Connection& conn, const reminders::RemoteSugge
                              std::vector<std::string>& meetings) {
     auto stored = conn.value<reminders::decode::Stored>(st::stored_suggestion(s.id));
     if (stored && stored->decision) return false;
-    reminders::SuggestionWrite row{s.id,         s.team_id,   s.source.kind,    s.source.id, s.title,
-                                   s.note,       s.due_date,  s.due_time,       "",          s.state,
-                                   s.reminder_id, s.list_id,  s.proposed_list,  s.urgency,   s.urgency_reason};
+    reminders::SuggestionWrite row{s.id,          s.team_id,  s.source.kind,   s.source.id, s.title,
+                                   s.note,        s.due_date, s.due_time,      "",          s.state,
+                                   s.reminder_id, s.list_id,  s.proposed_list, s.urgency,   s.urgency_reason};
     row.source_keys = rd::keys_json(s.source_keys);
     if (stored) {
-        const reminders::StoredSuggestion pulled{row.state,         row.title,       row.note,
-                                                 row.due_date,      row.due_time,    row.source_keys,
-                                                 row.reminder_id,   std::nullopt,    row.list_id,
-                                                 row.proposed_list, row.urgency,     row.urgency_reason};
+        const reminders::StoredSuggestion pulled{
+            row.state,       row.title,    row.note,    row.due_date,      row.due_time, row.source_keys,
+            row.reminder_id, std::nullopt, row.list_id, row.proposed_list, row.urgency,  row.urgency_reason};
         if (*stored == pulled) return false;
     }
     conn.run(st::replace_suggestion(row));
@@ -291,8 +297,10 @@ utils::Result<AppliedReminderChanges, ReminderError> MeetingStore::apply_reminde
             for (const auto& s : changes.suggestions)
                 applied.changed |= apply_pulled_suggestion(conn, s, applied.suggested_meeting_ids);
             for (const auto& l : changes.lists) applied.changed |= rl::apply_pulled_list(conn, l, now);
-            for (const auto& o : changes.list_suggestions) applied.changed |= rl::apply_pulled_list_suggestion(conn, o);
-            for (const auto& o : changes.move_suggestions) applied.changed |= rl::apply_pulled_move_suggestion(conn, o);
+            for (const auto& o : changes.list_suggestions)
+                applied.changed |= rl::apply_pulled_list_suggestion(conn, o);
+            for (const auto& o : changes.move_suggestions)
+                applied.changed |= rl::apply_pulled_move_suggestion(conn, o);
             conn.run(st::write_cursor(changes.cursor));
             return applied;
         });

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace reminders_test {
 
@@ -33,14 +33,15 @@ inline const std::string kPersonal = "0190a1b2-0000-7000-8000-0000000000bb";
 inline const std::string kMeeting = "0190a1b2-0000-7000-8000-0000000000c1";
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     StoreTest()
-        : dir_(fs::temp_directory_path() /
-               ("pelmoset-reminders-" + std::to_string(::getpid()) + "-" + client_core::utils::ids::new_id())),
+        : dir_(fs::temp_directory_path() / ("pelmoset-reminders-" + std::to_string(::getpid()) + "-" +
+                                            client_core::utils::ids::new_id())),
           now_(std::make_shared<std::atomic<std::int64_t>>(1'700'000'000'000)) {
         fs::create_directories(dir_);
         auto clock = now_;
-        auto opened = meetings::MeetingStore::open((dir_ / "store.sqlite").string(), [clock] { return clock->load(); });
+        auto opened =
+            meetings::MeetingStore::open((dir_ / "store.sqlite").string(), [clock] { return clock->load(); });
         if (!opened) ADD_FAILURE() << opened.error().debug();
         store_ = std::move(opened).value();
         exec("INSERT INTO teams (id, name, color, personal, owner, position) VALUES ('" + kTeam +
@@ -109,7 +110,7 @@ protected:
 
     static std::string id() { return client_core::utils::ids::new_id(); }
 
-private:
+  private:
     fs::path dir_;
     std::shared_ptr<std::atomic<std::int64_t>> now_;
     std::shared_ptr<meetings::MeetingStore> store_;

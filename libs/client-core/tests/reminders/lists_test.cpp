@@ -9,7 +9,7 @@ using reminders::ListDraft;
 using reminders::ListRecord;
 
 class Lists : public StoreTest {
-protected:
+  protected:
     std::string list(const std::string& name, double position = 1, const std::string& color = "verde") {
         auto saved = store().save_list({id(), name, color, position});
         EXPECT_TRUE(saved.ok()) << name << ": " << (saved.ok() ? "" : saved.error().debug());
@@ -80,8 +80,8 @@ TEST_F(Lists, NamesClashByTheirKey) {
         bool taken;
     };
     const Case cases[] = {
-        {"trabalho", true}, {"TRABALHO", true}, {"  trabalho  ", true}, {"cafe", true},    {"CAFÉ", true},
-        {"strasse", false}, {"Trabalho 2", false}, {"tra balho", false},  {"caffe", false},
+        {"trabalho", true}, {"TRABALHO", true},    {"  trabalho  ", true}, {"cafe", true},   {"CAFÉ", true},
+        {"strasse", false}, {"Trabalho 2", false}, {"tra balho", false},   {"caffe", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,16 +120,17 @@ TEST_F(Lists, ListsComeInOrderWithTheirOpenCounts) {
     ASSERT_TRUE(store().delete_reminder(deleted).ok());
     in(gone);
     saved(draft(id()));
-    exec("UPDATE reminders SET list_id = '" + client_core::utils::ids::to_upper(b) + "' WHERE list_id IS NULL");
+    exec("UPDATE reminders SET list_id = '" + client_core::utils::ids::to_upper(b) +
+         "' WHERE list_id IS NULL");
     in(b);
     ASSERT_TRUE(store().delete_list(gone).ok());
     exec("UPDATE reminders SET list_id = '" + gone + "' WHERE list_id IS NULL");
 
     auto listed = store().lists();
     ASSERT_TRUE(listed.ok());
-    EXPECT_EQ(*listed, (std::vector<ListRecord>{{first, "First", "verde", 1, 0},
-                                                 {a, "Ay", "ouro", 2, 2},
-                                                 {b, "Bee", "verde", 2, 1}}));
+    EXPECT_EQ(*listed,
+              (std::vector<ListRecord>{
+                  {first, "First", "verde", 1, 0}, {a, "Ay", "ouro", 2, 2}, {b, "Bee", "verde", 2, 1}}));
 }
 
 TEST_F(Lists, EditsKeepAcceptingAndAdvanceTheChangeTime) {
@@ -182,7 +183,10 @@ TEST_F(Lists, RefusedOfferAcceptsWriteNothing) {
     const std::string oid = id();
     offer_list(oid);
     EXPECT_EQ(store().accept_list_suggestion(oid, id(), "CASA", "ouro").error().kind, ErrKind::NameTaken);
-    EXPECT_EQ(store().accept_list_suggestion(oid, "67e55044-10b1-426f-9247-bb680e5fe0c8", "New", "ouro").error().kind,
+    EXPECT_EQ(store()
+                  .accept_list_suggestion(oid, "67e55044-10b1-426f-9247-bb680e5fe0c8", "New", "ouro")
+                  .error()
+                  .kind,
               ErrKind::InvalidId);
     EXPECT_EQ(store().accept_list_suggestion("x", id(), "New", "ouro").error().kind, ErrKind::InvalidId);
     EXPECT_EQ(store().accept_list_suggestion(oid, id(), "New", "blue").error().kind, ErrKind::InvalidList);
@@ -223,8 +227,10 @@ TEST_F(Lists, MoveOffersShowOnlyForOpenRemindersWithoutAList) {
     ReminderDraft listed = draft(id());
     listed.list_id = lid;
     const std::string in_list = saved(listed);
-    const std::string o1 = "0190a1b2-0000-7000-8000-000000000021", o2 = "0190a1b2-0000-7000-8000-000000000022",
-                      o3 = "0190a1b2-0000-7000-8000-000000000023", o4 = "0190a1b2-0000-7000-8000-000000000024";
+    const std::string o1 = "0190a1b2-0000-7000-8000-000000000021",
+                      o2 = "0190a1b2-0000-7000-8000-000000000022",
+                      o3 = "0190a1b2-0000-7000-8000-000000000023",
+                      o4 = "0190a1b2-0000-7000-8000-000000000024";
     offer_move(o4, open, lid);
     offer_move(o2, done, lid);
     offer_move(o3, gone, lid);
@@ -271,7 +277,8 @@ TEST_F(Lists, ListOffersWaitUntilDecided) {
     ASSERT_TRUE(store().apply_reminder_changes(changes).ok());
     auto waiting = store().list_suggestions();
     ASSERT_TRUE(waiting.ok());
-    EXPECT_EQ(*waiting, (std::vector<reminders::ListSuggestionRecord>{{a, "Ay", "ouro", 3}, {b, "Bee", "ouro", 3}}));
+    EXPECT_EQ(*waiting,
+              (std::vector<reminders::ListSuggestionRecord>{{a, "Ay", "ouro", 3}, {b, "Bee", "ouro", 3}}));
 }
 
 }  // namespace

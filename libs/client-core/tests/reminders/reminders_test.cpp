@@ -27,7 +27,8 @@ TEST_F(ReminderDrafts, EachRuleRefusesBeforeAnythingIsWritten) {
     const std::string e_acute = "\u00e9";
     const std::vector<DraftCase> cases = {
         {"plain", [](ReminderDraft&) {}, std::nullopt},
-        {"version-4 id", [](ReminderDraft& d) { d.id = "67e55044-10b1-426f-9247-bb680e5fe0c8"; }, ErrKind::InvalidId},
+        {"version-4 id", [](ReminderDraft& d) { d.id = "67e55044-10b1-426f-9247-bb680e5fe0c8"; },
+         ErrKind::InvalidId},
         {"id not a uuid", [](ReminderDraft& d) { d.id = "reminder-1"; }, ErrKind::InvalidId},
         {"version-4 id and an empty title: the id is checked first",
          [](ReminderDraft& d) {
@@ -45,8 +46,8 @@ TEST_F(ReminderDrafts, EachRuleRefusesBeforeAnythingIsWritten) {
          ErrKind::InvalidPosition},
         {"negative position", [](ReminderDraft& d) { d.position = -3.5; }, std::nullopt},
         {"title of spaces", [](ReminderDraft& d) { d.title = " \t\u00a0 "; }, ErrKind::InvalidTitle},
-        {"title of 200 scalar values", [&](ReminderDraft& d) { d.title = "  " + repeat(e_acute, 200) + "  "; },
-         std::nullopt},
+        {"title of 200 scalar values",
+         [&](ReminderDraft& d) { d.title = "  " + repeat(e_acute, 200) + "  "; }, std::nullopt},
         {"title of 201 scalar values", [&](ReminderDraft& d) { d.title = repeat(e_acute, 201); },
          ErrKind::InvalidTitle},
         {"title of ill-formed UTF-8", [](ReminderDraft& d) { d.title = "Call \xff"; }, ErrKind::InvalidTitle},
@@ -83,13 +84,14 @@ TEST_F(ReminderDrafts, EachRuleRefusesBeforeAnythingIsWritten) {
          ErrKind::InvalidDue},
         {"a time without a date", [](ReminderDraft& d) { d.due_time = "09:00"; }, ErrKind::InvalidDue},
         {"list id not a uuid", [](ReminderDraft& d) { d.list_id = "list"; }, ErrKind::InvalidId},
-        {"list that does not exist", [](ReminderDraft& d) { d.list_id = "67e55044-10b1-426f-9247-bb680e5fe0c8"; },
-         std::nullopt},
+        {"list that does not exist",
+         [](ReminderDraft& d) { d.list_id = "67e55044-10b1-426f-9247-bb680e5fe0c8"; }, std::nullopt},
         {"urgency high", [](ReminderDraft& d) { d.urgency = "high"; }, std::nullopt},
         {"urgency High", [](ReminderDraft& d) { d.urgency = "High"; }, ErrKind::InvalidUrgency},
         {"empty urgency", [](ReminderDraft& d) { d.urgency = ""; }, ErrKind::InvalidUrgency},
         {"reason of 200", [](ReminderDraft& d) { d.urgency_reason = repeat("r", 200); }, std::nullopt},
-        {"reason of 201", [](ReminderDraft& d) { d.urgency_reason = repeat("r", 201); }, ErrKind::InvalidUrgency},
+        {"reason of 201", [](ReminderDraft& d) { d.urgency_reason = repeat("r", 201); },
+         ErrKind::InvalidUrgency},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,11 +124,19 @@ TEST_F(ReminderDrafts, StoresCanonicalIdsAndTrimmedTexts) {
 
     auto saved = store().save_reminder(d);
     ASSERT_TRUE(saved.ok()) << saved.error().debug();
-    const reminders::ReminderRecord expected{lower,      kTeam,        "Call Ana",
-                                             "bring the contract",      "2027-01-31", "08:00",
-                                             -5,         1,            std::nullopt,
-                                             {},         "67e55044-10b1-426f-9247-bb680e5fe0c8",
-                                             "medium",   "asked twice"};
+    const reminders::ReminderRecord expected{lower,
+                                             kTeam,
+                                             "Call Ana",
+                                             "bring the contract",
+                                             "2027-01-31",
+                                             "08:00",
+                                             -5,
+                                             1,
+                                             std::nullopt,
+                                             {},
+                                             "67e55044-10b1-426f-9247-bb680e5fe0c8",
+                                             "medium",
+                                             "asked twice"};
     EXPECT_EQ(*saved, expected);
     auto listed = store().reminders();
     ASSERT_TRUE(listed.ok());
@@ -186,8 +196,10 @@ TEST_F(Reminders, ChangeTimeSaturatesAndABackwardClockGivesZeroForNewRows) {
 
 TEST_F(Reminders, AnUrgencyChangedByThePersonDropsTheReadersReason) {
     std::string rid = id();
-    exec("INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms, urgency, "
-         "urgency_reason) VALUES ('" + rid + "', '" + kTeam + "', 'T', '', 1, 'synced', 1, 'high', 'said urgent')");
+    exec(
+        "INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms, urgency, "
+        "urgency_reason) VALUES ('" +
+        rid + "', '" + kTeam + "', 'T', '', 1, 'synced', 1, 'high', 'said urgent')");
     ReminderDraft d = draft(rid);
     d.urgency = "low";
     d.urgency_reason = "said urgent";
@@ -209,9 +221,12 @@ TEST_F(Reminders, AnUrgencyChangedByThePersonDropsTheReadersReason) {
 
 TEST_F(Reminders, AnEditKeepsTheSourceVersionAndAcceptingState) {
     std::string rid = id();
-    exec("INSERT INTO reminders (id, team_id, title, note, position, source_kind, source_id, source_keys, version, "
-         "sync_state, updated_at_ms) VALUES ('" + rid + "', '" + kTeam + "', 'T', '', 1, 'meeting', '" + kMeeting +
-         "', '[\"k1\",\"k2\"]', 4, 'accepting', 1)");
+    exec(
+        "INSERT INTO reminders (id, team_id, title, note, position, source_kind, source_id, source_keys, "
+        "version, "
+        "sync_state, updated_at_ms) VALUES ('" +
+        rid + "', '" + kTeam + "', 'T', '', 1, 'meeting', '" + kMeeting +
+        "', '[\"k1\",\"k2\"]', 4, 'accepting', 1)");
     auto edited = store().save_reminder(draft(rid, "Edited"));
     ASSERT_TRUE(edited.ok());
     EXPECT_EQ(edited->source_meeting_id, kMeeting);
@@ -250,7 +265,8 @@ TEST_F(Reminders, TombstonesCanNeitherBeSavedNorDeletedAgain) {
     EXPECT_EQ(store().delete_reminder(id()).error().kind, ErrKind::NotFound);
     EXPECT_EQ(store().delete_reminder("nope").error().kind, ErrKind::InvalidId);
     // Any version is accepted when deleting.
-    EXPECT_EQ(store().delete_reminder("67e55044-10b1-426f-9247-bb680e5fe0c8").error().kind, ErrKind::NotFound);
+    EXPECT_EQ(store().delete_reminder("67e55044-10b1-426f-9247-bb680e5fe0c8").error().kind,
+              ErrKind::NotFound);
 }
 
 TEST_F(Reminders, NoTeamsMeansEveryNewReminderIsRefused) {

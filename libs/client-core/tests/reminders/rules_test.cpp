@@ -16,11 +16,11 @@ TEST(DraftRules, DueDates) {
         {"2000-02-29", true},   // divisible by 400
         {"1900-02-29", false},  // divisible by 100, not by 400
         {"2023-02-29", false},  // not divisible by 4
-        {"2023-02-28", true},   {"0000-01-01", true},  {"9999-12-31", true},  {"2024-04-30", true},
-        {"2024-04-31", false},  {"2024-01-31", true},  {"2024-13-01", false}, {"2024-00-10", false},
-        {"2024-01-00", false},  {"2024-1-05", false},  {"2024-01-5", false},  {"24-01-05", false},
-        {"2024-01-05-01", false}, {"+024-01-05", false}, {"2024-01-05 ", false}, {" 2024-01-05", false},
-        {"2024/01/05", false},  {"", false},           {"２０２４-01-05", false},
+        {"2023-02-28", true},     {"0000-01-01", true},  {"9999-12-31", true},      {"2024-04-30", true},
+        {"2024-04-31", false},    {"2024-01-31", true},  {"2024-13-01", false},     {"2024-00-10", false},
+        {"2024-01-00", false},    {"2024-1-05", false},  {"2024-01-5", false},      {"24-01-05", false},
+        {"2024-01-05-01", false}, {"+024-01-05", false}, {"2024-01-05 ", false},    {" 2024-01-05", false},
+        {"2024/01/05", false},    {"", false},           {"２０２４-01-05", false},
     };
     for (const auto& c : cases) EXPECT_EQ(rules::is_due_date(c.text), c.ok) << c.text;
 }
@@ -31,9 +31,9 @@ TEST(DraftRules, DueTimes) {
         bool ok;
     };
     const Case cases[] = {
-        {"00:00", true},  {"23:59", true},   {"12:30", true},     {"24:00", false}, {"23:60", false},
-        {"7:05", false},  {"07:5", false},   {"07:05:00", false}, {"0705", false},  {"07-05", false},
-        {"", false},      {" 07:05", false}, {"-1:05", false},
+        {"00:00", true}, {"23:59", true},   {"12:30", true},     {"24:00", false}, {"23:60", false},
+        {"7:05", false}, {"07:5", false},   {"07:05:00", false}, {"0705", false},  {"07-05", false},
+        {"", false},     {" 07:05", false}, {"-1:05", false},
     };
     for (const auto& c : cases) EXPECT_EQ(rules::is_due_time(c.text), c.ok) << c.text;
 }
@@ -42,10 +42,13 @@ TEST(DraftRules, UrgenciesAndColours) {
     EXPECT_TRUE(rules::is_urgency("low"));
     EXPECT_TRUE(rules::is_urgency("medium"));
     EXPECT_TRUE(rules::is_urgency("high"));
-    for (const char* bad : {"High", "HIGH", "", " low", "urgent"}) EXPECT_FALSE(rules::is_urgency(bad)) << bad;
+    for (const char* bad : {"High", "HIGH", "", " low", "urgent"})
+        EXPECT_FALSE(rules::is_urgency(bad)) << bad;
 
-    for (const char* good : {"jacinto", "verde", "ouro", "barro", "grafite"}) EXPECT_TRUE(rules::is_list_color(good));
-    for (const char* bad : {"Verde", " verde", "verde ", "azul", ""}) EXPECT_FALSE(rules::is_list_color(bad)) << bad;
+    for (const char* good : {"jacinto", "verde", "ouro", "barro", "grafite"})
+        EXPECT_TRUE(rules::is_list_color(good));
+    for (const char* bad : {"Verde", " verde", "verde ", "azul", ""})
+        EXPECT_FALSE(rules::is_list_color(bad)) << bad;
 }
 
 TEST(DraftRules, TrimsUnicodeWhiteSpaceAtBothEnds) {
@@ -60,7 +63,7 @@ TEST(DraftRules, TrimsUnicodeWhiteSpaceAtBothEnds) {
 }
 
 TEST(DraftRules, CountsScalarValuesAtTheLimits) {
-    const std::string e_acute = "\u00e9";   // 2 bytes
+    const std::string e_acute = "\u00e9";    // 2 bytes
     const std::string emoji = "\U0001F600";  // 4 bytes
     std::string at_limit;
     for (int i = 0; i < 199; ++i) at_limit += e_acute;
@@ -77,11 +80,14 @@ TEST(DraftRules, CountsScalarValuesAtTheLimits) {
 }
 
 TEST(DraftRules, Version7Identifiers) {
-    EXPECT_EQ(*rules::canonical_v7("0190A1B2-C3D4-7E5F-8A9B-0C1D2E3F4A5B"), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
-    EXPECT_EQ(*rules::canonical_v7("{0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b}"), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
+    EXPECT_EQ(*rules::canonical_v7("0190A1B2-C3D4-7E5F-8A9B-0C1D2E3F4A5B"),
+              "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
+    EXPECT_EQ(*rules::canonical_v7("{0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b}"),
+              "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
     EXPECT_EQ(*rules::canonical_v7("URN:uuid:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b"),
               "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
-    EXPECT_EQ(*rules::canonical_v7("0190a1b2c3d47e5f8a9b0c1d2e3f4a5b"), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
+    EXPECT_EQ(*rules::canonical_v7("0190a1b2c3d47e5f8a9b0c1d2e3f4a5b"),
+              "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
     EXPECT_FALSE(rules::canonical_v7("67e55044-10b1-426f-9247-bb680e5fe0c8"));  // version 4
     EXPECT_FALSE(rules::canonical_v7("not a uuid"));
     EXPECT_EQ(*client_core::reminders::canonical_id("67E55044-10B1-426F-9247-BB680E5FE0C8"),

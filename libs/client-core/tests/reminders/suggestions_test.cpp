@@ -4,9 +4,10 @@ namespace reminders_test {
 namespace {
 
 class Suggestions : public StoreTest {
-protected:
+  protected:
     // A waiting suggestion as a pull stores it.
-    void pulled(const std::string& sid, std::optional<std::string> meeting = kMeeting, std::string state = "pending") {
+    void pulled(const std::string& sid, std::optional<std::string> meeting = kMeeting,
+                std::string state = "pending") {
         reminders::RemoteSuggestion s;
         s.id = sid;
         s.team_id = kTeam;
@@ -29,9 +30,12 @@ protected:
 };
 
 TEST_F(Suggestions, ListsWaitingOnesGroupedByMeetingThenId) {
-    const std::string s1 = "0190a1b2-0000-7000-8000-000000000001", s2 = "0190a1b2-0000-7000-8000-000000000002",
-                      s3 = "0190a1b2-0000-7000-8000-000000000003", s4 = "0190a1b2-0000-7000-8000-000000000004",
-                      s5 = "0190a1b2-0000-7000-8000-000000000005", s6 = "0190a1b2-0000-7000-8000-000000000006";
+    const std::string s1 = "0190a1b2-0000-7000-8000-000000000001",
+                      s2 = "0190a1b2-0000-7000-8000-000000000002",
+                      s3 = "0190a1b2-0000-7000-8000-000000000003",
+                      s4 = "0190a1b2-0000-7000-8000-000000000004",
+                      s5 = "0190a1b2-0000-7000-8000-000000000005",
+                      s6 = "0190a1b2-0000-7000-8000-000000000006";
     pulled(s4, "meeting-b");
     pulled(s1, "meeting-b");
     pulled(s3, "meeting-a");

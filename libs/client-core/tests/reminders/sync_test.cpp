@@ -12,7 +12,7 @@ using reminders::RemoteSuggestion;
 namespace rl = reminders::lists;
 
 class ReminderSync : public StoreTest {
-protected:
+  protected:
     std::string list(const std::string& name) {
         auto saved = store().save_list({id(), name, "verde", 1});
         EXPECT_TRUE(saved.ok());
@@ -76,17 +76,23 @@ TEST_F(ReminderSync, AListEditedOrDeletedWhileSentStaysPending) {
 
 TEST_F(ReminderSync, PendingRowsHandOnTheirFieldsAndAnyNonZeroDeletedFlag) {
     const std::string rid = id();
-    exec("INSERT INTO reminders (id, team_id, title, note, position, source_kind, source_id, source_keys, version, "
-         "deleted, sync_state, updated_at_ms, list_id, urgency, urgency_reason) VALUES ('" + rid + "', '" + kTeam +
-         "', 'T', 'N', 2.5, 'meeting', 'm', 'not json', 4, 2, 'pending', 9, 'l', 'low', 'r')");
-    exec("INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms) VALUES ('" + id() +
-         "', '" + kTeam + "', 'Accepting', '', 1, 'accepting', 1)");
+    exec(
+        "INSERT INTO reminders (id, team_id, title, note, position, source_kind, source_id, source_keys, "
+        "version, "
+        "deleted, sync_state, updated_at_ms, list_id, urgency, urgency_reason) VALUES ('" +
+        rid + "', '" + kTeam +
+        "', 'T', 'N', 2.5, 'meeting', 'm', 'not json', 4, 2, 'pending', 9, 'l', 'low', 'r')");
+    exec("INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms) VALUES ('" +
+         id() + "', '" + kTeam + "', 'Accepting', '', 1, 'accepting', 1)");
     auto pending = store().pending_reminders();
     ASSERT_TRUE(pending.ok()) << pending.error().debug();
-    EXPECT_EQ(*pending, (std::vector<reminders::PendingReminder>{{rid, kTeam, "T", "N", std::nullopt, std::nullopt,
-                                                                  std::nullopt, 2.5, "l", "low", "r", 4, true, 9}}));
-    exec("INSERT INTO lists (id, name, color, position, deleted, sync_state, updated_at_ms) VALUES ('l2', 'L', "
-         "'rosa', 1, 2, 'pending', 3)");
+    EXPECT_EQ(*pending,
+              (std::vector<reminders::PendingReminder>{{rid, kTeam, "T", "N", std::nullopt, std::nullopt,
+                                                        std::nullopt, 2.5, "l", "low", "r", 4, true, 9}}));
+    exec(
+        "INSERT INTO lists (id, name, color, position, deleted, sync_state, updated_at_ms) VALUES ('l2', "
+        "'L', "
+        "'rosa', 1, 2, 'pending', 3)");
     EXPECT_EQ(*store().pending_lists(),
               (std::vector<rl::PendingList>{{"l2", "L", "rosa", 1, std::nullopt, true, 3}}));
 }
@@ -94,8 +100,10 @@ TEST_F(ReminderSync, PendingRowsHandOnTheirFieldsAndAnyNonZeroDeletedFlag) {
 TEST_F(ReminderSync, PendingAndAcceptingRowsBeatPulledCopies) {
     const std::string pending = saved(draft(id(), "Mine"));
     const std::string accepting = id();
-    exec("INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms, version) VALUES ('" +
-         accepting + "', '" + kTeam + "', 'Accepted here', '', 1, 'accepting', 1, 2)");
+    exec(
+        "INSERT INTO reminders (id, team_id, title, note, position, sync_state, updated_at_ms, version) "
+        "VALUES ('" +
+        accepting + "', '" + kTeam + "', 'Accepted here', '', 1, 'accepting', 1, 2)");
     RemoteReminder newer = remote_of(pending, 9);
     RemoteReminder deleted = remote_of(accepting, 9);
     deleted.deleted = true;
@@ -281,8 +289,9 @@ TEST_F(ReminderSync, AFailingPullLeavesEveryTableAndTheCursorAsTheyWere) {
     ReminderChanges first;
     first.cursor = 5;
     apply(first);
-    exec("CREATE TRIGGER refuse_boom BEFORE INSERT ON lists WHEN NEW.name = 'boom' "
-         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    exec(
+        "CREATE TRIGGER refuse_boom BEFORE INSERT ON lists WHEN NEW.name = 'boom' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
 
     ReminderChanges changes;
     changes.reminders = {remote_of(id(), 1)};
@@ -371,8 +380,8 @@ TEST_F(ReminderSync, DecisionsToSendAndALostReminder) {
     using reminders::PendingDecision;
     EXPECT_EQ(*decisions,
               (std::vector<PendingDecision>{
-                  PendingDecision::accept(accepted, {made->id, kTeam, "Accepted", "", "2027-01-01", std::nullopt,
-                                                     1, std::nullopt}),
+                  PendingDecision::accept(accepted, {made->id, kTeam, "Accepted", "", "2027-01-01",
+                                                     std::nullopt, 1, std::nullopt}),
                   PendingDecision::dismiss(dismissed)}));
     auto warned = capture.find("accepted suggestion lost its reminder", "client_core::reminders");
     ASSERT_EQ(warned.size(), 1u);
@@ -414,7 +423,8 @@ TEST_F(ReminderSync, SettlingAcceptedSuggestions) {
     }
     EXPECT_EQ(sync_state("reminders", reminder_of[unchanged]), "synced");
     EXPECT_EQ(sync_state("reminders", reminder_of[edited]), "pending");
-    EXPECT_EQ(text("SELECT title FROM reminders WHERE id = '" + reminder_of[edited] + "'"), "Edited after the accept");
+    EXPECT_EQ(text("SELECT title FROM reminders WHERE id = '" + reminder_of[edited] + "'"),
+              "Edited after the accept");
     // The tombstone is sent as a deletion on the server's version.
     EXPECT_EQ(sync_state("reminders", reminder_of[deleted]), "pending");
     EXPECT_EQ(count("SELECT deleted FROM reminders WHERE id = '" + reminder_of[deleted] + "'"), 1);
@@ -431,9 +441,10 @@ TEST_F(ReminderSync, AClosedSuggestionHandsItsReminderToThePerson) {
     exec("UPDATE reminders SET version = 3");
     ASSERT_TRUE(store().settle_closed_suggestion(sid).ok());
     EXPECT_EQ(sync_state("reminders", made->id), "pending");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM reminders WHERE version IS NULL AND source_kind IS NULL AND source_id "
-                    "IS NULL AND source_keys = '[]' AND deleted = 1"),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM reminders WHERE version IS NULL AND source_kind IS NULL AND source_id "
+              "IS NULL AND source_keys = '[]' AND deleted = 1"),
+        1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM suggestions"), 1);
 
     // A dismissed one is only removed; a reminder no longer accepting is left alone.
@@ -449,7 +460,8 @@ TEST_F(ReminderSync, ListDecisionsCarryThePresentNameOfTheList) {
     const std::string dismissed = "0190a1b2-0000-7000-8000-000000000054";
     ReminderChanges changes;
     for (const auto& oid : {renamed, vanished, no_list, dismissed})
-        changes.list_suggestions.push_back({oid, "Offer " + oid.substr(34), "ouro", "pending", std::nullopt, 1});
+        changes.list_suggestions.push_back(
+            {oid, "Offer " + oid.substr(34), "ouro", "pending", std::nullopt, 1});
     apply(changes);
     const std::string renamed_list = id(), vanished_list = id();
     ASSERT_TRUE(store().accept_list_suggestion(renamed, renamed_list, "Chosen", "ouro").ok());
@@ -462,9 +474,10 @@ TEST_F(ReminderSync, ListDecisionsCarryThePresentNameOfTheList) {
     auto decisions = store().pending_list_decisions();
     ASSERT_TRUE(decisions.ok());
     using K = rl::PendingListDecision::Kind;
-    EXPECT_EQ(*decisions, (std::vector<rl::PendingListDecision>{{K::Accept, renamed, renamed_list, "Renamed", "barro"},
-                                                               {K::Accept, vanished, vanished_list, "Picked", "verde"},
-                                                               {K::Dismiss, dismissed, "", "", ""}}));
+    EXPECT_EQ(*decisions,
+              (std::vector<rl::PendingListDecision>{{K::Accept, renamed, renamed_list, "Renamed", "barro"},
+                                                    {K::Accept, vanished, vanished_list, "Picked", "verde"},
+                                                    {K::Dismiss, dismissed, "", "", ""}}));
     EXPECT_EQ(text("SELECT decision FROM list_suggestions WHERE id = '" + no_list + "'"), std::nullopt);
 }
 
@@ -478,7 +491,8 @@ TEST_F(ReminderSync, SettlingListDecisions) {
     int n = 0;
     for (const auto& oid : {same, changed, taken, closed, settled}) {
         list_of[oid] = id();
-        ASSERT_TRUE(store().accept_list_suggestion(oid, list_of[oid], "List " + std::to_string(n++), "ouro").ok());
+        ASSERT_TRUE(
+            store().accept_list_suggestion(oid, list_of[oid], "List " + std::to_string(n++), "ouro").ok());
     }
     ASSERT_TRUE(store().save_list({list_of[changed], "Changed here", "ouro", 1}).ok());
     ASSERT_TRUE(store().save_list({list_of[taken], "Edited before refusal", "ouro", 1}).ok());
@@ -486,10 +500,14 @@ TEST_F(ReminderSync, SettlingListDecisions) {
     inside.list_id = list_of[taken];
     const std::string rid = saved(inside);
 
-    ASSERT_TRUE(store().settle_accepted_list_suggestion(same, {list_of[same], "List 0", "ouro", 9, 4, false}).ok());
+    ASSERT_TRUE(
+        store().settle_accepted_list_suggestion(same, {list_of[same], "List 0", "ouro", 9, 4, false}).ok());
     EXPECT_EQ(sync_state("lists", list_of[same]), "synced");
     EXPECT_EQ(count("SELECT position FROM lists WHERE id = '" + list_of[same] + "'"), 9);
-    ASSERT_TRUE(store().settle_accepted_list_suggestion(changed, {list_of[changed], "List 1", "ouro", 9, 4, false}).ok());
+    ASSERT_TRUE(
+        store()
+            .settle_accepted_list_suggestion(changed, {list_of[changed], "List 1", "ouro", 9, 4, false})
+            .ok());
     EXPECT_EQ(sync_state("lists", list_of[changed]), "pending");
     EXPECT_EQ(text("SELECT name FROM lists WHERE id = '" + list_of[changed] + "'"), "Changed here");
     for (const auto& oid : {same, changed}) {
@@ -520,7 +538,8 @@ TEST_F(ReminderSync, MoveDecisions) {
     const std::string a = "0190a1b2-0000-7000-8000-000000000061", b = "0190a1b2-0000-7000-8000-000000000062",
                       c = "0190a1b2-0000-7000-8000-000000000063";
     ReminderChanges changes;
-    changes.move_suggestions = {{a, kept, lid, "pending"}, {b, moved_on, lid, "pending"}, {c, kept, lid, "pending"}};
+    changes.move_suggestions = {
+        {a, kept, lid, "pending"}, {b, moved_on, lid, "pending"}, {c, kept, lid, "pending"}};
     apply(changes);
     ASSERT_TRUE(store().accept_move_suggestion(a).ok());
     ASSERT_TRUE(store().accept_move_suggestion(b).ok());
