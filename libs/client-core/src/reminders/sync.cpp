@@ -98,7 +98,7 @@ utils::Result<std::vector<PendingDecision>, ReminderError> MeetingStore::pending
             std::optional<reminders::ReminderRow> row;
             if (reminder_id) row = conn.value<reminders::decode::Reminder>(st::reminder_by_id(*reminder_id));
             if (!row) {
-                logging::warn("client_core::reminders", "accepted suggestion lost its reminder",
+                logging::warn(kRemindersLogTarget, "accepted suggestion lost its reminder",
                               {{"suggestion_id", id}});
                 conn.run(st::forget_suggestion_decision(id));
                 continue;
