@@ -4,9 +4,7 @@
 #include "meetings/statements.hpp"
 #include "meetings/store.hpp"
 #include "meetings/transcripts.hpp"
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "pcm.hpp"
 
 #include <algorithm>
 
@@ -17,25 +15,6 @@ namespace d = sql::decode;
 using utils::Err;
 
 namespace {
-
-// The text without Unicode white space at either end.
-std::string_view trim_white_space(std::string_view text) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t at = 0;
-    std::int32_t begin = length;
-    std::int32_t end = 0;
-    while (at < length) {
-        const std::int32_t start = at;
-        UChar32 c = 0;
-        U8_NEXT(s, at, length, c);
-        if (c >= 0 && u_isUWhiteSpace(c)) continue;
-        if (begin == length) begin = start;
-        end = at;
-    }
-    if (begin >= end) return text.substr(0, 0);
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
 
 MergeLineRow merge_key(const NewLineRow& r) {
     return {r.channel, r.line_seq, r.start_sample, r.end_sample, r.text};
@@ -168,7 +147,7 @@ StoreResult<bool> MeetingStore::adopt_ai_title(std::string_view id, std::string_
             auto row = db.first<d::Text, d::I64>(st::title_and_stamp(id));
             if (!row) return false;
             const auto& [title, stamp] = *row;
-            const std::string_view current = trim_white_space(title);
+            const std::string_view current = protocol::pcm::trim_white_space(title);
             if ((!current.empty() && current != untitled) || current == ai_title) return false;
             db.run(st::adopt_ai_title(id, ai_title, ops::plus_one(stamp)));
             return true;
