@@ -3,6 +3,7 @@
 #include "fixture.hpp"
 
 #include "logging/logging.hpp"
+#include "meetings/bodies.hpp"
 
 using namespace meetings_test;
 
@@ -252,4 +253,18 @@ TEST_F(Pull, MeetingsWithTimesOutOfRangeAreNotStored) {
     EXPECT_EQ(warned[0].field("meeting_id"), kA);
     EXPECT_EQ(warned[1].field("meeting_id"), kB);
     EXPECT_TRUE(store().list()) << "the meeting list still reads";
+}
+
+TEST_F(Pull, TheListAsTheCoreApiWroteIt) {
+    const std::string json =
+        std::string(R"([{"meeting_id":")") + kA +
+        R"(","started_at_ms":1000,"ended_at_ms":2000,"duration_ms":1000,"title":"T","notes":"N",)"
+        R"("notes_version":3,"team_id":"team","folder_id":null,)"
+        R"("recorded_by":{"person_id":"person-bo","name":"Bo","color":"00FF7f"}}])";
+    auto bodies = protocol::json::read_list_from_str<client_core::sync::http::MeetingBody>(json);
+    ASSERT_TRUE(bodies);
+    auto changes = pull(mt::pulled_meetings(*bodies));
+    EXPECT_EQ(changes.inserted, (std::vector<std::string>{kA}));
+    EXPECT_EQ(int_column(kA, "recorder_color"), 0x00ff7f);
+    EXPECT_EQ(column(kA, "notes"), "N");
 }
