@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "support/core_api_fake.hpp"
-#include "sync/agent.hpp"
+#include "sync/http/agent.hpp"
 
 namespace client_core::sync::http {
 namespace {

@@ -1,4 +1,4 @@
-#include "sync/agent.hpp"
+#include "sync/http/agent.hpp"
 
 #include <curl/curl.h>
 
