@@ -1,5 +1,4 @@
-// What a live transcription session yields: a final or an interim result, timed in seconds from the
-// first audio sample sent to the session.
+// Results of a live transcription session, as every transcriber reports them.
 #pragma once
 
 #include <optional>
@@ -8,6 +7,7 @@
 
 namespace client_core::live {
 
+// Times are seconds from the first audio sample sent to the session.
 struct LiveEvent {
     struct Final {
         std::string text;
@@ -18,15 +18,15 @@ struct LiveEvent {
 
         bool operator==(const Final&) const = default;
     };
-    struct Interim {
+    struct Partial {
         std::string text;
         double start = 0;
         double end = 0;
 
-        bool operator==(const Interim&) const = default;
+        bool operator==(const Partial&) const = default;
     };
 
-    std::variant<Final, Interim> kind;
+    std::variant<Final, Partial> kind;
 
     bool is_final() const { return std::holds_alternative<Final>(kind); }
     bool operator==(const LiveEvent&) const = default;

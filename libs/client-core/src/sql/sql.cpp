@@ -183,6 +183,8 @@ Connection::Cursor::~Cursor() {
     sqlite3_clear_bindings(stmt_);
 }
 
+bool Connection::Cursor::read_only() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
 bool Connection::Cursor::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -194,7 +196,7 @@ std::int64_t Connection::run(const Query& q) {
     Cursor cursor(*this, q);
     while (cursor.step()) {
     }
-    return sqlite3_changes64(db_);
+    return cursor.read_only() ? 0 : sqlite3_changes64(db_);
 }
 
 std::int64_t Connection::last_changes() const { return sqlite3_changes64(db_); }

@@ -308,6 +308,7 @@ private:
         Cursor(Connection& c, const Query& q);
         ~Cursor();
         bool step();
+        bool read_only() const;
         const Row& row() const { return row_; }
 
     private:
