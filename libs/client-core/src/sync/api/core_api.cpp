@@ -5,6 +5,16 @@
 
 #include "sync/http/bodies.hpp"
 
+namespace client_core::meetings {
+
+std::string debug_text(const Session& session) {
+    std::string device;
+    protocol::json::append_quoted(device, session.device_id);
+    return "Session { session_id: \"<redacted>\", device_id: " + device + " }";
+}
+
+}  // namespace client_core::meetings
+
 namespace client_core::sync::api {
 namespace {
 

@@ -17,6 +17,11 @@
 #include "sync/api/types.hpp"
 #include "utils/result.hpp"
 
+namespace client_core::meetings {
+// Session { session_id: "<redacted>", device_id: "…" }
+std::string debug_text(const Session& session);
+}  // namespace client_core::meetings
+
 namespace client_core::sync::api {
 
 using meetings::Session;
