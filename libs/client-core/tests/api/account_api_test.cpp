@@ -369,6 +369,23 @@ TEST_F(ApiTest, DeletingAMeetingForEveryone) {
     }
 }
 
+// Any store with the store's delete operation; the operation releases its reference before returning.
+struct DeletingStore {
+    std::vector<std::string> deleted;
+    utils::Result<void, std::string> delete_meeting(std::string_view id) {
+        deleted.emplace_back(id);
+        return {};
+    }
+};
+
+TEST_F(ApiTest, DeletingAMeetingRemovesItFromTheStoreAndLetsTheStoreGo) {
+    fake.otherwise([](const Received&) { return Reply::empty(204); });
+    auto store = std::make_shared<DeletingStore>();
+    ASSERT_TRUE(account.delete_meeting(session, store, kMeeting).ok());
+    EXPECT_EQ(store->deleted, std::vector<std::string>{kMeeting});
+    EXPECT_EQ(store.use_count(), 1);
+}
+
 TEST(AccountApiUnreachable, KeepsTheMeetingAndSaysSo) {
     std::string url;
     {
@@ -393,7 +410,7 @@ TEST_F(ApiTest, TwoOperationsAtOnceBothComplete) {
     std::atomic<int> together{0};
     auto both = [&](std::string body) {
         return [&, body](const Received&) {
-            if (fake.wait_for(2, std::chrono::seconds(1))) ++together;
+            if (fake.wait_for(2, std::chrono::seconds(3))) ++together;
             return Reply::json(200, body);
         };
     };

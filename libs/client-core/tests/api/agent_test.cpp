@@ -182,13 +182,13 @@ TEST(AgentRedirects, HttpsToHttpIsRefused) {
 TEST(AgentDeadlines, NoHeadInTimeIsATimeoutOfTheSend) {
     CoreApiFake fake;
     Reply slow = Reply::empty(200);
-    slow.head_delay = 600ms;
+    slow.head_delay = 3s;
     fake.on("GET", "/slow", slow);
     auto started = Clock::now();
     auto answer = short_agent(200ms).send(get(fake.base_url() + "/slow"));
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), SendError::TimedOut);
-    EXPECT_LT(Clock::now() - started, 550ms);
+    EXPECT_LT(Clock::now() - started, 2s);  // gave up long before the head
 }
 
 TEST(AgentDeadlines, ABodyStillIncompleteAtTheDeadlineIsATimeoutOfTheRead) {

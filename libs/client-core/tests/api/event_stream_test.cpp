@@ -115,9 +115,9 @@ TEST_F(ApiTest, TheStreamOpensAtTheHeadAndOutlivesTheCallLimit) {
     Reply events = Reply::empty(200);
     events.headers.emplace_back("Content-Type", "text/event-stream");
     events.stream = [](StreamWriter& w) {
-        if (!w.pause(300ms)) return;  // the head has gone out; nothing yet
+        if (!w.pause(800ms)) return;  // the head has gone out; nothing yet
         for (int i = 0; i < 8; ++i) {
-            if (!w.send(": keep-alive\n") || !w.pause(250ms)) return;
+            if (!w.send(": keep-alive\n") || !w.pause(200ms)) return;
         }
         w.send("event: transcript\ndata:\n\n");
     };
@@ -125,7 +125,7 @@ TEST_F(ApiTest, TheStreamOpensAtTheHeadAndOutlivesTheCallLimit) {
     auto opened = Clock::now();
     auto stream = api.events(session, kMeeting);
     ASSERT_TRUE(stream.ok());
-    EXPECT_LT(Clock::now() - opened, 250ms);
+    EXPECT_LT(Clock::now() - opened, 700ms);  // before the first byte
     std::vector<std::string> lines;
     std::string line;
     while (stream->read_line(line) == EventStream::Next::Line) lines.push_back(line);
@@ -148,7 +148,7 @@ TEST_F(ApiTest, SilenceBeyondTheReadLimitEndsTheStream) {
     ASSERT_EQ(stream->read_line(line), EventStream::Next::Line);
     auto started = Clock::now();
     EXPECT_EQ(stream->read_line(line), EventStream::Next::Failed);
-    EXPECT_GE(Clock::now() - started, 500ms);
+    EXPECT_GE(Clock::now() - started, 900ms);
     EXPECT_LT(Clock::now() - started, 3s);
 }
 

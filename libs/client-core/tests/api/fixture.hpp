@@ -20,7 +20,7 @@ inline constexpr const char* kMeeting = "0f8fad5b-d9cb-469f-a165-70867728950e";
 inline sync::http::AgentOptions short_limits() {
     sync::http::AgentOptions options;
     options.limits.call = std::chrono::milliseconds(1500);
-    options.limits.stream_read = std::chrono::milliseconds(600);
+    options.limits.stream_read = std::chrono::milliseconds(1000);
     return options;
 }
 
