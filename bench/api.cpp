@@ -24,19 +24,25 @@ struct Server {
 
     Server() {
         std::string m = std::string("/meetings/") + kMeeting;
-        fake.on("GET", "/health", Reply::json(200, R"({"min_client_version":"0.6.0","modules":{"meetings":"ok"}})"));
+        fake.on("GET", "/health",
+                Reply::json(200, R"({"min_client_version":"0.6.0","modules":{"meetings":"ok"}})"));
         fake.on("GET", "/sessions/current", Reply::empty(204));
-        fake.on("GET", "/folders", Reply::json(200, R"([{"id":"f1","team_id":"t1","name":"Q3","color":"00ff00"}])"));
+        fake.on("GET", "/folders",
+                Reply::json(200, R"([{"id":"f1","team_id":"t1","name":"Q3","color":"00ff00"}])"));
         fake.on("PUT", m, Reply::json(200, R"({"ended":false})"));
         fake.on("PUT", m + "/notes", Reply::json(200, R"({"notes_version":4})"));
         fake.on("PUT", m + "/enhanced-notes", Reply::json(200, R"({"body_version":2})"));
         fake.on("GET", "/reminders", Reply::json(200, R"({"reminders":[],"suggestions":[],"cursor":7})"));
-        fake.on("PUT", "/reminders/r1",
-                Reply::json(200, R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1,"source_keys":[],"version":2,"deleted":false})"));
+        fake.on(
+            "PUT", "/reminders/r1",
+            Reply::json(
+                200,
+                R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1,"source_keys":[],"version":2,"deleted":false})"));
         fake.on("POST", m + "/end", Reply::empty(204));
         fake.on("PUT", m + "/placement", Reply::empty(204));
-        std::string meeting = R"({"meeting_id":")" + std::string(kMeeting) +
-                              R"(","started_at_ms":1,"ended_at_ms":2,"duration_ms":1,"title":"Weekly","notes":"# Notes","notes_version":4,"team_id":"t1","recorded_by":{"person_id":"p1","name":"Ana","color":"5f6372"}})";
+        std::string meeting =
+            R"({"meeting_id":")" + std::string(kMeeting) +
+            R"(","started_at_ms":1,"ended_at_ms":2,"duration_ms":1,"title":"Weekly","notes":"# Notes","notes_version":4,"team_id":"t1","recorded_by":{"person_id":"p1","name":"Ana","color":"5f6372"}})";
         std::string list = "[";
         for (int i = 0; i < 20; ++i) list += (i ? "," : "") + meeting;
         fake.on("GET", "/meetings", Reply::json(200, list + "]"));
@@ -110,7 +116,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (seconds_per_cycle.count(true) && seconds_per_cycle.count(false)) {
-        std::printf("reuse off / reuse on, time per cycle: %.2f\n", seconds_per_cycle[false] / seconds_per_cycle[true]);
+        std::printf("reuse off / reuse on, time per cycle: %.2f\n",
+                    seconds_per_cycle[false] / seconds_per_cycle[true]);
     }
     return 0;
 }

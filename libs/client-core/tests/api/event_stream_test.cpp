@@ -18,7 +18,7 @@ using testing::StreamWriter;
 
 // Hands out the given pieces one read at a time, then ends (or fails).
 class Pieces final : public EventStream::Source {
-public:
+  public:
     Pieces(std::deque<std::string> pieces, bool fail_at_end = false)
         : pieces_(std::move(pieces)), fail_(fail_at_end) {}
     std::optional<std::size_t> read(char* out, std::size_t capacity) override {
@@ -34,7 +34,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::deque<std::string> pieces_;
     bool fail_;
 };
@@ -92,7 +92,8 @@ TEST(EventStreamLines, AFailedReadOrBadUtf8EndsTheStream) {
 
 TEST(EventStreamLines, ALineWithoutEndFailsAtTheLimit) {
     std::deque<std::string> pieces;
-    for (std::size_t sent = 0; sent <= EventStream::kLineLimit; sent += 1 << 20) pieces.push_back(std::string(1 << 20, 'a'));
+    for (std::size_t sent = 0; sent <= EventStream::kLineLimit; sent += 1 << 20)
+        pieces.push_back(std::string(1 << 20, 'a'));
     EventStream::Next last{};
     EXPECT_TRUE(lines_of(pieces, &last).empty());
     EXPECT_EQ(last, EventStream::Next::Failed);

@@ -25,7 +25,7 @@ inline sync::http::AgentOptions short_limits() {
 }
 
 class ApiTest : public ::testing::Test {
-protected:
+  protected:
     CoreApiFake fake;
     meetings::Session session{"sess-1", "dev-1"};
     sync::http::HttpCoreApi api{fake.base_url(), sync::http::Agent(short_limits())};
