@@ -5,13 +5,23 @@
 namespace client_core::sql {
 namespace {
 
+// Joins pieces into one text (also keeps GCC 12 from a false -Wrestrict on "lit" + std::string).
+std::string cat(std::initializer_list<std::string_view> pieces) {
+    std::size_t n = 0;
+    for (auto p : pieces) n += p.size();
+    std::string out;
+    out.reserve(n);
+    for (auto p : pieces) out.append(p);
+    return out;
+}
+
 Expr compare(Col c, const std::string& op, Value v) {
-    Fragment f{"(" + c.qualified() + op + "?)", {}};
+    Fragment f{cat({"(", c.qualified(), op, "?)"}), {}};
     f.binds.push_back(std::move(v));
     return Expr::raw(std::move(f));
 }
 
-Expr compare(Col a, const std::string& op, Col b) { return Expr::raw({"(" + a.qualified() + op + b.qualified() + ")", {}}); }
+Expr compare(Col a, const std::string& op, Col b) { return Expr::raw({cat({"(", a.qualified(), op, b.qualified(), ")"}), {}}); }
 
 Expr connect(Expr a, std::string_view connective, Expr b) {
     Fragment f{"(", {}};
@@ -74,12 +84,12 @@ Expr ge(Col c, Value v) { return compare(c, " >= ", std::move(v)); }
 Expr gt(Col c, Value v) { return compare(c, " > ", std::move(v)); }
 Expr eq(Col a, Col b) { return compare(a, " = ", b); }
 Expr ne(Col a, Col b) { return compare(a, " != ", b); }
-Expr is_null(Col c) { return Expr::raw({"(" + c.qualified() + " IS NULL)", {}}); }
-Expr is_not_null(Col c) { return Expr::raw({"(" + c.qualified() + " IS NOT NULL)", {}}); }
+Expr is_null(Col c) { return Expr::raw({cat({"(", c.qualified(), " IS NULL)"}), {}}); }
+Expr is_not_null(Col c) { return Expr::raw({cat({"(", c.qualified(), " IS NOT NULL)"}), {}}); }
 
 Expr in(Col c, std::vector<Value> values) {
     if (values.empty()) return Expr::raw({"(1=0)", {}});
-    Fragment f{"(" + c.qualified() + " IN (" + placeholders(values.size()) + "))", std::move(values)};
+    Fragment f{cat({"(", c.qualified(), " IN (", placeholders(values.size()), "))"}), std::move(values)};
     return Expr::raw(std::move(f));
 }
 
@@ -89,7 +99,7 @@ Expr in_spellings(Col c, std::string_view id) {
 }
 
 Expr in(Col c, const Select& sub) {
-    Fragment f{"(" + c.qualified() + " IN (", {}};
+    Fragment f{cat({"(", c.qualified(), " IN ("}), {}};
     f.append(sub.fragment());
     f.append("))");
     return Expr::raw(std::move(f));
@@ -200,7 +210,7 @@ Query Insert::query() const {
             if (row.size() != head.size())
                 throw Error("every row of an insert must write the same columns as the first");
             if (r) f.append(", ");
-            f.append("(" + placeholders(row.size()) + ")");
+            f.append(cat({"(", placeholders(row.size()), ")"}));
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (row[i].column != head[i].column)
                     throw Error("every row of an insert must write the same columns as the first");
