@@ -24,9 +24,10 @@ const std::vector<float>& signal() {
         std::normal_distribution<float> noise(0.0f, 0.05f);
         for (std::size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / input_rate;
-            s[i] = static_cast<float>(0.4 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 1800 * t) +
-                                      0.1 * std::sin(2 * M_PI * 11000 * t)) +
-                   noise(rng);
+            s[i] =
+                static_cast<float>(0.4 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 1800 * t) +
+                                   0.1 * std::sin(2 * M_PI * 11000 * t)) +
+                noise(rng);
         }
         return s;
     }();

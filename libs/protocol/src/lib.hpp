@@ -21,7 +21,7 @@ using ByteView = std::span<const std::uint8_t>;
 // A value or the error that stands in its place.
 template <typename T, typename E>
 class Result {
-public:
+  public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : v_(std::in_place_index<1>, std::move(error)) {}
 
@@ -40,7 +40,7 @@ public:
 
     bool operator==(const Result&) const = default;
 
-private:
+  private:
     std::variant<T, E> v_;
 };
 
@@ -128,7 +128,7 @@ struct TranscriptAck {
     bool operator==(const TranscriptAck&) const = default;
 };
 
-using ClientText = std::variant<Transcript>;  // "transcript"
+using ClientText = std::variant<Transcript>;     // "transcript"
 using ServerText = std::variant<TranscriptAck>;  // "transcript_ack"
 
 // Why a text message was refused; the reason is not kept.

@@ -17,14 +17,14 @@ extern const std::array<float, tap_count> taps;
 // Streaming 48 kHz → 16 kHz conversion that keeps its filter history between blocks. The output for input
 // position n is the causal sum of taps[k]·x[n − k]; it is produced for every n that is a multiple of 3.
 class Decimator {
-public:
+  public:
     // One output for every input sample whose position in the whole stream is a multiple of 3.
     std::vector<float> process(std::span<const float> samples);
 
     // Input samples consumed since the decimator was made.
     std::uint64_t phase() const { return phase_; }
 
-private:
+  private:
     static constexpr std::size_t history_size = tap_count - 1;
 
     // The last 30 inputs as a ring mirrored into both halves, so that the window starting at `head_`

@@ -18,7 +18,9 @@ Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes repeat(std::uint8_t byte, std::size_t n) { return Bytes(n, byte); }
+Bytes repeat(std::uint8_t byte, std::size_t n) {
+    return Bytes(n, byte);
+}
 
 Bytes drop_last(Bytes b) {
     b.pop_back();
@@ -27,15 +29,17 @@ Bytes drop_last(Bytes b) {
 
 // Header of an audio message: version 1, type 1, channel, seq, start_sample (little-endian), count.
 Bytes audio_header(std::uint8_t channel, std::uint8_t count) {
-    return {1, 1, channel, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,
-            0xff, 0xee, 0xdd, 0xcc, 0xbb, 0xaa, 0x99, 0x88, count};
+    return {1,    1,    channel, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02,
+            0x01, 0xff, 0xee,    0xdd, 0xcc, 0xbb, 0xaa, 0x99, 0x88, count};
 }
 
 }  // namespace
 
 TEST(EncodeClient, WritesTheLayoutByteForByte) {
-    AudioChunk chunk{Channel::System, 0x0102030405060708ull, 0x8899aabbccddeeffull, {{0xde, 0xad}, {}, {0x42}}};
-    const Bytes expected = cat({audio_header(1, 3), {0x02, 0x00, 0xde, 0xad}, {0x00, 0x00}, {0x01, 0x00, 0x42}});
+    AudioChunk chunk{
+        Channel::System, 0x0102030405060708ull, 0x8899aabbccddeeffull, {{0xde, 0xad}, {}, {0x42}}};
+    const Bytes expected =
+        cat({audio_header(1, 3), {0x02, 0x00, 0xde, 0xad}, {0x00, 0x00}, {0x01, 0x00, 0x42}});
     EXPECT_EQ(encode_client(chunk), expected);
     EXPECT_EQ(encode_client(End{}), (Bytes{1, 2}));
 
@@ -55,7 +59,8 @@ TEST(EncodeClient, WritesTheLayoutByteForByte) {
 TEST(DecodeClient, RoundTripsChunksAtTheLimits) {
     const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
     std::vector<Bytes> ten;
-    for (std::size_t i = 0; i < 10; ++i) ten.push_back(repeat(static_cast<std::uint8_t>(i), i == 9 ? 1275 : i));
+    for (std::size_t i = 0; i < 10; ++i)
+        ten.push_back(repeat(static_cast<std::uint8_t>(i), i == 9 ? 1275 : i));
     const AudioChunk chunks[] = {
         {Channel::Mic, 0, 0, {{}}},
         {Channel::System, max, max, ten},
@@ -98,10 +103,14 @@ TEST(DecodeClient, RefusesMalformedMessagesInRuleOrder) {
         {"no frame length", audio_header(0, 1), {K::Truncated}},
         {"half a frame length", cat({audio_header(0, 1), {0}}), {K::Truncated}},
         {"frame of 1276 with no data", cat({audio_header(0, 1), {0xfc, 0x04}}), {K::FrameTooLarge, 1276}},
-        {"frame of 65535", cat({audio_header(0, 1), {0xff, 0xff}, repeat(0, 70000)}), {K::FrameTooLarge, 65535}},
+        {"frame of 65535",
+         cat({audio_header(0, 1), {0xff, 0xff}, repeat(0, 70000)}),
+         {K::FrameTooLarge, 65535}},
         {"frame data cut short", cat({audio_header(0, 1), {3, 0, 1, 2}}), {K::Truncated}},
         {"second frame missing", cat({audio_header(0, 2), {1, 0, 9}}), {K::Truncated}},
-        {"one frame more than the count", cat({audio_header(0, 1), {1, 0, 9}, {1, 0, 8}}), {K::TrailingBytes}},
+        {"one frame more than the count",
+         cat({audio_header(0, 1), {1, 0, 9}, {1, 0, 8}}),
+         {K::TrailingBytes}},
         {"one stray byte", cat({audio_header(0, 1), {0, 0}, {0}}), {K::TrailingBytes}},
     };
     for (const Case& c : cases) {

@@ -134,7 +134,21 @@ TEST(Downsample, OutputCountAndEdges) {
     struct Case {
         std::size_t n, outputs;
     };
-    for (const Case c : {Case{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {15, 5}, {16, 5}, {17, 5}, {31, 10}, {45, 15}, {46, 15}, {47, 15}, {4800, 1600}}) {
+    for (const Case c : {Case{0, 0},
+                         {1, 0},
+                         {2, 0},
+                         {3, 1},
+                         {4, 1},
+                         {5, 1},
+                         {6, 2},
+                         {15, 5},
+                         {16, 5},
+                         {17, 5},
+                         {31, 10},
+                         {45, 15},
+                         {46, 15},
+                         {47, 15},
+                         {4800, 1600}}) {
         const auto x = noise(c.n, static_cast<std::uint32_t>(c.n));
         const auto out = downsample_48k_to_16k(x);
         ASSERT_EQ(out.size(), c.outputs) << c.n;
@@ -162,15 +176,16 @@ TEST(ToLinear16, ScalesClampsAndRounds) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0.0f, 0},       {-0.0f, 0},          {1.0f, 32767},       {-1.0f, -32767}, {2.0f, 32767},
-        {-2.0f, -32767}, {0.5f, 16384},       {-0.5f, -16384},     {nan, 0},        {inf, 32767},
-        {-inf, -32767},  {1.0f / 32767, 1},   {0.49f / 32767, 0},  {1.5f / 32767, 2}, {-1.5f / 32767, -2},
+        {0.0f, 0},       {-0.0f, 0},        {1.0f, 32767},      {-1.0f, -32767},   {2.0f, 32767},
+        {-2.0f, -32767}, {0.5f, 16384},     {-0.5f, -16384},    {nan, 0},          {inf, 32767},
+        {-inf, -32767},  {1.0f / 32767, 1}, {0.49f / 32767, 0}, {1.5f / 32767, 2}, {-1.5f / 32767, -2},
     };
     std::vector<float> x;
     for (const Case& c : cases) x.push_back(c.x);
     const auto bytes = to_linear16(x);
     ASSERT_EQ(bytes.size(), 2 * x.size());
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(sample_at(bytes, i), cases[i].s) << cases[i].x;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sample_at(bytes, i), cases[i].s) << cases[i].x;
 
     EXPECT_TRUE(to_linear16({}).empty());
     const float half[] = {0.5f};

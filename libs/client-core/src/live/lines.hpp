@@ -25,7 +25,7 @@ std::uint64_t seconds_to_position(double seconds);
 // Marks (stream position, meeting sample), strictly increasing in stream position and never empty: the
 // audio sent at that stream position began at that meeting sample.
 class Timeline {
-public:
+  public:
     explicit Timeline(std::uint64_t start_sample) : marks_{{0, start_sample}} {}
 
     // Replaces the last mark when it has the same stream position, else appends.
@@ -36,7 +36,7 @@ public:
 
     const std::vector<std::pair<std::uint64_t, std::uint64_t>>& marks() const { return marks_; }
 
-private:
+  private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> marks_;
 };
 

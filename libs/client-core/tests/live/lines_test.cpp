@@ -60,16 +60,12 @@ TEST(SecondsToPosition, RoundsHalvesAwayAndClamps) {
         std::uint64_t position;
     };
     const Case cases[] = {
-        {0.0, 0},
-        {-0.2, 0},
-        {std::nan(""), 0},
-        {-std::numeric_limits<double>::infinity(), 0},
-        {1.0, 48000},
-        {1.00001, 48000},    // 48,000.48
-        {1.0000125, 48001},  // 48,000.6
-        {0.5 / 48000, 1},    // exactly half a sample
-        {1e30, max64},
-        {std::numeric_limits<double>::infinity(), max64},
+        {0.0, 0},           {-0.2, 0},
+        {std::nan(""), 0},  {-std::numeric_limits<double>::infinity(), 0},
+        {1.0, 48000},       {1.00001, 48000},  // 48,000.48
+        {1.0000125, 48001},                    // 48,000.6
+        {0.5 / 48000, 1},                      // exactly half a sample
+        {1e30, max64},      {std::numeric_limits<double>::infinity(), max64},
     };
     for (const Case& c : cases) EXPECT_EQ(seconds_to_position(c.seconds), c.position) << c.seconds;
 }
