@@ -57,6 +57,14 @@ struct FieldDesc {
     Presence presence;
     // Writing: an empty optional member is left out instead of written as null.
     bool omit_when_absent = false;
+    // Debug text: the value is shown as "<redacted>".
+    bool redact = false;
+
+    constexpr FieldDesc redacted() const {
+        FieldDesc copy = *this;
+        copy.redact = true;
+        return copy;
+    }
 };
 
 template <typename T>
@@ -70,22 +78,22 @@ inline constexpr bool is_vector_v<std::vector<T, A>> = true;
 
 template <typename T, typename M>
 constexpr FieldDesc<T, M> required(std::string_view key, M T::*member) {
-    return {key, member, Presence::Required};
+    return {key, member, Presence::Required, false, false};
 }
 template <typename T, typename M>
 constexpr FieldDesc<T, M> optional(std::string_view key, M T::*member) {
     static_assert(is_optional_v<M>, "an optional field is a std::optional member");
-    return {key, member, Presence::Optional};
+    return {key, member, Presence::Optional, false, false};
 }
 template <typename T, typename M>
 constexpr FieldDesc<T, M> defaulted(std::string_view key, M T::*member) {
-    return {key, member, Presence::Default};
+    return {key, member, Presence::Default, false, false};
 }
 // Writing only: an optional member whose absence leaves the key out.
 template <typename T, typename M>
 constexpr FieldDesc<T, M> omitted_when_absent(std::string_view key, M T::*member) {
     static_assert(is_optional_v<M>, "only an optional member can be absent");
-    return {key, member, Presence::Optional, true};
+    return {key, member, Presence::Optional, true, false};
 }
 
 template <typename T, typename... F>

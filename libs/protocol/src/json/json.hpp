@@ -6,3 +6,4 @@
 #include "json/reader.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
+#include "json/debug.hpp"
