@@ -1,7 +1,7 @@
 #include "audio/socket.hpp"
 
-#include "json/decode.hpp"
 #include "logging/logging.hpp"
+#include "sync/http/bodies.hpp"
 
 #include <optional>
 
@@ -10,23 +10,6 @@ namespace client_core::audio::socket {
 namespace {
 
 constexpr std::string_view target = "client_core::audio::socket";
-
-struct ReasonBody {
-    std::optional<std::string> reason;
-};
-constexpr auto describe(protocol::json::Tag<ReasonBody>) {
-    using namespace protocol::json;
-    return body<ReasonBody>("ReasonBody", optional("reason", &ReasonBody::reason));
-}
-
-// The end reason of a 401 answer's body; a body that does not read gives Ended.
-EndReason reason_of_body(std::string_view body) {
-    auto read = protocol::json::read_body_from_str<ReasonBody>(body);
-    if (!read.ok() || !read->reason) return EndReason::Ended;
-    if (*read->reason == "revoked") return EndReason::Revoked;
-    if (*read->reason == "account_deleted") return EndReason::AccountDeleted;
-    return EndReason::Ended;
-}
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -137,7 +120,7 @@ utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::con
                 return utils::Err{SocketError::unreachable()};
             case net::ConnectError::Kind::Refused:
                 if (error.status == 401) {
-                    return utils::Err{SocketError::unauthorized(session, reason_of_body(error.body))};
+                    return utils::Err{SocketError::unauthorized(session, sync::http::end_reason(std::string_view(error.body)))};
                 }
                 logging::warn(target, "audio socket refused", {{"meeting_id", meeting_id}, {"status", error.status}});
                 return utils::Err{SocketError::refused(static_cast<std::uint16_t>(error.status))};

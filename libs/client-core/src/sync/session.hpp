@@ -1,6 +1,8 @@
 // The signed-in session of this Mac and why the server may end one.
 #pragma once
 
+#include "sync/api/types.hpp"
+
 #include <string>
 
 namespace client_core::sync::api {
@@ -11,7 +13,5 @@ struct Session {
 
     bool operator==(const Session&) const = default;
 };
-
-enum class EndReason { Ended, Revoked, AccountDeleted };
 
 }  // namespace client_core::sync::api

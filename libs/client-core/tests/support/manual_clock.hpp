@@ -1,0 +1,20 @@
+// A clock that moves only when the test moves it.
+#pragma once
+
+#include "utils/clock.hpp"
+
+#include <atomic>
+#include <chrono>
+
+namespace client_core::test {
+
+class ManualClock final : public utils::Clock {
+public:
+    time_point now() const override { return time_point(std::chrono::nanoseconds(ns_.load())); }
+    void advance(std::chrono::nanoseconds d) { ns_ += d.count(); }
+
+private:
+    std::atomic<std::int64_t> ns_{std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::hours(1)).count()};
+};
+
+}  // namespace client_core::test
