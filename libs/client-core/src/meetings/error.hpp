@@ -1,0 +1,54 @@
+// The error of the meeting, account, team and folder operations of the store.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace client_core::sql {
+class Error;
+}
+
+namespace client_core::meetings {
+
+struct MeetingStoreError {
+    enum class Kind { StorageUnavailable, Corrupted, DiskFull, MigrationFailed, InvalidRecord, Unexpected };
+
+    Kind kind;
+    std::string message;
+
+    // Database errors, classified by their complete text: "file is not a database" and "database disk image
+    // is malformed" give Corrupted, "database or disk is full" gives DiskFull, anything else the default of
+    // the conversion (Unexpected, StorageUnavailable, MigrationFailed). The message is the whole text.
+    static MeetingStoreError from_database_error(const sql::Error& error);
+    static MeetingStoreError from_open_error(const sql::Error& error);
+    static MeetingStoreError from_migration_error(const sql::Error& error);
+    static MeetingStoreError from_database_error(std::string_view text);
+    static MeetingStoreError from_open_error(std::string_view text);
+    static MeetingStoreError from_migration_error(std::string_view text);
+
+    static MeetingStoreError invalid_record(std::string_view message) {
+        return {Kind::InvalidRecord, std::string(message)};
+    }
+    static MeetingStoreError unexpected(std::string_view message) {
+        return {Kind::Unexpected, std::string(message)};
+    }
+
+    // "storage corrupted: file is not a database"
+    std::string display() const;
+    // Corrupted { message: "file is not a database" }
+    std::string debug() const;
+
+    bool operator==(const MeetingStoreError&) const = default;
+};
+
+std::string_view kind_name(MeetingStoreError::Kind kind);
+
+inline std::ostream& operator<<(std::ostream& os, const MeetingStoreError& e) {
+    return os << e.display();
+}
+
+// A text in double quotes with quotes, backslashes and control characters escaped (\" \\ \n \r \t \0 \u{1b}).
+std::string debug_quoted(std::string_view text);
+
+}  // namespace client_core::meetings

@@ -1,0 +1,103 @@
+#include "meetings/rows.hpp"
+
+namespace client_core::meetings::decode {
+
+Row RowReader::read(const sql::Row& r, int p) {
+    Row row;
+    row.id = d::Text::read(r, p + 0);
+    row.title = d::Text::read(r, p + 1);
+    row.started_at_ms = d::I64::read(r, p + 2);
+    row.ended_at_ms = d::OptI64::read(r, p + 3);
+    row.duration_ms = d::OptI64::read(r, p + 4);
+    row.notes = d::Text::read(r, p + 5);
+    row.sync_state = d::Text::read(r, p + 6);
+    row.sync_attempts = d::I32::read(r, p + 7);
+    row.capture_state = d::Text::read(r, p + 8);
+    row.team_id = d::Text::read(r, p + 9);
+    row.folder_id = d::OptText::read(r, p + 10);
+    row.notes_version = d::I64::read(r, p + 11);
+    row.recorded_by = d::OptText::read(r, p + 12);
+    row.recorder_name = d::OptText::read(r, p + 13);
+    row.recorder_color = d::OptI32::read(r, p + 14);
+    row.last_edited_by = d::OptText::read(r, p + 15);
+    row.last_edited_by_name = d::OptText::read(r, p + 16);
+    row.utc_offset_minutes = d::OptI16::read(r, p + 17);
+    return row;
+}
+
+LocalCopy LocalCopyReader::read(const sql::Row& r, int p) {
+    LocalCopy c;
+    c.id = d::Text::read(r, p + 0);
+    c.sync_state = d::Text::read(r, p + 1);
+    c.capture_state = d::Text::read(r, p + 2);
+    c.notes_sync_state = d::Text::read(r, p + 3);
+    c.placement_sync_state = d::Text::read(r, p + 4);
+    c.notes_version = d::I64::read(r, p + 5);
+    c.team_id = d::Text::read(r, p + 6);
+    c.folder_id = d::OptText::read(r, p + 7);
+    c.recorded_by = d::OptText::read(r, p + 8);
+    c.recorder_name = d::OptText::read(r, p + 9);
+    c.recorder_color = d::OptI32::read(r, p + 10);
+    return c;
+}
+
+LineRow LineRowReader::read(const sql::Row& r, int p) {
+    LineRow l;
+    l.channel = d::Text::read(r, p + 0);
+    l.line_seq = d::I64::read(r, p + 1);
+    l.start_sample = d::I64::read(r, p + 2);
+    l.end_sample = d::I64::read(r, p + 3);
+    l.text = d::Text::read(r, p + 4);
+    l.confidence = d::OptF32::read(r, p + 5);
+    l.language = d::OptText::read(r, p + 6);
+    return l;
+}
+
+MergeLineRow MergeLineRowReader::read(const sql::Row& r, int p) {
+    MergeLineRow l;
+    l.channel = d::Text::read(r, p + 0);
+    l.line_seq = d::I64::read(r, p + 1);
+    l.start_sample = d::I64::read(r, p + 2);
+    l.end_sample = d::I64::read(r, p + 3);
+    l.text = d::Text::read(r, p + 4);
+    return l;
+}
+
+ChunkRow ChunkRowReader::read(const sql::Row& r, int p) {
+    ChunkRow c;
+    c.channel = d::Text::read(r, p + 0);
+    c.seq = d::I64::read(r, p + 1);
+    c.payload = d::Blob::read(r, p + 2);
+    return c;
+}
+
+AccountRow AccountRowReader::read(const sql::Row& r, int p) {
+    AccountRow a;
+    a.person_id = d::Text::read(r, p + 0);
+    a.name = d::Text::read(r, p + 1);
+    a.email = d::Text::read(r, p + 2);
+    a.color = d::I32::read(r, p + 3);
+    a.personal_team_id = d::Text::read(r, p + 4);
+    return a;
+}
+
+TeamRow TeamRowReader::read(const sql::Row& r, int p) {
+    TeamRow t;
+    t.id = d::Text::read(r, p + 0);
+    t.name = d::Text::read(r, p + 1);
+    t.color = d::I32::read(r, p + 2);
+    t.personal = d::I32::read(r, p + 3) != 0;
+    t.owner = d::I32::read(r, p + 4) != 0;
+    return t;
+}
+
+FolderRow FolderRowReader::read(const sql::Row& r, int p) {
+    FolderRow f;
+    f.id = d::Text::read(r, p + 0);
+    f.team_id = d::Text::read(r, p + 1);
+    f.name = d::Text::read(r, p + 2);
+    f.color = d::I32::read(r, p + 3);
+    return f;
+}
+
+}  // namespace client_core::meetings::decode

@@ -1,0 +1,70 @@
+#include "meetings/store.hpp"
+
+#include "logging/logging.hpp"
+#include "meetings/schema.hpp"
+#include "sql/builder.hpp"
+
+#include <sqlite3.h>
+
+namespace client_core::meetings {
+namespace {
+
+// Ends every meeting left recording: length = whole seconds of its spooled audio × 1000 plus the rest
+// rounded to the nearest millisecond, halves upward.
+constexpr const char* kRecoveryStatement =
+    "UPDATE meetings SET ended_at_ms = started_at_ms + COALESCE(audio_end_sample, 0) / 48000 * 1000 + "
+    "(COALESCE(audio_end_sample, 0) % 48000 * 1000 + 24000) / 48000, duration_ms = "
+    "COALESCE(audio_end_sample, "
+    "0) / 48000 * 1000 + (COALESCE(audio_end_sample, 0) % 48000 * 1000 + 24000) / 48000, capture_state = "
+    "'stopped', sync_state = 'pending' WHERE capture_state = 'recording'";
+
+}  // namespace
+
+MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock)
+    : connection_(this, 0, "connection lock poisoned", std::move(connection)),
+      edits_(this, 1, "edits lock poisoned", std::make_unique<EditBookkeeping>()),
+      clock_(std::move(clock)) {}
+
+StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string& path, utils::Clock clock) {
+    logging::init();
+
+    std::unique_ptr<sql::Connection> conn;
+    try {
+        conn = sql::Connection::open(path);
+    } catch (const sql::Error& e) {
+        logging::error(kLogTarget, "could not open the meeting store");
+        return utils::Err{MeetingStoreError::from_open_error(e)};
+    }
+
+    std::size_t applied = 0;
+    try {
+        applied = conn->run_migrations(schema::migrations()).size();
+    } catch (const sql::Error& e) {
+        logging::error(kLogTarget, "could not migrate the meeting store");
+        return utils::Err{MeetingStoreError::from_migration_error(e)};
+    }
+    logging::info(kLogTarget, "meeting store opened", {{"migrations", applied}});
+
+    std::int64_t ended = 0;
+    try {
+        ended = conn->run({kRecoveryStatement, {}});
+    } catch (const sql::Error& e) {
+        return utils::Err{MeetingStoreError::from_database_error(e)};
+    }
+    if (ended > 0)
+        logging::info(kLogTarget, "ended meetings a previous run left recording", {{"meetings", ended}});
+
+    return std::shared_ptr<MeetingStore>(new MeetingStore(std::move(conn), std::move(clock)));
+}
+
+void MeetingStore::roll_back(sql::Connection& conn) {
+    if (!sqlite3_get_autocommit(conn.handle())) conn.rollback();
+}
+
+std::optional<std::string> stored_meeting_id(sql::Connection& conn, std::string_view id) {
+    using M = schema::MeetingsTable;
+    return conn.value<sql::decode::Text>(
+        sql::select({M::id}).from(M::table).where(sql::in_spellings(M::id, id)).limit(1));
+}
+
+}  // namespace client_core::meetings

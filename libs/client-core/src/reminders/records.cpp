@@ -1,0 +1,79 @@
+#include "reminders/records.hpp"
+
+#include "meetings/error.hpp"
+#include "sql/sql.hpp"
+
+namespace client_core::reminders {
+
+using Kind = ReminderError::Kind;
+
+ReminderError ReminderError::from_database_error(const sql::Error& error) {
+    return storage(error.what());
+}
+
+ReminderError ReminderError::from_store_error(const meetings::MeetingStoreError& error) {
+    return storage(error.display());
+}
+
+std::string_view kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::InvalidId:
+            return "InvalidId";
+        case Kind::InvalidPosition:
+            return "InvalidPosition";
+        case Kind::InvalidTitle:
+            return "InvalidTitle";
+        case Kind::InvalidNote:
+            return "InvalidNote";
+        case Kind::InvalidDue:
+            return "InvalidDue";
+        case Kind::InvalidUrgency:
+            return "InvalidUrgency";
+        case Kind::InvalidList:
+            return "InvalidList";
+        case Kind::NameTaken:
+            return "NameTaken";
+        case Kind::UnknownTeam:
+            return "UnknownTeam";
+        case Kind::NotFound:
+            return "NotFound";
+        case Kind::Storage:
+            return "Storage";
+    }
+    return "Storage";
+}
+
+std::string ReminderError::display() const {
+    switch (kind) {
+        case Kind::InvalidId:
+            return "invalid id";
+        case Kind::InvalidPosition:
+            return "invalid position";
+        case Kind::InvalidTitle:
+            return "invalid title";
+        case Kind::InvalidNote:
+            return "invalid note";
+        case Kind::InvalidDue:
+            return "invalid due";
+        case Kind::InvalidUrgency:
+            return "invalid urgency";
+        case Kind::InvalidList:
+            return "invalid list";
+        case Kind::NameTaken:
+            return "list name taken";
+        case Kind::UnknownTeam:
+            return "unknown team";
+        case Kind::NotFound:
+            return "reminder not found";
+        case Kind::Storage:
+            return "storage error: " + storage_message;
+    }
+    return "storage error: " + storage_message;
+}
+
+std::string ReminderError::debug() const {
+    if (kind == Kind::Storage) return "Storage(" + meetings::debug_quoted(storage_message) + ")";
+    return std::string(kind_name(kind));
+}
+
+}  // namespace client_core::reminders

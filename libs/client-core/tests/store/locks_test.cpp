@@ -1,0 +1,295 @@
+#include "fixture.hpp"
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using namespace store_test;
+using client_core::reminders::ReminderError;
+using meetings::MeetingStore;
+using meetings::MeetingStoreError;
+using meetings::StoreResult;
+using Kind = MeetingStoreError::Kind;
+
+const MeetingStoreError kConnectionBroken{Kind::Unexpected, "connection lock poisoned"};
+const MeetingStoreError kEditsBroken{Kind::Unexpected, "edits lock poisoned"};
+
+class Locks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("store.db");
+        store_ = open_store(path_);
+        ASSERT_TRUE(store_);
+    }
+
+    // Aborts an operation with an unexpected fault while it holds the connection lock.
+    void fault_holding_connection() {
+        auto op = [](sql::Connection& conn) -> StoreResult<void> {
+            conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
+            throw std::logic_error("unexpected fault");
+        };
+        EXPECT_THROW((void)store_->with_connection(op), std::logic_error);
+    }
+
+    StoreResult<std::int64_t> count_teams() {
+        return store_->with_connection([](sql::Connection& conn) -> StoreResult<std::int64_t> {
+            return count_rows(conn, "SELECT COUNT(*) FROM teams");
+        });
+    }
+
+    TempDir dir_;
+    std::string path_;
+    std::shared_ptr<MeetingStore> store_;
+};
+
+TEST_F(Locks, AFaultEscapingAnOperationBreaksTheConnectionLockForGood) {
+    fault_holding_connection();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto held = store_->connection();
+        ASSERT_FALSE(held.ok());
+        EXPECT_EQ(held.error(), kConnectionBroken);
+    }
+    bool ran = false;
+    auto result = store_->with_connection([&](sql::Connection&) -> StoreResult<void> {
+        ran = true;
+        return {};
+    });
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), kConnectionBroken);
+    EXPECT_FALSE(ran);
+
+    auto reminder = store_->with_reminder_connection(
+        [&](sql::Connection&) -> client_core::utils::Result<int, ReminderError> { return 1; });
+    ASSERT_FALSE(reminder.ok());
+    EXPECT_EQ(reminder.error(), ReminderError::storage("unexpected storage error: connection lock poisoned"));
+
+    // The edits lock is a lock of its own.
+    EXPECT_TRUE(store_->edits().ok());
+    // A new store object on the file starts with sound locks.
+    auto reopened = open_store(path_);
+    ASSERT_TRUE(reopened);
+    store_ = reopened;
+    auto teams = count_teams();
+    ASSERT_TRUE(teams.ok());
+    EXPECT_EQ(*teams, 1);  // outside a transaction the statement before the fault stays
+}
+
+TEST_F(Locks, AThreadWaitingForTheLockFindsItBrokenByTheHolder) {
+    std::promise<void> holding;
+    std::thread holder([&] {
+        try {
+            (void)store_->with_connection([&](sql::Connection&) -> StoreResult<void> {
+                holding.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                throw std::logic_error("unexpected fault");
+            });
+        } catch (const std::logic_error&) {
+        }
+    });
+    holding.get_future().wait();
+    bool ran = false;
+    auto waited = store_->with_connection([&](sql::Connection&) -> StoreResult<void> {
+        ran = true;
+        return {};
+    });
+    holder.join();
+    ASSERT_FALSE(waited.ok());
+    EXPECT_EQ(waited.error(), kConnectionBroken);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(Locks, DatabaseErrorsAreReportedWithoutBreakingTheLock) {
+    auto failed = store_->with_connection([](sql::Connection& conn) -> StoreResult<void> {
+        conn.execute_batch("INSERT INTO no_such_table VALUES (1)");
+        return {};
+    });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, Kind::Unexpected);
+    EXPECT_EQ(failed.error().message, "no such table: no_such_table");
+
+    auto reminder = store_->with_reminder_connection(
+        [](sql::Connection& conn) -> client_core::utils::Result<int, ReminderError> {
+            conn.execute_batch("INSERT INTO no_such_table VALUES (1)");
+            return 1;
+        });
+    ASSERT_FALSE(reminder.ok());
+    EXPECT_EQ(reminder.error(), ReminderError::storage("no such table: no_such_table"));
+
+    // A fault caught inside the operation does not break the lock either.
+    auto caught = store_->with_connection([](sql::Connection&) -> StoreResult<int> {
+        try {
+            throw std::runtime_error("handled");
+        } catch (const std::runtime_error&) {
+        }
+        return 2;
+    });
+    ASSERT_TRUE(caught.ok());
+    EXPECT_TRUE(count_teams().ok());
+}
+
+TEST_F(Locks, AFaultHoldingTheEditsLockBreaksOnlyThatLock) {
+    EXPECT_THROW(
+        {
+            auto edits = store_->edits();
+            ASSERT_TRUE(edits.ok());
+            (*edits)->delete_generation += 1;
+            throw std::out_of_range("unexpected fault");
+        },
+        std::out_of_range);
+    auto edits = store_->edits();
+    ASSERT_FALSE(edits.ok());
+    EXPECT_EQ(edits.error(), kEditsBroken);
+    EXPECT_TRUE(count_teams().ok());
+
+    // Taken inside a sound connection lock, the broken edits lock fails the operation alone.
+    auto inside = store_->with_connection([&](sql::Connection&) -> StoreResult<void> {
+        auto held = store_->edits();
+        if (!held) return client_core::utils::Err{held.error()};
+        return {};
+    });
+    ASSERT_FALSE(inside.ok());
+    EXPECT_EQ(inside.error(), kEditsBroken);
+    EXPECT_TRUE(store_->connection().ok());
+}
+
+TEST_F(Locks, EditBookkeepingStartsEmptyAndKeepsWhatItIsTold) {
+    {
+        auto edits = store_->edits();
+        ASSERT_TRUE(edits.ok());
+        EXPECT_TRUE((*edits)->received_notes_versions.empty());
+        EXPECT_TRUE((*edits)->received_enhanced_versions.empty());
+        EXPECT_TRUE((*edits)->folder_edits.empty());
+        EXPECT_TRUE((*edits)->deleted_meetings.empty());
+        EXPECT_EQ((*edits)->folder_edit_generation, 0u);
+        EXPECT_EQ((*edits)->delete_generation, 0u);
+        (*edits)->deleted_meetings["m"] = ++(*edits)->delete_generation;
+    }
+    auto conn = store_->connection();
+    ASSERT_TRUE(conn.ok());
+    auto edits = store_->edits();  // the edits lock inside the connection lock
+    ASSERT_TRUE(edits.ok());
+    EXPECT_EQ((*edits)->deleted_meetings.at("m"), 1u);
+}
+
+TEST_F(Locks, TakingTheConnectionLockInsideTheEditsLockIsRefused) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the lock order is checked in debug builds";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto edits = store_->edits();
+            auto conn = store_->connection();
+        },
+        "rank order");
+    EXPECT_DEATH(
+        {
+            auto first = store_->connection();
+            auto second = store_->connection();
+        },
+        "not re-entrant");
+#endif
+}
+
+class Transactions : public Locks {
+  protected:
+    StoreResult<void> insert_team_then(StoreResult<void> outcome,
+                                       MeetingStore::Begin begin = MeetingStore::Begin::Deferred) {
+        return store_->with_connection([&](sql::Connection& conn) {
+            return MeetingStore::transaction(
+                conn,
+                [&]() -> StoreResult<void> {
+                    conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
+                    return outcome;
+                },
+                begin);
+        });
+    }
+};
+
+TEST_F(Transactions, CommitOnValueRollbackOnErrorOrFault) {
+    auto refused =
+        insert_team_then(client_core::utils::Err{MeetingStoreError::invalid_record("check failed")});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), MeetingStoreError::invalid_record("check failed"));
+    EXPECT_EQ(*count_teams(), 0);
+
+    auto failed = store_->with_connection([](sql::Connection& conn) {
+        return MeetingStore::transaction(conn, [&]() -> StoreResult<void> {
+            conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
+            conn.execute_batch("INSERT INTO teams VALUES ('t', 'again', 0, 1, 1, 0)");
+            return {};
+        });
+    });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, Kind::Unexpected);
+    EXPECT_NE(failed.error().message.find("UNIQUE constraint failed"), std::string::npos);
+    EXPECT_EQ(*count_teams(), 0);
+
+    EXPECT_TRUE(insert_team_then({}).ok());
+    EXPECT_EQ(*count_teams(), 1);
+
+    auto faulty = [](sql::Connection& conn) {
+        return MeetingStore::transaction(conn, [&]() -> StoreResult<void> {
+            conn.execute_batch("DELETE FROM teams");
+            throw std::logic_error("unexpected fault");
+        });
+    };
+    EXPECT_THROW((void)store_->with_connection(faulty), std::logic_error);
+    EXPECT_EQ(store_->connection().error(), kConnectionBroken);
+    EXPECT_EQ(count_rows(*raw(path_), "SELECT COUNT(*) FROM teams"), 1);
+}
+
+TEST_F(Transactions, ImmediateBeginTakesTheWriteLockAtOnce) {
+    auto other = raw(path_);
+    other->execute_batch("BEGIN IMMEDIATE");
+    // A deferred transaction that only reads gets through while another connection writes.
+    auto read = store_->with_connection([](sql::Connection& conn) {
+        return MeetingStore::transaction(conn, [&]() -> StoreResult<std::int64_t> {
+            return count_rows(conn, "SELECT COUNT(*) FROM teams");
+        });
+    });
+    EXPECT_TRUE(read.ok());
+    auto immediate = store_->with_connection([](sql::Connection& conn) {
+        return MeetingStore::transaction(
+            conn, [&]() -> StoreResult<void> { return {}; }, MeetingStore::Begin::Immediate);
+    });
+    ASSERT_FALSE(immediate.ok());
+    EXPECT_EQ(immediate.error(), (MeetingStoreError{Kind::Unexpected, "database is locked"}));
+    other->execute_batch("ROLLBACK");
+    EXPECT_TRUE(insert_team_then({}, MeetingStore::Begin::Immediate).ok());
+}
+
+TEST_F(Locks, StoredMeetingIdMatchesTheThreeSpellingsOnly) {
+    raw(path_)->execute_batch(
+        "INSERT INTO meetings (id, title, started_at_ms, notes) VALUES "
+        "('01890A5D-AC96-774B-BCCE-B302099A8057', '', 0, ''), "
+        "('01890a5d-AC96-774b-bcce-b302099a8058', '', 0, '');");
+    struct Case {
+        std::string given;
+        std::optional<std::string> stored;
+    };
+    const std::vector<Case> cases = {
+        {"01890a5d-ac96-774b-bcce-b302099a8057", "01890A5D-AC96-774B-BCCE-B302099A8057"},
+        {"01890A5D-AC96-774B-BCCE-B302099A8057", "01890A5D-AC96-774B-BCCE-B302099A8057"},
+        {"01890a5d-AC96-774b-bcce-b302099a8057", "01890A5D-AC96-774B-BCCE-B302099A8057"},
+        // Stored in a mixture of cases: found only by exactly that mixture.
+        {"01890a5d-AC96-774b-bcce-b302099a8058", "01890a5d-AC96-774b-bcce-b302099a8058"},
+        {"01890a5d-ac96-774b-bcce-b302099a8058", std::nullopt},
+        {"01890A5D-AC96-774B-BCCE-B302099A8058", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto found =
+            store_->with_connection([&](sql::Connection& conn) -> StoreResult<std::optional<std::string>> {
+                return meetings::stored_meeting_id(conn, c.given);
+            });
+        ASSERT_TRUE(found.ok());
+        EXPECT_EQ(*found, c.stored) << c.given;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "fixture.hpp"
+#include "logging/logging.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using namespace store_test;
+using Kind = meetings::MeetingStoreError::Kind;
+namespace logging = client_core::logging;
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StoreOpen, NewFileGetsEveryMigrationAndReopeningNone) {
+    TempDir dir;
+    auto path = dir.file("store.db");
+    {
+        logging::Capture capture;
+        auto store = open_store(path);
+        ASSERT_TRUE(store);
+        auto opened = capture.find("meeting store opened", "client_core::meetings");
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].level, logging::Level::Info);
+        EXPECT_EQ(opened[0].field("migrations"), "19");
+        EXPECT_FALSE(capture.contains("ended meetings a previous run left recording"));
+    }
+    auto conn = raw(path);
+    EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM __schema_migrations"), 19);
+
+    logging::Capture capture;
+    auto again = open_store(path);
+    ASSERT_TRUE(again);
+    auto opened = capture.find("meeting store opened", "client_core::meetings");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].field("migrations"), "0");
+}
+
+TEST(StoreOpen, FileThatIsNoDatabaseIsCorruptedAndLeftAsItWas) {
+    TempDir dir;
+    auto path = dir.file("garbage.db");
+    std::string garbage;
+    for (int i = 0; i < 256; ++i) garbage += "these bytes are no database ";
+    std::ofstream(path, std::ios::binary) << garbage;
+
+    logging::Capture capture;
+    auto opened = meetings::MeetingStore::open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, Kind::Corrupted);
+    EXPECT_NE(opened.error().message.find("file is not a database"), std::string::npos);
+    EXPECT_EQ(opened.error().display(), "storage corrupted: " + opened.error().message);
+
+    auto failed = capture.find("could not migrate the meeting store", "client_core::meetings");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].level, logging::Level::Error);
+    EXPECT_TRUE(failed[0].fields.empty());
+    EXPECT_FALSE(capture.contains("meeting store opened"));
+    EXPECT_EQ(read_bytes(path), garbage);
+}
+
+TEST(StoreOpen, PathInAMissingFolderIsStorageUnavailable) {
+    TempDir dir;
+    auto path = (dir.path() / "missing" / "folder" / "store.db").string();
+
+    logging::Capture capture;
+    auto opened = meetings::MeetingStore::open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, Kind::StorageUnavailable);
+    EXPECT_EQ(opened.error().message, "unable to open database file");
+
+    auto failed = capture.find("could not open the meeting store", "client_core::meetings");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].level, logging::Level::Error);
+    EXPECT_TRUE(failed[0].fields.empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+TEST(StoreOpen, FailedMigrationKeepsEarlierOnesAndTheNextOpenGoesOn) {
+    TempDir dir;
+    auto path = dir.file("store.db");
+    migrate_prefix(path, 2);
+    // A table in the way of migration 3, which also rebuilds `meetings`.
+    raw(path)->execute_batch(
+        "INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes) "
+        "VALUES ('01890a5d-ac96-774b-bcce-b302099a8057', 'kept', 1, 2, 1, '');"
+        "CREATE TABLE audio_chunks (x TEXT);");
+
+    {
+        logging::Capture capture;
+        auto opened = meetings::MeetingStore::open(path);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().kind, Kind::MigrationFailed);
+        EXPECT_NE(opened.error().message.find("already exists"), std::string::npos) << opened.error().message;
+        EXPECT_TRUE(capture.contains("could not migrate the meeting store"));
+        EXPECT_FALSE(capture.contains("meeting store opened"));
+    }
+    {
+        auto conn = raw(path);
+        EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM __schema_migrations"), 2);
+        // Migration 3 was rolled back as a whole: no half-built table, the old meetings row as it was.
+        EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'meetings_new'"), 0);
+        EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM pragma_table_info('meetings')"), 8);
+        EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM meetings WHERE title = 'kept'"), 1);
+        conn->execute_batch("DROP TABLE audio_chunks;");
+    }
+
+    logging::Capture capture;
+    auto store = open_store(path);
+    ASSERT_TRUE(store);
+    auto opened = capture.find("meeting store opened");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].field("migrations"), "17");
+    EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM meetings WHERE title = 'kept'"), 1);
+}
+
+struct LeftRecording {
+    std::optional<std::int64_t> audio_end_sample;
+    std::int64_t length_ms;
+};
+
+TEST(StoreOpen, RecoveryEndsMeetingsLeftRecordingWithTheirAudioLength) {
+    const std::vector<LeftRecording> cases = {
+        {23, 0},         {24, 1},         {100, 2},          {47'999, 1'000},
+        {48'000, 1'000}, {72'000, 1'500}, {480'000, 10'000}, {std::nullopt, 0},
+    };
+    TempDir dir;
+    auto path = dir.file("store.db");
+    ASSERT_TRUE(open_store(path));
+
+    constexpr std::int64_t kStart = 1'790'000'000'000;
+    {
+        auto conn = raw(path);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            conn->run(
+                {"INSERT INTO meetings (id, title, started_at_ms, notes, capture_state, sync_state, "
+                 "audio_end_sample, sync_attempts) VALUES (?, 'r', ?, '', 'recording', ?, ?, 4)",
+                 {"r" + std::to_string(i), kStart + static_cast<std::int64_t>(i),
+                  i % 2 ? "synced" : "pending", cases[i].audio_end_sample}});
+        }
+        conn->run(
+            {"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, "
+             "capture_state, "
+             "sync_state, audio_end_sample) VALUES ('s', 'stopped', ?, ?, 7, '', 'stopped', 'synced', 48000)",
+             {kStart, kStart + 7}});
+    }
+
+    logging::Capture capture;
+    ASSERT_TRUE(open_store(path));
+    auto ended = capture.find("ended meetings a previous run left recording", "client_core::meetings");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].level, logging::Level::Info);
+    EXPECT_EQ(ended[0].field("meetings"), std::to_string(cases.size()));
+
+    auto conn = raw(path);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto row = conn->first<sql::decode::I64, sql::decode::I64, sql::decode::Text, sql::decode::Text,
+                               sql::decode::I64, sql::decode::OptI64>(
+            {"SELECT ended_at_ms, duration_ms, capture_state, sync_state, sync_attempts, audio_end_sample "
+             "FROM meetings WHERE id = ?",
+             {"r" + std::to_string(i)}});
+        ASSERT_TRUE(row);
+        auto [ended_at, duration, capture_state, sync_state, attempts, end_sample] = *row;
+        SCOPED_TRACE("audio_end_sample " + (cases[i].audio_end_sample
+                                                ? std::to_string(*cases[i].audio_end_sample)
+                                                : std::string("NULL")));
+        EXPECT_EQ(duration, cases[i].length_ms);
+        EXPECT_EQ(ended_at, kStart + static_cast<std::int64_t>(i) + cases[i].length_ms);
+        EXPECT_EQ(capture_state, "stopped");
+        EXPECT_EQ(sync_state, "pending");
+        EXPECT_EQ(attempts, 4);
+        EXPECT_EQ(end_sample, cases[i].audio_end_sample);
+    }
+    auto stopped = conn->first<sql::decode::I64, sql::decode::I64, sql::decode::Text>(
+        {"SELECT ended_at_ms, duration_ms, sync_state FROM meetings WHERE id = 's'", {}});
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, std::make_tuple(kStart + 7, std::int64_t{7}, std::string("synced")));
+
+    // Nothing is left recording, so the next open ends nothing and says nothing of it.
+    logging::Capture next;
+    ASSERT_TRUE(open_store(path));
+    EXPECT_FALSE(next.contains("ended meetings a previous run left recording"));
+}
+
+TEST(StoreOpen, FailedRecoveryIsReportedAndChangesNothing) {
+    TempDir dir;
+    auto path = dir.file("store.db");
+    ASSERT_TRUE(open_store(path));
+    raw(path)->execute_batch(
+        "INSERT INTO meetings (id, title, started_at_ms, notes, capture_state) VALUES ('m', '', 5, '', "
+        "'recording');"
+        "CREATE TRIGGER refuse BEFORE UPDATE ON meetings BEGIN SELECT RAISE(ABORT, 'recovery refused'); "
+        "END;");
+
+    logging::Capture capture;
+    auto opened = meetings::MeetingStore::open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), (meetings::MeetingStoreError{Kind::Unexpected, "recovery refused"}));
+    EXPECT_TRUE(capture.contains("meeting store opened"));
+    EXPECT_FALSE(capture.contains("ended meetings a previous run left recording"));
+    EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM meetings WHERE capture_state = 'recording'"), 1);
+}
+
+TEST(StoreOpen, FullDiskIsDiskFullAndStoresNothing) {
+    TempDir dir;
+    auto store = open_store(dir.file("store.db"));
+    ASSERT_TRUE(store);
+    auto limit = store->with_connection([](sql::Connection& conn) -> meetings::StoreResult<void> {
+        auto pages = conn.value<sql::decode::I64>({"PRAGMA page_count", {}}).value_or(0);
+        conn.execute_batch("PRAGMA max_page_count = " + std::to_string(pages + 1));
+        return {};
+    });
+    ASSERT_TRUE(limit.ok());
+    auto insert_chunk = [](sql::Connection& conn, std::int64_t seq) {
+        conn.run(
+            {"INSERT INTO audio_chunks (meeting_id, channel, seq, start_sample, payload) VALUES (?, ?, ?, ?, "
+             "?)",
+             {"m", "mic", seq, 0, sql::Bytes(256 * 1024, 7)}});
+    };
+    const meetings::MeetingStoreError full{Kind::DiskFull, "database or disk is full"};
+
+    auto alone = store->with_connection([&](sql::Connection& conn) -> meetings::StoreResult<void> {
+        insert_chunk(conn, 0);
+        return {};
+    });
+    ASSERT_FALSE(alone.ok());
+    EXPECT_EQ(alone.error(), full);
+    EXPECT_EQ(alone.error().display(), "disk full: database or disk is full");
+
+    // Inside a transaction the full disk stays the reported error, and the transaction is over.
+    auto in_transaction = store->with_connection([&](sql::Connection& conn) {
+        return meetings::MeetingStore::transaction(conn, [&]() -> meetings::StoreResult<void> {
+            conn.run({"INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)", {}});
+            insert_chunk(conn, 1);
+            return {};
+        });
+    });
+    ASSERT_FALSE(in_transaction.ok());
+    EXPECT_EQ(in_transaction.error(), full);
+
+    auto rows = store->with_connection([](sql::Connection& conn) {
+        return meetings::MeetingStore::transaction(conn, [&]() -> meetings::StoreResult<std::int64_t> {
+            return count_rows(conn, "SELECT COUNT(*) FROM audio_chunks") +
+                   count_rows(conn, "SELECT COUNT(*) FROM teams");
+        });
+    });
+    ASSERT_TRUE(rows.ok()) << rows.error().debug();
+    EXPECT_EQ(*rows, 0);
+}
+
+TEST(StoreOpen, OperationsReadTheInjectedClock) {
+    TempDir dir;
+    std::int64_t now = -5;
+    auto store = open_store(dir.file("store.db"), [&now] { return now; });
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->now_ms(), -5);
+    now = 1'790'000'000'123;
+    EXPECT_EQ(store->now_ms(), 1'790'000'000'123);
+}
+
+}  // namespace
