@@ -1,14 +1,14 @@
 // A clock that moves only when the test moves it.
 #pragma once
 
-#include "utils/clock.hpp"
+#include "utils/steady_clock.hpp"
 
 #include <atomic>
 #include <chrono>
 
 namespace client_core::test {
 
-class ManualClock final : public utils::Clock {
+class ManualClock final : public utils::SteadyClock {
 public:
     time_point now() const override { return time_point(std::chrono::nanoseconds(ns_.load())); }
     void advance(std::chrono::nanoseconds d) { ns_ += d.count(); }

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 class CloudSession final : public LiveSession {
 public:
-    CloudSession(std::unique_ptr<net::WebSocket> ws, std::shared_ptr<const utils::Clock> clock)
+    CloudSession(std::unique_ptr<net::WebSocket> ws, std::shared_ptr<const utils::SteadyClock> clock)
         : ws_(std::move(ws)), clock_(std::move(clock)), last_sent_(clock_->now()) {}
 
     utils::Result<void, SessionFailure> send(std::span<const float> samples) override {
@@ -97,9 +97,9 @@ private:
     }
 
     std::unique_ptr<net::WebSocket> ws_;
-    std::shared_ptr<const utils::Clock> clock_;
+    std::shared_ptr<const utils::SteadyClock> clock_;
     protocol::pcm::Decimator decimator_;
-    utils::Clock::time_point last_sent_;
+    utils::SteadyClock::time_point last_sent_;
     bool closed_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "live/transcriber.hpp"
 #include "net/websocket.hpp"
 #include "sync/api/types.hpp"
-#include "utils/clock.hpp"
+#include "utils/steady_clock.hpp"
 
 #include <functional>
 #include <memory>
@@ -36,7 +36,7 @@ bool plain_stream_allowed(std::string_view core_api_base_url);
 struct CloudOptions {
     net::ConnectOptions connect;
     bool allow_plain = false;  // see plain_stream_allowed
-    std::shared_ptr<const utils::Clock> clock = utils::system_clock();  // keep-alive timing
+    std::shared_ptr<const utils::SteadyClock> clock = utils::system_steady_clock();  // keep-alive timing
 };
 
 class CloudTranscriber final : public LiveTranscriber {

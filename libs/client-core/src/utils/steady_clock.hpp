@@ -6,18 +6,18 @@
 
 namespace client_core::utils {
 
-class Clock {
+class SteadyClock {
 public:
     using time_point = std::chrono::steady_clock::time_point;
-    virtual ~Clock() = default;
+    virtual ~SteadyClock() = default;
     virtual time_point now() const = 0;
 };
 
-class SystemClock final : public Clock {
+class SystemSteadyClock final : public SteadyClock {
 public:
     time_point now() const override { return std::chrono::steady_clock::now(); }
 };
 
-inline std::shared_ptr<const Clock> system_clock() { return std::make_shared<SystemClock>(); }
+inline std::shared_ptr<const SteadyClock> system_steady_clock() { return std::make_shared<SystemSteadyClock>(); }
 
 }  // namespace client_core::utils
