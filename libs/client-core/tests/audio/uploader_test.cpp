@@ -92,6 +92,7 @@ TEST_F(UploaderTest, SendsInSequenceOrderAndCompletesAStoppedMeeting) {
     store->set_stopped("m1", true);
     start();
     ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 9; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "system0", "mic1", "system1", "mic2", "system2",
                                                               "mic3", "mic4", "end"}));
     EXPECT_TRUE(store->spooled("m1").empty());
@@ -217,6 +218,7 @@ TEST_F(UploaderTest, ADrainedMeetingWaitsForItsLiveTranscript) {
     store->put_line("m1", StoredLine{Channel::System, 3, 0, "bye", 10, std::nullopt, std::nullopt});
     up->wake();
     ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 3; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "end", "line:system3:bye"}));
 }
 
@@ -266,6 +268,7 @@ TEST_F(UploaderTest, AMeetingWhoseAudioWasAcknowledgedEarlierStillGetsItsEnd) {
     store->set_stopped("m1", true);  // stopped with nothing left in the store
     clock->advance(2s);
     ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 2; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "end"}));
     EXPECT_EQ(fake.connections(), 2);
 }
