@@ -2,21 +2,28 @@
 // the edits lock, and the clock the operations read.
 #pragma once
 
+#include "lib.hpp"
+#include "live/lines.hpp"
 #include "meetings/error.hpp"
 #include "meetings/lock.hpp"
 #include "meetings/records.hpp"
+#include "meetings/sync_records.hpp"
 #include "reminders/records.hpp"
 #include "sql/sql.hpp"
+#include "utils/ids.hpp"
 #include "utils/result.hpp"
 #include "utils/time.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace client_core::meetings {
 
@@ -126,6 +133,124 @@ class MeetingStore {
     // ----- Meetings, notes, audio, transcripts, resumptions, account, teams and folders -----
     // (meetings/*.cpp)
 
+    // Meeting records (meetings/meeting_records.cpp).
+    StoreResult<void> begin(std::string_view id, std::string_view title, const utils::Timestamp& started_at,
+                            std::string_view team_id, std::optional<std::int16_t> utc_offset_minutes);
+    StoreResult<void> save(const MeetingRecord& meeting);
+    StoreResult<std::vector<MeetingRecord>> list();
+    StoreResult<bool> place(std::string_view id, std::string_view team_id,
+                            const std::optional<std::string>& folder_id);
+    // The interface's `delete`: removes the meeting with its chunks, lines and resumptions, and remembers
+    // the deletion so that a pull under way does not bring it back.
+    StoreResult<void> delete_meeting(std::string_view id);
+    StoreResult<std::vector<TeamCount>> pending_by_team();
+
+    // Notes and AI-note edits (meetings/notes.cpp).
+    StoreResult<void> update_notes(std::string_view id, std::string_view title, std::string_view notes,
+                                   const utils::Timestamp& edited_at, std::int64_t base_version);
+    StoreResult<std::optional<NotesCopy>> newer_notes(std::string_view id, std::int64_t shown_version);
+    StoreResult<std::optional<EnhancedNote>> enhanced_note(std::string_view meeting_id);
+    StoreResult<void> update_enhanced(std::string_view id, std::string_view body,
+                                      const utils::Timestamp& edited_at, std::int64_t base_version);
+
+    // Audio spool and transcript lines (meetings/spool.cpp).
+    StoreResult<void> spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk);
+    StoreResult<bool> has_spooled_audio(std::string_view meeting_id);
+    StoreResult<bool> has_unsent_lines(std::string_view meeting_id);
+    StoreResult<bool> is_stopped(std::string_view meeting_id);
+    StoreResult<std::vector<TranscriptLine>> transcript(std::string_view meeting_id);
+    StoreResult<bool> store_loaded_transcript(std::string_view meeting_id,
+                                              const std::vector<live::StoredTranscriptLine>& lines,
+                                              bool transcript_final);
+    // The uploader's and the live lines' statements.
+    StoreResult<std::vector<UploadCandidate>> upload_candidates();
+    StoreResult<std::vector<SpooledFrame>> chunks_from(std::string_view meeting_id, std::uint64_t mic_from,
+                                                       std::uint64_t system_from);
+    StoreResult<void> delete_acked_chunks(std::string_view meeting_id, protocol::Channel channel,
+                                          std::uint64_t up_to_seq);
+    StoreResult<std::vector<live::StoredTranscriptLine>> unsent_lines(std::string_view meeting_id);
+    StoreResult<void> mark_line_uploaded(std::string_view meeting_id, protocol::Channel channel,
+                                         std::uint64_t line_seq, std::string_view text);
+    StoreResult<std::optional<bool>> remote_open(std::string_view meeting_id);
+    StoreResult<std::optional<std::int64_t>> last_line_seq(std::string_view meeting_id,
+                                                           protocol::Channel channel);
+    StoreResult<void> upsert_live_line(std::string_view meeting_id, const live::StoredTranscriptLine& line);
+
+    // Resumptions (meetings/resumptions.cpp).
+    StoreResult<void> add_resumption(std::string_view meeting_id, const std::vector<ResumptionMark>& marks);
+    StoreResult<std::vector<ResumptionMark>> stored_resumptions(std::string_view meeting_id);
+
+    // Account, adoption and wipe (meetings/account.cpp).
+    StoreResult<std::optional<LocalAccount>> account();
+    StoreResult<bool> adopt(const LocalAccount& account);
+    StoreResult<void> wipe();
+
+    // Teams and folders (meetings/folders.cpp).
+    StoreResult<std::vector<RemoteTeam>> teams();
+    StoreResult<std::uint32_t> replace_teams(const std::vector<RemoteTeam>& new_teams);
+    StoreResult<std::vector<RemoteFolder>> folders();
+    StoreResult<void> upsert_folder(const RemoteFolder& folder);
+    StoreResult<void> remove_folder(std::string_view id);
+    StoreResult<bool> replace_folders(const std::vector<RemoteFolder>& new_folders);
+    // None when the stored folders already equal the merged list; else the meetings whose folder was cleared.
+    StoreResult<std::optional<std::vector<std::string>>> replace_folders_since(
+        const std::vector<RemoteFolder>& new_folders, std::uint64_t since);
+    StoreResult<std::uint64_t> folder_edit_generation();
+
+    // Meeting push states (meetings/push.cpp).
+    StoreResult<std::vector<MeetingToOpen>> meetings_to_open();
+    StoreResult<std::optional<std::int16_t>> utc_offset(std::string_view id);
+    StoreResult<void> mark_remote_open(std::string_view id);
+    StoreResult<void> mark_start_conflicted(std::string_view id);
+    StoreResult<void> count_sync_attempt(std::string_view id);
+    StoreResult<std::vector<MeetingRecord>> ends_to_send();
+    StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
+    StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
+    StoreResult<std::vector<NotesToSend>> pending_notes();
+    StoreResult<bool> notes_sent(std::string_view id, std::int64_t updated_at_ms, std::int64_t base_version,
+                                 std::int64_t new_version);
+    // Takes the Core API's copy only while the notes still carry the edit time that was sent.
+    StoreResult<bool> replace_notes_from_core(std::string_view id, std::int64_t updated_at_ms,
+                                              const NotesCopy& stored);
+    StoreResult<std::vector<EnhancedEditToSend>> pending_enhanced_edits();
+    StoreResult<bool> enhanced_edit_sent(std::string_view id, std::int64_t updated_at_ms,
+                                         std::int64_t base_version, std::int64_t new_version);
+    StoreResult<bool> replace_enhanced_from_core(std::string_view id, std::int64_t updated_at_ms,
+                                                 std::string_view body, std::int64_t version);
+    StoreResult<std::vector<PlacementToSend>> pending_placements();
+    StoreResult<bool> placement_sent(std::string_view id, const Placement& sent,
+                                     const std::optional<Placement>& kept);
+    StoreResult<bool> reopen_for_resume(std::string_view id);
+
+    // Applying the meeting pull (meetings/pull.cpp).
+    StoreResult<std::optional<std::string>> account_person_id();
+    StoreResult<std::unordered_set<std::string>> synced_stopped_ids();
+    StoreResult<std::set<utils::ids::Uuid>> local_meeting_uuids();
+    StoreResult<std::uint64_t> delete_generation();
+    StoreResult<MeetingListChanges> apply_meeting_list(const std::optional<std::string>& person,
+                                                       const std::vector<PulledMeeting>& meetings,
+                                                       const std::unordered_set<std::string>& synced_stopped,
+                                                       bool folders_fresh);
+    StoreResult<void> forget_deletions_through(std::uint64_t generation);
+    StoreResult<bool> deleted_locally(std::string_view id);
+    StoreResult<bool> restore_meeting(const PulledMeeting& meeting,
+                                      const std::vector<live::StoredTranscriptLine>& lines, bool closed,
+                                      const std::optional<std::string>& person);
+
+    // Fetched transcripts and AI notes (meetings/fetched.cpp).
+    StoreResult<std::vector<std::string>> transcripts_to_fetch(std::int64_t since_ms);
+    StoreResult<bool> store_closed_lines(std::string_view id,
+                                         const std::vector<live::StoredTranscriptLine>& lines);
+    StoreResult<bool> store_final_transcript(std::string_view id,
+                                             const std::vector<live::StoredTranscriptLine>& lines);
+    StoreResult<std::vector<std::string>> enhanced_notes_to_fetch(std::int64_t since_ms);
+    StoreResult<EnhancedOutcome> store_enhanced_note(std::string_view id, const EnhancedNote& note,
+                                                     std::int64_t now_ms, bool retried);
+    StoreResult<bool> adopt_ai_title(std::string_view id, std::string_view untitled,
+                                     std::string_view ai_title);
+
+    // ----- end of the meeting operations -----
+
     // ----- Reminders, suggestions, lists and the reminder sync -----
     // (reminders/*.cpp)
 
@@ -134,6 +259,8 @@ class MeetingStore {
     // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
     // throws the database error when it fails.
     static void roll_back(sql::Connection& conn);
+    // Records a folder change made here (meetings/folders.cpp).
+    StoreResult<void> note_folder_edit(std::string_view folder_id);
 
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;

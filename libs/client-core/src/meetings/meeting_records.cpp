@@ -1,0 +1,114 @@
+// Meetings as the application keeps them: begin, save, list, place, delete and the counts still to send.
+#include "logging/logging.hpp"
+#include "meetings/ops.hpp"
+#include "meetings/statements.hpp"
+#include "meetings/store.hpp"
+#include "utils/ids.hpp"
+
+#include <limits>
+
+namespace client_core::meetings {
+
+namespace st = statements;
+namespace d = sql::decode;
+using utils::Err;
+
+StoreResult<void> MeetingStore::begin(std::string_view id, std::string_view title,
+                                      const utils::Timestamp& started_at, std::string_view team_id,
+                                      std::optional<std::int16_t> utc_offset_minutes) {
+    if (!utils::ids::parse_uuid(id)) return Err{MeetingStoreError::invalid_record("id is not a UUID")};
+    auto started = millis_since_epoch(started_at, "started_at is before 1970");
+    if (!started) return Err{started.error()};
+
+    Row row;
+    row.id = std::string(id);
+    row.title = std::string(title);
+    row.started_at_ms = *started;
+    row.sync_state = std::string(words::pending);
+    row.sync_attempts = 0;
+    row.capture_state = std::string(words::recording);
+    row.team_id = std::string(team_id);
+    row.utc_offset_minutes = utc_offset_minutes;
+
+    auto inserted = with_connection(
+        [&](sql::Connection& db) -> StoreResult<bool> { return db.run(st::insert_meeting(row)) == 1; });
+    if (!inserted) return Err{inserted.error()};
+    logging::info(kLogTarget, "meeting recording began", {{"meeting_id", id}, {"inserted", *inserted}});
+    return {};
+}
+
+StoreResult<void> MeetingStore::save(const MeetingRecord& meeting) {
+    auto converted = row_from_record(meeting);
+    if (!converted) return Err{converted.error()};
+    Row row = std::move(*converted);
+    const std::int64_t now = now_ms();
+    if (now < 0) return Err{MeetingStoreError::invalid_record("clock is before 1970")};
+
+    return with_connection([&](sql::Connection& db) {
+        return transaction(db, [&]() -> StoreResult<void> {
+            if (auto stored = stored_meeting_id(db, row.id)) row.id = std::move(*stored);
+            auto previous = db.first<d::Text, d::Text, d::I64, d::OptI16>(st::notes_before_save(row.id));
+            // The offset recorded when the meeting began wins over the record's.
+            if (previous && std::get<3>(*previous)) row.utc_offset_minutes = std::get<3>(*previous);
+            db.run(st::upsert_meeting(row));
+            if (previous && std::get<0>(*previous) == row.title && std::get<1>(*previous) == row.notes)
+                return {};
+            const std::int64_t stamp = previous ? ops::next_stamp(now, std::get<2>(*previous)) : now;
+            db.run(st::mark_notes_changed(row.id, stamp));
+            return {};
+        });
+    });
+}
+
+StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
+        std::vector<Row> rows;
+        for (auto& [row] : db.load<decode::RowReader>(st::list_meetings())) rows.push_back(std::move(row));
+        return records_from_rows(rows);
+    });
+}
+
+StoreResult<bool> MeetingStore::place(std::string_view id, std::string_view team_id,
+                                      const std::optional<std::string>& folder_id) {
+    return with_connection([&](sql::Connection& db) {
+        return transaction(db, [&]() -> StoreResult<bool> {
+            if (folder_id) {
+                auto folder_team = db.value<d::Text>(st::folder_team(*folder_id));
+                if (folder_team && *folder_team != team_id) return false;
+            }
+            return db.run(st::set_placement(id, team_id, folder_id, words::pending)) == 1;
+        });
+    });
+}
+
+StoreResult<void> MeetingStore::delete_meeting(std::string_view id) {
+    auto held = connection();
+    if (!held) return Err{held.error()};
+    sql::Connection& db = **held;
+    auto deleted = ops::guarded([&] {
+        return transaction(db, [&]() -> StoreResult<void> {
+            ops::delete_meeting_rows(db, id);
+            return {};
+        });
+    });
+    if (!deleted) return deleted;
+    auto edits = this->edits();
+    if (!edits) return Err{edits.error()};
+    (*edits)->deleted_meetings[utils::ids::to_lower(id)] = ++(*edits)->delete_generation;
+    logging::info(kLogTarget, "meeting deleted locally", {{"meeting_id", id}});
+    return {};
+}
+
+StoreResult<std::vector<TeamCount>> MeetingStore::pending_by_team() {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<TeamCount>> {
+        std::vector<TeamCount> counts;
+        for (auto& [team, count] : db.load<d::Text, d::I64>(st::pending_by_team())) {
+            constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
+            counts.push_back(
+                {std::move(team), static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, most))});
+        }
+        return counts;
+    });
+}
+
+}  // namespace client_core::meetings

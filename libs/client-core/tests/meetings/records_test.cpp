@@ -1,0 +1,188 @@
+// Meetings as the application keeps them.
+#include "fixture.hpp"
+
+#include "logging/logging.hpp"
+
+using namespace meetings_test;
+
+namespace {
+
+class Records : public StoreTest {};
+
+}  // namespace
+
+TEST_F(Records, BeginTwiceKeepsTheFirstRowAndLogsWhetherItInserted) {
+    client_core::logging::Capture log;
+    ASSERT_TRUE(store().begin(kA, "first", at_ms(5000), "team", std::int16_t{60}));
+    ASSERT_TRUE(store().begin(kA, "second", at_ms(9000), "other", std::nullopt));
+    EXPECT_EQ(column(kA, "title"), "first");
+    EXPECT_EQ(int_column(kA, "started_at_ms"), 5000);
+    EXPECT_EQ(column(kA, "capture_state"), "recording");
+    EXPECT_EQ(column(kA, "sync_state"), "pending");
+    EXPECT_EQ(int_column(kA, "utc_offset_minutes"), 60);
+    EXPECT_EQ(column(kA, "placement_sync_state"), "synced");
+    auto began = log.find("meeting recording began", "client_core::meetings");
+    ASSERT_EQ(began.size(), 2u);
+    EXPECT_EQ(began[0].field("inserted"), "true");
+    EXPECT_EQ(began[1].field("inserted"), "false");
+    EXPECT_EQ(began[1].field("meeting_id"), kA);
+
+    EXPECT_EQ(store().begin("not-a-uuid", "t", at_ms(0), "team", std::nullopt).error(),
+              mt::MeetingStoreError::invalid_record("id is not a UUID"));
+    EXPECT_EQ(store().begin(kB, "t", Timestamp{-1, 0}, "team", std::nullopt).error().message,
+              "started_at is before 1970");
+}
+
+TEST_F(Records, ListLeavesOutRecordingsAndPutsTheNewestFirst) {
+    ASSERT_TRUE(store().begin(kC, "live", at_ms(9'000'000), "team", std::nullopt));
+    recorded(kA, 1'000'000);
+    recorded(kB, 2'000'000);
+    auto list = store().list();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].id, kB);
+    EXPECT_EQ((*list)[1].id, kA);
+    EXPECT_EQ((*list)[1].duration, Duration::from_millis(60'000));
+
+    exec("INSERT INTO meetings (id, title, started_at_ms, notes) VALUES ('garbage', '', 1, '')");
+    auto failed = store().list();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), mt::MeetingStoreError::invalid_record("stored id is not a UUID"));
+}
+
+TEST_F(Records, SaveStampsChangedNotesOnly) {
+    auto r = recorded(kA);
+    EXPECT_EQ(int_column(kA, "notes_updated_at_ms"), 0)
+        << "begin and a save of the same title leave the stamp";
+    exec("UPDATE meetings SET notes_sync_state = 'synced', sync_state = 'synced', sync_attempts = 3");
+
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(column(kA, "notes_sync_state"), "synced");
+    EXPECT_EQ(int_column(kA, "notes_updated_at_ms"), 0);
+    EXPECT_EQ(column(kA, "sync_state"), "pending");
+    EXPECT_EQ(int_column(kA, "sync_attempts"), 0);
+
+    r.notes = "changed";
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(column(kA, "notes_sync_state"), "pending");
+    EXPECT_EQ(int_column(kA, "notes_updated_at_ms"), now_.load());
+
+    // A stamp ahead of the clock moves on by one.
+    exec("UPDATE meetings SET notes_updated_at_ms = 9999999999999");
+    r.title = "renamed";
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(int_column(kA, "notes_updated_at_ms"), 10'000'000'000'000);
+}
+
+TEST_F(Records, SaveOfAnotherSpellingUpdatesTheStoredMeeting) {
+    ASSERT_TRUE(store().begin(kAUpper, "t", at_ms(1000), "team", std::nullopt));
+    mt::MeetingRecord r;
+    r.id = kA;
+    r.title = "t";
+    r.started_at = at_ms(1000);
+    r.ended_at = at_ms(2000);
+    r.duration = Duration::from_millis(1000);
+    r.team_id = "other team";
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(count("meetings"), 1);
+    EXPECT_EQ(column(kAUpper, "capture_state"), "stopped");
+    EXPECT_EQ(column(kAUpper, "team_id"), "team") << "a save never moves a meeting";
+}
+
+TEST_F(Records, SaveOfANeverBegunMeetingInsertsIt) {
+    mt::MeetingRecord r;
+    r.id = kB;
+    r.title = "";
+    r.started_at = at_ms(1000);
+    r.ended_at = at_ms(1000);
+    r.duration = Duration::from_millis(0);
+    r.team_id = "team";
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(column(kB, "notes_sync_state"), "pending");
+    EXPECT_EQ(int_column(kB, "notes_updated_at_ms"), now_.load());
+    EXPECT_FALSE(int_column(kB, "utc_offset_minutes"));
+
+    now_ = -1;
+    EXPECT_EQ(store().save(r).error().message, "clock is before 1970");
+}
+
+TEST_F(Records, TheOffsetRecordedAtTheStartWins) {
+    ASSERT_TRUE(store().begin(kA, "t", at_ms(1000), "team", std::int16_t{-300}));
+    mt::MeetingRecord r;
+    r.id = kA;
+    r.title = "t";
+    r.started_at = at_ms(1000);
+    r.ended_at = at_ms(2000);
+    r.duration = Duration::from_millis(1000);
+    r.team_id = "team";
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(int_column(kA, "utc_offset_minutes"), -300);
+    r.utc_offset_minutes = 60;
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(int_column(kA, "utc_offset_minutes"), -300);
+
+    // Without a stored offset the record's is kept.
+    recorded(kB);
+    r.id = kB;
+    ASSERT_TRUE(store().save(r));
+    EXPECT_EQ(int_column(kB, "utc_offset_minutes"), 60);
+}
+
+TEST_F(Records, PlaceChecksTheFolderTeam) {
+    recorded(kA);
+    exec("INSERT INTO folders VALUES ('f1', 'team', 'Notes', 0)");
+    EXPECT_FALSE(*store().place(kA, "other", std::string("f1")));
+    EXPECT_EQ(column(kA, "team_id"), "team");
+    EXPECT_EQ(column(kA, "placement_sync_state"), "synced");
+
+    EXPECT_TRUE(*store().place(kAUpper, "team", std::string("f1")));
+    EXPECT_EQ(column(kA, "folder_id"), "f1");
+    EXPECT_EQ(column(kA, "placement_sync_state"), "pending");
+
+    EXPECT_TRUE(*store().place(kA, "other", std::string("not stored yet")));
+    EXPECT_EQ(column(kA, "folder_id"), "not stored yet");
+    EXPECT_TRUE(*store().place(kA, "other", std::nullopt));
+    EXPECT_FALSE(column(kA, "folder_id"));
+    EXPECT_FALSE(*store().place(kB, "team", std::nullopt)) << "no such meeting";
+}
+
+TEST_F(Records, DeleteRemovesEveryRowOfTheMeetingAndRemembersIt) {
+    ASSERT_TRUE(store().begin(kAUpper, "t", at_ms(1000), "team", std::nullopt));
+    exec(std::string("INSERT INTO audio_chunks VALUES ('") + kAUpper +
+         "', 'mic', 0, 0, x'00');"
+         "INSERT INTO transcript_lines (meeting_id, channel, line_seq, start_sample, text) VALUES ('" +
+         kA +
+         "', 'mic', 0, 0, 'hi');"
+         "INSERT INTO resumptions VALUES ('" +
+         kAUpper + "', 5, 48000);");
+    recorded(kB);
+    client_core::logging::Capture log;
+    ASSERT_TRUE(store().delete_meeting(kA));
+    EXPECT_EQ(count("meetings"), 1);
+    EXPECT_EQ(count("audio_chunks"), 0);
+    EXPECT_EQ(count("transcript_lines"), 0);
+    EXPECT_EQ(count("resumptions"), 0);
+    EXPECT_TRUE(log.contains("meeting deleted locally"));
+    EXPECT_TRUE(*store().deleted_locally(kAUpper));
+    EXPECT_EQ(*store().delete_generation(), 1u);
+
+    ASSERT_TRUE(store().delete_meeting(kC)) << "an unknown meeting is no error";
+    EXPECT_TRUE(*store().deleted_locally(kC));
+    EXPECT_EQ(*store().delete_generation(), 2u);
+}
+
+TEST_F(Records, PendingByTeamCountsMeetingsAndNotesStillToSend) {
+    EXPECT_TRUE(store().pending_by_team()->empty());
+    put_meeting(kA, "synced", "stopped", 1, "t1");
+    put_meeting(kB, "local_only", "stopped", 2, "t2");
+    put_meeting(kC, "synced", "stopped", 3, "t2");
+    exec(std::string("UPDATE meetings SET notes_sync_state = 'pending' WHERE id = '") + kC + "'");
+    put_meeting("0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5e", "conflict", "recording", 4, "T0");
+    put_meeting("0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5f", "synced", "stopped", 5, "t3");
+    exec(
+        "UPDATE meetings SET placement_sync_state = 'pending', enhanced_sync_state = 'pending' WHERE team_id "
+        "= 't3'");
+    auto counts = store().pending_by_team();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, (std::vector<mt::TeamCount>{{"T0", 1}, {"t2", 2}}));
+}
