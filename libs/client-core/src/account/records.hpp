@@ -219,12 +219,23 @@ constexpr auto describe(pj::Tag<DeletionPreview>) {
                    required("blocking_teams", &R::blocking_teams).redacted());
 }
 
+// The texts written wherever a record reaches a log: "Name { field: value, … }" with names, e-mail
+// addresses, link addresses and session ids as "<redacted>"; records that leave fields out end in
+// ", .. }"; a deletion preview shows the number of its blocking teams, not their names.
+std::string debug_text(const RemotePerson& v);
+std::string debug_text(const RemoteTeam& v);
+std::string debug_text(const RemoteIdentity& v);
+std::string debug_text(const ReceivedInvitation& v);
 std::string debug_text(const RemoteAccount& v);
 std::string debug_text(const SignedIn& v);
 std::string debug_text(const SignInCodePreview& v);
+std::string debug_text(const TeamMember& v);
+std::string debug_text(const PendingInvitation& v);
+std::string debug_text(const TeamLink& v);
 std::string debug_text(const TeamPeople& v);
 std::string debug_text(const InvitationPreview& v);
 std::string debug_text(const DeviceSession& v);
+std::string debug_text(const TeamNotes& v);
 std::string debug_text(const DeletionPreview& v);
 
 }  // namespace client_core::account

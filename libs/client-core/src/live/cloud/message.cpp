@@ -16,7 +16,7 @@ std::optional<LiveEvent> parse_message(std::string_view text) {
         return LiveEvent{LiveEvent::Final{std::move(first.transcript), std::move(language), first.confidence,
                                           start, end}};
     }
-    return LiveEvent{LiveEvent::Interim{std::move(first.transcript), start, end}};
+    return LiveEvent{LiveEvent::Partial{std::move(first.transcript), start, end}};
 }
 
 }  // namespace client_core::live::cloud

@@ -1,0 +1,134 @@
+// The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call, redirects
+// followed here (so that credentials never travel to a redirected target), a pool of idle connections
+// shared by every copy of an agent, and a streaming mode for the meeting event stream.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "utils/result.hpp"
+
+namespace client_core::sync::http {
+
+using Clock = std::chrono::steady_clock;
+
+// Time and pool limits of an agent. The defaults are the production values; tests shorten them.
+struct Limits {
+    std::chrono::milliseconds call{10'000};           // a whole call: resolving to the end of the body
+    std::chrono::milliseconds stream_connect{3'000};  // connecting an event stream, TLS included
+    std::chrono::milliseconds stream_read{45'000};    // an event stream read without any byte
+    unsigned max_redirects = 10;
+    std::size_t idle_per_host = 3;  // 0 turns connection reuse off
+    std::size_t idle_total = 10;
+    std::chrono::milliseconds idle_for{15'000};
+};
+
+struct AgentOptions {
+    Limits limits;
+    // PEM text of the certificate authorities to trust instead of the system's store. Certificates are
+    // always checked; this only changes whom they are checked against.
+    std::optional<std::string> trusted_ca_pem;
+};
+
+enum class Method { Get, Post, Put, Patch, Delete };
+std::string_view method_name(Method method);
+
+struct Header {
+    std::string name;
+    std::string value;
+};
+
+struct Request {
+    enum class Body {
+        None,   // no body at all (GET, DELETE)
+        Empty,  // a body of zero bytes ("Content-Length: 0"), for a POST that carries nothing
+        Bytes,  // `body`, sent with its length
+    };
+
+    Method method = Method::Get;
+    std::string url;
+    std::vector<Header> headers;
+    Body kind = Body::None;
+    std::string body;
+};
+
+// Why a request could not be completed up to the answer's head.
+enum class SendError {
+    Failed,            // name resolution, connection, TLS, a broken connection, a malformed URL
+    TimedOut,          // the call's limit ran out before the head arrived
+    TooManyRedirects,  // more redirects in a row than the limit allows
+    InsecureRedirect,  // a redirect from https to http, or to a scheme other than http(s)
+};
+std::string_view send_error_name(SendError error);
+
+// Why an answer's body could not be read.
+enum class ReadError {
+    TooLarge,  // more bytes than the reader accepts
+    TimedOut,  // the call's limit (or an event stream's read limit) ran out
+    Failed,    // the connection broke or the transfer failed
+};
+
+class Exchange;
+class Pool;
+
+// An answer whose head has arrived; its body is read on demand. Move-only; dropping it before the body
+// ended closes the connection, dropping it after keeps the connection for reuse.
+class Answer {
+public:
+    Answer(Answer&&) noexcept;
+    Answer& operator=(Answer&&) noexcept;
+    ~Answer();
+
+    std::uint16_t status() const;
+    // Header lines in the order received, values with the surrounding blanks removed.
+    const std::vector<Header>& headers() const;
+    // The first header of that name (compared without regard to case).
+    std::optional<std::string_view> header(std::string_view name) const;
+
+    // The whole body, at most `limit` bytes, within the call's deadline.
+    utils::Result<std::string, ReadError> read_body(std::size_t limit);
+    // Reads the rest of the body and drops it, within the call's deadline, so that the connection can be
+    // reused; gives up quietly (closing the connection) past the deadline or a small size.
+    void discard();
+    // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
+    // read limit. Answers 0 at the end of the body.
+    utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity);
+
+private:
+    friend class Agent;
+    explicit Answer(std::unique_ptr<Exchange> exchange);
+    std::unique_ptr<Exchange> exchange_;
+};
+
+// The configured client. Copies share one pool of idle connections; every method may be called from any
+// number of threads at once.
+class Agent {
+public:
+    explicit Agent(AgentOptions options = {});
+
+    const Limits& limits() const { return options_.limits; }
+
+    // Sends the request and waits for the answer's head, following redirects, all within the call limit.
+    utils::Result<Answer, SendError> send(Request request) const;
+    // As send, with the event stream's limits in place of the call limit: no limit on the whole call, the
+    // stream connect limit, and the stream read limit for every wait on the server (the head included).
+    utils::Result<Answer, SendError> open_stream(Request request) const;
+
+private:
+    utils::Result<Answer, SendError> run(Request request, bool stream) const;
+
+    AgentOptions options_;
+    std::shared_ptr<Pool> pool_;
+};
+
+// The agent with the production configuration.
+Agent agent();
+
+}  // namespace client_core::sync::http

@@ -1,0 +1,439 @@
+#include "sync/http/core_api.hpp"
+
+#include "sync/http/requests.hpp"
+#include "sync/http/transport.hpp"
+
+namespace client_core::sync::http {
+namespace {
+
+using api::CoreApiError;
+using api::Outcome;
+
+Outcome<Answer> answered(utils::Result<Answer, SendError> sent) {
+    if (!sent.ok()) return utils::Err{CoreApiError::unreachable()};
+    return std::move(*sent);
+}
+
+// The event stream's bytes, straight from the answer body.
+class AnswerSource final : public api::EventStream::Source {
+public:
+    explicit AnswerSource(Answer answer) : answer_(std::move(answer)) {}
+    std::optional<std::size_t> read(char* out, std::size_t capacity) override {
+        auto n = answer_.read_some(out, capacity);
+        if (!n.ok()) return std::nullopt;
+        return *n;
+    }
+
+private:
+    Answer answer_;
+};
+
+api::RemoteMeeting to_remote_meeting(MeetingBody&& b) {
+    return api::RemoteMeeting{std::move(b.meeting_id),
+                              b.started_at_ms,
+                              b.ended_at_ms,
+                              b.duration_ms,
+                              std::move(b.title),
+                              std::move(b.notes),
+                              b.notes_version,
+                              std::move(b.team_id),
+                              std::move(b.folder_id),
+                              to_recorder<meetings::Recorder>(b.recorded_by),
+                              std::move(b.last_edited_by),
+                              std::move(b.last_edited_by_name)};
+}
+
+// The refusal of a 422 answer equals `code`.
+bool refused_with(Answer& answer, std::string_view code) {
+    std::optional<std::string> got = refusal(answer);
+    return got && *got == code;
+}
+
+}  // namespace
+
+HttpCoreApi::HttpCoreApi(std::string base_url) : HttpCoreApi(std::move(base_url), agent()) {}
+
+HttpCoreApi::HttpCoreApi(std::string base_url, Agent agent) : base_url_(std::move(base_url)), agent_(std::move(agent)) {}
+
+Request HttpCoreApi::request(Method method, const std::string& path, const api::Session& session) const {
+    Request r;
+    r.method = method;
+    r.url = base_url_ + path;
+    authorize(r, session);
+    return r;
+}
+
+Outcome<void> HttpCoreApi::no_result(Request r) const {
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    answer.discard();
+    return {};
+}
+
+template <typename Outcome>
+api::Outcome<Outcome> HttpCoreApi::dismissal(const api::Session& session, const std::string& path) const {
+    Request r = request(Method::Post, path, session);
+    empty_body(r);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        answer.discard();
+        return Outcome{api::Closed{}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    answer.discard();
+    return Outcome{api::Dismissed{}};
+}
+
+Outcome<api::Health> HttpCoreApi::health(const api::Session& session) const {
+    auto sent = answered(send(request(Method::Get, "/health", session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    auto body = read_result<HealthBody>(*sent);  // whatever the status
+    if (!body.ok()) return utils::Err{body.error()};
+    return api::Health{body->min_client_version, body->meetings_ok()};
+}
+
+Outcome<void> HttpCoreApi::check_session(const api::Session& session) const {
+    return no_result(request(Method::Get, "/sessions/current", session));
+}
+
+Outcome<bool> HttpCoreApi::start(const api::Session& session, const std::string& meeting_id,
+                                 std::int64_t started_at_ms, const std::string& team_id,
+                                 std::optional<std::int16_t> utc_offset_minutes) const {
+    MeetingPutBody body;
+    body.team_id = team_id;
+    body.started_at_ms = started_at_ms;
+    if (utc_offset_minutes) body.utc_offset_minutes = *utc_offset_minutes;
+    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id), session);
+    json_body(r, body);
+    auto answer = json_answer<StartBody>(send(std::move(r)));
+    if (!answer.ok()) return utils::Err{answer.error()};
+    return answer->ended;
+}
+
+Outcome<void> HttpCoreApi::end(const api::Session& session, const std::string& meeting_id, std::int64_t ended_at_ms,
+                               std::int64_t duration_ms) const {
+    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/end", session);
+    json_body(r, EndBody{ended_at_ms, duration_ms});
+    return no_result(std::move(r));
+}
+
+Outcome<void> HttpCoreApi::put_ended(const api::Session& session, const std::string& meeting_id,
+                                     const api::MeetingTimes& times, const std::optional<std::string>& team_id) const {
+    MeetingPutBody body;
+    body.team_id = team_id;
+    body.started_at_ms = times.started_at_ms;
+    if (times.ended) {
+        body.ended_at_ms = times.ended->ended_at_ms;
+        body.duration_ms = times.ended->duration_ms;
+    }
+    if (times.utc_offset_minutes) body.utc_offset_minutes = *times.utc_offset_minutes;
+    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id), session);
+    json_body(r, body);
+    return no_result(std::move(r));
+}
+
+Outcome<api::NotesOutcome> HttpCoreApi::put_notes(const api::Session& session, const std::string& meeting_id,
+                                                  const api::NotesEdit& edit) const {
+    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/notes", session);
+    json_body(r, NotesPutBody{edit.title, edit.notes, edit.base_version});
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto stored = read_result<StoredNotesBody>(answer);
+        if (!stored.ok()) return utils::Err{stored.error()};
+        StoredNotesBody& b = *stored;
+        return api::NotesOutcome{api::NotesStored{meetings::NotesCopy{std::move(b.title), std::move(b.notes),
+                                                                      b.notes_version, std::move(b.last_edited_by),
+                                                                      std::move(b.last_edited_by_name)}}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto version = read_result<NotesVersionBody>(answer);
+    if (!version.ok()) return utils::Err{version.error()};
+    return api::NotesOutcome{api::NotesSent{version->notes_version}};
+}
+
+Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& session, const std::string& meeting_id,
+                                                          const api::Placement& placement) const {
+    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/placement", session);
+    json_body(r, PlacementPutBody{placement.team_id, placement.folder_id});
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 204) {
+        answer.discard();
+        return std::optional<api::Placement>{};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto held = read_result<PlacementBody>(answer);
+    if (!held.ok()) return utils::Err{held.error()};
+    return std::optional<api::Placement>(api::Placement{std::move(held->team_id), std::move(held->folder_id)});
+}
+
+Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::Session& session) const {
+    auto bodies = json_answer<std::vector<MeetingBody>>(send(request(Method::Get, "/meetings", session)));
+    if (!bodies.ok()) return utils::Err{bodies.error()};
+    std::vector<api::RemoteMeeting> out;
+    out.reserve(bodies->size());
+    for (MeetingBody& b : *bodies) out.push_back(to_remote_meeting(std::move(b)));
+    return out;
+}
+
+Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Session& session) const {
+    auto bodies = json_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)));
+    if (!bodies.ok()) return utils::Err{bodies.error()};
+    return lenient_folders<meetings::RemoteFolder>(*bodies);
+}
+
+Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& session,
+                                                       const std::string& meeting_id) const {
+    auto body = json_answer<TranscriptBody>(
+        send(request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/transcript", session)));
+    if (!body.ok()) return utils::Err{body.error()};
+    api::RemoteTranscript out;
+    out.closed = body->closed;
+    out.lines.reserve(body->lines.size());
+    for (LineBody& line : body->lines) {
+        std::optional<meetings::AudioChannel> channel = meetings::channel_from_text(line.channel);
+        if (!channel) return utils::Err{CoreApiError::rejected(200)};
+        out.lines.push_back(api::RemoteLine{*channel, line.line_seq, line.start_sample, line.end_sample,
+                                            std::move(line.text), line.confidence, std::move(line.language)});
+    }
+    out.resumptions.reserve(body->resumptions.size());
+    for (const ResumptionBody& r : body->resumptions) {
+        out.resumptions.push_back(meetings::ResumptionMark{r.resumed_at_ms, r.start_sample});
+    }
+    return out;
+}
+
+Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session, const std::string& meeting_id) const {
+    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/live-transcription/token", session);
+    empty_body(r);
+    auto body = json_answer<LiveTokenBody>(send(std::move(r)));
+    if (!body.ok()) return utils::Err{body.error()};
+    return body->to_live_token();
+}
+
+Outcome<meetings::EnhancedNote> HttpCoreApi::enhanced_notes(const api::Session& session,
+                                                            const std::string& meeting_id) const {
+    auto body = json_answer<EnhancedBody>(
+        send(request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes", session)));
+    if (!body.ok()) return utils::Err{body.error()};
+    auto note = api::enhanced_note(body->state, body->body, body->title, body->body_version);
+    if (!note) return utils::Err{CoreApiError::rejected(200)};
+    return std::move(*note);
+}
+
+Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& session, const std::string& meeting_id,
+                                                        const api::EnhancedNoteEdit& edit) const {
+    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes", session);
+    json_body(r, EnhancedPutBody{edit.body, edit.base_version});
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto conflict = read_result<EnhancedConflictBody>(answer);
+        if (!conflict.ok()) return utils::Err{conflict.error()};
+        if (auto* not_ready = std::get_if<EnhancedConflictBody::NotReady>(&conflict->shape)) {
+            if (not_ready->error == "note_not_ready") return api::EnhancedOutcome{api::EnhancedNotReady{}};
+            return utils::Err{CoreApiError::rejected(409)};
+        }
+        auto& stored = std::get<EnhancedConflictBody::Stored>(conflict->shape);
+        return api::EnhancedOutcome{api::EnhancedStored{std::move(stored.body), stored.body_version,
+                                                        std::move(stored.last_edited_by),
+                                                        std::move(stored.last_edited_by_name)}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto version = read_result<BodyVersionBody>(answer);
+    if (!version.ok()) return utils::Err{version.error()};
+    return api::EnhancedOutcome{api::EnhancedSaved{version->body_version}};
+}
+
+Outcome<void> HttpCoreApi::retry_enhance(const api::Session& session, const std::string& meeting_id) const {
+    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes/retry", session);
+    empty_body(r);
+    return no_result(std::move(r));
+}
+
+Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session, const std::string& meeting_id) const {
+    Request r = request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/events", session);
+    r.headers.push_back({"Accept", "text/event-stream"});
+    auto sent = answered(agent_.open_stream(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    return api::EventStream(std::make_unique<AnswerSource>(std::move(answer)));
+}
+
+Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session, const std::string& meeting_id) const {
+    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/resume", session);
+    empty_body(r);
+    auto body = json_answer<ResumedBody>(send(std::move(r)));
+    if (!body.ok()) return utils::Err{body.error()};
+    return api::ResumedMeeting{body->start_sample, body->next_seq.mic, body->next_seq.system, body->duration_ms};
+}
+
+Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session, std::int64_t since) const {
+    return json_answer<api::ReminderChanges>(
+        send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
+}
+
+Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session, const std::string& reminder_id,
+                                                        const api::ReminderPutBody& reminder) const {
+    Request r = request(Method::Put, "/reminders/" + path_segment(reminder_id), session);
+    json_body(r, reminder);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto held = read_result<api::RemoteReminder>(answer);
+        if (!held.ok()) return utils::Err{held.error()};
+        return api::ReminderOutcome{api::ReminderStored{std::move(*held)}};
+    }
+    if (answer.status() == 422) {
+        if (refused_with(answer, "list")) return api::ReminderOutcome{api::ListRefused{}};
+        return utils::Err{CoreApiError::rejected(422)};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto saved = read_result<api::RemoteReminder>(answer);
+    if (!saved.ok()) return utils::Err{saved.error()};
+    return api::ReminderOutcome{api::ReminderSaved{std::move(*saved)}};
+}
+
+Outcome<api::ReminderOutcome> HttpCoreApi::delete_reminder(const api::Session& session,
+                                                           const std::string& reminder_id,
+                                                           std::int64_t base_version) const {
+    auto sent = answered(send(request(Method::Delete,
+                                      "/reminders/" + path_segment(reminder_id) +
+                                          "?base_version=" + std::to_string(base_version),
+                                      session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto held = read_result<api::RemoteReminder>(answer);
+        if (!held.ok()) return utils::Err{held.error()};
+        return api::ReminderOutcome{api::ReminderStored{std::move(*held)}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    answer.discard();
+    return api::ReminderOutcome{api::ItemDeleted{}};
+}
+
+Outcome<api::SuggestionOutcome> HttpCoreApi::accept_suggestion(const api::Session& session,
+                                                               const std::string& suggestion_id,
+                                                               const api::SuggestionAcceptBody& acceptance) const {
+    Request r = request(Method::Post, "/suggestions/" + path_segment(suggestion_id) + "/accept", session);
+    json_body(r, acceptance);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        answer.discard();
+        return api::SuggestionOutcome{api::Closed{}};
+    }
+    if (answer.status() == 422) {
+        if (refused_with(answer, "list")) return api::SuggestionOutcome{api::ListRefused{}};
+        return utils::Err{CoreApiError::rejected(422)};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto reminder = read_result<api::RemoteReminder>(answer);
+    if (!reminder.ok()) return utils::Err{reminder.error()};
+    return api::SuggestionOutcome{api::SuggestionAccepted{std::move(*reminder)}};
+}
+
+Outcome<api::SuggestionOutcome> HttpCoreApi::dismiss_suggestion(const api::Session& session,
+                                                                const std::string& suggestion_id) const {
+    return dismissal<api::SuggestionOutcome>(session, "/suggestions/" + path_segment(suggestion_id) + "/dismiss");
+}
+
+Outcome<api::ListOutcome> HttpCoreApi::put_list(const api::Session& session, const std::string& list_id,
+                                                const api::ListPutBody& list) const {
+    Request r = request(Method::Put, "/lists/" + path_segment(list_id), session);
+    json_body(r, list);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto held = read_result<api::RemoteList>(answer);
+        if (!held.ok()) return utils::Err{held.error()};
+        return api::ListOutcome{api::ListStored{std::move(*held)}};
+    }
+    if (answer.status() == 422) {
+        if (refused_with(answer, "name_taken")) return api::ListOutcome{api::NameTaken{}};
+        return utils::Err{CoreApiError::rejected(422)};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto saved = read_result<api::RemoteList>(answer);
+    if (!saved.ok()) return utils::Err{saved.error()};
+    return api::ListOutcome{api::ListSaved{std::move(*saved)}};
+}
+
+Outcome<api::ListOutcome> HttpCoreApi::delete_list(const api::Session& session, const std::string& list_id,
+                                                   std::int64_t base_version) const {
+    auto sent = answered(send(request(
+        Method::Delete, "/lists/" + path_segment(list_id) + "?base_version=" + std::to_string(base_version), session)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        auto held = read_result<api::RemoteList>(answer);
+        if (!held.ok()) return utils::Err{held.error()};
+        return api::ListOutcome{api::ListStored{std::move(*held)}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    answer.discard();
+    return api::ListOutcome{api::ItemDeleted{}};
+}
+
+Outcome<api::ListSuggestionOutcome> HttpCoreApi::accept_list_suggestion(
+    const api::Session& session, const std::string& offer_id, const api::ListSuggestionAcceptBody& acceptance) const {
+    Request r = request(Method::Post, "/list-suggestions/" + path_segment(offer_id) + "/accept", session);
+    json_body(r, acceptance);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        answer.discard();
+        return api::ListSuggestionOutcome{api::Closed{}};
+    }
+    if (answer.status() == 422) {
+        if (refused_with(answer, "name_taken")) return api::ListSuggestionOutcome{api::NameTaken{}};
+        return utils::Err{CoreApiError::rejected(422)};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto list = read_result<api::RemoteList>(answer);
+    if (!list.ok()) return utils::Err{list.error()};
+    return api::ListSuggestionOutcome{api::ListSuggestionAccepted{std::move(*list)}};
+}
+
+Outcome<api::ListSuggestionOutcome> HttpCoreApi::dismiss_list_suggestion(const api::Session& session,
+                                                                         const std::string& offer_id) const {
+    return dismissal<api::ListSuggestionOutcome>(session, "/list-suggestions/" + path_segment(offer_id) + "/dismiss");
+}
+
+Outcome<api::MoveOutcome> HttpCoreApi::accept_move_suggestion(const api::Session& session,
+                                                              const std::string& offer_id) const {
+    Request r = request(Method::Post, "/move-suggestions/" + path_segment(offer_id) + "/accept", session);
+    empty_body(r);
+    auto sent = answered(send(std::move(r)));
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) {
+        answer.discard();
+        return api::MoveOutcome{api::Closed{}};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto reminder = read_result<api::RemoteReminder>(answer);
+    if (!reminder.ok()) return utils::Err{reminder.error()};
+    return api::MoveOutcome{api::MoveAccepted{std::move(*reminder)}};
+}
+
+Outcome<api::MoveOutcome> HttpCoreApi::dismiss_move_suggestion(const api::Session& session,
+                                                               const std::string& offer_id) const {
+    return dismissal<api::MoveOutcome>(session, "/move-suggestions/" + path_segment(offer_id) + "/dismiss");
+}
+
+}  // namespace client_core::sync::http

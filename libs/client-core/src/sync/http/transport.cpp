@@ -1,0 +1,57 @@
+#include "sync/http/transport.hpp"
+
+namespace client_core::sync::http {
+
+std::string path_segment(std::string_view id) {
+    if (id == ".") return "%2E";
+    if (id == "..") return "%2E%2E";
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(id.size());
+    for (char ch : id) {
+        auto c = static_cast<unsigned char>(ch);
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+void authorize(Request& request, const meetings::Session& session) {
+    request.headers.push_back({"Authorization", "Bearer " + session.session_id});
+    request.headers.push_back({"X-Device-Id", session.device_id});
+}
+
+void empty_body(Request& request) {
+    request.kind = Request::Body::Empty;
+    request.body.clear();
+}
+
+api::EndReason end_reason(Answer& answer) {
+    auto body = answer.read_body(kReasonLimit);
+    if (!body.ok()) return api::EndReason::Ended;
+    return end_reason(std::string_view(*body));
+}
+
+std::optional<std::string> refusal(Answer& answer) {
+    if (answer.status() != 422) return std::nullopt;
+    auto body = answer.read_body(kReasonLimit);
+    if (!body.ok()) return std::nullopt;
+    return refusal_code(*body);
+}
+
+api::CoreApiError status_error(Answer& answer) {
+    switch (answer.status()) {
+        case 401: return api::CoreApiError::unauthorized(end_reason(answer));
+        case 409: answer.discard(); return api::CoreApiError::conflict();
+        default: answer.discard(); return api::CoreApiError::rejected(answer.status());
+    }
+}
+
+}  // namespace client_core::sync::http

@@ -1,0 +1,74 @@
+// What every Core API call shares over the agent: URL paths, the session headers, JSON request bodies,
+// and the readers of answers (results, end reasons, refusal codes) with the sync side's status rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.hpp"
+#include "meetings/records.hpp"
+#include "sync/api/core_api.hpp"
+#include "sync/http/agent.hpp"
+#include "sync/http/bodies.hpp"
+
+namespace client_core::sync::http {
+
+inline constexpr std::string_view kJsonContentType = "application/json; charset=utf-8";
+
+// An identifier as one path segment: every byte but letters, digits, "-", ".", "_" and "~"
+// percent-encoded, and "." and ".." written as "%2E" and "%2E%2E", so that no identifier can change the
+// target's path.
+// A UUID passes unchanged.
+std::string path_segment(std::string_view id);
+
+// Adds "Authorization: Bearer <session_id>" and "X-Device-Id: <device_id>", both as stored.
+void authorize(Request& request, const meetings::Session& session);
+
+// The body of a POST that carries nothing.
+void empty_body(Request& request);
+
+// Writes `body` as the request's indented JSON body, with its content type.
+template <typename T>
+void json_body(Request& request, const T& body) {
+    request.kind = Request::Body::Bytes;
+    request.body = protocol::json::to_request_body(body);
+    request.headers.push_back({"Content-Type", std::string(kJsonContentType)});
+}
+
+inline bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
+
+// The end reason of a 401 answer: at most 1,024 bytes of its body by the reason rule; Ended when the
+// body cannot be read or is longer.
+api::EndReason end_reason(Answer& answer);
+
+// The refusal code of a 422 answer (at most 1,024 bytes of its body); none for any other status.
+std::optional<std::string> refusal(Answer& answer);
+
+// The body as T (at most 10,485,760 bytes, decoded strictly); Rejected with the answer's status when it
+// cannot be read or decoded.
+template <typename T>
+api::Outcome<T> read_result(Answer& answer) {
+    auto bytes = answer.read_body(protocol::json::kAnswerLimit);
+    if (!bytes.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    auto body = protocol::json::read_body_from_bytes<T>(*bytes);
+    if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    return std::move(body).value();
+}
+
+// The sync side's error for an answer outside 200 to 299: 401 Unauthorized with the end reason, 409
+// Conflict, any other status Rejected.
+api::CoreApiError status_error(Answer& answer);
+
+// The outcome of a send read as T: a failure to complete the request is Unreachable; a 2xx answer is
+// read as T; any other status goes through the status rule.
+template <typename T>
+api::Outcome<T> json_answer(utils::Result<Answer, SendError> sent) {
+    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    return read_result<T>(answer);
+}
+
+}  // namespace client_core::sync::http

@@ -1,0 +1,466 @@
+// The HTTP agent against the local fake server: redirects, deadlines, body caps, connection reuse, TLS
+// and the streaming mode.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/core_api_fake.hpp"
+#include "sync/http/agent.hpp"
+
+namespace client_core::sync::http {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::CoreApiFake;
+using testing::Received;
+using testing::Reply;
+using testing::StreamWriter;
+using testing::TestAuthority;
+
+Request get(const std::string& url, std::vector<Header> headers = {}) {
+    return Request{Method::Get, url, std::move(headers), Request::Body::None, {}};
+}
+
+Agent short_agent(std::chrono::milliseconds call, AgentOptions options = {}) {
+    options.limits.call = call;
+    return Agent(std::move(options));
+}
+
+Reply redirect(unsigned status, std::string location) {
+    Reply r = Reply::empty(status);
+    r.headers.emplace_back("Location", std::move(location));
+    return r;
+}
+
+TEST(AgentRequests, EmptyPostCarriesALengthOfZeroAndNoContentType) {
+    CoreApiFake fake;
+    fake.on("POST", "/x", Reply::empty(204));
+    Agent agent;
+    auto answer = agent.send(Request{Method::Post, fake.base_url() + "/x", {}, Request::Body::Empty, {}});
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status(), 204);
+    Received r = fake.last();
+    EXPECT_EQ(r.header("Content-Length"), "0");
+    EXPECT_FALSE(r.has_header("Content-Type"));
+    EXPECT_FALSE(r.has_header("Expect"));
+    EXPECT_EQ(r.body, "");
+}
+
+TEST(AgentRequests, MethodsAndBodiesAreSentAsGiven) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::empty(200); });
+    Agent agent;
+    struct Case {
+        Method method;
+        Request::Body kind;
+        std::string body;
+    };
+    for (const Case& c : {Case{Method::Put, Request::Body::Bytes, "{\n  \"a\": 1\n}"},
+                          Case{Method::Patch, Request::Body::Bytes, "{}"},
+                          Case{Method::Delete, Request::Body::None, ""}, Case{Method::Get, Request::Body::None, ""}}) {
+        std::vector<Header> headers;
+        if (c.kind == Request::Body::Bytes) headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+        auto answer = agent.send(Request{c.method, fake.base_url() + "/m/1", headers, c.kind, c.body});
+        ASSERT_TRUE(answer.ok());
+        Received r = fake.last();
+        EXPECT_EQ(r.method, method_name(c.method));
+        EXPECT_EQ(r.body, c.body);
+        if (c.kind == Request::Body::Bytes) {
+            EXPECT_EQ(r.header("Content-Length"), std::to_string(c.body.size()));
+        } else {
+            EXPECT_FALSE(r.has_header("Content-Length")) << method_name(c.method);
+            EXPECT_FALSE(r.has_header("Transfer-Encoding"));
+        }
+    }
+}
+
+TEST(AgentRequests, AHeaderThatWouldSplitTheHeadIsNeverSent) {
+    CoreApiFake fake;
+    Agent agent;
+    for (const std::string& bad : std::vector<std::string>{"a\r\nX-Evil: 1", std::string("a\0b", 3), "a\nb"}) {
+        auto answer = agent.send(get(fake.base_url() + "/x", {{"Authorization", "Bearer " + bad}}));
+        ASSERT_FALSE(answer.ok());
+        EXPECT_EQ(answer.error(), SendError::Failed);
+    }
+    EXPECT_TRUE(fake.received().empty());
+}
+
+TEST(AgentRequests, PathsAreSentExactlyAsFormed) {
+    CoreApiFake fake;
+    Agent agent;
+    for (std::string target : {"/prefix//health", "/a/%2E%2E/b", "/a/./b/../c", "/r?since=-5"}) {
+        auto answer = agent.send(get(fake.base_url() + target));
+        ASSERT_TRUE(answer.ok());
+        EXPECT_EQ(fake.last().target, target);
+    }
+}
+
+TEST(AgentRedirects, CredentialsAreDroppedAndTheBodyFollowsOnlyA307Or308) {
+    CoreApiFake fake;
+    fake.on("PUT", "/old", redirect(307, "/new"));
+    fake.on("PUT", "/new", Reply::empty(200));
+    fake.on("POST", "/form", redirect(303, fake.base_url() + "/done"));
+    fake.on("GET", "/done", Reply::empty(200));
+    Agent agent;
+    std::vector<Header> headers{{"Authorization", "Bearer s1"}, {"X-Device-Id", "d1"},
+                                {"Content-Type", "application/json; charset=utf-8"}};
+
+    auto kept = agent.send(Request{Method::Put, fake.base_url() + "/old", headers, Request::Body::Bytes, "{}"});
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept->status(), 200);
+    auto requests = fake.received();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer s1");
+    EXPECT_EQ(requests[1].target, "/new");
+    EXPECT_EQ(requests[1].method, "PUT");
+    EXPECT_EQ(requests[1].body, "{}");
+    EXPECT_FALSE(requests[1].has_header("Authorization"));
+    EXPECT_EQ(requests[1].header("X-Device-Id"), "d1");
+
+    fake.clear();
+    auto changed = agent.send(Request{Method::Post, fake.base_url() + "/form", headers, Request::Body::Bytes, "{}"});
+    ASSERT_TRUE(changed.ok());
+    requests = fake.received();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].body, "");
+    EXPECT_FALSE(requests[1].has_header("Content-Type"));
+    EXPECT_FALSE(requests[1].has_header("Authorization"));
+}
+
+TEST(AgentRedirects, AtMostTenInARow) {
+    CoreApiFake fake;
+    for (int i = 0; i < 11; ++i) fake.on("GET", "/r" + std::to_string(i), redirect(302, "/r" + std::to_string(i + 1)));
+    fake.on("GET", "/r11", Reply::empty(200));
+    Agent agent;
+    auto ten = agent.send(get(fake.base_url() + "/r1"));
+    ASSERT_TRUE(ten.ok());
+    EXPECT_EQ(ten->status(), 200);
+    auto eleven = agent.send(get(fake.base_url() + "/r0"));
+    ASSERT_FALSE(eleven.ok());
+    EXPECT_EQ(eleven.error(), SendError::TooManyRedirects);
+}
+
+TEST(AgentRedirects, ARedirectWithoutLocationIsAnAnswer) {
+    CoreApiFake fake;
+    fake.on("GET", "/x", Reply::empty(302));
+    Agent agent;
+    auto answer = agent.send(get(fake.base_url() + "/x"));
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status(), 302);
+}
+
+TEST(AgentRedirects, OneDeadlineCoversEveryHop) {
+    CoreApiFake fake;
+    for (int i = 0; i < 4; ++i) {
+        Reply r = redirect(302, "/h" + std::to_string(i + 1));
+        r.head_delay = 150ms;
+        fake.on("GET", "/h" + std::to_string(i), r);
+    }
+    fake.on("GET", "/h4", Reply::empty(200));
+    auto answer = short_agent(400ms).send(get(fake.base_url() + "/h0"));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), SendError::TimedOut);
+}
+
+TEST(AgentRedirects, HttpsToHttpIsRefused) {
+    TestAuthority authority;
+    CoreApiFake plain;
+    plain.on("GET", "/x", Reply::empty(200));
+    CoreApiFake secure({authority.issue({"localhost"}), "localhost"});
+    secure.on("GET", "/x", redirect(301, plain.base_url() + "/x"));
+    secure.on("GET", "/ftp", redirect(301, "ftp://localhost/x"));
+    Agent agent(AgentOptions{{}, authority.certificate_pem()});
+    for (std::string path : {"/x", "/ftp"}) {
+        auto answer = agent.send(get(secure.base_url() + path, {{"X-Device-Id", "d1"}}));
+        ASSERT_FALSE(answer.ok());
+        EXPECT_EQ(answer.error(), SendError::InsecureRedirect);
+    }
+    EXPECT_TRUE(plain.received().empty());
+}
+
+TEST(AgentDeadlines, NoHeadInTimeIsATimeoutOfTheSend) {
+    CoreApiFake fake;
+    Reply slow = Reply::empty(200);
+    slow.head_delay = 600ms;
+    fake.on("GET", "/slow", slow);
+    auto started = Clock::now();
+    auto answer = short_agent(200ms).send(get(fake.base_url() + "/slow"));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), SendError::TimedOut);
+    EXPECT_LT(Clock::now() - started, 550ms);
+}
+
+TEST(AgentDeadlines, ABodyStillIncompleteAtTheDeadlineIsATimeoutOfTheRead) {
+    CoreApiFake fake;
+    Reply slow = Reply::json(200, "{\"ended\": true}");
+    slow.body_split = 3;
+    slow.body_delay = 600ms;
+    fake.on("GET", "/slow", slow);
+    auto answer = short_agent(250ms).send(get(fake.base_url() + "/slow"));
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status(), 200);
+    auto body = answer->read_body(1024);
+    ASSERT_FALSE(body.ok());
+    EXPECT_EQ(body.error(), ReadError::TimedOut);
+}
+
+TEST(AgentBodies, TheCapIsInclusive) {
+    CoreApiFake fake;
+    fake.on("GET", "/ten", Reply::json(200, std::string(10, 'a')));
+    Agent agent;
+    auto fits = agent.send(get(fake.base_url() + "/ten"));
+    ASSERT_TRUE(fits.ok());
+    auto body = fits->read_body(10);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(body->size(), 10u);
+    auto over = agent.send(get(fake.base_url() + "/ten"));
+    ASSERT_TRUE(over.ok());
+    auto refused = over->read_body(9);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), ReadError::TooLarge);
+}
+
+TEST(AgentBodies, ABodyOverTenMebibytesIsTooLarge) {
+    CoreApiFake fake;
+    fake.on("GET", "/big", Reply::json(200, std::string(10 * 1024 * 1024 + 1, ' ')));
+    fake.on("GET", "/max", Reply::json(200, std::string(10 * 1024 * 1024, ' ')));
+    Agent agent;
+    auto big = agent.send(get(fake.base_url() + "/big"));
+    ASSERT_TRUE(big.ok());
+    auto refused = big->read_body(10 * 1024 * 1024);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), ReadError::TooLarge);
+    auto max = agent.send(get(fake.base_url() + "/max"));
+    ASSERT_TRUE(max.ok());
+    EXPECT_TRUE(max->read_body(10 * 1024 * 1024).ok());
+}
+
+TEST(AgentHeaders, RepeatedHeadersKeepTheirOrder) {
+    CoreApiFake fake;
+    Reply r = Reply::empty(429);
+    r.headers = {{"Retry-After", "5"}, {"retry-after", "7"}};
+    fake.on("GET", "/x", r);
+    Agent agent;
+    auto answer = agent.send(get(fake.base_url() + "/x"));
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->header("RETRY-AFTER"), "5");
+}
+
+TEST(AgentPool, SequentialCallsShareOneConnection) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::json(200, "{}"); });
+    Agent agent;
+    Agent copy = agent;
+    for (int i = 0; i < 5; ++i) {
+        auto answer = (i % 2 ? copy : agent).send(get(fake.base_url() + "/x"));
+        ASSERT_TRUE(answer.ok());
+        if (i % 2) {
+            answer->discard();
+        } else {
+            ASSERT_TRUE(answer->read_body(100).ok());
+        }
+    }
+    EXPECT_EQ(fake.connections(), 1u);
+}
+
+TEST(AgentPool, WithoutReuseEveryCallConnects) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::json(200, "{}"); });
+    AgentOptions options;
+    options.limits.idle_per_host = 0;
+    Agent agent(options);
+    for (int i = 0; i < 4; ++i) {
+        auto answer = agent.send(get(fake.base_url() + "/x"));
+        ASSERT_TRUE(answer.ok());
+        ASSERT_TRUE(answer->read_body(100).ok());
+    }
+    EXPECT_EQ(fake.connections(), 4u);
+}
+
+TEST(AgentPool, AnIdleConnectionExpires) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::json(200, "{}"); });
+    AgentOptions options;
+    options.limits.idle_for = 150ms;
+    Agent agent(options);
+    for (int i = 0; i < 2; ++i) {
+        {
+            auto answer = agent.send(get(fake.base_url() + "/x"));
+            ASSERT_TRUE(answer.ok());
+            ASSERT_TRUE(answer->read_body(100).ok());
+        }
+        std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_EQ(fake.connections(), 2u);
+}
+
+// Opens `count` answers at once on one server, reads them and releases them together.
+void burst(const Agent& agent, const CoreApiFake& fake, int count) {
+    std::vector<Answer> answers;
+    for (int i = 0; i < count; ++i) {
+        auto answer = agent.send(get(fake.base_url() + "/x"));
+        ASSERT_TRUE(answer.ok());
+        answers.push_back(std::move(*answer));
+    }
+    for (auto& a : answers) ASSERT_TRUE(a.read_body(100).ok());
+}
+
+TEST(AgentPool, AtMostThreeIdleConnectionsPerHost) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::json(200, "{}"); });
+    Agent agent;
+    burst(agent, fake, 5);
+    EXPECT_EQ(fake.connections(), 5u);
+    burst(agent, fake, 5);
+    EXPECT_EQ(fake.connections(), 7u);
+}
+
+TEST(AgentPool, AtMostTenIdleConnectionsInAll) {
+    std::vector<std::unique_ptr<CoreApiFake>> fakes;
+    for (int i = 0; i < 4; ++i) {
+        fakes.push_back(std::make_unique<CoreApiFake>());
+        fakes.back()->otherwise([](const Received&) { return Reply::json(200, "{}"); });
+    }
+    Agent agent;
+    for (auto& f : fakes) burst(agent, *f, 3);
+    // Twelve went idle; the two oldest (the first server's) were closed. The others are all reused.
+    for (int i = 3; i >= 0; --i) burst(agent, *fakes[static_cast<std::size_t>(i)], 3);
+    EXPECT_EQ(fakes[0]->connections(), 5u);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(fakes[static_cast<std::size_t>(i)]->connections(), 3u) << i;
+}
+
+TEST(AgentPool, ConcurrentCallsAllComplete) {
+    CoreApiFake fake;
+    fake.otherwise([](const Received&) { return Reply::json(200, "{\"ok\": true}"); });
+    Agent agent;
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                auto answer = agent.send(get(fake.base_url() + "/x"));
+                if (answer.ok() && answer->read_body(100).ok()) ++good;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(good.load(), 80);
+}
+
+class AgentTls : public ::testing::Test {
+protected:
+    TestAuthority authority;
+    Agent agent{AgentOptions{{}, authority.certificate_pem()}};
+};
+
+TEST_F(AgentTls, TheTestAuthorityIsTrustedAndTheServerNameIsSent) {
+    CoreApiFake fake({authority.issue({"localhost"}), "localhost"});
+    fake.on("GET", "/health", Reply::json(200, "{}"));
+    auto answer = agent.send(get(fake.base_url() + "/health"));
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status(), 200);
+    EXPECT_EQ(fake.last().server_name, "localhost");
+}
+
+TEST_F(AgentTls, AWrongHostNameFails) {
+    CoreApiFake fake({authority.issue({"elsewhere.example"}), "localhost"});
+    auto answer = agent.send(get(fake.base_url() + "/health"));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), SendError::Failed);
+    EXPECT_TRUE(fake.received().empty());
+}
+
+TEST_F(AgentTls, AnUnknownAuthorityFails) {
+    TestAuthority stranger("someone else");
+    CoreApiFake fake({stranger.issue({"localhost"}), "localhost"});
+    auto answer = agent.send(get(fake.base_url() + "/health"));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), SendError::Failed);
+    EXPECT_TRUE(fake.received().empty());
+}
+
+TEST_F(AgentTls, WithoutTheOverrideOnlyTheSystemStoreIsTrusted) {
+    CoreApiFake fake({authority.issue({"localhost"}), "localhost"});
+    auto answer = Agent().send(get(fake.base_url() + "/health"));
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), SendError::Failed);
+}
+
+TEST(AgentStream, StaysOpenPastTheCallLimitWhileBytesKeepComing) {
+    CoreApiFake fake;
+    Reply events = Reply::empty(200);
+    events.headers.emplace_back("Content-Type", "text/event-stream");
+    events.stream = [](StreamWriter& w) {
+        for (int i = 0; i < 6; ++i) {
+            if (!w.send("data: " + std::to_string(i) + "\n\n") || !w.pause(100ms)) return;
+        }
+    };
+    fake.on("GET", "/events", events);
+    AgentOptions options;
+    options.limits.call = 150ms;
+    options.limits.stream_read = 400ms;
+    Agent agent(options);
+    auto answer = agent.open_stream(get(fake.base_url() + "/events"));
+    ASSERT_TRUE(answer.ok());
+    std::string all;
+    char buf[64];
+    for (;;) {
+        auto n = answer->read_some(buf, sizeof buf);
+        ASSERT_TRUE(n.ok());
+        if (*n == 0) break;
+        all.append(buf, *n);
+    }
+    EXPECT_EQ(all, "data: 0\n\ndata: 1\n\ndata: 2\n\ndata: 3\n\ndata: 4\n\ndata: 5\n\n");
+}
+
+TEST(AgentStream, SilenceLongerThanTheReadLimitFailsTheRead) {
+    CoreApiFake fake;
+    Reply events = Reply::empty(200);
+    events.stream = [](StreamWriter& w) {
+        if (w.send("data: a\n\n")) w.pause(2s);
+    };
+    fake.on("GET", "/events", events);
+    AgentOptions options;
+    options.limits.stream_read = 300ms;
+    Agent agent(options);
+    auto answer = agent.open_stream(get(fake.base_url() + "/events"));
+    ASSERT_TRUE(answer.ok());
+    char buf[64];
+    auto first = answer->read_some(buf, sizeof buf);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(std::string(buf, *first), "data: a\n\n");
+    auto started = Clock::now();
+    auto silent = answer->read_some(buf, sizeof buf);
+    ASSERT_FALSE(silent.ok());
+    EXPECT_EQ(silent.error(), ReadError::TimedOut);
+    EXPECT_GE(Clock::now() - started, 250ms);
+}
+
+TEST(AgentStream, ALargeStreamArrivesWhole) {
+    CoreApiFake fake;
+    std::string piece(10'000, 'x');
+    Reply events = Reply::empty(200);
+    events.stream = [piece](StreamWriter& w) {
+        for (int i = 0; i < 100; ++i) {
+            if (!w.send(piece)) return;
+        }
+    };
+    fake.on("GET", "/events", events);
+    Agent agent;
+    auto answer = agent.open_stream(get(fake.base_url() + "/events"));
+    ASSERT_TRUE(answer.ok());
+    std::size_t total = 0;
+    char buf[8192];
+    for (;;) {
+        auto n = answer->read_some(buf, sizeof buf);
+        ASSERT_TRUE(n.ok());
+        if (*n == 0) break;
+        total += *n;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    EXPECT_EQ(total, 1'000'000u);
+}
+
+}  // namespace
+}  // namespace client_core::sync::http
