@@ -33,17 +33,6 @@ std::string percent_encode_segment(std::string_view segment) {
 
 }  // namespace
 
-std::string SocketError::text() const {
-    switch (kind) {
-        case Kind::Unreachable: return "the Core API is unreachable";
-        case Kind::Refused: return "the Core API refused the audio connection with status " + std::to_string(status);
-        case Kind::Unauthorized: return "the Core API refused the session";
-        case Kind::Ended: return "the Core API ended the session";
-        case Kind::Closed: return "the audio connection closed";
-    }
-    return {};
-}
-
 EndReason reason_of_close(std::string_view text) {
     if (text == "revoked") return EndReason::Revoked;
     if (text == "account_deleted") return EndReason::AccountDeleted;
@@ -82,7 +71,7 @@ utils::Result<Incoming, SocketError> WebSocketAudioSocket::receive(std::chrono::
             return Incoming{Binary{std::vector<std::uint8_t>(in.data.begin(), in.data.end())}};
         case net::Incoming::Kind::Idle: return Incoming{Idle{}};
         case net::Incoming::Kind::Closed:
-            if (in.close_code == 4001) return utils::Err{SocketError::ended(reason_of_close(in.close_reason))};
+            if (in.close_code == 4001) return utils::Err{SocketError::session_ended(reason_of_close(in.close_reason))};
             return utils::Err{SocketError::closed()};
         case net::Incoming::Kind::Failed: break;
     }
@@ -105,7 +94,7 @@ utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::con
                                         {"X-Device-Id", session.device_id}};
     for (const net::Header& header : headers) {
         if (!net::valid_header_value(header.value)) {
-            return utils::Err{SocketError::unauthorized(session, EndReason::Ended)};
+            return utils::Err{SocketError::session_refused(session, EndReason::Ended)};
         }
     }
     auto ws = net::WebSocket::connect(*url, headers, options_);
@@ -113,14 +102,14 @@ utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::con
         const net::ConnectError& error = ws.error();
         switch (error.kind) {
             case net::ConnectError::Kind::InvalidRequest:
-                return utils::Err{SocketError::unauthorized(session, EndReason::Ended)};
+                return utils::Err{SocketError::session_refused(session, EndReason::Ended)};
             case net::ConnectError::Kind::Resolve: return utils::Err{SocketError::unreachable()};
             case net::ConnectError::Kind::Connect:
                 logging::debug(target, "could not connect the audio socket", {{"meeting_id", meeting_id}});
                 return utils::Err{SocketError::unreachable()};
             case net::ConnectError::Kind::Refused:
                 if (error.status == 401) {
-                    return utils::Err{SocketError::unauthorized(session, sync::http::end_reason(std::string_view(error.body)))};
+                    return utils::Err{SocketError::session_refused(session, sync::http::end_reason(std::string_view(error.body)))};
                 }
                 logging::warn(target, "audio socket refused", {{"meeting_id", meeting_id}, {"status", error.status}});
                 return utils::Err{SocketError::refused(static_cast<std::uint16_t>(error.status))};

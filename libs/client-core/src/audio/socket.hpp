@@ -2,6 +2,7 @@
 // audio and transcript lines and receives acknowledgements.
 #pragma once
 
+#include "audio/socket_error.hpp"
 #include "net/websocket.hpp"
 #include "sync/session.hpp"
 #include "utils/result.hpp"
@@ -17,25 +18,7 @@
 
 namespace client_core::audio::socket {
 
-using sync::api::EndReason;
 using sync::api::Session;
-
-struct SocketError {
-    enum class Kind { Unreachable, Refused, Unauthorized, Ended, Closed };
-    Kind kind = Kind::Closed;
-    std::uint16_t status = 0;              // Refused
-    Session session;                       // Unauthorized: the refused session
-    EndReason reason = EndReason::Ended;   // Unauthorized, Ended
-
-    static SocketError unreachable() { return {Kind::Unreachable, 0, {}, EndReason::Ended}; }
-    static SocketError refused(std::uint16_t status) { return {Kind::Refused, status, {}, EndReason::Ended}; }
-    static SocketError unauthorized(Session s, EndReason r) { return {Kind::Unauthorized, 0, std::move(s), r}; }
-    static SocketError ended(EndReason r) { return {Kind::Ended, 0, {}, r}; }
-    static SocketError closed() { return {Kind::Closed, 0, {}, EndReason::Ended}; }
-
-    std::string text() const;
-    bool operator==(const SocketError&) const = default;
-};
 
 // One message of the socket, or nothing within the wait.
 struct Binary {

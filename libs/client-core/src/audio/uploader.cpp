@@ -26,16 +26,16 @@ std::string_view reason_text(EndReason reason) { return sync::api::debug_text(re
 }  // namespace
 
 UploadError UploadError::from_socket(const SocketError& error) {
-    UploadError out;
-    switch (error.kind) {
-        case SocketError::Kind::Unauthorized:
+    UploadError out{Kind::Socket, error, {}, EndReason::Ended};
+    switch (error.kind()) {
+        case SocketError::Kind::SessionRefused:
             out.kind = Kind::Unauthorized;
-            out.session = error.session;
-            out.reason = error.reason;
+            out.session = error.session().value_or(Session{});
+            out.reason = error.reason();
             break;
-        case SocketError::Kind::Ended:
+        case SocketError::Kind::SessionEnded:
             out.kind = Kind::Ended;
-            out.reason = error.reason;
+            out.reason = error.reason();
             break;
         default:
             out.kind = Kind::Socket;
@@ -202,7 +202,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
     auto connected = connector_->connect(m, s);
     if (!connected.ok()) return utils::Err{UploadError::from_socket(connected.error())};
     std::unique_ptr<socket::AudioSocket> sock = std::move(connected).value();
-    const auto store_error = [] { return utils::Err{UploadError{UploadError::Kind::Store, {}, {}, EndReason::Ended}}; };
+    const auto store_error = [] { return utils::Err{UploadError{UploadError::Kind::Store, SocketError::closed(), {}, EndReason::Ended}}; };
 
     std::map<Channel, std::uint64_t> next_to_send;
     std::map<std::pair<Channel, std::uint64_t>, std::deque<std::string>> sent_texts;
@@ -314,7 +314,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                                {{"meeting_id", m},
                                 {"waited_ms", static_cast<std::int64_t>(
                                                   std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())}});
-                return utils::Err{UploadError{UploadError::Kind::Stalled, {}, {}, EndReason::Ended}};
+                return utils::Err{UploadError{UploadError::Kind::Stalled, SocketError::closed(), {}, EndReason::Ended}};
             }
         } else if (auto* binary = std::get_if<socket::Binary>(&*incoming)) {
             auto ack = protocol::decode_server(binary->bytes);

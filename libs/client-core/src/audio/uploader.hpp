@@ -26,7 +26,7 @@ using sync::api::Session;
 struct UploadError {
     enum class Kind { Socket, Unauthorized, Ended, Store, Stalled };
     Kind kind = Kind::Store;
-    SocketError socket;                   // Socket
+    SocketError socket = SocketError::closed();  // Socket
     Session session;                      // Unauthorized
     EndReason reason = EndReason::Ended;  // Unauthorized, Ended
 

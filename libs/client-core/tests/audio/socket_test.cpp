@@ -36,7 +36,7 @@ TEST(WebSocketConnector, OpensTheMeetingsSocket) {
     AudioSocketFake fake;
     WebSocketConnector connector(fake.base_url());
     auto socket = connector.connect("a/b", session);
-    ASSERT_TRUE(socket.ok()) << socket.error().text();
+    ASSERT_TRUE(socket.ok()) << display_text(socket.error());
     EXPECT_EQ(fake.paths(), std::vector<std::string>{"/meetings/a%2Fb/audio"});
     ASSERT_TRUE((*socket)->send(protocol::encode_client(protocol::End{})).ok());
     ASSERT_TRUE(fake.wait_for([](const auto& events) { return events.size() == 1; }));
@@ -53,13 +53,13 @@ TEST(WebSocketConnector, MapsRefusals) {
         SocketError want;
     };
     const Case cases[] = {
-        {WsRefusal{401, R"({"reason":"revoked"})"}, session, SocketError::unauthorized(session, EndReason::Revoked)},
+        {WsRefusal{401, R"({"reason":"revoked"})"}, session, SocketError::session_refused(session, EndReason::Revoked)},
         {WsRefusal{401, R"({"reason":"account_deleted"})"}, session,
-         SocketError::unauthorized(session, EndReason::AccountDeleted)},
-        {WsRefusal{401, ""}, session, SocketError::unauthorized(session, EndReason::Ended)},
-        {WsRefusal{401, "not json"}, session, SocketError::unauthorized(session, EndReason::Ended)},
+         SocketError::session_refused(session, EndReason::AccountDeleted)},
+        {WsRefusal{401, ""}, session, SocketError::session_refused(session, EndReason::Ended)},
+        {WsRefusal{401, "not json"}, session, SocketError::session_refused(session, EndReason::Ended)},
         {std::nullopt, Session{"other", "device-1"},
-         SocketError::unauthorized(Session{"other", "device-1"}, EndReason::Ended)},
+         SocketError::session_refused(Session{"other", "device-1"}, EndReason::Ended)},
         {WsRefusal{503, "{}"}, session, SocketError::refused(503)},
     };
     for (const Case& c : cases) {
@@ -68,8 +68,8 @@ TEST(WebSocketConnector, MapsRefusals) {
         logging::Capture capture;
         auto socket = WebSocketConnector(fake.base_url()).connect("m1", c.session);
         ASSERT_FALSE(socket.ok());
-        EXPECT_EQ(socket.error(), c.want) << socket.error().text();
-        EXPECT_EQ(capture.find("audio socket refused").size(), c.want.kind == SocketError::Kind::Refused ? 1u : 0u);
+        EXPECT_EQ(socket.error(), c.want) << display_text(socket.error());
+        EXPECT_EQ(capture.find("audio socket refused").size(), c.want.kind() == SocketError::Kind::Refused ? 1u : 0u);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(WebSocketConnector, RefusesUnsendableCredentialsWithoutContactingTheServer)
     Session bad{"abc\ndef", "device-1"};
     auto socket = WebSocketConnector(fake.base_url()).connect("m1", bad);
     ASSERT_FALSE(socket.ok());
-    EXPECT_EQ(socket.error(), SocketError::unauthorized(bad, EndReason::Ended));
+    EXPECT_EQ(socket.error(), SocketError::session_refused(bad, EndReason::Ended));
     EXPECT_EQ(fake.requests(), 0);
 }
 
@@ -102,9 +102,9 @@ TEST(WebSocketAudioSocket, MapsCloses) {
         SocketError want;
     };
     const Case cases[] = {
-        {4001, "account_deleted", SocketError::ended(EndReason::AccountDeleted)},
-        {4001, "revoked", SocketError::ended(EndReason::Revoked)},
-        {4001, "", SocketError::ended(EndReason::Ended)},
+        {4001, "account_deleted", SocketError::session_ended(EndReason::AccountDeleted)},
+        {4001, "revoked", SocketError::session_ended(EndReason::Revoked)},
+        {4001, "", SocketError::session_ended(EndReason::Ended)},
         {1000, "revoked", SocketError::closed()},
     };
     for (const Case& c : cases) {
