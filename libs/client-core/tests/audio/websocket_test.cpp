@@ -1,5 +1,5 @@
 #include "net/websocket.hpp"
-#include "support/tls_identity.hpp"
+#include "support/test_authority.hpp"
 #include "support/ws_server.hpp"
 
 #include <gtest/gtest.h>
@@ -145,14 +145,15 @@ TEST(WebSocket, ConnectFailsWithoutAServer) {
 }
 
 TEST(WebSocket, TlsChecksThePeerAndItsName) {
-    test::TestPki pki = test::make_test_pki({"localhost"});
+    testing::TestAuthority authority;
+    testing::TlsIdentity identity = authority.issue({"localhost"});
     WsServer server(nullptr,
                     [](WsPeer& peer, const WsRequest&) {
                         while (auto m = peer.next()) peer.send_text(m->data);
                     },
-                    pki.server);
+                    identity);
     ConnectOptions trusted;
-    trusted.extra_ca_pem = pki.ca_pem;
+    trusted.extra_ca_pem = authority.certificate_pem();
 
     auto ok = WebSocket::connect(url_of(server, "localhost"), {}, trusted);
     ASSERT_TRUE(ok.ok()) << static_cast<int>(ok.error().kind);

@@ -2,7 +2,7 @@
 #include "logging/logging.hpp"
 #include "pcm.hpp"
 #include "support/manual_clock.hpp"
-#include "support/tls_identity.hpp"
+#include "support/test_authority.hpp"
 #include "support/transcription_fake.hpp"
 
 #include <gtest/gtest.h>
@@ -210,13 +210,14 @@ TEST_F(Cloud, OpenFailures) {
 }
 
 TEST(CloudTls, ChecksTheProvider) {
-    test::TestPki pki = test::make_test_pki({"localhost"});
-    TranscriptionFake fake(TranscriptionFake::Options{"live-token", pki.server});
+    testing::TestAuthority authority;
+    testing::TlsIdentity identity = authority.issue({"localhost"});
+    TranscriptionFake fake(TranscriptionFake::Options{"live-token", identity});
     auto tokens = [&](const std::string&, const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
         return sync::api::LiveToken{fake.url("localhost"), "live-token"};
     };
     CloudOptions trusted;
-    trusted.connect.extra_ca_pem = pki.ca_pem;
+    trusted.connect.extra_ca_pem = authority.certificate_pem();
     auto s = CloudTranscriber(tokens, trusted).open("m1", Channel::Mic, 0, session);
     ASSERT_TRUE(s.ok());
     logging::Capture capture;

@@ -3,6 +3,8 @@
 // function that talks to the peer. Plain TCP, or TLS with a given certificate.
 #pragma once
 
+#include "support/test_authority.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -60,10 +62,7 @@ public:
     std::optional<WsMessage> next(std::chrono::milliseconds poll = std::chrono::milliseconds(20));
 };
 
-struct TlsIdentity {
-    std::string certificate_pem;  // the server's chain, leaf first
-    std::string private_key_pem;
-};
+using TlsIdentity = testing::TlsIdentity;
 
 class WsServer {
 public:
