@@ -113,13 +113,14 @@ void Uploader::run(const std::function<void()>& on_uploaded) {
             if (result == Pass::Failed) {
                 std::uint32_t n = failures_;
                 auto wait_secs = n >= 4 ? 30u : std::min(30u, 1u << (n + 1));
+                auto deadline = config_.clock->now() + std::chrono::seconds(wait_secs);
                 if (failures_ < std::numeric_limits<std::uint32_t>::max()) ++failures_;
                 logging::debug(target, "audio upload pass failed; retrying",
                                {{"failures", failures_}, {"wait_secs", wait_secs}});
-                wait(lock, std::chrono::seconds(wait_secs), false);
+                wait(lock, deadline, false);
             } else {
                 failures_ = 0;
-                wait(lock, config_.idle_wait, true);
+                wait(lock, config_.clock->now() + config_.idle_wait, true);
             }
             wake_requested_ = false;
             session_changed_ = false;
@@ -135,8 +136,7 @@ void Uploader::run(const std::function<void()>& on_uploaded) {
     wake_cv_.notify_all();
 }
 
-void Uploader::wait(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds duration, bool wakeable) {
-    Clock::time_point deadline = config_.clock->now() + duration;
+void Uploader::wait(std::unique_lock<std::mutex>& lock, Clock::time_point deadline, bool wakeable) {
     for (;;) {
         if (stop_ || session_changed_ || (wakeable && wake_requested_)) return;
         if (config_.clock->now() >= deadline) return;
@@ -291,8 +291,8 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
             if (!pending) {
                 if (!holds_ || !holds_(m)) return Outcome::Completed;
                 if (!waiting_since) {
-                    logging::debug(target, "audio drained; waiting on the live transcript", {{"meeting_id", m}});
                     waiting_since = config_.clock->now();
+                    logging::debug(target, "audio drained; waiting on the live transcript", {{"meeting_id", m}});
                 }
                 if (config_.clock->now() - *waiting_since >= config_.live_wait) {
                     logging::debug(target, "live transcript still held; yielding to the next meeting",

@@ -74,7 +74,7 @@ private:
     bool session_still(const Session& session) const;
     // Waits under the state lock until the deadline, or until stop/session_changed (and wake_requested
     // when `wakeable`) is set.
-    void wait(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds duration, bool wakeable);
+    void wait(std::unique_lock<std::mutex>& lock, utils::SteadyClock::time_point deadline, bool wakeable);
 
     std::shared_ptr<socket::Connector> connector_;
     std::shared_ptr<SpoolStore> store_;

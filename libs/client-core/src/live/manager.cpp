@@ -371,9 +371,9 @@ private:
             retry_at_.reset();
             inner_->set_status(meeting_id_, channel_, LiveStatus::Active);
         } else if (opened.error() == LiveOpenError::Unavailable) {
+            retry_at_ = inner_->clock->now() + unavailable_retry;
             logging::warn(target, "live transcript unavailable; retrying",
                           {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"retry_secs", 60}});
-            retry_at_ = inner_->clock->now() + unavailable_retry;
             inner_->set_status(meeting_id_, channel_, LiveStatus::Down);
         } else {
             session_failed();

@@ -139,6 +139,7 @@ TEST_F(UploaderTest, ARecordingMeetingNeverStalls) {
     store->set_stopped("m1", true);
     up->wake();
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 2; }));  // the end message
+    std::this_thread::sleep_for(50ms);  // the uploader notes the progress after the send
     clock->advance(4900ms);
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(logged("no ack in time; the upload stalled"), 0u);
@@ -243,7 +244,7 @@ TEST_F(UploaderTest, TheServerEndingTheSessionFailsThePass) {
     start();
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 1; }));
     fake.close_connection(4001, "account_deleted");
-    ASSERT_TRUE(eventually([&] { return logged("audio upload failed") == 1; }));
+    ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
     EXPECT_EQ(capture.find("audio upload failed")[0].field("error"), "ended");
 }
 
@@ -264,7 +265,7 @@ TEST_F(UploaderTest, AMeetingWhoseAudioWasAcknowledgedEarlierStillGetsItsEnd) {
     start();
     ASSERT_TRUE(eventually([&] { return store->spooled("m1").empty(); }));
     fake.close_connection(1000, "");
-    ASSERT_TRUE(eventually([&] { return logged("audio upload failed") == 1; }));
+    ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
     store->set_stopped("m1", true);  // stopped with nothing left in the store
     clock->advance(2s);
     ASSERT_TRUE(eventually([&] { return uploaded == 1; }));

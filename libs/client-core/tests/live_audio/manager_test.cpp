@@ -109,8 +109,8 @@ TEST_F(Live, ReplayDrivesTheWholeLivePath) {
     EXPECT_EQ(statuses->of("m1"), (std::vector<LiveStatus>{LiveStatus::Connecting, LiveStatus::Active}));
 
     manager->finish_meeting("m1");
-    ASSERT_TRUE(eventually([&] { return !manager->holds("m1"); }));
-    EXPECT_EQ(released, 1);
+    ASSERT_TRUE(eventually([&] { return released == 1; }));
+    EXPECT_FALSE(manager->holds("m1"));
     manager->push("m1", Channel::Mic, 48000, block());  // released: a new channel starts
     EXPECT_TRUE(manager->holds("m1"));
 }
@@ -157,14 +157,15 @@ TEST_F(Live, FailedOpensBackOffAndUnavailableWaitsAMinute) {
         for (const auto& e : capture.find("live session failed; retrying")) out.push_back(*e.field("wait_secs"));
         return out;
     };
-    ASSERT_TRUE(eventually([&] { return scripted->open_calls() == 1; }));
+    ASSERT_TRUE(eventually([&] { return waits().size() == 1; }));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(scripted->open_calls(), 1);
     clock->advance(2s);
-    ASSERT_TRUE(eventually([&] { return scripted->open_calls() == 2; }));
+    ASSERT_TRUE(eventually([&] { return waits().size() == 2; }));
+    EXPECT_EQ(scripted->open_calls(), 2);
     clock->advance(4s);
-    ASSERT_TRUE(eventually([&] { return scripted->open_calls() == 3; }));  // unavailable
     ASSERT_TRUE(eventually([&] { return logged("live transcript unavailable; retrying") == 1; }));
+    EXPECT_EQ(scripted->open_calls(), 3);
     clock->advance(59s);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(scripted->open_calls(), 3);
@@ -212,7 +213,7 @@ TEST_F(Live, FinishingSendsTheQueueClosesAndClearsAPartial) {
     for (int i = 1; i <= 5; ++i) manager->push("m1", Channel::Mic, static_cast<std::uint64_t>(i) * 480, block());
     manager->finish_meeting("m1");
     manager->push("m1", Channel::Mic, 6 * 480, block());  // after the finish: dropped
-    ASSERT_TRUE(eventually([&] { return !manager->holds("m1"); }));
+    ASSERT_TRUE(eventually([&] { return released == 1; }));
     auto session = scripted->sessions()[0];
     EXPECT_EQ(session.blocks.size(), 6u);
     EXPECT_TRUE(session.finished);
@@ -262,8 +263,8 @@ TEST_F(Live, AStoppedMeetingGetsNoChannel) {
     store->set_stopped("m1", true);
     start();
     manager->push("m1", Channel::Mic, 0, block());
-    ASSERT_TRUE(eventually([&] { return !manager->holds("m1"); }));
-    EXPECT_EQ(released, 1);
+    ASSERT_TRUE(eventually([&] { return released == 1; }));
+    EXPECT_FALSE(manager->holds("m1"));
     EXPECT_EQ(scripted->open_calls(), 0);
     EXPECT_TRUE(statuses->of("m1").empty());
 }
