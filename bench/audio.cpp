@@ -29,8 +29,9 @@ std::vector<float> speech_like(std::size_t n, std::uint64_t offset) {
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(offset + i) / 48000.0;
         double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 3.0 * t);
-        out[i] = static_cast<float>(envelope * (0.2 * std::sin(2 * M_PI * 180 * t) + 0.1 * std::sin(2 * M_PI * 720 * t) +
-                                                0.05 * std::sin(2 * M_PI * 2300 * t)));
+        out[i] = static_cast<float>(envelope *
+                                    (0.2 * std::sin(2 * M_PI * 180 * t) + 0.1 * std::sin(2 * M_PI * 720 * t) +
+                                     0.05 * std::sin(2 * M_PI * 2300 * t)));
     }
     return out;
 }
@@ -43,7 +44,8 @@ void PushToSpooled(benchmark::State& state) {
         return;
     }
     std::shared_ptr<meetings::MeetingStore> db = *opened;
-    (void)db->begin(kMeeting, "bench", utils::Timestamp::from_unix_millis(1'700'000'000'000), "team", std::nullopt);
+    (void)db->begin(kMeeting, "bench", utils::Timestamp::from_unix_millis(1'700'000'000'000), "team",
+                    std::nullopt);
     (void)db->mark_remote_open(kMeeting);
     auto spool = audio::spool_store(db);
     auto slot = std::make_shared<sync::api::SessionSlot>();
@@ -78,13 +80,16 @@ void PushToSpooled(benchmark::State& state) {
     uploader->stop();
     uploader->wait_stopped(std::chrono::seconds(10));
     std::sort(latencies.begin(), latencies.end());
-    auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))]; };
+    auto at = [&](double q) {
+        return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = latencies.back();
     state.counters["blocks"] = static_cast<double>(latencies.size());
     int sent = 0;
-    for (const auto& e : server.events()) sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e) ? 1 : 0;
+    for (const auto& e : server.events())
+        sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e) ? 1 : 0;
     state.counters["chunks_uploaded"] = sent;
 }
 BENCHMARK(PushToSpooled)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -102,7 +107,8 @@ void ChannelEncoderSecond(benchmark::State& state) {
             at += 480;
         }
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ChannelEncoderSecond)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +126,8 @@ void LibopusSecond(benchmark::State& state) {
         }
     }
     opus_encoder_destroy(encoder);
-    state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LibopusSecond)->Unit(benchmark::kMillisecond);
 

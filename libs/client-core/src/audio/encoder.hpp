@@ -20,10 +20,10 @@ using protocol::AudioChunk;
 using protocol::Channel;
 
 inline constexpr std::uint32_t sample_rate = 48000;
-inline constexpr std::size_t frame_samples = 960;      // 20 ms
-inline constexpr std::size_t packets_per_chunk = 10;   // 200 ms
+inline constexpr std::size_t frame_samples = 960;     // 20 ms
+inline constexpr std::size_t packets_per_chunk = 10;  // 200 ms
 inline constexpr std::size_t max_packet_bytes = 1275;
-inline constexpr std::uint64_t gap_tolerance = 480;    // 10 ms
+inline constexpr std::uint64_t gap_tolerance = 480;  // 10 ms
 inline constexpr std::int32_t bitrate = 32000;
 
 // The name of a libopus error code ("BadArg", "AllocFail" …; "Unknown" for codes it does not define).
@@ -36,7 +36,7 @@ struct EncoderError {
 };
 
 class ChannelEncoder {
-public:
+  public:
     // A voice encoder at 48 kHz mono and 32,000 bit/s; the first chunk gets `first_seq`.
     static utils::Result<ChannelEncoder, EncoderError> create(Channel channel, std::uint64_t first_seq);
 
@@ -58,7 +58,7 @@ public:
     // Test hook: a frame size that libopus refuses makes every later frame fail to encode.
     void break_for_tests() { frame_size_ = 7; }
 
-private:
+  private:
     struct OpusFree {
         void operator()(OpusEncoder* state) const;
     };

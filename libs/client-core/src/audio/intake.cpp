@@ -10,8 +10,8 @@ constexpr std::string_view target = "client_core::audio";
 
 Intake::Intake(EncoderFactory make_encoder) : make_encoder_(std::move(make_encoder)) {}
 
-bool Intake::push(SpoolStore& store, const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
-                  std::span<const float> samples) {
+bool Intake::push(SpoolStore& store, const std::string& meeting_id, Channel channel,
+                  std::uint64_t start_sample, std::span<const float> samples) {
     std::lock_guard lock(mutex_);
     if (finished_.contains(meeting_id)) return true;
     Key key{meeting_id, channel};
@@ -53,7 +53,8 @@ bool Intake::spool(SpoolStore& store, const std::string& meeting_id, std::vector
         queue.pop_front();
     }
     held_.erase(meeting_id);
-    if (before > 0) logging::debug(target, "spooling audio again; the held audio is in", {{"meeting_id", meeting_id}});
+    if (before > 0)
+        logging::debug(target, "spooling audio again; the held audio is in", {{"meeting_id", meeting_id}});
     return true;
 }
 
@@ -72,7 +73,8 @@ void Intake::finish(SpoolStore& store, const std::string& meeting_id) {
     spool(store, meeting_id, std::move(last));
 }
 
-void Intake::resume(const std::string& meeting_id, const std::vector<std::pair<Channel, std::uint64_t>>& next_seq) {
+void Intake::resume(const std::string& meeting_id,
+                    const std::vector<std::pair<Channel, std::uint64_t>>& next_seq) {
     logging::debug(target, "audio intake resumed", {{"meeting_id", meeting_id}});
     std::lock_guard lock(mutex_);
     finished_.erase(meeting_id);

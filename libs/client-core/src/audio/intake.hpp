@@ -19,7 +19,7 @@
 namespace client_core::audio {
 
 class Intake {
-public:
+  public:
     using EncoderFactory =
         std::function<utils::Result<encoder::ChannelEncoder, encoder::EncoderError>(Channel, std::uint64_t)>;
 
@@ -35,7 +35,8 @@ public:
     void finish(SpoolStore& store, const std::string& meeting_id);
 
     // Reopens a finished meeting; the next encoder of each channel starts at the given sequence number.
-    void resume(const std::string& meeting_id, const std::vector<std::pair<Channel, std::uint64_t>>& next_seq);
+    void resume(const std::string& meeting_id,
+                const std::vector<std::pair<Channel, std::uint64_t>>& next_seq);
 
     // Whether a chunk of the meeting is held or one of its encoders is open.
     bool holds(const std::string& meeting_id) const;
@@ -43,7 +44,7 @@ public:
     // Offers every held chunk of every meeting to the store again.
     void retry_held(SpoolStore& store);
 
-private:
+  private:
     using Key = std::pair<std::string, Channel>;
     // Appends the chunks to the meeting's held queue and stores what the store takes; true when nothing
     // stays held. Called under the mutex.

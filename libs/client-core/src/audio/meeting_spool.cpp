@@ -12,25 +12,29 @@ namespace {
 using meetings::kMaxStoredPosition;
 
 live::StoredTranscriptLine to_store(Channel channel, const StoredLine& line) {
-    return live::StoredTranscriptLine{channel,  line.line_seq,   line.start_sample, line.end_sample,
+    return live::StoredTranscriptLine{channel,   line.line_seq,   line.start_sample, line.end_sample,
                                       line.text, line.confidence, line.language};
 }
 
 StoredLine from_store(const live::StoredTranscriptLine& line) {
-    return StoredLine{line.channel, line.line_seq, line.start_sample, line.text, line.end_sample, line.confidence,
-                      line.language};
+    return StoredLine{line.channel,    line.line_seq,   line.start_sample, line.text,
+                      line.end_sample, line.confidence, line.language};
 }
 
 class MeetingSpool final : public SpoolStore {
-public:
+  public:
     explicit MeetingSpool(std::shared_ptr<meetings::MeetingStore> store) : store_(std::move(store)) {}
 
     StoreResult<void> spool_chunk(const std::string& id, const AudioChunk& chunk) override {
         return store_->spool_chunk(id, chunk);
     }
     StoreResult<bool> is_stopped(const std::string& id) override { return store_->is_stopped(id); }
-    StoreResult<bool> has_spooled_audio(const std::string& id) override { return store_->has_spooled_audio(id); }
-    StoreResult<bool> has_unsent_lines(const std::string& id) override { return store_->has_unsent_lines(id); }
+    StoreResult<bool> has_spooled_audio(const std::string& id) override {
+        return store_->has_spooled_audio(id);
+    }
+    StoreResult<bool> has_unsent_lines(const std::string& id) override {
+        return store_->has_unsent_lines(id);
+    }
 
     StoreResult<std::vector<std::string>> upload_candidates() override {
         auto found = store_->upload_candidates();
@@ -54,7 +58,8 @@ public:
         return out;
     }
 
-    StoreResult<void> delete_acked_chunks(const std::string& id, Channel channel, std::uint64_t up_to_seq) override {
+    StoreResult<void> delete_acked_chunks(const std::string& id, Channel channel,
+                                          std::uint64_t up_to_seq) override {
         return store_->delete_acked_chunks(id, channel, std::min(up_to_seq, kMaxStoredPosition));
     }
 
@@ -72,17 +77,20 @@ public:
         return store_->mark_line_uploaded(id, channel, line_seq, text);
     }
 
-    StoreResult<std::optional<bool>> remote_open(const std::string& id) override { return store_->remote_open(id); }
+    StoreResult<std::optional<bool>> remote_open(const std::string& id) override {
+        return store_->remote_open(id);
+    }
 
     StoreResult<std::optional<std::int64_t>> last_line_seq(const std::string& id, Channel channel) override {
         return store_->last_line_seq(id, channel);
     }
 
-    StoreResult<void> upsert_live_line(const std::string& id, Channel channel, const StoredLine& line) override {
+    StoreResult<void> upsert_live_line(const std::string& id, Channel channel,
+                                       const StoredLine& line) override {
         return store_->upsert_live_line(id, to_store(channel, line));
     }
 
-private:
+  private:
     std::shared_ptr<meetings::MeetingStore> store_;
 };
 

@@ -12,8 +12,8 @@ namespace {
 constexpr std::string_view target = "client_core::audio::socket";
 
 bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string percent_encode_segment(std::string_view segment) {
@@ -50,7 +50,8 @@ std::optional<std::string> audio_socket_address(std::string_view base_url, std::
     } else {
         return std::nullopt;
     }
-    return scheme + "://" + std::string(base_url) + "/meetings/" + percent_encode_segment(meeting_id) + "/audio";
+    return scheme + "://" + std::string(base_url) + "/meetings/" + percent_encode_segment(meeting_id) +
+           "/audio";
 }
 
 utils::Result<void, SocketError> WebSocketAudioSocket::send(std::span<const std::uint8_t> bytes) {
@@ -66,14 +67,18 @@ utils::Result<void, SocketError> WebSocketAudioSocket::send_text(std::string_vie
 utils::Result<Incoming, SocketError> WebSocketAudioSocket::receive(std::chrono::milliseconds wait) {
     net::Incoming in = ws_->read(std::max(wait, std::chrono::milliseconds(1)));
     switch (in.kind) {
-        case net::Incoming::Kind::Text: return Incoming{Text{std::move(in.data)}};
+        case net::Incoming::Kind::Text:
+            return Incoming{Text{std::move(in.data)}};
         case net::Incoming::Kind::Binary:
             return Incoming{Binary{std::vector<std::uint8_t>(in.data.begin(), in.data.end())}};
-        case net::Incoming::Kind::Idle: return Incoming{Idle{}};
+        case net::Incoming::Kind::Idle:
+            return Incoming{Idle{}};
         case net::Incoming::Kind::Closed:
-            if (in.close_code == 4001) return utils::Err{SocketError::session_ended(reason_of_close(in.close_reason))};
+            if (in.close_code == 4001)
+                return utils::Err{SocketError::session_ended(reason_of_close(in.close_reason))};
             return utils::Err{SocketError::closed()};
-        case net::Incoming::Kind::Failed: break;
+        case net::Incoming::Kind::Failed:
+            break;
     }
     return utils::Err{SocketError::closed()};
 }
@@ -84,8 +89,8 @@ WebSocketConnector::WebSocketConnector(std::string base_url, net::ConnectOptions
     options_.io_timeout = std::chrono::seconds(10);
 }
 
-utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::connect(const std::string& meeting_id,
-                                                                                   const Session& session) {
+utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::connect(
+    const std::string& meeting_id, const Session& session) {
     std::optional<std::string> address = audio_socket_address(base_url_, meeting_id);
     if (!address) return utils::Err{SocketError::unreachable()};
     std::optional<net::WsUrl> url = net::parse_ws_url(*address);
@@ -103,15 +108,18 @@ utils::Result<std::unique_ptr<AudioSocket>, SocketError> WebSocketConnector::con
         switch (error.kind) {
             case net::ConnectError::Kind::InvalidRequest:
                 return utils::Err{SocketError::session_refused(session, EndReason::Ended)};
-            case net::ConnectError::Kind::Resolve: return utils::Err{SocketError::unreachable()};
+            case net::ConnectError::Kind::Resolve:
+                return utils::Err{SocketError::unreachable()};
             case net::ConnectError::Kind::Connect:
                 logging::debug(target, "could not connect the audio socket", {{"meeting_id", meeting_id}});
                 return utils::Err{SocketError::unreachable()};
             case net::ConnectError::Kind::Refused:
                 if (error.status == 401) {
-                    return utils::Err{SocketError::session_refused(session, sync::http::end_reason(std::string_view(error.body)))};
+                    return utils::Err{SocketError::session_refused(
+                        session, sync::http::end_reason(std::string_view(error.body)))};
                 }
-                logging::warn(target, "audio socket refused", {{"meeting_id", meeting_id}, {"status", error.status}});
+                logging::warn(target, "audio socket refused",
+                              {{"meeting_id", meeting_id}, {"status", error.status}});
                 return utils::Err{SocketError::refused(static_cast<std::uint16_t>(error.status))};
             case net::ConnectError::Kind::Tls:
             case net::ConnectError::Kind::Handshake:

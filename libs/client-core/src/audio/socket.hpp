@@ -31,7 +31,7 @@ struct Idle {};
 using Incoming = std::variant<Binary, Text, Idle>;
 
 class AudioSocket {
-public:
+  public:
     virtual ~AudioSocket() = default;
     virtual utils::Result<void, SocketError> send(std::span<const std::uint8_t> bytes) = 0;
     virtual utils::Result<void, SocketError> send_text(std::string_view text) = 0;
@@ -40,10 +40,10 @@ public:
 };
 
 class Connector {
-public:
+  public:
     virtual ~Connector() = default;
     virtual utils::Result<std::unique_ptr<AudioSocket>, SocketError> connect(const std::string& meeting_id,
-                                                                           const Session& session) = 0;
+                                                                             const Session& session) = 0;
 };
 
 // The close reason text of a 4001 close: "revoked", "account_deleted", anything else Ended.
@@ -54,23 +54,23 @@ EndReason reason_of_close(std::string_view text);
 std::optional<std::string> audio_socket_address(std::string_view base_url, std::string_view meeting_id);
 
 class WebSocketAudioSocket final : public AudioSocket {
-public:
+  public:
     explicit WebSocketAudioSocket(std::unique_ptr<net::WebSocket> ws) : ws_(std::move(ws)) {}
     utils::Result<void, SocketError> send(std::span<const std::uint8_t> bytes) override;
     utils::Result<void, SocketError> send_text(std::string_view text) override;
     utils::Result<Incoming, SocketError> receive(std::chrono::milliseconds wait) override;
 
-private:
+  private:
     std::unique_ptr<net::WebSocket> ws_;
 };
 
 class WebSocketConnector final : public Connector {
-public:
+  public:
     explicit WebSocketConnector(std::string base_url, net::ConnectOptions options = {});
     utils::Result<std::unique_ptr<AudioSocket>, SocketError> connect(const std::string& meeting_id,
-                                                                   const Session& session) override;
+                                                                     const Session& session) override;
 
-private:
+  private:
     std::string base_url_;
     net::ConnectOptions options_;
 };

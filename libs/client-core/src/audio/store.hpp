@@ -19,9 +19,9 @@ class MeetingStore;
 
 namespace client_core::audio {
 
+using meetings::MeetingStoreError;
 using protocol::AudioChunk;
 using protocol::Channel;
-using meetings::MeetingStoreError;
 
 template <typename T>
 using StoreResult = utils::Result<T, MeetingStoreError>;
@@ -46,7 +46,7 @@ struct StoredLine {
 
 // Every lookup of a meeting matches its id in any letter case.
 class SpoolStore {
-public:
+  public:
     virtual ~SpoolStore() = default;
 
     virtual StoreResult<void> spool_chunk(const std::string& meeting_id, const AudioChunk& chunk) = 0;
@@ -56,7 +56,8 @@ public:
     // Open on the server, pending, with chunks or unsent lines; oldest first.
     virtual StoreResult<std::vector<std::string>> upload_candidates() = 0;
     // Chunks of Mic from mic_from and of System from system_from, by seq then channel.
-    virtual StoreResult<std::vector<SpooledChunk>> chunks_from(const std::string& meeting_id, std::uint64_t mic_from,
+    virtual StoreResult<std::vector<SpooledChunk>> chunks_from(const std::string& meeting_id,
+                                                               std::uint64_t mic_from,
                                                                std::uint64_t system_from) = 0;
     virtual StoreResult<void> delete_acked_chunks(const std::string& meeting_id, Channel channel,
                                                   std::uint64_t up_to_seq) = 0;
@@ -66,7 +67,8 @@ public:
     virtual StoreResult<void> mark_line_uploaded(const std::string& meeting_id, Channel channel,
                                                  std::uint64_t line_seq, const std::string& text) = 0;
     virtual StoreResult<std::optional<bool>> remote_open(const std::string& meeting_id) = 0;
-    virtual StoreResult<std::optional<std::int64_t>> last_line_seq(const std::string& meeting_id, Channel channel) = 0;
+    virtual StoreResult<std::optional<std::int64_t>> last_line_seq(const std::string& meeting_id,
+                                                                   Channel channel) = 0;
     // Stores the line with uploaded 0 (a line with the same meeting, channel and number is replaced).
     virtual StoreResult<void> upsert_live_line(const std::string& meeting_id, Channel channel,
                                                const StoredLine& line) = 0;

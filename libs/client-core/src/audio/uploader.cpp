@@ -19,9 +19,13 @@ constexpr std::string_view target = "client_core::audio::uploader";
 using namespace std::chrono_literals;
 using Clock = utils::SteadyClock;
 
-std::string channel_text(Channel channel) { return std::string(protocol::channel_name(channel)); }
+std::string channel_text(Channel channel) {
+    return std::string(protocol::channel_name(channel));
+}
 
-std::string_view reason_text(EndReason reason) { return sync::api::debug_text(reason); }
+std::string_view reason_text(EndReason reason) {
+    return sync::api::debug_text(reason);
+}
 
 }  // namespace
 
@@ -47,11 +51,16 @@ UploadError UploadError::from_socket(const SocketError& error) {
 
 std::string_view UploadError::kind_text() const {
     switch (kind) {
-        case Kind::Socket: return "socket";
-        case Kind::Unauthorized: return "unauthorized";
-        case Kind::Ended: return "ended";
-        case Kind::Store: return "store";
-        case Kind::Stalled: return "stalled";
+        case Kind::Socket:
+            return "socket";
+        case Kind::Unauthorized:
+            return "unauthorized";
+        case Kind::Ended:
+            return "ended";
+        case Kind::Store:
+            return "store";
+        case Kind::Stalled:
+            return "stalled";
     }
     return "store";
 }
@@ -192,7 +201,8 @@ Uploader::Pass Uploader::pass(const std::function<void()>& on_uploaded) {
             failed = true;
             break;
         }
-        logging::warn(target, "audio upload failed", {{"meeting_id", meeting_id}, {"error", error.kind_text()}});
+        logging::warn(target, "audio upload failed",
+                      {{"meeting_id", meeting_id}, {"error", error.kind_text()}});
         failed = true;
     }
     return failed ? Pass::Failed : Pass::Good;
@@ -202,7 +212,9 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
     auto connected = connector_->connect(m, s);
     if (!connected.ok()) return utils::Err{UploadError::from_socket(connected.error())};
     std::unique_ptr<socket::AudioSocket> sock = std::move(connected).value();
-    const auto store_error = [] { return utils::Err{UploadError{UploadError::Kind::Store, SocketError::closed(), {}, EndReason::Ended}}; };
+    const auto store_error = [] {
+        return utils::Err{UploadError{UploadError::Kind::Store, SocketError::closed(), {}, EndReason::Ended}};
+    };
 
     std::map<Channel, std::uint64_t> next_to_send;
     std::map<std::pair<Channel, std::uint64_t>, std::deque<std::string>> sent_texts;
@@ -239,12 +251,15 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
             bool sent_any = false;
             for (const SpooledChunk& chunk : *chunks) {
                 logging::trace(target, "audio chunk sent",
-                               {{"meeting_id", m}, {"channel", channel_text(chunk.channel)}, {"seq", chunk.seq},
+                               {{"meeting_id", m},
+                                {"channel", channel_text(chunk.channel)},
+                                {"seq", chunk.seq},
                                 {"bytes", chunk.payload.size()}});
                 auto sent = sock->send(chunk.payload);
                 if (!sent.ok()) return utils::Err{UploadError::from_socket(sent.error())};
                 std::uint64_t& next = next_to_send[chunk.channel];
-                if (chunk.seq != std::numeric_limits<std::uint64_t>::max()) next = std::max(next, chunk.seq + 1);
+                if (chunk.seq != std::numeric_limits<std::uint64_t>::max())
+                    next = std::max(next, chunk.seq + 1);
                 sent_any = true;
             }
             if (sent_any) {
@@ -266,9 +281,11 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                 if (!queue.empty() && queue.back() == line.text) continue;
                 queue.push_back(line.text);
                 logging::trace(target, "transcript line sent",
-                               {{"meeting_id", m}, {"channel", channel_text(line.channel)}, {"line_seq", line.line_seq}});
-                protocol::Transcript t{line.channel, line.line_seq, line.start_sample, line.end_sample, line.text,
-                                       true, line.confidence, line.language};
+                               {{"meeting_id", m},
+                                {"channel", channel_text(line.channel)},
+                                {"line_seq", line.line_seq}});
+                protocol::Transcript t{line.channel, line.line_seq, line.start_sample, line.end_sample,
+                                       line.text,    true,          line.confidence,   line.language};
                 auto sent = sock->send_text(protocol::encode_client_text(t));
                 if (!sent.ok()) return utils::Err{UploadError::from_socket(sent.error())};
                 sent_line = true;
@@ -292,7 +309,8 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                 if (!holds_ || !holds_(m)) return Outcome::Completed;
                 if (!waiting_since) {
                     waiting_since = config_.clock->now();
-                    logging::debug(target, "audio drained; waiting on the live transcript", {{"meeting_id", m}});
+                    logging::debug(target, "audio drained; waiting on the live transcript",
+                                   {{"meeting_id", m}});
                 }
                 if (config_.clock->now() - *waiting_since >= config_.live_wait) {
                     logging::debug(target, "live transcript still held; yielding to the next meeting",
@@ -310,17 +328,21 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
         if (std::holds_alternative<socket::Idle>(*incoming)) {
             auto waited = config_.clock->now() - last_progress;
             if (!skip_stall && pending && waited >= config_.stall_timeout) {
-                logging::debug(target, "no ack in time; the upload stalled",
-                               {{"meeting_id", m},
-                                {"waited_ms", static_cast<std::int64_t>(
-                                                  std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())}});
-                return utils::Err{UploadError{UploadError::Kind::Stalled, SocketError::closed(), {}, EndReason::Ended}};
+                logging::debug(
+                    target, "no ack in time; the upload stalled",
+                    {{"meeting_id", m},
+                     {"waited_ms",
+                      static_cast<std::int64_t>(
+                          std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())}});
+                return utils::Err{
+                    UploadError{UploadError::Kind::Stalled, SocketError::closed(), {}, EndReason::Ended}};
             }
         } else if (auto* binary = std::get_if<socket::Binary>(&*incoming)) {
             auto ack = protocol::decode_server(binary->bytes);
             if (ack.ok()) {
-                logging::trace(target, "audio acked",
-                               {{"meeting_id", m}, {"channel", channel_text(ack->channel)}, {"up_to_seq", ack->seq}});
+                logging::trace(
+                    target, "audio acked",
+                    {{"meeting_id", m}, {"channel", channel_text(ack->channel)}, {"up_to_seq", ack->seq}});
                 // Only what this connection sent can be acknowledged on it.
                 std::uint64_t sent_up_to = next_to_send[ack->channel];
                 if (sent_up_to > 0) {
@@ -342,8 +364,11 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                     std::string acked = std::move(found->second.front());
                     found->second.pop_front();
                     logging::trace(target, "transcript line acked",
-                                   {{"meeting_id", m}, {"channel", channel_text(ack.channel)}, {"line_seq", ack.line_seq}});
-                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, acked).ok()) return store_error();
+                                   {{"meeting_id", m},
+                                    {"channel", channel_text(ack.channel)},
+                                    {"line_seq", ack.line_seq}});
+                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, acked).ok())
+                        return store_error();
                 }
                 last_progress = config_.clock->now();
                 std::lock_guard lock(mutex_);

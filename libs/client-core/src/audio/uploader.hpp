@@ -27,8 +27,8 @@ struct UploadError {
     enum class Kind { Socket, Unauthorized, Ended, Store, Stalled };
     Kind kind = Kind::Store;
     SocketError socket = SocketError::closed();  // Socket
-    Session session;                      // Unauthorized
-    EndReason reason = EndReason::Ended;  // Unauthorized, Ended
+    Session session;                             // Unauthorized
+    EndReason reason = EndReason::Ended;         // Unauthorized, Ended
 
     static UploadError from_socket(const SocketError& error);
     // "socket", "unauthorized", "ended", "store", "stalled"
@@ -43,7 +43,7 @@ struct UploaderConfig {
 };
 
 class Uploader : public std::enable_shared_from_this<Uploader> {
-public:
+  public:
     using Holds = std::function<bool(const std::string& meeting_id)>;
     using SessionEnded = std::function<void(const Session&, EndReason)>;
 
@@ -63,7 +63,7 @@ public:
     // Test hook: waits until the thread has ended after stop(); false after the time-out.
     bool wait_stopped(std::chrono::milliseconds timeout);
 
-private:
+  private:
     enum class Outcome { Completed, Interrupted };
     struct MeetingUpload;
 

@@ -13,13 +13,13 @@ enum class LiveStatus { Connecting, Active, Down };
 std::string_view status_text(LiveStatus status);
 
 class TranscriptListener {
-public:
+  public:
     virtual ~TranscriptListener() = default;
     virtual void line(const meetings::TranscriptLine& line) = 0;
 };
 
 class LiveStatusListener {
-public:
+  public:
     virtual ~LiveStatusListener() = default;
     virtual void live_status(const std::string& meeting_id, LiveStatus status) = 0;
 };

@@ -14,9 +14,12 @@ namespace client_core::live {
 
 std::string_view status_text(LiveStatus status) {
     switch (status) {
-        case LiveStatus::Connecting: return "Connecting";
-        case LiveStatus::Active: return "Active";
-        case LiveStatus::Down: return "Down";
+        case LiveStatus::Connecting:
+            return "Connecting";
+        case LiveStatus::Active:
+            return "Active";
+        case LiveStatus::Down:
+            return "Down";
     }
     return "Down";
 }
@@ -38,13 +41,17 @@ constexpr std::uint64_t timeline_drift = 24000;
 constexpr auto finish_timeout = 3s;
 constexpr std::uint64_t position_limit = std::uint64_t{1} << 63;
 
-std::string channel_text(Channel channel) { return std::string(protocol::channel_name(channel)); }
+std::string channel_text(Channel channel) {
+    return std::string(protocol::channel_name(channel));
+}
 
 meetings::AudioChannel audio_channel(Channel channel) {
     return channel == Channel::Mic ? meetings::AudioChannel::Mic : meetings::AudioChannel::System;
 }
 
-std::uint64_t distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
+std::uint64_t distance(std::uint64_t a, std::uint64_t b) {
+    return a > b ? a - b : b - a;
+}
 
 }  // namespace
 
@@ -93,9 +100,11 @@ void Inner::set_status(const std::string& meeting_id, std::optional<Channel> cha
         entry.inactive_since.reset();
     } else {
         if (!entry.inactive_since) entry.inactive_since = now;
-        auto elapsed = now > *entry.inactive_since ? now - *entry.inactive_since : std::chrono::steady_clock::duration::zero();
-        derived = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() > 14 ? LiveStatus::Down
-                                                                                          : LiveStatus::Connecting;
+        auto elapsed = now > *entry.inactive_since ? now - *entry.inactive_since
+                                                   : std::chrono::steady_clock::duration::zero();
+        derived = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() > 14
+                      ? LiveStatus::Down
+                      : LiveStatus::Connecting;
     }
     if (entry.reported == derived) return;
     entry.reported = derived;
@@ -109,20 +118,22 @@ void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLin
     bool committed = line.committed;
     if (committed) {
         line.end_sample = std::max(line.start_sample, line.end_sample);
-        protocol::Transcript message{channel, line.line_seq, line.start_sample, line.end_sample, line.text,
-                                     true, line.confidence, line.language};
+        protocol::Transcript message{channel,   line.line_seq, line.start_sample, line.end_sample,
+                                     line.text, true,          line.confidence,   line.language};
         protocol::fit_transcript(message);
         line.text = std::move(message.text);
         bool refused = line.line_seq >= position_limit || line.start_sample >= position_limit ||
                        line.end_sample >= position_limit;
         if (!refused) {
-            audio::StoredLine stored{channel, line.line_seq, line.start_sample, line.text, line.end_sample,
-                                     line.confidence, line.language};
+            audio::StoredLine stored{channel,         line.line_seq,   line.start_sample, line.text,
+                                     line.end_sample, line.confidence, line.language};
             refused = !store->upsert_live_line(meeting_id, channel, stored).ok();
         }
         if (refused) {
             logging::warn(target, "dropped a committed live line the store refused",
-                          {{"meeting_id", meeting_id}, {"channel", channel_text(channel)}, {"line_seq", line.line_seq}});
+                          {{"meeting_id", meeting_id},
+                           {"channel", channel_text(channel)},
+                           {"line_seq", line.line_seq}});
             return;
         }
         if (on_line_stored) on_line_stored();
@@ -132,11 +143,14 @@ void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLin
     if (line.language) language = *line.language;
     bool suspect = protocol::pcm::suspect(line.text, language, line.confidence);
     logging::trace(target, "live line delivered",
-                   {{"meeting_id", meeting_id}, {"channel", channel_text(channel)}, {"line_seq", line.line_seq},
+                   {{"meeting_id", meeting_id},
+                    {"channel", channel_text(channel)},
+                    {"line_seq", line.line_seq},
                     {"committed", committed}});
     if (transcripts) {
         transcripts->line(meetings::TranscriptLine{meeting_id, audio_channel(channel), line.line_seq,
-                                                   line.start_sample, std::move(line.text), committed, suspect});
+                                                   line.start_sample, std::move(line.text), committed,
+                                                   suspect});
     }
 }
 
@@ -158,10 +172,13 @@ void Inner::release_channel(const std::string& meeting_id, Channel channel) {
     if (released && on_released) on_released();
 }
 
-LiveManager::LiveManager(std::shared_ptr<LiveTranscriber> transcriber, std::shared_ptr<audio::SpoolStore> store,
-                         std::shared_ptr<sync::api::SessionSlot> slot, std::shared_ptr<TranscriptListener> transcripts,
-                         std::shared_ptr<LiveStatusListener> live_status, std::function<void()> on_line_stored,
-                         std::function<void()> on_released, std::shared_ptr<const utils::SteadyClock> clock)
+LiveManager::LiveManager(std::shared_ptr<LiveTranscriber> transcriber,
+                         std::shared_ptr<audio::SpoolStore> store,
+                         std::shared_ptr<sync::api::SessionSlot> slot,
+                         std::shared_ptr<TranscriptListener> transcripts,
+                         std::shared_ptr<LiveStatusListener> live_status,
+                         std::function<void()> on_line_stored, std::function<void()> on_released,
+                         std::shared_ptr<const utils::SteadyClock> clock)
     : inner_(std::make_shared<Inner>()) {
     inner_->transcriber = std::move(transcriber);
     inner_->store = std::move(store);
@@ -173,7 +190,9 @@ LiveManager::LiveManager(std::shared_ptr<LiveTranscriber> transcriber, std::shar
     inner_->clock = std::move(clock);
 }
 
-LiveManager::~LiveManager() { shutdown(); }
+LiveManager::~LiveManager() {
+    shutdown();
+}
 
 void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
                        std::span<const float> samples) {
@@ -266,7 +285,7 @@ struct Work {
 };
 
 class ChannelTask {
-public:
+  public:
     ChannelTask(std::shared_ptr<Inner> inner, std::string meeting_id, Channel channel)
         : inner_(std::move(inner)), meeting_id_(std::move(meeting_id)), channel_(channel) {}
 
@@ -278,18 +297,26 @@ public:
             inner_->release_channel(meeting_id_, channel_);
             return;
         }
-        logging::debug(target, "live channel started", {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}});
+        logging::debug(target, "live channel started",
+                       {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}});
         inner_->set_status(meeting_id_, channel_, LiveStatus::Connecting);
         for (;;) {
             Work work = next_work();
             switch (work.kind) {
-                case Work::Kind::Stopped: return;
+                case Work::Kind::Stopped:
+                    return;
                 case Work::Kind::Finishing:
                     finishing();
                     return;
-                case Work::Kind::OpenSession: open_session(work.start_sample); break;
-                case Work::Kind::Audio: audio(std::move(work.chunk)); break;
-                case Work::Kind::PollDue: poll_due(); break;
+                case Work::Kind::OpenSession:
+                    open_session(work.start_sample);
+                    break;
+                case Work::Kind::Audio:
+                    audio(std::move(work.chunk));
+                    break;
+                case Work::Kind::PollDue:
+                    poll_due();
+                    break;
             }
         }
     }
@@ -304,7 +331,7 @@ public:
         if (!stopped) inner_->release_channel(meeting_id_, channel_);
     }
 
-private:
+  private:
     Work next_work() {
         std::unique_lock lock(inner_->mutex);
         if (inner_->stopped) return {Work::Kind::Stopped, {}, 0};
@@ -364,16 +391,24 @@ private:
         auto opened = inner_->transcriber->open(meeting_id_, channel_, start_sample, *session);
         if (opened.ok()) {
             logging::debug(target, "live session opened",
-                           {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"start_sample", start_sample}});
-            active_.emplace(ActiveSession{Timeline(start_sample), {}, std::move(opened).value(), 0, start_sample, 0,
+                           {{"meeting_id", meeting_id_},
+                            {"channel", channel_text(channel_)},
+                            {"start_sample", start_sample}});
+            active_.emplace(ActiveSession{Timeline(start_sample),
+                                          {},
+                                          std::move(opened).value(),
+                                          0,
+                                          start_sample,
+                                          0,
                                           Steady::now() + poll_interval});
             failures_ = 0;
             retry_at_.reset();
             inner_->set_status(meeting_id_, channel_, LiveStatus::Active);
         } else if (opened.error() == LiveOpenError::Unavailable) {
             retry_at_ = inner_->clock->now() + unavailable_retry;
-            logging::warn(target, "live transcript unavailable; retrying",
-                          {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"retry_secs", 60}});
+            logging::warn(
+                target, "live transcript unavailable; retrying",
+                {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"retry_secs", 60}});
             inner_->set_status(meeting_id_, channel_, LiveStatus::Down);
         } else {
             session_failed();
@@ -382,8 +417,10 @@ private:
 
     void audio(Chunk chunk) {
         logging::trace(target, "live audio sent",
-                       {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)},
-                        {"start_sample", chunk.start_sample}, {"samples", chunk.samples.size()}});
+                       {{"meeting_id", meeting_id_},
+                        {"channel", channel_text(channel_)},
+                        {"start_sample", chunk.start_sample},
+                        {"samples", chunk.samples.size()}});
         if (!active_->session->send(chunk.samples).ok()) {
             inner_->requeue_front(meeting_id_, channel_, std::move(chunk));
             session_failed();
@@ -416,7 +453,9 @@ private:
         }
         if (!events->empty()) {
             logging::trace(target, "live results polled",
-                           {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"events", events->size()}});
+                           {{"meeting_id", meeting_id_},
+                            {"channel", channel_text(channel_)},
+                            {"events", events->size()}});
         }
         take_events(*events);
         inner_->set_status(meeting_id_, std::nullopt, LiveStatus::Connecting);
@@ -430,11 +469,13 @@ private:
                 std::uint64_t end = seconds_to_position(std::isnan(f->end) ? 0.0 : f->end);
                 confirmed = std::max(confirmed.value_or(0), end);
             }
-            if (auto line = lines_->line(active_->timeline, event)) inner_->deliver_line(meeting_id_, channel_, std::move(*line));
+            if (auto line = lines_->line(active_->timeline, event))
+                inner_->deliver_line(meeting_id_, channel_, std::move(*line));
         }
         if (!confirmed) return;
         ActiveSession& a = *active_;
-        while (!a.history.empty() && a.history.front().first + a.history.front().second.samples.size() <= *confirmed) {
+        while (!a.history.empty() &&
+               a.history.front().first + a.history.front().second.samples.size() <= *confirmed) {
             a.history_samples -= a.history.front().second.samples.size();
             a.history.pop_front();
         }
@@ -449,11 +490,14 @@ private:
             }
             active_.reset();
         }
-        std::uint64_t wait = failures_ >= 8 ? 300 : std::min<std::uint64_t>(300, std::uint64_t{1} << (failures_ + 1));
+        std::uint64_t wait =
+            failures_ >= 8 ? 300 : std::min<std::uint64_t>(300, std::uint64_t{1} << (failures_ + 1));
         if (failures_ < std::numeric_limits<std::uint32_t>::max()) ++failures_;
         retry_at_ = inner_->clock->now() + std::chrono::seconds(wait);
         logging::warn(target, "live session failed; retrying",
-                      {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"failures", failures_},
+                      {{"meeting_id", meeting_id_},
+                       {"channel", channel_text(channel_)},
+                       {"failures", failures_},
                        {"wait_secs", wait}});
         inner_->set_status(meeting_id_, channel_, LiveStatus::Down);
     }
@@ -462,12 +506,15 @@ private:
         if (active_) {
             std::vector<LiveEvent> events = active_->session->finish(finish_timeout);
             logging::debug(target, "live session closed",
-                           {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"events", events.size()}});
+                           {{"meeting_id", meeting_id_},
+                            {"channel", channel_text(channel_)},
+                            {"events", events.size()}});
             take_events(events);
             active_.reset();
         }
         if (lines_ && lines_->pending) {
-            inner_->deliver_line(meeting_id_, channel_, LiveLine{"", std::nullopt, std::nullopt, lines_->next, 0, 0, false});
+            inner_->deliver_line(meeting_id_, channel_,
+                                 LiveLine{"", std::nullopt, std::nullopt, lines_->next, 0, 0, false});
             lines_->pending = false;
         }
         inner_->release_channel(meeting_id_, channel_);
@@ -493,7 +540,9 @@ void LiveManager::run_channel(std::shared_ptr<Inner> inner, std::string meeting_
             task.run();
         } catch (const std::exception& e) {
             logging::error(target, "the live transcript thread failed",
-                           {{"meeting_id", meeting_id}, {"channel", channel_text(channel)}, {"error", std::string(e.what())}});
+                           {{"meeting_id", meeting_id},
+                            {"channel", channel_text(channel)},
+                            {"error", std::string(e.what())}});
             try {
                 task.abandon();
             } catch (...) {

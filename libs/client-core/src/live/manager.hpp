@@ -75,7 +75,7 @@ struct Inner {
 };
 
 class LiveManager {
-public:
+  public:
     LiveManager(std::shared_ptr<LiveTranscriber> transcriber, std::shared_ptr<audio::SpoolStore> store,
                 std::shared_ptr<sync::api::SessionSlot> slot, std::shared_ptr<TranscriptListener> transcripts,
                 std::shared_ptr<LiveStatusListener> live_status, std::function<void()> on_line_stored,
@@ -99,7 +99,7 @@ public:
     // The thread body of one meeting channel.
     static void run_channel(std::shared_ptr<Inner> inner, std::string meeting_id, Channel channel);
 
-private:
+  private:
     std::shared_ptr<Inner> inner_;
 };
 

@@ -17,7 +17,8 @@ cloud::TokenSource token_source(std::shared_ptr<const sync::api::CoreApi> api) {
 
 std::shared_ptr<LiveTranscriber> transcriber_for(const LiveSource& source,
                                                  std::shared_ptr<const sync::api::CoreApi> api,
-                                                 const std::string& core_api_base_url, net::ConnectOptions connect) {
+                                                 const std::string& core_api_base_url,
+                                                 net::ConnectOptions connect) {
     if (source.kind == LiveSource::Kind::Replay) {
         return std::make_shared<replay::ReplayTranscriber>(source.reference_path);
     }

@@ -25,7 +25,7 @@ struct SessionFailure {};
 
 // One open session; owned and used by one channel thread. Dropping it closes it.
 class LiveSession {
-public:
+  public:
     virtual ~LiveSession() = default;
     // Takes the next block of 48 kHz mono audio.
     virtual utils::Result<void, SessionFailure> send(std::span<const float> samples) = 0;
@@ -37,12 +37,11 @@ public:
 
 // Opens sessions; shared by every channel thread.
 class LiveTranscriber {
-public:
+  public:
     virtual ~LiveTranscriber() = default;
-    virtual utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(const std::string& meeting_id,
-                                                                            Channel channel,
-                                                                            std::uint64_t start_sample,
-                                                                            const sync::api::Session& session) = 0;
+    virtual utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(
+        const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
+        const sync::api::Session& session) = 0;
 };
 
 }  // namespace client_core::live

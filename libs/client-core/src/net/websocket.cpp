@@ -103,8 +103,12 @@ namespace {
 using Plain = websocket::stream<tcp::socket>;
 using Secure = websocket::stream<ssl::stream<tcp::socket>>;
 
-tcp::socket& lowest(Plain& ws) { return ws.next_layer(); }
-tcp::socket& lowest(Secure& ws) { return ws.next_layer().next_layer(); }
+tcp::socket& lowest(Plain& ws) {
+    return ws.next_layer();
+}
+tcp::socket& lowest(Secure& ws) {
+    return ws.next_layer().next_layer();
+}
 
 // Runs the context until `done` is set or the deadline passes; false on time-out.
 bool run_until(asio::io_context& ioc, const bool& done, Clock::time_point deadline) {
@@ -128,9 +132,9 @@ void drain(asio::io_context& ioc, const bool& done) {
 
 template <typename Stream>
 class Connection final : public WebSocket {
-public:
-    Connection(std::unique_ptr<asio::io_context> ioc, std::unique_ptr<ssl::context> tls, std::unique_ptr<Stream> ws,
-               std::chrono::milliseconds io_timeout)
+  public:
+    Connection(std::unique_ptr<asio::io_context> ioc, std::unique_ptr<ssl::context> tls,
+               std::unique_ptr<Stream> ws, std::chrono::milliseconds io_timeout)
         : ioc_(std::move(ioc)), tls_(std::move(tls)), ws_(std::move(ws)), io_timeout_(io_timeout) {
         ws_->control_callback([this](websocket::frame_type kind, beast::string_view) {
             if (kind != websocket::frame_type::close) control_seen_ = true;
@@ -187,7 +191,7 @@ public:
         ended_ = Incoming{Incoming::Kind::Failed, {}, {}, {}};
     }
 
-private:
+  private:
     template <typename Buffer>
     bool write(const Buffer& buffer) {
         if (ended_) return false;
@@ -222,7 +226,8 @@ private:
         if (read_error_ == websocket::error::closed) {
             Incoming out{Incoming::Kind::Closed, {}, {}, {}};
             const websocket::close_reason& reason = ws_->reason();
-            if (reason.code != websocket::close_code::none) out.close_code = static_cast<std::uint16_t>(reason.code);
+            if (reason.code != websocket::close_code::none)
+                out.close_code = static_cast<std::uint16_t>(reason.code);
             out.close_reason = std::string(reason.reason.data(), reason.reason.size());
             ended_ = out;
             return out;
@@ -252,7 +257,9 @@ private:
 
 using Failure = utils::Err<ConnectError>;
 
-ConnectError failure(ConnectError::Kind kind) { return ConnectError{kind, 0, {}}; }
+ConnectError failure(ConnectError::Kind kind) {
+    return ConnectError{kind, 0, {}};
+}
 
 // Connects `socket` to the first resolved address that answers within the time-out.
 bool connect_tcp(asio::io_context& ioc, tcp::socket& socket, const tcp::resolver::results_type& endpoints,
@@ -278,13 +285,11 @@ bool connect_tcp(asio::io_context& ioc, tcp::socket& socket, const tcp::resolver
 }
 
 template <typename Stream>
-utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(std::unique_ptr<asio::io_context> ioc,
-                                                                  std::unique_ptr<ssl::context> tls,
-                                                                  std::unique_ptr<Stream> ws, const WsUrl& url,
-                                                                  const std::vector<Header>& headers,
-                                                                  const ConnectOptions& options) {
-    ws->set_option(websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(),
-                                                   false});
+utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(
+    std::unique_ptr<asio::io_context> ioc, std::unique_ptr<ssl::context> tls, std::unique_ptr<Stream> ws,
+    const WsUrl& url, const std::vector<Header>& headers, const ConnectOptions& options) {
+    ws->set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                   websocket::stream_base::none(), false});
     ws->set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
         for (const Header& header : headers) request.set(header.name, header.value);
     }));
@@ -316,8 +321,8 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(std::unique_pt
 }  // namespace
 
 utils::Result<std::unique_ptr<WebSocket>, ConnectError> WebSocket::connect(const WsUrl& url,
-                                                                          const std::vector<Header>& headers,
-                                                                          const ConnectOptions& options) {
+                                                                           const std::vector<Header>& headers,
+                                                                           const ConnectOptions& options) {
     for (const Header& header : headers) {
         if (!valid_header_value(header.value)) return Failure{failure(ConnectError::Kind::InvalidRequest)};
     }

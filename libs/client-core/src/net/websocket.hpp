@@ -19,7 +19,7 @@ namespace client_core::net {
 // A parsed ws:// or wss:// address.
 struct WsUrl {
     bool tls = false;
-    std::string host;    // without brackets for an IPv6 literal
+    std::string host;  // without brackets for an IPv6 literal
     std::uint16_t port = 0;
     bool explicit_port = false;
     std::string target;  // path and query, at least "/"
@@ -65,11 +65,11 @@ struct ConnectError {
 // What one read returns.
 struct Incoming {
     enum class Kind {
-        Text,     // data holds the text
-        Binary,   // data holds the bytes
-        Idle,     // nothing within the wait, or a ping or pong arrived
-        Closed,   // the peer's close message; close_code/close_reason as it sent them
-        Failed,   // any other failure of the connection
+        Text,    // data holds the text
+        Binary,  // data holds the bytes
+        Idle,    // nothing within the wait, or a ping or pong arrived
+        Closed,  // the peer's close message; close_code/close_reason as it sent them
+        Failed,  // any other failure of the connection
     };
     Kind kind = Kind::Idle;
     std::string data;
@@ -78,13 +78,12 @@ struct Incoming {
 };
 
 class WebSocket {
-public:
+  public:
     virtual ~WebSocket() = default;
 
     // Opens the connection and runs the opening handshake with the given extra request headers.
-    static utils::Result<std::unique_ptr<WebSocket>, ConnectError> connect(const WsUrl& url,
-                                                                           const std::vector<Header>& headers,
-                                                                           const ConnectOptions& options = {});
+    static utils::Result<std::unique_ptr<WebSocket>, ConnectError> connect(
+        const WsUrl& url, const std::vector<Header>& headers, const ConnectOptions& options = {});
 
     // Sends one whole message; false when the connection failed or the write did not finish in time.
     virtual bool send_binary(std::span<const std::uint8_t> bytes) = 0;

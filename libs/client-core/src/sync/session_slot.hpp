@@ -9,13 +9,13 @@
 namespace client_core::sync::api {
 
 class SessionSlot {
-public:
+  public:
     // A copy of the current session, or none when signed out.
     std::optional<Session> get() const;
     // Replaces the current value; none clears it. Nobody is notified.
     void set(std::optional<Session> session);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::optional<Session> session_;
 };

@@ -9,7 +9,7 @@
 namespace client_core::utils {
 
 class SteadyClock {
-public:
+  public:
     using time_point = std::chrono::steady_clock::time_point;
     virtual ~SteadyClock() = default;
     virtual time_point now() const = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class SystemSteadyClock final : public SteadyClock {
-public:
+  public:
     time_point now() const override { return std::chrono::steady_clock::now(); }
     void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                     time_point deadline) const override {
@@ -28,6 +28,8 @@ public:
     }
 };
 
-inline std::shared_ptr<const SteadyClock> system_steady_clock() { return std::make_shared<SystemSteadyClock>(); }
+inline std::shared_ptr<const SteadyClock> system_steady_clock() {
+    return std::make_shared<SystemSteadyClock>();
+}
 
 }  // namespace client_core::utils

@@ -20,7 +20,9 @@ ChannelEncoder make(std::uint64_t first_seq = 0) {
     return std::move(encoder).value();
 }
 
-std::vector<float> block(std::size_t n, float value = 0.1f) { return std::vector<float>(n, value); }
+std::vector<float> block(std::size_t n, float value = 0.1f) {
+    return std::vector<float>(n, value);
+}
 
 TEST(ChannelEncoder, GroupsTenPacketsIntoAChunk) {
     ChannelEncoder enc = make(7);
@@ -100,7 +102,8 @@ TEST(ChannelEncoder, EmptyBlocks) {
 
 TEST(ChannelEncoder, FlushPadsAPartialFrame) {
     ChannelEncoder enc = make();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(enc.push(static_cast<std::uint64_t>(i) * 960, block(960)).empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(enc.push(static_cast<std::uint64_t>(i) * 960, block(960)).empty());
     EXPECT_TRUE(enc.push(2880, block(100)).empty());
     auto chunk = enc.flush();
     ASSERT_TRUE(chunk);
@@ -114,7 +117,8 @@ TEST(ChannelEncoder, RefusedFramesAreDroppedWithOneWarning) {
     logging::Capture capture;
     ChannelEncoder enc = make();
     enc.break_for_tests();
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(enc.push(static_cast<std::uint64_t>(i) * 960, block(960)).empty());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(enc.push(static_cast<std::uint64_t>(i) * 960, block(960)).empty());
     EXPECT_FALSE(enc.flush());
     auto warnings = capture.find("dropped audio frames the encoder refused");
     ASSERT_EQ(warnings.size(), 1u);
@@ -149,7 +153,8 @@ std::vector<float> round_trip(const std::vector<float>& signal) {
         EXPECT_EQ(chunk.start_sample, expected_start);
         for (const auto& packet : chunk.frames) {
             float pcm[5760];
-            int n = opus_decode_float(decoder, packet.data(), static_cast<opus_int32>(packet.size()), pcm, 5760, 0);
+            int n = opus_decode_float(decoder, packet.data(), static_cast<opus_int32>(packet.size()), pcm,
+                                      5760, 0);
             EXPECT_EQ(n, 960);
             out.insert(out.end(), pcm, pcm + std::max(n, 0));
         }
@@ -168,7 +173,8 @@ TEST(ChannelEncoder, SineComesBackClean) {
 }
 
 TEST(ChannelEncoder, SpeechComesBackIntelligible) {
-    std::optional<std::vector<float>> speech = test::spoken_sentence("The quarterly numbers look better than last year.");
+    std::optional<std::vector<float>> speech =
+        test::spoken_sentence("The quarterly numbers look better than last year.");
     if (!speech) GTEST_SKIP() << "espeak-ng is not installed";
     std::vector<float> decoded = round_trip(*speech);
     double snr = test::aligned_snr_db(*speech, decoded, 2000);

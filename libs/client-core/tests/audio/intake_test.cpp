@@ -9,7 +9,9 @@ namespace {
 
 using test::MemorySpoolStore;
 
-std::vector<float> ms200() { return std::vector<float>(9600, 0.1f); }  // exactly one chunk
+std::vector<float> ms200() {
+    return std::vector<float>(9600, 0.1f);
+}  // exactly one chunk
 
 struct IntakeTest : ::testing::Test {
     MemorySpoolStore store;
@@ -42,7 +44,8 @@ TEST_F(IntakeTest, HoldsWhatTheStoreRefusesAndStoresItInOrder) {
     logging::Capture capture;
     store.refuse_spool = true;
     EXPECT_FALSE(intake.push(store, "m1", Channel::Mic, 0, ms200()));
-    EXPECT_FALSE(intake.push(store, "m1", Channel::Mic, 9600, std::vector<float>(100, 0.1f)));  // nothing finished
+    EXPECT_FALSE(
+        intake.push(store, "m1", Channel::Mic, 9600, std::vector<float>(100, 0.1f)));  // nothing finished
     EXPECT_FALSE(intake.push(store, "m1", Channel::Mic, 9700, std::vector<float>(9500, 0.1f)));
     EXPECT_EQ(capture.find("could not spool audio; holding it to retry").size(), 1u);
     EXPECT_TRUE(intake.holds("m1"));
@@ -93,8 +96,8 @@ TEST(IntakeEncoder, ABlockWithoutAnEncoderIsReportedNotTaken) {
     logging::Capture capture;
     MemorySpoolStore store;
     int attempts = 0;
-    Intake intake([&](Channel channel, std::uint64_t seq)
-                      -> utils::Result<encoder::ChannelEncoder, encoder::EncoderError> {
+    Intake intake([&](Channel channel,
+                      std::uint64_t seq) -> utils::Result<encoder::ChannelEncoder, encoder::EncoderError> {
         if (++attempts == 1) return utils::Err{encoder::EncoderError{"AllocFail"}};
         return encoder::ChannelEncoder::create(channel, seq);
     });
@@ -114,7 +117,8 @@ TEST(IntakeThreads, BothChannelsPushAtOnce) {
     MemorySpoolStore store;
     Intake intake;
     auto run = [&](Channel channel) {
-        for (std::uint64_t i = 0; i < 50; ++i) intake.push(store, "m1", channel, i * 960, std::vector<float>(960, 0.1f));
+        for (std::uint64_t i = 0; i < 50; ++i)
+            intake.push(store, "m1", channel, i * 960, std::vector<float>(960, 0.1f));
     };
     std::thread a(run, Channel::Mic);
     std::thread b(run, Channel::System);

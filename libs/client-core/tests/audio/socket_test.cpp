@@ -14,7 +14,8 @@ using test::WsRefusal;
 const Session session{"session-1", "device-1"};
 
 TEST(AudioSocketAddress, FollowsTheBaseUrl) {
-    EXPECT_EQ(audio_socket_address("https://api.example.com/api", "m1"), "wss://api.example.com/api/meetings/m1/audio");
+    EXPECT_EQ(audio_socket_address("https://api.example.com/api", "m1"),
+              "wss://api.example.com/api/meetings/m1/audio");
     EXPECT_EQ(audio_socket_address("http://127.0.0.1:8080", "m1"), "ws://127.0.0.1:8080/meetings/m1/audio");
     EXPECT_EQ(audio_socket_address("http://h", "a/b?c d#e%"), "ws://h/meetings/a%2Fb%3Fc%20d%23e%25/audio");
     EXPECT_EQ(audio_socket_address("ftp://h", "m1"), std::nullopt);
@@ -53,7 +54,8 @@ TEST(WebSocketConnector, MapsRefusals) {
         SocketError want;
     };
     const Case cases[] = {
-        {WsRefusal{401, R"({"reason":"revoked"})"}, session, SocketError::session_refused(session, EndReason::Revoked)},
+        {WsRefusal{401, R"({"reason":"revoked"})"}, session,
+         SocketError::session_refused(session, EndReason::Revoked)},
         {WsRefusal{401, R"({"reason":"account_deleted"})"}, session,
          SocketError::session_refused(session, EndReason::AccountDeleted)},
         {WsRefusal{401, ""}, session, SocketError::session_refused(session, EndReason::Ended)},
@@ -69,7 +71,8 @@ TEST(WebSocketConnector, MapsRefusals) {
         auto socket = WebSocketConnector(fake.base_url()).connect("m1", c.session);
         ASSERT_FALSE(socket.ok());
         EXPECT_EQ(socket.error(), c.want) << display_text(socket.error());
-        EXPECT_EQ(capture.find("audio socket refused").size(), c.want.kind() == SocketError::Kind::Refused ? 1u : 0u);
+        EXPECT_EQ(capture.find("audio socket refused").size(),
+                  c.want.kind() == SocketError::Kind::Refused ? 1u : 0u);
     }
 }
 

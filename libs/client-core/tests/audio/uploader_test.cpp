@@ -26,13 +26,14 @@ std::vector<std::string> names(const std::vector<Fake::Event>& events) {
     std::vector<std::string> out;
     for (const auto& e : events) {
         if (auto* c = std::get_if<Fake::Chunk>(&e)) {
-            out.push_back(std::string(protocol::channel_name(c->chunk.channel)) + std::to_string(c->chunk.seq));
+            out.push_back(std::string(protocol::channel_name(c->chunk.channel)) +
+                          std::to_string(c->chunk.seq));
         } else if (std::holds_alternative<Fake::End>(e)) {
             out.push_back("end");
         } else {
             const auto& l = std::get<Fake::Line>(e).line;
-            out.push_back("line:" + std::string(protocol::channel_name(l.channel)) + std::to_string(l.line_seq) + ":" +
-                          l.text);
+            out.push_back("line:" + std::string(protocol::channel_name(l.channel)) +
+                          std::to_string(l.line_seq) + ":" + l.text);
         }
     }
     return out;
@@ -93,8 +94,8 @@ TEST_F(UploaderTest, SendsInSequenceOrderAndCompletesAStoppedMeeting) {
     start();
     ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 9; }));
-    EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "system0", "mic1", "system1", "mic2", "system2",
-                                                              "mic3", "mic4", "end"}));
+    EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "system0", "mic1", "system1", "mic2",
+                                                              "system2", "mic3", "mic4", "end"}));
     EXPECT_TRUE(store->spooled("m1").empty());
     EXPECT_EQ(logged("meeting audio uploaded"), 1u);
 }
@@ -160,7 +161,8 @@ TEST_F(UploaderTest, BacksOffAndOnlyANewSessionCutsItShort) {
     start();
     auto waits = [&] {
         std::vector<std::string> out;
-        for (const auto& e : capture.find("audio upload pass failed; retrying")) out.push_back(*e.field("wait_secs"));
+        for (const auto& e : capture.find("audio upload pass failed; retrying"))
+            out.push_back(*e.field("wait_secs"));
         return out;
     };
     ASSERT_TRUE(eventually([&] { return fake.requests() == 1 && waits().size() == 1; }));
@@ -211,7 +213,8 @@ TEST_F(UploaderTest, ADrainedMeetingWaitsForItsLiveTranscript) {
     start();
     ASSERT_TRUE(eventually([&] { return logged("audio drained; waiting on the live transcript") == 1; }));
     clock->advance(8s);
-    ASSERT_TRUE(eventually([&] { return logged("live transcript still held; yielding to the next meeting") == 1; }));
+    ASSERT_TRUE(
+        eventually([&] { return logged("live transcript still held; yielding to the next meeting") == 1; }));
     EXPECT_EQ(uploaded, 0);
 
     // Its released transcript left a line: the next pass completes the meeting.

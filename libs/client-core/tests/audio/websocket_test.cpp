@@ -48,7 +48,8 @@ TEST(HeaderValue, RefusesControlCharacters) {
     EXPECT_FALSE(valid_header_value("a\x7f"));
 }
 
-WsUrl url_of(const WsServer& server, const std::string& host = "127.0.0.1", const std::string& target = "/x") {
+WsUrl url_of(const WsServer& server, const std::string& host = "127.0.0.1",
+             const std::string& target = "/x") {
     WsUrl url;
     url.tls = server.base_url().starts_with("https");
     url.host = host;
@@ -60,26 +61,26 @@ WsUrl url_of(const WsServer& server, const std::string& host = "127.0.0.1", cons
 
 TEST(WebSocket, ExchangesMessagesAndWaitsPerCall) {
     WsRequest seen;
-    WsServer server([&](const WsRequest& r) -> std::optional<WsRefusal> {
-                        seen = r;
-                        return std::nullopt;
-                    },
-                    [](WsPeer& peer, const WsRequest&) {
-                        while (auto m = peer.next()) {
-                            if (m->data == "ping") {
-                                peer.ping();
-                            } else if (m->data == "close") {
-                                peer.close(4001, "revoked");
-                                return;
-                            } else if (m->text) {
-                                std::this_thread::sleep_for(150ms);
-                                peer.send_text("echo:" + m->data);
-                            } else {
-                                peer.send_binary({reinterpret_cast<const std::uint8_t*>(m->data.data()),
-                                                  m->data.size()});
-                            }
-                        }
-                    });
+    WsServer server(
+        [&](const WsRequest& r) -> std::optional<WsRefusal> {
+            seen = r;
+            return std::nullopt;
+        },
+        [](WsPeer& peer, const WsRequest&) {
+            while (auto m = peer.next()) {
+                if (m->data == "ping") {
+                    peer.ping();
+                } else if (m->data == "close") {
+                    peer.close(4001, "revoked");
+                    return;
+                } else if (m->text) {
+                    std::this_thread::sleep_for(150ms);
+                    peer.send_text("echo:" + m->data);
+                } else {
+                    peer.send_binary({reinterpret_cast<const std::uint8_t*>(m->data.data()), m->data.size()});
+                }
+            }
+        });
     auto ws = WebSocket::connect(url_of(server, "127.0.0.1", "/meetings/a/audio?x=1"),
                                  {{"Authorization", "Bearer s"}, {"X-Device-Id", "d"}});
     ASSERT_TRUE(ws.ok());
@@ -115,8 +116,11 @@ TEST(WebSocket, ExchangesMessagesAndWaitsPerCall) {
 }
 
 TEST(WebSocket, ReportsARefusedUpgradeWithItsBody) {
-    WsServer server([](const WsRequest&) { return std::optional<WsRefusal>(WsRefusal{401, R"({"reason":"x"})"}); },
-                    [](WsPeer&, const WsRequest&) {});
+    WsServer server(
+        [](const WsRequest&) {
+            return std::optional<WsRefusal>(WsRefusal{401, R"({"reason":"x"})"});
+        },
+        [](WsPeer&, const WsRequest&) {});
     auto ws = WebSocket::connect(url_of(server), {});
     ASSERT_FALSE(ws.ok());
     EXPECT_EQ(ws.error().kind, ConnectError::Kind::Refused);
@@ -147,11 +151,12 @@ TEST(WebSocket, ConnectFailsWithoutAServer) {
 TEST(WebSocket, TlsChecksThePeerAndItsName) {
     testing::TestAuthority authority;
     testing::TlsIdentity identity = authority.issue({"localhost"});
-    WsServer server(nullptr,
-                    [](WsPeer& peer, const WsRequest&) {
-                        while (auto m = peer.next()) peer.send_text(m->data);
-                    },
-                    identity);
+    WsServer server(
+        nullptr,
+        [](WsPeer& peer, const WsRequest&) {
+            while (auto m = peer.next()) peer.send_text(m->data);
+        },
+        identity);
     ConnectOptions trusted;
     trusted.extra_ca_pem = authority.certificate_pem();
 

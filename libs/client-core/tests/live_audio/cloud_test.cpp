@@ -19,7 +19,8 @@ using test::TranscriptionFake;
 const sync::api::Session session{"s", "d"};
 
 TEST(StreamUrl, AddsTheQuery) {
-    EXPECT_EQ(stream_url("wss://x/v1/listen"), "wss://x/v1/listen?encoding=linear16&sample_rate=16000&channels=1");
+    EXPECT_EQ(stream_url("wss://x/v1/listen"),
+              "wss://x/v1/listen?encoding=linear16&sample_rate=16000&channels=1");
     EXPECT_EQ(stream_url("wss://x/v1/listen?model=a"),
               "wss://x/v1/listen?model=a&encoding=linear16&sample_rate=16000&channels=1");
 }
@@ -34,10 +35,11 @@ TEST(PlainStream, OnlyForALoopbackCoreApi) {
 }
 
 TokenSource token_for(const TranscriptionFake& fake, std::string host = "127.0.0.1", std::string query = "") {
-    return [&fake, host, query](const std::string&, const sync::api::Session&)
-               -> utils::Result<sync::api::LiveToken, TokenFailure> {
-        return sync::api::LiveToken{fake.url(host, query), "live-token"};
-    };
+    return
+        [&fake, host, query](const std::string&,
+                             const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
+            return sync::api::LiveToken{fake.url(host, query), "live-token"};
+        };
 }
 
 struct Cloud : ::testing::Test {
@@ -78,7 +80,8 @@ TEST_F(Cloud, StreamsSixteenKilohertzPcm) {
     protocol::pcm::Decimator reference;
     auto bytes = protocol::pcm::to_linear16(reference.process(audio));
     std::vector<std::int16_t> want;
-    for (std::size_t i = 0; i < bytes.size(); i += 2) want.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+        want.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
     EXPECT_EQ(fake.pcm(), want);
     EXPECT_EQ(fake.seen().at(0).query, "model=x&encoding=linear16&sample_rate=16000&channels=1");
     EXPECT_EQ(fake.seen().at(0).header("authorization"), "Bearer live-token");
@@ -118,8 +121,8 @@ TEST_F(Cloud, ReadsResultsAndFinishes) {
         return samples >= 1600 ? std::vector<std::string>{TranscriptionFake::result("hello", false, 0.0, 0.1)}
                                : std::vector<std::string>{};
     });
-    fake.on_close_stream({TranscriptionFake::result("hello there", true, 0.0, 0.5, 0.9, {"en"}),
-                          R"({"type":"Metadata"})"});
+    fake.on_close_stream(
+        {TranscriptionFake::result("hello there", true, 0.0, 0.5, 0.9, {"en"}), R"({"type":"Metadata"})"});
     auto s = open(token_for(fake));
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->send(std::vector<float>(4800, 0.1f)).ok());
@@ -167,14 +170,16 @@ TEST_F(Cloud, OpenFailures) {
         std::string log;
     };
     auto failing = [](bool unavailable) {
-        return [unavailable](const std::string&, const sync::api::Session&)
-                   -> utils::Result<sync::api::LiveToken, TokenFailure> {
+        return [unavailable](const std::string&,
+                             const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
             return utils::Err{TokenFailure{unavailable, unavailable ? "Rejected(503)" : "Rejected(409)"}};
         };
     };
     auto fixed = [](std::string url, std::string token) {
-        return [url, token](const std::string&, const sync::api::Session&)
-                   -> utils::Result<sync::api::LiveToken, TokenFailure> { return sync::api::LiveToken{url, token}; };
+        return [url, token](const std::string&,
+                            const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
+            return sync::api::LiveToken{url, token};
+        };
     };
     std::string gone;
     {
@@ -182,13 +187,16 @@ TEST_F(Cloud, OpenFailures) {
         gone = other.url();
     }
     Case cases[] = {
-        {"503", failing(true), true, LiveOpenError::Unavailable, "live transcript: no token from the core api"},
+        {"503", failing(true), true, LiveOpenError::Unavailable,
+         "live transcript: no token from the core api"},
         {"409", failing(false), true, LiveOpenError::Failed, "live transcript: no token from the core api"},
         {"plain ws", fixed(fake.url(), "live-token"), false, LiveOpenError::Failed, ""},
         {"not a url", fixed("https://x", "live-token"), true, LiveOpenError::Failed, ""},
         {"bad token", fixed(fake.url(), "a\nb"), true, LiveOpenError::Failed, ""},
-        {"refused", fixed(fake.url(), "wrong"), true, LiveOpenError::Failed, "live transcript: the cloud refused the stream"},
-        {"gone", fixed(gone, "t"), true, LiveOpenError::Failed, "live transcript: could not connect to the cloud"},
+        {"refused", fixed(fake.url(), "wrong"), true, LiveOpenError::Failed,
+         "live transcript: the cloud refused the stream"},
+        {"gone", fixed(gone, "t"), true, LiveOpenError::Failed,
+         "live transcript: could not connect to the cloud"},
         {"unresolvable", fixed("wss://unresolvable.invalid/v1/listen", "t"), true, LiveOpenError::Failed,
          "live transcript: could not resolve the cloud host"},
     };
@@ -213,7 +221,8 @@ TEST(CloudTls, ChecksTheProvider) {
     testing::TestAuthority authority;
     testing::TlsIdentity identity = authority.issue({"localhost"});
     TranscriptionFake fake(TranscriptionFake::Options{"live-token", identity});
-    auto tokens = [&](const std::string&, const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
+    auto tokens = [&](const std::string&,
+                      const sync::api::Session&) -> utils::Result<sync::api::LiveToken, TokenFailure> {
         return sync::api::LiveToken{fake.url("localhost"), "live-token"};
     };
     CloudOptions trusted;

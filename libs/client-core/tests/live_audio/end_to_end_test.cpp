@@ -46,8 +46,9 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     provider.on_audio([](std::size_t samples) {
         // Each stream hears its first second once (blocks of 160 samples at 16 kHz).
         if (samples < 16000 || samples >= 16160) return std::vector<std::string>{};
-        return std::vector<std::string>{TranscriptionFake::result("hello", false, 0.0, 0.5),
-                                        TranscriptionFake::result("hello world", true, 0.0, 1.0, 0.95, {"en"})};
+        return std::vector<std::string>{
+            TranscriptionFake::result("hello", false, 0.0, 0.5),
+            TranscriptionFake::result("hello world", true, 0.0, 1.0, 0.95, {"en"})};
     });
     provider.on_close_stream({TranscriptionFake::result("goodbye", true, 1.0, 0.5, 0.9, {"en"})});
 
@@ -64,8 +65,8 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     std::atomic<int> uploaded{0};
     std::atomic<int> released{0};
     auto manager = std::make_shared<live::manager::LiveManager>(
-        live::transcriber_for(live::LiveSource::cloud(), api, core.base_url()), spool, slot, transcripts, statuses,
-        [&] { uploader->wake(); },
+        live::transcriber_for(live::LiveSource::cloud(), api, core.base_url()), spool, slot, transcripts,
+        statuses, [&] { uploader->wake(); },
         [&] {
             ++released;
             uploader->wake();
@@ -79,7 +80,8 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     // Two seconds of both channels in 10 ms blocks, as the capture pushes them.
     for (std::uint64_t at = 0; at < 96000; at += 480) {
         std::vector<float> block(480);
-        for (std::size_t i = 0; i < block.size(); ++i) block[i] = 0.3f * static_cast<float>(std::sin((at + i) * 0.06));
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = 0.3f * static_cast<float>(std::sin((at + i) * 0.06));
         for (Channel channel : {Channel::Mic, Channel::System}) {
             EXPECT_TRUE(intake->push(*spool, kMeeting, channel, at, block));
             manager->push(kMeeting, channel, at, block);
@@ -118,7 +120,8 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     std::size_t ends = 0;
     std::vector<protocol::Transcript> lines;
     for (const auto& e : events) {
-        if (auto* c = std::get_if<AudioSocketFake::Chunk>(&e)) chunks.emplace_back(c->chunk.channel, c->chunk.seq);
+        if (auto* c = std::get_if<AudioSocketFake::Chunk>(&e))
+            chunks.emplace_back(c->chunk.channel, c->chunk.seq);
         if (std::holds_alternative<AudioSocketFake::End>(e)) ++ends;
         if (auto* l = std::get_if<AudioSocketFake::Line>(&e)) lines.push_back(l->line);
     }

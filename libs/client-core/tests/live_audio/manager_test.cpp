@@ -16,7 +16,9 @@ using meetings::AudioChannel;
 using protocol::Channel;
 using test::eventually;
 
-std::vector<float> block(std::size_t n = 480) { return std::vector<float>(n, 0.1f); }
+std::vector<float> block(std::size_t n = 480) {
+    return std::vector<float>(n, 0.1f);
+}
 
 LiveEvent final_(std::string text, double start, double end) {
     return LiveEvent{LiveEvent::Final{std::move(text), std::nullopt, std::nullopt, start, end}};
@@ -42,8 +44,9 @@ struct Live : ::testing::Test {
         store->add_meeting("m1", {});
     }
     void start(std::shared_ptr<LiveTranscriber> transcriber = nullptr) {
-        manager = std::make_unique<LiveManager>(transcriber ? transcriber : scripted, store, slot, transcripts, statuses,
-                                                [this] { ++stored; }, [this] { ++released; }, clock);
+        manager = std::make_unique<LiveManager>(
+            transcriber ? transcriber : scripted, store, slot, transcripts, statuses, [this] { ++stored; },
+            [this] { ++released; }, clock);
     }
     void TearDown() override {
         if (manager) {
@@ -91,15 +94,19 @@ TEST_F(Live, OneThreadPerMeetingChannel) {
 
 TEST_F(Live, ReplayDrivesTheWholeLivePath) {
     test::TempDir dir;
-    auto reference = dir.write("ref.jsonl", R"({"channel":"mic","start_ms":100,"end_ms":500,"text":"hello there world"})"
-                                            "\n");
-    store->put_line("m1", audio::StoredLine{Channel::Mic, 6, 0, "earlier", 10, std::nullopt, std::nullopt}, true);
+    auto reference =
+        dir.write("ref.jsonl", R"({"channel":"mic","start_ms":100,"end_ms":500,"text":"hello there world"})"
+                               "\n");
+    store->put_line("m1", audio::StoredLine{Channel::Mic, 6, 0, "earlier", 10, std::nullopt, std::nullopt},
+                    true);
     start(std::make_shared<replay::ReplayTranscriber>(reference.string()));
     for (std::uint64_t at = 0; at < 48000; at += 480) manager->push("m1", Channel::Mic, at, block());
     ASSERT_TRUE(eventually([&] { return transcripts->lines().size() == 2; }));
     auto lines = transcripts->lines();
-    EXPECT_EQ(lines[0], (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there", false, false}));
-    EXPECT_EQ(lines[1], (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there world", true, false}));
+    EXPECT_EQ(lines[0],
+              (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there", false, false}));
+    EXPECT_EQ(lines[1],
+              (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there world", true, false}));
     auto rows = store->lines();
     auto row = rows.find({"m1", Channel::Mic, 7});
     ASSERT_NE(row, rows.end());
@@ -148,13 +155,14 @@ TEST_F(Live, NoSessionOpensWhileSignedOut) {
 }
 
 TEST_F(Live, FailedOpensBackOffAndUnavailableWaitsAMinute) {
-    scripted->fail_next_opens({LiveOpenError::Failed, LiveOpenError::Failed, LiveOpenError::Unavailable,
-                               LiveOpenError::Failed});
+    scripted->fail_next_opens(
+        {LiveOpenError::Failed, LiveOpenError::Failed, LiveOpenError::Unavailable, LiveOpenError::Failed});
     start();
     manager->push("m1", Channel::Mic, 0, block());
     auto waits = [&] {
         std::vector<std::string> out;
-        for (const auto& e : capture.find("live session failed; retrying")) out.push_back(*e.field("wait_secs"));
+        for (const auto& e : capture.find("live session failed; retrying"))
+            out.push_back(*e.field("wait_secs"));
         return out;
     };
     ASSERT_TRUE(eventually([&] { return waits().size() == 1; }));
@@ -182,7 +190,8 @@ TEST_F(Live, FailedOpensBackOffAndUnavailableWaitsAMinute) {
 TEST_F(Live, AFailedSendReplaysTheUnconfirmedAudio) {
     start();
     manager->push("m1", Channel::Mic, 0, std::vector<float>(480, 1.0f));
-    ASSERT_TRUE(eventually([&] { return scripted->sessions().size() == 1 && scripted->sessions()[0].blocks.size() == 1; }));
+    ASSERT_TRUE(eventually(
+        [&] { return scripted->sessions().size() == 1 && scripted->sessions()[0].blocks.size() == 1; }));
     manager->push("m1", Channel::Mic, 480, std::vector<float>(480, 2.0f));
     ASSERT_TRUE(eventually([&] { return scripted->sessions()[0].blocks.size() == 2; }));
     // A final confirms the first block only.
@@ -192,7 +201,8 @@ TEST_F(Live, AFailedSendReplaysTheUnconfirmedAudio) {
     manager->push("m1", Channel::Mic, 960, std::vector<float>(480, 3.0f));
     ASSERT_TRUE(eventually([&] { return logged("live session failed; retrying") == 1; }));
     clock->advance(2s);
-    ASSERT_TRUE(eventually([&] { return scripted->sessions().size() == 2 && scripted->sessions()[1].blocks.size() == 2; }));
+    ASSERT_TRUE(eventually(
+        [&] { return scripted->sessions().size() == 2 && scripted->sessions()[1].blocks.size() == 2; }));
     auto second = scripted->sessions()[1];
     EXPECT_EQ(second.start_sample, 480u);
     EXPECT_EQ(second.blocks[0][0], 2.0f);
@@ -210,7 +220,8 @@ TEST_F(Live, FinishingSendsTheQueueClosesAndClearsAPartial) {
     ASSERT_TRUE(eventually([&] { return scripted->sessions().size() == 1; }));
     scripted->queue(partial("half", 0.0, 0.01));
     ASSERT_TRUE(eventually([&] { return transcripts->lines().size() == 1; }));
-    for (int i = 1; i <= 5; ++i) manager->push("m1", Channel::Mic, static_cast<std::uint64_t>(i) * 480, block());
+    for (int i = 1; i <= 5; ++i)
+        manager->push("m1", Channel::Mic, static_cast<std::uint64_t>(i) * 480, block());
     manager->finish_meeting("m1");
     manager->push("m1", Channel::Mic, 6 * 480, block());  // after the finish: dropped
     ASSERT_TRUE(eventually([&] { return released == 1; }));

@@ -10,7 +10,9 @@ namespace {
 using protocol::Channel;
 const sync::api::Session session{"s", "d"};
 
-std::vector<float> samples(std::size_t n) { return std::vector<float>(n, 0.0f); }
+std::vector<float> samples(std::size_t n) {
+    return std::vector<float>(n, 0.0f);
+}
 
 std::vector<LiveEvent> send_and_poll(LiveSession& s, std::size_t n) {
     EXPECT_TRUE(s.send(samples(n)).ok());
@@ -19,22 +21,27 @@ std::vector<LiveEvent> send_and_poll(LiveSession& s, std::size_t n) {
     return *events;
 }
 
-LiveEvent partial(std::string text, double start, double end) { return LiveEvent{LiveEvent::Partial{text, start, end}}; }
+LiveEvent partial(std::string text, double start, double end) {
+    return LiveEvent{LiveEvent::Partial{text, start, end}};
+}
 LiveEvent final_(std::string text, double start, double end) {
     return LiveEvent{LiveEvent::Final{text, std::nullopt, std::nullopt, start, end}};
 }
 
 class Replay : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
-    std::string reference(const std::string& content) { return dir.write("reference.jsonl", content).string(); }
+    std::string reference(const std::string& content) {
+        return dir.write("reference.jsonl", content).string();
+    }
 };
 
 TEST_F(Replay, ProducesPartialsAndFinalsAsAudioArrives) {
-    ReplayTranscriber t(reference(R"({"channel":"system","start_ms":0,"end_ms":100,"text":"other channel"})"
-                                  "\r\n\n   \n"
-                                  R"({"channel":"mic","start_ms":1000,"end_ms":2500,"text":"three small words"})"
-                                  "\n"));
+    ReplayTranscriber t(
+        reference(R"({"channel":"system","start_ms":0,"end_ms":100,"text":"other channel"})"
+                  "\r\n\n   \n"
+                  R"({"channel":"mic","start_ms":1000,"end_ms":2500,"text":"three small words"})"
+                  "\n"));
     auto s = t.open("m", Channel::Mic, 0, session);
     ASSERT_TRUE(s.ok());
     EXPECT_TRUE(send_and_poll(**s, 48000).empty());
@@ -70,7 +77,10 @@ TEST_F(Replay, LaterSessionsNeitherRepeatNorShift) {
 
 TEST_F(Replay, BadReferenceFiles) {
     logging::Capture capture;
-    ReplayTranscriber broken(reference("\n" R"({"channel":"mic","start_ms":0,"end_ms":1,"text":"x"})" "\nnot json\n"));
+    ReplayTranscriber broken(
+        reference("\n"
+                  R"({"channel":"mic","start_ms":0,"end_ms":1,"text":"x"})"
+                  "\nnot json\n"));
     auto s = broken.open("m", Channel::Mic, 0, session);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error(), LiveOpenError::Failed);

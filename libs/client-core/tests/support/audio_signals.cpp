@@ -17,12 +17,14 @@ namespace client_core::test {
 std::vector<float> sine(double hz, float amplitude, std::size_t samples, std::size_t offset) {
     std::vector<float> out(samples);
     for (std::size_t i = 0; i < samples; ++i) {
-        out[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i + offset) / 48000.0));
+        out[i] = amplitude *
+                 static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i + offset) / 48000.0));
     }
     return out;
 }
 
-double aligned_snr_db(const std::vector<float>& reference, const std::vector<float>& decoded, std::size_t max_lag) {
+double aligned_snr_db(const std::vector<float>& reference, const std::vector<float>& decoded,
+                      std::size_t max_lag) {
     const std::size_t edge = 960;
     if (reference.size() <= 2 * edge) return -std::numeric_limits<double>::infinity();
     auto snr_at = [&](std::size_t lag, std::size_t end) {
@@ -35,7 +37,8 @@ double aligned_snr_db(const std::vector<float>& reference, const std::vector<flo
             signal += s * s;
             noise += d * d;
         }
-        return signal > 0 && noise > 0 ? 10.0 * std::log10(signal / noise) : -std::numeric_limits<double>::infinity();
+        return signal > 0 && noise > 0 ? 10.0 * std::log10(signal / noise)
+                                       : -std::numeric_limits<double>::infinity();
     };
     // Pick the delay on the loudest quarter second, then measure the whole signal at it.
     std::size_t window = std::min<std::size_t>(reference.size(), 12000);
@@ -44,7 +47,8 @@ double aligned_snr_db(const std::vector<float>& reference, const std::vector<flo
     std::size_t first = reference.size() >= 3 * window ? window : 0;  // past the codec's start-up
     for (std::size_t start = first; start + window <= reference.size(); start += window) {
         double e = 0;
-        for (std::size_t i = start; i < start + window; ++i) e += static_cast<double>(reference[i]) * reference[i];
+        for (std::size_t i = start; i < start + window; ++i)
+            e += static_cast<double>(reference[i]) * reference[i];
         if (e > best_energy) {
             best_energy = e;
             best_start = start;
@@ -55,7 +59,8 @@ double aligned_snr_db(const std::vector<float>& reference, const std::vector<flo
     for (std::size_t lag = 0; lag <= max_lag; ++lag) {
         double error = 0;
         for (std::size_t i = best_start; i < best_start + window; ++i) {
-            double d = (i + lag < decoded.size() ? decoded[i + lag] : 0.0f) - static_cast<double>(reference[i]);
+            double d =
+                (i + lag < decoded.size() ? decoded[i + lag] : 0.0f) - static_cast<double>(reference[i]);
             error += d * d;
         }
         if (error < best_error) {
@@ -65,14 +70,15 @@ double aligned_snr_db(const std::vector<float>& reference, const std::vector<flo
     }
     double best = -std::numeric_limits<double>::infinity();
     std::size_t from = best_lag > 48 ? best_lag - 48 : 0;
-    for (std::size_t lag = from; lag <= best_lag + 48; ++lag) best = std::max(best, snr_at(lag, reference.size()));
+    for (std::size_t lag = from; lag <= best_lag + 48; ++lag)
+        best = std::max(best, snr_at(lag, reference.size()));
     return best;
 }
 
 std::optional<std::vector<float>> spoken_sentence(const std::string& text) {
     if (std::system("command -v espeak-ng > /dev/null 2>&1") != 0) return std::nullopt;
-    std::filesystem::path wav = std::filesystem::temp_directory_path() /
-                                ("pelmoset-speech-" + std::to_string(::getpid()) + ".wav");
+    std::filesystem::path wav =
+        std::filesystem::temp_directory_path() / ("pelmoset-speech-" + std::to_string(::getpid()) + ".wav");
     std::string command = "espeak-ng -w '" + wav.string() + "' '" + text + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     std::ifstream in(wav, std::ios::binary);

@@ -52,7 +52,9 @@ void AudioSocketFake::set_ack_lines(bool on) {
 
 void AudioSocketFake::send_ack(protocol::Channel channel, std::uint64_t seq) {
     std::lock_guard lock(mutex_);
-    commands_.push_back([channel, seq](WsPeer& peer) { peer.send_binary(protocol::encode_server({channel, seq})); });
+    commands_.push_back([channel, seq](WsPeer& peer) {
+        peer.send_binary(protocol::encode_server({channel, seq}));
+    });
 }
 
 void AudioSocketFake::send_raw_text(std::string text) {
@@ -131,7 +133,8 @@ void AudioSocketFake::serve(WsPeer& peer, const WsRequest& request) {
                 changed_.notify_all();
             }
             if (ack) {
-                peer.send_text(protocol::encode_server_text(protocol::TranscriptAck{line.channel, line.line_seq}));
+                peer.send_text(
+                    protocol::encode_server_text(protocol::TranscriptAck{line.channel, line.line_seq}));
             }
         }
     }

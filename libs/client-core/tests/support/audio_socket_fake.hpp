@@ -19,7 +19,7 @@
 namespace client_core::test {
 
 class AudioSocketFake {
-public:
+  public:
     struct Chunk {
         std::string meeting;  // the decoded path segment
         protocol::AudioChunk chunk;
@@ -62,7 +62,7 @@ public:
     bool wait_for(const std::function<bool(const std::vector<Event>&)>& done,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-private:
+  private:
     using Command = std::function<void(WsPeer&)>;
     void serve(WsPeer& peer, const WsRequest& request);
 

@@ -19,7 +19,7 @@
 namespace client_core::test {
 
 class RecordingTranscripts final : public live::TranscriptListener {
-public:
+  public:
     void line(const meetings::TranscriptLine& line) override {
         std::lock_guard lock(mutex_);
         lines_.push_back(line);
@@ -29,13 +29,13 @@ public:
         return lines_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<meetings::TranscriptLine> lines_;
 };
 
 class RecordingStatus final : public live::LiveStatusListener {
-public:
+  public:
     void live_status(const std::string& meeting_id, live::LiveStatus status) override {
         std::lock_guard lock(mutex_);
         statuses_.emplace_back(meeting_id, status);
@@ -49,14 +49,14 @@ public:
         return out;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, live::LiveStatus>> statuses_;
 };
 
 // Sessions that record the audio they get and hand out the events the test queues.
 class ScriptedTranscriber final : public live::LiveTranscriber {
-public:
+  public:
     struct Session {
         std::uint64_t start_sample = 0;
         std::vector<std::vector<float>> blocks;
@@ -86,9 +86,9 @@ public:
         return sessions_;
     }
 
-    utils::Result<std::unique_ptr<live::LiveSession>, live::LiveOpenError> open(const std::string&, protocol::Channel,
-                                                                              std::uint64_t start_sample,
-                                                                              const meetings::Session&) override {
+    utils::Result<std::unique_ptr<live::LiveSession>, live::LiveOpenError> open(
+        const std::string&, protocol::Channel, std::uint64_t start_sample,
+        const meetings::Session&) override {
         ++open_calls_;
         std::lock_guard lock(mutex_);
         if (!opens_.empty()) {
@@ -100,9 +100,9 @@ public:
         return std::unique_ptr<live::LiveSession>(new Scripted(this, sessions_.size() - 1));
     }
 
-private:
+  private:
     class Scripted final : public live::LiveSession {
-    public:
+      public:
         Scripted(ScriptedTranscriber* owner, std::size_t index) : owner_(owner), index_(index) {}
         utils::Result<void, live::SessionFailure> send(std::span<const float> samples) override {
             if (owner_->fail_send_.exchange(false)) return utils::Err{live::SessionFailure{}};
@@ -125,7 +125,7 @@ private:
             return out;
         }
 
-    private:
+      private:
         ScriptedTranscriber* owner_;
         std::size_t index_;
     };

@@ -9,15 +9,17 @@
 namespace client_core::test {
 
 class ManualClock final : public utils::SteadyClock {
-public:
+  public:
     time_point now() const override { return time_point(std::chrono::nanoseconds(ns_.load())); }
-    void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, time_point deadline) const override {
+    void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                    time_point deadline) const override {
         if (now() < deadline) cv.wait_for(lock, std::chrono::milliseconds(1));
     }
     void advance(std::chrono::nanoseconds d) { ns_ += d.count(); }
 
-private:
-    std::atomic<std::int64_t> ns_{std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::hours(1)).count()};
+  private:
+    std::atomic<std::int64_t> ns_{
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::hours(1)).count()};
 };
 
 }  // namespace client_core::test

@@ -9,7 +9,9 @@ using audio::Channel;
 using audio::StoreResult;
 
 namespace {
-meetings::MeetingStoreError failure() { return meetings::MeetingStoreError::unexpected("test store refuses"); }
+meetings::MeetingStoreError failure() {
+    return meetings::MeetingStoreError::unexpected("test store refuses");
+}
 }  // namespace
 
 std::string MemorySpoolStore::key(const std::string& id) {
@@ -44,7 +46,8 @@ std::vector<audio::AudioChunk> MemorySpoolStore::spooled(const std::string& id) 
     return out;
 }
 
-std::map<std::tuple<std::string, Channel, std::uint64_t>, MemorySpoolStore::Line> MemorySpoolStore::lines() const {
+std::map<std::tuple<std::string, Channel, std::uint64_t>, MemorySpoolStore::Line> MemorySpoolStore::lines()
+    const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
@@ -64,7 +67,8 @@ void MemorySpoolStore::put_line(const std::string& id, const audio::StoredLine& 
     lines_[{key(id), line.channel, line.line_seq}] = Line{line, uploaded};
 }
 
-StoreResult<void> MemorySpoolStore::spool_chunk(const std::string& meeting_id, const audio::AudioChunk& chunk) {
+StoreResult<void> MemorySpoolStore::spool_chunk(const std::string& meeting_id,
+                                                const audio::AudioChunk& chunk) {
     std::lock_guard lock(mutex_);
     ++spool_calls_;
     if (failing || refuse_spool) return utils::Err{failure()};
@@ -82,25 +86,31 @@ StoreResult<bool> MemorySpoolStore::is_stopped(const std::string& meeting_id) {
 StoreResult<bool> MemorySpoolStore::has_spooled_audio(const std::string& meeting_id) {
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
-    return std::any_of(chunks_.begin(), chunks_.end(), [&](const auto& e) { return std::get<0>(e.first) == key(meeting_id); });
+    return std::any_of(chunks_.begin(), chunks_.end(),
+                       [&](const auto& e) { return std::get<0>(e.first) == key(meeting_id); });
 }
 
 StoreResult<bool> MemorySpoolStore::has_unsent_lines(const std::string& meeting_id) {
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const auto& e) { return std::get<0>(e.first) == key(meeting_id) && !e.second.uploaded; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const auto& e) {
+        return std::get<0>(e.first) == key(meeting_id) && !e.second.uploaded;
+    });
 }
 
 StoreResult<std::vector<std::string>> MemorySpoolStore::upload_candidates() {
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
     std::vector<std::pair<std::int64_t, std::string>> found;
-    for (const auto& [id, m] : meetings_) {
+    for (const auto& entry : meetings_) {
+        const std::string& id = entry.first;
+        const Meeting& m = entry.second;
         if (!m.remote_open || !m.pending) continue;
-        bool work = std::any_of(chunks_.begin(), chunks_.end(), [&](const auto& e) { return std::get<0>(e.first) == id; }) ||
-                    std::any_of(lines_.begin(), lines_.end(),
-                                [&](const auto& e) { return std::get<0>(e.first) == id && !e.second.uploaded; });
+        bool work = std::any_of(chunks_.begin(), chunks_.end(),
+                                [&](const auto& e) { return std::get<0>(e.first) == id; }) ||
+                    std::any_of(lines_.begin(), lines_.end(), [&](const auto& e) {
+                        return std::get<0>(e.first) == id && !e.second.uploaded;
+                    });
         if (work) found.emplace_back(m.started_at_ms, id);
     }
     std::sort(found.begin(), found.end());

@@ -14,7 +14,7 @@
 namespace client_core::test {
 
 class MemorySpoolStore final : public audio::SpoolStore {
-public:
+  public:
     struct Meeting {
         bool remote_open = true;
         bool stopped = false;
@@ -39,7 +39,8 @@ public:
     void put_chunk(const std::string& id, const audio::AudioChunk& chunk);
     void put_line(const std::string& id, const audio::StoredLine& line, bool uploaded = false);
 
-    audio::StoreResult<void> spool_chunk(const std::string& meeting_id, const audio::AudioChunk& chunk) override;
+    audio::StoreResult<void> spool_chunk(const std::string& meeting_id,
+                                         const audio::AudioChunk& chunk) override;
     audio::StoreResult<bool> is_stopped(const std::string& meeting_id) override;
     audio::StoreResult<bool> has_spooled_audio(const std::string& meeting_id) override;
     audio::StoreResult<bool> has_unsent_lines(const std::string& meeting_id) override;
@@ -58,7 +59,7 @@ public:
     audio::StoreResult<void> upsert_live_line(const std::string& meeting_id, audio::Channel channel,
                                               const audio::StoredLine& line) override;
 
-private:
+  private:
     static std::string key(const std::string& id);
     mutable std::mutex mutex_;
     std::map<std::string, Meeting> meetings_;  // by lower-case id

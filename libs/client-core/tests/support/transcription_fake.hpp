@@ -18,7 +18,7 @@
 namespace client_core::test {
 
 class TranscriptionFake {
-public:
+  public:
     struct Options {
         std::string token = "live-token";
         std::optional<TlsIdentity> tls;
@@ -43,17 +43,18 @@ public:
     std::vector<std::int16_t> pcm() const;  // every stream's samples, in order
     int keep_alives() const;
     int close_streams() const;
-    int streams() const;          // admitted upgrades
+    int streams() const;  // admitted upgrades
     int requests() const { return server_.requests(); }
     std::vector<WsRequest> seen() const;  // every upgrade request
-    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool wait_for(const std::function<bool()>& done,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // A provider result message.
     static std::string result(const std::string& text, bool is_final, double start, double duration,
                               std::optional<double> confidence = std::nullopt,
                               std::vector<std::string> languages = {});
 
-private:
+  private:
     using Command = std::function<void(WsPeer&)>;
     void serve(WsPeer& peer);
 

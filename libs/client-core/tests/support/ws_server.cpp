@@ -32,9 +32,12 @@ std::optional<WsMessage> WsPeer::next(std::chrono::milliseconds poll) {
     WsMessage message;
     for (;;) {
         switch (read(message, poll)) {
-            case Read::Message: return message;
-            case Read::Closed: return std::nullopt;
-            case Read::Idle: break;
+            case Read::Message:
+                return message;
+            case Read::Closed:
+                return std::nullopt;
+            case Read::Idle:
+                break;
         }
     }
 }
@@ -63,12 +66,16 @@ void drain(asio::io_context& ioc, const bool& done) {
     }
 }
 
-tcp::socket& lowest(websocket::stream<tcp::socket>& ws) { return ws.next_layer(); }
-tcp::socket& lowest(websocket::stream<ssl::stream<tcp::socket>>& ws) { return ws.next_layer().next_layer(); }
+tcp::socket& lowest(websocket::stream<tcp::socket>& ws) {
+    return ws.next_layer();
+}
+tcp::socket& lowest(websocket::stream<ssl::stream<tcp::socket>>& ws) {
+    return ws.next_layer().next_layer();
+}
 
 template <typename Stream>
 class Peer final : public WsPeer {
-public:
+  public:
     Peer(asio::io_context& ioc, Stream& ws, const std::atomic<bool>& stopping)
         : ioc_(ioc), ws_(ws), stopping_(stopping) {}
 
@@ -148,7 +155,7 @@ public:
     std::optional<std::uint16_t> peer_close_code() const override { return close_code_; }
     bool stopping() const override { return stopping_; }
 
-private:
+  private:
     template <typename Buffer>
     bool write(const Buffer& buffer) {
         if (ended_) return false;
@@ -190,7 +197,8 @@ WsRequest to_request(const http::request<http::string_body>& req) {
     if (q != std::string::npos) out.query = out.target.substr(q + 1);
     for (const auto& field : req) {
         std::string name;
-        for (char c : field.name_string()) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : field.name_string())
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         out.headers[name] = std::string(field.value());
     }
     return out;
@@ -239,8 +247,8 @@ void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atom
         drain(ioc, done);
         return;
     }
-    ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(),
-                                                  false});
+    ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                  websocket::stream_base::none(), false});
     done = false;
     ws.async_accept(req, [&](beast::error_code ec) {
         result = ec;
@@ -259,7 +267,10 @@ void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atom
 }  // namespace
 
 WsServer::WsServer(Admit admit, Serve serve, std::optional<TlsIdentity> tls)
-    : admit_(std::move(admit)), serve_(std::move(serve)), tls_(std::move(tls)), impl_(std::make_unique<Impl>()) {
+    : admit_(std::move(admit)),
+      serve_(std::move(serve)),
+      tls_(std::move(tls)),
+      impl_(std::make_unique<Impl>()) {
     if (tls_) {
         impl_->tls = std::make_unique<ssl::context>(ssl::context::tls_server);
         impl_->tls->use_certificate_chain(asio::buffer(tls_->certificate_pem));
@@ -274,7 +285,9 @@ WsServer::WsServer(Admit admit, Serve serve, std::optional<TlsIdentity> tls)
     acceptor_ = std::thread([this] { accept_loop(); });
 }
 
-WsServer::~WsServer() { stop(); }
+WsServer::~WsServer() {
+    stop();
+}
 
 std::string WsServer::base_url() const {
     return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);

@@ -22,10 +22,10 @@
 namespace client_core::test {
 
 struct WsRequest {
-    std::string target;                         // path and query as sent
-    std::string path;                           // before "?"
-    std::string query;                          // after "?", empty without one
-    std::map<std::string, std::string> headers; // names in lower case
+    std::string target;                          // path and query as sent
+    std::string path;                            // before "?"
+    std::string query;                           // after "?", empty without one
+    std::map<std::string, std::string> headers;  // names in lower case
     std::string header(std::string_view name) const;
 };
 
@@ -42,7 +42,7 @@ struct WsMessage {
 
 // The server's side of one connection; used only on that connection's thread.
 class WsPeer {
-public:
+  public:
     enum class Read { Message, Idle, Closed };
 
     virtual ~WsPeer() = default;
@@ -65,7 +65,7 @@ public:
 using TlsIdentity = testing::TlsIdentity;
 
 class WsServer {
-public:
+  public:
     // None admits the upgrade; a refusal is answered as an HTTP response and the connection closed.
     using Admit = std::function<std::optional<WsRefusal>(const WsRequest&)>;
     using Serve = std::function<void(WsPeer&, const WsRequest&)>;
@@ -84,7 +84,7 @@ public:
     // Stops accepting, ends every connection and waits for their threads.
     void stop();
 
-private:
+  private:
     void accept_loop();
 
     struct Impl;

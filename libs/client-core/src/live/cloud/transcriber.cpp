@@ -14,7 +14,7 @@ constexpr std::string_view target = "client_core::live::cloud";
 using namespace std::chrono_literals;
 
 class CloudSession final : public LiveSession {
-public:
+  public:
     CloudSession(std::unique_ptr<net::WebSocket> ws, std::shared_ptr<const utils::SteadyClock> clock)
         : ws_(std::move(ws)), clock_(std::move(clock)), last_sent_(clock_->now()) {}
 
@@ -51,7 +51,8 @@ public:
         if (!ws_->send_text(close_stream_message)) return events;
         last_sent_ = clock_->now();
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left <= 0ms) break;
             Read r = read(std::min<std::chrono::milliseconds>(left, 50ms));
             if (r.kind == Read::Kind::End) break;
@@ -61,7 +62,7 @@ public:
         return events;
     }
 
-private:
+  private:
     struct Read {
         enum class Kind { Text, Nothing, End };
         Kind kind;
@@ -73,9 +74,12 @@ private:
         for (;;) {
             net::Incoming in = ws_->read(wait);
             switch (in.kind) {
-                case net::Incoming::Kind::Text: return {Read::Kind::Text, std::move(in.data)};
-                case net::Incoming::Kind::Binary: continue;
-                case net::Incoming::Kind::Idle: return {Read::Kind::Nothing, {}};
+                case net::Incoming::Kind::Text:
+                    return {Read::Kind::Text, std::move(in.data)};
+                case net::Incoming::Kind::Binary:
+                    continue;
+                case net::Incoming::Kind::Idle:
+                    return {Read::Kind::Nothing, {}};
                 case net::Incoming::Kind::Closed: {
                     closed_ = true;
                     std::vector<logging::Field> fields;
@@ -125,9 +129,8 @@ CloudTranscriber::CloudTranscriber(TokenSource tokens, CloudOptions options)
     options_.connect.io_timeout = 10s;
 }
 
-utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> CloudTranscriber::open(const std::string& meeting_id,
-                                                                                  Channel, std::uint64_t,
-                                                                                  const sync::api::Session& session) {
+utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> CloudTranscriber::open(
+    const std::string& meeting_id, Channel, std::uint64_t, const sync::api::Session& session) {
     auto started = std::chrono::steady_clock::now();
     auto token = tokens_(meeting_id, session);
     if (!token.ok()) {
@@ -145,7 +148,8 @@ utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> CloudTranscriber::ope
     auto ws = net::WebSocket::connect(*url, headers, options_.connect);
     if (!ws.ok()) {
         switch (ws.error().kind) {
-            case net::ConnectError::Kind::InvalidRequest: break;
+            case net::ConnectError::Kind::InvalidRequest:
+                break;
             case net::ConnectError::Kind::Resolve:
                 logging::warn(target, "live transcript: could not resolve the cloud host");
                 break;
@@ -156,7 +160,8 @@ utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> CloudTranscriber::ope
                 logging::warn(target, "live transcript: the TLS handshake with the cloud failed");
                 break;
             case net::ConnectError::Kind::Refused:
-                logging::warn(target, "live transcript: the cloud refused the stream", {{"status", ws.error().status}});
+                logging::warn(target, "live transcript: the cloud refused the stream",
+                              {{"status", ws.error().status}});
                 break;
             case net::ConnectError::Kind::Handshake:
                 logging::warn(target, "live transcript: the stream handshake with the cloud failed");
@@ -164,7 +169,8 @@ utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> CloudTranscriber::ope
         }
         return utils::Err{LiveOpenError::Failed};
     }
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     logging::debug(target, "live transcript: connected to the cloud",
                    {{"meeting_id", meeting_id}, {"elapsed_ms", static_cast<std::uint64_t>(elapsed.count())}});
     return std::unique_ptr<LiveSession>(new CloudSession(std::move(ws).value(), options_.clock));

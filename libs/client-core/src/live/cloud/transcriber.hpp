@@ -23,8 +23,8 @@ struct TokenFailure {
     bool unavailable = false;
     std::string text;
 };
-using TokenSource = std::function<utils::Result<sync::api::LiveToken, TokenFailure>(const std::string& meeting_id,
-                                                                                    const sync::api::Session&)>;
+using TokenSource = std::function<utils::Result<sync::api::LiveToken, TokenFailure>(
+    const std::string& meeting_id, const sync::api::Session&)>;
 
 // The provider's URL with the stream's query added ("?" or "&").
 std::string stream_url(const std::string& token_url);
@@ -40,14 +40,14 @@ struct CloudOptions {
 };
 
 class CloudTranscriber final : public LiveTranscriber {
-public:
+  public:
     CloudTranscriber(TokenSource tokens, CloudOptions options);
 
-    utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(const std::string& meeting_id, Channel channel,
-                                                                    std::uint64_t start_sample,
-                                                                    const sync::api::Session& session) override;
+    utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(
+        const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
+        const sync::api::Session& session) override;
 
-private:
+  private:
     TokenSource tokens_;
     CloudOptions options_;
 };

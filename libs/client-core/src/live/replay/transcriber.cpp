@@ -25,9 +25,13 @@ struct Segment {
     bool final_shown = false;
 };
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
 
-std::uint64_t ms_to_samples(std::uint64_t ms) { return ms > UINT64_MAX / 48 ? UINT64_MAX : ms * 48; }
+std::uint64_t ms_to_samples(std::uint64_t ms) {
+    return ms > UINT64_MAX / 48 ? UINT64_MAX : ms * 48;
+}
 
 double seconds_from(std::uint64_t sample, std::uint64_t session_start) {
     return sample > session_start ? static_cast<double>(sample - session_start) / 48000.0 : 0.0;
@@ -48,10 +52,13 @@ std::string first_half(std::string_view text) {
 }
 
 class ReplaySession final : public LiveSession {
-public:
+  public:
     ReplaySession(std::pair<std::string, Channel> key, std::shared_ptr<ReplayTranscriber::Shared> shared,
                   std::vector<Segment> segments, std::uint64_t start_sample)
-        : key_(std::move(key)), shared_(std::move(shared)), segments_(std::move(segments)), position_(start_sample) {}
+        : key_(std::move(key)),
+          shared_(std::move(shared)),
+          segments_(std::move(segments)),
+          position_(start_sample) {}
 
     utils::Result<void, SessionFailure> send(std::span<const float> samples) override {
         position_ = saturating_add(position_, samples.size());
@@ -71,7 +78,9 @@ public:
         return {};
     }
 
-    utils::Result<std::vector<LiveEvent>, SessionFailure> poll() override { return std::exchange(pending_, {}); }
+    utils::Result<std::vector<LiveEvent>, SessionFailure> poll() override {
+        return std::exchange(pending_, {});
+    }
 
     std::vector<LiveEvent> finish(std::chrono::milliseconds) override {
         std::vector<LiveEvent> events = std::exchange(pending_, {});
@@ -87,7 +96,7 @@ public:
         return events;
     }
 
-private:
+  private:
     static LiveEvent final_of(const Segment& s) {
         return LiveEvent{LiveEvent::Final{s.text, std::nullopt, std::nullopt, s.start, s.end}};
     }
@@ -111,10 +120,8 @@ private:
 ReplayTranscriber::ReplayTranscriber(std::string reference_path)
     : reference_path_(std::move(reference_path)), shared_(std::make_shared<Shared>()) {}
 
-utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> ReplayTranscriber::open(const std::string& meeting_id,
-                                                                                   Channel channel,
-                                                                                   std::uint64_t start_sample,
-                                                                                   const sync::api::Session&) {
+utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> ReplayTranscriber::open(
+    const std::string& meeting_id, Channel channel, std::uint64_t start_sample, const sync::api::Session&) {
     std::ifstream in(reference_path_, std::ios::binary);
     if (!in) {
         logging::warn(target, "replay: could not read the reference transcript");
@@ -163,13 +170,15 @@ utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> ReplayTranscriber::op
         std::uint64_t seg_start = saturating_add(origin, ms_to_samples(l.start_ms));
         std::uint64_t seg_end = saturating_add(origin, ms_to_samples(l.end_ms));
         if (l.channel == name && !delivered.contains(this_index) && start_sample < seg_end) {
-            segments.push_back(Segment{l.text, this_index, seg_start, seg_end, seconds_from(seg_start, start_sample),
+            segments.push_back(Segment{l.text, this_index, seg_start, seg_end,
+                                       seconds_from(seg_start, start_sample),
                                        seconds_from(seg_end, start_sample), false, false});
         }
         if (end == file.size()) break;
     }
-    logging::debug(target, "replay: session opened",
-                   {{"meeting_id", meeting_id}, {"channel", std::string(name)}, {"segments", segments.size()}});
+    logging::debug(
+        target, "replay: session opened",
+        {{"meeting_id", meeting_id}, {"channel", std::string(name)}, {"segments", segments.size()}});
     return std::unique_ptr<LiveSession>(new ReplaySession(key, shared_, std::move(segments), start_sample));
 }
 

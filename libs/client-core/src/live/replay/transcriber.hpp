@@ -13,12 +13,12 @@
 namespace client_core::live::replay {
 
 class ReplayTranscriber final : public LiveTranscriber {
-public:
+  public:
     explicit ReplayTranscriber(std::string reference_path);
 
-    utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(const std::string& meeting_id, Channel channel,
-                                                                    std::uint64_t start_sample,
-                                                                    const sync::api::Session& session) override;
+    utils::Result<std::unique_ptr<LiveSession>, LiveOpenError> open(
+        const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
+        const sync::api::Session& session) override;
 
     // What a meeting channel has produced so far, kept across its sessions.
     struct Channelled {
@@ -30,7 +30,7 @@ public:
         std::map<std::pair<std::string, Channel>, Channelled> channels;
     };
 
-private:
+  private:
     std::string reference_path_;
     std::shared_ptr<Shared> shared_;
 };
