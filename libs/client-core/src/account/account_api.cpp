@@ -52,15 +52,20 @@ inline constexpr bool is_optional_v = false;
 template <typename T>
 inline constexpr bool is_optional_v<std::optional<T>> = true;
 
-std::string seg(const std::string& id) { return sh::path_segment(id); }
+std::string seg(const std::string& id) {
+    return sh::path_segment(id);
+}
 
 }  // namespace
 
 std::string_view provider_text(Provider provider) {
     switch (provider) {
-        case Provider::Apple: return "apple";
-        case Provider::Google: return "google";
-        case Provider::Dev: return "dev";
+        case Provider::Apple:
+            return "apple";
+        case Provider::Google:
+            return "google";
+        case Provider::Dev:
+            return "dev";
     }
     return "apple";
 }
@@ -129,7 +134,8 @@ struct AccountApi::Call {
 
 AccountApi::AccountApi(std::string base_url) : AccountApi(std::move(base_url), sh::agent()) {}
 
-AccountApi::AccountApi(std::string base_url, sh::Agent agent) : base_url_(std::move(base_url)), agent_(std::move(agent)) {
+AccountApi::AccountApi(std::string base_url, sh::Agent agent)
+    : base_url_(std::move(base_url)), agent_(std::move(agent)) {
     logging::init();
 }
 
@@ -144,8 +150,8 @@ AccountApi::Call AccountApi::call(Method method, const std::string& path, const 
 // --- sign-in, the person, sessions, the device ---
 
 Outcome<SignedIn> AccountApi::sign_in(const SignInRequest& request) const {
-    ah::SignInBody body{std::string(provider_text(request.provider)), request.id_token, request.nonce, request.name,
-                        device_body(request.device, true)};
+    ah::SignInBody body{std::string(provider_text(request.provider)), request.id_token, request.nonce,
+                        request.name, device_body(request.device, true)};
     return logged(Kind::Action, "sign_in",
                   call(Method::Post, "/sessions", nullptr)
                       .json(body)
@@ -160,7 +166,8 @@ Outcome<SignInCodePreview> AccountApi::preview_sign_in_code(const std::string& c
                       .read<SignInCodePreview, ah::PreviewReplyBody>(ah::to_preview));
 }
 
-Outcome<SignedIn> AccountApi::redeem_sign_in_code(const std::string& code, const std::optional<std::string>& verifier,
+Outcome<SignedIn> AccountApi::redeem_sign_in_code(const std::string& code,
+                                                  const std::optional<std::string>& verifier,
                                                   const DeviceInfo& device) const {
     return logged(Kind::Action, "redeem_sign_in_code",
                   call(Method::Post, "/sessions/code", nullptr)
@@ -174,7 +181,8 @@ Outcome<RemoteAccount> AccountApi::me(const Session& session) const {
 }
 
 Outcome<void> AccountApi::rename(const Session& session, const std::string& name) const {
-    return logged(Kind::Action, "rename", call(Method::Patch, "/me", &session).json(ah::RenameBody{name}).done());
+    return logged(Kind::Action, "rename",
+                  call(Method::Patch, "/me", &session).json(ah::RenameBody{name}).done());
 }
 
 Outcome<void> AccountApi::update_device(const Session& session, const DeviceInfo& device) const {
@@ -199,7 +207,8 @@ Outcome<std::vector<DeviceSession>> AccountApi::sessions(const Session& session)
 }
 
 Outcome<void> AccountApi::revoke_session(const Session& session, const std::string& session_id) const {
-    return logged(Kind::Action, "revoke_session", call(Method::Delete, "/sessions/" + seg(session_id), &session).done());
+    return logged(Kind::Action, "revoke_session",
+                  call(Method::Delete, "/sessions/" + seg(session_id), &session).done());
 }
 
 Outcome<DeletionPreview> AccountApi::deletion_preview(const Session& session) const {
@@ -251,7 +260,8 @@ Outcome<void> AccountApi::leave_team(const Session& session, const std::string& 
 }
 
 Outcome<void> AccountApi::delete_team(const Session& session, const std::string& team_id) const {
-    return logged(Kind::Action, "delete_team", call(Method::Delete, "/teams/" + seg(team_id), &session).done());
+    return logged(Kind::Action, "delete_team",
+                  call(Method::Delete, "/teams/" + seg(team_id), &session).done());
 }
 
 // --- people, roles, invitations sent ---
@@ -262,8 +272,8 @@ Outcome<TeamPeople> AccountApi::team_people(const Session& session, const std::s
                       .read<TeamPeople, ah::PeopleBody>(ah::to_people));
 }
 
-Outcome<void> AccountApi::set_role(const Session& session, const std::string& team_id, const std::string& person_id,
-                                   bool owner) const {
+Outcome<void> AccountApi::set_role(const Session& session, const std::string& team_id,
+                                   const std::string& person_id, bool owner) const {
     return logged(Kind::Action, "set_role",
                   call(Method::Patch, "/teams/" + seg(team_id) + "/members/" + seg(person_id), &session)
                       .json(ah::RoleBody{owner ? "owner" : "member"})
@@ -272,8 +282,9 @@ Outcome<void> AccountApi::set_role(const Session& session, const std::string& te
 
 Outcome<void> AccountApi::remove_member(const Session& session, const std::string& team_id,
                                         const std::string& person_id) const {
-    return logged(Kind::Action, "remove_member",
-                  call(Method::Delete, "/teams/" + seg(team_id) + "/members/" + seg(person_id), &session).done());
+    return logged(
+        Kind::Action, "remove_member",
+        call(Method::Delete, "/teams/" + seg(team_id) + "/members/" + seg(person_id), &session).done());
 }
 
 Outcome<std::vector<PendingInvitation>> AccountApi::invite(const Session& session, const std::string& team_id,
@@ -293,8 +304,8 @@ Outcome<std::vector<PendingInvitation>> AccountApi::invite(const Session& sessio
 Outcome<PendingInvitation> AccountApi::resend_invitation(const Session& session, const std::string& team_id,
                                                          const std::string& invitation_id) const {
     return logged(Kind::Action, "resend_invitation",
-                  call(Method::Post, "/teams/" + seg(team_id) + "/invitations/" + seg(invitation_id) + "/resend",
-                       &session)
+                  call(Method::Post,
+                       "/teams/" + seg(team_id) + "/invitations/" + seg(invitation_id) + "/resend", &session)
                       .empty()
                       .read<PendingInvitation, ah::InvitationBody>(ah::to_pending));
 }
@@ -303,12 +314,14 @@ Outcome<void> AccountApi::cancel_invitation(const Session& session, const std::s
                                             const std::string& invitation_id) const {
     return logged(
         Kind::Action, "cancel_invitation",
-        call(Method::Delete, "/teams/" + seg(team_id) + "/invitations/" + seg(invitation_id), &session).done());
+        call(Method::Delete, "/teams/" + seg(team_id) + "/invitations/" + seg(invitation_id), &session)
+            .done());
 }
 
 // --- join link ---
 
-Outcome<TeamLink> AccountApi::set_team_link(const Session& session, const std::string& team_id, bool enabled) const {
+Outcome<TeamLink> AccountApi::set_team_link(const Session& session, const std::string& team_id,
+                                            bool enabled) const {
     return logged(Kind::Action, "set_team_link",
                   call(Method::Put, "/teams/" + seg(team_id) + "/link", &session)
                       .json(ah::LinkSwitchBody{enabled})
@@ -347,32 +360,38 @@ Outcome<RemoteTeam> AccountApi::accept_invitation_by_id(const Session& session,
 }
 
 Outcome<void> AccountApi::decline_invitation(const Session& session, const std::string& invitation_id) const {
-    return logged(Kind::Action, "decline_invitation",
-                  call(Method::Post, "/invitations/" + seg(invitation_id) + "/decline", &session).empty().done());
+    return logged(
+        Kind::Action, "decline_invitation",
+        call(Method::Post, "/invitations/" + seg(invitation_id) + "/decline", &session).empty().done());
 }
 
 // --- folders ---
 
 Outcome<meetings::RemoteFolder> AccountApi::create_folder(const Session& session, const std::string& team_id,
-                                                          const std::string& name, std::uint32_t color) const {
-    return logged(Kind::Action, "create_folder",
-                  call(Method::Post, "/teams/" + seg(team_id) + "/folders", &session)
-                      .json(ah::NameColorBody{name, ah::color_text(color)})
-                      .read<meetings::RemoteFolder, sh::FolderBody>(sh::strict_folder<meetings::RemoteFolder>));
+                                                          const std::string& name,
+                                                          std::uint32_t color) const {
+    return logged(
+        Kind::Action, "create_folder",
+        call(Method::Post, "/teams/" + seg(team_id) + "/folders", &session)
+            .json(ah::NameColorBody{name, ah::color_text(color)})
+            .read<meetings::RemoteFolder, sh::FolderBody>(sh::strict_folder<meetings::RemoteFolder>));
 }
 
-Outcome<meetings::RemoteFolder> AccountApi::update_folder(const Session& session, const std::string& folder_id,
+Outcome<meetings::RemoteFolder> AccountApi::update_folder(const Session& session,
+                                                          const std::string& folder_id,
                                                           const std::optional<std::string>& name,
                                                           std::optional<std::uint32_t> color) const {
     ah::ChangeBody body{name, color ? std::optional<std::string>(ah::color_text(*color)) : std::nullopt};
-    return logged(Kind::Action, "update_folder",
-                  call(Method::Patch, "/folders/" + seg(folder_id), &session)
-                      .json(body)
-                      .read<meetings::RemoteFolder, sh::FolderBody>(sh::strict_folder<meetings::RemoteFolder>));
+    return logged(
+        Kind::Action, "update_folder",
+        call(Method::Patch, "/folders/" + seg(folder_id), &session)
+            .json(body)
+            .read<meetings::RemoteFolder, sh::FolderBody>(sh::strict_folder<meetings::RemoteFolder>));
 }
 
 Outcome<void> AccountApi::delete_folder(const Session& session, const std::string& folder_id) const {
-    return logged(Kind::Action, "delete_folder", call(Method::Delete, "/folders/" + seg(folder_id), &session).done());
+    return logged(Kind::Action, "delete_folder",
+                  call(Method::Delete, "/folders/" + seg(folder_id), &session).done());
 }
 
 namespace http {

@@ -46,7 +46,7 @@ struct SignInRequest {
 };
 
 class AccountApi {
-public:
+  public:
     // Installs the core's logging and builds the agent; sends nothing. The base URL is kept exactly as
     // given (a trailing "/" gives "//" before each path).
     explicit AccountApi(std::string base_url);
@@ -60,12 +60,14 @@ public:
 
     // In the interface's order.
     Outcome<RemoteTeam> accept_invitation(const Session& session, const std::string& token) const;
-    Outcome<RemoteTeam> accept_invitation_by_id(const Session& session, const std::string& invitation_id) const;
+    Outcome<RemoteTeam> accept_invitation_by_id(const Session& session,
+                                                const std::string& invitation_id) const;
     Outcome<void> cancel_invitation(const Session& session, const std::string& team_id,
                                     const std::string& invitation_id) const;
     Outcome<meetings::RemoteFolder> create_folder(const Session& session, const std::string& team_id,
                                                   const std::string& name, std::uint32_t color) const;
-    Outcome<RemoteTeam> create_team(const Session& session, const std::string& name, std::uint32_t color) const;
+    Outcome<RemoteTeam> create_team(const Session& session, const std::string& name,
+                                    std::uint32_t color) const;
     Outcome<void> decline_invitation(const Session& session, const std::string& invitation_id) const;
     Outcome<void> delete_account(const Session& session) const;
     Outcome<void> delete_folder(const Session& session, const std::string& folder_id) const;
@@ -112,7 +114,7 @@ public:
                                     const std::optional<std::string>& name,
                                     std::optional<std::uint32_t> color) const;
 
-private:
+  private:
     struct Call;
     Call call(sync::http::Method method, const std::string& path, const Session* session) const;
 

@@ -15,9 +15,12 @@ void put_be(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
 
 std::string display_text(const AccountError& error) {
     switch (error.kind()) {
-        case AccountError::Kind::Unreachable: return "core api unreachable";
-        case AccountError::Kind::Unauthorized: return "session rejected";
-        case AccountError::Kind::ProviderUnavailable: return "sign-in provider unavailable";
+        case AccountError::Kind::Unreachable:
+            return "core api unreachable";
+        case AccountError::Kind::Unauthorized:
+            return "session rejected";
+        case AccountError::Kind::ProviderUnavailable:
+            return "sign-in provider unavailable";
         case AccountError::Kind::Rejected:
             return "core api rejected the request with status " + std::to_string(error.status());
         case AccountError::Kind::Limited:
@@ -28,11 +31,14 @@ std::string display_text(const AccountError& error) {
 
 std::string debug_text(const AccountError& error) {
     switch (error.kind()) {
-        case AccountError::Kind::Unreachable: return "Unreachable";
+        case AccountError::Kind::Unreachable:
+            return "Unreachable";
         case AccountError::Kind::Unauthorized:
             return "Unauthorized { reason: " + std::string(sync::api::debug_text(error.reason())) + " }";
-        case AccountError::Kind::ProviderUnavailable: return "ProviderUnavailable";
-        case AccountError::Kind::Rejected: return "Rejected { status: " + std::to_string(error.status()) + " }";
+        case AccountError::Kind::ProviderUnavailable:
+            return "ProviderUnavailable";
+        case AccountError::Kind::Rejected:
+            return "Rejected { status: " + std::to_string(error.status()) + " }";
         case AccountError::Kind::Limited:
             return "Limited { retry_after_secs: " + std::to_string(error.retry_after_secs()) + " }";
     }
@@ -43,10 +49,17 @@ std::vector<std::uint8_t> interface_bytes(const AccountError& error) {
     std::vector<std::uint8_t> out;
     put_be(out, static_cast<std::uint32_t>(error.kind()), 4);
     switch (error.kind()) {
-        case AccountError::Kind::Unauthorized: put_be(out, static_cast<std::uint32_t>(error.reason()), 4); break;
-        case AccountError::Kind::Rejected: put_be(out, error.status(), 2); break;
-        case AccountError::Kind::Limited: put_be(out, error.retry_after_secs(), 8); break;
-        default: break;
+        case AccountError::Kind::Unauthorized:
+            put_be(out, static_cast<std::uint32_t>(error.reason()), 4);
+            break;
+        case AccountError::Kind::Rejected:
+            put_be(out, error.status(), 2);
+            break;
+        case AccountError::Kind::Limited:
+            put_be(out, error.retry_after_secs(), 8);
+            break;
+        default:
+            break;
     }
     return out;
 }

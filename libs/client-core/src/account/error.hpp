@@ -19,7 +19,7 @@ namespace client_core::account {
 using sync::api::EndReason;
 
 class AccountError {
-public:
+  public:
     // Numbered from 1 over the core interface.
     enum class Kind { Unreachable = 1, Unauthorized = 2, ProviderUnavailable = 3, Rejected = 4, Limited = 5 };
 
@@ -32,13 +32,13 @@ public:
     }
 
     Kind kind() const { return kind_; }
-    EndReason reason() const { return reason_; }                    // of Unauthorized
-    std::uint16_t status() const { return status_; }                // of Rejected
+    EndReason reason() const { return reason_; }                     // of Unauthorized
+    std::uint16_t status() const { return status_; }                 // of Rejected
     std::uint64_t retry_after_secs() const { return retry_after_; }  // of Limited
 
     bool operator==(const AccountError&) const = default;
 
-private:
+  private:
     explicit AccountError(Kind kind, EndReason reason = EndReason::Ended, std::uint16_t status = 0,
                           std::uint64_t retry_after = 0)
         : kind_(kind), reason_(reason), status_(status), retry_after_(retry_after) {}

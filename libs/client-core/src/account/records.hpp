@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/json.hpp"
+#include "meetings/records.hpp"
 
 namespace client_core::account {
 
@@ -26,14 +27,21 @@ struct RemotePerson {
     std::uint32_t color = 0;
     bool operator==(const RemotePerson&) const = default;
 };
-struct RemoteTeam {
-    std::string id;
-    std::string name;
-    std::uint32_t color = 0;
-    bool personal = false;
-    bool owner = false;
-    bool operator==(const RemoteTeam&) const = default;
-};
+// The store keeps the same team record.
+using meetings::RemoteTeam;
+
+}  // namespace client_core::account
+
+namespace client_core::meetings {
+constexpr auto describe(protocol::json::Tag<RemoteTeam>) {
+    using namespace protocol::json;
+    using R = RemoteTeam;
+    return body<R>("RemoteTeam", required("id", &R::id), required("name", &R::name).redacted(),
+                   required("color", &R::color), required("personal", &R::personal), required("owner", &R::owner));
+}
+}  // namespace client_core::meetings
+
+namespace client_core::account {
 struct RemoteIdentity {
     Provider provider = Provider::Apple;
     std::optional<std::string> email;
@@ -128,12 +136,6 @@ constexpr auto describe(pj::Tag<RemotePerson>) {
     using R = RemotePerson;
     return body<R>("RemotePerson", required("id", &R::id), required("name", &R::name).redacted(),
                    required("email", &R::email).redacted(), required("color", &R::color));
-}
-constexpr auto describe(pj::Tag<RemoteTeam>) {
-    using namespace protocol::json;
-    using R = RemoteTeam;
-    return body<R>("RemoteTeam", required("id", &R::id), required("name", &R::name).redacted(),
-                   required("color", &R::color), required("personal", &R::personal), required("owner", &R::owner));
 }
 constexpr auto describe(pj::Tag<RemoteIdentity>) {
     using namespace protocol::json;

@@ -14,7 +14,7 @@ namespace client_core::audio::socket {
 using sync::api::EndReason;
 
 class SocketError {
-public:
+  public:
     enum class Kind { Unreachable, Refused, SessionRefused, SessionEnded, Closed };
 
     static SocketError unreachable() { return SocketError(Kind::Unreachable); }
@@ -46,7 +46,7 @@ public:
 
     bool operator==(const SocketError&) const = default;
 
-private:
+  private:
     explicit SocketError(Kind kind) : kind_(kind) {}
 
     Kind kind_;

@@ -8,7 +8,10 @@
 #include "meetings/lock.hpp"
 #include "meetings/records.hpp"
 #include "meetings/sync_records.hpp"
+#include "reminders/lists.hpp"
+#include "reminders/mod.hpp"
 #include "reminders/records.hpp"
+#include "reminders/remote.hpp"
 #include "sql/sql.hpp"
 #include "utils/ids.hpp"
 #include "utils/result.hpp"
@@ -253,6 +256,75 @@ class MeetingStore {
 
     // ----- Reminders, suggestions, lists and the reminder sync -----
     // (reminders/*.cpp)
+
+    // Reminders and suggestions, for the application (reminders/mod.cpp).
+    utils::Result<std::vector<reminders::ReminderRecord>, reminders::ReminderError> reminders();
+    utils::Result<reminders::ReminderRecord, reminders::ReminderError> save_reminder(
+        const reminders::ReminderDraft& draft);
+    utils::Result<void, reminders::ReminderError> delete_reminder(std::string_view id);
+    utils::Result<std::vector<reminders::SuggestionRecord>, reminders::ReminderError> suggestions();
+    utils::Result<reminders::ReminderRecord, reminders::ReminderError> accept_suggestion(
+        std::string_view suggestion_id, const reminders::ReminderDraft& draft);
+    utils::Result<void, reminders::ReminderError> dismiss_suggestion(std::string_view suggestion_id);
+
+    // Lists, list suggestions and move suggestions, for the application (reminders/lists.cpp).
+    utils::Result<std::vector<reminders::ListRecord>, reminders::ReminderError> lists();
+    utils::Result<std::vector<reminders::ListSuggestionRecord>, reminders::ReminderError> list_suggestions();
+    utils::Result<std::vector<reminders::MoveSuggestionRecord>, reminders::ReminderError> move_suggestions();
+    utils::Result<reminders::ListRecord, reminders::ReminderError> save_list(const reminders::ListDraft& draft);
+    utils::Result<void, reminders::ReminderError> delete_list(std::string_view id);
+    utils::Result<reminders::ListRecord, reminders::ReminderError> accept_list_suggestion(
+        std::string_view suggestion_id, std::string_view list_id, std::string_view name, std::string_view color);
+    utils::Result<void, reminders::ReminderError> accept_move_suggestion(std::string_view id);
+    utils::Result<void, reminders::ReminderError> dismiss_list_suggestion(std::string_view suggestion_id);
+    utils::Result<void, reminders::ReminderError> dismiss_move_suggestion(std::string_view id);
+
+    // The reminder sync pass (reminders/lists.cpp, reminders/sync.cpp). Ids are used exactly as given.
+    // Lists.
+    utils::Result<std::vector<reminders::lists::PendingList>, reminders::ReminderError> pending_lists();
+    utils::Result<void, reminders::ReminderError> mark_list_sent(std::string_view id, std::int64_t sent_updated_at_ms,
+                                                                 std::int64_t version);
+    utils::Result<void, reminders::ReminderError> set_list_version(std::string_view id, std::int64_t version);
+    utils::Result<void, reminders::ReminderError> remove_list_row(std::string_view id);
+    utils::Result<void, reminders::ReminderError> replace_list_with_server_copy(const reminders::RemoteList& list);
+    utils::Result<void, reminders::ReminderError> drop_refused_list(std::string_view id);
+    utils::Result<void, reminders::ReminderError> refetch_list(std::string_view id);
+    // List-suggestion decisions.
+    utils::Result<std::vector<reminders::lists::PendingListDecision>, reminders::ReminderError>
+    pending_list_decisions();
+    utils::Result<void, reminders::ReminderError> settle_accepted_list_suggestion(std::string_view suggestion_id,
+                                                                                  const reminders::RemoteList& list);
+    utils::Result<void, reminders::ReminderError> settle_dismissed_list_suggestion(std::string_view suggestion_id);
+    utils::Result<void, reminders::ReminderError> settle_refused_list_suggestion(std::string_view suggestion_id,
+                                                                                 bool name_taken);
+    // Suggestion decisions.
+    utils::Result<std::vector<reminders::PendingDecision>, reminders::ReminderError> pending_decisions();
+    utils::Result<void, reminders::ReminderError> clear_reminder_list(std::string_view reminder_id);
+    utils::Result<void, reminders::ReminderError> settle_accepted_suggestion(std::string_view suggestion_id,
+                                                                             const reminders::RemoteReminder& reminder);
+    utils::Result<void, reminders::ReminderError> settle_dismissed_suggestion(std::string_view suggestion_id);
+    utils::Result<void, reminders::ReminderError> settle_closed_suggestion(std::string_view suggestion_id);
+    // Reminders.
+    utils::Result<std::vector<reminders::PendingReminder>, reminders::ReminderError> pending_reminders();
+    utils::Result<void, reminders::ReminderError> mark_reminder_sent(std::string_view id,
+                                                                     std::int64_t sent_updated_at_ms,
+                                                                     std::int64_t version);
+    utils::Result<void, reminders::ReminderError> set_reminder_version(std::string_view id, std::int64_t version);
+    utils::Result<void, reminders::ReminderError> remove_reminder_row(std::string_view id);
+    utils::Result<void, reminders::ReminderError> replace_reminder_with_server_copy(
+        const reminders::RemoteReminder& reminder);
+    utils::Result<void, reminders::ReminderError> rehome_refused_reminder(std::string_view id);
+    // Move-suggestion decisions.
+    utils::Result<std::vector<reminders::lists::PendingMoveDecision>, reminders::ReminderError>
+    pending_move_decisions();
+    utils::Result<void, reminders::ReminderError> settle_accepted_move_suggestion(
+        std::string_view id, const reminders::RemoteReminder& reminder);
+    utils::Result<void, reminders::ReminderError> settle_dismissed_move_suggestion(std::string_view id);
+    utils::Result<void, reminders::ReminderError> settle_closed_move_suggestion(std::string_view id);
+    // Pull.
+    utils::Result<std::int64_t, reminders::ReminderError> pull_cursor();
+    utils::Result<reminders::AppliedReminderChanges, reminders::ReminderError> apply_reminder_changes(
+        const reminders::ReminderChanges& changes);
 
   private:
     MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock);

@@ -28,7 +28,8 @@ const std::string kInvitation = R"({"id":"i1","email":"bo@example.com","expires_
 
 const DeviceInfo kDevice{"dev-1", "Ana's Mac", "Mac14,2", "14.5", "0.6.1", "pt_BR", "HW-1"};
 const std::string kDeviceJson =
-    "{\n    \"id\": \"dev-1\",\n    \"name\": \"Ana's Mac\",\n    \"model\": \"Mac14,2\",\n    \"os_version\": \"14.5\",\n"
+    "{\n    \"id\": \"dev-1\",\n    \"name\": \"Ana's Mac\",\n    \"model\": \"Mac14,2\",\n    "
+    "\"os_version\": \"14.5\",\n"
     "    \"app_version\": \"0.6.1\",\n    \"locale\": \"pt_BR\",\n    \"hardware_uuid\": \"HW-1\"\n  }";
 
 template <typename T>
@@ -52,74 +53,139 @@ std::vector<OpCase> op_cases() {
     using A = account::AccountApi;
     SignInRequest nameless{Provider::Google, "id-tok", "n0nce", std::nullopt, kDevice};
     return {
-        {"accept_invitation", [](const A& a, const S& s) { return error_of(a.accept_invitation(s, "tok/1")); }, "POST",
+        {"accept_invitation",
+         [](const A& a, const S& s) { return error_of(a.accept_invitation(s, "tok/1")); }, "POST",
          "/invitations/accept", true, "{\n  \"token\": \"tok/1\"\n}", kTeam},
-        {"accept_invitation_by_id", [](const A& a, const S& s) { return error_of(a.accept_invitation_by_id(s, "i1")); },
-         "POST", "/invitations/i1/accept", true, "", kTeam},
-        {"cancel_invitation", [](const A& a, const S& s) { return error_of(a.cancel_invitation(s, "t1", "i1")); },
-         "DELETE", "/teams/t1/invitations/i1", true, {}, ""},
-        {"create_folder", [](const A& a, const S& s) { return error_of(a.create_folder(s, "t1", "Q3", 0xFF)); }, "POST",
+        {"accept_invitation_by_id",
+         [](const A& a, const S& s) { return error_of(a.accept_invitation_by_id(s, "i1")); }, "POST",
+         "/invitations/i1/accept", true, "", kTeam},
+        {"cancel_invitation",
+         [](const A& a, const S& s) { return error_of(a.cancel_invitation(s, "t1", "i1")); },
+         "DELETE",
+         "/teams/t1/invitations/i1",
+         true,
+         {},
+         ""},
+        {"create_folder",
+         [](const A& a, const S& s) { return error_of(a.create_folder(s, "t1", "Q3", 0xFF)); }, "POST",
          "/teams/t1/folders", true, "{\n  \"name\": \"Q3\",\n  \"color\": \"0000FF\"\n}", kFolder},
-        {"create_team", [](const A& a, const S& s) { return error_of(a.create_team(s, "Design", 0x5F6372)); }, "POST",
-         "/teams", true, "{\n  \"name\": \"Design\",\n  \"color\": \"5F6372\"\n}", kTeam},
-        {"decline_invitation", [](const A& a, const S& s) { return error_of(a.decline_invitation(s, "i1")); }, "POST",
-         "/invitations/i1/decline", true, "", ""},
-        {"delete_account", [](const A& a, const S& s) { return error_of(a.delete_account(s)); }, "DELETE", "/me", true,
-         {}, ""},
-        {"delete_folder", [](const A& a, const S& s) { return error_of(a.delete_folder(s, "f1")); }, "DELETE",
-         "/folders/f1", true, {}, ""},
-        {"delete_team", [](const A& a, const S& s) { return error_of(a.delete_team(s, "t1")); }, "DELETE", "/teams/t1",
-         true, {}, ""},
-        {"deletion_preview", [](const A& a, const S& s) { return error_of(a.deletion_preview(s)); }, "GET",
-         "/me/deletion", true, {},
+        {"create_team", [](const A& a, const S& s) { return error_of(a.create_team(s, "Design", 0x5F6372)); },
+         "POST", "/teams", true, "{\n  \"name\": \"Design\",\n  \"color\": \"5F6372\"\n}", kTeam},
+        {"decline_invitation", [](const A& a, const S& s) { return error_of(a.decline_invitation(s, "i1")); },
+         "POST", "/invitations/i1/decline", true, "", ""},
+        {"delete_account",
+         [](const A& a, const S& s) { return error_of(a.delete_account(s)); },
+         "DELETE",
+         "/me",
+         true,
+         {},
+         ""},
+        {"delete_folder",
+         [](const A& a, const S& s) { return error_of(a.delete_folder(s, "f1")); },
+         "DELETE",
+         "/folders/f1",
+         true,
+         {},
+         ""},
+        {"delete_team",
+         [](const A& a, const S& s) { return error_of(a.delete_team(s, "t1")); },
+         "DELETE",
+         "/teams/t1",
+         true,
+         {},
+         ""},
+        {"deletion_preview",
+         [](const A& a, const S& s) { return error_of(a.deletion_preview(s)); },
+         "GET",
+         "/me/deletion",
+         true,
+         {},
          R"({"personal_notes":2,"deleted_teams":[],"kept_teams":[],"blocking_teams":[]})"},
-        {"invite", [](const A& a, const S& s) { return error_of(a.invite(s, "t1", {"bo@example.com", "cy@example.com"})); },
+        {"invite",
+         [](const A& a, const S& s) {
+             return error_of(a.invite(s, "t1", {"bo@example.com", "cy@example.com"}));
+         },
          "POST", "/teams/t1/invitations", true,
-         "{\n  \"emails\": [\n    \"bo@example.com\",\n    \"cy@example.com\"\n  ]\n}", "[" + kInvitation + "]"},
-        {"leave_team", [](const A& a, const S& s) { return error_of(a.leave_team(s, "t1")); }, "POST", "/teams/t1/leave",
-         true, "", ""},
+         "{\n  \"emails\": [\n    \"bo@example.com\",\n    \"cy@example.com\"\n  ]\n}",
+         "[" + kInvitation + "]"},
+        {"leave_team", [](const A& a, const S& s) { return error_of(a.leave_team(s, "t1")); }, "POST",
+         "/teams/t1/leave", true, "", ""},
         {"me", [](const A& a, const S& s) { return error_of(a.me(s)); }, "GET", "/me", true, {}, kAccount},
-        {"preview_invitation", [](const A& a, const S&) { return error_of(a.preview_invitation("tok")); }, "POST",
-         "/invitations/preview", false, "{\n  \"token\": \"tok\"\n}",
+        {"preview_invitation", [](const A& a, const S&) { return error_of(a.preview_invitation("tok")); },
+         "POST", "/invitations/preview", false, "{\n  \"token\": \"tok\"\n}",
          R"({"team":{"id":"t1","name":"Design","color":"5f6372"},"inviter_name":"Ana"})"},
-        {"preview_sign_in_code", [](const A& a, const S&) { return error_of(a.preview_sign_in_code("123456")); },
-         "POST", "/sessions/code/preview", false, "{\n  \"code\": \"123456\"\n}",
+        {"preview_sign_in_code",
+         [](const A& a, const S&) { return error_of(a.preview_sign_in_code("123456")); }, "POST",
+         "/sessions/code/preview", false, "{\n  \"code\": \"123456\"\n}",
          R"({"person":{"name":"Ana","email":"ana@example.com"}})"},
         {"redeem_sign_in_code",
-         [](const A& a, const S&) { return error_of(a.redeem_sign_in_code("123456", std::nullopt, kDevice)); }, "POST",
-         "/sessions/code", false, "{\n  \"code\": \"123456\",\n  \"device\": " + kDeviceJson + "\n}", kSignedIn},
-        {"remove_member", [](const A& a, const S& s) { return error_of(a.remove_member(s, "t1", "p2")); }, "DELETE",
-         "/teams/t1/members/p2", true, {}, ""},
+         [](const A& a, const S&) {
+             return error_of(a.redeem_sign_in_code("123456", std::nullopt, kDevice));
+         },
+         "POST", "/sessions/code", false, "{\n  \"code\": \"123456\",\n  \"device\": " + kDeviceJson + "\n}",
+         kSignedIn},
+        {"remove_member",
+         [](const A& a, const S& s) { return error_of(a.remove_member(s, "t1", "p2")); },
+         "DELETE",
+         "/teams/t1/members/p2",
+         true,
+         {},
+         ""},
         {"rename", [](const A& a, const S& s) { return error_of(a.rename(s, "")); }, "PATCH", "/me", true,
          "{\n  \"name\": \"\"\n}", ""},
-        {"resend_invitation", [](const A& a, const S& s) { return error_of(a.resend_invitation(s, "t1", "i1")); },
-         "POST", "/teams/t1/invitations/i1/resend", true, "", kInvitation},
-        {"revoke_session", [](const A& a, const S& s) { return error_of(a.revoke_session(s, "s1")); }, "DELETE",
-         "/sessions/s1", true, {}, ""},
-        {"rotate_team_link", [](const A& a, const S& s) { return error_of(a.rotate_team_link(s, "t1")); }, "POST",
-         "/teams/t1/link/rotate", true, "", kLink},
-        {"sessions", [](const A& a, const S& s) { return error_of(a.sessions(s)); }, "GET", "/sessions", true, {}, "[]"},
-        {"set_role", [](const A& a, const S& s) { return error_of(a.set_role(s, "t1", "p2", false)); }, "PATCH",
-         "/teams/t1/members/p2", true, "{\n  \"role\": \"member\"\n}", ""},
-        {"set_team_link", [](const A& a, const S& s) { return error_of(a.set_team_link(s, "t1", true)); }, "PUT",
-         "/teams/t1/link", true, "{\n  \"enabled\": true\n}", kLink},
-        {"sign_in", [nameless](const A& a, const S&) { return error_of(a.sign_in(nameless)); }, "POST", "/sessions",
-         false,
-         "{\n  \"provider\": \"google\",\n  \"id_token\": \"id-tok\",\n  \"nonce\": \"n0nce\",\n  \"device\": " +
+        {"resend_invitation",
+         [](const A& a, const S& s) { return error_of(a.resend_invitation(s, "t1", "i1")); }, "POST",
+         "/teams/t1/invitations/i1/resend", true, "", kInvitation},
+        {"revoke_session",
+         [](const A& a, const S& s) { return error_of(a.revoke_session(s, "s1")); },
+         "DELETE",
+         "/sessions/s1",
+         true,
+         {},
+         ""},
+        {"rotate_team_link", [](const A& a, const S& s) { return error_of(a.rotate_team_link(s, "t1")); },
+         "POST", "/teams/t1/link/rotate", true, "", kLink},
+        {"sessions",
+         [](const A& a, const S& s) { return error_of(a.sessions(s)); },
+         "GET",
+         "/sessions",
+         true,
+         {},
+         "[]"},
+        {"set_role", [](const A& a, const S& s) { return error_of(a.set_role(s, "t1", "p2", false)); },
+         "PATCH", "/teams/t1/members/p2", true, "{\n  \"role\": \"member\"\n}", ""},
+        {"set_team_link", [](const A& a, const S& s) { return error_of(a.set_team_link(s, "t1", true)); },
+         "PUT", "/teams/t1/link", true, "{\n  \"enabled\": true\n}", kLink},
+        {"sign_in", [nameless](const A& a, const S&) { return error_of(a.sign_in(nameless)); }, "POST",
+         "/sessions", false,
+         "{\n  \"provider\": \"google\",\n  \"id_token\": \"id-tok\",\n  \"nonce\": \"n0nce\",\n  "
+         "\"device\": " +
              kDeviceJson + "\n}",
          kSignedIn},
-        {"sign_out", [](const A& a, const S& s) { return error_of(a.sign_out(s)); }, "DELETE", "/sessions/current", true,
-         {}, ""},
-        {"team_people", [](const A& a, const S& s) { return error_of(a.team_people(s, "t1")); }, "GET",
-         "/teams/t1/people", true, {}, R"({"members":[]})"},
+        {"sign_out",
+         [](const A& a, const S& s) { return error_of(a.sign_out(s)); },
+         "DELETE",
+         "/sessions/current",
+         true,
+         {},
+         ""},
+        {"team_people",
+         [](const A& a, const S& s) { return error_of(a.team_people(s, "t1")); },
+         "GET",
+         "/teams/t1/people",
+         true,
+         {},
+         R"({"members":[]})"},
         {"update_device", [](const A& a, const S& s) { return error_of(a.update_device(s, kDevice)); }, "PUT",
          "/devices/current", true,
          "{\n  \"name\": \"Ana's Mac\",\n  \"model\": \"Mac14,2\",\n  \"os_version\": \"14.5\",\n"
          "  \"app_version\": \"0.6.1\",\n  \"locale\": \"pt_BR\",\n  \"hardware_uuid\": \"HW-1\"\n}",
          ""},
-        {"update_folder", [](const A& a, const S& s) { return error_of(a.update_folder(s, "f1", "Q4", std::nullopt)); },
+        {"update_folder",
+         [](const A& a, const S& s) { return error_of(a.update_folder(s, "f1", "Q4", std::nullopt)); },
          "PATCH", "/folders/f1", true, "{\n  \"name\": \"Q4\"\n}", kFolder},
-        {"update_team", [](const A& a, const S& s) { return error_of(a.update_team(s, "t1", std::nullopt, std::nullopt)); },
+        {"update_team",
+         [](const A& a, const S& s) { return error_of(a.update_team(s, "t1", std::nullopt, std::nullopt)); },
          "PATCH", "/teams/t1", true, "{}", kTeam},
     };
 }
@@ -153,7 +219,8 @@ TEST_F(ApiTest, EachAccountOperationSendsItsRequestAndSucceedsOnItsAnswer) {
         auto events = capture.events();
         ASSERT_EQ(events.size(), 1u);
         bool read = c.action == "me" || c.action == "sessions" || c.action == "deletion_preview" ||
-                    c.action == "preview_sign_in_code" || c.action == "team_people" || c.action == "preview_invitation";
+                    c.action == "preview_sign_in_code" || c.action == "team_people" ||
+                    c.action == "preview_invitation";
         EXPECT_EQ(events[0].message, read ? "account read done" : "account action done");
         EXPECT_EQ(events[0].level, read ? logging::Level::Debug : logging::Level::Info);
         EXPECT_EQ(events[0].target, "client_core::account");
@@ -174,7 +241,8 @@ TEST_F(ApiTest, TheAccountStatusRule) {
     };
     std::vector<Case> cases = {
         {Reply::json(401, R"({"reason":"revoked"})"), AccountError::unauthorized(EndReason::Revoked)},
-        {Reply::json(401, R"({"reason":"account_deleted"})"), AccountError::unauthorized(EndReason::AccountDeleted)},
+        {Reply::json(401, R"({"reason":"account_deleted"})"),
+         AccountError::unauthorized(EndReason::AccountDeleted)},
         {Reply::json(401, R"({"reason":"ended"})"), AccountError::unauthorized(EndReason::Ended)},
         {Reply::empty(401), AccountError::unauthorized(EndReason::Ended)},
         {Reply::json(401, std::string(R"({"reason":"revoked","x":")") + std::string(1024, 'x') + "\"}"),
@@ -239,13 +307,17 @@ TEST_F(ApiTest, SignInBodiesCarryTheOptionalKeysWhenGiven) {
     fake.otherwise([](const Received&) { return Reply::json(200, kSignedIn); });
     auto signed_in = account.sign_in(SignInRequest{Provider::Dev, "t", "n", "Ana", kDevice});
     ASSERT_TRUE(signed_in.ok());
-    EXPECT_EQ(fake.last().body, "{\n  \"provider\": \"dev\",\n  \"id_token\": \"t\",\n  \"nonce\": \"n\",\n  \"name\": \"Ana\",\n"
-                                "  \"device\": " + kDeviceJson + "\n}");
+    EXPECT_EQ(
+        fake.last().body,
+        "{\n  \"provider\": \"dev\",\n  \"id_token\": \"t\",\n  \"nonce\": \"n\",\n  \"name\": \"Ana\",\n"
+        "  \"device\": " +
+            kDeviceJson + "\n}");
     EXPECT_EQ(signed_in->session_id, "sess-new");
     EXPECT_TRUE(signed_in->created);
     EXPECT_EQ(signed_in->account.person.email, "ana@example.com");
     ASSERT_TRUE(account.redeem_sign_in_code("c", "v", kDevice).ok());
-    EXPECT_EQ(fake.last().body, "{\n  \"code\": \"c\",\n  \"code_verifier\": \"v\",\n  \"device\": " + kDeviceJson + "\n}");
+    EXPECT_EQ(fake.last().body,
+              "{\n  \"code\": \"c\",\n  \"code_verifier\": \"v\",\n  \"device\": " + kDeviceJson + "\n}");
 }
 
 TEST_F(ApiTest, AccountResultsAndTheirRefusals) {
@@ -275,8 +347,11 @@ TEST_F(ApiTest, AccountResultsAndTheirRefusals) {
         EXPECT_EQ(sessions.error(), AccountError::rejected(200));
     }
 
-    fake.on("GET", "/teams/t1/people",
-            Reply::json(200, R"({"members":[{"person_id":"p1","name":"Ana","email":"a@x","color":"abc","role":"owner"}]})"));
+    fake.on(
+        "GET", "/teams/t1/people",
+        Reply::json(
+            200,
+            R"({"members":[{"person_id":"p1","name":"Ana","email":"a@x","color":"abc","role":"owner"}]})"));
     auto people = account.team_people(session, "t1");
     ASSERT_FALSE(people.ok());
     EXPECT_EQ(people.error(), AccountError::rejected(200));
@@ -345,7 +420,8 @@ TEST_F(ApiTest, DeletingAMeetingForEveryone) {
         fake.otherwise([reply = c.reply](const Received&) { return reply; });
         logging::Capture capture;
         std::vector<std::string> removed;
-        auto r = account.delete_meeting(session, [&](const std::string& id) { removed.push_back(id); }, kMeeting);
+        auto r = account.delete_meeting(
+            session, [&](const std::string& id) { removed.push_back(id); }, kMeeting);
         Received req = only_request();
         EXPECT_EQ(req.method, "DELETE");
         EXPECT_EQ(req.target, std::string("/meetings/") + kMeeting);
@@ -369,6 +445,23 @@ TEST_F(ApiTest, DeletingAMeetingForEveryone) {
     }
 }
 
+// Any store with the store's delete operation; the operation releases its reference before returning.
+struct DeletingStore {
+    std::vector<std::string> deleted;
+    utils::Result<void, std::string> delete_meeting(std::string_view id) {
+        deleted.emplace_back(id);
+        return {};
+    }
+};
+
+TEST_F(ApiTest, DeletingAMeetingRemovesItFromTheStoreAndLetsTheStoreGo) {
+    fake.otherwise([](const Received&) { return Reply::empty(204); });
+    auto store = std::make_shared<DeletingStore>();
+    ASSERT_TRUE(account.delete_meeting(session, store, kMeeting).ok());
+    EXPECT_EQ(store->deleted, std::vector<std::string>{kMeeting});
+    EXPECT_EQ(store.use_count(), 1);
+}
+
 TEST(AccountApiUnreachable, KeepsTheMeetingAndSaysSo) {
     std::string url;
     {
@@ -378,7 +471,8 @@ TEST(AccountApiUnreachable, KeepsTheMeetingAndSaysSo) {
     account::AccountApi account(url);
     logging::Capture capture;
     bool removed = false;
-    auto r = account.delete_meeting({"s", "d"}, [&](const std::string&) { removed = true; }, "m1");
+    auto r = account.delete_meeting(
+        {"s", "d"}, [&](const std::string&) { removed = true; }, "m1");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), AccountError::unreachable());
     EXPECT_FALSE(removed);
@@ -393,7 +487,7 @@ TEST_F(ApiTest, TwoOperationsAtOnceBothComplete) {
     std::atomic<int> together{0};
     auto both = [&](std::string body) {
         return [&, body](const Received&) {
-            if (fake.wait_for(2, std::chrono::seconds(1))) ++together;
+            if (fake.wait_for(2, std::chrono::seconds(3))) ++together;
             return Reply::json(200, body);
         };
     };

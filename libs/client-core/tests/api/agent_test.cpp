@@ -55,11 +55,13 @@ TEST(AgentRequests, MethodsAndBodiesAreSentAsGiven) {
         Request::Body kind;
         std::string body;
     };
-    for (const Case& c : {Case{Method::Put, Request::Body::Bytes, "{\n  \"a\": 1\n}"},
-                          Case{Method::Patch, Request::Body::Bytes, "{}"},
-                          Case{Method::Delete, Request::Body::None, ""}, Case{Method::Get, Request::Body::None, ""}}) {
+    for (const Case& c :
+         {Case{Method::Put, Request::Body::Bytes, "{\n  \"a\": 1\n}"},
+          Case{Method::Patch, Request::Body::Bytes, "{}"}, Case{Method::Delete, Request::Body::None, ""},
+          Case{Method::Get, Request::Body::None, ""}}) {
         std::vector<Header> headers;
-        if (c.kind == Request::Body::Bytes) headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+        if (c.kind == Request::Body::Bytes)
+            headers.push_back({"Content-Type", "application/json; charset=utf-8"});
         auto answer = agent.send(Request{c.method, fake.base_url() + "/m/1", headers, c.kind, c.body});
         ASSERT_TRUE(answer.ok());
         Received r = fake.last();
@@ -77,7 +79,8 @@ TEST(AgentRequests, MethodsAndBodiesAreSentAsGiven) {
 TEST(AgentRequests, AHeaderThatWouldSplitTheHeadIsNeverSent) {
     CoreApiFake fake;
     Agent agent;
-    for (const std::string& bad : std::vector<std::string>{"a\r\nX-Evil: 1", std::string("a\0b", 3), "a\nb"}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"a\r\nX-Evil: 1", std::string("a\0b", 3), "a\nb"}) {
         auto answer = agent.send(get(fake.base_url() + "/x", {{"Authorization", "Bearer " + bad}}));
         ASSERT_FALSE(answer.ok());
         EXPECT_EQ(answer.error(), SendError::Failed);
@@ -102,10 +105,12 @@ TEST(AgentRedirects, CredentialsAreDroppedAndTheBodyFollowsOnlyA307Or308) {
     fake.on("POST", "/form", redirect(303, fake.base_url() + "/done"));
     fake.on("GET", "/done", Reply::empty(200));
     Agent agent;
-    std::vector<Header> headers{{"Authorization", "Bearer s1"}, {"X-Device-Id", "d1"},
+    std::vector<Header> headers{{"Authorization", "Bearer s1"},
+                                {"X-Device-Id", "d1"},
                                 {"Content-Type", "application/json; charset=utf-8"}};
 
-    auto kept = agent.send(Request{Method::Put, fake.base_url() + "/old", headers, Request::Body::Bytes, "{}"});
+    auto kept =
+        agent.send(Request{Method::Put, fake.base_url() + "/old", headers, Request::Body::Bytes, "{}"});
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept->status(), 200);
     auto requests = fake.received();
@@ -118,7 +123,8 @@ TEST(AgentRedirects, CredentialsAreDroppedAndTheBodyFollowsOnlyA307Or308) {
     EXPECT_EQ(requests[1].header("X-Device-Id"), "d1");
 
     fake.clear();
-    auto changed = agent.send(Request{Method::Post, fake.base_url() + "/form", headers, Request::Body::Bytes, "{}"});
+    auto changed =
+        agent.send(Request{Method::Post, fake.base_url() + "/form", headers, Request::Body::Bytes, "{}"});
     ASSERT_TRUE(changed.ok());
     requests = fake.received();
     ASSERT_EQ(requests.size(), 2u);
@@ -130,7 +136,8 @@ TEST(AgentRedirects, CredentialsAreDroppedAndTheBodyFollowsOnlyA307Or308) {
 
 TEST(AgentRedirects, AtMostTenInARow) {
     CoreApiFake fake;
-    for (int i = 0; i < 11; ++i) fake.on("GET", "/r" + std::to_string(i), redirect(302, "/r" + std::to_string(i + 1)));
+    for (int i = 0; i < 11; ++i)
+        fake.on("GET", "/r" + std::to_string(i), redirect(302, "/r" + std::to_string(i + 1)));
     fake.on("GET", "/r11", Reply::empty(200));
     Agent agent;
     auto ten = agent.send(get(fake.base_url() + "/r1"));
@@ -182,13 +189,13 @@ TEST(AgentRedirects, HttpsToHttpIsRefused) {
 TEST(AgentDeadlines, NoHeadInTimeIsATimeoutOfTheSend) {
     CoreApiFake fake;
     Reply slow = Reply::empty(200);
-    slow.head_delay = 600ms;
+    slow.head_delay = 3s;
     fake.on("GET", "/slow", slow);
     auto started = Clock::now();
     auto answer = short_agent(200ms).send(get(fake.base_url() + "/slow"));
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), SendError::TimedOut);
-    EXPECT_LT(Clock::now() - started, 550ms);
+    EXPECT_LT(Clock::now() - started, 2s);  // gave up long before the head
 }
 
 TEST(AgentDeadlines, ABodyStillIncompleteAtTheDeadlineIsATimeoutOfTheRead) {
@@ -349,7 +356,7 @@ TEST(AgentPool, ConcurrentCallsAllComplete) {
 }
 
 class AgentTls : public ::testing::Test {
-protected:
+  protected:
     TestAuthority authority;
     Agent agent{AgentOptions{{}, authority.certificate_pem()}};
 };

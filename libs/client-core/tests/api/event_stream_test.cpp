@@ -18,7 +18,7 @@ using testing::StreamWriter;
 
 // Hands out the given pieces one read at a time, then ends (or fails).
 class Pieces final : public EventStream::Source {
-public:
+  public:
     Pieces(std::deque<std::string> pieces, bool fail_at_end = false)
         : pieces_(std::move(pieces)), fail_(fail_at_end) {}
     std::optional<std::size_t> read(char* out, std::size_t capacity) override {
@@ -34,7 +34,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::deque<std::string> pieces_;
     bool fail_;
 };
@@ -92,7 +92,8 @@ TEST(EventStreamLines, AFailedReadOrBadUtf8EndsTheStream) {
 
 TEST(EventStreamLines, ALineWithoutEndFailsAtTheLimit) {
     std::deque<std::string> pieces;
-    for (std::size_t sent = 0; sent <= EventStream::kLineLimit; sent += 1 << 20) pieces.push_back(std::string(1 << 20, 'a'));
+    for (std::size_t sent = 0; sent <= EventStream::kLineLimit; sent += 1 << 20)
+        pieces.push_back(std::string(1 << 20, 'a'));
     EventStream::Next last{};
     EXPECT_TRUE(lines_of(pieces, &last).empty());
     EXPECT_EQ(last, EventStream::Next::Failed);
@@ -115,9 +116,9 @@ TEST_F(ApiTest, TheStreamOpensAtTheHeadAndOutlivesTheCallLimit) {
     Reply events = Reply::empty(200);
     events.headers.emplace_back("Content-Type", "text/event-stream");
     events.stream = [](StreamWriter& w) {
-        if (!w.pause(300ms)) return;  // the head has gone out; nothing yet
+        if (!w.pause(800ms)) return;  // the head has gone out; nothing yet
         for (int i = 0; i < 8; ++i) {
-            if (!w.send(": keep-alive\n") || !w.pause(250ms)) return;
+            if (!w.send(": keep-alive\n") || !w.pause(200ms)) return;
         }
         w.send("event: transcript\ndata:\n\n");
     };
@@ -125,7 +126,7 @@ TEST_F(ApiTest, TheStreamOpensAtTheHeadAndOutlivesTheCallLimit) {
     auto opened = Clock::now();
     auto stream = api.events(session, kMeeting);
     ASSERT_TRUE(stream.ok());
-    EXPECT_LT(Clock::now() - opened, 250ms);
+    EXPECT_LT(Clock::now() - opened, 700ms);  // before the first byte
     std::vector<std::string> lines;
     std::string line;
     while (stream->read_line(line) == EventStream::Next::Line) lines.push_back(line);
@@ -148,7 +149,7 @@ TEST_F(ApiTest, SilenceBeyondTheReadLimitEndsTheStream) {
     ASSERT_EQ(stream->read_line(line), EventStream::Next::Line);
     auto started = Clock::now();
     EXPECT_EQ(stream->read_line(line), EventStream::Next::Failed);
-    EXPECT_GE(Clock::now() - started, 500ms);
+    EXPECT_GE(Clock::now() - started, 900ms);
     EXPECT_LT(Clock::now() - started, 3s);
 }
 

@@ -20,12 +20,12 @@ inline constexpr const char* kMeeting = "0f8fad5b-d9cb-469f-a165-70867728950e";
 inline sync::http::AgentOptions short_limits() {
     sync::http::AgentOptions options;
     options.limits.call = std::chrono::milliseconds(1500);
-    options.limits.stream_read = std::chrono::milliseconds(600);
+    options.limits.stream_read = std::chrono::milliseconds(1000);
     return options;
 }
 
 class ApiTest : public ::testing::Test {
-protected:
+  protected:
     CoreApiFake fake;
     meetings::Session session{"sess-1", "dev-1"};
     sync::http::HttpCoreApi api{fake.base_url(), sync::http::Agent(short_limits())};

@@ -10,7 +10,8 @@ namespace {
 
 using namespace sync::api;
 
-const char* kReminder = R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":["k"],"version":2,"deleted":false})";
+const char* kReminder =
+    R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":["k"],"version":2,"deleted":false})";
 const char* kList = R"({"id":"l1","name":"L","color":"verde","position":3,"version":4,"deleted":false})";
 
 RemoteReminder reminder() {
@@ -23,7 +24,9 @@ RemoteReminder reminder() {
     r.version = 2;
     return r;
 }
-RemoteList list() { return RemoteList{"l1", "L", "verde", 3.0, 4, false}; }
+RemoteList list() {
+    return RemoteList{"l1", "L", "verde", 3.0, 4, false};
+}
 
 ReminderPutBody put_body() {
     ReminderPutBody b;
@@ -45,25 +48,48 @@ TEST_F(ApiTest, EachReminderCallSendsItsMethodPathAndBody) {
     };
     SuggestionAcceptBody accept{"r9", "t1", "T", "N", "2026-01-02", std::nullopt, 2.0, "l1"};
     std::vector<Case> cases = {
-        {"reminder_changes", [&] { (void)api.reminder_changes(session, 0); }, "GET", "/reminders?since=0", {}},
-        {"reminder_changes negative", [&] { (void)api.reminder_changes(session, -3); }, "GET", "/reminders?since=-3", {}},
+        {"reminder_changes",
+         [&] { (void)api.reminder_changes(session, 0); },
+         "GET",
+         "/reminders?since=0",
+         {}},
+        {"reminder_changes negative",
+         [&] { (void)api.reminder_changes(session, -3); },
+         "GET",
+         "/reminders?since=-3",
+         {}},
         {"put_reminder", [&] { (void)api.put_reminder(session, "r1", put_body()); }, "PUT", "/reminders/r1",
          "{\n  \"team_id\": \"t1\",\n  \"title\": \"Call Ana\",\n  \"note\": \"\",\n  \"due_date\": null,\n"
-         "  \"due_time\": null,\n  \"completed_at_ms\": null,\n  \"position\": 1.5,\n  \"base_version\": null,\n"
+         "  \"due_time\": null,\n  \"completed_at_ms\": null,\n  \"position\": 1.5,\n  \"base_version\": "
+         "null,\n"
          "  \"list_id\": null,\n  \"urgency\": null,\n  \"urgency_reason\": \"\"\n}"},
-        {"delete_reminder", [&] { (void)api.delete_reminder(session, "r1", 7); }, "DELETE",
-         "/reminders/r1?base_version=7", {}},
+        {"delete_reminder",
+         [&] { (void)api.delete_reminder(session, "r1", 7); },
+         "DELETE",
+         "/reminders/r1?base_version=7",
+         {}},
         {"accept_suggestion", [&] { (void)api.accept_suggestion(session, "s1", accept); }, "POST",
          "/suggestions/s1/accept",
          "{\n  \"reminder_id\": \"r9\",\n  \"team_id\": \"t1\",\n  \"title\": \"T\",\n  \"note\": \"N\",\n"
-         "  \"due_date\": \"2026-01-02\",\n  \"due_time\": null,\n  \"position\": 2.0,\n  \"list_id\": \"l1\"\n}"},
+         "  \"due_date\": \"2026-01-02\",\n  \"due_time\": null,\n  \"position\": 2.0,\n  \"list_id\": "
+         "\"l1\"\n}"},
         {"dismiss_suggestion", [&] { (void)api.dismiss_suggestion(session, "s1"); }, "POST",
          "/suggestions/s1/dismiss", ""},
-        {"put_list", [&] { (void)api.put_list(session, "l1", ListPutBody{"L", "ouro", 1.0, 3}); }, "PUT",
-         "/lists/l1", "{\n  \"name\": \"L\",\n  \"color\": \"ouro\",\n  \"position\": 1.0,\n  \"base_version\": 3\n}"},
-        {"delete_list", [&] { (void)api.delete_list(session, "L", 7); }, "DELETE", "/lists/L?base_version=7", {}},
+        {"put_list",
+         [&] {
+             (void)api.put_list(session, "l1", ListPutBody{"L", "ouro", 1.0, 3});
+         },
+         "PUT", "/lists/l1",
+         "{\n  \"name\": \"L\",\n  \"color\": \"ouro\",\n  \"position\": 1.0,\n  \"base_version\": 3\n}"},
+        {"delete_list",
+         [&] { (void)api.delete_list(session, "L", 7); },
+         "DELETE",
+         "/lists/L?base_version=7",
+         {}},
         {"accept_list_suggestion",
-         [&] { (void)api.accept_list_suggestion(session, "o1", ListSuggestionAcceptBody{"l2", "N", "barro"}); },
+         [&] {
+             (void)api.accept_list_suggestion(session, "o1", ListSuggestionAcceptBody{"l2", "N", "barro"});
+         },
          "POST", "/list-suggestions/o1/accept",
          "{\n  \"list_id\": \"l2\",\n  \"name\": \"N\",\n  \"color\": \"barro\"\n}"},
         {"dismiss_list_suggestion", [&] { (void)api.dismiss_list_suggestion(session, "o1"); }, "POST",
@@ -118,30 +144,33 @@ void check(CoreApiFake& fake, const std::string& method, const std::string& targ
 }
 
 TEST_F(ApiTest, ReminderChangesAnswers) {
-    check<ReminderChanges>(fake, "GET", "/reminders",
-                           {{Reply::json(200, R"({"reminders":[],"suggestions":[],"cursor":9})"),
-                             ReminderChanges{{}, {}, {}, {}, {}, 9},
-                             {}},
-                            {Reply::json(200, R"({"reminders":[],"suggestions":[]})"), {}, CoreApiError::rejected(200)},
-                            {Reply::json(409, kReminder), {}, CoreApiError::conflict()},
-                            {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)},
-                            {Reply::empty(403), {}, CoreApiError::rejected(403)}},
-                           [&] { return api.reminder_changes(session, 0); });
+    check<ReminderChanges>(
+        fake, "GET", "/reminders",
+        {{Reply::json(200, R"({"reminders":[],"suggestions":[],"cursor":9})"),
+          ReminderChanges{{}, {}, {}, {}, {}, 9},
+          {}},
+         {Reply::json(200, R"({"reminders":[],"suggestions":[]})"), {}, CoreApiError::rejected(200)},
+         {Reply::json(409, kReminder), {}, CoreApiError::conflict()},
+         {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)},
+         {Reply::empty(403), {}, CoreApiError::rejected(403)}},
+        [&] { return api.reminder_changes(session, 0); });
 }
 
 TEST_F(ApiTest, PutReminderAnswers) {
-    std::string bad_version = R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":[],"deleted":false})";
-    check<ReminderOutcome>(fake, "PUT", "/reminders/r1",
-                           {{Reply::json(200, kReminder), ReminderOutcome{ReminderSaved{reminder()}}, {}},
-                            {Reply::json(409, kReminder), ReminderOutcome{ReminderStored{reminder()}}, {}},
-                            {Reply::json(409, ""), {}, CoreApiError::rejected(409)},
-                            {Reply::json(422, R"({"error":"list"})"), ReminderOutcome{ListRefused{}}, {}},
-                            {Reply::json(422, R"({"error":"name_taken"})"), {}, CoreApiError::rejected(422)},
-                            {Reply::json(422, "oops"), {}, CoreApiError::rejected(422)},
-                            {Reply::json(200, bad_version), {}, CoreApiError::rejected(200)},
-                            {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)},
-                            {Reply::empty(404), {}, CoreApiError::rejected(404)}},
-                           [&] { return api.put_reminder(session, "r1", put_body()); });
+    std::string bad_version =
+        R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":[],"deleted":false})";
+    check<ReminderOutcome>(
+        fake, "PUT", "/reminders/r1",
+        {{Reply::json(200, kReminder), ReminderOutcome{ReminderSaved{reminder()}}, {}},
+         {Reply::json(409, kReminder), ReminderOutcome{ReminderStored{reminder()}}, {}},
+         {Reply::json(409, ""), {}, CoreApiError::rejected(409)},
+         {Reply::json(422, R"({"error":"list"})"), ReminderOutcome{ListRefused{}}, {}},
+         {Reply::json(422, R"({"error":"name_taken"})"), {}, CoreApiError::rejected(422)},
+         {Reply::json(422, "oops"), {}, CoreApiError::rejected(422)},
+         {Reply::json(200, bad_version), {}, CoreApiError::rejected(200)},
+         {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)},
+         {Reply::empty(404), {}, CoreApiError::rejected(404)}},
+        [&] { return api.put_reminder(session, "r1", put_body()); });
 }
 
 TEST_F(ApiTest, DeleteReminderAnswers) {
@@ -156,14 +185,15 @@ TEST_F(ApiTest, DeleteReminderAnswers) {
 
 TEST_F(ApiTest, SuggestionAnswers) {
     SuggestionAcceptBody accept{"r1", "t1", "T", "", {}, {}, 1.0, {}};
-    check<SuggestionOutcome>(fake, "POST", "/suggestions/s1/accept",
-                             {{Reply::json(201, kReminder), SuggestionOutcome{SuggestionAccepted{reminder()}}, {}},
-                              {Reply::json(409, kReminder), SuggestionOutcome{Closed{}}, {}},
-                              {Reply::json(409, "garbage"), SuggestionOutcome{Closed{}}, {}},
-                              {Reply::json(422, R"({"error":"list"})"), SuggestionOutcome{ListRefused{}}, {}},
-                              {Reply::json(422, R"({"error":null})"), {}, CoreApiError::rejected(422)},
-                              {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)}},
-                             [&] { return api.accept_suggestion(session, "s1", accept); });
+    check<SuggestionOutcome>(
+        fake, "POST", "/suggestions/s1/accept",
+        {{Reply::json(201, kReminder), SuggestionOutcome{SuggestionAccepted{reminder()}}, {}},
+         {Reply::json(409, kReminder), SuggestionOutcome{Closed{}}, {}},
+         {Reply::json(409, "garbage"), SuggestionOutcome{Closed{}}, {}},
+         {Reply::json(422, R"({"error":"list"})"), SuggestionOutcome{ListRefused{}}, {}},
+         {Reply::json(422, R"({"error":null})"), {}, CoreApiError::rejected(422)},
+         {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)}},
+        [&] { return api.accept_suggestion(session, "s1", accept); });
     check<SuggestionOutcome>(fake, "POST", "/suggestions/s1/dismiss",
                              {{Reply::empty(204), SuggestionOutcome{Dismissed{}}, {}},
                               {Reply::json(409, "{}"), SuggestionOutcome{Closed{}}, {}},
@@ -182,11 +212,14 @@ TEST_F(ApiTest, ListAnswers) {
                         {Reply::json(422, R"({"error":"list"})"), {}, CoreApiError::rejected(422)},
                         {Reply::empty(422), {}, CoreApiError::rejected(422)},
                         {Reply::json(422, "not json"), {}, CoreApiError::rejected(422)}},
-                       [&] { return api.put_list(session, "l1", ListPutBody{"L", "verde", 3.0, std::nullopt}); });
+                       [&] {
+                           return api.put_list(session, "l1", ListPutBody{"L", "verde", 3.0, std::nullopt});
+                       });
     check<ListOutcome>(fake, "DELETE", "/lists/l1",
                        {{Reply::empty(200), ListOutcome{ItemDeleted{}}, {}},
                         {Reply::json(409, kList), ListOutcome{ListStored{list()}}, {}},
-                        {Reply::json(401, R"({"reason":"account_deleted"})"), {},
+                        {Reply::json(401, R"({"reason":"account_deleted"})"),
+                         {},
                          CoreApiError::unauthorized(EndReason::AccountDeleted)}},
                        [&] { return api.delete_list(session, "l1", 3); });
     check<ListSuggestionOutcome>(
@@ -196,7 +229,9 @@ TEST_F(ApiTest, ListAnswers) {
          {Reply::json(422, R"({"error":"name_taken"})"), ListSuggestionOutcome{NameTaken{}}, {}},
          {Reply::json(422, R"({"error":"list"})"), {}, CoreApiError::rejected(422)},
          {Reply::json(200, R"({"id":"l1"})"), {}, CoreApiError::rejected(200)}},
-        [&] { return api.accept_list_suggestion(session, "o1", ListSuggestionAcceptBody{"l1", "L", "verde"}); });
+        [&] {
+            return api.accept_list_suggestion(session, "o1", ListSuggestionAcceptBody{"l1", "L", "verde"});
+        });
     check<ListSuggestionOutcome>(fake, "POST", "/list-suggestions/o1/dismiss",
                                  {{Reply::empty(200), ListSuggestionOutcome{Dismissed{}}, {}},
                                   {Reply::empty(409), ListSuggestionOutcome{Closed{}}, {}}},
@@ -204,25 +239,29 @@ TEST_F(ApiTest, ListAnswers) {
 }
 
 TEST_F(ApiTest, MoveSuggestionAnswers) {
-    std::string no_version = R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":[],"deleted":false})";
+    std::string no_version =
+        R"({"id":"r1","team_id":"t1","title":"T","note":"","position":1.5,"source_keys":[],"deleted":false})";
     check<MoveOutcome>(fake, "POST", "/move-suggestions/v1/accept",
                        {{Reply::json(200, kReminder), MoveOutcome{MoveAccepted{reminder()}}, {}},
                         {Reply::json(409, "x"), MoveOutcome{Closed{}}, {}},
                         {Reply::json(200, no_version), {}, CoreApiError::rejected(200)},
                         {Reply::json(422, R"({"error":"list"})"), {}, CoreApiError::rejected(422)}},
                        [&] { return api.accept_move_suggestion(session, "v1"); });
-    check<MoveOutcome>(fake, "POST", "/move-suggestions/v1/dismiss",
-                       {{Reply::empty(204), MoveOutcome{Dismissed{}}, {}},
-                        {Reply::empty(409), MoveOutcome{Closed{}}, {}},
-                        {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)}},
-                       [&] { return api.dismiss_move_suggestion(session, "v1"); });
+    check<MoveOutcome>(
+        fake, "POST", "/move-suggestions/v1/dismiss",
+        {{Reply::empty(204), MoveOutcome{Dismissed{}}, {}},
+         {Reply::empty(409), MoveOutcome{Closed{}}, {}},
+         {Reply::json(401, R"({"reason":"revoked"})"), {}, CoreApiError::unauthorized(EndReason::Revoked)}},
+        [&] { return api.dismiss_move_suggestion(session, "v1"); });
 }
 
 TEST_F(ApiTest, AFloatPositionThatIsNotFiniteIsSentAsNull) {
     fake.otherwise([](const Received&) { return Reply::empty(500); });
     ListPutBody body{"L", "verde", std::numeric_limits<double>::infinity(), 2};
     (void)api.put_list(session, "l1", body);
-    EXPECT_EQ(fake.last().body, "{\n  \"name\": \"L\",\n  \"color\": \"verde\",\n  \"position\": null,\n  \"base_version\": 2\n}");
+    EXPECT_EQ(
+        fake.last().body,
+        "{\n  \"name\": \"L\",\n  \"color\": \"verde\",\n  \"position\": null,\n  \"base_version\": 2\n}");
 }
 
 }  // namespace

@@ -32,39 +32,63 @@ std::vector<RequestCase> request_cases() {
         {"health", [](auto& a, auto& s) { (void)a.health(s); }, "GET", "/health", RequestCase::None, ""},
         {"check_session", [](auto& a, auto& s) { (void)a.check_session(s); }, "GET", "/sessions/current",
          RequestCase::None, ""},
-        {"start", [](auto& a, auto& s) { (void)a.start(s, kMeeting, 1000, "t1", std::nullopt); }, "PUT", kPath,
-         RequestCase::Json, "{\n  \"origin\": \"app\",\n  \"team_id\": \"t1\",\n  \"started_at_ms\": 1000\n}"},
-        {"start with offset", [](auto& a, auto& s) { (void)a.start(s, kMeeting, -5, "t1", std::int16_t{-120}); },
-         "PUT", kPath, RequestCase::Json,
-         "{\n  \"origin\": \"app\",\n  \"team_id\": \"t1\",\n  \"started_at_ms\": -5,\n  \"utc_offset_minutes\": -120\n}"},
+        {"start", [](auto& a, auto& s) { (void)a.start(s, kMeeting, 1000, "t1", std::nullopt); }, "PUT",
+         kPath, RequestCase::Json,
+         "{\n  \"origin\": \"app\",\n  \"team_id\": \"t1\",\n  \"started_at_ms\": 1000\n}"},
+        {"start with offset",
+         [](auto& a, auto& s) { (void)a.start(s, kMeeting, -5, "t1", std::int16_t{-120}); }, "PUT", kPath,
+         RequestCase::Json,
+         "{\n  \"origin\": \"app\",\n  \"team_id\": \"t1\",\n  \"started_at_ms\": -5,\n  "
+         "\"utc_offset_minutes\": -120\n}"},
         {"end", [](auto& a, auto& s) { (void)a.end(s, kMeeting, 5000, 4000); }, "POST", kPath + "/end",
          RequestCase::Json, "{\n  \"ended_at_ms\": 5000,\n  \"duration_ms\": 4000\n}"},
-        {"put_ended bare", [](auto& a, auto& s) { (void)a.put_ended(s, kMeeting, M{std::nullopt, 1000, 60}, {}); },
+        {"put_ended bare",
+         [](auto& a, auto& s) {
+             (void)a.put_ended(s, kMeeting, M{std::nullopt, 1000, 60}, {});
+         },
          "PUT", kPath, RequestCase::Json,
          "{\n  \"origin\": \"app\",\n  \"started_at_ms\": 1000,\n  \"utc_offset_minutes\": 60\n}"},
         {"put_ended full",
-         [](auto& a, auto& s) { (void)a.put_ended(s, kMeeting, M{M::Ended{5000, 4000}, 1000, {}}, "t2"); }, "PUT",
-         kPath, RequestCase::Json,
-         "{\n  \"origin\": \"app\",\n  \"team_id\": \"t2\",\n  \"started_at_ms\": 1000,\n  \"ended_at_ms\": 5000,\n"
+         [](auto& a, auto& s) {
+             (void)a.put_ended(s, kMeeting, M{M::Ended{5000, 4000}, 1000, {}}, "t2");
+         },
+         "PUT", kPath, RequestCase::Json,
+         "{\n  \"origin\": \"app\",\n  \"team_id\": \"t2\",\n  \"started_at_ms\": 1000,\n  \"ended_at_ms\": "
+         "5000,\n"
          "  \"duration_ms\": 4000\n}"},
-        {"put_notes", [](auto& a, auto& s) { (void)a.put_notes(s, kMeeting, {"Réunion \"A\"", "# N\n- x", 3}); },
+        {"put_notes",
+         [](auto& a, auto& s) {
+             (void)a.put_notes(s, kMeeting, {"Réunion \"A\"", "# N\n- x", 3});
+         },
          "PUT", kPath + "/notes", RequestCase::Json,
          "{\n  \"title\": \"Réunion \\\"A\\\"\",\n  \"notes\": \"# N\\n- x\",\n  \"base_version\": 3\n}"},
-        {"place", [](auto& a, auto& s) { (void)a.place(s, kMeeting, {"t1", std::nullopt}); }, "PUT",
-         kPath + "/placement", RequestCase::Json, "{\n  \"team_id\": \"t1\",\n  \"folder_id\": null\n}"},
-        {"place in folder", [](auto& a, auto& s) { (void)a.place(s, kMeeting, {"t1", "f1"}); }, "PUT",
-         kPath + "/placement", RequestCase::Json, "{\n  \"team_id\": \"t1\",\n  \"folder_id\": \"f1\"\n}"},
-        {"list_meetings", [](auto& a, auto& s) { (void)a.list_meetings(s); }, "GET", "/meetings", RequestCase::None,
-         ""},
-        {"folders", [](auto& a, auto& s) { (void)a.folders(s); }, "GET", "/folders", RequestCase::None, ""},
-        {"transcript", [](auto& a, auto& s) { (void)a.transcript(s, kMeeting); }, "GET", kPath + "/transcript",
+        {"place",
+         [](auto& a, auto& s) {
+             (void)a.place(s, kMeeting, {"t1", std::nullopt});
+         },
+         "PUT", kPath + "/placement", RequestCase::Json,
+         "{\n  \"team_id\": \"t1\",\n  \"folder_id\": null\n}"},
+        {"place in folder",
+         [](auto& a, auto& s) {
+             (void)a.place(s, kMeeting, {"t1", "f1"});
+         },
+         "PUT", kPath + "/placement", RequestCase::Json,
+         "{\n  \"team_id\": \"t1\",\n  \"folder_id\": \"f1\"\n}"},
+        {"list_meetings", [](auto& a, auto& s) { (void)a.list_meetings(s); }, "GET", "/meetings",
          RequestCase::None, ""},
+        {"folders", [](auto& a, auto& s) { (void)a.folders(s); }, "GET", "/folders", RequestCase::None, ""},
+        {"transcript", [](auto& a, auto& s) { (void)a.transcript(s, kMeeting); }, "GET",
+         kPath + "/transcript", RequestCase::None, ""},
         {"live_token", [](auto& a, auto& s) { (void)a.live_token(s, kMeeting); }, "POST",
          kPath + "/live-transcription/token", RequestCase::Empty, ""},
         {"enhanced_notes", [](auto& a, auto& s) { (void)a.enhanced_notes(s, kMeeting); }, "GET",
          kPath + "/enhanced-notes", RequestCase::None, ""},
-        {"put_enhanced", [](auto& a, auto& s) { (void)a.put_enhanced(s, kMeeting, {"body", 4}); }, "PUT",
-         kPath + "/enhanced-notes", RequestCase::Json, "{\n  \"body\": \"body\",\n  \"base_version\": 4\n}"},
+        {"put_enhanced",
+         [](auto& a, auto& s) {
+             (void)a.put_enhanced(s, kMeeting, {"body", 4});
+         },
+         "PUT", kPath + "/enhanced-notes", RequestCase::Json,
+         "{\n  \"body\": \"body\",\n  \"base_version\": 4\n}"},
         {"retry_enhance", [](auto& a, auto& s) { (void)a.retry_enhance(s, kMeeting); }, "POST",
          kPath + "/enhanced-notes/retry", RequestCase::Empty, ""},
         {"events", [](auto& a, auto& s) { (void)a.events(s, kMeeting); }, "GET", kPath + "/events",
@@ -94,7 +118,9 @@ TEST_F(ApiTest, EachMeetingCallSendsItsMethodPathHeadersAndBody) {
                 expect_no_body(r);
                 EXPECT_EQ(r.header("Content-Length"), "0");
                 break;
-            case RequestCase::Json: expect_json_body(r, c.json); break;
+            case RequestCase::Json:
+                expect_json_body(r, c.json);
+                break;
         }
     }
 }
@@ -106,7 +132,8 @@ TEST_F(ApiTest, TheUsualStatusesOfTheMeetingCalls) {
     };
     std::vector<StatusCase> cases = {
         {Reply::json(401, R"({"reason":"revoked"})"), CoreApiError::unauthorized(EndReason::Revoked)},
-        {Reply::json(401, R"({"reason":"account_deleted"})"), CoreApiError::unauthorized(EndReason::AccountDeleted)},
+        {Reply::json(401, R"({"reason":"account_deleted"})"),
+         CoreApiError::unauthorized(EndReason::AccountDeleted)},
         {Reply::json(401, R"({"reason":"ended"})"), CoreApiError::unauthorized(EndReason::Ended)},
         {Reply::json(401, R"({"reason":"Revoked"})"), CoreApiError::unauthorized(EndReason::Ended)},
         {Reply::empty(401), CoreApiError::unauthorized(EndReason::Ended)},
@@ -121,22 +148,54 @@ TEST_F(ApiTest, TheUsualStatusesOfTheMeetingCalls) {
         {Reply::empty(302), CoreApiError::rejected(302)},
     };
     std::vector<std::pair<std::string, std::function<std::optional<CoreApiError>()>>> calls = {
-        {"check_session", [&] { auto r = api.check_session(session); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"start", [&] { auto r = api.start(session, kMeeting, 1, "t", {}); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"end", [&] { auto r = api.end(session, kMeeting, 1, 1); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"place", [&] { auto r = api.place(session, kMeeting, {"t", {}}); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"folders", [&] { auto r = api.folders(session); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"live_token", [&] { auto r = api.live_token(session, kMeeting); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"events", [&] { auto r = api.events(session, kMeeting); return r.ok() ? std::nullopt : std::optional(r.error()); }},
-        {"resume", [&] { auto r = api.resume(session, kMeeting); return r.ok() ? std::nullopt : std::optional(r.error()); }},
+        {"check_session",
+         [&] {
+             auto r = api.check_session(session);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"start",
+         [&] {
+             auto r = api.start(session, kMeeting, 1, "t", {});
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"end",
+         [&] {
+             auto r = api.end(session, kMeeting, 1, 1);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"place",
+         [&] {
+             auto r = api.place(session, kMeeting, {"t", {}});
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"folders",
+         [&] {
+             auto r = api.folders(session);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"live_token",
+         [&] {
+             auto r = api.live_token(session, kMeeting);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"events",
+         [&] {
+             auto r = api.events(session, kMeeting);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
+        {"resume",
+         [&] {
+             auto r = api.resume(session, kMeeting);
+             return r.ok() ? std::nullopt : std::optional(r.error());
+         }},
     };
     for (const auto& c : cases) {
         fake.otherwise([reply = c.reply](const Received&) { return reply; });
         for (const auto& [name, call] : calls) {
             auto error = call();
             ASSERT_TRUE(error.has_value()) << name;
-            EXPECT_EQ(*error, c.error) << name << " answered " << c.reply.status << ": "
-                                       << sync::api::debug_text(*error);
+            EXPECT_EQ(*error, c.error)
+                << name << " answered " << c.reply.status << ": " << sync::api::debug_text(*error);
         }
     }
 }
@@ -148,8 +207,7 @@ TEST_F(ApiTest, StartReadsWhetherTheMeetingEnded) {
         std::optional<CoreApiError> error;
     };
     for (const Case& c : {Case{Reply::json(200, R"({"ended":true})"), true, {}},
-                          Case{Reply::json(201, "{}"), false, {}},
-                          Case{Reply::json(200, "[]"), false, {}},
+                          Case{Reply::json(201, "{}"), false, {}}, Case{Reply::json(200, "[]"), false, {}},
                           Case{Reply::json(200, "not json"), {}, CoreApiError::rejected(200)},
                           Case{Reply::json(202, R"({"ended":null})"), {}, CoreApiError::rejected(202)},
                           Case{Reply::json(409, R"({"ended":true})"), {}, CoreApiError::conflict()}}) {
@@ -179,8 +237,11 @@ TEST_F(ApiTest, CallsWithoutAResultNeverReadTheBody) {
 TEST_F(ApiTest, PutNotesReadsItsOwnConflict) {
     using sync::api::NotesSent;
     using sync::api::NotesStored;
-    fake.on("PUT", kPath + "/notes",
-            Reply::json(409, R"({"title":"T","notes":"N","notes_version":5,"last_edited_by":"p2","last_edited_by_name":"Ana"})"));
+    fake.on(
+        "PUT", kPath + "/notes",
+        Reply::json(
+            409,
+            R"({"title":"T","notes":"N","notes_version":5,"last_edited_by":"p2","last_edited_by_name":"Ana"})"));
     auto stored = api.put_notes(session, kMeeting, {"t", "n", 4});
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(std::get<NotesStored>(*stored).notes, (meetings::NotesCopy{"T", "N", 5, "p2", "Ana"}));
@@ -211,9 +272,14 @@ TEST_F(ApiTest, PutEnhancedTellsItsConflictsApart) {
     std::vector<Case> cases = {
         {Reply::json(409, R"({"error":"note_not_ready"})"), EnhancedOutcome{EnhancedNotReady{}}, {}},
         {Reply::json(409, R"({"error":"note-not-ready"})"), {}, CoreApiError::rejected(409)},
-        {Reply::json(409, R"({"body":"B","body_version":4})"), EnhancedOutcome{EnhancedStored{"B", 4, {}, {}}}, {}},
-        {Reply::json(409, R"({"error":null,"body":"B","body_version":4,"last_edited_by":"p","last_edited_by_name":"Ana"})"),
-         EnhancedOutcome{EnhancedStored{"B", 4, "p", "Ana"}}, {}},
+        {Reply::json(409, R"({"body":"B","body_version":4})"),
+         EnhancedOutcome{EnhancedStored{"B", 4, {}, {}}},
+         {}},
+        {Reply::json(
+             409,
+             R"({"error":null,"body":"B","body_version":4,"last_edited_by":"p","last_edited_by_name":"Ana"})"),
+         EnhancedOutcome{EnhancedStored{"B", 4, "p", "Ana"}},
+         {}},
         {Reply::json(409, R"({"body":"B"})"), {}, CoreApiError::rejected(409)},
         {Reply::json(200, R"({"body_version":9})"), EnhancedOutcome{EnhancedSaved{9}}, {}},
         {Reply::json(200, R"({})"), {}, CoreApiError::rejected(200)},
@@ -258,10 +324,13 @@ TEST_F(ApiTest, HealthIsReadWhateverTheStatus) {
     };
     std::vector<Case> cases = {
         {Reply::json(503, R"({"min_client_version":"0.6.0","modules":{"meetings":"ok","ai":"down"}})"),
-         sync::api::Health{"0.6.0", true}, {}},
+         sync::api::Health{"0.6.0", true},
+         {}},
         {Reply::json(200, "{}"), sync::api::Health{"", false}, {}},
         {Reply::json(200, R"({"modules":{"meetings":"OK"}})"), sync::api::Health{"", false}, {}},
-        {Reply::json(200, R"({"modules":{"meetings":"down","meetings":"ok"}})"), sync::api::Health{"", true}, {}},
+        {Reply::json(200, R"({"modules":{"meetings":"down","meetings":"ok"}})"),
+         sync::api::Health{"", true},
+         {}},
         {Reply::json(401, R"({"reason":"revoked"})"), sync::api::Health{"", false}, {}},
         {Reply::json(200, R"("up")"), {}, CoreApiError::rejected(200)},
         {Reply::json(502, "<html>"), {}, CoreApiError::rejected(502)},
@@ -281,7 +350,8 @@ TEST_F(ApiTest, HealthIsReadWhateverTheStatus) {
 
 TEST_F(ApiTest, EnhancedNotesFollowTheNoteRule) {
     using meetings::EnhancedState;
-    fake.on("GET", kPath + "/enhanced-notes", Reply::json(200, R"({"state":"ready","body":"B","title":"T","body_version":3})"));
+    fake.on("GET", kPath + "/enhanced-notes",
+            Reply::json(200, R"({"state":"ready","body":"B","title":"T","body_version":3})"));
     auto ready = api.enhanced_notes(session, kMeeting);
     ASSERT_TRUE(ready.ok());
     EXPECT_EQ(*ready, (meetings::EnhancedNote{EnhancedState::Ready, "B", "T", 3}));
@@ -300,18 +370,25 @@ TEST_F(ApiTest, EnhancedNotesFollowTheNoteRule) {
 }
 
 TEST_F(ApiTest, TranscriptLinesNeedAKnownChannel) {
-    fake.on("GET", kPath + "/transcript",
-            Reply::json(200, R"({"closed":true,"lines":[{"channel":"mic","line_seq":1,"start_sample":0,"end_sample":48000,"text":"hi","confidence":0.5,"language":"en"},["system",2,48000,96000,"yo"]],"resumptions":[{"resumed_at_ms":5,"start_sample":96000}]})"));
+    fake.on(
+        "GET", kPath + "/transcript",
+        Reply::json(
+            200,
+            R"({"closed":true,"lines":[{"channel":"mic","line_seq":1,"start_sample":0,"end_sample":48000,"text":"hi","confidence":0.5,"language":"en"},["system",2,48000,96000,"yo"]],"resumptions":[{"resumed_at_ms":5,"start_sample":96000}]})"));
     auto good = api.transcript(session, kMeeting);
     ASSERT_TRUE(good.ok());
     EXPECT_TRUE(good->closed);
     ASSERT_EQ(good->lines.size(), 2u);
-    EXPECT_EQ(good->lines[0], (sync::api::RemoteLine{meetings::AudioChannel::Mic, 1, 0, 48000, "hi", 0.5f, "en"}));
+    EXPECT_EQ(good->lines[0],
+              (sync::api::RemoteLine{meetings::AudioChannel::Mic, 1, 0, 48000, "hi", 0.5f, "en"}));
     EXPECT_EQ(good->lines[1].channel, meetings::AudioChannel::System);
     EXPECT_EQ(good->resumptions, (std::vector<meetings::ResumptionMark>{{5, 96000}}));
 
-    fake.on("GET", kPath + "/transcript",
-            Reply::json(206, R"({"closed":false,"lines":[{"channel":"mic","line_seq":1,"start_sample":0,"end_sample":1,"text":"a"},{"channel":"Mic","line_seq":2,"start_sample":1,"end_sample":2,"text":"b"}]})"));
+    fake.on(
+        "GET", kPath + "/transcript",
+        Reply::json(
+            206,
+            R"({"closed":false,"lines":[{"channel":"mic","line_seq":1,"start_sample":0,"end_sample":1,"text":"a"},{"channel":"Mic","line_seq":2,"start_sample":1,"end_sample":2,"text":"b"}]})"));
     auto bad = api.transcript(session, kMeeting);
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(), CoreApiError::rejected(200));
@@ -319,14 +396,25 @@ TEST_F(ApiTest, TranscriptLinesNeedAKnownChannel) {
 
 TEST_F(ApiTest, ListedColoursFallBackToGrafite) {
     logging::Capture capture;
-    fake.on("GET", "/folders", Reply::json(200, R"([{"id":"f1","team_id":"t1","name":"A","color":"0000ff"},{"id":"f2","team_id":"t1","name":"B","color":"#00ff00"},{"id":"f3","team_id":"t1","name":"C","color":"5f6372"}])"));
+    fake.on(
+        "GET", "/folders",
+        Reply::json(
+            200,
+            R"([{"id":"f1","team_id":"t1","name":"A","color":"0000ff"},{"id":"f2","team_id":"t1","name":"B","color":"#00ff00"},{"id":"f3","team_id":"t1","name":"C","color":"5f6372"}])"));
     auto folders = api.folders(session);
     ASSERT_TRUE(folders.ok());
-    EXPECT_EQ(*folders, (std::vector<meetings::RemoteFolder>{
-                            {"f1", "t1", "A", 0x0000FF}, {"f2", "t1", "B", 0x5F6372}, {"f3", "t1", "C", 0x5F6372}}));
-    EXPECT_EQ(capture.find("a listed color does not parse; showing it in grafite", "client_core::sync::http").size(), 1u);
+    EXPECT_EQ(*folders,
+              (std::vector<meetings::RemoteFolder>{
+                  {"f1", "t1", "A", 0x0000FF}, {"f2", "t1", "B", 0x5F6372}, {"f3", "t1", "C", 0x5F6372}}));
+    EXPECT_EQ(capture.find("a listed color does not parse; showing it in grafite", "client_core::sync::http")
+                  .size(),
+              1u);
 
-    fake.on("GET", "/meetings", Reply::json(200, R"([{"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"person_id":null,"name":"Ana","color":"FF0000"}},{"meeting_id":"m2","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","folder_id":"f1","recorded_by":{"name":"Bo","color":"red"},"last_edited_by":"p1","last_edited_by_name":"Bo"}])"));
+    fake.on(
+        "GET", "/meetings",
+        Reply::json(
+            200,
+            R"([{"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"person_id":null,"name":"Ana","color":"FF0000"}},{"meeting_id":"m2","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","folder_id":"f1","recorded_by":{"name":"Bo","color":"red"},"last_edited_by":"p1","last_edited_by_name":"Bo"}])"));
     auto listed = api.list_meetings(session);
     ASSERT_TRUE(listed.ok());
     ASSERT_EQ(listed->size(), 2u);
@@ -342,7 +430,8 @@ TEST_F(ApiTest, ListedColoursFallBackToGrafite) {
 }
 
 TEST_F(ApiTest, LiveTokenAndResume) {
-    fake.on("POST", kPath + "/live-transcription/token", Reply::json(201, R"(["wss://live.example/x","tok-secret"])"));
+    fake.on("POST", kPath + "/live-transcription/token",
+            Reply::json(201, R"(["wss://live.example/x","tok-secret"])"));
     auto token = api.live_token(session, kMeeting);
     ASSERT_TRUE(token.ok());
     EXPECT_EQ(*token, (sync::api::LiveToken{"wss://live.example/x", "tok-secret"}));
@@ -353,7 +442,8 @@ TEST_F(ApiTest, LiveTokenAndResume) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), CoreApiError::rejected(200));
 
-    fake.on("POST", kPath + "/resume", Reply::json(200, R"({"start_sample":96000,"next_seq":{"mic":7,"system":3},"duration_ms":2000})"));
+    fake.on("POST", kPath + "/resume",
+            Reply::json(200, R"({"start_sample":96000,"next_seq":{"mic":7,"system":3},"duration_ms":2000})"));
     auto resumed = api.resume(session, kMeeting);
     ASSERT_TRUE(resumed.ok());
     EXPECT_EQ(*resumed, (sync::api::ResumedMeeting{96000, 7, 3, 2000}));
@@ -365,9 +455,10 @@ TEST_F(ApiTest, IdentifiersAreOnePathSegment) {
         std::string id;
         std::string target;
     };
-    for (const Case& c : {Case{kMeeting, kPath + "/end"}, Case{"../me", "/meetings/..%2Fme/end"},
-                          Case{"..", "/meetings/%2E%2E/end"}, Case{".", "/meetings/%2E/end"},
-                          Case{"a b?c#d", "/meetings/a%20b%3Fc%23d/end"}, Case{"é", "/meetings/%C3%A9/end"}}) {
+    for (const Case& c :
+         {Case{kMeeting, kPath + "/end"}, Case{"../me", "/meetings/..%2Fme/end"},
+          Case{"..", "/meetings/%2E%2E/end"}, Case{".", "/meetings/%2E/end"},
+          Case{"a b?c#d", "/meetings/a%20b%3Fc%23d/end"}, Case{"é", "/meetings/%C3%A9/end"}}) {
         fake.clear();
         EXPECT_TRUE(api.end(session, c.id, 1, 1).ok());
         EXPECT_EQ(only_request().target, c.target) << c.id;

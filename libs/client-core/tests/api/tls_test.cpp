@@ -10,7 +10,7 @@ namespace {
 using testing::TestAuthority;
 
 class TlsTest : public ::testing::Test {
-protected:
+  protected:
     TestAuthority authority;
     meetings::Session session{"sess-1", "dev-1"};
 
@@ -19,8 +19,10 @@ protected:
 
 TEST_F(TlsTest, TheTestAuthorityIsTrusted) {
     CoreApiFake fake({authority.issue({"localhost"}), "localhost"});
-    fake.on("GET", "/health", Reply::json(200, R"({"min_client_version":"0.6.0","modules":{"meetings":"ok"}})"));
-    fake.on("GET", "/me", Reply::json(200, R"({"person":{"id":"p","name":"n","email":"e","color":"000000"},"teams":[]})"));
+    fake.on("GET", "/health",
+            Reply::json(200, R"({"min_client_version":"0.6.0","modules":{"meetings":"ok"}})"));
+    fake.on("GET", "/me",
+            Reply::json(200, R"({"person":{"id":"p","name":"n","email":"e","color":"000000"},"teams":[]})"));
     sync::http::HttpCoreApi api(fake.base_url(), trusting());
     auto health = api.health(session);
     ASSERT_TRUE(health.ok());

@@ -17,7 +17,9 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -43,7 +45,9 @@ std::string hex(std::size_t n) {
 
 }  // namespace
 
-std::string Received::path() const { return target.substr(0, target.find('?')); }
+std::string Received::path() const {
+    return target.substr(0, target.find('?'));
+}
 
 std::optional<std::string> Received::header(std::string_view name) const {
     for (const auto& [n, v] : headers) {
@@ -74,7 +78,8 @@ struct CoreApiFake::Listener {
 
 CoreApiFake::CoreApiFake() : CoreApiFake(Options{}) {}
 
-CoreApiFake::CoreApiFake(Options options) : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
+CoreApiFake::CoreApiFake(Options options)
+    : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
     if (options_.tls) {
         listener_->tls.emplace(asio::ssl::context::tls_server);
         const auto& id = *options_.tls;
@@ -110,7 +115,8 @@ CoreApiFake::~CoreApiFake() {
 }
 
 std::string CoreApiFake::base_url() const {
-    return std::string(options_.tls ? "https://" : "http://") + options_.host_name + ":" + std::to_string(port_);
+    return std::string(options_.tls ? "https://" : "http://") + options_.host_name + ":" +
+           std::to_string(port_);
 }
 
 void CoreApiFake::on(const std::string& method, const std::string& target, Handler handler) {
@@ -228,7 +234,7 @@ void CoreApiFake::accept_loop() {
 template <typename Stream>
 void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::string& server_name) {
     class Writer : public StreamWriter {
-    public:
+      public:
         Writer(Stream& s, const CoreApiFake& fake) : stream_(s), fake_(fake) {}
         bool send(std::string_view bytes) override {
             if (fake_.stopping() || !ok_) return false;
@@ -242,7 +248,7 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
         bool pause(std::chrono::milliseconds duration) override { return fake_.sleep_for(duration); }
         bool ok() const { return ok_; }
 
-    private:
+      private:
         Stream& stream_;
         const CoreApiFake& fake_;
         bool ok_ = true;
@@ -279,7 +285,8 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
             return;
         }
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
-                           std::string(http::obsolete_reason(static_cast<http::status>(reply.status))) + "\r\n";
+                           std::string(http::obsolete_reason(static_cast<http::status>(reply.status))) +
+                           "\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         if (reply.stream) {
             head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
@@ -292,8 +299,8 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         if (reply.close) head += "Connection: close\r\n";
         head += "\r\n";
-        std::size_t split = reply.body_delay.count() > 0 ? std::min(reply.body_split, reply.body.size())
-                                                          : reply.body.size();
+        std::size_t split =
+            reply.body_delay.count() > 0 ? std::min(reply.body_split, reply.body.size()) : reply.body.size();
         if (!write_all(stream, head + reply.body.substr(0, split))) return;
         if (split < reply.body.size()) {
             if (!sleep_for(reply.body_delay)) return;

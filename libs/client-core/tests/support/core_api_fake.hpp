@@ -42,7 +42,7 @@ class CoreApiFake;
 
 // Writes a chunked body piece by piece for a streaming reply.
 class StreamWriter {
-public:
+  public:
     virtual ~StreamWriter() = default;
     // Sends the bytes as one chunk now; false once the client is gone or the server stops.
     virtual bool send(std::string_view bytes) = 0;
@@ -72,10 +72,10 @@ struct Reply {
 using Handler = std::function<Reply(const Received&)>;
 
 class CoreApiFake {
-public:
+  public:
     struct Options {
-        std::optional<TlsIdentity> tls;        // TLS with this certificate, else plain HTTP
-        std::string host_name = "127.0.0.1";   // the host of base_url(); "localhost" suits TLS
+        std::optional<TlsIdentity> tls;       // TLS with this certificate, else plain HTTP
+        std::string host_name = "127.0.0.1";  // the host of base_url(); "localhost" suits TLS
     };
 
     CoreApiFake();
@@ -100,9 +100,9 @@ public:
     // Waits until at least `count` requests arrived.
     bool wait_for(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::size_t connections() const;  // accepted so far
-    void clear();                      // forgets the recorded requests
+    void clear();                     // forgets the recorded requests
 
-private:
+  private:
     struct Listener;
 
     void accept_loop();
@@ -124,7 +124,7 @@ private:
     Handler otherwise_;
     std::vector<Received> received_;
     std::size_t accepted_ = 0;
-    std::size_t live_ = 0;          // connection threads still running
+    std::size_t live_ = 0;           // connection threads still running
     std::vector<int> open_sockets_;  // native handles of live connections, shut down at teardown
 };
 

@@ -12,7 +12,9 @@
 namespace client_core::testing {
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("test authority: ") + what); }
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("test authority: ") + what);
+}
 
 EVP_PKEY* new_key() {
     EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -32,8 +34,8 @@ void set_serial(X509* cert) {
 }
 
 void set_name(X509_NAME* name, const std::string& common_name) {
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
 }
 
 void add_extension(X509* cert, X509* issuer, int nid, const std::string& value) {

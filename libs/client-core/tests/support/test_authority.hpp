@@ -14,7 +14,7 @@ struct TlsIdentity {
 };
 
 class TestAuthority {
-public:
+  public:
     explicit TestAuthority(const std::string& name = "pelmoset test authority");
     ~TestAuthority();
     TestAuthority(const TestAuthority&) = delete;
@@ -26,7 +26,7 @@ public:
     TlsIdentity issue(const std::vector<std::string>& dns_names,
                       const std::vector<std::string>& ip_addresses = {}) const;
 
-private:
+  private:
     struct Keys;
     std::unique_ptr<Keys> keys_;
     std::string certificate_pem_;

@@ -30,7 +30,7 @@ TEST(LiveMessages, ResultsBecomeEvents) {
     EXPECT_EQ(*no_type, (LiveEvent{LiveEvent::Final{"x", std::nullopt, std::nullopt, 1.5, 3.5}}));
     auto null_type = parse_message(frame("null", "false", R"([{"transcript":"y","confidence":0.9,"languages":["pt"]}])"));
     ASSERT_TRUE(null_type);
-    EXPECT_EQ(*null_type, (LiveEvent{LiveEvent::Interim{"y", 1.5, 3.5}}));
+    EXPECT_EQ(*null_type, (LiveEvent{LiveEvent::Partial{"y", 1.5, 3.5}}));
     auto array = parse_message(R"([null,0.5,1.25,true,[[["only"]]]])");
     ASSERT_TRUE(array);
     EXPECT_EQ(*array, (LiveEvent{LiveEvent::Final{"only", std::nullopt, std::nullopt, 0.5, 1.75}}));

@@ -55,8 +55,8 @@ struct CodeBody {
 constexpr auto describe(protocol::json::Tag<CodeBody>) {
     using namespace protocol::json;
     using B = CodeBody;
-    return body<B>("CodeBody", required("code", &B::code), omitted_when_absent("code_verifier", &B::code_verifier),
-                   required("device", &B::device));
+    return body<B>("CodeBody", required("code", &B::code),
+                   omitted_when_absent("code_verifier", &B::code_verifier), required("device", &B::device));
 }
 
 // POST /sessions/code/preview

@@ -57,11 +57,16 @@ bool valid_utf8(std::string_view s) {
 
 std::string debug_text(const CoreApiError& error) {
     switch (error.kind()) {
-        case CoreApiError::Kind::Unreachable: return "Unreachable";
-        case CoreApiError::Kind::Conflict: return "Conflict";
-        case CoreApiError::Kind::Unauthorized: return "Unauthorized(" + std::string(debug_text(error.reason())) + ")";
-        case CoreApiError::Kind::Rejected: return "Rejected(" + std::to_string(error.status()) + ")";
-        case CoreApiError::Kind::SessionChanged: return "SessionChanged";
+        case CoreApiError::Kind::Unreachable:
+            return "Unreachable";
+        case CoreApiError::Kind::Conflict:
+            return "Conflict";
+        case CoreApiError::Kind::Unauthorized:
+            return "Unauthorized(" + std::string(debug_text(error.reason())) + ")";
+        case CoreApiError::Kind::Rejected:
+            return "Rejected(" + std::to_string(error.status()) + ")";
+        case CoreApiError::Kind::SessionChanged:
+            return "SessionChanged";
     }
     return "Unreachable";
 }
@@ -130,8 +135,10 @@ EventStream::Next EventStream::read_line(std::string& line) {
     return Next::Line;
 }
 
-std::optional<meetings::EnhancedNote> enhanced_note(const std::string& state, const std::optional<std::string>& body,
-                                                    const std::optional<std::string>& title, std::int64_t version) {
+std::optional<meetings::EnhancedNote> enhanced_note(const std::string& state,
+                                                    const std::optional<std::string>& body,
+                                                    const std::optional<std::string>& title,
+                                                    std::int64_t version) {
     meetings::EnhancedNote note;
     if (state == "generating") {
         note.state = meetings::EnhancedState::Generating;

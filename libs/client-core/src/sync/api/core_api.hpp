@@ -28,7 +28,7 @@ using meetings::Session;
 
 // The error of every CoreApi call. Calls return it and log nothing; callers log its debug text.
 class CoreApiError {
-public:
+  public:
     enum class Kind { Unreachable, Conflict, Unauthorized, Rejected, SessionChanged };
 
     static CoreApiError unreachable() { return CoreApiError(Kind::Unreachable); }
@@ -45,7 +45,7 @@ public:
 
     bool operator==(const CoreApiError&) const = default;
 
-private:
+  private:
     explicit CoreApiError(Kind kind, EndReason reason = EndReason::Ended, std::uint16_t status = 0)
         : kind_(kind), reason_(reason), status_(status) {}
 
@@ -77,7 +77,7 @@ struct MeetingTimes {
 
 struct NotesEdit {
     std::string title;
-    std::string notes;  // Markdown
+    std::string notes;              // Markdown
     std::int64_t base_version = 0;  // the notes version the edit was made on
 
     bool operator==(const NotesEdit&) const = default;
@@ -149,7 +149,7 @@ struct RemoteLine {
 
 struct RemoteTranscript {
     bool closed = false;
-    std::vector<RemoteLine> lines;                     // in the answer's order
+    std::vector<RemoteLine> lines;                      // in the answer's order
     std::vector<meetings::ResumptionMark> resumptions;  // in the answer's order
 
     bool operator==(const RemoteTranscript&) const = default;
@@ -242,9 +242,9 @@ using MoveOutcome = std::variant<MoveAccepted, Dismissed, Closed>;
 // when the server closes it or a read fails (the read limit of 45 s without a byte included); dropping
 // it ends the request. Belongs to the thread that opened it.
 class EventStream {
-public:
+  public:
     class Source {
-    public:
+      public:
         virtual ~Source() = default;
         // Up to `capacity` bytes into `out`; 0 at the end; none when the read failed.
         virtual std::optional<std::size_t> read(char* out, std::size_t capacity) = 0;
@@ -268,7 +268,7 @@ public:
     // line when not empty. A line that is not UTF-8, or a failed read, is Failed and ends the stream.
     Next read_line(std::string& line);
 
-private:
+  private:
     bool fill();  // false at the end or on failure (see failed_)
 
     std::unique_ptr<Source> source_;
@@ -282,18 +282,20 @@ private:
 // --- the interface ---
 
 class CoreApi {
-public:
+  public:
     virtual ~CoreApi() = default;
 
     // 0 to 15: the meeting side.
     virtual Outcome<Health> health(const Session& session) const = 0;
     virtual Outcome<void> check_session(const Session& session) const = 0;
     // Answers whether the server holds the meeting as ended.
-    virtual Outcome<bool> start(const Session& session, const std::string& meeting_id, std::int64_t started_at_ms,
-                                const std::string& team_id, std::optional<std::int16_t> utc_offset_minutes) const = 0;
+    virtual Outcome<bool> start(const Session& session, const std::string& meeting_id,
+                                std::int64_t started_at_ms, const std::string& team_id,
+                                std::optional<std::int16_t> utc_offset_minutes) const = 0;
     virtual Outcome<void> end(const Session& session, const std::string& meeting_id, std::int64_t ended_at_ms,
                               std::int64_t duration_ms) const = 0;
-    virtual Outcome<void> put_ended(const Session& session, const std::string& meeting_id, const MeetingTimes& times,
+    virtual Outcome<void> put_ended(const Session& session, const std::string& meeting_id,
+                                    const MeetingTimes& times,
                                     const std::optional<std::string>& team_id) const = 0;
     virtual Outcome<NotesOutcome> put_notes(const Session& session, const std::string& meeting_id,
                                             const NotesEdit& edit) const = 0;
@@ -302,7 +304,8 @@ public:
                                                     const Placement& placement) const = 0;
     virtual Outcome<std::vector<RemoteMeeting>> list_meetings(const Session& session) const = 0;
     virtual Outcome<std::vector<meetings::RemoteFolder>> folders(const Session& session) const = 0;
-    virtual Outcome<RemoteTranscript> transcript(const Session& session, const std::string& meeting_id) const = 0;
+    virtual Outcome<RemoteTranscript> transcript(const Session& session,
+                                                 const std::string& meeting_id) const = 0;
     virtual Outcome<LiveToken> live_token(const Session& session, const std::string& meeting_id) const = 0;
     virtual Outcome<meetings::EnhancedNote> enhanced_notes(const Session& session,
                                                            const std::string& meeting_id) const = 0;
@@ -320,7 +323,8 @@ public:
                                                   const ReminderPutBody& reminder) const = 0;
     virtual Outcome<ReminderOutcome> delete_reminder(const Session& session, const std::string& reminder_id,
                                                      std::int64_t base_version) const = 0;
-    virtual Outcome<SuggestionOutcome> accept_suggestion(const Session& session, const std::string& suggestion_id,
+    virtual Outcome<SuggestionOutcome> accept_suggestion(const Session& session,
+                                                         const std::string& suggestion_id,
                                                          const SuggestionAcceptBody& acceptance) const = 0;
     virtual Outcome<SuggestionOutcome> dismiss_suggestion(const Session& session,
                                                           const std::string& suggestion_id) const = 0;
@@ -328,18 +332,22 @@ public:
                                           const ListPutBody& list) const = 0;
     virtual Outcome<ListOutcome> delete_list(const Session& session, const std::string& list_id,
                                              std::int64_t base_version) const = 0;
-    virtual Outcome<ListSuggestionOutcome> accept_list_suggestion(const Session& session, const std::string& offer_id,
-                                                                  const ListSuggestionAcceptBody& acceptance) const = 0;
+    virtual Outcome<ListSuggestionOutcome> accept_list_suggestion(
+        const Session& session, const std::string& offer_id,
+        const ListSuggestionAcceptBody& acceptance) const = 0;
     virtual Outcome<ListSuggestionOutcome> dismiss_list_suggestion(const Session& session,
                                                                    const std::string& offer_id) const = 0;
-    virtual Outcome<MoveOutcome> accept_move_suggestion(const Session& session, const std::string& offer_id) const = 0;
+    virtual Outcome<MoveOutcome> accept_move_suggestion(const Session& session,
+                                                        const std::string& offer_id) const = 0;
     virtual Outcome<MoveOutcome> dismiss_move_suggestion(const Session& session,
                                                          const std::string& offer_id) const = 0;
 };
 
 // The AI-note rule: "generating", "ready" (which needs a body), "empty", "failed"; none for anything else.
-std::optional<meetings::EnhancedNote> enhanced_note(const std::string& state, const std::optional<std::string>& body,
-                                                    const std::optional<std::string>& title, std::int64_t version);
+std::optional<meetings::EnhancedNote> enhanced_note(const std::string& state,
+                                                    const std::optional<std::string>& body,
+                                                    const std::optional<std::string>& title,
+                                                    std::int64_t version);
 
 // The data of a "note" event as an AI note; none when it does not decode or the AI-note rule refuses it.
 std::optional<meetings::EnhancedNote> parse_note_event(std::string_view data);

@@ -21,7 +21,9 @@ void global_init() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -71,8 +73,8 @@ std::string scheme_of(const std::string& url) {
 std::string origin_of(const std::string& url) {
     UrlHandle h;
     if (curl_url_set(h.u, CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return url;
-    std::string key = h.get(CURLUPART_SCHEME).value_or("") + "://" + h.get(CURLUPART_HOST).value_or("") + ":" +
-                      h.get(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("");
+    std::string key = h.get(CURLUPART_SCHEME).value_or("") + "://" + h.get(CURLUPART_HOST).value_or("") +
+                      ":" + h.get(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("");
     std::transform(key.begin(), key.end(), key.begin(), lower);
     return key;
 }
@@ -81,7 +83,8 @@ std::string origin_of(const std::string& url) {
 std::optional<std::string> resolve(const std::string& base, const std::string& location) {
     UrlHandle h;
     if (curl_url_set(h.u, CURLUPART_URL, base.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return std::nullopt;
-    if (curl_url_set(h.u, CURLUPART_URL, location.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return std::nullopt;
+    if (curl_url_set(h.u, CURLUPART_URL, location.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK)
+        return std::nullopt;
     return h.get(CURLUPART_URL);
 }
 
@@ -93,21 +96,30 @@ bool is_redirect(std::uint16_t status) {
 
 std::string_view method_name(Method method) {
     switch (method) {
-        case Method::Get: return "GET";
-        case Method::Post: return "POST";
-        case Method::Put: return "PUT";
-        case Method::Patch: return "PATCH";
-        case Method::Delete: return "DELETE";
+        case Method::Get:
+            return "GET";
+        case Method::Post:
+            return "POST";
+        case Method::Put:
+            return "PUT";
+        case Method::Patch:
+            return "PATCH";
+        case Method::Delete:
+            return "DELETE";
     }
     return "GET";
 }
 
 std::string_view send_error_name(SendError error) {
     switch (error) {
-        case SendError::Failed: return "Failed";
-        case SendError::TimedOut: return "TimedOut";
-        case SendError::TooManyRedirects: return "TooManyRedirects";
-        case SendError::InsecureRedirect: return "InsecureRedirect";
+        case SendError::Failed:
+            return "Failed";
+        case SendError::TimedOut:
+            return "TimedOut";
+        case SendError::TooManyRedirects:
+            return "TooManyRedirects";
+        case SendError::InsecureRedirect:
+            return "InsecureRedirect";
     }
     return "Failed";
 }
@@ -132,7 +144,7 @@ struct Channel {
 };
 
 class Pool {
-public:
+  public:
     explicit Pool(AgentOptions options) : options_(std::move(options)), limits_(options_.limits) {}
 
     const AgentOptions& options() const { return options_; }
@@ -180,7 +192,7 @@ public:
         // `dropped` closes its connections after the lock is released (declared before the lock).
     }
 
-private:
+  private:
     void prune(Clock::time_point now, std::vector<std::unique_ptr<Channel>>& out) {
         while (!idle_.empty() && now - idle_.front()->idle_since >= limits_.idle_for) {
             out.push_back(std::move(idle_.front()));
@@ -196,9 +208,13 @@ private:
 
 // One request on one channel, from its start to the end of its answer's body.
 class Exchange {
-public:
-    Exchange(std::shared_ptr<Pool> pool, std::unique_ptr<Channel> channel, bool stream, Clock::time_point deadline)
-        : pool_(std::move(pool)), channel_(std::move(channel)), options_(pool_->options()), stream_(stream),
+  public:
+    Exchange(std::shared_ptr<Pool> pool, std::unique_ptr<Channel> channel, bool stream,
+             Clock::time_point deadline)
+        : pool_(std::move(pool)),
+          channel_(std::move(channel)),
+          options_(pool_->options()),
+          stream_(stream),
           deadline_(deadline) {}
 
     ~Exchange() {
@@ -228,8 +244,8 @@ public:
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (options_.trusted_ca_pem) {
-            curl_blob blob{const_cast<char*>(options_.trusted_ca_pem->data()), options_.trusted_ca_pem->size(),
-                           CURL_BLOB_COPY};
+            curl_blob blob{const_cast<char*>(options_.trusted_ca_pem->data()),
+                           options_.trusted_ca_pem->size(), CURL_BLOB_COPY};
             curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
             curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
         }
@@ -243,7 +259,8 @@ public:
         if (stream_) {
             connect_ms = static_cast<long>(limits.stream_connect.count());
         } else {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
             connect_ms = static_cast<long>(std::max<long long>(left, 1));
         }
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(connect_ms, 1L));
@@ -257,11 +274,14 @@ public:
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         } else {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(request.kind == Request::Body::Bytes ? body_.size() : 0));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.kind == Request::Body::Bytes ? body_.c_str() : "");
+            curl_easy_setopt(
+                e, CURLOPT_POSTFIELDSIZE_LARGE,
+                static_cast<curl_off_t>(request.kind == Request::Body::Bytes ? body_.size() : 0));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                             request.kind == Request::Body::Bytes ? body_.c_str() : "");
         }
-        if (request.method != Method::Get && !(request.method == Method::Post && request.kind != Request::Body::None)) {
+        if (request.method != Method::Get &&
+            !(request.method == Method::Post && request.kind != Request::Body::None)) {
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, name.data());
         }
 
@@ -358,8 +378,10 @@ public:
         }
     }
 
-private:
-    void append_header(const std::string& line) { headers_list_ = curl_slist_append(headers_list_, line.c_str()); }
+  private:
+    void append_header(const std::string& line) {
+        headers_list_ = curl_slist_append(headers_list_, line.c_str());
+    }
 
     Clock::time_point wait_limit() const {
         return stream_ ? last_progress_ + options_.limits.stream_read : deadline_;
@@ -492,8 +514,12 @@ Answer::Answer(Answer&&) noexcept = default;
 Answer& Answer::operator=(Answer&&) noexcept = default;
 Answer::~Answer() = default;
 
-std::uint16_t Answer::status() const { return exchange_->status(); }
-const std::vector<Header>& Answer::headers() const { return exchange_->headers(); }
+std::uint16_t Answer::status() const {
+    return exchange_->status();
+}
+const std::vector<Header>& Answer::headers() const {
+    return exchange_->headers();
+}
 
 std::optional<std::string_view> Answer::header(std::string_view name) const {
     for (const auto& h : exchange_->headers()) {
@@ -502,8 +528,12 @@ std::optional<std::string_view> Answer::header(std::string_view name) const {
     return std::nullopt;
 }
 
-utils::Result<std::string, ReadError> Answer::read_body(std::size_t limit) { return exchange_->read_body(limit); }
-void Answer::discard() { exchange_->discard(); }
+utils::Result<std::string, ReadError> Answer::read_body(std::size_t limit) {
+    return exchange_->read_body(limit);
+}
+void Answer::discard() {
+    exchange_->discard();
+}
 utils::Result<std::size_t, ReadError> Answer::read_some(char* out, std::size_t capacity) {
     return exchange_->read_some(out, capacity);
 }
@@ -513,9 +543,13 @@ Agent::Agent(AgentOptions options) : options_(std::move(options)) {
     pool_ = std::make_shared<Pool>(options_);
 }
 
-utils::Result<Answer, SendError> Agent::send(Request request) const { return run(std::move(request), false); }
+utils::Result<Answer, SendError> Agent::send(Request request) const {
+    return run(std::move(request), false);
+}
 
-utils::Result<Answer, SendError> Agent::open_stream(Request request) const { return run(std::move(request), true); }
+utils::Result<Answer, SendError> Agent::open_stream(Request request) const {
+    return run(std::move(request), true);
+}
 
 utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const {
     auto deadline = stream ? Clock::time_point::max() : Clock::now() + options_.limits.call;
@@ -524,9 +558,12 @@ utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const 
             std::make_unique<Exchange>(pool_, pool_->take(origin_of(request.url)), stream, deadline);
         if (!exchange->start(request)) return utils::Err{SendError::Failed};
         switch (exchange->wait_head()) {
-            case Exchange::Wait::Ready: break;
-            case Exchange::Wait::TimedOut: return utils::Err{SendError::TimedOut};
-            case Exchange::Wait::Failed: return utils::Err{SendError::Failed};
+            case Exchange::Wait::Ready:
+                break;
+            case Exchange::Wait::TimedOut:
+                return utils::Err{SendError::TimedOut};
+            case Exchange::Wait::Failed:
+                return utils::Err{SendError::Failed};
         }
         std::uint16_t status = exchange->status();
         std::optional<std::string> location;
@@ -564,6 +601,8 @@ utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const 
     }
 }
 
-Agent agent() { return Agent(AgentOptions{}); }
+Agent agent() {
+    return Agent(AgentOptions{});
+}
 
 }  // namespace client_core::sync::http

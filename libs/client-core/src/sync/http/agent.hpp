@@ -81,7 +81,7 @@ class Pool;
 // An answer whose head has arrived; its body is read on demand. Move-only; dropping it before the body
 // ended closes the connection, dropping it after keeps the connection for reuse.
 class Answer {
-public:
+  public:
     Answer(Answer&&) noexcept;
     Answer& operator=(Answer&&) noexcept;
     ~Answer();
@@ -101,7 +101,7 @@ public:
     // read limit. Answers 0 at the end of the body.
     utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity);
 
-private:
+  private:
     friend class Agent;
     explicit Answer(std::unique_ptr<Exchange> exchange);
     std::unique_ptr<Exchange> exchange_;
@@ -110,7 +110,7 @@ private:
 // The configured client. Copies share one pool of idle connections; every method may be called from any
 // number of threads at once.
 class Agent {
-public:
+  public:
     explicit Agent(AgentOptions options = {});
 
     const Limits& limits() const { return options_.limits; }
@@ -121,7 +121,7 @@ public:
     // stream connect limit, and the stream read limit for every wait on the server (the head included).
     utils::Result<Answer, SendError> open_stream(Request request) const;
 
-private:
+  private:
     utils::Result<Answer, SendError> run(Request request, bool stream) const;
 
     AgentOptions options_;

@@ -16,7 +16,7 @@ Outcome<Answer> answered(utils::Result<Answer, SendError> sent) {
 
 // The event stream's bytes, straight from the answer body.
 class AnswerSource final : public api::EventStream::Source {
-public:
+  public:
     explicit AnswerSource(Answer answer) : answer_(std::move(answer)) {}
     std::optional<std::size_t> read(char* out, std::size_t capacity) override {
         auto n = answer_.read_some(out, capacity);
@@ -24,7 +24,7 @@ public:
         return *n;
     }
 
-private:
+  private:
     Answer answer_;
 };
 
@@ -53,7 +53,8 @@ bool refused_with(Answer& answer, std::string_view code) {
 
 HttpCoreApi::HttpCoreApi(std::string base_url) : HttpCoreApi(std::move(base_url), agent()) {}
 
-HttpCoreApi::HttpCoreApi(std::string base_url, Agent agent) : base_url_(std::move(base_url)), agent_(std::move(agent)) {}
+HttpCoreApi::HttpCoreApi(std::string base_url, Agent agent)
+    : base_url_(std::move(base_url)), agent_(std::move(agent)) {}
 
 Request HttpCoreApi::request(Method method, const std::string& path, const api::Session& session) const {
     Request r;
@@ -114,15 +115,16 @@ Outcome<bool> HttpCoreApi::start(const api::Session& session, const std::string&
     return answer->ended;
 }
 
-Outcome<void> HttpCoreApi::end(const api::Session& session, const std::string& meeting_id, std::int64_t ended_at_ms,
-                               std::int64_t duration_ms) const {
+Outcome<void> HttpCoreApi::end(const api::Session& session, const std::string& meeting_id,
+                               std::int64_t ended_at_ms, std::int64_t duration_ms) const {
     Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/end", session);
     json_body(r, EndBody{ended_at_ms, duration_ms});
     return no_result(std::move(r));
 }
 
 Outcome<void> HttpCoreApi::put_ended(const api::Session& session, const std::string& meeting_id,
-                                     const api::MeetingTimes& times, const std::optional<std::string>& team_id) const {
+                                     const api::MeetingTimes& times,
+                                     const std::optional<std::string>& team_id) const {
     MeetingPutBody body;
     body.team_id = team_id;
     body.started_at_ms = times.started_at_ms;
@@ -147,9 +149,9 @@ Outcome<api::NotesOutcome> HttpCoreApi::put_notes(const api::Session& session, c
         auto stored = read_result<StoredNotesBody>(answer);
         if (!stored.ok()) return utils::Err{stored.error()};
         StoredNotesBody& b = *stored;
-        return api::NotesOutcome{api::NotesStored{meetings::NotesCopy{std::move(b.title), std::move(b.notes),
-                                                                      b.notes_version, std::move(b.last_edited_by),
-                                                                      std::move(b.last_edited_by_name)}}};
+        return api::NotesOutcome{api::NotesStored{
+            meetings::NotesCopy{std::move(b.title), std::move(b.notes), b.notes_version,
+                                std::move(b.last_edited_by), std::move(b.last_edited_by_name)}}};
     }
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     auto version = read_result<NotesVersionBody>(answer);
@@ -157,7 +159,8 @@ Outcome<api::NotesOutcome> HttpCoreApi::put_notes(const api::Session& session, c
     return api::NotesOutcome{api::NotesSent{version->notes_version}};
 }
 
-Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& session, const std::string& meeting_id,
+Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& session,
+                                                          const std::string& meeting_id,
                                                           const api::Placement& placement) const {
     Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/placement", session);
     json_body(r, PlacementPutBody{placement.team_id, placement.folder_id});
@@ -171,7 +174,8 @@ Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& se
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     auto held = read_result<PlacementBody>(answer);
     if (!held.ok()) return utils::Err{held.error()};
-    return std::optional<api::Placement>(api::Placement{std::move(held->team_id), std::move(held->folder_id)});
+    return std::optional<api::Placement>(
+        api::Placement{std::move(held->team_id), std::move(held->folder_id)});
 }
 
 Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::Session& session) const {
@@ -210,8 +214,10 @@ Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& sessi
     return out;
 }
 
-Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session, const std::string& meeting_id) const {
-    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/live-transcription/token", session);
+Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session,
+                                                const std::string& meeting_id) const {
+    Request r =
+        request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/live-transcription/token", session);
     empty_body(r);
     auto body = json_answer<LiveTokenBody>(send(std::move(r)));
     if (!body.ok()) return utils::Err{body.error()};
@@ -228,7 +234,8 @@ Outcome<meetings::EnhancedNote> HttpCoreApi::enhanced_notes(const api::Session& 
     return std::move(*note);
 }
 
-Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& session, const std::string& meeting_id,
+Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& session,
+                                                        const std::string& meeting_id,
                                                         const api::EnhancedNoteEdit& edit) const {
     Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes", session);
     json_body(r, EnhancedPutBody{edit.body, edit.base_version});
@@ -254,12 +261,14 @@ Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& sess
 }
 
 Outcome<void> HttpCoreApi::retry_enhance(const api::Session& session, const std::string& meeting_id) const {
-    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes/retry", session);
+    Request r =
+        request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes/retry", session);
     empty_body(r);
     return no_result(std::move(r));
 }
 
-Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session, const std::string& meeting_id) const {
+Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session,
+                                              const std::string& meeting_id) const {
     Request r = request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/events", session);
     r.headers.push_back({"Accept", "text/event-stream"});
     auto sent = answered(agent_.open_stream(std::move(r)));
@@ -269,20 +278,24 @@ Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session, const
     return api::EventStream(std::make_unique<AnswerSource>(std::move(answer)));
 }
 
-Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session, const std::string& meeting_id) const {
+Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session,
+                                                 const std::string& meeting_id) const {
     Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/resume", session);
     empty_body(r);
     auto body = json_answer<ResumedBody>(send(std::move(r)));
     if (!body.ok()) return utils::Err{body.error()};
-    return api::ResumedMeeting{body->start_sample, body->next_seq.mic, body->next_seq.system, body->duration_ms};
+    return api::ResumedMeeting{body->start_sample, body->next_seq.mic, body->next_seq.system,
+                               body->duration_ms};
 }
 
-Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session, std::int64_t since) const {
+Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session,
+                                                            std::int64_t since) const {
     return json_answer<api::ReminderChanges>(
         send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
 }
 
-Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session, const std::string& reminder_id,
+Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session,
+                                                        const std::string& reminder_id,
                                                         const api::ReminderPutBody& reminder) const {
     Request r = request(Method::Put, "/reminders/" + path_segment(reminder_id), session);
     json_body(r, reminder);
@@ -307,10 +320,10 @@ Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& sess
 Outcome<api::ReminderOutcome> HttpCoreApi::delete_reminder(const api::Session& session,
                                                            const std::string& reminder_id,
                                                            std::int64_t base_version) const {
-    auto sent = answered(send(request(Method::Delete,
-                                      "/reminders/" + path_segment(reminder_id) +
-                                          "?base_version=" + std::to_string(base_version),
-                                      session)));
+    auto sent = answered(send(
+        request(Method::Delete,
+                "/reminders/" + path_segment(reminder_id) + "?base_version=" + std::to_string(base_version),
+                session)));
     if (!sent.ok()) return utils::Err{sent.error()};
     Answer& answer = *sent;
     if (answer.status() == 409) {
@@ -323,9 +336,9 @@ Outcome<api::ReminderOutcome> HttpCoreApi::delete_reminder(const api::Session& s
     return api::ReminderOutcome{api::ItemDeleted{}};
 }
 
-Outcome<api::SuggestionOutcome> HttpCoreApi::accept_suggestion(const api::Session& session,
-                                                               const std::string& suggestion_id,
-                                                               const api::SuggestionAcceptBody& acceptance) const {
+Outcome<api::SuggestionOutcome> HttpCoreApi::accept_suggestion(
+    const api::Session& session, const std::string& suggestion_id,
+    const api::SuggestionAcceptBody& acceptance) const {
     Request r = request(Method::Post, "/suggestions/" + path_segment(suggestion_id) + "/accept", session);
     json_body(r, acceptance);
     auto sent = answered(send(std::move(r)));
@@ -347,7 +360,8 @@ Outcome<api::SuggestionOutcome> HttpCoreApi::accept_suggestion(const api::Sessio
 
 Outcome<api::SuggestionOutcome> HttpCoreApi::dismiss_suggestion(const api::Session& session,
                                                                 const std::string& suggestion_id) const {
-    return dismissal<api::SuggestionOutcome>(session, "/suggestions/" + path_segment(suggestion_id) + "/dismiss");
+    return dismissal<api::SuggestionOutcome>(session,
+                                             "/suggestions/" + path_segment(suggestion_id) + "/dismiss");
 }
 
 Outcome<api::ListOutcome> HttpCoreApi::put_list(const api::Session& session, const std::string& list_id,
@@ -375,7 +389,8 @@ Outcome<api::ListOutcome> HttpCoreApi::put_list(const api::Session& session, con
 Outcome<api::ListOutcome> HttpCoreApi::delete_list(const api::Session& session, const std::string& list_id,
                                                    std::int64_t base_version) const {
     auto sent = answered(send(request(
-        Method::Delete, "/lists/" + path_segment(list_id) + "?base_version=" + std::to_string(base_version), session)));
+        Method::Delete, "/lists/" + path_segment(list_id) + "?base_version=" + std::to_string(base_version),
+        session)));
     if (!sent.ok()) return utils::Err{sent.error()};
     Answer& answer = *sent;
     if (answer.status() == 409) {
@@ -389,7 +404,8 @@ Outcome<api::ListOutcome> HttpCoreApi::delete_list(const api::Session& session, 
 }
 
 Outcome<api::ListSuggestionOutcome> HttpCoreApi::accept_list_suggestion(
-    const api::Session& session, const std::string& offer_id, const api::ListSuggestionAcceptBody& acceptance) const {
+    const api::Session& session, const std::string& offer_id,
+    const api::ListSuggestionAcceptBody& acceptance) const {
     Request r = request(Method::Post, "/list-suggestions/" + path_segment(offer_id) + "/accept", session);
     json_body(r, acceptance);
     auto sent = answered(send(std::move(r)));
@@ -411,7 +427,8 @@ Outcome<api::ListSuggestionOutcome> HttpCoreApi::accept_list_suggestion(
 
 Outcome<api::ListSuggestionOutcome> HttpCoreApi::dismiss_list_suggestion(const api::Session& session,
                                                                          const std::string& offer_id) const {
-    return dismissal<api::ListSuggestionOutcome>(session, "/list-suggestions/" + path_segment(offer_id) + "/dismiss");
+    return dismissal<api::ListSuggestionOutcome>(session,
+                                                 "/list-suggestions/" + path_segment(offer_id) + "/dismiss");
 }
 
 Outcome<api::MoveOutcome> HttpCoreApi::accept_move_suggestion(const api::Session& session,

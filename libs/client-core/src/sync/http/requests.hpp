@@ -22,8 +22,9 @@ struct MeetingPutBody {
 constexpr auto describe(protocol::json::Tag<MeetingPutBody>) {
     using namespace protocol::json;
     using B = MeetingPutBody;
-    return body<B>("MeetingPutBody", required("origin", &B::origin), omitted_when_absent("team_id", &B::team_id),
-                   required("started_at_ms", &B::started_at_ms), omitted_when_absent("ended_at_ms", &B::ended_at_ms),
+    return body<B>("MeetingPutBody", required("origin", &B::origin),
+                   omitted_when_absent("team_id", &B::team_id), required("started_at_ms", &B::started_at_ms),
+                   omitted_when_absent("ended_at_ms", &B::ended_at_ms),
                    omitted_when_absent("duration_ms", &B::duration_ms),
                    omitted_when_absent("utc_offset_minutes", &B::utc_offset_minutes));
 }

@@ -10,8 +10,8 @@ std::string path_segment(std::string_view id) {
     out.reserve(id.size());
     for (char ch : id) {
         auto c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += ch;
         } else {
@@ -48,9 +48,14 @@ std::optional<std::string> refusal(Answer& answer) {
 
 api::CoreApiError status_error(Answer& answer) {
     switch (answer.status()) {
-        case 401: return api::CoreApiError::unauthorized(end_reason(answer));
-        case 409: answer.discard(); return api::CoreApiError::conflict();
-        default: answer.discard(); return api::CoreApiError::rejected(answer.status());
+        case 401:
+            return api::CoreApiError::unauthorized(end_reason(answer));
+        case 409:
+            answer.discard();
+            return api::CoreApiError::conflict();
+        default:
+            answer.discard();
+            return api::CoreApiError::rejected(answer.status());
     }
 }
 

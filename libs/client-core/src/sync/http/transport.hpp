@@ -37,7 +37,9 @@ void json_body(Request& request, const T& body) {
     request.headers.push_back({"Content-Type", std::string(kJsonContentType)});
 }
 
-inline bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
+inline bool is_success(std::uint16_t status) {
+    return status >= 200 && status <= 299;
+}
 
 // The end reason of a 401 answer: at most 1,024 bytes of its body by the reason rule; Ended when the
 // body cannot be read or is longer.
