@@ -277,5 +277,14 @@ TEST_F(UploaderTest, AMeetingWhoseAudioWasAcknowledgedEarlierStillGetsItsEnd) {
     EXPECT_EQ(fake.connections(), 2);
 }
 
+TEST_F(UploaderTest, AFailureEscapingThePassEndsOnlyTheThread) {
+    store->throwing = true;
+    start();
+    EXPECT_TRUE(up->wait_stopped(10s));
+    auto logged_error = capture.find("the audio upload thread failed");
+    ASSERT_EQ(logged_error.size(), 1u);
+    EXPECT_EQ(logged_error[0].field("error"), "test store throws");
+}
+
 }  // namespace
 }  // namespace client_core::audio::uploader

@@ -293,5 +293,15 @@ TEST_F(Live, ShutdownEndsTheThreadsWithoutReleasing) {
     EXPECT_EQ(released, 0);
 }
 
+TEST_F(Live, AFailureEscapingAChannelEndsOnlyItsThread) {
+    store->throwing = true;
+    start();
+    manager->push("m1", Channel::Mic, 0, block());
+    ASSERT_TRUE(eventually([&] { return released == 1; }));
+    EXPECT_EQ(logged("the live transcript thread failed"), 1u);
+    EXPECT_TRUE(manager->wait_threads_ended(2s));
+    EXPECT_FALSE(manager->holds("m1"));
+}
+
 }  // namespace
 }  // namespace client_core::live::manager

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace client_core::test {
 
@@ -99,6 +100,7 @@ StoreResult<bool> MemorySpoolStore::has_unsent_lines(const std::string& meeting_
 }
 
 StoreResult<std::vector<std::string>> MemorySpoolStore::upload_candidates() {
+    if (throwing) throw std::runtime_error("test store throws");
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
     std::vector<std::pair<std::int64_t, std::string>> found;
@@ -168,6 +170,7 @@ StoreResult<void> MemorySpoolStore::mark_line_uploaded(const std::string& meetin
 }
 
 StoreResult<std::optional<bool>> MemorySpoolStore::remote_open(const std::string& meeting_id) {
+    if (throwing) throw std::runtime_error("test store throws");
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
     auto it = meetings_.find(key(meeting_id));

@@ -32,6 +32,8 @@ class MemorySpoolStore final : public audio::SpoolStore {
     // Refuse every operation (true) or only spooling.
     std::atomic<bool> failing{false};
     std::atomic<bool> refuse_spool{false};
+    // upload_candidates and remote_open throw, as a broken dependency might.
+    std::atomic<bool> throwing{false};
 
     std::vector<audio::AudioChunk> spooled(const std::string& id) const;  // decoded, by (channel, seq)
     std::map<std::tuple<std::string, audio::Channel, std::uint64_t>, Line> lines() const;
