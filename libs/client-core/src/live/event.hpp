@@ -26,8 +26,6 @@ struct LiveEvent {
         bool operator==(const Partial&) const = default;
     };
 
-    using Interim = Partial;  // the provider's name for a partial result
-
     std::variant<Final, Partial> kind;
 
     bool is_final() const { return std::holds_alternative<Final>(kind); }
