@@ -1,0 +1,58 @@
+#include "audio/meeting_spool.hpp"
+#include "meetings/store.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace client_core::audio {
+namespace {
+
+constexpr const char* kMeeting = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
+constexpr std::uint64_t kBeyond = std::uint64_t{1} << 63;
+
+TEST(MeetingSpool, PositionsBeyondTheStoredRangeNeitherWrapNorFail) {
+    test::TempDir dir;
+    auto opened = meetings::MeetingStore::open((dir.path() / "s.sqlite").string());
+    ASSERT_TRUE(opened.ok());
+    ASSERT_TRUE(
+        (*opened)->begin(kMeeting, "t", utils::Timestamp::from_unix_millis(1000), "team", std::nullopt));
+    auto spool = spool_store(*opened);
+    for (std::uint64_t seq = 0; seq < 3; ++seq) {
+        ASSERT_TRUE(spool->spool_chunk(kMeeting, AudioChunk{Channel::Mic, seq, seq * 960, {{1}}}).ok());
+    }
+    auto none = spool->chunks_from(kMeeting, kBeyond, kBeyond);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->empty());
+    auto all = spool->chunks_from(kMeeting, 1, 0);
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ((*all)[0].payload, protocol::encode_client(AudioChunk{Channel::Mic, 1, 960, {{1}}}));
+
+    EXPECT_TRUE(spool->mark_line_uploaded(kMeeting, Channel::Mic, UINT64_MAX, "x").ok());
+    EXPECT_TRUE(spool->delete_acked_chunks(kMeeting, Channel::Mic, UINT64_MAX).ok());
+    EXPECT_FALSE(*spool->has_spooled_audio(kMeeting));
+}
+
+TEST(MeetingSpool, LinesRoundTrip) {
+    test::TempDir dir;
+    auto opened = meetings::MeetingStore::open((dir.path() / "s.sqlite").string());
+    ASSERT_TRUE(opened.ok());
+    ASSERT_TRUE(
+        (*opened)->begin(kMeeting, "t", utils::Timestamp::from_unix_millis(1000), "team", std::nullopt));
+    ASSERT_TRUE((*opened)->mark_remote_open(kMeeting));
+    auto spool = spool_store(*opened);
+    StoredLine line{Channel::System, 4, 100, "hello", 900, 0.5f, std::string("en")};
+    ASSERT_TRUE(spool->upsert_live_line(kMeeting, Channel::System, line).ok());
+    EXPECT_EQ(*spool->last_line_seq(kMeeting, Channel::System), 4);
+    EXPECT_EQ(*spool->last_line_seq(kMeeting, Channel::Mic), std::nullopt);
+    auto unsent = spool->unsent_lines(kMeeting);
+    ASSERT_TRUE(unsent.ok());
+    ASSERT_EQ(unsent->size(), 1u);
+    EXPECT_EQ((*unsent)[0], line);
+    EXPECT_EQ(*spool->upload_candidates(), std::vector<std::string>{kMeeting});
+    ASSERT_TRUE(spool->mark_line_uploaded(kMeeting, Channel::System, 4, "hello").ok());
+    EXPECT_FALSE(*spool->has_unsent_lines(kMeeting));
+}
+
+}  // namespace
+}  // namespace client_core::audio
