@@ -22,6 +22,13 @@ void Timeline::mark(std::uint64_t stream_position, std::uint64_t meeting_sample)
     marks_.emplace_back(stream_position, meeting_sample);
 }
 
+void Timeline::forget_before(std::uint64_t stream_position) {
+    auto it = std::upper_bound(marks_.begin(), marks_.end(), stream_position,
+                               [](std::uint64_t p, const auto& m) { return p < m.first; });
+    if (it == marks_.begin()) return;
+    marks_.erase(marks_.begin(), std::prev(it));
+}
+
 std::uint64_t Timeline::to_meeting(std::uint64_t stream_position) const {
     auto it = std::upper_bound(marks_.begin(), marks_.end(), stream_position,
                                [](std::uint64_t p, const auto& m) { return p < m.first; });

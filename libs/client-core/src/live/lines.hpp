@@ -31,6 +31,9 @@ class Timeline {
     // Replaces the last mark when it has the same stream position, else appends.
     void mark(std::uint64_t stream_position, std::uint64_t meeting_sample);
 
+    // Drops the marks before the last one at or before this stream position (audio confirmed up to it).
+    void forget_before(std::uint64_t stream_position);
+
     // The meeting sample of a stream position (saturating).
     std::uint64_t to_meeting(std::uint64_t stream_position) const;
 

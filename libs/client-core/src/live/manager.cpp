@@ -479,8 +479,7 @@ class ChannelTask {
             a.history_samples -= a.history.front().second.samples.size();
             a.history.pop_front();
         }
-        // The timeline keeps its marks: it offers no way to drop the confirmed ones, and they only grow
-        // with gaps in the audio.
+        a.timeline.forget_before(*confirmed);
     }
 
     void session_failed() {

@@ -303,5 +303,18 @@ TEST_F(Live, AFailureEscapingAChannelEndsOnlyItsThread) {
     EXPECT_FALSE(manager->holds("m1"));
 }
 
+TEST(TimelineForget, KeepsTheMarkThatCoversTheConfirmedPosition) {
+    Timeline t(1000);
+    t.mark(480, 5000);
+    t.mark(960, 9000);
+    t.forget_before(700);
+    EXPECT_EQ(t.marks(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{480, 5000}, {960, 9000}}));
+    EXPECT_EQ(t.to_meeting(500), 5020u);
+    t.forget_before(100);  // before the first kept mark: nothing changes
+    EXPECT_EQ(t.marks().size(), 2u);
+    t.forget_before(5000);
+    EXPECT_EQ(t.marks(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{960, 9000}}));
+}
+
 }  // namespace
 }  // namespace client_core::live::manager
