@@ -1,0 +1,269 @@
+// The state that a MeetingSync shares with its threads ("meeting-sync", the event followers and the audio
+// callbacks), the status and outcome types of the sync engine, the give-up tables and the checked call
+// through which every Core API call of the worker runs.
+#pragma once
+
+#include "audio/intake.hpp"
+#include "audio/store.hpp"
+#include "audio/uploader.hpp"
+#include "live/manager.hpp"
+#include "logging/logging.hpp"
+#include "meetings/store.hpp"
+#include "sync/api/core_api.hpp"
+#include "sync/session_slot.hpp"
+#include "utils/steady_clock.hpp"
+#include "utils/time.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace client_core::sync::events {
+class Watch;
+}
+
+namespace client_core::sync::worker {
+
+inline constexpr std::string_view kLogTarget = "client_core::sync::worker";
+inline constexpr std::string_view kRemindersLogTarget = "client_core::sync::worker::reminders";
+inline constexpr std::string_view kCoreVersion = "0.6.1";
+
+using api::CoreApi;
+using api::CoreApiError;
+using api::EndReason;
+using api::Session;
+
+enum class RemoteStatus { Available, Unavailable, Outdated, SessionEnded, Disconnected, AccountDeleted };
+// "Available", "Unavailable", …
+std::string_view status_text(RemoteStatus status);
+// Ended → SessionEnded, Revoked → Disconnected, AccountDeleted → AccountDeleted.
+RemoteStatus status_for(EndReason reason);
+
+enum class RetryOutcome { Accepted, Refreshed, Unreachable, Failed };
+std::string_view outcome_text(RetryOutcome outcome);
+
+enum class ResumeError { Offline, NotRecorder, StillRecording, Failed };
+std::string_view error_text(ResumeError error);
+
+struct TranscriptError {
+    enum class Kind { SignedOut, Unreachable, Rejected, Storage };
+    Kind kind = Kind::SignedOut;
+    std::uint16_t status = 0;  // Rejected
+
+    bool operator==(const TranscriptError&) const = default;
+};
+// "SignedOut", "Unreachable", "Rejected(409)", "Storage".
+std::string debug_text(const TranscriptError& error);
+
+// The application's listener; called on the core's threads.
+class RemoteStatusListener {
+  public:
+    virtual ~RemoteStatusListener() = default;
+    virtual void status_changed(RemoteStatus status) = 0;
+    virtual void meetings_changed(const std::vector<std::string>& ids) = 0;
+    virtual void notes_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
+                                  const std::optional<std::string>& editor_name) = 0;
+    virtual void enhanced_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
+                                     const std::optional<std::string>& editor_name) = 0;
+    virtual void transcript_replaced(const std::string& meeting_id) = 0;
+    virtual void enhanced_notes_changed(const std::string& meeting_id) = 0;
+    virtual void meeting_retitled(const std::string& meeting_id) = 0;
+    virtual void folders_changed() = 0;
+    virtual void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) = 0;
+};
+
+// The result of one sync cycle.
+struct CycleOutcome {
+    enum class Kind { Synced, Unavailable, Outdated, SessionEnded, Interrupted };
+    Kind kind = Kind::Synced;
+    std::uint64_t meetings = 0;          // Synced
+    EndReason reason = EndReason::Ended;  // SessionEnded
+
+    static CycleOutcome synced(std::uint64_t n) { return {Kind::Synced, n, EndReason::Ended}; }
+    static CycleOutcome unavailable() { return {Kind::Unavailable, 0, EndReason::Ended}; }
+    static CycleOutcome outdated() { return {Kind::Outdated, 0, EndReason::Ended}; }
+    static CycleOutcome session_ended(EndReason r) { return {Kind::SessionEnded, 0, r}; }
+    static CycleOutcome interrupted() { return {Kind::Interrupted, 0, EndReason::Ended}; }
+
+    bool operator==(const CycleOutcome&) const = default;
+};
+// "Synced(3)", "Unavailable", "Outdated", "SessionEnded(Revoked)", "Interrupted".
+std::string debug_text(const CycleOutcome& outcome);
+
+// Failed attempts per item id; an item with more than 4 is skipped until the next set_session.
+class GiveUpTable {
+  public:
+    // Adds one failure and answers the new count.
+    std::uint32_t add(const std::string& id);
+    std::uint32_t count(const std::string& id) const;
+    void remove(const std::string& id);
+    void clear();
+
+  private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::uint32_t> counts_;
+};
+
+// A pass's result: done, or the CoreApiError it hands up to the cycle.
+using StepResult = api::Outcome<void>;
+
+// The waits of the engine; tests shorten them or run them on a manual clock.
+struct Timing {
+    std::chrono::milliseconds idle{60'000};
+    std::chrono::milliseconds backoff_cap{300'000};
+    std::chrono::milliseconds resume_drain{13'000};
+    std::chrono::milliseconds resume_poll{20};
+    std::chrono::milliseconds events_reopen{2'000};
+    std::shared_ptr<const utils::SteadyClock> clock = utils::system_steady_clock();
+    // Wall-clock milliseconds since the epoch, for the 24-hour windows and resumption marks.
+    utils::Clock wall_clock = utils::system_clock();
+};
+
+struct Flags {
+    bool stop = false;
+    bool wake = false;
+    bool session_changed = false;
+};
+
+// Which give-up table.
+enum class Table { Meetings, Notes, EnhancedFetch, EnhancedEdits, Placements, Reminders };
+
+struct Shared : std::enable_shared_from_this<Shared> {
+    std::string version{kCoreVersion};
+    std::string untitled_title;
+    std::shared_ptr<meetings::MeetingStore> store;
+    std::shared_ptr<const CoreApi> api;
+    std::shared_ptr<api::SessionSlot> session_slot;
+    std::shared_ptr<RemoteStatusListener> listener;
+    std::shared_ptr<audio::Intake> intake;
+    std::shared_ptr<audio::SpoolStore> spool;  // the store as the audio path sees it
+    std::shared_ptr<audio::uploader::Uploader> uploader;
+    std::shared_ptr<live::manager::LiveManager> live;
+
+    GiveUpTable meetings_table;       // meeting starts and ends
+    GiveUpTable notes_table;          // notes sends
+    GiveUpTable enhanced_fetch_table; // AI-note fetches
+    GiveUpTable enhanced_edit_table;  // AI-note edits
+    GiveUpTable placements_table;     // placements
+    GiveUpTable reminders_table;      // items of the reminders pass
+
+    std::mutex skipped_restores_mutex;
+    std::set<std::string> skipped_restores;
+
+    std::mutex watches_mutex;
+    std::map<std::string, std::shared_ptr<events::Watch>> watches;
+
+    mutable std::mutex status_mutex;
+    std::optional<RemoteStatus> status;
+
+    mutable std::mutex ended_mutex;
+    std::optional<std::pair<Session, EndReason>> ended_session;
+
+    std::mutex flags_mutex;
+    std::condition_variable flags_cv;
+    Flags flags;
+
+    Timing timing;
+
+    GiveUpTable& table(Table which);
+
+    // The slot's session unless the audio connection found it ended.
+    std::optional<Session> live_session() const;
+    EndReason ended_reason() const;
+    // The status last reported; none read as Available.
+    RemoteStatus current_status() const;
+    // Reports a change once; nothing changes after Outdated. The listener's status_changed runs while
+    // the status lock is held, so a listener must never call back into MeetingSync from that call.
+    RemoteStatus report_status(RemoteStatus status);
+    void wake();
+    void on_session_ended(const Session& session, EndReason reason);
+
+    void record_failure(Table which, std::string_view kind, const std::string& id);
+    bool given_up(Table which, const std::string& id);
+
+    // Runs one Core API call for the holder of `held`: SessionChanged without a request when the live
+    // session is not the held one, and SessionChanged (the answer dropped) when it changed meanwhile.
+    // `call` takes (const CoreApi&, const Session&) and answers an api::Outcome<T>.
+    template <typename Call>
+    auto checked_call(const Session& held, Call&& call) -> decltype(call(*api, held)) {
+        using Result = decltype(call(*api, held));
+        if (!holds_session(held)) return utils::Err{CoreApiError::session_changed()};
+        const auto started = timing.clock->now();
+        Result result = call(*api, held);
+        log_call(started, result.ok() ? nullptr : &result.error());
+        if (!holds_session(held)) return utils::Err{CoreApiError::session_changed()};
+        return result;
+    }
+
+    bool holds_session(const Session& held) const;
+    void log_call(utils::SteadyClock::time_point started, const CoreApiError* error) const;
+
+    // The body of the "meeting-sync" thread.
+    void run();
+    CycleOutcome cycle(const Session& session);
+
+    // Timed wait; false when the thread is to end.
+    bool wait_for(std::chrono::milliseconds wait);
+    // Wait without a time limit, until a session is set; false when the thread is to end.
+    bool pause();
+};
+
+// Milliseconds since the epoch, rounded to the nearest millisecond (halves up), saturating at the i64
+// maximum; 0 before the epoch.
+std::int64_t ms_since_epoch(const utils::Timestamp& time);
+std::int64_t duration_ms(const utils::Duration& duration);
+
+// Cycle steps and passes, each with the cycle's held session.
+// Health and session check (health.cpp): none to go on, else the cycle's end.
+std::optional<CycleOutcome> check_health(Shared& shared, const Session& session);
+// is_compatible lives in sync/api/version.hpp.
+
+// Folders pull, meeting starts, meeting ends (steps.cpp).
+// folders: none to go on (the flag tells whether the folders were stored), else the cycle's end.
+std::optional<CycleOutcome> pull_folders(Shared& shared, const Session& session, bool& folders_pulled);
+std::optional<CycleOutcome> open_meetings(Shared& shared, const Session& session);
+// Meeting ends: the count of meetings synced, or the cycle's end. A store failure listing the meetings
+// to end is an error of its own (the cycle then ends Unavailable, logged as an error).
+std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Session& session);
+api::MeetingTimes meeting_times(const meetings::MeetingRecord& meeting);
+
+// Push passes (push.cpp).
+StepResult push_notes(Shared& shared, const Session& session);
+StepResult push_enhanced_edits(Shared& shared, const Session& session);
+StepResult push_enhanced_edit(Shared& shared, const Session& session, const meetings::EnhancedEditToSend& edit);
+StepResult push_placements(Shared& shared, const Session& session);
+bool end_must_wait(Shared& shared, const std::string& meeting_id);
+StepResult send_end(Shared& shared, const Session& session, const std::string& meeting_id,
+                    std::int64_t ended_at_ms, std::int64_t duration_ms,
+                    const std::optional<meetings::MeetingRecord>& meeting);
+bool settle_end(Shared& shared, const meetings::MeetingRecord& meeting, const StepResult& result);
+
+// Pull passes and their write-backs (pull.cpp).
+StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled);
+StepResult fetch_closed_transcripts(Shared& shared, const Session& session);
+StepResult fetch_enhanced_notes(Shared& shared, const Session& session);
+void store_transcript(Shared& shared, const std::string& meeting_id, const api::RemoteTranscript& transcript);
+void store_resumptions(Shared& shared, const std::string& meeting_id,
+                       const std::vector<meetings::ResumptionMark>& marks);
+// `retried`: the note is the answer of retry_enhance.
+void apply_enhanced_note(Shared& shared, const std::string& meeting_id, const meetings::EnhancedNote& note,
+                         bool retried = false);
+bool take_ai_title(Shared& shared, const std::string& meeting_id, const meetings::EnhancedNote& note);
+void report_meetings_changed(Shared& shared, const std::vector<std::string>& ids);
+std::vector<live::StoredTranscriptLine> stored_lines(const std::vector<api::RemoteLine>& lines);
+
+// The reminders pass (reminders.cpp).
+StepResult sync_reminders(Shared& shared, const Session& session);
+
+}  // namespace client_core::sync::worker
