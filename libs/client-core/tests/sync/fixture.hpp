@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +50,14 @@ inline Timestamp at_ms(std::int64_t ms) {
     return Timestamp::from_unix_millis(ms);
 }
 
+// A test-name form of an error: "Rejected(404)" → "Rejected404".
+inline std::string name_of(const api::CoreApiError& error) {
+    std::string out;
+    for (char c : api::debug_text(error))
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
 // Never opens a session: the live channels wait, no line is ever made.
 class ClosedTranscriber final : public client_core::live::LiveTranscriber {
   public:
@@ -69,7 +78,7 @@ class ClosedConnector final : public client_core::audio::socket::Connector {
 };
 
 class SyncFixture : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         static std::atomic<int> counter{0};
         const std::filesystem::path shm = "/dev/shm";
@@ -155,6 +164,36 @@ class SyncFixture : public ::testing::Test {
         stop_meeting(id, started_ms, 60'000, team_id);
     }
 
+    // A meeting row written directly: ended, with the given states, notes and placement synced.
+    void put_meeting(const std::string& id, std::int64_t started_ms, const std::string& sync_state = "synced",
+                     const std::string& capture_state = "stopped", const std::string& team_id = kTeam) {
+        raw_->run({"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
+                   "capture_state, team_id, notes_sync_state, placement_sync_state) "
+                   "VALUES (?, 'Standup', ?, ?, 60000, '', ?, ?, ?, 'synced', 'synced')",
+                   {id, started_ms, started_ms + 60'000, sync_state, capture_state, team_id}});
+    }
+    // UPDATE meetings SET <assignments> WHERE id = <id>.
+    void update(const std::string& id, const std::string& assignments) {
+        raw_->run({"UPDATE meetings SET " + assignments + " WHERE id = ?", {id}});
+    }
+    // The signed-in person's account as the store keeps it.
+    void adopt_account(const std::string& person_id) {
+        ASSERT_TRUE(store().adopt(mt::LocalAccount{person_id, "Ann", "ann@example.com", 0x112233, kTeam}));
+    }
+    // Every later write to the table fails (reads still work) until allow_writes().
+    void refuse_writes(const std::string& table = "meetings") {
+        exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+             "CREATE TRIGGER refuse_update BEFORE UPDATE ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+             "CREATE TRIGGER refuse_delete BEFORE DELETE ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    void allow_writes() {
+        exec("DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update; "
+             "DROP TRIGGER IF EXISTS refuse_delete;");
+    }
+    // Every store operation on the meetings table fails until restore_table().
+    void hide_table() { exec("ALTER TABLE meetings RENAME TO meetings_hidden"); }
+    void restore_table() { exec("ALTER TABLE meetings_hidden RENAME TO meetings"); }
+
     // Row inspection and arrangement through a second connection.
     void exec(const std::string& text) { raw_->execute_batch(text); }
     std::int64_t count(const std::string& from_where_sql) {
@@ -179,6 +218,17 @@ class SyncFixture : public ::testing::Test {
     std::vector<client_core::logging::Event> logged(std::string_view message) const {
         return log.find(message, worker::kLogTarget);
     }
+    // Those whose field `name` reads `value`.
+    std::vector<client_core::logging::Event> logged(std::string_view message, std::string_view name,
+                                                    std::string_view value) const {
+        std::vector<client_core::logging::Event> out;
+        for (auto& event : logged(message))
+            if (event.field(name) == value) out.push_back(std::move(event));
+        return out;
+    }
+
+    // Another session takes the slot: a call under way has its answer dropped (SessionChanged).
+    void change_session() { shared().session_slot->set(api::Session{"session-2", "device-1"}); }
 
     const api::Session session{"session-1", "device-1"};
     std::atomic<std::int64_t> now_ms{1'700'000'600'000};
