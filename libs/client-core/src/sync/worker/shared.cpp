@@ -330,7 +330,6 @@ void Shared::run() {
     {
         std::lock_guard lock(flags_mutex);
         loop.waiting = false;
-        loop.deadline.reset();
         loop.ended = true;
     }
     flags_cv.notify_all();
@@ -354,13 +353,18 @@ CycleOutcome Shared::cycle(const Session& session) {
     return CycleOutcome::synced(synced);
 }
 
+void Shared::enter_wait(std::optional<std::chrono::milliseconds> wait) {
+    ++loop.waits;
+    loop.recent.push_back(wait);
+    if (loop.recent.size() > LoopState::kRecent) loop.recent.pop_front();
+    loop.waiting = true;
+    flags_cv.notify_all();
+}
+
 bool Shared::wait_for(std::chrono::milliseconds wait) {
     std::unique_lock lock(flags_mutex);
     const auto deadline = timing.clock->now() + wait;
-    ++loop.waits;
-    loop.waiting = true;
-    loop.deadline = deadline;
-    flags_cv.notify_all();
+    enter_wait(wait);
     bool go_on = true;
     for (;;) {
         if (flags.stop) {
@@ -373,16 +377,12 @@ bool Shared::wait_for(std::chrono::milliseconds wait) {
     flags.wake = false;
     flags.session_changed = false;
     loop.waiting = false;
-    loop.deadline.reset();
     return go_on;
 }
 
 bool Shared::pause() {
     std::unique_lock lock(flags_mutex);
-    ++loop.waits;
-    loop.waiting = true;
-    loop.deadline.reset();
-    flags_cv.notify_all();
+    enter_wait(std::nullopt);
     bool go_on = true;
     for (;;) {
         if (flags.stop) {

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -177,12 +178,13 @@ struct Shared : std::enable_shared_from_this<Shared> {
     Timing timing;
 
     // What the loop is doing, for tests (under flags_mutex; flags_cv is notified on each change): the
-    // number of waits it entered, whether it waits now and until when (none while paused), and whether
-    // the thread has ended.
+    // number of waits it entered, the lengths of the latest of them (none for a pause), whether it waits
+    // now, and whether the thread has ended.
     struct LoopState {
+        static constexpr std::size_t kRecent = 32;
         std::uint64_t waits = 0;
+        std::deque<std::optional<std::chrono::milliseconds>> recent;  // oldest first, at most kRecent
         bool waiting = false;
-        std::optional<utils::SteadyClock::time_point> deadline;
         bool ended = false;
     };
     LoopState loop;
@@ -232,6 +234,8 @@ struct Shared : std::enable_shared_from_this<Shared> {
     bool wait_for(std::chrono::milliseconds wait);
     // Wait without a time limit, until a session is set; false when the thread is to end.
     bool pause();
+    // Notes a wait in `loop` (none: a pause); called under flags_mutex.
+    void enter_wait(std::optional<std::chrono::milliseconds> wait);
 };
 
 // Milliseconds since the epoch, rounded to the nearest millisecond (halves up), saturating at the i64

@@ -1,0 +1,472 @@
+// The "meeting-sync" loop of a real MeetingSync in virtual time: cycles, back-off, pauses, status reports,
+// the ended session, the give-up rule, and the small conversions the worker shares.
+#include "sync/fixture.hpp"
+#include "sync/worker/worker.hpp"
+
+#include <deque>
+#include <future>
+
+namespace sync_test {
+namespace {
+
+using namespace std::chrono_literals;
+using client_core::utils::Err;
+using worker::RemoteStatus;
+using E = api::CoreApiError;
+using HealthAnswer = std::function<api::Outcome<api::Health>(const api::Session&)>;
+
+HealthAnswer healthy() {
+    return [](const api::Session&) -> api::Outcome<api::Health> { return api::Health{"0.6.1", true}; };
+}
+HealthAnswer failing(E error) {
+    return [error](const api::Session&) -> api::Outcome<api::Health> { return Err{error}; };
+}
+
+// A MeetingSync on the fixture's store and clock with a Core API of its own, its health answers taken
+// from a queue (healthy once the queue is empty).
+class SyncLoop : public SyncFixture {
+  protected:
+    void TearDown() override {
+        std::shared_ptr<worker::Shared> worker_state = sync_ ? sync_->shared() : nullptr;
+        sync_.reset();
+        if (worker_state && spawned_) {
+            std::unique_lock lock(worker_state->flags_mutex);
+            EXPECT_TRUE(worker_state->flags_cv.wait_for(lock, 10s, [&] { return worker_state->loop.ended; }));
+        }
+        SyncFixture::TearDown();
+    }
+
+    void start(bool spawn_worker = true) {
+        core_->health = [this](const api::Session& s) {
+            HealthAnswer answer = healthy();
+            {
+                std::lock_guard lock(mutex_);
+                health_sessions_.push_back(s.session_id);
+                if (!health_.empty()) {
+                    answer = std::move(health_.front());
+                    health_.pop_front();
+                }
+            }
+            return answer(s);
+        };
+        core_->check_session = [](const api::Session&) -> api::Outcome<void> { return {}; };
+        core_->folders = [](const api::Session&) -> api::Outcome<std::vector<mt::RemoteFolder>> {
+            return std::vector<mt::RemoteFolder>{};
+        };
+        worker::SyncOptions options;
+        options.timing = shared().timing;
+        options.api = core_;
+        options.uploader.clock = shared().timing.clock;
+        options.spawn_worker = spawn_worker;
+        spawned_ = spawn_worker;
+        sync_ = std::make_unique<worker::MeetingSync>(
+            shared().store, "http://127.0.0.1:9", shared().listener, nullptr, nullptr,
+            client_core::live::LiveSource::cloud(), kUntitled, options);
+    }
+
+    void answer_health(std::vector<HealthAnswer> answers) {
+        std::lock_guard lock(mutex_);
+        for (auto& a : answers) health_.push_back(std::move(a));
+    }
+    std::vector<std::string> health_sessions() {
+        std::lock_guard lock(mutex_);
+        return health_sessions_;
+    }
+
+    worker::Shared& state() { return *sync_->shared(); }
+
+    // Waits (in real time, for the loop thread) until the loop has entered its next wait; answers that
+    // wait's length in virtual time, none for a pause without a time limit.
+    std::optional<std::chrono::milliseconds> next_wait() {
+        worker::Shared& s = state();
+        std::unique_lock lock(s.flags_mutex);
+        const bool entered =
+            s.flags_cv.wait_for(lock, 10s, [&] { return s.loop.waits > seen_waits_ || s.loop.ended; });
+        if (!entered || s.loop.waits <= seen_waits_) {
+            ADD_FAILURE() << "the loop did not wait again";
+            return std::chrono::milliseconds(-1);
+        }
+        const std::uint64_t behind = s.loop.waits - seen_waits_;
+        ++seen_waits_;
+        if (behind > s.loop.recent.size()) {
+            ADD_FAILURE() << "lost track of the loop's waits";
+            return std::chrono::milliseconds(-1);
+        }
+        return s.loop.recent[s.loop.recent.size() - behind];
+    }
+    // Lets the virtual time of a wait pass.
+    void pass(std::chrono::milliseconds wait) { clock().advance(wait); }
+
+    // Whether the loop still waits in the wait last seen by next_wait.
+    bool still_in_last_wait() {
+        worker::Shared& s = state();
+        std::lock_guard lock(s.flags_mutex);
+        return s.loop.waits == seen_waits_ && s.loop.waiting;
+    }
+
+    bool wait_ended() {
+        worker::Shared& s = state();
+        std::unique_lock lock(s.flags_mutex);
+        return s.flags_cv.wait_for(lock, 10s, [&] { return s.loop.ended; });
+    }
+
+    std::shared_ptr<ScriptedCoreApi> core_ = std::make_shared<ScriptedCoreApi>();
+    std::unique_ptr<worker::MeetingSync> sync_;
+
+  private:
+    std::mutex mutex_;
+    std::deque<HealthAnswer> health_;
+    std::vector<std::string> health_sessions_;
+    std::uint64_t seen_waits_ = 0;
+    bool spawned_ = false;
+};
+
+TEST_F(SyncLoop, BackOffDoublesToItsCapAndResetsAfterASyncedCycle) {
+    // Enough failures in a row to pass any shift width of the wait's computation.
+    constexpr int kFailures = 70;
+    std::vector<HealthAnswer> answers(kFailures, failing(E::unreachable()));
+    answers.push_back(healthy());
+    answers.push_back(failing(E::rejected(503)));
+    answer_health(std::move(answers));
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);  // no session yet
+    sync_->set_session(session);
+
+    for (int k = 1; k <= kFailures; ++k) {
+        const std::chrono::milliseconds expected = k < 9 ? std::chrono::seconds(1 << k) : 300s;
+        auto wait = next_wait();
+        ASSERT_EQ(wait, expected) << "after failure " << k;
+        pass(*wait);
+    }
+    EXPECT_EQ(next_wait(), 60s);  // synced
+    pass(60s);
+    EXPECT_EQ(next_wait(), 2s);  // the count starts again
+
+    EXPECT_EQ(listener().calls(), (std::vector<std::string>{"status_changed Unavailable", "status_changed Available",
+                                                            "status_changed Unavailable"}));
+    auto retries = logged("sync cycle could not reach the core api; retrying");
+    ASSERT_EQ(retries.size(), static_cast<std::size_t>(kFailures + 1));
+    const char* waits[] = {"2", "4", "8", "16", "32", "64", "128", "256", "300", "300"};
+    for (std::size_t i = 0; i < std::size(waits); ++i) {
+        EXPECT_EQ(retries[i].level, client_core::logging::Level::Warn);
+        EXPECT_EQ(retries[i].field("failures"), std::to_string(i + 1));
+        EXPECT_EQ(retries[i].field("wait_secs"), waits[i]);
+    }
+    EXPECT_EQ(retries.back().field("failures"), "1");
+}
+
+TEST_F(SyncLoop, ASessionChangeMidCycleStartsTheNextCycleAtOnceAndDoesNotCountAsAFailure) {
+    answer_health({failing(E::unreachable()), failing(E::unreachable()),
+                   [this](const api::Session&) -> api::Outcome<api::Health> {
+                       sync_->set_session(api::Session{"session-2", "device-1"});
+                       return api::Health{"0.6.1", true};
+                   },
+                   failing(E::unreachable())});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+
+    EXPECT_EQ(next_wait(), 2s);
+    pass(2s);
+    EXPECT_EQ(next_wait(), 4s);
+    pass(4s);
+    EXPECT_EQ(next_wait(), 60s);  // interrupted; ended by the new session's wake without time passing
+    EXPECT_EQ(next_wait(), 8s);   // the third failure in a row
+
+    EXPECT_EQ(health_sessions(),
+              (std::vector<std::string>{"session-1", "session-1", "session-1", "session-2"}));
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Unavailable"});
+    EXPECT_EQ(logged("sync cycle interrupted by a session change").size(), 1u);
+}
+
+TEST_F(SyncLoop, WithoutASessionNothingRunsUntilOneIsSet) {
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->sync_now();  // swallowed while paused
+    sync_->set_session(std::nullopt);
+    EXPECT_TRUE(still_in_last_wait());
+    EXPECT_TRUE(core_->calls().empty());
+    EXPECT_TRUE(listener().calls().empty());
+    auto paused = logged("sync paused until a session is set");
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0].field("reason"), "Ended");
+
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);
+    EXPECT_EQ(health_sessions(), std::vector<std::string>{"session-1"});
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
+}
+
+TEST_F(SyncLoop, AWakeDuringACycleEndsTheFollowingWaitOnce) {
+    answer_health({[this](const api::Session&) -> api::Outcome<api::Health> {
+        sync_->sync_now();
+        sync_->sync_now();
+        return api::Health{"0.6.1", true};
+    }});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);  // ended at once by the wakes
+    EXPECT_EQ(next_wait(), 60s);  // this one lasts
+    EXPECT_EQ(health_sessions().size(), 2u);
+    pass(60s);
+    EXPECT_EQ(next_wait(), 60s);
+    EXPECT_EQ(health_sessions().size(), 3u);
+}
+
+TEST_F(SyncLoop, SigningOutDuringACycleReportsNothingAndPausesAfterTheIdleWait) {
+    answer_health({[this](const api::Session&) -> api::Outcome<api::Health> {
+        sync_->set_session(std::nullopt);
+        return api::Health{"0.6.1", true};
+    }});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);
+    pass(60s);
+    EXPECT_EQ(next_wait(), std::nullopt);
+    EXPECT_EQ(health_sessions().size(), 1u);
+    EXPECT_EQ(core_->calls(), std::vector<std::string>{"health"});
+    EXPECT_TRUE(listener().calls().empty());
+}
+
+TEST_F(SyncLoop, OutdatedStopsTheThreadForGood) {
+    answer_health({[](const api::Session&) -> api::Outcome<api::Health> { return api::Health{"0.7.0", true}; }});
+    begin_meeting(kM1);
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    ASSERT_TRUE(wait_ended());
+
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Outdated"});
+    EXPECT_EQ(logged("this app is older than the core api accepts; sync stopped").size(), 1u);
+    EXPECT_EQ(state().report_status(RemoteStatus::Available), RemoteStatus::Outdated);
+    EXPECT_EQ(sync_->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam), RemoteStatus::Outdated);
+    auto resumed = sync_->resume_meeting(kM1);
+    ASSERT_FALSE(resumed);
+    EXPECT_EQ(resumed.error(), worker::ResumeError::Failed);
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Outdated"});
+    EXPECT_EQ(core_->calls(), std::vector<std::string>{"health"});
+}
+
+TEST_F(SyncLoop, CompletedCyclesLogTheirCount) {
+    for (const char* id : {kM1, kM2, kM3}) recorded_meeting(id);
+    core_->end = [](const api::Session&, const std::string&, std::int64_t, std::int64_t) -> api::Outcome<void> {
+        return {};
+    };
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);
+    auto completed = logged("sync cycle completed");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].level, client_core::logging::Level::Info);
+    EXPECT_EQ(completed[0].field("meetings"), "3");
+    EXPECT_TRUE(logged("sync cycle finished").empty());
+
+    pass(60s);
+    EXPECT_EQ(next_wait(), 60s);
+    auto finished = logged("sync cycle finished");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].level, client_core::logging::Level::Debug);
+    EXPECT_EQ(finished[0].field("result"), "Synced(0)");
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
+}
+
+TEST_F(SyncLoop, ASessionTheAudioChannelFoundEndedPausesTheLoopUntilASessionIsSet) {
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 60s);
+
+    // Not the session in force: nothing happens.
+    state().on_session_ended(api::Session{"session-0", "device-1"}, api::EndReason::Revoked);
+    EXPECT_TRUE(logged("the audio channel found the session ended").empty());
+    EXPECT_TRUE(still_in_last_wait());
+
+    state().on_session_ended(session, api::EndReason::Revoked);
+    EXPECT_EQ(next_wait(), std::nullopt);  // woken; no cycle with the ended session
+    auto ended = logged("the audio channel found the session ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].field("reason"), "Revoked");
+    EXPECT_EQ(state().live_session(), std::nullopt);
+    EXPECT_EQ(state().ended_reason(), api::EndReason::Revoked);
+    EXPECT_EQ(health_sessions().size(), 1u);
+    EXPECT_EQ(sync_->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam), RemoteStatus::Disconnected);
+    EXPECT_EQ(logged("sync paused until a session is set", "reason", "Revoked").size(), 1u);
+
+    sync_->set_session(session);  // the same session again clears the ended record
+    EXPECT_EQ(next_wait(), 60s);
+    EXPECT_EQ(health_sessions().size(), 2u);
+    EXPECT_EQ(listener().calls(), (std::vector<std::string>{"status_changed Available", "status_changed Disconnected",
+                                                            "status_changed Available"}));
+}
+
+TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    answer_health({[&, released](const api::Session&) -> api::Outcome<api::Health> {
+        entered.set_value();
+        released.wait();
+        return api::Health{"0.6.1", true};
+    }});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    entered.get_future().wait();
+
+    std::shared_ptr<worker::Shared> worker_state = sync_->shared();
+    sync_.reset();  // teardown: stop
+    release.set_value();
+    {
+        std::unique_lock lock(worker_state->flags_mutex);
+        ASSERT_TRUE(worker_state->flags_cv.wait_for(lock, 10s, [&] { return worker_state->loop.ended; }));
+        EXPECT_EQ(worker_state->loop.waits, 2u);  // the first pause, then the wait that saw the stop
+    }
+    auto calls = core_->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("health")), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("reminder_changes 0")), 1);  // the cycle went on
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
+}
+
+// ----- Without the loop thread -----
+
+using SyncWorker = SyncLoop;
+
+TEST_F(SyncWorker, GivenUpItemsComeBackWithTheNextSetSession) {
+    begin_meeting(kM1);
+    core_->start = [](const api::Session&, const std::string&, std::int64_t, const std::string&,
+                      std::optional<std::int16_t>) -> api::Outcome<bool> { return Err{E::rejected(500)}; };
+    start(false);
+    sync_->set_session(session);
+    auto starts = [&] {
+        auto calls = core_->calls();
+        return std::count(calls.begin(), calls.end(), std::string("start ") + kM1);
+    };
+    for (int cycle = 0; cycle < 6; ++cycle) EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(starts(), 5);
+    EXPECT_EQ(logged("gave up on this item until the next session").size(), 1u);
+
+    for (worker::Table table : {worker::Table::Notes, worker::Table::EnhancedFetch, worker::Table::EnhancedEdits,
+                                worker::Table::Placements, worker::Table::Reminders})
+        state().table(table).add("item");
+    sync_->set_session(session);
+    for (worker::Table table : {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
+                                worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
+        EXPECT_EQ(state().table(table).count(kM1) + state().table(table).count("item"), 0u);
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    EXPECT_EQ(starts(), 6);
+}
+
+TEST_F(SyncWorker, AStoreThatCannotListTheEndsMakesTheCycleUnavailableAfterTheReminders) {
+    start(false);
+    sync_->set_session(session);
+    // Meeting starts and ends read the meetings table; the reminders pass runs before the ends.
+    exec("ALTER TABLE meetings RENAME TO meetings_hidden");
+    EXPECT_EQ(state().cycle(session), worker::CycleOutcome::unavailable());
+    exec("ALTER TABLE meetings_hidden RENAME TO meetings");
+    auto calls = core_->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "folders"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "list_meetings"), calls.end());
+    EXPECT_EQ(logged("could not list the meetings to end").size(), 1u);
+}
+
+// A listener that calls back into MeetingSync from status_changed, on the reporting thread.
+class CallingBackListener final : public worker::RemoteStatusListener {
+  public:
+    void status_changed(RemoteStatus status) override {
+        seen.push_back(status);
+        if (sync && seen.size() == 1) {
+            during = sync->shared()->current_status();
+            started = sync->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam);
+        }
+    }
+    void meetings_changed(const std::vector<std::string>&) override {}
+    void notes_conflicted(const std::string&, const std::optional<std::string>&,
+                          const std::optional<std::string>&) override {}
+    void enhanced_conflicted(const std::string&, const std::optional<std::string>&,
+                             const std::optional<std::string>&) override {}
+    void transcript_replaced(const std::string&) override {}
+    void enhanced_notes_changed(const std::string&) override {}
+    void meeting_retitled(const std::string&) override {}
+    void folders_changed() override {}
+    void reminders_changed(const std::vector<std::string>&) override {}
+
+    worker::MeetingSync* sync = nullptr;
+    std::vector<RemoteStatus> seen;
+    std::optional<RemoteStatus> during;
+    std::optional<RemoteStatus> started;
+};
+
+TEST_F(SyncWorker, AListenerMayCallBackWhileItHearsAStatus) {
+    begin_meeting(kM1);
+    core_->start = [](const api::Session&, const std::string&, std::int64_t, const std::string&,
+                      std::optional<std::int16_t>) -> api::Outcome<bool> { return false; };
+    auto calling_back = std::make_shared<CallingBackListener>();
+    worker::SyncOptions options;
+    options.timing = shared().timing;
+    options.api = core_;
+    options.spawn_worker = false;
+    sync_ = std::make_unique<worker::MeetingSync>(shared().store, "http://127.0.0.1:9", calling_back, nullptr,
+                                                  nullptr, client_core::live::LiveSource::cloud(), kUntitled,
+                                                  options);
+    calling_back->sync = sync_.get();
+    sync_->set_session(session);
+
+    auto reported = std::async(std::launch::async, [&] { return state().report_status(RemoteStatus::Unavailable); });
+    ASSERT_EQ(reported.wait_for(30s), std::future_status::ready) << "the status lock deadlocked";
+    EXPECT_EQ(reported.get(), RemoteStatus::Unavailable);
+    EXPECT_EQ(calling_back->during, RemoteStatus::Unavailable);
+    EXPECT_EQ(calling_back->started, RemoteStatus::Available);
+    EXPECT_EQ(calling_back->seen, (std::vector<RemoteStatus>{RemoteStatus::Unavailable, RemoteStatus::Available}));
+    EXPECT_EQ(state().current_status(), RemoteStatus::Available);
+}
+
+// ----- Texts and conversions -----
+
+TEST(SyncWorkerTexts, StatusesOutcomesAndErrors) {
+    using worker::CycleOutcome;
+    EXPECT_EQ(worker::debug_text(CycleOutcome::synced(3)), "Synced(3)");
+    EXPECT_EQ(worker::debug_text(CycleOutcome::unavailable()), "Unavailable");
+    EXPECT_EQ(worker::debug_text(CycleOutcome::outdated()), "Outdated");
+    EXPECT_EQ(worker::debug_text(CycleOutcome::session_ended(api::EndReason::Revoked)), "SessionEnded(Revoked)");
+    EXPECT_EQ(worker::debug_text(CycleOutcome::interrupted()), "Interrupted");
+    const std::pair<api::EndReason, RemoteStatus> ends[] = {
+        {api::EndReason::Ended, RemoteStatus::SessionEnded},
+        {api::EndReason::Revoked, RemoteStatus::Disconnected},
+        {api::EndReason::AccountDeleted, RemoteStatus::AccountDeleted},
+    };
+    for (auto [reason, status] : ends) EXPECT_EQ(worker::status_for(reason), status);
+    EXPECT_EQ(worker::status_text(RemoteStatus::AccountDeleted), "AccountDeleted");
+    EXPECT_EQ(worker::debug_text(worker::TranscriptError{worker::TranscriptError::Kind::Rejected, 409}),
+              "Rejected(409)");
+    EXPECT_EQ(worker::error_text(worker::ResumeError::NotRecorder), "NotRecorder");
+    EXPECT_EQ(worker::outcome_text(worker::RetryOutcome::Refreshed), "Refreshed");
+}
+
+TEST(SyncWorkerTexts, MillisecondConversions) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    struct Row {
+        Timestamp time;
+        std::int64_t ms;
+    };
+    const Row times[] = {
+        {{0, 0}, 0},
+        {{1, 499'999}, 1000},          // 499 µs
+        {{1, 500'000}, 1001},          // 500 µs rounds up
+        {{1, 500'999'999}, 1501},      // nanoseconds below a microsecond are dropped first
+        {{-1, 999'999'999}, 0},        // before the epoch
+        {{-5'000, 0}, 0},
+        {{max / 1000, 807'000'000}, max},
+        {{max, 0}, max},
+    };
+    for (const auto& row : times)
+        EXPECT_EQ(worker::ms_since_epoch(row.time), row.ms) << row.time.seconds << "." << row.time.nanos;
+    EXPECT_EQ(worker::duration_ms(Duration{59, 999'500'000}), 60'000);
+    EXPECT_EQ(worker::duration_ms(Duration{0, 499'999}), 0);
+    EXPECT_EQ(worker::duration_ms(Duration{std::numeric_limits<std::uint64_t>::max(), 0}), max);
+}
+
+}  // namespace
+}  // namespace sync_test
