@@ -518,6 +518,20 @@ TEST_F(SyncEventsFollower, UnwatchEndsABackOffAtOnce) {
     EXPECT_EQ(watched(), nullptr);
 }
 
+// What escapes the follower ends only its thread, with an error line, and frees the meeting to be watched
+// again.
+TEST_F(SyncEventsFollower, AFailureThatEscapesEndsOnlyTheFollower) {
+    api().events = [](const auto&...) -> Outcome<EventStream> { throw std::runtime_error("boom"); };
+    follow();
+    ASSERT_TRUE(ended());
+    const auto failed = log.find("the meeting events thread failed", worker::kLogTarget);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].level, client_core::logging::Level::Error);
+    EXPECT_EQ(failed[0].field("meeting_id"), kM1);
+    EXPECT_EQ(failed[0].field("error"), "boom");
+    EXPECT_EQ(watched(), nullptr);
+}
+
 // After unwatch_meeting and a new watch_meeting for the meeting, the old follower's exit leaves the new
 // watch in place.
 TEST_F(SyncEventsFollower, AnUnwatchedFollowerLeavesTheNewerWatch) {
