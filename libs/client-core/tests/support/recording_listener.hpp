@@ -22,7 +22,9 @@ class RecordingListener final : public sync::worker::RemoteStatusListener {
     void status_changed(sync::worker::RemoteStatus status) override {
         add("status_changed " + std::string(sync::worker::status_text(status)));
     }
-    void meetings_changed(const std::vector<std::string>& ids) override { add("meetings_changed " + list(ids)); }
+    void meetings_changed(const std::vector<std::string>& ids) override {
+        add("meetings_changed " + list(ids));
+    }
     void notes_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
                           const std::optional<std::string>& editor_name) override {
         add("notes_conflicted " + meeting_id + " " + editor_id.value_or("none") + " " +
@@ -33,7 +35,9 @@ class RecordingListener final : public sync::worker::RemoteStatusListener {
         add("enhanced_conflicted " + meeting_id + " " + editor_id.value_or("none") + " " +
             editor_name.value_or("none"));
     }
-    void transcript_replaced(const std::string& meeting_id) override { add("transcript_replaced " + meeting_id); }
+    void transcript_replaced(const std::string& meeting_id) override {
+        add("transcript_replaced " + meeting_id);
+    }
     void enhanced_notes_changed(const std::string& meeting_id) override {
         add("enhanced_notes_changed " + meeting_id);
     }
@@ -59,7 +63,8 @@ class RecordingListener final : public sync::worker::RemoteStatusListener {
         return changed_.wait_for(lock, timeout, [&] { return done(calls_); });
     }
     // Waits until `call` has been recorded.
-    bool wait_for(const std::string& call, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+    bool wait_for(const std::string& call,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
         return wait_until(
             [&](const std::vector<std::string>& calls) {
                 return std::find(calls.begin(), calls.end(), call) != calls.end();

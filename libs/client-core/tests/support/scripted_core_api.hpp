@@ -55,9 +55,11 @@ class Dispatch : public sync::api::CoreApi {
                                               const std::string& meeting_id) const override;
     Outcome<sync::api::ReminderChanges> reminder_changes(const Session& session,
                                                          std::int64_t since) const override;
-    Outcome<sync::api::ReminderOutcome> put_reminder(const Session& session, const std::string& reminder_id,
-                                                     const sync::api::ReminderPutBody& reminder) const override;
-    Outcome<sync::api::ReminderOutcome> delete_reminder(const Session& session, const std::string& reminder_id,
+    Outcome<sync::api::ReminderOutcome> put_reminder(
+        const Session& session, const std::string& reminder_id,
+        const sync::api::ReminderPutBody& reminder) const override;
+    Outcome<sync::api::ReminderOutcome> delete_reminder(const Session& session,
+                                                        const std::string& reminder_id,
                                                         std::int64_t base_version) const override;
     Outcome<sync::api::SuggestionOutcome> accept_suggestion(
         const Session& session, const std::string& suggestion_id,
@@ -71,8 +73,8 @@ class Dispatch : public sync::api::CoreApi {
     Outcome<sync::api::ListSuggestionOutcome> accept_list_suggestion(
         const Session& session, const std::string& offer_id,
         const sync::api::ListSuggestionAcceptBody& acceptance) const override;
-    Outcome<sync::api::ListSuggestionOutcome> dismiss_list_suggestion(const Session& session,
-                                                                      const std::string& offer_id) const override;
+    Outcome<sync::api::ListSuggestionOutcome> dismiss_list_suggestion(
+        const Session& session, const std::string& offer_id) const override;
     Outcome<sync::api::MoveOutcome> accept_move_suggestion(const Session& session,
                                                            const std::string& offer_id) const override;
     Outcome<sync::api::MoveOutcome> dismiss_move_suggestion(const Session& session,
@@ -135,17 +137,21 @@ class ScriptedCoreApi final : public scripted_detail::Dispatch {
     std::function<Outcome<sync::api::SuggestionOutcome>(const Session&, const std::string&,
                                                         const sync::api::SuggestionAcceptBody&)>
         accept_suggestion;
-    std::function<Outcome<sync::api::SuggestionOutcome>(const Session&, const std::string&)> dismiss_suggestion;
-    std::function<Outcome<sync::api::ListOutcome>(const Session&, const std::string&, const sync::api::ListPutBody&)>
+    std::function<Outcome<sync::api::SuggestionOutcome>(const Session&, const std::string&)>
+        dismiss_suggestion;
+    std::function<Outcome<sync::api::ListOutcome>(const Session&, const std::string&,
+                                                  const sync::api::ListPutBody&)>
         put_list;
-    std::function<Outcome<sync::api::ListOutcome>(const Session&, const std::string&, std::int64_t)> delete_list;
+    std::function<Outcome<sync::api::ListOutcome>(const Session&, const std::string&, std::int64_t)>
+        delete_list;
     std::function<Outcome<sync::api::ListSuggestionOutcome>(const Session&, const std::string&,
                                                             const sync::api::ListSuggestionAcceptBody&)>
         accept_list_suggestion;
     std::function<Outcome<sync::api::ListSuggestionOutcome>(const Session&, const std::string&)>
         dismiss_list_suggestion;
     std::function<Outcome<sync::api::MoveOutcome>(const Session&, const std::string&)> accept_move_suggestion;
-    std::function<Outcome<sync::api::MoveOutcome>(const Session&, const std::string&)> dismiss_move_suggestion;
+    std::function<Outcome<sync::api::MoveOutcome>(const Session&, const std::string&)>
+        dismiss_move_suggestion;
 
     // This object as the interface, for calling the operations from a test.
     const sync::api::CoreApi& api() const { return *this; }

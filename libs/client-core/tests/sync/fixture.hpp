@@ -61,7 +61,8 @@ inline std::string name_of(const api::CoreApiError& error) {
 // Never opens a session: the live channels wait, no line is ever made.
 class ClosedTranscriber final : public client_core::live::LiveTranscriber {
   public:
-    client_core::utils::Result<std::unique_ptr<client_core::live::LiveSession>, client_core::live::LiveOpenError>
+    client_core::utils::Result<std::unique_ptr<client_core::live::LiveSession>,
+                               client_core::live::LiveOpenError>
     open(const std::string&, client_core::live::Channel, std::uint64_t, const api::Session&) override {
         return client_core::utils::Err{client_core::live::LiveOpenError::Unavailable};
     }
@@ -167,10 +168,11 @@ class SyncFixture : public ::testing::Test {
     // A meeting row written directly: ended, with the given states, notes and placement synced.
     void put_meeting(const std::string& id, std::int64_t started_ms, const std::string& sync_state = "synced",
                      const std::string& capture_state = "stopped", const std::string& team_id = kTeam) {
-        raw_->run({"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
-                   "capture_state, team_id, notes_sync_state, placement_sync_state) "
-                   "VALUES (?, 'Standup', ?, ?, 60000, '', ?, ?, ?, 'synced', 'synced')",
-                   {id, started_ms, started_ms + 60'000, sync_state, capture_state, team_id}});
+        raw_->run(
+            {"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
+             "capture_state, team_id, notes_sync_state, placement_sync_state) "
+             "VALUES (?, 'Standup', ?, ?, 60000, '', ?, ?, ?, 'synced', 'synced')",
+             {id, started_ms, started_ms + 60'000, sync_state, capture_state, team_id}});
     }
     // UPDATE meetings SET <assignments> WHERE id = <id>.
     void update(const std::string& id, const std::string& assignments) {
@@ -182,13 +184,18 @@ class SyncFixture : public ::testing::Test {
     }
     // Every later write to the table fails (reads still work) until allow_writes().
     void refuse_writes(const std::string& table = "meetings") {
-        exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-             "CREATE TRIGGER refuse_update BEFORE UPDATE ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-             "CREATE TRIGGER refuse_delete BEFORE DELETE ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON " + table +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+             "CREATE TRIGGER refuse_update BEFORE UPDATE ON " +
+             table +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+             "CREATE TRIGGER refuse_delete BEFORE DELETE ON " +
+             table + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
     void allow_writes() {
-        exec("DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update; "
-             "DROP TRIGGER IF EXISTS refuse_delete;");
+        exec(
+            "DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update; "
+            "DROP TRIGGER IF EXISTS refuse_delete;");
     }
     // Every store operation on the meetings table fails until restore_table().
     void hide_table() { exec("ALTER TABLE meetings RENAME TO meetings_hidden"); }

@@ -18,8 +18,8 @@ TEST_F(SyncFixtureTest, ScriptedCallsAnswerRejectedUntilScriptedAndAreRecorded) 
     ASSERT_TRUE(scripted);
     EXPECT_TRUE(*scripted);
     EXPECT_FALSE(core.list_meetings(session));
-    EXPECT_EQ(api().calls(), (std::vector<std::string>{std::string("start ") + kM1, std::string("start ") + kM2,
-                                                       "list_meetings"}));
+    EXPECT_EQ(api().calls(), (std::vector<std::string>{std::string("start ") + kM1,
+                                                       std::string("start ") + kM2, "list_meetings"}));
 }
 
 TEST_F(SyncFixtureTest, MeetingsBegunAndStopped) {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,9 @@ constexpr std::int64_t kHour = 3'600'000;
 
 // Rows print as their names in failure messages.
 template <typename Row>
-    requires requires(const Row& row) { row.name; }
+requires requires(const Row& row) {
+    row.name;
+}
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
@@ -74,7 +76,8 @@ api::RemoteLine line(std::uint64_t seq, const std::string& text,
 }
 
 api::RemoteTranscript closed_transcript() {
-    return {true, {line(0, "hello"), line(1, "there", mt::AudioChannel::System)}, {{1'700'000'030'000, 4'800}}};
+    return {
+        true, {line(0, "hello"), line(1, "there", mt::AudioChannel::System)}, {{1'700'000'030'000, 4'800}}};
 }
 
 using TranscriptAnswer = api::Outcome<api::RemoteTranscript>;
@@ -119,7 +122,9 @@ TEST_P(RestoreRule, Outcome) {
     const RuleRow& row = GetParam();
     row.arrange(*this);
     list({row.listed});
-    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer { return closed_transcript(); };
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
 
     EXPECT_TRUE(worker::pull_meetings(shared(), session, false));
 
@@ -129,24 +134,24 @@ TEST_P(RestoreRule, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sync, RestoreRule,
-    ::testing::Values(
-        RuleRow{"OwnRecording", remote(kM1), nothing, true},
-        RuleRow{"AnotherPersonsRecording", remote(kM1, "person-2"), nothing, false},
-        RuleRow{"RecorderWithoutAccount", remote(kM1, std::nullopt), nothing, false},
-        RuleRow{"IdNotAUuid", remote("not-a-uuid"), nothing, false},
-        RuleRow{"StoredInOtherLetterCase", remote(kM1Upper), [](PullFixture& f) { f.put_meeting(kM1, 1'000); }, false},
-        RuleRow{"SkippedBefore", remote(kM1),
-                [](PullFixture& f) {
-                    std::lock_guard lock(f.shared().skipped_restores_mutex);
-                    f.shared().skipped_restores.insert(kM1);
-                },
-                false},
-        RuleRow{"DeletedHere", remote(kM1),
-                [](PullFixture& f) {
-                    f.put_meeting(kM1, 1'000);
-                    ASSERT_TRUE(f.store().delete_meeting(kM1));
-                },
-                false}),
+    ::testing::Values(RuleRow{"OwnRecording", remote(kM1), nothing, true},
+                      RuleRow{"AnotherPersonsRecording", remote(kM1, "person-2"), nothing, false},
+                      RuleRow{"RecorderWithoutAccount", remote(kM1, std::nullopt), nothing, false},
+                      RuleRow{"IdNotAUuid", remote("not-a-uuid"), nothing, false},
+                      RuleRow{"StoredInOtherLetterCase", remote(kM1Upper),
+                              [](PullFixture& f) { f.put_meeting(kM1, 1'000); }, false},
+                      RuleRow{"SkippedBefore", remote(kM1),
+                              [](PullFixture& f) {
+                                  std::lock_guard lock(f.shared().skipped_restores_mutex);
+                                  f.shared().skipped_restores.insert(kM1);
+                              },
+                              false},
+                      RuleRow{"DeletedHere", remote(kM1),
+                              [](PullFixture& f) {
+                                  f.put_meeting(kM1, 1'000);
+                                  ASSERT_TRUE(f.store().delete_meeting(kM1));
+                              },
+                              false}),
     [](const auto& info) { return info.param.name; });
 
 // ----- The outcomes of one restore -----
@@ -157,7 +162,8 @@ struct RestoreRow {
     std::function<TranscriptAnswer(PullFixture&)> answer;
     std::optional<Kind> result;
     bool second_stored;
-    std::string warning;  // "skipped restoring a meeting" or "could not store a restored meeting"; empty: none
+    std::string
+        warning;  // "skipped restoring a meeting" or "could not store a restored meeting"; empty: none
     bool second_skipped;  // now in skipped_restores
     bool reconciled;
     std::vector<std::string> listener;
@@ -168,41 +174,86 @@ std::vector<RestoreRow> restore_rows() {
     const std::string both = changed({kM3, kM1});
     const std::string first = changed({kM3});
     return {
-        {"Restored", [](PullFixture&) -> TranscriptAnswer { return closed_transcript(); }, std::nullopt, true, "",
-         false, true, {both}},
-        {"Rejected404", fails(Error::rejected(404)), std::nullopt, false, "skipped restoring a meeting", true, true,
+        {"Restored",
+         [](PullFixture&) -> TranscriptAnswer { return closed_transcript(); },
+         std::nullopt,
+         true,
+         "",
+         false,
+         true,
+         {both}},
+        {"Rejected404",
+         fails(Error::rejected(404)),
+         std::nullopt,
+         false,
+         "skipped restoring a meeting",
+         true,
+         true,
          {first}},
-        {"Conflict", fails(Error::conflict()), std::nullopt, false, "skipped restoring a meeting", true, true, {first}},
+        {"Conflict",
+         fails(Error::conflict()),
+         std::nullopt,
+         false,
+         "skipped restoring a meeting",
+         true,
+         true,
+         {first}},
         {"Unreachable", fails(Error::unreachable()), Kind::Unreachable, false, "", false, false, {first}},
-        {"Unauthorized", fails(Error::unauthorized(api::EndReason::AccountDeleted)), Kind::Unauthorized, false, "",
-         false, false, {first}},
+        {"Unauthorized",
+         fails(Error::unauthorized(api::EndReason::AccountDeleted)),
+         Kind::Unauthorized,
+         false,
+         "",
+         false,
+         false,
+         {first}},
         {"SessionChanged",
          [](PullFixture& f) -> TranscriptAnswer {
              f.change_session();
              return closed_transcript();
          },
-         Kind::SessionChanged, false, "", false, false, {}},
+         Kind::SessionChanged,
+         false,
+         "",
+         false,
+         false,
+         {}},
         {"StoreFails",
          [](PullFixture&) -> TranscriptAnswer {
              api::RemoteTranscript t = closed_transcript();
              t.lines.push_back(line(std::numeric_limits<std::uint64_t>::max(), "out of range"));
              return t;
          },
-         std::nullopt, false, "could not store a restored meeting", true, true, {first}},
+         std::nullopt,
+         false,
+         "could not store a restored meeting",
+         true,
+         true,
+         {first}},
         // Recorded here while the transcript was on its way: the store keeps its own.
         {"StoredMeanwhile",
          [](PullFixture& f) -> TranscriptAnswer {
              f.begin_meeting(kM1);
              return closed_transcript();
          },
-         std::nullopt, true, "", false, true, {first}},
+         std::nullopt,
+         true,
+         "",
+         false,
+         true,
+         {first}},
         // Another person signed in meanwhile: nothing of this pull is merged or reported.
         {"AccountChangedMeanwhile",
          [](PullFixture& f) -> TranscriptAnswer {
              f.adopt_account("person-2");
              return closed_transcript();
          },
-         std::nullopt, false, "", false, false, {}},
+         std::nullopt,
+         false,
+         "",
+         false,
+         false,
+         {}},
     };
 }
 
@@ -260,7 +311,9 @@ TEST_F(SyncPull, TheRestoredMeetingCarriesTheListedRecord) {
     listed.last_edited_by = "e1";
     listed.last_edited_by_name = "Bo";
     list({listed});
-    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer { return closed_transcript(); };
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
 
     const auto meeting = *store().meeting(kM1);
@@ -273,7 +326,8 @@ TEST_F(SyncPull, TheRestoredMeetingCarriesTheListedRecord) {
     EXPECT_EQ(meeting->folder_id, "f1");
     EXPECT_EQ(meeting->last_edited_by, "e1");
     EXPECT_EQ(meeting->recorded_by, std::nullopt) << "the signed-in person's own";
-    EXPECT_EQ(*store().stored_resumptions(kM1), (std::vector<mt::ResumptionMark>{{1'700'000'030'000, 4'800}}));
+    EXPECT_EQ(*store().stored_resumptions(kM1),
+              (std::vector<mt::ResumptionMark>{{1'700'000'030'000, 4'800}}));
     const auto lines = *store().transcript(kM1);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].channel, mt::AudioChannel::System);
@@ -305,7 +359,8 @@ class ListingRefused : public PullFixture, public ::testing::WithParamInterface<
 TEST_P(ListingRefused, Outcome) {
     api().list_meetings = [&](const api::Session&) -> ListAnswer { return Err{GetParam().error}; };
     const auto result = worker::pull_meetings(shared(), session, false);
-    EXPECT_EQ(kind_of(result), GetParam().handed_up ? std::optional<Kind>(GetParam().error.kind()) : std::nullopt);
+    EXPECT_EQ(kind_of(result),
+              GetParam().handed_up ? std::optional<Kind>(GetParam().error.kind()) : std::nullopt);
     const auto warned = logged("could not list meetings");
     ASSERT_EQ(warned.size(), GetParam().handed_up ? 0u : 1u);
     if (!GetParam().handed_up) {
@@ -317,7 +372,8 @@ TEST_P(ListingRefused, Outcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, ListingRefused,
-                         ::testing::Values(ListRow{Error::conflict(), false}, ListRow{Error::rejected(503), false},
+                         ::testing::Values(ListRow{Error::conflict(), false},
+                                           ListRow{Error::rejected(503), false},
                                            ListRow{Error::unreachable(), true},
                                            ListRow{Error::unauthorized(api::EndReason::Ended), true},
                                            ListRow{Error::session_changed(), true}),
@@ -354,7 +410,9 @@ TEST_F(SyncPull, ReportsRestoredThenAddedChangedAndRemovedEachOnce) {
     api::RemoteMeeting newer = remote(kM3);
     newer.notes_version = 9;
     list({remote(kM4), remote(kM1, "person-2"), newer});
-    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer { return closed_transcript(); };
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
 
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
 
@@ -371,7 +429,9 @@ TEST_F(SyncPull, AFailedMergeReportsTheRestoredAndKeepsTheDeletionsRemembered) {
     ASSERT_TRUE(store().delete_meeting(kM3));
     exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON meetings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     list({remote(kM1)});
-    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer { return closed_transcript(); };
+    api().transcript = [](const api::Session&, const std::string&) -> TranscriptAnswer {
+        return closed_transcript();
+    };
 
     EXPECT_TRUE(worker::pull_meetings(shared(), session, false));
 
@@ -403,7 +463,8 @@ TEST_F(SyncPull, TheFolderFlagReachesTheMerge) {
         listed.folder_id = "gone";
         list({listed});
         ASSERT_TRUE(worker::pull_meetings(shared(), session, folders_pulled));
-        EXPECT_EQ(column(kM2, "folder_id"), folders_pulled ? std::nullopt : std::optional<std::string>("gone"))
+        EXPECT_EQ(column(kM2, "folder_id"),
+                  folders_pulled ? std::nullopt : std::optional<std::string>("gone"))
             << folders_pulled;
         exec(std::string("DELETE FROM meetings WHERE id = '") + kM2 + "'");
     }
@@ -423,8 +484,8 @@ struct ClosedRow {
 
 std::vector<ClosedRow> closed_rows() {
     std::vector<ClosedRow> rows = {
-        {"Closed", [](PullFixture&) -> TranscriptAnswer { return closed_transcript(); }, std::nullopt, true, "", "",
-         true},
+        {"Closed", [](PullFixture&) -> TranscriptAnswer { return closed_transcript(); }, std::nullopt, true,
+         "", "", true},
         {"NotClosedYet",
          [](PullFixture&) -> TranscriptAnswer {
              api::RemoteTranscript t = closed_transcript();
@@ -440,11 +501,11 @@ std::vector<ClosedRow> closed_rows() {
          Kind::SessionChanged, false, "", "", false},
     };
     for (const Error& e : {Error::conflict(), Error::rejected(404)})
-        rows.push_back({name_of(e), [e](PullFixture&) -> TranscriptAnswer { return Err{e}; }, std::nullopt, false, "",
-                        api::debug_text(e), true});
+        rows.push_back({name_of(e), [e](PullFixture&) -> TranscriptAnswer { return Err{e}; }, std::nullopt,
+                        false, "", api::debug_text(e), true});
     for (const Error& e : {Error::unreachable(), Error::unauthorized(api::EndReason::Revoked)})
-        rows.push_back(
-            {name_of(e), [e](PullFixture&) -> TranscriptAnswer { return Err{e}; }, e.kind(), false, "", "", false});
+        rows.push_back({name_of(e), [e](PullFixture&) -> TranscriptAnswer { return Err{e}; }, e.kind(), false,
+                        "", "", false});
     return rows;
 }
 
@@ -471,8 +532,9 @@ TEST_P(ClosedTranscripts, Outcome) {
 
     EXPECT_EQ(lines_of(kM1), row.replaced ? 2 : 0);
     EXPECT_EQ(int_column(kM1, "transcript_final"), row.replaced ? 1 : 0);
-    EXPECT_EQ(listener().calls(), row.replaced ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
-                                               : std::vector<std::string>{});
+    EXPECT_EQ(listener().calls(), row.replaced
+                                      ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
+                                      : std::vector<std::string>{});
     EXPECT_EQ(logged("transcript not closed yet", "meeting_id", kM1).size(), row.debug_log.empty() ? 0u : 1u);
     const auto warned = logged("could not fetch the closed transcript", "meeting_id", kM1);
     ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
@@ -518,8 +580,9 @@ TEST_P(StoreTranscript, Outcome) {
     worker::store_transcript(shared(), kM1, row.transcript);
 
     EXPECT_EQ(lines_of(kM1), row.lines);
-    EXPECT_EQ(listener().calls(), row.replaced ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
-                                               : std::vector<std::string>{});
+    EXPECT_EQ(listener().calls(), row.replaced
+                                      ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
+                                      : std::vector<std::string>{});
     const auto replaced = logged("transcript replaced", "meeting_id", kM1);
     ASSERT_EQ(replaced.size(), row.replaced ? 1u : 0u);
     if (row.replaced) {
@@ -540,21 +603,21 @@ void unsent_line(PullFixture& f) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sync, StoreTranscript,
-    ::testing::Values(
-        StoreRow{"Closed", nothing, closed_transcript(), true, 2, false},
-        StoreRow{"ClosedAgain", [](PullFixture& f) { f.update(kM1, "transcript_final = 1"); }, closed_transcript(),
-                 false, 0, false},
-        StoreRow{"ClosedWhileALineWaitsForUpload", unsent_line, closed_transcript(), false, 1, false},
-        StoreRow{"Open", nothing, open_transcript(), true, 2, false},
-        StoreRow{"OpenUnchanged",
-                 [](PullFixture& f) {
-                     worker::store_transcript(f.shared(), kM1, open_transcript());
-                     f.listener().clear();
-                     f.log.clear();
-                 },
-                 open_transcript(), false, 2, false},
-        StoreRow{"StoreFails", [](PullFixture& f) { f.refuse_writes("transcript_lines"); }, closed_transcript(), false,
-                 0, true}),
+    ::testing::Values(StoreRow{"Closed", nothing, closed_transcript(), true, 2, false},
+                      StoreRow{"ClosedAgain", [](PullFixture& f) { f.update(kM1, "transcript_final = 1"); },
+                               closed_transcript(), false, 0, false},
+                      StoreRow{"ClosedWhileALineWaitsForUpload", unsent_line, closed_transcript(), false, 1,
+                               false},
+                      StoreRow{"Open", nothing, open_transcript(), true, 2, false},
+                      StoreRow{"OpenUnchanged",
+                               [](PullFixture& f) {
+                                   worker::store_transcript(f.shared(), kM1, open_transcript());
+                                   f.listener().clear();
+                                   f.log.clear();
+                               },
+                               open_transcript(), false, 2, false},
+                      StoreRow{"StoreFails", [](PullFixture& f) { f.refuse_writes("transcript_lines"); },
+                               closed_transcript(), false, 0, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SyncPull, ResumptionsThatCannotBeStoredAreLogged) {
@@ -614,7 +677,8 @@ std::vector<FetchRow> fetch_rows() {
         rows.push_back({name_of(e), [e](PullFixture&) -> NoteAnswer { return Err{e}; }, std::nullopt, false,
                         api::debug_text(e), true});
     for (const Error& e : {Error::unreachable(), Error::unauthorized(api::EndReason::Revoked)})
-        rows.push_back({name_of(e), [e](PullFixture&) -> NoteAnswer { return Err{e}; }, e.kind(), false, "", false});
+        rows.push_back(
+            {name_of(e), [e](PullFixture&) -> NoteAnswer { return Err{e}; }, e.kind(), false, "", false});
     return rows;
 }
 
@@ -696,16 +760,37 @@ std::vector<ApplyRow> apply_rows() {
     return {
         {"Changed", nothing, ready(), false, "Standup", true, false, false, {changed_call}},
         {"Unchanged", already, ready(), false, "Standup", false, false, false, {}},
-        {"TitleOnAnUntitledMeeting", untitled, ready("Roadmap review"), false, "Roadmap review", true, true, false,
+        {"TitleOnAnUntitledMeeting",
+         untitled,
+         ready("Roadmap review"),
+         false,
+         "Roadmap review",
+         true,
+         true,
+         false,
          {retitled_call, changed_call}},
         {"TitleAloneIsAChange",
          [=](PullFixture& f) {
              already(f);
              untitled(f);
          },
-         ready("Roadmap review"), false, "Roadmap review", true, true, false, {retitled_call, changed_call}},
+         ready("Roadmap review"),
+         false,
+         "Roadmap review",
+         true,
+         true,
+         false,
+         {retitled_call, changed_call}},
         {"BlankTitle", untitled, ready(" \t "), false, kUntitled, true, false, false, {changed_call}},
-        {"TitleOnATitledMeeting", already, ready("Roadmap review"), false, "Standup", false, false, false, {}},
+        {"TitleOnATitledMeeting",
+         already,
+         ready("Roadmap review"),
+         false,
+         "Standup",
+         false,
+         false,
+         false,
+         {}},
         {"StoreFails", failing, ready("Roadmap review"), false, "Standup", false, false, true, {}},
         {"Retried", nothing, ready(), true, "Standup", false, false, false, {changed_call}},
         {"RetriedStoreFails", failing, ready(), true, "Standup", false, false, false, {}},

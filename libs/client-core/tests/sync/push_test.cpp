@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,9 @@ using client_core::utils::Err;
 
 // Rows print as their names in failure messages.
 template <typename Row>
-    requires requires(const Row& row) { row.name; }
+requires requires(const Row& row) {
+    row.name;
+}
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
@@ -71,38 +73,93 @@ struct NotesRow {
 
 NotesAnswer stored_notes(const std::string& title, const std::string& notes, std::int64_t version,
                          std::optional<std::string> by, std::optional<std::string> by_name) {
-    return api::NotesOutcome{api::NotesStored{mt::NotesCopy{title, notes, version, std::move(by), std::move(by_name)}}};
+    return api::NotesOutcome{
+        api::NotesStored{mt::NotesCopy{title, notes, version, std::move(by), std::move(by_name)}}};
 }
 
 std::vector<NotesRow> notes_rows() {
     const std::string conflicted = std::string("notes_conflicted ") + kM1;
     std::vector<NotesRow> rows = {
-        {"Sent", [](SyncFixture&) -> NotesAnswer { return api::NotesOutcome{api::NotesSent{5}}; }, std::nullopt,
-         "synced", 5, "Mine", true, "", true, {}},
-        {"StoredSameText", [](SyncFixture&) { return stored_notes("Mine", "my notes", 6, "e1", "Bo"); },
-         std::nullopt, "synced", 6, "Mine", false, "", true, {}},
-        {"StoredOtherText", [](SyncFixture&) { return stored_notes("Theirs", "their notes", 6, "e1", "Bo"); },
-         std::nullopt, "synced", 6, "Theirs", false, "", true, {conflicted + " e1 Bo"}},
-        {"StoredOtherNotesNoEditor", [](SyncFixture&) { return stored_notes("Mine", "their notes", 6, {}, {}); },
-         std::nullopt, "synced", 6, "Mine", false, "", true, {conflicted + " none none"}},
+        {"Sent",
+         [](SyncFixture&) -> NotesAnswer { return api::NotesOutcome{api::NotesSent{5}}; },
+         std::nullopt,
+         "synced",
+         5,
+         "Mine",
+         true,
+         "",
+         true,
+         {}},
+        {"StoredSameText",
+         [](SyncFixture&) { return stored_notes("Mine", "my notes", 6, "e1", "Bo"); },
+         std::nullopt,
+         "synced",
+         6,
+         "Mine",
+         false,
+         "",
+         true,
+         {}},
+        {"StoredOtherText",
+         [](SyncFixture&) { return stored_notes("Theirs", "their notes", 6, "e1", "Bo"); },
+         std::nullopt,
+         "synced",
+         6,
+         "Theirs",
+         false,
+         "",
+         true,
+         {conflicted + " e1 Bo"}},
+        {"StoredOtherNotesNoEditor",
+         [](SyncFixture&) { return stored_notes("Mine", "their notes", 6, {}, {}); },
+         std::nullopt,
+         "synced",
+         6,
+         "Mine",
+         false,
+         "",
+         true,
+         {conflicted + " none none"}},
         // The copy is dropped: the newer local edit stays pending on its base version.
         {"StoredOtherTextAfterANewerEdit",
          [](SyncFixture& f) {
              EXPECT_TRUE(f.store().update_notes(kM1, "Mine", "newer", at_ms(9'000), 4));
              return stored_notes("Theirs", "their notes", 6, "e1", "Bo");
          },
-         std::nullopt, "pending", 4, "Mine", false, "", true, {}},
+         std::nullopt,
+         "pending",
+         4,
+         "Mine",
+         false,
+         "",
+         true,
+         {}},
         {"SessionChanged",
          [](SyncFixture& f) -> NotesAnswer {
              f.change_session();
              return api::NotesOutcome{api::NotesSent{5}};
          },
-         Kind::SessionChanged, "pending", 4, "Mine", false, "", false, {}},
+         Kind::SessionChanged,
+         "pending",
+         4,
+         "Mine",
+         false,
+         "",
+         false,
+         {}},
     };
     for (const ErrorRow& e : kErrors) {
         const Error error = e.error;
-        rows.push_back({name_of(error), [error](SyncFixture&) -> NotesAnswer { return Err{error}; }, handed_up(e),
-                        "pending", 4, "Mine", false, api::debug_text(error), !e.ends_pass, {}});
+        rows.push_back({name_of(error),
+                        [error](SyncFixture&) -> NotesAnswer { return Err{error}; },
+                        handed_up(e),
+                        "pending",
+                        4,
+                        "Mine",
+                        false,
+                        api::debug_text(error),
+                        !e.ends_pass,
+                        {}});
     }
     return rows;
 }
@@ -115,8 +172,9 @@ class NotesPass : public SyncFixture {
         put_meeting(kM2, 2'000, "pending");
         update(kM2, "remote_open = 1");
         for (const char* id : {kM1, kM2})
-            update(id, "notes_sync_state = 'pending', notes_updated_at_ms = 5000, notes_version = 4, "
-                       "title = 'Mine', notes = 'my notes'");
+            update(id,
+                   "notes_sync_state = 'pending', notes_updated_at_ms = 5000, notes_version = 4, "
+                   "title = 'Mine', notes = 'my notes'");
     }
 };
 
@@ -124,7 +182,8 @@ class PushNotes : public NotesPass, public ::testing::WithParamInterface<NotesRo
 
 TEST_P(PushNotes, Outcome) {
     const NotesRow& row = GetParam();
-    api().put_notes = [&](const api::Session&, const std::string& id, const api::NotesEdit& edit) -> NotesAnswer {
+    api().put_notes = [&](const api::Session&, const std::string& id,
+                          const api::NotesEdit& edit) -> NotesAnswer {
         EXPECT_EQ(edit, (api::NotesEdit{"Mine", "my notes", 4}));
         if (id == kM1) return row.answer(*this);
         return api::NotesOutcome{api::NotesSent{5}};
@@ -149,8 +208,9 @@ TEST_P(PushNotes, Outcome) {
     EXPECT_EQ(contains(api().calls(), call("put_notes", kM2)), row.second_sent);
     EXPECT_EQ(column(kM2, "notes_sync_state"), row.second_sent ? "synced" : "pending");
     EXPECT_EQ(listener().calls(), row.listener);
-    EXPECT_EQ(logged("notes conflicted; the core api's version replaced the local edit", "meeting_id", kM1).size(),
-              row.listener.size());
+    EXPECT_EQ(
+        logged("notes conflicted; the core api's version replaced the local edit", "meeting_id", kM1).size(),
+        row.listener.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, PushNotes, ::testing::ValuesIn(notes_rows()),
@@ -160,7 +220,8 @@ using SyncNotesPass = NotesPass;
 
 TEST_F(SyncNotesPass, AnEditMadeDuringTheSendStaysPendingAndGoesOutNext) {
     std::vector<api::NotesEdit> edits;
-    api().put_notes = [&](const api::Session&, const std::string& id, const api::NotesEdit& edit) -> NotesAnswer {
+    api().put_notes = [&](const api::Session&, const std::string& id,
+                          const api::NotesEdit& edit) -> NotesAnswer {
         if (id != kM1) return api::NotesOutcome{api::NotesSent{5}};
         edits.push_back(edit);
         if (edits.size() == 1) {
@@ -232,33 +293,95 @@ EnhancedAnswer stored_note(const std::string& body, std::int64_t version, std::o
 std::vector<EditRow> edit_rows() {
     const std::string conflicted = std::string("enhanced_conflicted ") + kM1;
     std::vector<EditRow> rows = {
-        {"Saved", [](SyncFixture&) -> EnhancedAnswer { return api::EnhancedOutcome{api::EnhancedSaved{4}}; },
-         std::nullopt, "synced", 4, "mine", "enhanced edit sent", "", true, {}},
-        {"NotReady", [](SyncFixture&) -> EnhancedAnswer { return api::EnhancedOutcome{api::EnhancedNotReady{}}; },
-         std::nullopt, "pending", 3, "mine", "enhanced note not ready for the edit", "", true, {}},
-        {"StoredSameBody", [](SyncFixture&) { return stored_note("mine", 5, "e1", "Bo"); }, std::nullopt, "synced", 5,
-         "mine", "", "", true, {}},
-        {"StoredOtherBody", [](SyncFixture&) { return stored_note("theirs", 5, "e1", "Bo"); }, std::nullopt,
-         "synced", 5, "theirs", "", "", true, {conflicted + " e1 Bo"}},
-        {"StoredOtherBodyNoEditor", [](SyncFixture&) { return stored_note("theirs", 5, {}, {}); }, std::nullopt,
-         "synced", 5, "theirs", "", "", true, {conflicted + " none none"}},
+        {"Saved",
+         [](SyncFixture&) -> EnhancedAnswer { return api::EnhancedOutcome{api::EnhancedSaved{4}}; },
+         std::nullopt,
+         "synced",
+         4,
+         "mine",
+         "enhanced edit sent",
+         "",
+         true,
+         {}},
+        {"NotReady",
+         [](SyncFixture&) -> EnhancedAnswer { return api::EnhancedOutcome{api::EnhancedNotReady{}}; },
+         std::nullopt,
+         "pending",
+         3,
+         "mine",
+         "enhanced note not ready for the edit",
+         "",
+         true,
+         {}},
+        {"StoredSameBody",
+         [](SyncFixture&) { return stored_note("mine", 5, "e1", "Bo"); },
+         std::nullopt,
+         "synced",
+         5,
+         "mine",
+         "",
+         "",
+         true,
+         {}},
+        {"StoredOtherBody",
+         [](SyncFixture&) { return stored_note("theirs", 5, "e1", "Bo"); },
+         std::nullopt,
+         "synced",
+         5,
+         "theirs",
+         "",
+         "",
+         true,
+         {conflicted + " e1 Bo"}},
+        {"StoredOtherBodyNoEditor",
+         [](SyncFixture&) { return stored_note("theirs", 5, {}, {}); },
+         std::nullopt,
+         "synced",
+         5,
+         "theirs",
+         "",
+         "",
+         true,
+         {conflicted + " none none"}},
         {"StoredOtherBodyAfterANewerEdit",
          [](SyncFixture& f) {
              EXPECT_TRUE(f.store().update_enhanced(kM1, "mine, newer", at_ms(9'000), 3));
              return stored_note("theirs", 5, "e1", "Bo");
          },
-         std::nullopt, "pending", 3, "mine, newer", "", "", true, {}},
+         std::nullopt,
+         "pending",
+         3,
+         "mine, newer",
+         "",
+         "",
+         true,
+         {}},
         {"SessionChanged",
          [](SyncFixture& f) -> EnhancedAnswer {
              f.change_session();
              return api::EnhancedOutcome{api::EnhancedSaved{4}};
          },
-         Kind::SessionChanged, "pending", 3, "mine", "", "", false, {}},
+         Kind::SessionChanged,
+         "pending",
+         3,
+         "mine",
+         "",
+         "",
+         false,
+         {}},
     };
     for (const ErrorRow& e : kErrors) {
         const Error error = e.error;
-        rows.push_back({name_of(error), [error](SyncFixture&) -> EnhancedAnswer { return Err{error}; },
-                        handed_up(e), "pending", 3, "mine", "", api::debug_text(error), !e.ends_pass, {}});
+        rows.push_back({name_of(error),
+                        [error](SyncFixture&) -> EnhancedAnswer { return Err{error}; },
+                        handed_up(e),
+                        "pending",
+                        3,
+                        "mine",
+                        "",
+                        api::debug_text(error),
+                        !e.ends_pass,
+                        {}});
     }
     return rows;
 }
@@ -270,8 +393,9 @@ class EditPass : public SyncFixture {
         put_meeting(kM1, 1'000);
         put_meeting(kM2, 2'000);
         for (const char* id : {kM1, kM2})
-            update(id, "enhanced_state = 'ready', enhanced_body = 'mine', enhanced_version = 3, "
-                       "enhanced_sync_state = 'pending', enhanced_updated_at_ms = 7000");
+            update(id,
+                   "enhanced_state = 'ready', enhanced_body = 'mine', enhanced_version = 3, "
+                   "enhanced_sync_state = 'pending', enhanced_updated_at_ms = 7000");
     }
 };
 
@@ -306,8 +430,9 @@ TEST_P(PushEnhancedEdits, Outcome) {
     EXPECT_EQ(shared().enhanced_edit_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("put_enhanced", kM2)), row.second_sent);
     EXPECT_EQ(listener().calls(), row.listener);
-    EXPECT_EQ(logged("enhanced edit conflicted; the core api's version replaced it", "meeting_id", kM1).size(),
-              row.listener.size());
+    EXPECT_EQ(
+        logged("enhanced edit conflicted; the core api's version replaced it", "meeting_id", kM1).size(),
+        row.listener.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, PushEnhancedEdits, ::testing::ValuesIn(edit_rows()),
@@ -316,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(Sync, PushEnhancedEdits, ::testing::ValuesIn(edit_rows(
 using SyncEditPass = EditPass;
 
 TEST_F(SyncEditPass, NotReadyIsSentAgainAndNeverGivesUp) {
-    api().put_enhanced = [](const api::Session&, const std::string&, const api::EnhancedNoteEdit&) -> EnhancedAnswer {
+    api().put_enhanced = [](const api::Session&, const std::string&,
+                            const api::EnhancedNoteEdit&) -> EnhancedAnswer {
         return api::EnhancedOutcome{api::EnhancedNotReady{}};
     };
     for (int cycle = 0; cycle < 6; ++cycle) ASSERT_TRUE(worker::push_enhanced_edits(shared(), session));
@@ -370,24 +496,74 @@ void nothing(SyncFixture&) {}
 std::vector<PlacementRow> placement_rows() {
     const std::string changed = std::string("meetings_changed [") + kM1 + "]";
     const auto kept_204 = [](std::string name, std::function<void(SyncFixture&)> arrange) {
-        return PlacementRow{std::move(name), std::move(arrange), [](SyncFixture&) { return no_content(); },
-                            std::nullopt, true, "synced", kTeam, "f1", "", "", true, {}};
+        return PlacementRow{std::move(name),
+                            std::move(arrange),
+                            [](SyncFixture&) { return no_content(); },
+                            std::nullopt,
+                            true,
+                            "synced",
+                            kTeam,
+                            "f1",
+                            "",
+                            "",
+                            true,
+                            {}};
     };
     std::vector<PlacementRow> rows = {
-        {"AnsweredAsSent", nothing, [](SyncFixture&) { return answered(kTeam, "f1"); }, std::nullopt, true, "synced",
-         kTeam, "f1", "", "", true, {}},
-        {"AnsweredOtherwise", nothing, [](SyncFixture&) { return answered("team-2", std::nullopt); }, std::nullopt,
-         true, "synced", "team-2", std::nullopt, "", "", true, {changed}},
+        {"AnsweredAsSent",
+         nothing,
+         [](SyncFixture&) { return answered(kTeam, "f1"); },
+         std::nullopt,
+         true,
+         "synced",
+         kTeam,
+         "f1",
+         "",
+         "",
+         true,
+         {}},
+        {"AnsweredOtherwise",
+         nothing,
+         [](SyncFixture&) { return answered("team-2", std::nullopt); },
+         std::nullopt,
+         true,
+         "synced",
+         "team-2",
+         std::nullopt,
+         "",
+         "",
+         true,
+         {changed}},
         // Placed again here while the answer was on its way: the newer placement stays pending.
-        {"AnsweredAfterANewerPlacement", nothing,
+        {"AnsweredAfterANewerPlacement",
+         nothing,
          [](SyncFixture& f) {
              EXPECT_TRUE(f.store().place(kM1, "team-3", std::nullopt));
              return answered("team-2", std::nullopt);
          },
-         std::nullopt, true, "pending", "team-3", std::nullopt, "", "", true, {}},
-        {"NoContentStoppedAndNothingToSend", nothing, [](SyncFixture&) { return no_content(); }, std::nullopt,
-         false, "", "", std::nullopt, "", "", true, {changed}},
-        kept_204("NoContentStillRecording", [](SyncFixture& f) { f.update(kM1, "capture_state = 'recording'"); }),
+         std::nullopt,
+         true,
+         "pending",
+         "team-3",
+         std::nullopt,
+         "",
+         "",
+         true,
+         {}},
+        {"NoContentStoppedAndNothingToSend",
+         nothing,
+         [](SyncFixture&) { return no_content(); },
+         std::nullopt,
+         false,
+         "",
+         "",
+         std::nullopt,
+         "",
+         "",
+         true,
+         {changed}},
+        kept_204("NoContentStillRecording",
+                 [](SyncFixture& f) { f.update(kM1, "capture_state = 'recording'"); }),
         kept_204("NoContentWithSpooledAudio",
                  [](SyncFixture& f) {
                      ASSERT_TRUE(f.store().spool_chunk(kM1, {client_core::live::Channel::Mic, 0, 0, {{1}}}));
@@ -398,10 +574,13 @@ std::vector<PlacementRow> placement_rows() {
                      line.text = "hello";
                      ASSERT_TRUE(f.store().upsert_live_line(kM1, line));
                  }),
-        kept_204("NoContentWithPendingNotes", [](SyncFixture& f) { f.update(kM1, "notes_sync_state = 'pending'"); }),
+        kept_204("NoContentWithPendingNotes",
+                 [](SyncFixture& f) { f.update(kM1, "notes_sync_state = 'pending'"); }),
         kept_204("NoContentWithAPendingEnhancedEdit",
                  [](SyncFixture& f) {
-                     f.update(kM1, "enhanced_state = 'ready', enhanced_body = 'b', enhanced_sync_state = 'pending'");
+                     f.update(
+                         kM1,
+                         "enhanced_state = 'ready', enhanced_body = 'b', enhanced_sync_state = 'pending'");
                  }),
         kept_204("NoContentWhileTheIntakeHoldsAudio",
                  [](SyncFixture& f) {
@@ -410,22 +589,50 @@ std::vector<PlacementRow> placement_rows() {
                                                    samples);
                      ASSERT_TRUE(f.shared().intake->holds(kM1));
                  }),
-        {"SessionChanged", nothing,
+        {"SessionChanged",
+         nothing,
          [](SyncFixture& f) {
              f.change_session();
              return answered("team-2", std::nullopt);
          },
-         Kind::SessionChanged, true, "pending", kTeam, "f1", "", "", false, {}},
+         Kind::SessionChanged,
+         true,
+         "pending",
+         kTeam,
+         "f1",
+         "",
+         "",
+         false,
+         {}},
     };
     for (std::uint16_t status : {400, 403, 404}) {
-        rows.push_back({"Refused" + std::to_string(status), nothing,
-                        [status](SyncFixture&) -> PlaceAnswer { return Err{Error::rejected(status)}; }, std::nullopt,
-                        true, "synced", kTeam, "f1", std::to_string(status), "", true, {}});
+        rows.push_back({"Refused" + std::to_string(status),
+                        nothing,
+                        [status](SyncFixture&) -> PlaceAnswer { return Err{Error::rejected(status)}; },
+                        std::nullopt,
+                        true,
+                        "synced",
+                        kTeam,
+                        "f1",
+                        std::to_string(status),
+                        "",
+                        true,
+                        {}});
     }
     for (const ErrorRow& e : kErrors) {
         const Error error = e.error;
-        rows.push_back({name_of(error), nothing, [error](SyncFixture&) -> PlaceAnswer { return Err{error}; },
-                        handed_up(e), true, "pending", kTeam, "f1", "", api::debug_text(error), !e.ends_pass, {}});
+        rows.push_back({name_of(error),
+                        nothing,
+                        [error](SyncFixture&) -> PlaceAnswer { return Err{error}; },
+                        handed_up(e),
+                        true,
+                        "pending",
+                        kTeam,
+                        "f1",
+                        "",
+                        api::debug_text(error),
+                        !e.ends_pass,
+                        {}});
     }
     return rows;
 }
@@ -445,7 +652,8 @@ class PushPlacements : public PlacementPass, public ::testing::WithParamInterfac
 TEST_P(PushPlacements, Outcome) {
     const PlacementRow& row = GetParam();
     row.arrange(*this);
-    api().place = [&](const api::Session&, const std::string& id, const api::Placement& placement) -> PlaceAnswer {
+    api().place = [&](const api::Session&, const std::string& id,
+                      const api::Placement& placement) -> PlaceAnswer {
         EXPECT_EQ(placement, (api::Placement{kTeam, "f1"}));
         if (id == kM1) return row.answer(*this);
         return answered(kTeam, "f1");
@@ -563,7 +771,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitRow{"IntakeHoldsTheMeeting",
                 [](SyncFixture& f) {
                     const std::vector<float> samples(480, 0.0f);
-                    (void)f.shared().intake->push(*f.shared().spool, kM1, client_core::live::Channel::Mic, 0, samples);
+                    (void)f.shared().intake->push(*f.shared().spool, kM1, client_core::live::Channel::Mic, 0,
+                                                  samples);
                 },
                 true},
         // Even with every chunk and line uploaded.
@@ -585,8 +794,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_TRUE(f.store().upsert_live_line(kM1, line));
                 },
                 true},
-        WaitRow{"StoreCannotTell", [](SyncFixture& f) { f.exec("ALTER TABLE audio_chunks RENAME TO chunks_gone"); },
-                true},
+        WaitRow{"StoreCannotTell",
+                [](SyncFixture& f) { f.exec("ALTER TABLE audio_chunks RENAME TO chunks_gone"); }, true},
         WaitRow{"StoreCannotTellTheLines",
                 [](SyncFixture& f) { f.exec("ALTER TABLE transcript_lines RENAME TO lines_gone"); }, true}),
     [](const auto& info) { return info.param.name; });
@@ -615,13 +824,15 @@ std::vector<SendRow> send_rows() {
         {"UnreachableThenWhole", fails(Error::unreachable()), std::nullopt, true, std::nullopt, true},
         {"ConflictThenWhole", fails(Error::conflict()), std::nullopt, true, std::nullopt, true},
         {"NotFoundThenWhole", fails(Error::rejected(404)), std::nullopt, true, std::nullopt, true},
-        {"ConflictThenWholeConflict", fails(Error::conflict()), Error::conflict(), true, Kind::Conflict, true},
-        {"UnreachableThenWholeUnreachable", fails(Error::unreachable()), Error::unreachable(), true, Kind::Unreachable,
+        {"ConflictThenWholeConflict", fails(Error::conflict()), Error::conflict(), true, Kind::Conflict,
          true},
-        {"UnreachableWithoutRecord", fails(Error::unreachable()), std::nullopt, false, Kind::Unreachable, false},
-        {"Rejected500", fails(Error::rejected(500)), std::nullopt, true, Kind::Rejected, false},
-        {"Unauthorized", fails(Error::unauthorized(api::EndReason::Ended)), std::nullopt, true, Kind::Unauthorized,
+        {"UnreachableThenWholeUnreachable", fails(Error::unreachable()), Error::unreachable(), true,
+         Kind::Unreachable, true},
+        {"UnreachableWithoutRecord", fails(Error::unreachable()), std::nullopt, false, Kind::Unreachable,
          false},
+        {"Rejected500", fails(Error::rejected(500)), std::nullopt, true, Kind::Rejected, false},
+        {"Unauthorized", fails(Error::unauthorized(api::EndReason::Ended)), std::nullopt, true,
+         Kind::Unauthorized, false},
         {"SessionChanged",
          [](SyncFixture& f) {
              f.change_session();
@@ -641,7 +852,8 @@ TEST_P(SendEnd, Outcome) {
     const auto record = *store().meeting(kM1);
     ASSERT_TRUE(record);
 
-    api().end = [&](const api::Session&, const std::string& id, std::int64_t ended_at, std::int64_t duration) {
+    api().end = [&](const api::Session&, const std::string& id, std::int64_t ended_at,
+                    std::int64_t duration) {
         EXPECT_EQ(id, kM1);
         EXPECT_EQ(ended_at, 1'700'000'090'000);
         EXPECT_EQ(duration, 90'000);
@@ -662,8 +874,8 @@ TEST_P(SendEnd, Outcome) {
     EXPECT_EQ(kind_of(sent), row.result);
     EXPECT_EQ(times.has_value(), row.whole_meeting_sent);
     if (times) {
-        EXPECT_EQ(*times, (api::MeetingTimes{api::MeetingTimes::Ended{1'700'000'090'000, 90'000}, 1'700'000'000'000,
-                                             std::int16_t{-180}}));
+        EXPECT_EQ(*times, (api::MeetingTimes{api::MeetingTimes::Ended{1'700'000'090'000, 90'000},
+                                             1'700'000'000'000, std::int16_t{-180}}));
         EXPECT_EQ(team, kTeam);
     }
 }
@@ -694,7 +906,7 @@ TEST_F(SyncSendEnd, AMeetingWithoutTeamIsSentWithoutOne) {
 struct SettleRow {
     std::string name;
     std::optional<Error> result;  // none: done
-    bool resumed_meanwhile;        // the meeting was ended again with other times
+    bool resumed_meanwhile;       // the meeting was ended again with other times
     bool returns;
     std::string state;
     std::int64_t attempts;
@@ -711,7 +923,8 @@ TEST_P(SettleEnd, Outcome) {
     if (row.resumed_meanwhile) stop_meeting(kM1, 1'700'000'000'000, 120'000);
     shared().live->finish_meeting(kM1);
 
-    const worker::StepResult result = row.result ? worker::StepResult(Err{*row.result}) : worker::StepResult();
+    const worker::StepResult result =
+        row.result ? worker::StepResult(Err{*row.result}) : worker::StepResult();
     EXPECT_EQ(worker::settle_end(shared(), sent, result), row.returns);
 
     EXPECT_EQ(column(kM1, "sync_state"), row.state);
@@ -732,17 +945,19 @@ TEST_P(SettleEnd, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sync, SettleEnd,
-    ::testing::Values(
-        SettleRow{"Done", std::nullopt, false, true, "synced", 0, "meeting synced", true},
-        SettleRow{"DoneAfterTheMeetingWasEndedAgain", std::nullopt, true, false, "pending", 0, "meeting synced", true},
-        SettleRow{"Conflict", Error::conflict(), false, false, "conflict", 0, "meeting end conflicted on the core api",
-                  true},
-        SettleRow{"Unauthorized", Error::unauthorized(api::EndReason::Revoked), false, false, "pending", 0, "", false},
-        SettleRow{"SessionChanged", Error::session_changed(), false, false, "pending", 0, "", false},
-        SettleRow{"Unreachable", Error::unreachable(), false, false, "pending", 1, "could not send a meeting's end",
-                  false},
-        SettleRow{"Rejected", Error::rejected(422), false, false, "pending", 1, "could not send a meeting's end",
-                  false}),
+    ::testing::Values(SettleRow{"Done", std::nullopt, false, true, "synced", 0, "meeting synced", true},
+                      SettleRow{"DoneAfterTheMeetingWasEndedAgain", std::nullopt, true, false, "pending", 0,
+                                "meeting synced", true},
+                      SettleRow{"Conflict", Error::conflict(), false, false, "conflict", 0,
+                                "meeting end conflicted on the core api", true},
+                      SettleRow{"Unauthorized", Error::unauthorized(api::EndReason::Revoked), false, false,
+                                "pending", 0, "", false},
+                      SettleRow{"SessionChanged", Error::session_changed(), false, false, "pending", 0, "",
+                                false},
+                      SettleRow{"Unreachable", Error::unreachable(), false, false, "pending", 1,
+                                "could not send a meeting's end", false},
+                      SettleRow{"Rejected", Error::rejected(422), false, false, "pending", 1,
+                                "could not send a meeting's end", false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

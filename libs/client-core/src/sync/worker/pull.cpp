@@ -28,10 +28,14 @@ std::int64_t now_ms(const Shared& shared) {
 
 std::string_view state_text(meetings::EnhancedState state) {
     switch (state) {
-        case meetings::EnhancedState::Generating: return "Generating";
-        case meetings::EnhancedState::Ready: return "Ready";
-        case meetings::EnhancedState::Empty: return "Empty";
-        case meetings::EnhancedState::Failed: return "Failed";
+        case meetings::EnhancedState::Generating:
+            return "Generating";
+        case meetings::EnhancedState::Ready:
+            return "Ready";
+        case meetings::EnhancedState::Empty:
+            return "Empty";
+        case meetings::EnhancedState::Failed:
+            return "Failed";
     }
     return "Generating";
 }
@@ -119,10 +123,11 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
             continue;
         }
 
-        auto stored = store.restore_meeting(pulled(meeting), stored_lines(transcript->lines), transcript->closed,
-                                            *person);
+        auto stored = store.restore_meeting(pulled(meeting), stored_lines(transcript->lines),
+                                            transcript->closed, *person);
         if (!stored) {
-            logging::warn(kLogTarget, "could not store a restored meeting", {{"meeting_id", meeting.meeting_id}});
+            logging::warn(kLogTarget, "could not store a restored meeting",
+                          {{"meeting_id", meeting.meeting_id}});
             skip_restore(shared, meeting.meeting_id);
             continue;
         }
@@ -201,7 +206,8 @@ StepResult fetch_enhanced_notes(Shared& shared, const Session& session) {
     return {};
 }
 
-void store_transcript(Shared& shared, const std::string& meeting_id, const api::RemoteTranscript& transcript) {
+void store_transcript(Shared& shared, const std::string& meeting_id,
+                      const api::RemoteTranscript& transcript) {
     store_resumptions(shared, meeting_id, transcript.resumptions);
     const std::vector<live::StoredTranscriptLine> lines = stored_lines(transcript.lines);
     logging::debug(kLogTarget, "transcript read",
@@ -215,7 +221,8 @@ void store_transcript(Shared& shared, const std::string& meeting_id, const api::
         return;
     }
     if (!*changed) return;
-    logging::info(kLogTarget, "transcript replaced", {{"meeting_id", meeting_id}, {"closed", transcript.closed}});
+    logging::info(kLogTarget, "transcript replaced",
+                  {{"meeting_id", meeting_id}, {"closed", transcript.closed}});
     shared.listener->transcript_replaced(meeting_id);
 }
 
@@ -258,7 +265,8 @@ std::vector<live::StoredTranscriptLine> stored_lines(const std::vector<api::Remo
     out.reserve(lines.size());
     for (const api::RemoteLine& line : lines) {
         live::StoredTranscriptLine stored;
-        stored.channel = line.channel == meetings::AudioChannel::Mic ? live::Channel::Mic : live::Channel::System;
+        stored.channel =
+            line.channel == meetings::AudioChannel::Mic ? live::Channel::Mic : live::Channel::System;
         stored.line_seq = line.line_seq;
         stored.start_sample = line.start_sample;
         stored.end_sample = line.end_sample;

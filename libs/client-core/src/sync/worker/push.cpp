@@ -64,7 +64,8 @@ StepResult push_notes(Shared& shared, const Session& session) {
         }
 
         if (const auto* done = std::get_if<api::NotesSent>(&*sent)) {
-            logging::debug(kLogTarget, "notes sent", {{"meeting_id", item.id}, {"version", done->notes_version}});
+            logging::debug(kLogTarget, "notes sent",
+                           {{"meeting_id", item.id}, {"version", done->notes_version}});
             notes_taken(shared, item, done->notes_version);
             continue;
         }
@@ -95,7 +96,8 @@ StepResult push_enhanced_edits(Shared& shared, const Session& session) {
     return {};
 }
 
-StepResult push_enhanced_edit(Shared& shared, const Session& session, const meetings::EnhancedEditToSend& edit) {
+StepResult push_enhanced_edit(Shared& shared, const Session& session,
+                              const meetings::EnhancedEditToSend& edit) {
     const api::EnhancedNoteEdit body{edit.body, edit.version};
     auto sent = shared.checked_call(
         session, [&](const CoreApi& api, const Session& s) { return api.put_enhanced(s, edit.id, body); });
@@ -110,7 +112,8 @@ StepResult push_enhanced_edit(Shared& shared, const Session& session, const meet
     }
 
     if (const auto* saved = std::get_if<api::EnhancedSaved>(&*sent)) {
-        logging::debug(kLogTarget, "enhanced edit sent", {{"meeting_id", edit.id}, {"version", saved->body_version}});
+        logging::debug(kLogTarget, "enhanced edit sent",
+                       {{"meeting_id", edit.id}, {"version", saved->body_version}});
         edit_taken(shared, edit, saved->body_version);
         return {};
     }
@@ -124,7 +127,8 @@ StepResult push_enhanced_edit(Shared& shared, const Session& session, const meet
         edit_taken(shared, edit, copy.body_version);
         return {};
     }
-    auto replaced = shared.store->replace_enhanced_from_core(edit.id, edit.updated_at_ms, copy.body, copy.body_version);
+    auto replaced =
+        shared.store->replace_enhanced_from_core(edit.id, edit.updated_at_ms, copy.body, copy.body_version);
     if (replaced && *replaced) {
         logging::info(kLogTarget, "enhanced edit conflicted; the core api's version replaced it",
                       {{"meeting_id", edit.id}});
@@ -239,7 +243,8 @@ bool settle_end(Shared& shared, const meetings::MeetingRecord& meeting, const St
             (void)shared.store->count_sync_attempt(meeting.id);
             break;
         case Kind::Unauthorized:
-        case Kind::SessionChanged: break;
+        case Kind::SessionChanged:
+            break;
     }
     return false;
 }
