@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <future>
+#include <stdexcept>
 
 namespace sync_test {
 namespace {
@@ -328,6 +329,20 @@ TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("health")), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("reminder_changes 0")), 1);  // the cycle went on
     EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
+}
+
+TEST_F(SyncLoop, WhatEscapesACycleEndsOnlyTheThread) {
+    answer_health({[](const api::Session&) -> api::Outcome<api::Health> { throw std::runtime_error("boom"); }});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    ASSERT_TRUE(wait_ended());
+    auto failed = logged("the meeting sync thread failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].level, client_core::logging::Level::Error);
+    EXPECT_EQ(failed[0].field("error"), "boom");
+    // The operations still work.
+    EXPECT_EQ(sync_->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam), RemoteStatus::Unavailable);
 }
 
 // ----- Without the loop thread -----

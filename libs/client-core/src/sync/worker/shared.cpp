@@ -2,6 +2,7 @@
 // the "meeting-sync" loop with its waits, and one cycle's order of steps.
 #include "sync/worker/shared.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -11,9 +12,14 @@ namespace {
 
 using Level = logging::Level;
 
-// Set while this thread runs the listener's status_changed under the status lock, so that a listener
-// that calls back into the status on the same thread reads and reports without locking it again.
-thread_local bool reporting_status = false;
+// The shared states whose status lock this thread holds while it runs their listener's status_changed,
+// so that a listener that calls back into that status on the same thread reads and reports without
+// locking it again.
+thread_local std::vector<const Shared*> reporting_on;
+
+bool reporting(const Shared* shared) {
+    return std::find(reporting_on.begin(), reporting_on.end(), shared) != reporting_on.end();
+}
 
 // The status a cycle's outcome reports; none for Interrupted.
 std::optional<RemoteStatus> status_of(const CycleOutcome& outcome) {
@@ -191,7 +197,7 @@ EndReason Shared::ended_reason() const {
 }
 
 RemoteStatus Shared::current_status() const {
-    if (reporting_status) return status.value_or(RemoteStatus::Available);
+    if (reporting(this)) return status.value_or(RemoteStatus::Available);
     std::lock_guard lock(status_mutex);
     return status.value_or(RemoteStatus::Available);
 }
@@ -199,9 +205,9 @@ RemoteStatus Shared::current_status() const {
 RemoteStatus Shared::report_status(RemoteStatus next) {
     // The listener hears each change once and in order because it runs under the status lock. A listener
     // that calls back into MeetingSync from status_changed reaches this code again on the same thread:
-    // `reporting_status` tells it that the lock is already held, so it neither locks again nor deadlocks.
+    // `reporting_on` tells it that the lock is already held here, so it neither locks again nor deadlocks.
     std::unique_lock<std::mutex> lock;
-    if (!reporting_status) lock = std::unique_lock(status_mutex);
+    if (!reporting(this)) lock = std::unique_lock(status_mutex);
     if (status == RemoteStatus::Outdated) return RemoteStatus::Outdated;
     if (status == next) return next;
     const std::string previous = status ? std::string(status_text(*status)) : std::string("none");
@@ -209,15 +215,14 @@ RemoteStatus Shared::report_status(RemoteStatus next) {
                   {{"previous", previous}, {"status", std::string(status_text(next))}});
     status = next;
     if (listener) {
-        const bool outer = !reporting_status;
-        reporting_status = true;
+        reporting_on.push_back(this);
         try {
             listener->status_changed(next);
         } catch (...) {
-            if (outer) reporting_status = false;
+            reporting_on.pop_back();
             throw;
         }
-        if (outer) reporting_status = false;
+        reporting_on.pop_back();
     }
     return next;
 }

@@ -201,7 +201,8 @@ struct Shared : std::enable_shared_from_this<Shared> {
     // The status last reported; none read as Available.
     RemoteStatus current_status() const;
     // Reports a change once; nothing changes after Outdated. The listener's status_changed runs while
-    // the status lock is held, so a listener must never call back into MeetingSync from that call.
+    // the status lock is held (so changes are heard in order); a listener that calls back into the
+    // status from that call, on the same thread, is served without taking the lock again.
     RemoteStatus report_status(RemoteStatus status);
     void wake();
     void on_session_ended(const Session& session, EndReason reason);
