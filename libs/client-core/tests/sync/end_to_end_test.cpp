@@ -48,7 +48,8 @@ TEST(SyncEndToEnd, ARecordedMeetingSyncsAndTakesItsAINote) {
     TranscriptionFake provider;
     provider.on_audio([](std::size_t samples) {
         if (samples < 16000 || samples >= 16160) return std::vector<std::string>{};
-        return std::vector<std::string>{TranscriptionFake::result("hello world", true, 0.0, 1.0, 0.95, {"en"})};
+        return std::vector<std::string>{
+            TranscriptionFake::result("hello world", true, 0.0, 1.0, 0.95, {"en"})};
     });
     provider.on_close_stream({});
 
@@ -66,15 +67,17 @@ TEST(SyncEndToEnd, ARecordedMeetingSyncsAndTakesItsAINote) {
     core.on("POST", meeting_path("/end"), Reply::empty(204));
     core.on("POST", meeting_path("/live-transcription/token"),
             Reply::json(200, R"({"url":")" + provider.url() + R"(","token":"live-token"})"));
-    core.on("GET", meeting_path("/enhanced-notes"), Reply::json(200, R"({"state":"generating","body_version":0})"));
+    core.on("GET", meeting_path("/enhanced-notes"),
+            Reply::json(200, R"({"state":"generating","body_version":0})"));
     std::atomic<bool> closing{false};
     core.on("GET", meeting_path("/events"), [&](const testing::Received&) {
         Reply reply;
         reply.headers = {{"Content-Type", "text/event-stream"}};
         reply.stream = [&](testing::StreamWriter& out) {
-            if (!out.send(": connected\n\nevent: note\n"
-                          R"(data: {"state":"ready","body":"# Summary","title":"Weekly planning","body_version":3})"
-                          "\n\n"))
+            if (!out.send(
+                    ": connected\n\nevent: note\n"
+                    R"(data: {"state":"ready","body":"# Summary","title":"Weekly planning","body_version":3})"
+                    "\n\n"))
                 return;
             while (!closing && out.pause(20ms)) {
             }

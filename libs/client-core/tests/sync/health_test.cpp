@@ -65,8 +65,8 @@ api::Outcome<api::Health> healthy(const std::string& minimum = "0.6.1", bool mee
 struct HealthRow {
     std::string name;
     std::function<api::Outcome<api::Health>()> health;  // may change the session
-    std::optional<api::CoreApiError> check;              // none: the session check succeeds
-    std::optional<CycleOutcome> expected;                // none: the cycle goes on
+    std::optional<api::CoreApiError> check;             // none: the session check succeeds
+    std::optional<CycleOutcome> expected;               // none: the cycle goes on
     bool checks_session;
 };
 
@@ -94,14 +94,19 @@ TEST_P(SyncHealth, Outcome) {
 
 std::vector<HealthRow> health_rows() {
     using E = api::CoreApiError;
-    auto fails = [](E e) { return [e]() -> api::Outcome<api::Health> { return client_core::utils::Err{e}; }; };
+    auto fails = [](E e) {
+        return [e]() -> api::Outcome<api::Health> { return client_core::utils::Err{e}; };
+    };
     auto answers = [](std::string minimum, bool ok) { return [=] { return healthy(minimum, ok); }; };
     return {
         {"Unreachable", fails(E::unreachable()), {}, CycleOutcome::unavailable(), false},
         {"Conflict", fails(E::conflict()), {}, CycleOutcome::unavailable(), false},
         {"Rejected503", fails(E::rejected(503)), {}, CycleOutcome::unavailable(), false},
-        {"UnauthorizedRevoked", fails(E::unauthorized(api::EndReason::Revoked)), {},
-         CycleOutcome::session_ended(api::EndReason::Revoked), false},
+        {"UnauthorizedRevoked",
+         fails(E::unauthorized(api::EndReason::Revoked)),
+         {},
+         CycleOutcome::session_ended(api::EndReason::Revoked),
+         false},
         {"SessionChangedDuringHealth", answers("0.6.1", true), {}, CycleOutcome::interrupted(), false},
         // The module test comes before the version.
         {"MeetingsDownAndNewerMinimum", answers("9.9.9", false), {}, CycleOutcome::unavailable(), false},
@@ -110,11 +115,12 @@ std::vector<HealthRow> health_rows() {
         {"Healthy", answers("0.6.0", true), {}, std::nullopt, true},
         {"SessionCheckConflict", answers("0.6.1", true), E::conflict(), std::nullopt, true},
         {"SessionCheckRejected500", answers("0.6.1", true), E::rejected(500), std::nullopt, true},
-        {"SessionCheckUnreachable", answers("0.6.1", true), E::unreachable(), CycleOutcome::unavailable(), true},
+        {"SessionCheckUnreachable", answers("0.6.1", true), E::unreachable(), CycleOutcome::unavailable(),
+         true},
         {"SessionCheckUnauthorized", answers("0.6.1", true), E::unauthorized(api::EndReason::AccountDeleted),
          CycleOutcome::session_ended(api::EndReason::AccountDeleted), true},
-        {"SessionCheckSessionChanged", answers("0.6.1", true), E::session_changed(), CycleOutcome::interrupted(),
-         true},
+        {"SessionCheckSessionChanged", answers("0.6.1", true), E::session_changed(),
+         CycleOutcome::interrupted(), true},
     };
 }
 

@@ -26,9 +26,9 @@ class SyncOperations : public SyncFixture {
         options.api = core_;
         options.uploader.clock = shared().timing.clock;
         options.spawn_worker = false;
-        sync_ = std::make_unique<worker::MeetingSync>(shared().store, "http://127.0.0.1:9", shared().listener,
-                                                      nullptr, nullptr, client_core::live::LiveSource::cloud(),
-                                                      kUntitled, options);
+        sync_ = std::make_unique<worker::MeetingSync>(
+            shared().store, "http://127.0.0.1:9", shared().listener, nullptr, nullptr,
+            client_core::live::LiveSource::cloud(), kUntitled, options);
         sync_->set_session(session);
         log.clear();
     }
@@ -148,11 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
     Sync, SyncStartMeeting,
     ::testing::Values(StartRow{"Started", {}, RemoteStatus::Available, true, false},
                       StartRow{"Conflict", E::conflict(), RemoteStatus::Available, true, false},
-                      StartRow{"Unauthorized", E::unauthorized(api::EndReason::Revoked), RemoteStatus::Disconnected,
-                               true, false},
+                      StartRow{"Unauthorized", E::unauthorized(api::EndReason::Revoked),
+                               RemoteStatus::Disconnected, true, false},
                       StartRow{"Unreachable", E::unreachable(), RemoteStatus::Unavailable, true, true},
                       StartRow{"Rejected500", E::rejected(500), RemoteStatus::Unavailable, true, true},
-                      StartRow{"SessionChanged", E::session_changed(), RemoteStatus::Available, false, false}),
+                      StartRow{"SessionChanged", E::session_changed(), RemoteStatus::Available, false,
+                               false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SyncOperations, StartWithoutALiveSessionAnswersItsStatusWithoutARequest) {
@@ -186,7 +187,8 @@ TEST_P(SyncEndMeeting, Outcome) {
         recorded_meeting(kM1);
         update(kM1, "remote_open = 1, notes_sync_state = 'pending'");
     }
-    core_->put_notes = [](const api::Session&, const std::string&, const api::NotesEdit&) -> api::Outcome<api::NotesOutcome> {
+    core_->put_notes = [](const api::Session&, const std::string&,
+                          const api::NotesEdit&) -> api::Outcome<api::NotesOutcome> {
         return api::NotesOutcome{api::NotesSent{1}};
     };
     std::vector<std::int64_t> sent;
@@ -199,10 +201,13 @@ TEST_P(SyncEndMeeting, Outcome) {
         }
         return Err{*row.answer};
     };
-    core_->end = [&](const api::Session&, const std::string&, std::int64_t at, std::int64_t d) { return answer(at, d); };
+    core_->end = [&](const api::Session&, const std::string&, std::int64_t at, std::int64_t d) {
+        return answer(at, d);
+    };
     core_->put_ended = [&](const api::Session&, const std::string&, const api::MeetingTimes& times,
                            const std::optional<std::string>&) {
-        return answer(times.ended ? times.ended->ended_at_ms : -1, times.ended ? times.ended->duration_ms : -1);
+        return answer(times.ended ? times.ended->ended_at_ms : -1,
+                      times.ended ? times.ended->duration_ms : -1);
     };
     clear_wake();
 
@@ -226,12 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndRow{"Synced", true, {}, RemoteStatus::Available, true, false, "synced"},
         EndRow{"Conflict", true, E::conflict(), RemoteStatus::Available, true, false, "conflict"},
-        EndRow{"Unauthorized", true, E::unauthorized(api::EndReason::AccountDeleted), RemoteStatus::AccountDeleted,
-               true, false, "pending"},
+        EndRow{"Unauthorized", true, E::unauthorized(api::EndReason::AccountDeleted),
+               RemoteStatus::AccountDeleted, true, false, "pending"},
         EndRow{"Unreachable", true, E::unreachable(), RemoteStatus::Unavailable, true, true, "pending"},
         EndRow{"Rejected500", true, E::rejected(500), RemoteStatus::Unavailable, true, true, "pending"},
         EndRow{"Rejected404", true, E::rejected(404), RemoteStatus::Unavailable, true, true, "pending"},
-        EndRow{"SessionChanged", true, E::session_changed(), RemoteStatus::Available, false, false, "pending"},
+        EndRow{"SessionChanged", true, E::session_changed(), RemoteStatus::Available, false, false,
+               "pending"},
         EndRow{"MissingRejected404", false, E::rejected(404), RemoteStatus::Available, false, false, ""},
         EndRow{"MissingRejected500", false, E::rejected(500), RemoteStatus::Unavailable, true, true, ""}),
     [](const auto& info) { return info.param.name; });
@@ -260,15 +266,17 @@ TEST_F(SyncOperations, EndWithoutASessionReportsTheEndedStatus) {
 
 TEST_F(SyncOperations, SetSessionEmptiesTheTablesAndWakesOnlyWithASession) {
     auto fill = [&] {
-        for (worker::Table t : {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
-                                worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
+        for (worker::Table t :
+             {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
+              worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
             state().table(t).add("item");
         std::lock_guard lock(state().skipped_restores_mutex);
         state().skipped_restores.insert(kM1);
     };
     auto tables_empty = [&] {
-        for (worker::Table t : {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
-                                worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
+        for (worker::Table t :
+             {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
+              worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
             if (state().table(t).count("item") != 0) return false;
         return true;
     };
@@ -418,23 +426,23 @@ TEST_P(SyncResumeMeeting, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sync, SyncResumeMeeting,
-    ::testing::Values(
-        ResumeRow{"Resumed", {}, {}, {"status_changed Available"}},
-        ResumeRow{"Forbidden", E::rejected(403), worker::ResumeError::NotRecorder, {}},
-        ResumeRow{"Conflict", E::conflict(), worker::ResumeError::StillRecording, {}},
-        ResumeRow{"Unreachable", E::unreachable(), worker::ResumeError::Offline, {}},
-        ResumeRow{"Rejected500", E::rejected(500), worker::ResumeError::Failed, {}},
-        ResumeRow{"Unauthorized", E::unauthorized(api::EndReason::Revoked), worker::ResumeError::Failed,
-                  {"status_changed Disconnected"}},
-        ResumeRow{"SessionChanged", E::session_changed(), worker::ResumeError::Failed, {}}),
+    ::testing::Values(ResumeRow{"Resumed", {}, {}, {"status_changed Available"}},
+                      ResumeRow{"Forbidden", E::rejected(403), worker::ResumeError::NotRecorder, {}},
+                      ResumeRow{"Conflict", E::conflict(), worker::ResumeError::StillRecording, {}},
+                      ResumeRow{"Unreachable", E::unreachable(), worker::ResumeError::Offline, {}},
+                      ResumeRow{"Rejected500", E::rejected(500), worker::ResumeError::Failed, {}},
+                      ResumeRow{"Unauthorized",
+                                E::unauthorized(api::EndReason::Revoked),
+                                worker::ResumeError::Failed,
+                                {"status_changed Disconnected"}},
+                      ResumeRow{"SessionChanged", E::session_changed(), worker::ResumeError::Failed, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SyncOperations, AResumeSendsThePendingEndAndAIEditFirst) {
     recorded_meeting(kM1);  // pending, its end not yet sent
     update(kM1, "enhanced_state = 'ready', enhanced_body = 'AI', enhanced_sync_state = 'pending'");
-    core_->end = [](const api::Session&, const std::string&, std::int64_t, std::int64_t) -> api::Outcome<void> {
-        return {};
-    };
+    core_->end = [](const api::Session&, const std::string&, std::int64_t,
+                    std::int64_t) -> api::Outcome<void> { return {}; };
     core_->put_enhanced = [](const api::Session&, const std::string&,
                              const api::EnhancedNoteEdit&) -> api::Outcome<api::EnhancedOutcome> {
         return api::EnhancedOutcome{api::EnhancedSaved{2}};
@@ -459,11 +467,12 @@ TEST_F(SyncOperations, AResumeWhosePendingEndFailsIsNotAskedFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(api::debug_text(c.error));
         core_->clear_calls();
-        core_->end = [&](const api::Session&, const std::string&, std::int64_t, std::int64_t) -> api::Outcome<void> {
+        core_->end = [&](const api::Session&, const std::string&, std::int64_t,
+                         std::int64_t) -> api::Outcome<void> { return Err{c.error}; };
+        core_->put_ended = [&](const api::Session&, const std::string&, const api::MeetingTimes&,
+                               const std::optional<std::string>&) -> api::Outcome<void> {
             return Err{c.error};
         };
-        core_->put_ended = [&](const api::Session&, const std::string&, const api::MeetingTimes&,
-                               const std::optional<std::string>&) -> api::Outcome<void> { return Err{c.error}; };
         auto result = sync_->resume_meeting(kM1);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.answer);
@@ -525,7 +534,8 @@ TEST_P(SyncRetryEnhance, Outcome) {
     };
 
     EXPECT_EQ(sync_->retry_enhance(kM1), row.outcome);
-    const bool good = row.outcome == worker::RetryOutcome::Accepted || row.outcome == worker::RetryOutcome::Refreshed;
+    const bool good =
+        row.outcome == worker::RetryOutcome::Accepted || row.outcome == worker::RetryOutcome::Refreshed;
     auto lines = logged(good ? "enhance retry requested" : "enhance retry failed");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, good ? Level::Info : Level::Warn);
@@ -542,15 +552,16 @@ TEST_P(SyncRetryEnhance, Outcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sync, SyncRetryEnhance,
-    ::testing::Values(RetryRow{"Accepted", {}, {}, worker::RetryOutcome::Accepted},
-                      RetryRow{"ConflictRefreshed", E::conflict(), {}, worker::RetryOutcome::Refreshed},
-                      RetryRow{"ConflictFetchUnreachable", E::conflict(), E::unreachable(),
-                               worker::RetryOutcome::Unreachable},
-                      RetryRow{"ConflictFetchRejected", E::conflict(), E::rejected(404), worker::RetryOutcome::Failed},
-                      RetryRow{"Unreachable", E::unreachable(), {}, worker::RetryOutcome::Unreachable},
-                      RetryRow{"Unauthorized", E::unauthorized(api::EndReason::Ended), {}, worker::RetryOutcome::Failed},
-                      RetryRow{"Rejected500", E::rejected(500), {}, worker::RetryOutcome::Failed},
-                      RetryRow{"SessionChanged", E::session_changed(), {}, worker::RetryOutcome::Failed}),
+    ::testing::Values(
+        RetryRow{"Accepted", {}, {}, worker::RetryOutcome::Accepted},
+        RetryRow{"ConflictRefreshed", E::conflict(), {}, worker::RetryOutcome::Refreshed},
+        RetryRow{"ConflictFetchUnreachable", E::conflict(), E::unreachable(),
+                 worker::RetryOutcome::Unreachable},
+        RetryRow{"ConflictFetchRejected", E::conflict(), E::rejected(404), worker::RetryOutcome::Failed},
+        RetryRow{"Unreachable", E::unreachable(), {}, worker::RetryOutcome::Unreachable},
+        RetryRow{"Unauthorized", E::unauthorized(api::EndReason::Ended), {}, worker::RetryOutcome::Failed},
+        RetryRow{"Rejected500", E::rejected(500), {}, worker::RetryOutcome::Failed},
+        RetryRow{"SessionChanged", E::session_changed(), {}, worker::RetryOutcome::Failed}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SyncOperations, RetryEnhanceWithoutASessionFails) {
@@ -589,12 +600,18 @@ using TE = worker::TranscriptError;
 INSTANTIATE_TEST_SUITE_P(
     Sync, SyncLoadTranscript,
     ::testing::Values(
-        TranscriptRow{"Unreachable", E::unreachable(), {TE::Kind::Unreachable, 0}, "could not load a transcript"},
+        TranscriptRow{
+            "Unreachable", E::unreachable(), {TE::Kind::Unreachable, 0}, "could not load a transcript"},
         TranscriptRow{"Conflict", E::conflict(), {TE::Kind::Rejected, 409}, "could not load a transcript"},
-        TranscriptRow{"Rejected404", E::rejected(404), {TE::Kind::Rejected, 404}, "could not load a transcript"},
-        TranscriptRow{"Unauthorized", E::unauthorized(api::EndReason::Revoked), {TE::Kind::SignedOut, 0},
+        TranscriptRow{
+            "Rejected404", E::rejected(404), {TE::Kind::Rejected, 404}, "could not load a transcript"},
+        TranscriptRow{"Unauthorized",
+                      E::unauthorized(api::EndReason::Revoked),
+                      {TE::Kind::SignedOut, 0},
                       "no session to load a transcript"},
-        TranscriptRow{"SessionChanged", E::session_changed(), {TE::Kind::SignedOut, 0},
+        TranscriptRow{"SessionChanged",
+                      E::session_changed(),
+                      {TE::Kind::SignedOut, 0},
                       "no session to load a transcript"}),
     [](const auto& info) { return info.param.name; });
 

@@ -22,11 +22,11 @@ mt::RemoteFolder folder(const std::string& id, const std::string& name = "Planni
 struct FolderRow {
     std::string name;
     std::function<api::Outcome<std::vector<mt::RemoteFolder>>()> answer;
-    std::string outcome;                  // "goes on" or the cycle's end
-    bool pulled;                          // told to the meeting pull
-    std::vector<std::string> listener;    // calls, kM1 written as "m1"
-    std::optional<std::string> warned;    // the error of "could not pull folders"
-    std::optional<std::uint64_t> unfiled; // "folders changed"
+    std::string outcome;                   // "goes on" or the cycle's end
+    bool pulled;                           // told to the meeting pull
+    std::vector<std::string> listener;     // calls, kM1 written as "m1"
+    std::optional<std::string> warned;     // the error of "could not pull folders"
+    std::optional<std::uint64_t> unfiled;  // "folders changed"
     bool refuse_writes = false;
 };
 
@@ -51,7 +51,8 @@ TEST_P(SyncFoldersPull, Outcome) {
 
     std::vector<std::string> calls;
     for (auto call : listener().calls()) {
-        if (auto at = call.find(kM1); at != std::string::npos) call.replace(at, std::string(kM1).size(), "m1");
+        if (auto at = call.find(kM1); at != std::string::npos)
+            call.replace(at, std::string(kM1).size(), "m1");
         calls.push_back(call);
     }
     EXPECT_EQ(calls, row.listener);
@@ -81,7 +82,13 @@ std::vector<FolderRow> folder_rows() {
         {"Rejected403", fails(E::rejected(403)), "goes on", false, {}, "Rejected(403)", {}},
         {"Conflict", fails(E::conflict()), "goes on", false, {}, "Conflict", {}},
         {"Unreachable", fails(E::unreachable()), "Unavailable", false, {}, {}, {}},
-        {"Unauthorized", fails(E::unauthorized(api::EndReason::Ended)), "SessionEnded(Ended)", false, {}, {}, {}},
+        {"Unauthorized",
+         fails(E::unauthorized(api::EndReason::Ended)),
+         "SessionEnded(Ended)",
+         false,
+         {},
+         {},
+         {}},
         {"SessionChanged", answers({}), "Interrupted", false, {}, {}, {}},
     };
 }
@@ -110,8 +117,10 @@ TEST_P(SyncMeetingStarts, Outcome) {
     api().start = [&](const api::Session&, const std::string& id, std::int64_t, const std::string&,
                       std::optional<std::int16_t>) -> api::Outcome<bool> {
         if (id == kM1 && row.first) {
-            if (row.first->kind() == E::Kind::SessionChanged) change_session();
-            else return Err{*row.first};
+            if (row.first->kind() == E::Kind::SessionChanged)
+                change_session();
+            else
+                return Err{*row.first};
         }
         return false;
     };
@@ -144,10 +153,18 @@ TEST_P(SyncMeetingStarts, Outcome) {
 std::vector<StartRow> start_rows() {
     return {
         {"Started", {}, "goes on", true, "pending", 0, {}},
-        {"Conflict", E::conflict(), "goes on", true, "conflict", 0, "meeting start conflicted on the core api"},
+        {"Conflict", E::conflict(), "goes on", true, "conflict", 0,
+         "meeting start conflicted on the core api"},
         {"Rejected422", E::rejected(422), "goes on", true, "pending", 1, "could not open a meeting remotely"},
-        {"Unreachable", E::unreachable(), "Unavailable", false, "pending", 1, "could not open a meeting remotely"},
-        {"Unauthorized", E::unauthorized(api::EndReason::Revoked), "SessionEnded(Revoked)", false, "pending", 0, {}},
+        {"Unreachable", E::unreachable(), "Unavailable", false, "pending", 1,
+         "could not open a meeting remotely"},
+        {"Unauthorized",
+         E::unauthorized(api::EndReason::Revoked),
+         "SessionEnded(Revoked)",
+         false,
+         "pending",
+         0,
+         {}},
         {"SessionChanged", E::session_changed(), "Interrupted", false, "pending", 0, {}},
     };
 }
@@ -221,7 +238,9 @@ TEST_P(SyncMeetingEnds, Outcome) {
         }
         return Err{*row.first};
     };
-    api().end = [&](const api::Session&, const std::string& id, std::int64_t, std::int64_t) { return answer(id); };
+    api().end = [&](const api::Session&, const std::string& id, std::int64_t, std::int64_t) {
+        return answer(id);
+    };
     api().put_ended = [&](const api::Session&, const std::string& id, const api::MeetingTimes&,
                           const std::optional<std::string>&) { return answer(id); };
 
@@ -244,8 +263,8 @@ std::vector<EndRow> end_rows() {
         {"Conflict", E::conflict(), "1", true, "conflict", 0},
         {"Rejected500", E::rejected(500), "1", true, "pending", 1},
         {"Unreachable", E::unreachable(), "Unavailable", false, "pending", 1},
-        {"Unauthorized", E::unauthorized(api::EndReason::AccountDeleted), "SessionEnded(AccountDeleted)", false,
-         "pending", 0},
+        {"Unauthorized", E::unauthorized(api::EndReason::AccountDeleted), "SessionEnded(AccountDeleted)",
+         false, "pending", 0},
         {"SessionChanged", E::session_changed(), "Interrupted", false, "pending", 0},
     };
 }
@@ -262,15 +281,18 @@ TEST_F(SyncMeetingEnd, MeetingsNotReadyAreSkippedUntilTheyAre) {
         std::function<void()> release;
     };
     const Case cases[] = {
-        {"no duration", [&] { update(kM1, "duration_ms = NULL"); }, [&] { update(kM1, "duration_ms = 60000"); }},
+        {"no duration", [&] { update(kM1, "duration_ms = NULL"); },
+         [&] { update(kM1, "duration_ms = 60000"); }},
         {"spooled audio",
          [&] {
-             ASSERT_TRUE(store().spool_chunk(
-                 kM1, protocol::AudioChunk{protocol::Channel::Mic, 0, 0, {}}));
+             ASSERT_TRUE(store().spool_chunk(kM1, protocol::AudioChunk{protocol::Channel::Mic, 0, 0, {}}));
          },
          [&] { exec("DELETE FROM audio_chunks"); }},
         {"unsent line",
-         [&] { ASSERT_TRUE(store().upsert_live_line(kM1, {protocol::Channel::Mic, 1, 0, 48000, "hi", std::nullopt, std::nullopt})); },
+         [&] {
+             ASSERT_TRUE(store().upsert_live_line(
+                 kM1, {protocol::Channel::Mic, 1, 0, 48000, "hi", std::nullopt, std::nullopt}));
+         },
          [&] { exec("UPDATE transcript_lines SET uploaded = 1"); }},
         {"given up",
          [&] {
@@ -278,9 +300,8 @@ TEST_F(SyncMeetingEnd, MeetingsNotReadyAreSkippedUntilTheyAre) {
          },
          [&] { shared().meetings_table.clear(); }},
     };
-    api().end = [](const api::Session&, const std::string&, std::int64_t, std::int64_t) -> api::Outcome<void> {
-        return {};
-    };
+    api().end = [](const api::Session&, const std::string&, std::int64_t,
+                   std::int64_t) -> api::Outcome<void> { return {}; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM meetings");

@@ -1,7 +1,7 @@
 // The "meeting-sync" loop of a real MeetingSync in virtual time: cycles, back-off, pauses, status reports,
 // the ended session, the give-up rule, and the small conversions the worker shares.
-#include "sync/fixture.hpp"
 #include "sync/worker/worker.hpp"
+#include "sync/fixture.hpp"
 
 #include <deque>
 #include <future>
@@ -143,8 +143,9 @@ TEST_F(SyncLoop, BackOffDoublesToItsCapAndResetsAfterASyncedCycle) {
     pass(60s);
     EXPECT_EQ(next_wait(), 2s);  // the count starts again
 
-    EXPECT_EQ(listener().calls(), (std::vector<std::string>{"status_changed Unavailable", "status_changed Available",
-                                                            "status_changed Unavailable"}));
+    EXPECT_EQ(listener().calls(),
+              (std::vector<std::string>{"status_changed Unavailable", "status_changed Available",
+                                        "status_changed Unavailable"}));
     auto retries = logged("sync cycle could not reach the core api; retrying");
     ASSERT_EQ(retries.size(), static_cast<std::size_t>(kFailures + 1));
     const char* waits[] = {"2", "4", "8", "16", "32", "64", "128", "256", "300", "300"};
@@ -232,7 +233,9 @@ TEST_F(SyncLoop, SigningOutDuringACycleReportsNothingAndPausesAfterTheIdleWait) 
 }
 
 TEST_F(SyncLoop, OutdatedStopsTheThreadForGood) {
-    answer_health({[](const api::Session&) -> api::Outcome<api::Health> { return api::Health{"0.7.0", true}; }});
+    answer_health({[](const api::Session&) -> api::Outcome<api::Health> {
+        return api::Health{"0.7.0", true};
+    }});
     begin_meeting(kM1);
     start();
     EXPECT_EQ(next_wait(), std::nullopt);
@@ -252,9 +255,8 @@ TEST_F(SyncLoop, OutdatedStopsTheThreadForGood) {
 
 TEST_F(SyncLoop, CompletedCyclesLogTheirCount) {
     for (const char* id : {kM1, kM2, kM3}) recorded_meeting(id);
-    core_->end = [](const api::Session&, const std::string&, std::int64_t, std::int64_t) -> api::Outcome<void> {
-        return {};
-    };
+    core_->end = [](const api::Session&, const std::string&, std::int64_t,
+                    std::int64_t) -> api::Outcome<void> { return {}; };
     start();
     EXPECT_EQ(next_wait(), std::nullopt);
     sync_->set_session(session);
@@ -299,8 +301,9 @@ TEST_F(SyncLoop, ASessionTheAudioChannelFoundEndedPausesTheLoopUntilASessionIsSe
     sync_->set_session(session);  // the same session again clears the ended record
     EXPECT_EQ(next_wait(), 60s);
     EXPECT_EQ(health_sessions().size(), 2u);
-    EXPECT_EQ(listener().calls(), (std::vector<std::string>{"status_changed Available", "status_changed Disconnected",
-                                                            "status_changed Available"}));
+    EXPECT_EQ(listener().calls(),
+              (std::vector<std::string>{"status_changed Available", "status_changed Disconnected",
+                                        "status_changed Available"}));
 }
 
 TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
@@ -327,12 +330,14 @@ TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
     }
     auto calls = core_->calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("health")), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("reminder_changes 0")), 1);  // the cycle went on
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("reminder_changes 0")),
+              1);  // the cycle went on
     EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
 }
 
 TEST_F(SyncLoop, WhatEscapesACycleEndsOnlyTheThread) {
-    answer_health({[](const api::Session&) -> api::Outcome<api::Health> { throw std::runtime_error("boom"); }});
+    answer_health(
+        {[](const api::Session&) -> api::Outcome<api::Health> { throw std::runtime_error("boom"); }});
     start();
     EXPECT_EQ(next_wait(), std::nullopt);
     sync_->set_session(session);
@@ -359,16 +364,19 @@ TEST_F(SyncWorker, GivenUpItemsComeBackWithTheNextSetSession) {
         auto calls = core_->calls();
         return std::count(calls.begin(), calls.end(), std::string("start ") + kM1);
     };
-    for (int cycle = 0; cycle < 6; ++cycle) EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
+    for (int cycle = 0; cycle < 6; ++cycle)
+        EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
     EXPECT_EQ(starts(), 5);
     EXPECT_EQ(logged("gave up on this item until the next session").size(), 1u);
 
-    for (worker::Table table : {worker::Table::Notes, worker::Table::EnhancedFetch, worker::Table::EnhancedEdits,
-                                worker::Table::Placements, worker::Table::Reminders})
+    for (worker::Table table :
+         {worker::Table::Notes, worker::Table::EnhancedFetch, worker::Table::EnhancedEdits,
+          worker::Table::Placements, worker::Table::Reminders})
         state().table(table).add("item");
     sync_->set_session(session);
-    for (worker::Table table : {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
-                                worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
+    for (worker::Table table :
+         {worker::Table::Meetings, worker::Table::Notes, worker::Table::EnhancedFetch,
+          worker::Table::EnhancedEdits, worker::Table::Placements, worker::Table::Reminders})
         EXPECT_EQ(state().table(table).count(kM1) + state().table(table).count("item"), 0u);
     EXPECT_EQ(state().cycle(session), worker::CycleOutcome::synced(0));
     EXPECT_EQ(starts(), 6);
@@ -429,12 +437,14 @@ TEST_F(SyncWorker, AListenerMayCallBackWhileItHearsAStatus) {
     calling_back->sync = sync_.get();
     sync_->set_session(session);
 
-    auto reported = std::async(std::launch::async, [&] { return state().report_status(RemoteStatus::Unavailable); });
+    auto reported =
+        std::async(std::launch::async, [&] { return state().report_status(RemoteStatus::Unavailable); });
     ASSERT_EQ(reported.wait_for(30s), std::future_status::ready) << "the status lock deadlocked";
     EXPECT_EQ(reported.get(), RemoteStatus::Unavailable);
     EXPECT_EQ(calling_back->during, RemoteStatus::Unavailable);
     EXPECT_EQ(calling_back->started, RemoteStatus::Available);
-    EXPECT_EQ(calling_back->seen, (std::vector<RemoteStatus>{RemoteStatus::Unavailable, RemoteStatus::Available}));
+    EXPECT_EQ(calling_back->seen,
+              (std::vector<RemoteStatus>{RemoteStatus::Unavailable, RemoteStatus::Available}));
     EXPECT_EQ(state().current_status(), RemoteStatus::Available);
 }
 
@@ -445,7 +455,8 @@ TEST(SyncWorkerTexts, StatusesOutcomesAndErrors) {
     EXPECT_EQ(worker::debug_text(CycleOutcome::synced(3)), "Synced(3)");
     EXPECT_EQ(worker::debug_text(CycleOutcome::unavailable()), "Unavailable");
     EXPECT_EQ(worker::debug_text(CycleOutcome::outdated()), "Outdated");
-    EXPECT_EQ(worker::debug_text(CycleOutcome::session_ended(api::EndReason::Revoked)), "SessionEnded(Revoked)");
+    EXPECT_EQ(worker::debug_text(CycleOutcome::session_ended(api::EndReason::Revoked)),
+              "SessionEnded(Revoked)");
     EXPECT_EQ(worker::debug_text(CycleOutcome::interrupted()), "Interrupted");
     const std::pair<api::EndReason, RemoteStatus> ends[] = {
         {api::EndReason::Ended, RemoteStatus::SessionEnded},
@@ -468,10 +479,10 @@ TEST(SyncWorkerTexts, MillisecondConversions) {
     };
     const Row times[] = {
         {{0, 0}, 0},
-        {{1, 499'999}, 1000},          // 499 µs
-        {{1, 500'000}, 1001},          // 500 µs rounds up
-        {{1, 500'999'999}, 1501},      // nanoseconds below a microsecond are dropped first
-        {{-1, 999'999'999}, 0},        // before the epoch
+        {{1, 499'999}, 1000},      // 499 µs
+        {{1, 500'000}, 1001},      // 500 µs rounds up
+        {{1, 500'999'999}, 1501},  // nanoseconds below a microsecond are dropped first
+        {{-1, 999'999'999}, 0},    // before the epoch
         {{-5'000, 0}, 0},
         {{max / 1000, 807'000'000}, max},
         {{max, 0}, max},

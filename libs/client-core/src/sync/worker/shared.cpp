@@ -24,11 +24,16 @@ bool reporting(const Shared* shared) {
 // The status a cycle's outcome reports; none for Interrupted.
 std::optional<RemoteStatus> status_of(const CycleOutcome& outcome) {
     switch (outcome.kind) {
-        case CycleOutcome::Kind::Synced: return RemoteStatus::Available;
-        case CycleOutcome::Kind::Unavailable: return RemoteStatus::Unavailable;
-        case CycleOutcome::Kind::Outdated: return RemoteStatus::Outdated;
-        case CycleOutcome::Kind::SessionEnded: return status_for(outcome.reason);
-        case CycleOutcome::Kind::Interrupted: return std::nullopt;
+        case CycleOutcome::Kind::Synced:
+            return RemoteStatus::Available;
+        case CycleOutcome::Kind::Unavailable:
+            return RemoteStatus::Unavailable;
+        case CycleOutcome::Kind::Outdated:
+            return RemoteStatus::Outdated;
+        case CycleOutcome::Kind::SessionEnded:
+            return status_for(outcome.reason);
+        case CycleOutcome::Kind::Interrupted:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -38,10 +43,14 @@ std::optional<CycleOutcome> cycle_end(const StepResult& result) {
     if (result.ok()) return std::nullopt;
     switch (result.error().kind()) {
         case CoreApiError::Kind::Conflict:
-        case CoreApiError::Kind::Rejected: return std::nullopt;
-        case CoreApiError::Kind::Unreachable: return CycleOutcome::unavailable();
-        case CoreApiError::Kind::Unauthorized: return CycleOutcome::session_ended(result.error().reason());
-        case CoreApiError::Kind::SessionChanged: return CycleOutcome::interrupted();
+        case CoreApiError::Kind::Rejected:
+            return std::nullopt;
+        case CoreApiError::Kind::Unreachable:
+            return CycleOutcome::unavailable();
+        case CoreApiError::Kind::Unauthorized:
+            return CycleOutcome::session_ended(result.error().reason());
+        case CoreApiError::Kind::SessionChanged:
+            return CycleOutcome::interrupted();
     }
     return std::nullopt;
 }
@@ -73,63 +82,88 @@ std::int64_t millis_of(const utils::Duration& span) {
 
 std::string_view status_text(RemoteStatus status) {
     switch (status) {
-        case RemoteStatus::Available: return "Available";
-        case RemoteStatus::Unavailable: return "Unavailable";
-        case RemoteStatus::Outdated: return "Outdated";
-        case RemoteStatus::SessionEnded: return "SessionEnded";
-        case RemoteStatus::Disconnected: return "Disconnected";
-        case RemoteStatus::AccountDeleted: return "AccountDeleted";
+        case RemoteStatus::Available:
+            return "Available";
+        case RemoteStatus::Unavailable:
+            return "Unavailable";
+        case RemoteStatus::Outdated:
+            return "Outdated";
+        case RemoteStatus::SessionEnded:
+            return "SessionEnded";
+        case RemoteStatus::Disconnected:
+            return "Disconnected";
+        case RemoteStatus::AccountDeleted:
+            return "AccountDeleted";
     }
     return "Unavailable";
 }
 
 RemoteStatus status_for(EndReason reason) {
     switch (reason) {
-        case EndReason::Ended: return RemoteStatus::SessionEnded;
-        case EndReason::Revoked: return RemoteStatus::Disconnected;
-        case EndReason::AccountDeleted: return RemoteStatus::AccountDeleted;
+        case EndReason::Ended:
+            return RemoteStatus::SessionEnded;
+        case EndReason::Revoked:
+            return RemoteStatus::Disconnected;
+        case EndReason::AccountDeleted:
+            return RemoteStatus::AccountDeleted;
     }
     return RemoteStatus::SessionEnded;
 }
 
 std::string_view outcome_text(RetryOutcome outcome) {
     switch (outcome) {
-        case RetryOutcome::Accepted: return "Accepted";
-        case RetryOutcome::Refreshed: return "Refreshed";
-        case RetryOutcome::Unreachable: return "Unreachable";
-        case RetryOutcome::Failed: return "Failed";
+        case RetryOutcome::Accepted:
+            return "Accepted";
+        case RetryOutcome::Refreshed:
+            return "Refreshed";
+        case RetryOutcome::Unreachable:
+            return "Unreachable";
+        case RetryOutcome::Failed:
+            return "Failed";
     }
     return "Failed";
 }
 
 std::string_view error_text(ResumeError error) {
     switch (error) {
-        case ResumeError::Offline: return "Offline";
-        case ResumeError::NotRecorder: return "NotRecorder";
-        case ResumeError::StillRecording: return "StillRecording";
-        case ResumeError::Failed: return "Failed";
+        case ResumeError::Offline:
+            return "Offline";
+        case ResumeError::NotRecorder:
+            return "NotRecorder";
+        case ResumeError::StillRecording:
+            return "StillRecording";
+        case ResumeError::Failed:
+            return "Failed";
     }
     return "Failed";
 }
 
 std::string debug_text(const TranscriptError& error) {
     switch (error.kind) {
-        case TranscriptError::Kind::SignedOut: return "SignedOut";
-        case TranscriptError::Kind::Unreachable: return "Unreachable";
-        case TranscriptError::Kind::Rejected: return "Rejected(" + std::to_string(error.status) + ")";
-        case TranscriptError::Kind::Storage: return "Storage";
+        case TranscriptError::Kind::SignedOut:
+            return "SignedOut";
+        case TranscriptError::Kind::Unreachable:
+            return "Unreachable";
+        case TranscriptError::Kind::Rejected:
+            return "Rejected(" + std::to_string(error.status) + ")";
+        case TranscriptError::Kind::Storage:
+            return "Storage";
     }
     return "Storage";
 }
 
 std::string debug_text(const CycleOutcome& outcome) {
     switch (outcome.kind) {
-        case CycleOutcome::Kind::Synced: return "Synced(" + std::to_string(outcome.meetings) + ")";
-        case CycleOutcome::Kind::Unavailable: return "Unavailable";
-        case CycleOutcome::Kind::Outdated: return "Outdated";
+        case CycleOutcome::Kind::Synced:
+            return "Synced(" + std::to_string(outcome.meetings) + ")";
+        case CycleOutcome::Kind::Unavailable:
+            return "Unavailable";
+        case CycleOutcome::Kind::Outdated:
+            return "Outdated";
         case CycleOutcome::Kind::SessionEnded:
             return "SessionEnded(" + std::string(api::debug_text(outcome.reason)) + ")";
-        case CycleOutcome::Kind::Interrupted: return "Interrupted";
+        case CycleOutcome::Kind::Interrupted:
+            return "Interrupted";
     }
     return "Interrupted";
 }
@@ -163,20 +197,27 @@ void GiveUpTable::clear() {
 
 GiveUpTable& Shared::table(Table which) {
     switch (which) {
-        case Table::Meetings: return meetings_table;
-        case Table::Notes: return notes_table;
-        case Table::EnhancedFetch: return enhanced_fetch_table;
-        case Table::EnhancedEdits: return enhanced_edit_table;
-        case Table::Placements: return placements_table;
-        case Table::Reminders: return reminders_table;
+        case Table::Meetings:
+            return meetings_table;
+        case Table::Notes:
+            return notes_table;
+        case Table::EnhancedFetch:
+            return enhanced_fetch_table;
+        case Table::EnhancedEdits:
+            return enhanced_edit_table;
+        case Table::Placements:
+            return placements_table;
+        case Table::Reminders:
+            return reminders_table;
     }
     return meetings_table;
 }
 
 std::string Shared::stored_spelling(const std::string& id) {
-    auto found = store->with_connection([&](sql::Connection& db) -> meetings::StoreResult<std::optional<std::string>> {
-        return meetings::stored_meeting_id(db, id);
-    });
+    auto found =
+        store->with_connection([&](sql::Connection& db) -> meetings::StoreResult<std::optional<std::string>> {
+            return meetings::stored_meeting_id(db, id);
+        });
     if (found.ok() && *found) return std::move(**found);
     return id;
 }
@@ -254,7 +295,9 @@ void Shared::record_failure(Table which, std::string_view kind, const std::strin
                       {{"kind", kind}, {"id", id}, {"failures", std::uint32_t{5}}});
 }
 
-bool Shared::given_up(Table which, const std::string& id) { return table(which).count(id) > 4; }
+bool Shared::given_up(Table which, const std::string& id) {
+    return table(which).count(id) > 4;
+}
 
 bool Shared::holds_session(const Session& held) const {
     std::optional<Session> live = live_session();
@@ -314,7 +357,9 @@ void Shared::run() {
                     go_on = wait_for(wait);
                     break;
                 }
-                case CycleOutcome::Kind::Interrupted: go_on = wait_for(timing.idle); break;
+                case CycleOutcome::Kind::Interrupted:
+                    go_on = wait_for(timing.idle);
+                    break;
                 case CycleOutcome::Kind::SessionEnded:
                     failures = 0;
                     log_paused(outcome.reason);
@@ -410,6 +455,8 @@ std::int64_t ms_since_epoch(const utils::Timestamp& time) {
     return since ? millis_of(*since) : 0;
 }
 
-std::int64_t duration_ms(const utils::Duration& duration) { return millis_of(duration); }
+std::int64_t duration_ms(const utils::Duration& duration) {
+    return millis_of(duration);
+}
 
 }  // namespace client_core::sync::worker

@@ -9,11 +9,15 @@ namespace {
 // The cycle's end for a failed call of steps 3, 4 and 8; none for Conflict and Rejected.
 std::optional<CycleOutcome> ends_cycle(const CoreApiError& error) {
     switch (error.kind()) {
-        case CoreApiError::Kind::Unreachable: return CycleOutcome::unavailable();
-        case CoreApiError::Kind::Unauthorized: return CycleOutcome::session_ended(error.reason());
-        case CoreApiError::Kind::SessionChanged: return CycleOutcome::interrupted();
+        case CoreApiError::Kind::Unreachable:
+            return CycleOutcome::unavailable();
+        case CoreApiError::Kind::Unauthorized:
+            return CycleOutcome::session_ended(error.reason());
+        case CoreApiError::Kind::SessionChanged:
+            return CycleOutcome::interrupted();
         case CoreApiError::Kind::Conflict:
-        case CoreApiError::Kind::Rejected: return std::nullopt;
+        case CoreApiError::Kind::Rejected:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -23,7 +27,8 @@ std::optional<CycleOutcome> ends_cycle(const CoreApiError& error) {
 api::MeetingTimes meeting_times(const meetings::MeetingRecord& meeting) {
     api::MeetingTimes times;
     if (meeting.ended_at && meeting.duration)
-        times.ended = api::MeetingTimes::Ended{ms_since_epoch(*meeting.ended_at), duration_ms(*meeting.duration)};
+        times.ended =
+            api::MeetingTimes::Ended{ms_since_epoch(*meeting.ended_at), duration_ms(*meeting.duration)};
     times.started_at_ms = ms_since_epoch(meeting.started_at);
     times.utc_offset_minutes = meeting.utc_offset_minutes;
     return times;
@@ -34,7 +39,8 @@ std::optional<CycleOutcome> pull_folders(Shared& shared, const Session& session,
     auto generation = shared.store->folder_edit_generation();
     if (!generation) return std::nullopt;
 
-    auto folders = shared.checked_call(session, [](const CoreApi& api, const Session& s) { return api.folders(s); });
+    auto folders =
+        shared.checked_call(session, [](const CoreApi& api, const Session& s) { return api.folders(s); });
     if (!folders) {
         if (auto end = ends_cycle(folders.error())) return end;
         logging::warn(kLogTarget, "could not pull folders", {{"error", api::debug_text(folders.error())}});
@@ -83,7 +89,8 @@ std::optional<CycleOutcome> open_meetings(Shared& shared, const Session& session
         const CoreApiError& error = started.error();
         switch (error.kind()) {
             case CoreApiError::Kind::Conflict:
-                logging::warn(kLogTarget, "meeting start conflicted on the core api", {{"meeting_id", meeting.id}});
+                logging::warn(kLogTarget, "meeting start conflicted on the core api",
+                              {{"meeting_id", meeting.id}});
                 (void)shared.store->mark_start_conflicted(meeting.id);
                 break;
             case CoreApiError::Kind::Rejected:
@@ -94,7 +101,8 @@ std::optional<CycleOutcome> open_meetings(Shared& shared, const Session& session
                 (void)shared.store->count_sync_attempt(meeting.id);
                 break;
             case CoreApiError::Kind::Unauthorized:
-            case CoreApiError::Kind::SessionChanged: break;
+            case CoreApiError::Kind::SessionChanged:
+                break;
         }
         if (auto end = ends_cycle(error)) return end;
     }
@@ -105,7 +113,8 @@ std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Ses
     auto to_end = shared.store->ends_to_send();
     if (!to_end) {
         // Without the list nothing of this cycle's ends is known to be sent: not a synced cycle.
-        logging::error(kLogTarget, "could not list the meetings to end", {{"error", to_end.error().display()}});
+        logging::error(kLogTarget, "could not list the meetings to end",
+                       {{"error", to_end.error().display()}});
         return CycleOutcome::unavailable();
     }
 
@@ -116,8 +125,8 @@ std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Ses
         const api::MeetingTimes times = meeting_times(meeting);
         if (!times.ended) continue;
 
-        StepResult sent =
-            send_end(shared, session, meeting.id, times.ended->ended_at_ms, times.ended->duration_ms, meeting);
+        StepResult sent = send_end(shared, session, meeting.id, times.ended->ended_at_ms,
+                                   times.ended->duration_ms, meeting);
         if (settle_end(shared, meeting, sent)) ++synced;
         if (sent) continue;
 

@@ -45,8 +45,9 @@ void stop_watches(Shared& shared) {
 MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const std::string& base_url,
                          std::shared_ptr<RemoteStatusListener> listener,
                          std::shared_ptr<live::TranscriptListener> transcripts,
-                         std::shared_ptr<live::LiveStatusListener> live_status, const live::LiveSource& live_source,
-                         std::string untitled_title, SyncOptions options) {
+                         std::shared_ptr<live::LiveStatusListener> live_status,
+                         const live::LiveSource& live_source, std::string untitled_title,
+                         SyncOptions options) {
     logging::init();
 
     auto slot = std::make_shared<api::SessionSlot>();
@@ -151,15 +152,19 @@ RemoteStatus MeetingSync::start_meeting(const std::string& id, const utils::Time
     } else {
         const CoreApiError& error = started.error();
         switch (error.kind()) {
-            case CoreApiError::Kind::Conflict: break;
-            case CoreApiError::Kind::Unauthorized: status = status_for(error.reason()); break;
+            case CoreApiError::Kind::Conflict:
+                break;
+            case CoreApiError::Kind::Unauthorized:
+                status = status_for(error.reason());
+                break;
             case CoreApiError::Kind::Unreachable:
             case CoreApiError::Kind::Rejected:
                 logging::warn(kLogTarget, "meeting start did not reach the core api",
                               {{"meeting_id", id}, {"error", api::debug_text(error)}});
                 status = RemoteStatus::Unavailable;
                 break;
-            case CoreApiError::Kind::SessionChanged: return s.current_status();
+            case CoreApiError::Kind::SessionChanged:
+                return s.current_status();
         }
     }
     logging::info(kLogTarget, "meeting started", {{"meeting_id", id}, {"status", status_text(status)}});
@@ -194,16 +199,18 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
 
     (void)push_notes(s, *session);
 
-    const StepResult sent = send_end(s, *session, id, ms_since_epoch(ended_at),
-                                     length_ms, meeting);
+    const StepResult sent = send_end(s, *session, id, ms_since_epoch(ended_at), length_ms, meeting);
     if (meeting) (void)settle_end(s, *meeting, sent);
 
     RemoteStatus status = RemoteStatus::Available;
     if (!sent) {
         const CoreApiError& error = sent.error();
         switch (error.kind()) {
-            case CoreApiError::Kind::Conflict: break;
-            case CoreApiError::Kind::Unauthorized: status = status_for(error.reason()); break;
+            case CoreApiError::Kind::Conflict:
+                break;
+            case CoreApiError::Kind::Unauthorized:
+                status = status_for(error.reason());
+                break;
             case CoreApiError::Kind::Rejected:
                 if (error.status() == 404 && !meeting) return s.current_status();
                 s.wake();
@@ -213,7 +220,8 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
                 s.wake();
                 status = RemoteStatus::Unavailable;
                 break;
-            case CoreApiError::Kind::SessionChanged: return s.current_status();
+            case CoreApiError::Kind::SessionChanged:
+                return s.current_status();
         }
     }
     return s.report_status(status);
@@ -245,17 +253,20 @@ void MeetingSync::set_session(const std::optional<Session>& session) {
     }
 }
 
-void MeetingSync::sync_now() { shared_->wake(); }
+void MeetingSync::sync_now() {
+    shared_->wake();
+}
 
 RetryOutcome MeetingSync::retry_enhance(const std::string& meeting_id) {
     Shared& s = *shared_;
     RetryOutcome outcome = RetryOutcome::Failed;
     if (std::optional<Session> session = s.live_session()) {
-        auto retried = s.checked_call(
-            *session, [&](const CoreApi& api, const Session& held) { return api.retry_enhance(held, meeting_id); });
+        auto retried = s.checked_call(*session, [&](const CoreApi& api, const Session& held) {
+            return api.retry_enhance(held, meeting_id);
+        });
         if (retried) {
-            apply_enhanced_note(s, meeting_id, meetings::EnhancedNote{meetings::EnhancedState::Generating, {}, {}, 0},
-                                true);
+            apply_enhanced_note(s, meeting_id,
+                                meetings::EnhancedNote{meetings::EnhancedState::Generating, {}, {}, 0}, true);
             outcome = RetryOutcome::Accepted;
         } else if (retried.error().kind() == CoreApiError::Kind::Conflict) {
             auto note = s.checked_call(*session, [&](const CoreApi& api, const Session& held) {
@@ -356,13 +367,16 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
         if (!sent) {
             const CoreApiError& error = sent.error();
             switch (error.kind()) {
-                case CoreApiError::Kind::Conflict: break;
-                case CoreApiError::Kind::Unreachable: return utils::Err{ResumeError::Offline};
+                case CoreApiError::Kind::Conflict:
+                    break;
+                case CoreApiError::Kind::Unreachable:
+                    return utils::Err{ResumeError::Offline};
                 case CoreApiError::Kind::Unauthorized:
                     s.report_status(status_for(error.reason()));
                     return utils::Err{ResumeError::Failed};
                 case CoreApiError::Kind::Rejected:
-                case CoreApiError::Kind::SessionChanged: return utils::Err{ResumeError::Failed};
+                case CoreApiError::Kind::SessionChanged:
+                    return utils::Err{ResumeError::Failed};
             }
         }
         break;
@@ -377,19 +391,22 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
         }
     }
 
-    auto resumed =
-        s.checked_call(*session, [&](const CoreApi& api, const Session& held) { return api.resume(held, id); });
+    auto resumed = s.checked_call(
+        *session, [&](const CoreApi& api, const Session& held) { return api.resume(held, id); });
     if (!resumed) {
         const CoreApiError& error = resumed.error();
         switch (error.kind()) {
-            case CoreApiError::Kind::Unreachable: return utils::Err{ResumeError::Offline};
-            case CoreApiError::Kind::Conflict: return utils::Err{ResumeError::StillRecording};
+            case CoreApiError::Kind::Unreachable:
+                return utils::Err{ResumeError::Offline};
+            case CoreApiError::Kind::Conflict:
+                return utils::Err{ResumeError::StillRecording};
             case CoreApiError::Kind::Rejected:
                 return utils::Err{error.status() == 403 ? ResumeError::NotRecorder : ResumeError::Failed};
             case CoreApiError::Kind::Unauthorized:
                 s.report_status(status_for(error.reason()));
                 return utils::Err{ResumeError::Failed};
-            case CoreApiError::Kind::SessionChanged: return utils::Err{ResumeError::Failed};
+            case CoreApiError::Kind::SessionChanged:
+                return utils::Err{ResumeError::Failed};
         }
     }
 
@@ -397,7 +414,8 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
     auto marked = s.store->add_resumption(stored, {meetings::ResumptionMark{now_ms, resumed->start_sample}});
     auto reopened = marked ? s.store->reopen_for_resume(stored) : meetings::StoreResult<bool>(false);
     if (!marked || !reopened || !*reopened) {
-        logging::error(kLogTarget, "the core api resumed a meeting this mac could not reopen", {{"meeting_id", id}});
+        logging::error(kLogTarget, "the core api resumed a meeting this mac could not reopen",
+                       {{"meeting_id", id}});
         return utils::Err{ResumeError::Failed};
     }
 
@@ -406,8 +424,9 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
                               {protocol::Channel::System, resumed->next_system_seq}});
     s.uploader->wake();
     s.report_status(RemoteStatus::Available);
-    logging::info(kLogTarget, "meeting resumed",
-                  {{"meeting_id", id}, {"start_sample", resumed->start_sample}, {"duration_ms", resumed->duration_ms}});
+    logging::info(
+        kLogTarget, "meeting resumed",
+        {{"meeting_id", id}, {"start_sample", resumed->start_sample}, {"duration_ms", resumed->duration_ms}});
     return meetings::Resumption{resumed->start_sample, resumed->duration_ms};
 }
 
@@ -416,7 +435,8 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
 utils::Result<meetings::Resumption, ResumeError> MeetingSync::resume_meeting(const std::string& id) {
     auto result = resume(*shared_, id);
     if (!result)
-        logging::warn(kLogTarget, "meeting not resumed", {{"meeting_id", id}, {"error", error_text(result.error())}});
+        logging::warn(kLogTarget, "meeting not resumed",
+                      {{"meeting_id", id}, {"error", error_text(result.error())}});
     return result;
 }
 
@@ -432,9 +452,15 @@ utils::Result<void, TranscriptError> MeetingSync::load_transcript(const std::str
         const CoreApiError& error = transcript.error();
         TranscriptError answer{Kind::SignedOut};
         switch (error.kind()) {
-            case CoreApiError::Kind::Unreachable: answer = {Kind::Unreachable}; break;
-            case CoreApiError::Kind::Conflict: answer = {Kind::Rejected, 409}; break;
-            case CoreApiError::Kind::Rejected: answer = {Kind::Rejected, error.status()}; break;
+            case CoreApiError::Kind::Unreachable:
+                answer = {Kind::Unreachable};
+                break;
+            case CoreApiError::Kind::Conflict:
+                answer = {Kind::Rejected, 409};
+                break;
+            case CoreApiError::Kind::Rejected:
+                answer = {Kind::Rejected, error.status()};
+                break;
             case CoreApiError::Kind::Unauthorized:
             case CoreApiError::Kind::SessionChanged:
                 logging::debug(kLogTarget, "no session to load a transcript", {{"meeting_id", meeting_id}});
@@ -446,7 +472,8 @@ utils::Result<void, TranscriptError> MeetingSync::load_transcript(const std::str
     }
 
     store_resumptions(s, meeting_id, transcript->resumptions);
-    auto stored = s.store->store_loaded_transcript(meeting_id, stored_lines(transcript->lines), transcript->closed);
+    auto stored =
+        s.store->store_loaded_transcript(meeting_id, stored_lines(transcript->lines), transcript->closed);
     if (!stored) {
         logging::error(kLogTarget, "could not store a loaded transcript",
                        {{"meeting_id", meeting_id}, {"error", stored.error().display()}});
