@@ -40,6 +40,8 @@ std::vector<RequestCase> request_cases() {
          RequestCase::Json,
          "{\n  \"origin\": \"app\",\n  \"team_id\": \"t1\",\n  \"started_at_ms\": -5,\n  "
          "\"utc_offset_minutes\": -120\n}"},
+        {"start without a team", [](auto& a, auto& s) { (void)a.start(s, kMeeting, 7, "", std::nullopt); },
+         "PUT", kPath, RequestCase::Json, "{\n  \"origin\": \"app\",\n  \"started_at_ms\": 7\n}"},
         {"end", [](auto& a, auto& s) { (void)a.end(s, kMeeting, 5000, 4000); }, "POST", kPath + "/end",
          RequestCase::Json, "{\n  \"ended_at_ms\": 5000,\n  \"duration_ms\": 4000\n}"},
         {"put_ended bare",

@@ -105,7 +105,7 @@ Outcome<bool> HttpCoreApi::start(const api::Session& session, const std::string&
                                  std::int64_t started_at_ms, const std::string& team_id,
                                  std::optional<std::int16_t> utc_offset_minutes) const {
     MeetingPutBody body;
-    body.team_id = team_id;
+    if (!team_id.empty()) body.team_id = team_id;  // an empty team id means none
     body.started_at_ms = started_at_ms;
     if (utc_offset_minutes) body.utc_offset_minutes = *utc_offset_minutes;
     Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id), session);
