@@ -1,20 +1,11 @@
 // The bodies of the account object's exported operations: each passes its decoded values, unchanged and in
 // order, to the AccountApi operation of the same name and gives back its result or error.
-#include "account/account_api.hpp"
+#include "core_export/account_exports.hpp"
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
 #include <utility>
-#include <vector>
-
-#include "meetings/store.hpp"
 
 namespace client_core::core_export {
 
-using account::AccountApi;
-using account::Outcome;
 using meetings::Session;
 
 std::shared_ptr<AccountApi> account_api_new(const std::string& base_url) {
@@ -52,7 +43,6 @@ Outcome<void> account_api_delete_account(AccountApi& self, const Session& sessio
 Outcome<void> account_api_delete_folder(AccountApi& self, const Session& session, const std::string& folder_id) {
     return self.delete_folder(session, folder_id);
 }
-// The store reference is the operation's: it lets go of it before returning.
 Outcome<void> account_api_delete_meeting(AccountApi& self, const Session& session,
                                          std::shared_ptr<meetings::MeetingStore> store,
                                          const std::string& meeting_id) {
