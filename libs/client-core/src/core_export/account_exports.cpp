@@ -20,8 +20,8 @@ Outcome<meetings::RemoteTeam> account_api_accept_invitation_by_id(AccountApi& se
                                                                   const std::string& invitation_id) {
     return self.accept_invitation_by_id(session, invitation_id);
 }
-Outcome<void> account_api_cancel_invitation(AccountApi& self, const Session& session, const std::string& team_id,
-                                            const std::string& invitation_id) {
+Outcome<void> account_api_cancel_invitation(AccountApi& self, const Session& session,
+                                            const std::string& team_id, const std::string& invitation_id) {
     return self.cancel_invitation(session, team_id, invitation_id);
 }
 Outcome<meetings::RemoteFolder> account_api_create_folder(AccountApi& self, const Session& session,
@@ -40,7 +40,8 @@ Outcome<void> account_api_decline_invitation(AccountApi& self, const Session& se
 Outcome<void> account_api_delete_account(AccountApi& self, const Session& session) {
     return self.delete_account(session);
 }
-Outcome<void> account_api_delete_folder(AccountApi& self, const Session& session, const std::string& folder_id) {
+Outcome<void> account_api_delete_folder(AccountApi& self, const Session& session,
+                                        const std::string& folder_id) {
     return self.delete_folder(session, folder_id);
 }
 Outcome<void> account_api_delete_meeting(AccountApi& self, const Session& session,
@@ -55,8 +56,8 @@ Outcome<account::DeletionPreview> account_api_deletion_preview(AccountApi& self,
     return self.deletion_preview(session);
 }
 Outcome<std::vector<account::PendingInvitation>> account_api_invite(AccountApi& self, const Session& session,
-                                                                     const std::string& team_id,
-                                                                     const std::vector<std::string>& emails) {
+                                                                    const std::string& team_id,
+                                                                    const std::vector<std::string>& emails) {
     return self.invite(session, team_id, emails);
 }
 Outcome<void> account_api_leave_team(AccountApi& self, const Session& session, const std::string& team_id) {
@@ -65,10 +66,12 @@ Outcome<void> account_api_leave_team(AccountApi& self, const Session& session, c
 Outcome<account::RemoteAccount> account_api_me(AccountApi& self, const Session& session) {
     return self.me(session);
 }
-Outcome<account::InvitationPreview> account_api_preview_invitation(AccountApi& self, const std::string& token) {
+Outcome<account::InvitationPreview> account_api_preview_invitation(AccountApi& self,
+                                                                   const std::string& token) {
     return self.preview_invitation(token);
 }
-Outcome<account::SignInCodePreview> account_api_preview_sign_in_code(AccountApi& self, const std::string& code) {
+Outcome<account::SignInCodePreview> account_api_preview_sign_in_code(AccountApi& self,
+                                                                     const std::string& code) {
     return self.preview_sign_in_code(code);
 }
 Outcome<account::SignedIn> account_api_redeem_sign_in_code(AccountApi& self, const std::string& code,
@@ -88,11 +91,12 @@ Outcome<account::PendingInvitation> account_api_resend_invitation(AccountApi& se
                                                                   const std::string& invitation_id) {
     return self.resend_invitation(session, team_id, invitation_id);
 }
-Outcome<void> account_api_revoke_session(AccountApi& self, const Session& session, const std::string& session_id) {
+Outcome<void> account_api_revoke_session(AccountApi& self, const Session& session,
+                                         const std::string& session_id) {
     return self.revoke_session(session, session_id);
 }
 Outcome<account::TeamLink> account_api_rotate_team_link(AccountApi& self, const Session& session,
-                                                         const std::string& team_id) {
+                                                        const std::string& team_id) {
     return self.rotate_team_link(session, team_id);
 }
 Outcome<std::vector<account::DeviceSession>> account_api_sessions(AccountApi& self, const Session& session) {
@@ -109,7 +113,9 @@ Outcome<account::TeamLink> account_api_set_team_link(AccountApi& self, const Ses
 Outcome<account::SignedIn> account_api_sign_in(AccountApi& self, const account::SignInRequest& request) {
     return self.sign_in(request);
 }
-Outcome<void> account_api_sign_out(AccountApi& self, const Session& session) { return self.sign_out(session); }
+Outcome<void> account_api_sign_out(AccountApi& self, const Session& session) {
+    return self.sign_out(session);
+}
 Outcome<account::TeamPeople> account_api_team_people(AccountApi& self, const Session& session,
                                                      const std::string& team_id) {
     return self.team_people(session, team_id);

@@ -39,20 +39,28 @@ namespace account_texts {
 
 inline std::string_view case_name(EndReason reason) {
     switch (reason) {
-        case EndReason::Ended: return "ended";
-        case EndReason::Revoked: return "revoked";
-        case EndReason::AccountDeleted: return "accountDeleted";
+        case EndReason::Ended:
+            return "ended";
+        case EndReason::Revoked:
+            return "revoked";
+        case EndReason::AccountDeleted:
+            return "accountDeleted";
     }
     return "ended";
 }
 
 inline std::string_view case_name(AccountError::Kind kind) {
     switch (kind) {
-        case AccountError::Kind::Unreachable: return "Unreachable";
-        case AccountError::Kind::Unauthorized: return "Unauthorized";
-        case AccountError::Kind::ProviderUnavailable: return "ProviderUnavailable";
-        case AccountError::Kind::Rejected: return "Rejected";
-        case AccountError::Kind::Limited: return "Limited";
+        case AccountError::Kind::Unreachable:
+            return "Unreachable";
+        case AccountError::Kind::Unauthorized:
+            return "Unauthorized";
+        case AccountError::Kind::ProviderUnavailable:
+            return "ProviderUnavailable";
+        case AccountError::Kind::Rejected:
+            return "Rejected";
+        case AccountError::Kind::Limited:
+            return "Limited";
     }
     return "Unreachable";
 }
@@ -90,11 +98,18 @@ struct std::hash<client_core::account::AccountError> {
         client_core::RecordHasher h;
         h(static_cast<int>(e.kind()) - 1);
         switch (e.kind()) {
-            case Kind::Unauthorized: h(static_cast<int>(e.reason()) - 1); break;
-            case Kind::Rejected: h(e.status()); break;
-            case Kind::Limited: h(e.retry_after_secs()); break;
+            case Kind::Unauthorized:
+                h(static_cast<int>(e.reason()) - 1);
+                break;
+            case Kind::Rejected:
+                h(e.status());
+                break;
+            case Kind::Limited:
+                h(e.retry_after_secs());
+                break;
             case Kind::Unreachable:
-            case Kind::ProviderUnavailable: break;
+            case Kind::ProviderUnavailable:
+                break;
         }
         return h.value();
     }
@@ -102,8 +117,8 @@ struct std::hash<client_core::account::AccountError> {
 
 CLIENT_CORE_RECORD_HASH(client_core::account::RemotePerson, id, name, email, color)
 CLIENT_CORE_RECORD_HASH(client_core::account::RemoteIdentity, provider, email)
-CLIENT_CORE_RECORD_HASH(client_core::account::ReceivedInvitation, id, team_id, team_name, team_color, inviter_name,
-                        inviter_color, expires_at_ms)
+CLIENT_CORE_RECORD_HASH(client_core::account::ReceivedInvitation, id, team_id, team_name, team_color,
+                        inviter_name, inviter_color, expires_at_ms)
 CLIENT_CORE_RECORD_HASH(client_core::account::RemoteAccount, person, teams, identities, invitations)
 CLIENT_CORE_RECORD_HASH(client_core::account::InvitationPreview, team_id, team_name, team_color, inviter_name,
                         expires_at_ms)
