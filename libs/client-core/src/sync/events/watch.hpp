@@ -23,8 +23,12 @@ class Watch {
     // Waits until stopped or the wait passes on the steady clock; true when stopped.
     template <typename Clock>
     bool wait_for(const Clock& clock, std::chrono::milliseconds wait) {
+        return wait_until(clock, clock.now() + wait);
+    }
+    // Waits until stopped or `deadline` passes on the clock; true when stopped.
+    template <typename Clock, typename TimePoint>
+    bool wait_until(const Clock& clock, TimePoint deadline) {
         std::unique_lock lock(mutex_);
-        const auto deadline = clock.now() + wait;
         while (!stopped_ && clock.now() < deadline) clock.wait_until(lock, cv_, deadline);
         return stopped_;
     }

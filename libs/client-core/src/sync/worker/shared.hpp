@@ -176,7 +176,22 @@ struct Shared : std::enable_shared_from_this<Shared> {
 
     Timing timing;
 
+    // What the loop is doing, for tests (under flags_mutex; flags_cv is notified on each change): the
+    // number of waits it entered, whether it waits now and until when (none while paused), and whether
+    // the thread has ended.
+    struct LoopState {
+        std::uint64_t waits = 0;
+        bool waiting = false;
+        std::optional<utils::SteadyClock::time_point> deadline;
+        bool ended = false;
+    };
+    LoopState loop;
+
     GiveUpTable& table(Table which);
+
+    // The meeting id as the store spells it; the id as given when the store does not hold it (or
+    // cannot tell). The intake, the live manager and the uploader key their meetings by that spelling.
+    std::string stored_spelling(const std::string& id);
 
     // The slot's session unless the audio connection found it ended.
     std::optional<Session> live_session() const;

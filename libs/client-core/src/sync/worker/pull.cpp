@@ -1,0 +1,273 @@
+// The pull passes: the meeting list with the restore of this person's own meetings and the merge into
+// the store, closed transcripts and AI notes of meetings that ended lately; and the write-backs of
+// transcripts, resumption marks, AI notes and AI titles that the event followers and operations share.
+#include "sync/worker/shared.hpp"
+
+#include "pcm.hpp"
+#include "utils/ids.hpp"
+
+#include <algorithm>
+
+namespace client_core::sync::worker {
+
+namespace {
+
+using Kind = CoreApiError::Kind;
+
+// Closed transcripts and AI notes are fetched for this long after a meeting's end.
+constexpr std::int64_t kFetchWindowMs = 86'400'000;
+
+bool hands_up(const CoreApiError& error) {
+    return error.kind() == Kind::Unreachable || error.kind() == Kind::Unauthorized ||
+           error.kind() == Kind::SessionChanged;
+}
+
+std::int64_t now_ms(const Shared& shared) {
+    return std::max<std::int64_t>(shared.timing.wall_clock(), 0);
+}
+
+std::string_view state_text(meetings::EnhancedState state) {
+    switch (state) {
+        case meetings::EnhancedState::Generating: return "Generating";
+        case meetings::EnhancedState::Ready: return "Ready";
+        case meetings::EnhancedState::Empty: return "Empty";
+        case meetings::EnhancedState::Failed: return "Failed";
+    }
+    return "Generating";
+}
+
+meetings::PulledMeeting pulled(const api::RemoteMeeting& m) {
+    meetings::PulledMeeting out;
+    out.meeting_id = m.meeting_id;
+    out.title = m.title;
+    out.notes = m.notes;
+    out.started_at_ms = m.started_at_ms;
+    out.ended_at_ms = m.ended_at_ms;
+    out.duration_ms = m.duration_ms;
+    out.team_id = m.team_id;
+    out.folder_id = m.folder_id;
+    out.notes_version = m.notes_version;
+    out.recorded_by = m.recorded_by;
+    out.last_edited_by = m.last_edited_by;
+    out.last_edited_by_name = m.last_edited_by_name;
+    return out;
+}
+
+void skip_restore(Shared& shared, const std::string& meeting_id) {
+    std::lock_guard lock(shared.skipped_restores_mutex);
+    shared.skipped_restores.insert(meeting_id);
+}
+
+void append_new(std::vector<std::string>& ids, const std::vector<std::string>& more) {
+    for (const auto& id : more)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+}  // namespace
+
+StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled) {
+    meetings::MeetingStore& store = *shared.store;
+    auto person = store.account_person_id();
+    if (!person || !*person) return {};
+    auto synced_stopped = store.synced_stopped_ids();
+    if (!synced_stopped) return {};
+    // Local deletions up to here are settled by this pull's merge; later ones stay remembered.
+    auto generation = store.delete_generation();
+    if (!generation) return {};
+
+    auto listing = shared.checked_call(
+        session, [&](const CoreApi& api, const Session& s) { return api.list_meetings(s); });
+    if (!listing) {
+        const CoreApiError& error = listing.error();
+        if (hands_up(error)) return utils::Err{error};
+        logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
+        return {};
+    }
+    const std::vector<api::RemoteMeeting>& listed = *listing;
+    logging::debug(kLogTarget, "meetings listed", {{"meetings", listed.size()}});
+
+    auto local = store.local_meeting_uuids();
+    if (!local) return {};
+    std::set<std::string> skipped;
+    {
+        std::lock_guard lock(shared.skipped_restores_mutex);
+        skipped = shared.skipped_restores;
+    }
+
+    std::vector<std::string> restored;
+    for (const api::RemoteMeeting& meeting : listed) {
+        const auto& recorder = meeting.recorded_by.person_id;
+        if (!recorder || *recorder != **person) continue;
+        const auto uuid = utils::ids::parse_uuid(meeting.meeting_id);
+        if (!uuid || local->contains(*uuid)) continue;
+        if (skipped.contains(meeting.meeting_id)) continue;
+        if (auto deleted = store.deleted_locally(meeting.meeting_id); deleted && *deleted) continue;
+
+        auto transcript = shared.checked_call(session, [&](const CoreApi& api, const Session& s) {
+            return api.transcript(s, meeting.meeting_id);
+        });
+        if (!transcript) {
+            const CoreApiError& error = transcript.error();
+            if (error.kind() == Kind::SessionChanged) return utils::Err{error};
+            if (hands_up(error)) {
+                report_meetings_changed(shared, restored);
+                return utils::Err{error};
+            }
+            logging::warn(kLogTarget, "skipped restoring a meeting",
+                          {{"meeting_id", meeting.meeting_id}, {"error", api::debug_text(error)}});
+            skip_restore(shared, meeting.meeting_id);
+            continue;
+        }
+
+        auto stored = store.restore_meeting(pulled(meeting), stored_lines(transcript->lines), transcript->closed,
+                                            *person);
+        if (!stored) {
+            logging::warn(kLogTarget, "could not store a restored meeting", {{"meeting_id", meeting.meeting_id}});
+            skip_restore(shared, meeting.meeting_id);
+            continue;
+        }
+        if (!*stored) {
+            // Not restored: fine while the store still belongs to the same person.
+            auto again = store.account_person_id();
+            if (again && *again == *person) continue;
+            return {};
+        }
+        logging::info(kLogTarget, "meeting restored", {{"meeting_id", meeting.meeting_id}});
+        store_resumptions(shared, meeting.meeting_id, transcript->resumptions);
+        restored.push_back(meeting.meeting_id);
+    }
+
+    std::vector<meetings::PulledMeeting> all;
+    all.reserve(listed.size());
+    for (const api::RemoteMeeting& meeting : listed) all.push_back(pulled(meeting));
+    auto merged = store.apply_meeting_list(*person, all, *synced_stopped, folders_pulled);
+    if (!merged) {
+        report_meetings_changed(shared, restored);
+        return {};
+    }
+    (void)store.forget_deletions_through(*generation);
+    logging::debug(kLogTarget, "meetings reconciled",
+                   {{"added", merged->inserted.size()},
+                    {"changed", merged->changed.size()},
+                    {"removed", merged->removed.size()}});
+    append_new(restored, merged->inserted);
+    append_new(restored, merged->changed);
+    append_new(restored, merged->removed);
+    report_meetings_changed(shared, restored);
+    return {};
+}
+
+StepResult fetch_closed_transcripts(Shared& shared, const Session& session) {
+    auto candidates = shared.store->transcripts_to_fetch(now_ms(shared) - kFetchWindowMs);
+    if (!candidates) return {};
+
+    for (const std::string& id : *candidates) {
+        auto transcript = shared.checked_call(
+            session, [&](const CoreApi& api, const Session& s) { return api.transcript(s, id); });
+        if (!transcript) {
+            const CoreApiError& error = transcript.error();
+            if (hands_up(error)) return utils::Err{error};
+            logging::warn(kLogTarget, "could not fetch the closed transcript",
+                          {{"meeting_id", id}, {"error", api::debug_text(error)}});
+            continue;
+        }
+        if (transcript->closed) {
+            store_transcript(shared, id, *transcript);
+        } else {
+            logging::debug(kLogTarget, "transcript not closed yet", {{"meeting_id", id}});
+        }
+    }
+    return {};
+}
+
+StepResult fetch_enhanced_notes(Shared& shared, const Session& session) {
+    auto candidates = shared.store->enhanced_notes_to_fetch(now_ms(shared) - kFetchWindowMs);
+    if (!candidates) return {};
+
+    for (const std::string& id : *candidates) {
+        if (shared.given_up(Table::EnhancedFetch, id)) continue;
+        auto note = shared.checked_call(
+            session, [&](const CoreApi& api, const Session& s) { return api.enhanced_notes(s, id); });
+        if (!note) {
+            const CoreApiError& error = note.error();
+            if (hands_up(error)) return utils::Err{error};
+            logging::warn(kLogTarget, "could not fetch enhanced notes",
+                          {{"meeting_id", id}, {"error", api::debug_text(error)}});
+            shared.record_failure(Table::EnhancedFetch, "meeting", id);
+            continue;
+        }
+        apply_enhanced_note(shared, id, *note);
+    }
+    return {};
+}
+
+void store_transcript(Shared& shared, const std::string& meeting_id, const api::RemoteTranscript& transcript) {
+    store_resumptions(shared, meeting_id, transcript.resumptions);
+    const std::vector<live::StoredTranscriptLine> lines = stored_lines(transcript.lines);
+    logging::debug(kLogTarget, "transcript read",
+                   {{"meeting_id", meeting_id}, {"closed", transcript.closed}, {"lines", lines.size()}});
+
+    auto changed = transcript.closed ? shared.store->store_final_transcript(meeting_id, lines)
+                                     : shared.store->store_closed_lines(meeting_id, lines);
+    if (!changed) {
+        logging::warn(kLogTarget, "could not store a transcript",
+                      {{"meeting_id", meeting_id}, {"closed", transcript.closed}});
+        return;
+    }
+    if (!*changed) return;
+    logging::info(kLogTarget, "transcript replaced", {{"meeting_id", meeting_id}, {"closed", transcript.closed}});
+    shared.listener->transcript_replaced(meeting_id);
+}
+
+void store_resumptions(Shared& shared, const std::string& meeting_id,
+                       const std::vector<meetings::ResumptionMark>& marks) {
+    if (!shared.store->add_resumption(meeting_id, marks))
+        logging::warn(kLogTarget, "could not store the resumptions", {{"meeting_id", meeting_id}});
+}
+
+void apply_enhanced_note(Shared& shared, const std::string& meeting_id, const meetings::EnhancedNote& note,
+                         bool retried) {
+    auto stored = shared.store->store_enhanced_note(meeting_id, note, now_ms(shared), retried);
+    const bool titled = take_ai_title(shared, meeting_id, note);
+    if (titled || (stored && *stored != meetings::EnhancedOutcome::Unchanged)) {
+        if (!retried)
+            logging::info(kLogTarget, "enhanced notes changed",
+                          {{"meeting_id", meeting_id}, {"state", state_text(note.state)}});
+        shared.listener->enhanced_notes_changed(meeting_id);
+    } else if (!stored && !retried) {
+        logging::warn(kLogTarget, "could not store enhanced notes", {{"meeting_id", meeting_id}});
+    }
+}
+
+bool take_ai_title(Shared& shared, const std::string& meeting_id, const meetings::EnhancedNote& note) {
+    if (!note.title || protocol::pcm::trim_white_space(*note.title).empty()) return false;
+    auto taken = shared.store->adopt_ai_title(meeting_id, shared.untitled_title, *note.title);
+    if (!taken || !*taken) return false;
+    logging::info(kLogTarget, "meeting took the ai title", {{"meeting_id", meeting_id}});
+    shared.wake();
+    shared.listener->meeting_retitled(meeting_id);
+    return true;
+}
+
+void report_meetings_changed(Shared& shared, const std::vector<std::string>& ids) {
+    if (!ids.empty()) shared.listener->meetings_changed(ids);
+}
+
+std::vector<live::StoredTranscriptLine> stored_lines(const std::vector<api::RemoteLine>& lines) {
+    std::vector<live::StoredTranscriptLine> out;
+    out.reserve(lines.size());
+    for (const api::RemoteLine& line : lines) {
+        live::StoredTranscriptLine stored;
+        stored.channel = line.channel == meetings::AudioChannel::Mic ? live::Channel::Mic : live::Channel::System;
+        stored.line_seq = line.line_seq;
+        stored.start_sample = line.start_sample;
+        stored.end_sample = line.end_sample;
+        stored.text = line.text;
+        stored.confidence = line.confidence;
+        stored.language = line.language;
+        out.push_back(std::move(stored));
+    }
+    return out;
+}
+
+}  // namespace client_core::sync::worker
