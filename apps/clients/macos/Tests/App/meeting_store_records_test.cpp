@@ -27,11 +27,16 @@ using client_core::utils::Timestamp;
 
 Bytes be(std::uint64_t v, int width) {
     Bytes out;
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
     return out;
 }
-Bytes be32(std::int64_t v) { return be(static_cast<std::uint64_t>(v), 4); }
-Bytes be64(std::int64_t v) { return be(static_cast<std::uint64_t>(v), 8); }
+Bytes be32(std::int64_t v) {
+    return be(static_cast<std::uint64_t>(v), 4);
+}
+Bytes be64(std::int64_t v) {
+    return be(static_cast<std::uint64_t>(v), 8);
+}
 Bytes text(std::string_view s) {
     Bytes out = be32(static_cast<std::int64_t>(s.size()));
     out.insert(out.end(), s.begin(), s.end());
@@ -133,8 +138,10 @@ TEST(MeetingStoreRecordsTest, DefaultsOfTheInitialisers) {
 
 TEST(MeetingStoreRecordsTest, LenientReading) {
     // A boolean byte 2 reads as true; ill-formed UTF-8 is repaired.
-    EXPECT_EQ(lift<RemoteTeam>(cat({text("i"), text("N"), be32(1), {2, 0}})), (RemoteTeam{"i", "N", 1, true, false}));
-    EXPECT_EQ(lift<RemoteFolder>(cat({text("i"), text("t"), {0, 0, 0, 1, 0xFF}, be32(1)})).name, "\xEF\xBF\xBD");
+    EXPECT_EQ(lift<RemoteTeam>(cat({text("i"), text("N"), be32(1), {2, 0}})),
+              (RemoteTeam{"i", "N", 1, true, false}));
+    EXPECT_EQ(lift<RemoteFolder>(cat({text("i"), text("t"), {0, 0, 0, 1, 0xFF}, be32(1)})).name,
+              "\xEF\xBF\xBD");
 
     const Bytes meeting = lower(sample_meeting());
     Bytes bad_tag = meeting;
@@ -152,15 +159,18 @@ TEST(MeetingStoreRecordsTest, LenientReading) {
         {"one byte left", lift_failure<MeetingRecord>(longer), DecodeError::Kind::IncompleteData},
         {"cut short", lift_failure<MeetingRecord>(Bytes(meeting.begin(), meeting.end() - 1)),
          DecodeError::Kind::BufferOverflow},
-        {"state 0", lift_failure<EnhancedNote>(cat({be32(0), {0, 0}, be64(0)})), DecodeError::Kind::UnexpectedEnumCase},
-        {"state 5", lift_failure<EnhancedNote>(cat({be32(5), {0, 0}, be64(0)})), DecodeError::Kind::UnexpectedEnumCase},
+        {"state 0", lift_failure<EnhancedNote>(cat({be32(0), {0, 0}, be64(0)})),
+         DecodeError::Kind::UnexpectedEnumCase},
+        {"state 5", lift_failure<EnhancedNote>(cat({be32(5), {0, 0}, be64(0)})),
+         DecodeError::Kind::UnexpectedEnumCase},
         {"store error 0", lift_failure<MeetingStoreError>(cat({be32(0), text("")})),
          DecodeError::Kind::UnexpectedEnumCase},
         {"store error 7", lift_failure<MeetingStoreError>(cat({be32(7), text("")})),
          DecodeError::Kind::UnexpectedEnumCase},
         {"reminder error 12", lift_failure<ReminderError>(be32(12)), DecodeError::Kind::UnexpectedEnumCase},
-        {"sequence of 3 with 2", lift_failure<std::vector<TeamCount>>(cat({be32(3), lower(TeamCount{"a", 1}),
-                                                                            lower(TeamCount{"b", 2})})),
+        {"sequence of 3 with 2",
+         lift_failure<std::vector<TeamCount>>(
+             cat({be32(3), lower(TeamCount{"a", 1}), lower(TeamCount{"b", 2})})),
          DecodeError::Kind::BufferOverflow},
         {"absent account and more", lift_failure<std::optional<LocalAccount>>(Bytes{0, 0}),
          DecodeError::Kind::IncompleteData},
@@ -215,7 +225,8 @@ TEST(MeetingStoreRecordsTest, ErrorDescriptions) {
         {errorDescription(MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, "ção\t\r"}),
          "Pelmoset.MeetingStoreError.StorageUnavailable(message: \"ção\\t\\r\")"},
         {errorDescription(ReminderError(ReminderError::Kind::NameTaken)), "Pelmoset.ReminderError.NameTaken"},
-        {errorDescription(ReminderError(ReminderError::Kind::InvalidDue)), "Pelmoset.ReminderError.InvalidDue"},
+        {errorDescription(ReminderError(ReminderError::Kind::InvalidDue)),
+         "Pelmoset.ReminderError.InvalidDue"},
         {errorDescription(ReminderError::storage("locked")), "Pelmoset.ReminderError.Storage(\"locked\")"},
         {errorDescription(ReminderError::storage("")), "Pelmoset.ReminderError.Storage(\"\")"},
     };
