@@ -259,6 +259,31 @@ TEST_F(AccountApiTest, AResultThatCannotBeReadIsAnInterfaceErrorAndItsBufferIsFr
     EXPECT_EQ(script().frees, 1);
 }
 
+// Construction, clone and release declare no error: their failures stop the process with the failure's text.
+TEST_F(AccountApiTest, AFailedConstructionCloneOrFreeStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CoreEntryPoints e = accountEntries();
+    e.account_api_new = [](CoreBuffer url, CoreCallStatus* s) -> std::uint64_t {
+        (void)test::consume(url);
+        s->code = 2;
+        s->error_buf = test::coreBuffer(test::bytes("no agent"));
+        return 0;
+    };
+    e.account_api_clone = [](std::uint64_t, CoreCallStatus* s) -> std::uint64_t {
+        s->code = 2;
+        s->error_buf = test::coreBuffer(test::bytes("count overflow"));
+        return 0;
+    };
+    e.account_api_free = [](std::uint64_t, CoreCallStatus* s) {
+        s->code = 1;
+        s->error_buf = test::coreBuffer({0, 0, 0, 1});
+    };
+    setCoreEntryPoints(e);
+    EXPECT_DEATH(AccountApi("http://127.0.0.1:1"), "Fatal error: no agent");
+    EXPECT_DEATH((void)AccountApi(kHandle).me(kSession), "Fatal error: count overflow");
+    EXPECT_DEATH({ AccountApi api(kHandle); }, "Fatal error: CALL_ERROR but no errorClass specified");
+}
+
 // A substitute made without a core object overrides what it needs; the protocol reaches the override.
 class SignedOutAccounts : public AccountApi {
   public:
