@@ -25,12 +25,15 @@ namespace codec = client_core::core_export::codec;
 inline CoreBuffer buffer(const Bytes& bytes) {
     CoreCallStatus status{};
     CoreBuffer b = core_export_buffer_from_bytes(
-        CoreForeignBytes{static_cast<std::int32_t>(bytes.size()), bytes.empty() ? nullptr : bytes.data()}, &status);
+        CoreForeignBytes{static_cast<std::int32_t>(bytes.size()), bytes.empty() ? nullptr : bytes.data()},
+        &status);
     EXPECT_EQ(status.code, 0);
     return b;
 }
 // A text argument: its bare bytes.
-inline CoreBuffer text_arg(std::string_view s) { return buffer(raw(s)); }
+inline CoreBuffer text_arg(std::string_view s) {
+    return buffer(raw(s));
+}
 // An encoded argument.
 template <typename T>
 CoreBuffer value_arg(const T& value) {
@@ -72,7 +75,8 @@ class AbiStore {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Outcome opened;
-        handle_ = call(opened, [&](CoreCallStatus* s) { return core_export_meeting_store_new(text_arg(path()), s); });
+        handle_ = call(opened,
+                       [&](CoreCallStatus* s) { return core_export_meeting_store_new(text_arg(path()), s); });
         EXPECT_EQ(opened.code, 0) << opened.message();
         EXPECT_NE(handle_, 0u);
     }

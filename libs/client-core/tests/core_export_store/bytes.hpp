@@ -12,14 +12,23 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes be(std::uint64_t v, int width) {
     Bytes out;
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
     return out;
 }
-inline Bytes be32(std::int64_t v) { return be(static_cast<std::uint64_t>(v), 4); }
-inline Bytes be64(std::int64_t v) { return be(static_cast<std::uint64_t>(v), 8); }
-inline Bytes be64u(std::uint64_t v) { return be(v, 8); }
+inline Bytes be32(std::int64_t v) {
+    return be(static_cast<std::uint64_t>(v), 4);
+}
+inline Bytes be64(std::int64_t v) {
+    return be(static_cast<std::uint64_t>(v), 8);
+}
+inline Bytes be64u(std::uint64_t v) {
+    return be(v, 8);
+}
 
-inline Bytes raw(std::string_view s) { return Bytes(s.begin(), s.end()); }
+inline Bytes raw(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // A text inside a value: its byte count, then its bytes.
 inline Bytes text(std::string_view s) {

@@ -36,15 +36,16 @@ class MeetingStoreAbi : public ::testing::Test {
                   Timestamp started = kStart) {
         Outcome o;
         call(o, [&](CoreCallStatus* s) {
-            core_export_meeting_store_begin(store_.self(), text_arg(id), text_arg("Weekly"), value_arg(started),
-                                            text_arg(team), value_arg(offset), s);
+            core_export_meeting_store_begin(store_.self(), text_arg(id), text_arg("Weekly"),
+                                            value_arg(started), text_arg(team), value_arg(offset), s);
             return 0;
         });
         return o;
     }
     std::vector<meetings::MeetingRecord> list() {
         Outcome o;
-        const Bytes bytes = take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(store_.self(), s); }));
+        const Bytes bytes = take(
+            call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(store_.self(), s); }));
         EXPECT_EQ(o.code, 0) << o.message();
         return strict<std::vector<meetings::MeetingRecord>>(bytes);
     }
@@ -69,7 +70,9 @@ TEST_F(MeetingStoreAbi, AnEmptyStoreAnswersEmptySequencesAndAbsentValues) {
         {"folders", core_export_meeting_store_folders, be32(0)},
         {"pending_by_team", core_export_meeting_store_pending_by_team, be32(0)},
         {"transcript",
-         [](std::uint64_t h, CoreCallStatus* s) { return core_export_meeting_store_transcript(h, text_arg(kMeeting1), s); },
+         [](std::uint64_t h, CoreCallStatus* s) {
+             return core_export_meeting_store_transcript(h, text_arg(kMeeting1), s);
+         },
          be32(0)},
         {"account", core_export_meeting_store_account, Bytes{0}},
         {"enhanced_note",
@@ -137,11 +140,13 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
     const Bytes short_timestamp(timestamp.begin(), timestamp.end() - 1);
     Bytes timestamp_and_more = timestamp;
     timestamp_and_more.push_back(9);
-    Bytes team = codec::write_whole(std::vector<meetings::RemoteTeam>{{"t", "T", 1, true, true}}, codec::Side::Core);
+    Bytes team =
+        codec::write_whole(std::vector<meetings::RemoteTeam>{{"t", "T", 1, true, true}}, codec::Side::Core);
     team[team.size() - 2] = 2;
     Bytes folder = codec::write_whole(meetings::RemoteFolder{"f", kTeam, "N", 1}, codec::Side::Core);
     folder[folder.size() - 5] = 0xC0;  // the name's one byte
-    const Bytes account = codec::write_whole(meetings::LocalAccount{"p", "N", "e", 1, "t"}, codec::Side::Core);
+    const Bytes account =
+        codec::write_whole(meetings::LocalAccount{"p", "N", "e", 1, "t"}, codec::Side::Core);
 
     using Run = std::function<void(std::uint64_t, CoreCallStatus*)>;
     struct Case {
@@ -150,7 +155,8 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
         std::string text;
     };
     const Case cases[] = {
-        {"meeting", [&](std::uint64_t h, CoreCallStatus* s) { core_export_meeting_store_save(h, buffer(meeting), s); },
+        {"meeting",
+         [&](std::uint64_t h, CoreCallStatus* s) { core_export_meeting_store_save(h, buffer(meeting), s); },
          "junk data left in buffer after lifting (count: 1)"},
         {"started_at",
          [&](std::uint64_t h, CoreCallStatus* s) {
@@ -175,12 +181,19 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
          },
          "not enough bytes remaining in buffer (0 < 1)"},
         {"new_teams",
-         [&](std::uint64_t h, CoreCallStatus* s) { core_export_meeting_store_replace_teams(h, buffer(team), s); },
+         [&](std::uint64_t h, CoreCallStatus* s) {
+             core_export_meeting_store_replace_teams(h, buffer(team), s);
+         },
          "unexpected byte for Boolean"},
         {"new_folders",
-         [&](std::uint64_t h, CoreCallStatus* s) { core_export_meeting_store_replace_folders(h, buffer(be32(-1)), s); },
+         [&](std::uint64_t h, CoreCallStatus* s) {
+             core_export_meeting_store_replace_folders(h, buffer(be32(-1)), s);
+         },
          "out of range integral type conversion attempted"},
-        {"folder", [&](std::uint64_t h, CoreCallStatus* s) { core_export_meeting_store_upsert_folder(h, buffer(folder), s); },
+        {"folder",
+         [&](std::uint64_t h, CoreCallStatus* s) {
+             core_export_meeting_store_upsert_folder(h, buffer(folder), s);
+         },
          "invalid utf-8 sequence of 1 bytes from index 0"},
         {"edited_at",
          [&](std::uint64_t h, CoreCallStatus* s) {
@@ -190,7 +203,8 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
          "junk data left in buffer after lifting (count: 1)"},
         {"edited_at",
          [&](std::uint64_t h, CoreCallStatus* s) {
-             core_export_meeting_store_update_enhanced(h, text_arg(kMeeting1), text_arg("B"), buffer({}), 3, s);
+             core_export_meeting_store_update_enhanced(h, text_arg(kMeeting1), text_arg("B"), buffer({}), 3,
+                                                       s);
          },
          "not enough bytes remaining in buffer (0 < 8)"},
     };
@@ -206,13 +220,15 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
     }
     EXPECT_TRUE(list().empty());
     Outcome o;
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_folders(store_.self(), s); })),
-              be32(0));
+    EXPECT_EQ(
+        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_folders(store_.self(), s); })),
+        be32(0));
 }
 
 TEST_F(MeetingStoreAbi, TheStoresRefusalsCrossAsEncodedErrors) {
     EXPECT_EQ(begin("not-a-uuid", kTeam, std::nullopt).code, 1);
-    EXPECT_EQ(begin("not-a-uuid", kTeam, std::nullopt).error, store_error(StoreKind::InvalidRecord, "id is not a UUID"));
+    EXPECT_EQ(begin("not-a-uuid", kTeam, std::nullopt).error,
+              store_error(StoreKind::InvalidRecord, "id is not a UUID"));
     const Outcome before = begin(kMeeting1, kTeam, std::nullopt, Timestamp{-2, 500'000'000});
     EXPECT_EQ(before.code, 1);
     EXPECT_EQ(before.error, store_error(StoreKind::InvalidRecord, "started_at is before 1970"));
@@ -231,7 +247,8 @@ TEST_F(MeetingStoreAbi, TheStoresRefusalsCrossAsEncodedErrors) {
     // A store that cannot be opened gives its error and no handle.
     Outcome opened;
     const std::uint64_t none = call(opened, [&](CoreCallStatus* s) {
-        return core_export_meeting_store_new(text_arg((store_.dir() / "missing" / "store.sqlite").string()), s);
+        return core_export_meeting_store_new(text_arg((store_.dir() / "missing" / "store.sqlite").string()),
+                                             s);
     });
     EXPECT_EQ(none, 0u);
     ASSERT_EQ(opened.code, 1);
@@ -242,7 +259,10 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
     ASSERT_EQ(begin(kMeeting1, "abc", std::nullopt).code, 0);
     ASSERT_EQ(begin(kMeeting2, "abc", std::nullopt).code, 0);
     Outcome o;
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_pending_by_team(store_.self(), s); })),
+    EXPECT_EQ(take(call(o,
+                        [&](CoreCallStatus* s) {
+                            return core_export_meeting_store_pending_by_team(store_.self(), s);
+                        })),
               cat({be32(1), text("abc"), be32(2)}));
 
     // place: false, not an error, for a meeting nobody has.
@@ -258,16 +278,19 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
     EXPECT_EQ(o.code, 0);
 
     // adopt: true on an empty store, false for the same person again.
-    const meetings::LocalAccount account{"0190a1b2-0000-7000-8000-0000000000cc", "Ana", "ana@example.com", 0x123456,
-                                         kTeam};
+    const meetings::LocalAccount account{"0190a1b2-0000-7000-8000-0000000000cc", "Ana", "ana@example.com",
+                                         0x123456, kTeam};
     const auto adopt = [&] {
-        return call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_adopt(store_.self(), value_arg(account), s); });
+        return call(o, [&](CoreCallStatus* s) {
+            return core_export_meeting_store_adopt(store_.self(), value_arg(account), s);
+        });
     };
     EXPECT_EQ(adopt(), 1);
     EXPECT_EQ(o.code, 0) << o.message();
     EXPECT_EQ(adopt(), 0);
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_account(store_.self(), s); })),
-              cat({{1}, codec::write_whole(account, codec::Side::Core)}));
+    EXPECT_EQ(
+        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_account(store_.self(), s); })),
+        cat({{1}, codec::write_whole(account, codec::Side::Core)}));
 
     // replace_teams answers its count as a plain number.
     const std::vector<meetings::RemoteTeam> teams{{kTeam, "Me", 1, true, true}};
@@ -276,22 +299,25 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
     });
     EXPECT_EQ(o.code, 0) << o.message();
     EXPECT_EQ(moved, 0u);
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_teams(store_.self(), s); })),
-              codec::write_whole(teams, codec::Side::Core));
+    EXPECT_EQ(
+        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_teams(store_.self(), s); })),
+        codec::write_whole(teams, codec::Side::Core));
 }
 
 TEST_F(MeetingStoreAbi, NewerNotesIsAbsentWhileALocalEditWaits) {
     ASSERT_EQ(begin(kMeeting1, kTeam, std::nullopt).code, 0);
     Outcome o;
     call(o, [&](CoreCallStatus* s) {
-        core_export_meeting_store_update_notes(store_.self(), text_arg(kMeeting1), text_arg("T"), text_arg("N"),
-                                               value_arg(kStart), 0, s);
+        core_export_meeting_store_update_notes(store_.self(), text_arg(kMeeting1), text_arg("T"),
+                                               text_arg("N"), value_arg(kStart), 0, s);
         return 0;
     });
     ASSERT_EQ(o.code, 0) << o.message();
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) {
-                  return core_export_meeting_store_newer_notes(store_.self(), text_arg(kMeeting1), 0, s);
-              })),
+    EXPECT_EQ(take(call(o,
+                        [&](CoreCallStatus* s) {
+                            return core_export_meeting_store_newer_notes(store_.self(), text_arg(kMeeting1),
+                                                                         0, s);
+                        })),
               Bytes{0});
     EXPECT_EQ(o.code, 0);
 }
@@ -317,11 +343,13 @@ TEST(MeetingStoreAbiLifetime, ACallOnTheLastReferenceClosesTheStoreWhenItEnds) {
     core_export_meeting_store_free(clone, &freed);  // a call's reference that went unused
     EXPECT_EQ(freed.code, 0);
     Outcome o;
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(last, s); })), be32(0));
+    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(last, s); })),
+              be32(0));
     EXPECT_GT(open_descriptors(store.path()), 0);  // the holder's reference keeps it open
 
     const std::uint64_t only = store.release();
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(only, s); })), be32(0));
+    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_list(only, s); })),
+              be32(0));
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(open_descriptors(store.path()), 0);
 }

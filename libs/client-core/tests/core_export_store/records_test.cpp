@@ -91,6 +91,7 @@ TEST(StoreRecordsTest, EveryErrorCaseHasItsNumber) {
 }
 
 TEST(StoreRecordsTest, MeetingRecordLayout) {
+    // clang-format off
     const Bytes full = cat({text("m"), text("T"),
                             be64(1'700'000'000), be32(250'000'000),  // started_at
                             {1}, be64(1'700'000'060), be32(0),       // ended_at
@@ -101,6 +102,7 @@ TEST(StoreRecordsTest, MeetingRecordLayout) {
                             {1, 0}, text("R"), be32(0x112233),       // recorded_by, person_id absent
                             {1}, text("e"), {1}, text("E"),
                             {1, 0xFF, 0x4C}});                       // utc_offset_minutes -180
+    // clang-format on
     expect_round_trip(full_meeting(), full);
 
     // Only the first eight fields: the notes version's eight zero bytes, then four absent optionals.
@@ -123,7 +125,8 @@ TEST(StoreRecordsTest, OtherStoreRecordLayouts) {
                       cat({text("p"), text("N"), text("e@x"), be32(0xABCDEF), text("pt")}));
     expect_round_trip(meetings::RemoteTeam{"i", "N", 5, true, false},
                       cat({text("i"), text("N"), be32(5), {1, 0}}));
-    expect_round_trip(meetings::RemoteFolder{"i", "t", "N", 6}, cat({text("i"), text("t"), text("N"), be32(6)}));
+    expect_round_trip(meetings::RemoteFolder{"i", "t", "N", 6},
+                      cat({text("i"), text("t"), text("N"), be32(6)}));
 }
 
 TEST(StoreRecordsTest, ReminderAndListRecordLayouts) {
@@ -135,24 +138,47 @@ TEST(StoreRecordsTest, ReminderAndListRecordLayouts) {
     draft.due_date = "2025-01-02";
     draft.completed_at_ms = 5;
     draft.position = 1.5;
-    const Bytes head = cat({text("r"), text("t"), text("T"), text("N"), {1}, text("2025-01-02"), {0},
-                            {1}, be64(5), be64(0x3FF8000000000000)});
+    const Bytes head = cat({text("r"),
+                            text("t"),
+                            text("T"),
+                            text("N"),
+                            {1},
+                            text("2025-01-02"),
+                            {0},
+                            {1},
+                            be64(5),
+                            be64(0x3FF8000000000000)});
     // Without its last three fields a draft ends in two absent optionals and an empty reason.
     expect_round_trip(draft, cat({head, {0, 0, 0, 0, 0, 0}}));
 
     // A record with the same values shares the first eight fields byte for byte.
-    reminders::ReminderRecord record{"r", "t", "T", "N", "2025-01-02", std::nullopt, 5, 1.5, "m", {}, "l", "high",
-                                     "why"};
-    expect_round_trip(record, cat({head, {1}, text("m"), be32(0), {1}, text("l"), {1}, text("high"), text("why")}));
+    reminders::ReminderRecord record{"r", "t", "T", "N", "2025-01-02", std::nullopt, 5,
+                                     1.5, "m", {},  "l", "high",       "why"};
+    expect_round_trip(record,
+                      cat({head, {1}, text("m"), be32(0), {1}, text("l"), {1}, text("high"), text("why")}));
     record.source_keys = {"k1", "k2"};
     record.source_meeting_id.reset();
-    expect_round_trip(record, cat({head, {0}, be32(2), text("k1"), text("k2"), {1}, text("l"), {1}, text("high"),
-                                   text("why")}));
+    expect_round_trip(
+        record,
+        cat({head, {0}, be32(2), text("k1"), text("k2"), {1}, text("l"), {1}, text("high"), text("why")}));
 
-    reminders::SuggestionRecord suggestion{"s", "t", "m", "T", "N", std::nullopt, "09:30", {"k"}, std::nullopt,
-                                           "New", std::nullopt, ""};
-    expect_round_trip(suggestion, cat({text("s"), text("t"), {1}, text("m"), text("T"), text("N"), {0}, {1},
-                                       text("09:30"), be32(1), text("k"), {0, 1}, text("New"), {0}, be32(0)}));
+    reminders::SuggestionRecord suggestion{"s",     "t",   "m",          "T",   "N",          std::nullopt,
+                                           "09:30", {"k"}, std::nullopt, "New", std::nullopt, ""};
+    expect_round_trip(suggestion, cat({text("s"),
+                                       text("t"),
+                                       {1},
+                                       text("m"),
+                                       text("T"),
+                                       text("N"),
+                                       {0},
+                                       {1},
+                                       text("09:30"),
+                                       be32(1),
+                                       text("k"),
+                                       {0, 1},
+                                       text("New"),
+                                       {0},
+                                       be32(0)}));
 
     const Bytes list_draft = write_whole(reminders::ListDraft{"l", "Work", "ouro", 2.0}, Side::Core);
     const Bytes list_record = write_whole(reminders::ListRecord{"l", "Work", "ouro", 2.0, 3}, Side::Core);
@@ -186,20 +212,20 @@ TEST(StoreRecordsTest, StrictReadingStopsWithTheCoresTexts) {
         std::string message;
     };
     const Case cases[] = {
-        {"one byte too many", strict_failure<meetings::MeetingRecord>(longer), DecodeError::Kind::IncompleteData,
-         "junk data left in buffer after lifting (count: 1)"},
+        {"one byte too many", strict_failure<meetings::MeetingRecord>(longer),
+         DecodeError::Kind::IncompleteData, "junk data left in buffer after lifting (count: 1)"},
         {"optional tag 2", strict_failure<meetings::MeetingRecord>(bad_tag),
          DecodeError::Kind::UnexpectedOptionalTag, "unexpected tag byte for Option"},
-        {"ill-formed UTF-8", strict_failure<meetings::MeetingRecord>(bad_utf8), DecodeError::Kind::InvalidUtf8,
-         "invalid utf-8 sequence of 1 bytes from index 0"},
+        {"ill-formed UTF-8", strict_failure<meetings::MeetingRecord>(bad_utf8),
+         DecodeError::Kind::InvalidUtf8, "invalid utf-8 sequence of 1 bytes from index 0"},
         {"boolean 2", strict_failure<meetings::RemoteTeam>(team), DecodeError::Kind::UnexpectedBoolean,
          "unexpected byte for Boolean"},
         {"position cut short", strict_failure<reminders::ReminderDraft>(draft_cut),
          DecodeError::Kind::BufferOverflow, "not enough bytes remaining in buffer (3 < 8)"},
         {"enhanced state 5", strict_failure<meetings::EnhancedNote>(cat({be32(5), {0, 0}, be64(0)})),
          DecodeError::Kind::UnexpectedEnumCase, "Invalid EnhancedState enum value: 5"},
-        {"enhanced state 0", strict_failure<meetings::EnhancedState>(be32(0)), DecodeError::Kind::UnexpectedEnumCase,
-         "Invalid EnhancedState enum value: 0"},
+        {"enhanced state 0", strict_failure<meetings::EnhancedState>(be32(0)),
+         DecodeError::Kind::UnexpectedEnumCase, "Invalid EnhancedState enum value: 0"},
         {"store error 7", strict_failure<meetings::MeetingStoreError>(cat({be32(7), text("")})),
          DecodeError::Kind::UnexpectedEnumCase, "Invalid MeetingStoreError enum value: 7"},
         {"reminder error 12", strict_failure<reminders::ReminderError>(be32(12)),

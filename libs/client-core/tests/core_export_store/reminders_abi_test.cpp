@@ -35,10 +35,14 @@ class RemindersAbi : public ::testing::Test {
   protected:
     void SetUp() override {
         Outcome o;
-        const meetings::LocalAccount account{"0190a1b2-0000-7000-8000-0000000000cc", "Ana", "a@x", 1, kPersonal};
-        call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_adopt(store_.self(), value_arg(account), s); });
+        const meetings::LocalAccount account{"0190a1b2-0000-7000-8000-0000000000cc", "Ana", "a@x", 1,
+                                             kPersonal};
+        call(o, [&](CoreCallStatus* s) {
+            return core_export_meeting_store_adopt(store_.self(), value_arg(account), s);
+        });
         ASSERT_EQ(o.code, 0) << o.message();
-        const std::vector<meetings::RemoteTeam> teams{{kPersonal, "Me", 1, true, true}, {kTeam, "Team", 2, false, true}};
+        const std::vector<meetings::RemoteTeam> teams{{kPersonal, "Me", 1, true, true},
+                                                      {kTeam, "Team", 2, false, true}};
         call(o, [&](CoreCallStatus* s) {
             return core_export_meeting_store_replace_teams(store_.self(), value_arg(teams), s);
         });
@@ -66,16 +70,20 @@ class RemindersAbi : public ::testing::Test {
     }
     Bytes accept(const std::string& suggestion, const Bytes& draft_bytes, Outcome& o) {
         return take(call(o, [&](CoreCallStatus* s) {
-            return core_export_meeting_store_accept_suggestion(store_.self(), text_arg(suggestion), buffer(draft_bytes), s);
+            return core_export_meeting_store_accept_suggestion(store_.self(), text_arg(suggestion),
+                                                               buffer(draft_bytes), s);
         }));
     }
     Bytes suggestions(Outcome& o) {
-        return take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_suggestions(store_.self(), s); }));
+        return take(call(
+            o, [&](CoreCallStatus* s) { return core_export_meeting_store_suggestions(store_.self(), s); }));
     }
     void pending_suggestion(const std::string& id) {
-        store_.exec("INSERT INTO suggestions (id, team_id, source_kind, source_id, title, note, source_keys, state) "
-                    "VALUES ('" + id + "', '" + kTeam + "', 'meeting', '" + kMeeting +
-                    "', 'Suggested', 'from the meeting', '[\"k1\",\"k2\"]', 'pending')");
+        store_.exec(
+            "INSERT INTO suggestions (id, team_id, source_kind, source_id, title, note, source_keys, state) "
+            "VALUES ('" +
+            id + "', '" + kTeam + "', 'meeting', '" + kMeeting +
+            "', 'Suggested', 'from the meeting', '[\"k1\",\"k2\"]', 'pending')");
     }
 
     AbiStore store_;
@@ -90,10 +98,10 @@ TEST_F(RemindersAbi, EmptySequencesAreFourZeroBytes) {
         {"list_suggestions", core_export_meeting_store_list_suggestions},
         {"move_suggestions", core_export_meeting_store_move_suggestions},
     };
-    for (const auto& [name, entry] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         Outcome o;
-        EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return entry(store_.self(), s); })), be32(0));
+        EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return c.second(store_.self(), s); })), be32(0));
         EXPECT_EQ(o.code, 0) << o.message();
     }
 }
@@ -103,14 +111,15 @@ TEST_F(RemindersAbi, SavedRecordsComeBackEncoded) {
     reminders::ReminderDraft d = draft(kReminder);
     d.due_date = "2027-05-01";
     d.urgency = "high";
-    const auto saved = strict<reminders::ReminderRecord>(save_reminder(codec::write_whole(d, codec::Side::Core), o));
+    const auto saved =
+        strict<reminders::ReminderRecord>(save_reminder(codec::write_whole(d, codec::Side::Core), o));
     ASSERT_EQ(o.code, 0) << o.message();
     EXPECT_EQ(saved.id, kReminder);
     EXPECT_EQ(saved.due_date, "2027-05-01");
     EXPECT_EQ(saved.urgency, "high");
     EXPECT_TRUE(saved.source_keys.empty());
-    const auto listed = strict<std::vector<reminders::ReminderRecord>>(
-        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })));
+    const auto listed = strict<std::vector<reminders::ReminderRecord>>(take(
+        call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })));
     EXPECT_EQ(listed, std::vector<reminders::ReminderRecord>{saved});
 
     const auto list = strict<reminders::ListRecord>(save_list({kList1, "Work", "ouro", 1.0}, o));
@@ -134,11 +143,12 @@ TEST_F(RemindersAbi, RefusalsCrossAsTheirCaseNumbers) {
 
     // All four arguments of accept_list_suggestion are texts: whatever they hold, only the store refuses.
     call(o, [&](CoreCallStatus* s) {
-        return core_export_meeting_store_accept_list_suggestion(store_.self(), buffer({0xFF, 0xFE}), text_arg(""),
-                                                                buffer({0xC0}), text_arg("nope"), s);
+        return core_export_meeting_store_accept_list_suggestion(
+            store_.self(), buffer({0xFF, 0xFE}), text_arg(""), buffer({0xC0}), text_arg("nope"), s);
     });
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(strict<reminders::ReminderError>(o.error).kind != reminders::ReminderError::Kind::Storage, true);
+    EXPECT_EQ(strict<reminders::ReminderError>(o.error).kind != reminders::ReminderError::Kind::Storage,
+              true);
 }
 
 TEST_F(RemindersAbi, ADraftThatFailsToDecodeIsNamed) {
@@ -160,7 +170,8 @@ TEST_F(RemindersAbi, ADraftThatFailsToDecodeIsNamed) {
     const Case cases[] = {
         {"position cut short", [&](Outcome& o) { (void)save_reminder(cut, o); },
          "not enough bytes remaining in buffer (3 < 8)"},
-        {"option tag 2", [&](Outcome& o) { (void)save_reminder(bad_tag, o); }, "unexpected tag byte for Option"},
+        {"option tag 2", [&](Outcome& o) { (void)save_reminder(bad_tag, o); },
+         "unexpected tag byte for Option"},
         {"one byte left", [&](Outcome& o) { (void)save_reminder(longer, o); },
          "junk data left in buffer after lifting (count: 1)"},
         {"accept_suggestion's draft", [&](Outcome& o) { (void)accept(kSuggestion, longer, o); },
@@ -181,10 +192,13 @@ TEST_F(RemindersAbi, ADraftThatFailsToDecodeIsNamed) {
         EXPECT_EQ(o.message(), "Failed to convert arg 'draft':\n" + c.text);
     }
     Outcome o;
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })),
-              be32(0));
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_lists(store_.self(), s); })),
-              be32(0));
+    EXPECT_EQ(
+        take(call(o,
+                  [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })),
+        be32(0));
+    EXPECT_EQ(
+        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_lists(store_.self(), s); })),
+        be32(0));
 }
 
 TEST_F(RemindersAbi, AcceptingASuggestionCarriesItsSourceAndOnlyOnce) {
@@ -203,15 +217,19 @@ TEST_F(RemindersAbi, AcceptingASuggestionCarriesItsSourceAndOnlyOnce) {
 
     // Already decided, or never held: NotFound alone, and no second reminder.
     for (const std::string& id : {kSuggestion, std::string("0190a1b2-0000-7000-8000-0000000000d9")}) {
-        EXPECT_EQ(accept(id, codec::write_whole(draft("0190a1b2-0000-7000-8000-0000000000e2"), codec::Side::Core), o),
-                  Bytes{});
+        EXPECT_EQ(
+            accept(id, codec::write_whole(draft("0190a1b2-0000-7000-8000-0000000000e2"), codec::Side::Core),
+                   o),
+            Bytes{});
         EXPECT_EQ(o.code, 1);
         EXPECT_EQ(o.error, be32(10));
     }
-    EXPECT_EQ(strict<std::vector<reminders::ReminderRecord>>(take(call(
-                  o, [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })))
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        strict<std::vector<reminders::ReminderRecord>>(
+            take(call(
+                o, [&](CoreCallStatus* s) { return core_export_meeting_store_reminders(store_.self(), s); })))
+            .size(),
+        1u);
 }
 
 TEST_F(RemindersAbi, MoveSuggestionsAreTheirCountAndThreeTexts) {
@@ -220,9 +238,10 @@ TEST_F(RemindersAbi, MoveSuggestionsAreTheirCountAndThreeTexts) {
     (void)save_reminder(codec::write_whole(draft(kReminder), codec::Side::Core), o);
     ASSERT_EQ(o.code, 0) << o.message();
     store_.exec("UPDATE reminders SET id = 'b'");
-    store_.exec("INSERT INTO move_suggestions (id, reminder_id, list_id, state) VALUES ('a', 'b', 'c', 'pending')");
-    const Bytes got =
-        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_move_suggestions(store_.self(), s); }));
+    store_.exec(
+        "INSERT INTO move_suggestions (id, reminder_id, list_id, state) VALUES ('a', 'b', 'c', 'pending')");
+    const Bytes got = take(call(
+        o, [&](CoreCallStatus* s) { return core_export_meeting_store_move_suggestions(store_.self(), s); }));
     EXPECT_EQ(got, cat({be32(1), be32(1), {0x61}, be32(1), {0x62}, be32(1), {0x63}}));
     EXPECT_EQ(got.size(), 4u + 15u);
 }
@@ -235,12 +254,14 @@ TEST(RemindersAbiStorage, ADamagedFileCrossesAsStorageWithTheStoresText) {
         junk << std::string(8192, 'x');
     }
     Outcome o;
-    EXPECT_EQ(take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_lists(store.self(), s); })),
-              Bytes{});
+    EXPECT_EQ(
+        take(call(o, [&](CoreCallStatus* s) { return core_export_meeting_store_lists(store.self(), s); })),
+        Bytes{});
     ASSERT_EQ(o.code, 1);
     const auto error = strict<reminders::ReminderError>(o.error);
     ASSERT_EQ(error.kind, reminders::ReminderError::Kind::Storage);
-    EXPECT_NE(error.storage_message.find("file is not a database"), std::string::npos) << error.storage_message;
+    EXPECT_NE(error.storage_message.find("file is not a database"), std::string::npos)
+        << error.storage_message;
     EXPECT_EQ(o.error, cat({be32(11), text(error.storage_message)}));
 }
 

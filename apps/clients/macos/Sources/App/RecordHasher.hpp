@@ -29,8 +29,7 @@ class RecordHasher {
         return *this;
     }
     template <typename T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    RecordHasher& operator()(T v) {
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) RecordHasher& operator()(T v) {
         if constexpr (std::is_enum_v<T>)
             return feed(static_cast<std::uint64_t>(static_cast<std::underlying_type_t<T>>(v)));
         else
@@ -60,14 +59,14 @@ class RecordHasher {
         return *this;
     }
     // Instants and spans by their value.
-    RecordHasher& operator()(const utils::Timestamp& t) { return feed(static_cast<std::uint64_t>(t.seconds)).feed(t.nanos); }
+    RecordHasher& operator()(const utils::Timestamp& t) {
+        return feed(static_cast<std::uint64_t>(t.seconds)).feed(t.nanos);
+    }
     RecordHasher& operator()(const utils::Duration& d) { return feed(d.seconds).feed(d.nanos); }
     // A nested record or an enumeration value with a hash of its own.
     template <typename T>
-        requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>) && requires(const T& t) { std::hash<T>{}(t); }
-    RecordHasher& operator()(const T& v) {
-        return feed(std::hash<T>{}(v));
-    }
+    requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>) && requires(const T& t) { std::hash<T>{}(t); }
+    RecordHasher& operator()(const T& v) { return feed(std::hash<T>{}(v)); }
 
     std::size_t value() const { return static_cast<std::size_t>(state_); }
 
@@ -78,14 +77,14 @@ class RecordHasher {
 }  // namespace client_core
 
 // std::hash<Type> feeding the listed fields in order. Use at global scope with a qualified type.
-#define CLIENT_CORE_RECORD_HASH(Type, ...)                                   \
-    template <>                                                              \
-    struct std::hash<Type> {                                                 \
-        std::size_t operator()(const Type& v) const {                        \
-            ::client_core::RecordHasher h;                                   \
-            CLIENT_CORE_HASH_FIELDS(v, __VA_ARGS__)                          \
-            return h.value();                                                \
-        }                                                                    \
+#define CLIENT_CORE_RECORD_HASH(Type, ...)            \
+    template <>                                       \
+    struct std::hash<Type> {                          \
+        std::size_t operator()(const Type& v) const { \
+            ::client_core::RecordHasher h;            \
+            CLIENT_CORE_HASH_FIELDS(v, __VA_ARGS__)   \
+            return h.value();                         \
+        }                                             \
     };
 #define CLIENT_CORE_HASH_FIELD(v, f) h(v.f);
 #define CLIENT_CORE_HASH_FIELDS(v, ...) CORE_CODEC_FOR_EACH(CLIENT_CORE_HASH_FIELD, v, __VA_ARGS__)

@@ -43,12 +43,24 @@ inline std::string quoted(std::string_view text) {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buf[12];
@@ -64,29 +76,46 @@ inline std::string quoted(std::string_view text) {
 
 inline std::string_view case_name(MeetingStoreError::Kind kind) {
     switch (kind) {
-        case MeetingStoreError::Kind::StorageUnavailable: return "StorageUnavailable";
-        case MeetingStoreError::Kind::Corrupted: return "Corrupted";
-        case MeetingStoreError::Kind::DiskFull: return "DiskFull";
-        case MeetingStoreError::Kind::MigrationFailed: return "MigrationFailed";
-        case MeetingStoreError::Kind::InvalidRecord: return "InvalidRecord";
-        case MeetingStoreError::Kind::Unexpected: return "Unexpected";
+        case MeetingStoreError::Kind::StorageUnavailable:
+            return "StorageUnavailable";
+        case MeetingStoreError::Kind::Corrupted:
+            return "Corrupted";
+        case MeetingStoreError::Kind::DiskFull:
+            return "DiskFull";
+        case MeetingStoreError::Kind::MigrationFailed:
+            return "MigrationFailed";
+        case MeetingStoreError::Kind::InvalidRecord:
+            return "InvalidRecord";
+        case MeetingStoreError::Kind::Unexpected:
+            return "Unexpected";
     }
     return "Unexpected";
 }
 
 inline std::string_view case_name(ReminderError::Kind kind) {
     switch (kind) {
-        case ReminderError::Kind::InvalidId: return "InvalidId";
-        case ReminderError::Kind::InvalidPosition: return "InvalidPosition";
-        case ReminderError::Kind::InvalidTitle: return "InvalidTitle";
-        case ReminderError::Kind::InvalidNote: return "InvalidNote";
-        case ReminderError::Kind::InvalidDue: return "InvalidDue";
-        case ReminderError::Kind::InvalidUrgency: return "InvalidUrgency";
-        case ReminderError::Kind::InvalidList: return "InvalidList";
-        case ReminderError::Kind::NameTaken: return "NameTaken";
-        case ReminderError::Kind::UnknownTeam: return "UnknownTeam";
-        case ReminderError::Kind::NotFound: return "NotFound";
-        case ReminderError::Kind::Storage: return "Storage";
+        case ReminderError::Kind::InvalidId:
+            return "InvalidId";
+        case ReminderError::Kind::InvalidPosition:
+            return "InvalidPosition";
+        case ReminderError::Kind::InvalidTitle:
+            return "InvalidTitle";
+        case ReminderError::Kind::InvalidNote:
+            return "InvalidNote";
+        case ReminderError::Kind::InvalidDue:
+            return "InvalidDue";
+        case ReminderError::Kind::InvalidUrgency:
+            return "InvalidUrgency";
+        case ReminderError::Kind::InvalidList:
+            return "InvalidList";
+        case ReminderError::Kind::NameTaken:
+            return "NameTaken";
+        case ReminderError::Kind::UnknownTeam:
+            return "UnknownTeam";
+        case ReminderError::Kind::NotFound:
+            return "NotFound";
+        case ReminderError::Kind::Storage:
+            return "Storage";
     }
     return "Storage";
 }
@@ -109,9 +138,9 @@ inline std::string errorDescription(const ReminderError& e) {
 }  // namespace client_core
 
 CLIENT_CORE_RECORD_HASH(client_core::meetings::Recorder, person_id, name, color)
-CLIENT_CORE_RECORD_HASH(client_core::meetings::MeetingRecord, id, title, started_at, ended_at, duration, notes,
-                        team_id, folder_id, notes_version, recorded_by, last_edited_by, last_edited_by_name,
-                        utc_offset_minutes)
+CLIENT_CORE_RECORD_HASH(client_core::meetings::MeetingRecord, id, title, started_at, ended_at, duration,
+                        notes, team_id, folder_id, notes_version, recorded_by, last_edited_by,
+                        last_edited_by_name, utc_offset_minutes)
 CLIENT_CORE_RECORD_HASH(client_core::meetings::TeamCount, team_id, count)
 CLIENT_CORE_RECORD_HASH(client_core::meetings::NotesCopy, title, notes, notes_version, last_edited_by,
                         last_edited_by_name)
