@@ -15,7 +15,24 @@ namespace client_core::core_export::abi {
 inline constexpr std::uint32_t kContractVersion = CORE_CONTRACT_VERSION;
 
 // How a value travels in a C signature (operations.def).
-enum class Kind { none, boolean, i8, u8, i16, u16, i32, u32, i64, u64, f32, f64, text, buf, handle, listener };
+enum class Kind {
+    none,
+    boolean,
+    i8,
+    u8,
+    i16,
+    u16,
+    i32,
+    u32,
+    i64,
+    u64,
+    f32,
+    f64,
+    text,
+    buf,
+    handle,
+    listener
+};
 
 // 16-bit checksum of a signature's text: FNV-1a over its bytes, the two halves folded together.
 constexpr std::uint16_t checksum(std::string_view text) {
@@ -113,12 +130,12 @@ struct NoSelf {};
 // Mode "params": the C parameters, each followed by a comma.
 #define CORE_ABI_WALK_A_params(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_B_params, CORE_CTYPE(k) n, )
 #define CORE_ABI_WALK_B_params(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_A_params, CORE_CTYPE(k) n, )
-#define CORE_ABI_PARAMS(args) CORE_ABI_WALK_A_params args (~, stop, ~)
+#define CORE_ABI_PARAMS(args) CORE_ABI_WALK_A_params args(~, stop, ~)
 
 // Mode "names": the parameter names, each after a comma.
 #define CORE_ABI_WALK_A_names(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_B_names, , n)
 #define CORE_ABI_WALK_B_names(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_A_names, , n)
-#define CORE_ABI_NAMES(args) CORE_ABI_WALK_A_names args (~, stop, ~)
+#define CORE_ABI_NAMES(args) CORE_ABI_WALK_A_names args(~, stop, ~)
 
 // Mode "descs": the argument descriptors, each after a comma.
 #define CORE_ABI_WALK_A_descs(n, k, T) \
@@ -126,20 +143,22 @@ struct NoSelf {};
 #define CORE_ABI_WALK_B_descs(n, k, T) \
     CORE_ABI_STEP(k, CORE_ABI_WALK_A_descs, , ::client_core::core_export::abi::Arg<CORE_ABI_KIND(k), T, #n>)
 // ArgList<Arg<...>...> of an entry's args.
-#define CORE_ABI_ARGS(args)                                                       \
-    typename ::client_core::core_export::abi::ArgsOf<::client_core::core_export::abi::ArgsBegin \
-                                                     CORE_ABI_WALK_A_descs args (~, stop, ~)>::type
+#define CORE_ABI_ARGS(args)                           \
+    typename ::client_core::core_export::abi::ArgsOf< \
+        ::client_core::core_export::abi::ArgsBegin CORE_ABI_WALK_A_descs args(~, stop, ~)>::type
 
 // The checksum constants, the same on both sides: checksums::<owner>_<operation>, checksums::<function>.
 namespace client_core::core_export::checksums {
 // Each hashes the entry as the table spells it (stringised here, before any expansion of its args).
 #define CORE_CONSTRUCTOR(owner, Class, Error, args) \
-    inline constexpr std::uint16_t owner##_new = abi::checksum(#owner "_new(" #args ") -> " #Class " ! " #Error);
+    inline constexpr std::uint16_t owner##_new =    \
+        abi::checksum(#owner "_new(" #args ") -> " #Class " ! " #Error);
 #define CORE_METHOD(owner, name, result_kind, Result, Error, args) \
     inline constexpr std::uint16_t owner##_##name =                \
         abi::checksum(#owner "." #name "(" #args ") -> " #result_kind " " #Result " ! " #Error);
 #define CORE_FUNCTION(name, result_kind, Result, Error, args) \
-    inline constexpr std::uint16_t name = abi::checksum(#name "(" #args ") -> " #result_kind " " #Result " ! " #Error);
+    inline constexpr std::uint16_t name =                     \
+        abi::checksum(#name "(" #args ") -> " #result_kind " " #Result " ! " #Error);
 #define CORE_LISTENER_METHOD(listener, name, appName, args) \
     inline constexpr std::uint16_t listener##_##name =      \
         abi::checksum(#listener "." #name "/" #appName "(" #args ")");

@@ -66,7 +66,8 @@ typedef struct CoreCallStatus {
 #define CORE_ARG(name, kind, Type) CORE_CTYPE(kind) name,
 
 /* args arrive expanded (with commas), so they travel on only as variadic arguments. */
-#define CORE_SLOT_FIELD(name, ...) void (*name)(uint64_t handle, __VA_ARGS__ void* result, CoreCallStatus* call_status);
+#define CORE_SLOT_FIELD(name, ...) \
+    void (*name)(uint64_t handle, __VA_ARGS__ void* result, CoreCallStatus* call_status);
 #define CORE_SLOT_SKIP(...)
 
 #define CORE_SLOT_remote_status_listener CORE_SLOT_FIELD
@@ -123,19 +124,20 @@ CORE_ABI_EXPORT uint32_t core_export_contract_version(void);
 
 /* ----- Entry points of the table ----- */
 
-#define CORE_OBJECT(owner, Class)                                                                 \
+#define CORE_OBJECT(owner, Class)                                                                       \
     CORE_ABI_EXPORT uint64_t core_export_##owner##_clone(uint64_t handle, CoreCallStatus* call_status); \
     CORE_ABI_EXPORT void core_export_##owner##_free(uint64_t handle, CoreCallStatus* call_status);
-#define CORE_LISTENER(listener, Interface)                                                               \
-    CORE_ABI_EXPORT void core_export_##listener##_init_callbacks(const CORE_LISTENER_TABLE(listener) * table); \
-    CORE_ABI_EXPORT uint64_t core_export_##listener##_clone(uint64_t handle, CoreCallStatus* call_status);    \
+#define CORE_LISTENER(listener, Interface)                                                                 \
+    CORE_ABI_EXPORT void core_export_##listener##_init_callbacks(const CORE_LISTENER_TABLE(listener) *     \
+                                                                 table);                                   \
+    CORE_ABI_EXPORT uint64_t core_export_##listener##_clone(uint64_t handle, CoreCallStatus* call_status); \
     CORE_ABI_EXPORT void core_export_##listener##_free(uint64_t handle, CoreCallStatus* call_status);
-#define CORE_CONSTRUCTOR(owner, Class, Error, args)                                               \
-    CORE_ABI_EXPORT uint64_t core_export_##owner##_new(args CoreCallStatus* call_status);         \
+#define CORE_CONSTRUCTOR(owner, Class, Error, args)                                       \
+    CORE_ABI_EXPORT uint64_t core_export_##owner##_new(args CoreCallStatus* call_status); \
     CORE_ABI_EXPORT uint16_t core_export_checksum_##owner##_new(void);
-#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                                         \
-    CORE_ABI_EXPORT CORE_CTYPE(result_kind)                                                                \
-        core_export_##owner##_##name(uint64_t self, args CoreCallStatus* call_status);                     \
+#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                     \
+    CORE_ABI_EXPORT CORE_CTYPE(result_kind)                                            \
+        core_export_##owner##_##name(uint64_t self, args CoreCallStatus* call_status); \
     CORE_ABI_EXPORT uint16_t core_export_checksum_##owner##_##name(void);
 #define CORE_FUNCTION(name, result_kind, Result, Error, args)                                     \
     CORE_ABI_EXPORT CORE_CTYPE(result_kind) core_export_##name(args CoreCallStatus* call_status); \

@@ -241,7 +241,8 @@ class Reader {
         const std::int32_t n = i32();
         if (n < 0) {
             pos_ = at;
-            throw DecodeError{DecodeError::Kind::NegativeCount, "out of range integral type conversion attempted"};
+            throw DecodeError{DecodeError::Kind::NegativeCount,
+                              "out of range integral type conversion attempted"};
         }
         return static_cast<std::size_t>(n);
     }
@@ -255,8 +256,9 @@ class Reader {
     // The value is complete: no byte may be left.
     void finish() const {
         if (pos_ < len_)
-            throw DecodeError{DecodeError::Kind::IncompleteData,
-                              "junk data left in buffer after lifting (count: " + std::to_string(len_ - pos_) + ")"};
+            throw DecodeError{
+                DecodeError::Kind::IncompleteData,
+                "junk data left in buffer after lifting (count: " + std::to_string(len_ - pos_) + ")"};
     }
 
     [[noreturn]] void bad_case(std::string_view type_name, std::int32_t number) {
@@ -438,7 +440,8 @@ inline double duration_seconds(const utils::Duration& d) {
 inline utils::Duration duration_from_seconds(double seconds) {
     if (std::isnan(seconds) || seconds < 0) throw EncodeError("Invalid duration, must be non-negative");
     const double whole = std::floor(seconds);
-    if (whole >= 18446744073709551616.0) throw EncodeError("duration exceeds the bounds the interface supports");
+    if (whole >= 18446744073709551616.0)
+        throw EncodeError("duration exceeds the bounds the interface supports");
     auto nanos = static_cast<std::uint64_t>((seconds - whole) * 1e9);
     if (nanos >= kNanosPerSecond) nanos = kNanosPerSecond - 1;
     return {static_cast<std::uint64_t>(whole), static_cast<std::uint32_t>(nanos)};
@@ -529,9 +532,9 @@ struct Codec<utils::Timestamp> {
         const std::uint64_t m = static_cast<std::uint64_t>(-(s + 1)) + 1 + carry;
         const std::uint64_t whole = m + (rest > 0 ? 1 : 0);
         if (m < carry || whole > (std::uint64_t{1} << 63)) r.out_of_range("timestamp");
-        const std::int64_t seconds =
-            whole == (std::uint64_t{1} << 63) ? std::numeric_limits<std::int64_t>::min()
-                                              : -static_cast<std::int64_t>(whole);
+        const std::int64_t seconds = whole == (std::uint64_t{1} << 63)
+                                         ? std::numeric_limits<std::int64_t>::min()
+                                         : -static_cast<std::int64_t>(whole);
         return {seconds, rest > 0 ? kNanosPerSecond - rest : 0};
     }
 };
@@ -579,12 +582,17 @@ std::int32_t case_of(const std::array<E, N>& cases, E value) {
 
 // Macro helpers: apply M(arg, x) to every x of a list.
 #define CORE_CODEC_PARENS ()
-#define CORE_CODEC_EXPAND(...) CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(__VA_ARGS__))))
-#define CORE_CODEC_EXPAND4(...) CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(__VA_ARGS__))))
-#define CORE_CODEC_EXPAND3(...) CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(__VA_ARGS__))))
-#define CORE_CODEC_EXPAND2(...) CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(__VA_ARGS__))))
+#define CORE_CODEC_EXPAND(...) \
+    CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(CORE_CODEC_EXPAND4(__VA_ARGS__))))
+#define CORE_CODEC_EXPAND4(...) \
+    CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(CORE_CODEC_EXPAND3(__VA_ARGS__))))
+#define CORE_CODEC_EXPAND3(...) \
+    CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(CORE_CODEC_EXPAND2(__VA_ARGS__))))
+#define CORE_CODEC_EXPAND2(...) \
+    CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(CORE_CODEC_EXPAND1(__VA_ARGS__))))
 #define CORE_CODEC_EXPAND1(...) __VA_ARGS__
-#define CORE_CODEC_FOR_EACH(M, arg, ...) __VA_OPT__(CORE_CODEC_EXPAND(CORE_CODEC_FOR_EACH_STEP(M, arg, __VA_ARGS__)))
+#define CORE_CODEC_FOR_EACH(M, arg, ...) \
+    __VA_OPT__(CORE_CODEC_EXPAND(CORE_CODEC_FOR_EACH_STEP(M, arg, __VA_ARGS__)))
 #define CORE_CODEC_FOR_EACH_STEP(M, arg, x, ...) \
     M(arg, x) __VA_OPT__(CORE_CODEC_FOR_EACH_AGAIN CORE_CODEC_PARENS(M, arg, __VA_ARGS__))
 #define CORE_CODEC_FOR_EACH_AGAIN() CORE_CODEC_FOR_EACH_STEP
@@ -594,33 +602,33 @@ std::int32_t case_of(const std::array<E, N>& cases, E value) {
 #define CORE_CODEC_CASE(Type, c) Type::c,
 
 // Codec<Type> over the record's fields in declaration order. Use at global scope with a qualified type.
-#define CORE_CODEC_RECORD(Type, ...)                                                          \
-    namespace client_core::core_export::codec {                                               \
-    template <>                                                                               \
-    struct Codec<Type> {                                                                      \
-        static void write([[maybe_unused]] Writer& w, [[maybe_unused]] const Type& value) {   \
-            CORE_CODEC_FOR_EACH(CORE_CODEC_PUT_FIELD, value, __VA_ARGS__)                     \
-        }                                                                                     \
-        static Type read([[maybe_unused]] Reader& r) {                                        \
-            Type value{};                                                                     \
-            CORE_CODEC_FOR_EACH(CORE_CODEC_GET_FIELD, value, __VA_ARGS__)                     \
-            return value;                                                                     \
-        }                                                                                     \
-    };                                                                                        \
+#define CORE_CODEC_RECORD(Type, ...)                                                        \
+    namespace client_core::core_export::codec {                                             \
+    template <>                                                                             \
+    struct Codec<Type> {                                                                    \
+        static void write([[maybe_unused]] Writer& w, [[maybe_unused]] const Type& value) { \
+            CORE_CODEC_FOR_EACH(CORE_CODEC_PUT_FIELD, value, __VA_ARGS__)                   \
+        }                                                                                   \
+        static Type read([[maybe_unused]] Reader& r) {                                      \
+            Type value{};                                                                   \
+            CORE_CODEC_FOR_EACH(CORE_CODEC_GET_FIELD, value, __VA_ARGS__)                   \
+            return value;                                                                   \
+        }                                                                                   \
+    };                                                                                      \
     }
 
 // Codec<Type> of a fieldless enumeration whose cases number from 1 in the order given. Global scope.
-#define CORE_CODEC_ENUM(Type, type_name, ...)                                                            \
-    namespace client_core::core_export::codec {                                                          \
-    template <>                                                                                          \
-    struct Codec<Type> {                                                                                 \
-        static constexpr std::array kCases{CORE_CODEC_FOR_EACH(CORE_CODEC_CASE, Type, __VA_ARGS__)};     \
-        static constexpr std::string_view kName = type_name;                                             \
-        static void write(Writer& w, Type value) { w.case_number(detail::case_of(kCases, value)); }       \
-        static Type read(Reader& r) {                                                                    \
-            const std::int32_t number = r.case_number();                                                 \
+#define CORE_CODEC_ENUM(Type, type_name, ...)                                                               \
+    namespace client_core::core_export::codec {                                                             \
+    template <>                                                                                             \
+    struct Codec<Type> {                                                                                    \
+        static constexpr std::array kCases{CORE_CODEC_FOR_EACH(CORE_CODEC_CASE, Type, __VA_ARGS__)};        \
+        static constexpr std::string_view kName = type_name;                                                \
+        static void write(Writer& w, Type value) { w.case_number(detail::case_of(kCases, value)); }         \
+        static Type read(Reader& r) {                                                                       \
+            const std::int32_t number = r.case_number();                                                    \
             if (number < 1 || number > static_cast<std::int32_t>(kCases.size())) r.bad_case(kName, number); \
-            return kCases[static_cast<std::size_t>(number - 1)];                                         \
-        }                                                                                                \
-    };                                                                                                   \
+            return kCases[static_cast<std::size_t>(number - 1)];                                            \
+        }                                                                                                   \
+    };                                                                                                      \
     }

@@ -30,7 +30,8 @@ CoreBuffer make_buffer(const std::uint8_t* data, std::size_t len) {
 
 const char* buffer_fault(const CoreBuffer& b) {
     if (b.len > b.capacity) return "buffer length exceeds its capacity";
-    if (b.data == nullptr && (b.capacity != 0 || b.len != 0)) return "buffer without data has a non-zero size";
+    if (b.data == nullptr && (b.capacity != 0 || b.len != 0))
+        return "buffer without data has a non-zero size";
     return nullptr;
 }
 
@@ -68,7 +69,8 @@ CoreBuffer alloc(std::uint64_t size) {
 
 CoreBuffer from_bytes(CoreForeignBytes bytes) {
     if (bytes.len < 0) throw Failure("foreign bytes with a negative length");
-    if (bytes.data == nullptr && bytes.len > 0) throw Failure("foreign bytes without data have a non-zero length");
+    if (bytes.data == nullptr && bytes.len > 0)
+        throw Failure("foreign bytes without data have a non-zero length");
     return make_buffer(bytes.data, static_cast<std::size_t>(bytes.len));
 }
 
@@ -96,7 +98,8 @@ CORE_ABI_EXPORT CoreBuffer core_export_buffer_alloc(uint64_t size, CoreCallStatu
     return frame::guarded<CoreBuffer>(call_status, [&] { return frame::alloc(size); });
 }
 
-CORE_ABI_EXPORT CoreBuffer core_export_buffer_from_bytes(CoreForeignBytes bytes, CoreCallStatus* call_status) {
+CORE_ABI_EXPORT CoreBuffer core_export_buffer_from_bytes(CoreForeignBytes bytes,
+                                                         CoreCallStatus* call_status) {
     return frame::guarded<CoreBuffer>(call_status, [&] { return frame::from_bytes(bytes); });
 }
 
@@ -112,6 +115,8 @@ CORE_ABI_EXPORT CoreBuffer core_export_buffer_reserve(CoreBuffer buffer, uint64_
     return frame::guarded<CoreBuffer>(call_status, [&] { return frame::reserve(buffer, additional); });
 }
 
-CORE_ABI_EXPORT uint32_t core_export_contract_version(void) { return abi::kContractVersion; }
+CORE_ABI_EXPORT uint32_t core_export_contract_version(void) {
+    return abi::kContractVersion;
+}
 
 }  // extern "C"

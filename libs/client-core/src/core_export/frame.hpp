@@ -31,7 +31,9 @@ CoreBuffer make_buffer(const std::uint8_t* data, std::size_t len);
 inline CoreBuffer make_buffer(std::string_view text) {
     return make_buffer(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
-inline CoreBuffer make_buffer(const std::vector<std::uint8_t>& bytes) { return make_buffer(bytes.data(), bytes.size()); }
+inline CoreBuffer make_buffer(const std::vector<std::uint8_t>& bytes) {
+    return make_buffer(bytes.data(), bytes.size());
+}
 // Releases a buffer the core made; throws std::invalid_argument for one that breaks the buffer rules.
 void release_buffer(const CoreBuffer& buffer);
 // The broken rule of a buffer, or none.
@@ -275,22 +277,70 @@ class Pending<A, abi::Kind::listener> {
 
 template <abi::Kind K>
 struct CType;
-template <> struct CType<abi::Kind::none> { using type = void; };
-template <> struct CType<abi::Kind::boolean> { using type = std::int8_t; };
-template <> struct CType<abi::Kind::i8> { using type = std::int8_t; };
-template <> struct CType<abi::Kind::u8> { using type = std::uint8_t; };
-template <> struct CType<abi::Kind::i16> { using type = std::int16_t; };
-template <> struct CType<abi::Kind::u16> { using type = std::uint16_t; };
-template <> struct CType<abi::Kind::i32> { using type = std::int32_t; };
-template <> struct CType<abi::Kind::u32> { using type = std::uint32_t; };
-template <> struct CType<abi::Kind::i64> { using type = std::int64_t; };
-template <> struct CType<abi::Kind::u64> { using type = std::uint64_t; };
-template <> struct CType<abi::Kind::f32> { using type = float; };
-template <> struct CType<abi::Kind::f64> { using type = double; };
-template <> struct CType<abi::Kind::text> { using type = CoreBuffer; };
-template <> struct CType<abi::Kind::buf> { using type = CoreBuffer; };
-template <> struct CType<abi::Kind::handle> { using type = std::uint64_t; };
-template <> struct CType<abi::Kind::listener> { using type = std::uint64_t; };
+template <>
+struct CType<abi::Kind::none> {
+    using type = void;
+};
+template <>
+struct CType<abi::Kind::boolean> {
+    using type = std::int8_t;
+};
+template <>
+struct CType<abi::Kind::i8> {
+    using type = std::int8_t;
+};
+template <>
+struct CType<abi::Kind::u8> {
+    using type = std::uint8_t;
+};
+template <>
+struct CType<abi::Kind::i16> {
+    using type = std::int16_t;
+};
+template <>
+struct CType<abi::Kind::u16> {
+    using type = std::uint16_t;
+};
+template <>
+struct CType<abi::Kind::i32> {
+    using type = std::int32_t;
+};
+template <>
+struct CType<abi::Kind::u32> {
+    using type = std::uint32_t;
+};
+template <>
+struct CType<abi::Kind::i64> {
+    using type = std::int64_t;
+};
+template <>
+struct CType<abi::Kind::u64> {
+    using type = std::uint64_t;
+};
+template <>
+struct CType<abi::Kind::f32> {
+    using type = float;
+};
+template <>
+struct CType<abi::Kind::f64> {
+    using type = double;
+};
+template <>
+struct CType<abi::Kind::text> {
+    using type = CoreBuffer;
+};
+template <>
+struct CType<abi::Kind::buf> {
+    using type = CoreBuffer;
+};
+template <>
+struct CType<abi::Kind::handle> {
+    using type = std::uint64_t;
+};
+template <>
+struct CType<abi::Kind::listener> {
+    using type = std::uint64_t;
+};
 template <abi::Kind K>
 using CType_t = typename CType<K>::type;
 
@@ -334,8 +384,8 @@ struct Thunk<RK, R, E, abi::ArgList<A...>> {
 
     // Without a value (a void operation returns nothing to finish).
     template <typename Op, typename... Raw>
-        requires(RK == abi::Kind::none && std::is_void_v<E>)
-    static void call(CoreCallStatus* status, Op&& op, Raw... raw) noexcept {
+    requires(RK == abi::Kind::none && std::is_void_v<E>) static void call(CoreCallStatus* status, Op&& op,
+                                                                          Raw... raw) noexcept {
         guarded<void>(status, [&]() {
             std::tuple<Pending<A>...> pending{raw...};
             auto decoded = std::apply(
@@ -350,12 +400,15 @@ struct Thunk<RK, R, E, abi::ArgList<A...>> {
         if constexpr (std::is_void_v<E>) {
             return encode_result<RK, R>(std::forward<V>(value));
         } else {
-            static_assert(IsResult<std::decay_t<V>>::value, "an operation with a declared error returns a Result");
+            static_assert(IsResult<std::decay_t<V>>::value,
+                          "an operation with a declared error returns a Result");
             if (!value.ok()) {
                 status->error_buf = make_buffer(codec::write_whole<E>(value.error(), codec::Side::Core));
                 status->code = CORE_CALL_ERROR;
-                if constexpr (RK != abi::Kind::none) return CType_t<RK>{};
-                else return;
+                if constexpr (RK != abi::Kind::none)
+                    return CType_t<RK>{};
+                else
+                    return;
             }
             if constexpr (RK != abi::Kind::none) return encode_result<RK, R>(std::move(value).value());
         }

@@ -95,7 +95,9 @@ namespace client_core::core_export::frame {
 
 // Listener handles: odd ones are the application's (a proxy takes them over), even ones boxes of the core.
 template <typename Interface>
-    requires requires { typename listeners::Proxies<Interface>::Table; }
+requires requires {
+    typename listeners::Proxies<Interface>::Table;
+}
 struct ListenerHandles<Interface> {
     using Table = typename listeners::Proxies<Interface>::Table;
     static std::shared_ptr<Interface> take(std::uint64_t handle) {
@@ -119,11 +121,11 @@ namespace client_core::core_export::listeners {
 #define CORE_ABI_WALK_A_cparams(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_B_cparams, const T& n, )
 #define CORE_ABI_WALK_B_cparams(n, k, T) CORE_ABI_STEP(k, CORE_ABI_WALK_A_cparams, const T& n, )
 #define CORE_ARG CORE_ABI_TUPLE_ARG
-#define CORE_LISTENER_METHOD(listener, name, appName, args)                                                 \
-    inline void call_##listener##_##name(std::uint64_t handle, CORE_ABI_WALK_A_cparams args(~, stop, ~)    \
-                                             abi::End = {}) {                                               \
-        Slot<CORE_ABI_ARGS(args)>::call(Registry<CORE_LISTENER_TABLE(listener)>::get().name,                \
-                                        handle CORE_ABI_NAMES(args));                                      \
+#define CORE_LISTENER_METHOD(listener, name, appName, args)                                        \
+    inline void call_##listener##_##name(std::uint64_t handle,                                     \
+                                         CORE_ABI_WALK_A_cparams args(~, stop, ~) abi::End = {}) { \
+        Slot<CORE_ABI_ARGS(args)>::call(Registry<CORE_LISTENER_TABLE(listener)>::get().name,       \
+                                        handle CORE_ABI_NAMES(args));                              \
     }
 #include "core_export/operations.def"
 #undef CORE_ARG

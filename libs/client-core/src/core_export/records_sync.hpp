@@ -14,15 +14,17 @@
 CORE_CODEC_ENUM(client_core::meetings::AudioChannel, "AudioChannel", Mic, System)
 CORE_CODEC_ENUM(client_core::sync::worker::RemoteStatus, "RemoteStatus", Available, Unavailable, Outdated,
                 SessionEnded, Disconnected, AccountDeleted)
-CORE_CODEC_ENUM(client_core::sync::worker::RetryOutcome, "RetryOutcome", Accepted, Refreshed, Unreachable, Failed)
-CORE_CODEC_ENUM(client_core::sync::worker::ResumeError, "ResumeError", Offline, NotRecorder, StillRecording, Failed)
+CORE_CODEC_ENUM(client_core::sync::worker::RetryOutcome, "RetryOutcome", Accepted, Refreshed, Unreachable,
+                Failed)
+CORE_CODEC_ENUM(client_core::sync::worker::ResumeError, "ResumeError", Offline, NotRecorder, StillRecording,
+                Failed)
 CORE_CODEC_ENUM(client_core::live::LiveStatus, "LiveStatus", Connecting, Active, Down)
 
 CORE_CODEC_RECORD(client_core::meetings::Session, session_id, device_id)
 CORE_CODEC_RECORD(client_core::meetings::Resumption, start_sample, duration_ms)
 CORE_CODEC_RECORD(client_core::meetings::ResumptionMark, resumed_at_ms, start_sample)
-CORE_CODEC_RECORD(client_core::meetings::TranscriptLine, meeting_id, channel, line_seq, start_sample, text, committed,
-                  suspect)
+CORE_CODEC_RECORD(client_core::meetings::TranscriptLine, meeting_id, channel, line_seq, start_sample, text,
+                  committed, suspect)
 
 namespace client_core::core_export::codec {
 

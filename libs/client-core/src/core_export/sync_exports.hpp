@@ -21,7 +21,8 @@ namespace client_core::core_export {
 
 using sync::worker::MeetingSync;
 
-std::shared_ptr<MeetingSync> meeting_sync_new(std::shared_ptr<meetings::MeetingStore> store, std::string base_url,
+std::shared_ptr<MeetingSync> meeting_sync_new(std::shared_ptr<meetings::MeetingStore> store,
+                                              std::string base_url,
                                               std::shared_ptr<sync::worker::RemoteStatusListener> listener,
                                               std::shared_ptr<live::TranscriptListener> transcripts,
                                               std::shared_ptr<live::LiveStatusListener> live_status,
@@ -30,16 +31,17 @@ sync::worker::RemoteStatus meeting_sync_end_meeting(MeetingSync& self, const std
                                                     const utils::Timestamp& ended_at,
                                                     const utils::Duration& duration);
 std::vector<meetings::ResumptionMark> meeting_sync_load_resumptions(MeetingSync& self, const std::string& id);
-utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(MeetingSync& self,
-                                                                                const std::string& meeting_id);
+utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(
+    MeetingSync& self, const std::string& meeting_id);
 bool meeting_sync_push_audio(MeetingSync& self, const std::string& meeting_id, meetings::AudioChannel channel,
                              std::uint64_t start_sample, const std::vector<float>& samples);
-utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(MeetingSync& self,
-                                                                                           const std::string& id);
+utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(
+    MeetingSync& self, const std::string& id);
 sync::worker::RetryOutcome meeting_sync_retry_enhance(MeetingSync& self, const std::string& meeting_id);
 void meeting_sync_set_session(MeetingSync& self, const std::optional<meetings::Session>& session);
 sync::worker::RemoteStatus meeting_sync_start_meeting(MeetingSync& self, const std::string& id,
-                                                      const utils::Timestamp& started_at, const std::string& team_id);
+                                                      const utils::Timestamp& started_at,
+                                                      const std::string& team_id);
 void meeting_sync_sync_now(MeetingSync& self);
 void meeting_sync_unwatch_meeting(MeetingSync& self, const std::string& meeting_id);
 void meeting_sync_watch_meeting(MeetingSync& self, const std::string& meeting_id);

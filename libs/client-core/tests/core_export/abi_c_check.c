@@ -5,15 +5,31 @@
 #include <stddef.h>
 #include <string.h>
 
-size_t abi_c_size_of_buffer(void) { return sizeof(CoreBuffer); }
-size_t abi_c_size_of_status(void) { return sizeof(CoreCallStatus); }
-size_t abi_c_size_of_foreign_bytes(void) { return sizeof(CoreForeignBytes); }
-size_t abi_c_size_of_remote_status_table(void) { return sizeof(CoreRemoteStatusListenerTable); }
-size_t abi_c_offset_of_error_buf(void) { return offsetof(CoreCallStatus, error_buf); }
-size_t abi_c_offset_of_line_slot(void) { return offsetof(CoreTranscriptListenerTable, line); }
+size_t abi_c_size_of_buffer(void) {
+    return sizeof(CoreBuffer);
+}
+size_t abi_c_size_of_status(void) {
+    return sizeof(CoreCallStatus);
+}
+size_t abi_c_size_of_foreign_bytes(void) {
+    return sizeof(CoreForeignBytes);
+}
+size_t abi_c_size_of_remote_status_table(void) {
+    return sizeof(CoreRemoteStatusListenerTable);
+}
+size_t abi_c_offset_of_error_buf(void) {
+    return offsetof(CoreCallStatus, error_buf);
+}
+size_t abi_c_offset_of_line_slot(void) {
+    return offsetof(CoreTranscriptListenerTable, line);
+}
 
-static void c_free(uint64_t handle) { (void)handle; }
-static uint64_t c_clone(uint64_t handle) { return handle; }
+static void c_free(uint64_t handle) {
+    (void)handle;
+}
+static uint64_t c_clone(uint64_t handle) {
+    return handle;
+}
 static void c_line(uint64_t handle, CoreBuffer line, void* result, CoreCallStatus* status) {
     CoreCallStatus own = {0, {0, 0, NULL}};
     (void)handle;

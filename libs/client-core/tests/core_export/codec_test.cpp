@@ -41,7 +41,8 @@ TEST(CodecTest, WorkedVectorsWriteAndReadOnBothSides) {
         EXPECT_EQ(write_whole(std::optional<std::string>{}, side), (Bytes{0}));
         EXPECT_EQ(write_whole(std::optional<std::string>{""}, side), (Bytes{1, 0, 0, 0, 0}));
         EXPECT_EQ(write_whole(std::optional<std::string>{"x"}, side), (Bytes{1, 0, 0, 0, 1, 0x78}));
-        EXPECT_EQ(write_whole(std::vector<std::uint32_t>{1, 2}, side), (Bytes{0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}));
+        EXPECT_EQ(write_whole(std::vector<std::uint32_t>{1, 2}, side),
+                  (Bytes{0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}));
         EXPECT_EQ(write_whole(std::vector<std::string>{"a", "bc"}, side),
                   (Bytes{0, 0, 0, 2, 0, 0, 0, 1, 0x61, 0, 0, 0, 2, 0x62, 0x63}));
         EXPECT_EQ(write_whole(std::vector<float>{1.0f, -0.5f}, side),
@@ -90,7 +91,7 @@ TEST(CodecTest, ApplicationWritesItsTimesFromSeconds) {
     write_timestamp_seconds(w, -1.25);
     write_duration_seconds(w, 0.0);
     EXPECT_EQ(w.bytes(), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0xE6, 0xB2, 0x80,  //
-                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+                                0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0}));
     Writer bad(Side::App);
     try {
         write_duration_seconds(bad, -1.0);
@@ -114,35 +115,56 @@ TEST(CodecTest, CoreReadsStrictlyWithItsFailureTexts) {
         DecodeError (*read)(const Bytes&);
     };
     const Case cases[] = {
-        {"short int", {0, 0, 3}, DecodeError::Kind::BufferOverflow, "not enough bytes remaining in buffer (3 < 4)",
+        {"short int",
+         {0, 0, 3},
+         DecodeError::Kind::BufferOverflow,
+         "not enough bytes remaining in buffer (3 < 4)",
          [](const Bytes& b) { return fail_as<std::int32_t>(b, Side::Core); }},
-        {"left over", {0, 0, 0, 1, 0}, DecodeError::Kind::IncompleteData,
+        {"left over",
+         {0, 0, 0, 1, 0},
+         DecodeError::Kind::IncompleteData,
          "junk data left in buffer after lifting (count: 1)",
          [](const Bytes& b) { return fail_as<std::int32_t>(b, Side::Core); }},
-        {"boolean 2", {2}, DecodeError::Kind::UnexpectedBoolean, "unexpected byte for Boolean",
+        {"boolean 2",
+         {2},
+         DecodeError::Kind::UnexpectedBoolean,
+         "unexpected byte for Boolean",
          [](const Bytes& b) { return fail_as<bool>(b, Side::Core); }},
-        {"tag 2", {2}, DecodeError::Kind::UnexpectedOptionalTag, "unexpected tag byte for Option",
+        {"tag 2",
+         {2},
+         DecodeError::Kind::UnexpectedOptionalTag,
+         "unexpected tag byte for Option",
          [](const Bytes& b) { return fail_as<std::optional<std::string>>(b, Side::Core); }},
-        {"text past end", {0, 0, 0, 10, 1, 2, 3, 4, 5}, DecodeError::Kind::BufferOverflow,
+        {"text past end",
+         {0, 0, 0, 10, 1, 2, 3, 4, 5},
+         DecodeError::Kind::BufferOverflow,
          "not enough bytes remaining in buffer (5 < 10)",
          [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
-        {"negative text", {0xFF, 0xFF, 0xFF, 0xFF}, DecodeError::Kind::NegativeCount,
+        {"negative text",
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         DecodeError::Kind::NegativeCount,
          "out of range integral type conversion attempted",
          [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
-        {"negative sequence", {0x80, 0, 0, 0}, DecodeError::Kind::NegativeCount,
+        {"negative sequence",
+         {0x80, 0, 0, 0},
+         DecodeError::Kind::NegativeCount,
          "out of range integral type conversion attempted",
          [](const Bytes& b) { return fail_as<std::vector<std::uint8_t>>(b, Side::Core); }},
-        {"bad utf-8", {0, 0, 0, 2, 0xFF, 0x41}, DecodeError::Kind::InvalidUtf8,
+        {"bad utf-8",
+         {0, 0, 0, 2, 0xFF, 0x41},
+         DecodeError::Kind::InvalidUtf8,
          "invalid utf-8 sequence of 1 bytes from index 0",
          [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
-        {"cut utf-8", {0, 0, 0, 3, 0x41, 0xE2, 0x82}, DecodeError::Kind::InvalidUtf8,
+        {"cut utf-8",
+         {0, 0, 0, 3, 0x41, 0xE2, 0x82},
+         DecodeError::Kind::InvalidUtf8,
          "incomplete utf-8 byte sequence from index 1",
          [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
-        {"surrogate", {0, 0, 0, 3, 0xED, 0xA0, 0x80}, DecodeError::Kind::InvalidUtf8,
+        {"surrogate",
+         {0, 0, 0, 3, 0xED, 0xA0, 0x80},
+         DecodeError::Kind::InvalidUtf8,
          "invalid utf-8 sequence of 1 bytes from index 0",
          [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
-
-
 
     };
     for (const Case& c : cases) {
@@ -160,12 +182,20 @@ TEST(CodecTest, CoreReadsStrictlyWithItsFailureTexts) {
 TEST(CodecTest, ApplicationReadsLeniently) {
     EXPECT_TRUE(read_as<bool>(Bytes{2}, Side::App));
     EXPECT_FALSE(read_as<bool>(Bytes{0}, Side::App));
-    EXPECT_EQ(read_as<std::string>(Bytes{0, 0, 0, 2, 0xFF, 0x41}, Side::App), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(read_as<std::string>(Bytes{0, 0, 0, 2, 0xFF, 0x41}, Side::App),
+              "\xEF\xBF\xBD"
+              "A");
     // Each maximal ill-formed subpart becomes one replacement character.
-    EXPECT_EQ(repair_utf8(std::string_view("\xE2\x82" "A\xF0\x9F\x98" "\xC3")),
-              "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD" "\xEF\xBF\xBD");
+    EXPECT_EQ(repair_utf8(std::string_view("\xE2\x82"
+                                           "A\xF0\x9F\x98"
+                                           "\xC3")),
+              "\xEF\xBF\xBD"
+              "A"
+              "\xEF\xBF\xBD"
+              "\xEF\xBF\xBD");
     EXPECT_EQ(repair_utf8(std::string_view("\xED\xA0\x80")), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(repair_utf8(std::string_view("h\xC3\xA9llo \xF0\x9F\x98\x80")), "h\xC3\xA9llo \xF0\x9F\x98\x80");
+    EXPECT_EQ(repair_utf8(std::string_view("h\xC3\xA9llo \xF0\x9F\x98\x80")),
+              "h\xC3\xA9llo \xF0\x9F\x98\x80");
     // The optional tag is checked on both sides.
     EXPECT_EQ((fail_as<std::optional<std::string>>(Bytes{2}, Side::App).kind),
               DecodeError::Kind::UnexpectedOptionalTag);

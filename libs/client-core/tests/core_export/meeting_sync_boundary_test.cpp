@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,7 +25,9 @@ CoreBuffer buffer(const Bytes& b) {
     EXPECT_EQ(s.code, 0);
     return out;
 }
-CoreBuffer text(std::string_view t) { return buffer(Bytes(t.begin(), t.end())); }
+CoreBuffer text(std::string_view t) {
+    return buffer(Bytes(t.begin(), t.end()));
+}
 Bytes take(CoreBuffer b) {
     Bytes out(b.data, b.data + b.len);
     CoreCallStatus s{};
@@ -58,12 +60,10 @@ void register_tables() {
         t.clone = [](std::uint64_t h) { return h; };
         t.status_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
         t.meetings_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
-        t.notes_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*, CoreCallStatus*) {
-            take(a), take(b), take(c);
-        };
-        t.enhanced_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*, CoreCallStatus*) {
-            take(a), take(b), take(c);
-        };
+        t.notes_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*,
+                                CoreCallStatus*) { take(a), take(b), take(c); };
+        t.enhanced_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*,
+                                   CoreCallStatus*) { take(a), take(b), take(c); };
         t.transcript_replaced = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
         t.enhanced_notes_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
         t.meeting_retitled = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
@@ -103,8 +103,8 @@ class MeetingSyncBoundaryTest : public ::testing::Test {
         return core_export_meeting_store_clone(store, &s);
     }
     std::uint64_t make_sync(const Bytes& live_source, CoreCallStatus* s) {
-        return core_export_meeting_sync_new(store_clone(), text(core.base_url()), 1, 3, 5, buffer(live_source),
-                                            text("New note"), s);
+        return core_export_meeting_sync_new(store_clone(), text(core.base_url()), 1, 3, 5,
+                                            buffer(live_source), text("New note"), s);
     }
     std::uint64_t clone(std::uint64_t h) {
         CoreCallStatus s{};
@@ -120,8 +120,10 @@ TEST_F(MeetingSyncBoundaryTest, ConstructorWithABadLiveSourceReleasesWhatItTook)
     CoreCallStatus s{};
     EXPECT_EQ(make_sync({0, 0, 0, 3}, &s), 0u);
     EXPECT_EQ(s.code, 2);
-    EXPECT_EQ(take_text(s.error_buf), "Failed to convert arg 'live_source':\nInvalid LiveSource enum value: 3");
-    EXPECT_EQ(freed_handles(), (std::vector<std::uint64_t>{1, 3, 5})) << "each listener handle given back once";
+    EXPECT_EQ(take_text(s.error_buf),
+              "Failed to convert arg 'live_source':\nInvalid LiveSource enum value: 3");
+    EXPECT_EQ(freed_handles(), (std::vector<std::uint64_t>{1, 3, 5}))
+        << "each listener handle given back once";
 }
 
 TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
@@ -153,7 +155,8 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
     EXPECT_EQ(take(rejected.error_buf), (Bytes{0, 0, 0, 3, 0x01, 0x94}));
 
     CoreCallStatus st{};
-    EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text(meeting), &st)), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text(meeting), &st)),
+              (Bytes{0, 0, 0, 0}));
     (void)core_export_meeting_sync_push_audio(clone(sync), text(meeting), buffer({0, 0, 0, 1}), 0,
                                               buffer({0, 0, 0, 0}), &st);
     const Bytes status = take(core_export_meeting_sync_end_meeting(
@@ -167,7 +170,8 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
                                                   buffer({0, 0, 0, 0}), &bad),
               0);
     EXPECT_EQ(bad.code, 2);
-    EXPECT_EQ(take_text(bad.error_buf), "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 9");
+    EXPECT_EQ(take_text(bad.error_buf),
+              "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 9");
 
     core_export_meeting_sync_free(sync, &st);
     EXPECT_EQ(st.code, 0);

@@ -34,10 +34,13 @@ namespace client_core::core_export {
 using probe::Probe;
 
 utils::Result<std::shared_ptr<Probe>, sync::worker::TranscriptError> probe_new(const std::string& name) {
-    if (name.empty()) return utils::Err{sync::worker::TranscriptError{sync::worker::TranscriptError::Kind::Rejected, 404}};
+    if (name.empty())
+        return utils::Err{sync::worker::TranscriptError{sync::worker::TranscriptError::Kind::Rejected, 404}};
     return std::make_shared<Probe>(name);
 }
-meetings::TranscriptLine probe_echo(Probe&, meetings::TranscriptLine line) { return line; }
+meetings::TranscriptLine probe_echo(Probe&, meetings::TranscriptLine line) {
+    return line;
+}
 std::string probe_combine(Probe& self, const std::string& first, bool flag, meetings::AudioChannel channel,
                           std::uint32_t count, std::shared_ptr<Probe> other) {
     ++probe::runs;
@@ -47,26 +50,36 @@ std::string probe_combine(Probe& self, const std::string& first, bool flag, meet
 }
 utils::Result<void, sync::worker::TranscriptError> probe_fail(Probe&, std::int32_t how) {
     switch (how) {
-        case 1: return utils::Err{sync::worker::TranscriptError{sync::worker::TranscriptError::Kind::Storage, 0}};
-        case 2: throw std::runtime_error("boom");
-        case 3: throw std::runtime_error("");
-        case 4: throw 42;
-        default: return {};
+        case 1:
+            return utils::Err{sync::worker::TranscriptError{sync::worker::TranscriptError::Kind::Storage, 0}};
+        case 2:
+            throw std::runtime_error("boom");
+        case 3:
+            throw std::runtime_error("");
+        case 4:
+            throw 42;
+        default:
+            return {};
     }
 }
-std::string probe_name(Probe& self) { return self.name; }
-void probe_tell(Probe&, std::shared_ptr<sync::worker::RemoteStatusListener> listener, sync::worker::RemoteStatus s) {
+std::string probe_name(Probe& self) {
+    return self.name;
+}
+void probe_tell(Probe&, std::shared_ptr<sync::worker::RemoteStatusListener> listener,
+                sync::worker::RemoteStatus s) {
     listener->status_changed(s);
 }
 
 namespace checksums {
-inline constexpr std::uint16_t probe_new = 1, probe_echo = 2, probe_combine = 3, probe_fail = 4, probe_name = 5,
-                               probe_tell = 6;
+inline constexpr std::uint16_t probe_new = 1, probe_echo = 2, probe_combine = 3, probe_fail = 4,
+                               probe_name = 5, probe_tell = 6;
 }
 
 }  // namespace client_core::core_export
 
 #include "core_export/thunks.hpp"
+
+// The probe's table last: its entries expand through the macros of thunks.hpp.
 #include "probe_operations.def"
 
 namespace {
@@ -82,7 +95,9 @@ CoreBuffer buffer(const Bytes& b) {
     EXPECT_EQ(s.code, 0);
     return out;
 }
-CoreBuffer text(std::string_view t) { return buffer(Bytes(t.begin(), t.end())); }
+CoreBuffer text(std::string_view t) {
+    return buffer(Bytes(t.begin(), t.end()));
+}
 Bytes take(CoreBuffer b) {
     Bytes out(b.data, b.data + b.len);
     CoreCallStatus s{};
@@ -113,8 +128,8 @@ void release(std::uint64_t h) {
     EXPECT_EQ(s.code, 0);
 }
 
-const Bytes kLine = {0, 0, 0, 2, 0x6D, 0x31, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0xBB, 0x80,
-                     0, 0, 0, 2, 0x68, 0x69, 1, 0};
+const Bytes kLine = {0, 0, 0, 2, 0x6D, 0x31, 0, 0,    0,    2, 0, 0, 0, 0,    0,    0, 0,
+                     7, 0, 0, 0, 0,    0,    0, 0xBB, 0x80, 0, 0, 0, 2, 0x68, 0x69, 1, 0};
 
 class FrameTest : public ::testing::Test {
   protected:
@@ -166,9 +181,17 @@ TEST_F(FrameTest, FirstFailingArgumentStopsTheCallAndReleasesTheRest) {
         std::string message;
     };
     const Case cases[] = {
-        {"bad channel", 1, {0, 0, 0, 7}, "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 7"},
-        {"zero channel", 1, {0, 0, 0, 0}, "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 0"},
-        {"short channel", 1, {0, 0, 2},
+        {"bad channel",
+         1,
+         {0, 0, 0, 7},
+         "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 7"},
+        {"zero channel",
+         1,
+         {0, 0, 0, 0},
+         "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 0"},
+        {"short channel",
+         1,
+         {0, 0, 2},
          "Failed to convert arg 'channel':\nnot enough bytes remaining in buffer (3 < 4)"},
         {"bad flag", 2, {0, 0, 0, 1}, "Failed to convert arg 'flag':\nunexpected byte for Boolean"},
     };
@@ -191,10 +214,12 @@ TEST_F(FrameTest, ArgumentsArriveUnchangedAndTextsUnvalidated) {
     const std::uint64_t self = make_probe("a");
     const std::uint64_t other = make_probe("b");
     CoreCallStatus s{};
-    const std::string got = take_text(
-        core_export_probe_combine(self, buffer(Bytes{0xFF, 0x41}), 1, buffer(Bytes{0, 0, 0, 2}), 7, other, &s));
+    const std::string got = take_text(core_export_probe_combine(self, buffer(Bytes{0xFF, 0x41}), 1,
+                                                                buffer(Bytes{0, 0, 0, 2}), 7, other, &s));
     EXPECT_EQ(s.code, 0);
-    EXPECT_EQ(got, "a|\xFF" "A|t|system|7|b");
+    EXPECT_EQ(got,
+              "a|\xFF"
+              "A|t|system|7|b");
 }
 
 TEST_F(FrameTest, FailuresBecomeStatusesWithTheirTexts) {
@@ -277,12 +302,22 @@ TEST(BufferFunctionsTest, EdgeCases) {
     };
     static std::uint8_t byte;
     const Bad bad[] = {
-        {"negative length", [](CoreCallStatus* st) { return core_export_buffer_from_bytes({-1, &byte}, st); }},
-        {"null data", [](CoreCallStatus* st) { return core_export_buffer_from_bytes({3, nullptr}, st); }},
+        {"negative length",
+         [](CoreCallStatus* st) {
+             return core_export_buffer_from_bytes({-1, &byte}, st);
+         }},
+        {"null data",
+         [](CoreCallStatus* st) {
+             return core_export_buffer_from_bytes({3, nullptr}, st);
+         }},
         {"len over capacity",
-         [](CoreCallStatus* st) { return core_export_buffer_reserve(CoreBuffer{2, 3, &byte}, 1, st); }},
+         [](CoreCallStatus* st) {
+             return core_export_buffer_reserve(CoreBuffer{2, 3, &byte}, 1, st);
+         }},
         {"null with capacity",
-         [](CoreCallStatus* st) { return core_export_buffer_reserve(CoreBuffer{4, 0, nullptr}, 1, st); }},
+         [](CoreCallStatus* st) {
+             return core_export_buffer_reserve(CoreBuffer{4, 0, nullptr}, 1, st);
+         }},
         {"free len over capacity",
          [](CoreCallStatus* st) {
              core_export_buffer_free(CoreBuffer{2, 3, &byte}, st);
@@ -295,7 +330,8 @@ TEST(BufferFunctionsTest, EdgeCases) {
          }},
         {"alloc too large",
          [](CoreCallStatus* st) {
-             return core_export_buffer_alloc(static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1, st);
+             return core_export_buffer_alloc(static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1,
+                                             st);
          }},
     };
     for (const Bad& c : bad) {
@@ -345,14 +381,18 @@ CoreRemoteStatusListenerTable recording_table() {
         recorded().freed.push_back(h);
     };
     t.clone = [](std::uint64_t h) { return h + 2; };
-    t.status_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) { record("status_changed", {a}, s); };
+    t.status_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
+        record("status_changed", {a}, s);
+    };
     t.meetings_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
         record("meetings_changed", {a}, s);
     };
-    t.notes_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*, CoreCallStatus* s) {
+    t.notes_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*,
+                            CoreCallStatus* s) {
         record("notes_conflicted", {a, b, c}, s);
     };
-    t.enhanced_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*, CoreCallStatus* s) {
+    t.enhanced_conflicted = [](std::uint64_t, CoreBuffer a, CoreBuffer b, CoreBuffer c, void*,
+                               CoreCallStatus* s) {
         record("enhanced_conflicted", {a, b, c}, s);
     };
     t.transcript_replaced = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
@@ -399,8 +439,9 @@ TEST_F(ListenerFrameTest, ProxyLowersEachArgumentAndFreesItsHandleOnce) {
         EXPECT_TRUE(recorded().freed.empty());
     }
     Recorded& r = recorded();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
-                                                 "enhanced_conflicted", "folders_changed", "reminders_changed"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
+                                        "enhanced_conflicted", "folders_changed", "reminders_changed"}));
     EXPECT_EQ(r.args, (std::vector<Bytes>{{0, 0, 0, 3},
                                           {0, 0, 0, 0},
                                           {'m'},
@@ -462,7 +503,8 @@ TEST(ListenerTableMissingTest, CallWithoutTableIsAnUnexpectedFailure) {
             const std::uint64_t self = make_probe("p");
             CoreCallStatus s{};
             core_export_probe_tell(self, 1, buffer(Bytes{0, 0, 0, 1}), &s);
-            const bool ok = s.code == 2 && take_text(s.error_buf) == "the listener callback table was never set";
+            const bool ok =
+                s.code == 2 && take_text(s.error_buf) == "the listener callback table was never set";
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

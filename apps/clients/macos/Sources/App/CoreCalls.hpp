@@ -148,43 +148,44 @@ struct Call<RK, R, E, core_export::abi::ArgList<A...>> {
 #define CORE_APP_PARAMS(args) CORE_ABI_WALK_A_aparams args(~, stop, ~)
 
 // Handle references: one more (the same handle comes back), one less.
-#define CORE_OBJECT(owner, Class)                                                                   \
-    inline std::uint64_t owner##_clone(std::uint64_t handle) {                                      \
+#define CORE_OBJECT(owner, Class)                                                                       \
+    inline std::uint64_t owner##_clone(std::uint64_t handle) {                                          \
         return coreCall([&](CoreCallStatus* s) { return coreEntryPoints().owner##_clone(handle, s); }); \
-    }                                                                                               \
-    inline void owner##_free(std::uint64_t handle) {                                                \
-        coreCall([&](CoreCallStatus* s) { coreEntryPoints().owner##_free(handle, s); });            \
+    }                                                                                                   \
+    inline void owner##_free(std::uint64_t handle) {                                                    \
+        coreCall([&](CoreCallStatus* s) { coreEntryPoints().owner##_free(handle, s); });                \
     }
-#define CORE_LISTENER(lst, Interface)                                                             \
-    inline std::uint64_t lst##_clone(std::uint64_t handle) {                                      \
+#define CORE_LISTENER(lst, Interface)                                                                 \
+    inline std::uint64_t lst##_clone(std::uint64_t handle) {                                          \
         return coreCall([&](CoreCallStatus* s) { return coreEntryPoints().lst##_clone(handle, s); }); \
-    }                                                                                             \
-    inline void lst##_free(std::uint64_t handle) {                                                \
-        coreCall([&](CoreCallStatus* s) { coreEntryPoints().lst##_free(handle, s); });            \
+    }                                                                                                 \
+    inline void lst##_free(std::uint64_t handle) {                                                    \
+        coreCall([&](CoreCallStatus* s) { coreEntryPoints().lst##_free(handle, s); });                \
     }
-#define CORE_CONSTRUCTOR(owner, Class, Error, args)                                                         \
-    inline std::uint64_t owner##_new(CORE_APP_PARAMS(args) core_export::abi::End = {}) {                    \
-        return detail::Call<detail::Kind::handle, std::uint64_t, Error, CORE_ABI_ARGS(args)>::run(          \
-            [](auto... raw) { return coreEntryPoints().owner##_new(raw...); }, core_export::abi::NoSelf{}   \
-                                                                                    CORE_ABI_NAMES(args));   \
+#define CORE_CONSTRUCTOR(owner, Class, Error, args)                                                \
+    inline std::uint64_t owner##_new(CORE_APP_PARAMS(args) core_export::abi::End = {}) {           \
+        return detail::Call<detail::Kind::handle, std::uint64_t, Error, CORE_ABI_ARGS(args)>::run( \
+            [](auto... raw) { return coreEntryPoints().owner##_new(raw...); },                     \
+            core_export::abi::NoSelf {} CORE_ABI_NAMES(args));                                     \
     }
-#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                                         \
-    inline typename detail::AppResult<CORE_ABI_KIND(result_kind), Result>::type owner##_##name(               \
-        std::uint64_t self, CORE_APP_PARAMS(args) core_export::abi::End = {}) {                            \
-        return detail::Call<CORE_ABI_KIND(result_kind), Result, Error, CORE_ABI_ARGS(args)>::run(          \
-            [](auto... raw) { return coreEntryPoints().owner##_##name(raw...); }, self CORE_ABI_NAMES(args)); \
+#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                                \
+    inline typename detail::AppResult<CORE_ABI_KIND(result_kind), Result>::type owner##_##name(   \
+        std::uint64_t self, CORE_APP_PARAMS(args) core_export::abi::End = {}) {                   \
+        return detail::Call<CORE_ABI_KIND(result_kind), Result, Error, CORE_ABI_ARGS(args)>::run( \
+            [](auto... raw) { return coreEntryPoints().owner##_##name(raw...); },                 \
+            self CORE_ABI_NAMES(args));                                                           \
     }
-#define CORE_FUNCTION(name, result_kind, Result, Error, args)                                                   \
-    inline typename detail::AppResult<CORE_ABI_KIND(result_kind), Result>::type name(CORE_APP_PARAMS(args)        \
-                                                                                      core_export::abi::End = {}) { \
-        return detail::Call<CORE_ABI_KIND(result_kind), Result, Error, CORE_ABI_ARGS(args)>::run(              \
-            [](auto... raw) { return coreEntryPoints().name(raw...); },                                        \
-            core_export::abi::NoSelf{} CORE_ABI_NAMES(args));                                                  \
+#define CORE_FUNCTION(name, result_kind, Result, Error, args)                                     \
+    inline typename detail::AppResult<CORE_ABI_KIND(result_kind), Result>::type name(             \
+        CORE_APP_PARAMS(args) core_export::abi::End = {}) {                                       \
+        return detail::Call<CORE_ABI_KIND(result_kind), Result, Error, CORE_ABI_ARGS(args)>::run( \
+            [](auto... raw) { return coreEntryPoints().name(raw...); },                           \
+            core_export::abi::NoSelf {} CORE_ABI_NAMES(args));                                    \
     }
 // Calls of a listener the core holds (even handles); the application never holds one.
-#define CORE_LISTENER_METHOD(lst, name, appName, args)                                                     \
-    inline void lst##_##name(std::uint64_t self, CORE_APP_PARAMS(args) core_export::abi::End = {}) {       \
-        detail::Call<detail::Kind::none, void, void, CORE_ABI_ARGS(args)>::run(                            \
+#define CORE_LISTENER_METHOD(lst, name, appName, args)                                                      \
+    inline void lst##_##name(std::uint64_t self, CORE_APP_PARAMS(args) core_export::abi::End = {}) {        \
+        detail::Call<detail::Kind::none, void, void, CORE_ABI_ARGS(args)>::run(                             \
             [](auto... raw) { return coreEntryPoints().lst##_##name(raw...); }, self CORE_ABI_NAMES(args)); \
     }
 #include "core_export/operations.def"

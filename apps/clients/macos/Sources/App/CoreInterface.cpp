@@ -15,15 +15,24 @@ namespace {
 std::string describe(CoreInterfaceError::Kind kind, const std::string& message) {
     using K = CoreInterfaceError::Kind;
     switch (kind) {
-        case K::corePanic: return message;
-        case K::bufferOverflow: return "Reading the requested value would read past the end of the buffer";
-        case K::incompleteData: return "The buffer still has data after lifting its containing value";
-        case K::unexpectedOptionalTag: return "Unexpected optional tag; should be 0 or 1";
-        case K::unexpectedEnumCase: return "Raw enum value doesn't match any cases";
-        case K::unexpectedNullPointer: return "Raw pointer value was null";
-        case K::unexpectedCoreCallStatusCode: return "Unexpected call status code from the core";
-        case K::unexpectedCoreCallError: return "CALL_ERROR but no errorClass specified";
-        case K::unexpectedStaleHandle: return "The object in the handle map has been dropped already";
+        case K::corePanic:
+            return message;
+        case K::bufferOverflow:
+            return "Reading the requested value would read past the end of the buffer";
+        case K::incompleteData:
+            return "The buffer still has data after lifting its containing value";
+        case K::unexpectedOptionalTag:
+            return "Unexpected optional tag; should be 0 or 1";
+        case K::unexpectedEnumCase:
+            return "Raw enum value doesn't match any cases";
+        case K::unexpectedNullPointer:
+            return "Raw pointer value was null";
+        case K::unexpectedCoreCallStatusCode:
+            return "Unexpected call status code from the core";
+        case K::unexpectedCoreCallError:
+            return "CALL_ERROR but no errorClass specified";
+        case K::unexpectedStaleHandle:
+            return "The object in the handle map has been dropped already";
     }
     return message;
 }
@@ -39,16 +48,20 @@ CoreInterfaceError::CoreInterfaceError(Kind kind, std::string message)
 CoreInterfaceError CoreInterfaceError::of(const core_export::codec::DecodeError& error) {
     using D = core_export::codec::DecodeError::Kind;
     switch (error.kind) {
-        case D::IncompleteData: return of(Kind::incompleteData);
-        case D::UnexpectedOptionalTag: return of(Kind::unexpectedOptionalTag);
-        case D::UnexpectedEnumCase: return of(Kind::unexpectedEnumCase);
+        case D::IncompleteData:
+            return of(Kind::incompleteData);
+        case D::UnexpectedOptionalTag:
+            return of(Kind::unexpectedOptionalTag);
+        case D::UnexpectedEnumCase:
+            return of(Kind::unexpectedEnumCase);
         // The core never writes a negative count or a time beyond the application's range; such a buffer
         // is read as one that ends too early.
         case D::BufferOverflow:
         case D::NegativeCount:
         case D::OutOfRange:
         case D::UnexpectedBoolean:
-        case D::InvalidUtf8: return of(Kind::bufferOverflow);
+        case D::InvalidUtf8:
+            return of(Kind::bufferOverflow);
     }
     return of(Kind::bufferOverflow);
 }
@@ -59,7 +72,9 @@ void fatalError(std::string_view text) {
     std::abort();
 }
 
-const CoreEntryPoints& coreEntryPoints() { return *current_entries.load(std::memory_order_acquire); }
+const CoreEntryPoints& coreEntryPoints() {
+    return *current_entries.load(std::memory_order_acquire);
+}
 
 void setCoreEntryPoints(const CoreEntryPoints& entries) {
     static std::mutex mutex;
@@ -79,7 +94,10 @@ struct Expected {
     std::uint16_t value;
 };
 
-#define CORE_CHECK(field, constant) Expected{&CoreEntryPoints::checksum_##field, core_export::checksums::constant}
+#define CORE_CHECK(field, constant)                                          \
+    Expected {                                                               \
+        &CoreEntryPoints::checksum_##field, core_export::checksums::constant \
+    }
 #define CORE_CHECK_OP(op) CORE_CHECK(op, op)
 
 // The order of the check: the free functions, AccountApi's methods in alphabetical order, LiveStatusListener,
@@ -192,7 +210,8 @@ std::atomic<int> check_result{-1};
 
 CoreCheckResult checkCoreInterface() {
     const CoreEntryPoints& entries = coreEntryPoints();
-    if (entries.contract_version() != core_export::abi::kContractVersion) return CoreCheckResult::contractMismatch;
+    if (entries.contract_version() != core_export::abi::kContractVersion)
+        return CoreCheckResult::contractMismatch;
     for (const Expected& expected : kChecksums)
         if ((entries.*(expected.entry))() != expected.value) return CoreCheckResult::checksumMismatch;
     entries.live_status_listener_init_callbacks(&liveStatusListenerTable());
@@ -214,11 +233,13 @@ void ensureClientCoreInitialized() {
             return;
         case CoreCheckResult::contractMismatch:
             fatalError(
-                "The contract version of the core interface does not match the core library. Clean the project "
+                "The contract version of the core interface does not match the core library. Clean the "
+                "project "
                 "and rebuild it.");
         case CoreCheckResult::checksumMismatch:
             fatalError(
-                "The API checksums of the core interface do not match the core library. Clean the project and "
+                "The API checksums of the core interface do not match the core library. Clean the project "
+                "and "
                 "rebuild it.");
     }
 }
@@ -228,7 +249,8 @@ void ensureClientCoreInitialized() {
 namespace interface_detail {
 
 void freeBuffer(CoreBuffer buffer) {
-    if (buffer.data == nullptr && buffer.capacity == 0 && buffer.len == 0) return;  // the caller's placeholder
+    if (buffer.data == nullptr && buffer.capacity == 0 && buffer.len == 0)
+        return;  // the caller's placeholder
     ensureClientCoreInitialized();
     CoreCallStatus status{0, {0, 0, nullptr}};
     coreEntryPoints().buffer_free(buffer, &status);
@@ -239,7 +261,8 @@ void freeBuffer(CoreBuffer buffer) {
 
 std::string liftText(CoreBuffer buffer) {
     std::string text;
-    if (buffer.data != nullptr) text = core_export::codec::repair_utf8(buffer.data, static_cast<std::size_t>(buffer.len));
+    if (buffer.data != nullptr)
+        text = core_export::codec::repair_utf8(buffer.data, static_cast<std::size_t>(buffer.len));
     interface_detail::freeBuffer(buffer);
     return text;
 }
@@ -275,12 +298,18 @@ bool parseUuid(std::string_view text, Uuid& out) {
             continue;
         }
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else return false;
-        if (at % 2 == 0) out[at / 2] = static_cast<std::uint8_t>(v << 4);
-        else out[at / 2] = static_cast<std::uint8_t>(out[at / 2] | v);
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return false;
+        if (at % 2 == 0)
+            out[at / 2] = static_cast<std::uint8_t>(v << 4);
+        else
+            out[at / 2] = static_cast<std::uint8_t>(out[at / 2] | v);
         ++at;
     }
     return true;

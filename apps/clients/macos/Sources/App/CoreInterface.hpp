@@ -59,7 +59,9 @@ class CoreInterfaceError : public std::exception {
     std::string description_;
 };
 
-inline const std::string& errorDescription(const CoreInterfaceError& e) { return e.description(); }
+inline const std::string& errorDescription(const CoreInterfaceError& e) {
+    return e.description();
+}
 
 // The text of a code-2 status whose buffer is empty.
 inline constexpr std::string_view kDefaultPanicText = "The core panicked without a message";
@@ -76,26 +78,29 @@ struct CoreEntryPoints {
     decltype(&core_export_contract_version) contract_version = &core_export_contract_version;
     decltype(&core_export_buffer_from_bytes) buffer_from_bytes = &core_export_buffer_from_bytes;
     decltype(&core_export_buffer_free) buffer_free = &core_export_buffer_free;
-#define CORE_OBJECT(owner, Class)                                                 \
+#define CORE_OBJECT(owner, Class)                                                        \
     decltype(&core_export_##owner##_clone) owner##_clone = &core_export_##owner##_clone; \
     decltype(&core_export_##owner##_free) owner##_free = &core_export_##owner##_free;
-#define CORE_LISTENER(lst, Interface)                                                                         \
-    decltype(&core_export_##lst##_init_callbacks) lst##_init_callbacks = &core_export_##lst##_init_callbacks; \
-    decltype(&core_export_##lst##_clone) lst##_clone = &core_export_##lst##_clone;                            \
+#define CORE_LISTENER(lst, Interface)                                              \
+    decltype(&core_export_##lst##_init_callbacks) lst##_init_callbacks =           \
+        &core_export_##lst##_init_callbacks;                                       \
+    decltype(&core_export_##lst##_clone) lst##_clone = &core_export_##lst##_clone; \
     decltype(&core_export_##lst##_free) lst##_free = &core_export_##lst##_free;
-#define CORE_CONSTRUCTOR(owner, Class, Error, args)                          \
+#define CORE_CONSTRUCTOR(owner, Class, Error, args)                                \
     decltype(&core_export_##owner##_new) owner##_new = &core_export_##owner##_new; \
-    decltype(&core_export_checksum_##owner##_new) checksum_##owner##_new = &core_export_checksum_##owner##_new;
-#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                                       \
-    decltype(&core_export_##owner##_##name) owner##_##name = &core_export_##owner##_##name;             \
-    decltype(&core_export_checksum_##owner##_##name) checksum_##owner##_##name =                        \
+    decltype(&core_export_checksum_##owner##_new) checksum_##owner##_new =         \
+        &core_export_checksum_##owner##_new;
+#define CORE_METHOD(owner, name, result_kind, Result, Error, args)                          \
+    decltype(&core_export_##owner##_##name) owner##_##name = &core_export_##owner##_##name; \
+    decltype(&core_export_checksum_##owner##_##name) checksum_##owner##_##name =            \
         &core_export_checksum_##owner##_##name;
-#define CORE_FUNCTION(name, result_kind, Result, Error, args)                \
-    decltype(&core_export_##name) name = &core_export_##name;               \
+#define CORE_FUNCTION(name, result_kind, Result, Error, args) \
+    decltype(&core_export_##name) name = &core_export_##name; \
     decltype(&core_export_checksum_##name) checksum_##name = &core_export_checksum_##name;
-#define CORE_LISTENER_METHOD(lst, name, appName, args)                                  \
+#define CORE_LISTENER_METHOD(lst, name, appName, args)                                \
     decltype(&core_export_##lst##_##name) lst##_##name = &core_export_##lst##_##name; \
-    decltype(&core_export_checksum_##lst##_##name) checksum_##lst##_##name = &core_export_checksum_##lst##_##name;
+    decltype(&core_export_checksum_##lst##_##name) checksum_##lst##_##name =          \
+        &core_export_checksum_##lst##_##name;
 #include "core_export/operations.def"
 };
 #undef CORE_ARG
@@ -120,7 +125,9 @@ namespace interface_detail {
 
 void freeBuffer(CoreBuffer buffer);
 
-inline CoreInterfaceError readFailure(const core_export::codec::DecodeError& e) { return CoreInterfaceError::of(e); }
+inline CoreInterfaceError readFailure(const core_export::codec::DecodeError& e) {
+    return CoreInterfaceError::of(e);
+}
 
 // A whole buffer the core returned, read leniently and freed (also when the read fails).
 template <typename T>

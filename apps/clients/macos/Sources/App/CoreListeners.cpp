@@ -27,9 +27,15 @@ namespace {
 
 using core_export::abi::Kind;
 
-auto& handles_remote_status_listener() { return remoteStatusListenerHandles(); }
-auto& handles_transcript_listener() { return transcriptListenerHandles(); }
-auto& handles_live_status_listener() { return liveStatusListenerHandles(); }
+auto& handles_remote_status_listener() {
+    return remoteStatusListenerHandles();
+}
+auto& handles_transcript_listener() {
+    return transcriptListenerHandles();
+}
+auto& handles_live_status_listener() {
+    return liveStatusListenerHandles();
+}
 constexpr const char* name_remote_status_listener = "RemoteStatusListener";
 constexpr const char* name_transcript_listener = "TranscriptListener";
 constexpr const char* name_live_status_listener = "LiveStatusListener";
@@ -72,11 +78,13 @@ struct Entry<core_export::abi::ArgList<A...>> {
     // Looks the object up (the map's lock only for that), lifts the arguments in order, calls it. Every
     // failure becomes code 2 with its description; nothing reaches the object then.
     template <typename Map, typename Method, typename... Raw>
-    static void run(CoreCallStatus* status, Map& map, std::uint64_t handle, Method method, Raw... raw) noexcept {
+    static void run(CoreCallStatus* status, Map& map, std::uint64_t handle, Method method,
+                    Raw... raw) noexcept {
         try {
             std::tuple<Taken<A>...> taken{raw...};
             auto object = map.get(handle);
-            auto values = std::apply([](auto&... t) { return std::tuple<decltype(t.lift())...>{t.lift()...}; }, taken);
+            auto values =
+                std::apply([](auto&... t) { return std::tuple<decltype(t.lift())...>{t.lift()...}; }, taken);
             std::apply([&](auto&... v) { method(*object, v...); }, values);
         } catch (const CoreInterfaceError& e) {
             report(status, e.description());
@@ -103,20 +111,26 @@ std::uint64_t cloneEntry(Map& map, const char* interface, std::uint64_t handle) 
     try {
         return map.clone(handle);
     } catch (const CoreInterfaceError&) {
-        fatalError(std::string(interface) + " handle " + std::to_string(handle) + " was missing when it was cloned");
+        fatalError(std::string(interface) + " handle " + std::to_string(handle) +
+                   " was missing when it was cloned");
     }
 }
 
 // The entries of every listener method.
 #define CORE_ARG CORE_ABI_TUPLE_ARG
-#define CORE_LISTENER(lst, Interface)                                                                  \
-    void free_##lst(std::uint64_t handle) { freeEntry(handles_##lst(), name_##lst, handle); }           \
-    std::uint64_t clone_##lst(std::uint64_t handle) { return cloneEntry(handles_##lst(), name_##lst, handle); }
-#define CORE_LISTENER_METHOD(lst, name, appName, args)                                                     \
-    void slot_##lst##_##name(std::uint64_t handle, CORE_ABI_PARAMS(args) void*, CoreCallStatus* call_status) { \
-        Entry<CORE_ABI_ARGS(args)>::run(                                                                   \
-            call_status, handles_##lst(), handle, [](auto& object, auto&... v) { object.appName(std::move(v)...); } \
-                                                 CORE_ABI_NAMES(args));                                    \
+#define CORE_LISTENER(lst, Interface)                           \
+    void free_##lst(std::uint64_t handle) {                     \
+        freeEntry(handles_##lst(), name_##lst, handle);         \
+    }                                                           \
+    std::uint64_t clone_##lst(std::uint64_t handle) {           \
+        return cloneEntry(handles_##lst(), name_##lst, handle); \
+    }
+#define CORE_LISTENER_METHOD(lst, name, appName, args)                                                       \
+    void slot_##lst##_##name(std::uint64_t handle, CORE_ABI_PARAMS(args) void*,                              \
+                             CoreCallStatus* call_status) {                                                  \
+        Entry<CORE_ABI_ARGS(args)>::run(call_status, handles_##lst(), handle, [](auto& object, auto&... v) { \
+            object.appName(std::move(v)...);                                                                 \
+        } CORE_ABI_NAMES(args));                                                                             \
     }
 #include "core_export/operations.def"
 #undef CORE_ARG
@@ -184,7 +198,9 @@ const CoreLiveStatusListenerTable& liveStatusListenerTable() {
 RemoteStatusListenerImpl::~RemoteStatusListenerImpl() {
     if (handle_ != 0) calls::remote_status_listener_free(handle_);
 }
-std::uint64_t RemoteStatusListenerImpl::cloneHandle() const { return calls::remote_status_listener_clone(handle_); }
+std::uint64_t RemoteStatusListenerImpl::cloneHandle() const {
+    return calls::remote_status_listener_clone(handle_);
+}
 void RemoteStatusListenerImpl::statusChanged(RemoteStatus status) {
     calls::remote_status_listener_status_changed(cloneHandle(), status);
 }
@@ -210,7 +226,9 @@ void RemoteStatusListenerImpl::enhancedNotesChanged(const std::string& meetingId
 void RemoteStatusListenerImpl::meetingRetitled(const std::string& meetingId) {
     calls::remote_status_listener_meeting_retitled(cloneHandle(), meetingId);
 }
-void RemoteStatusListenerImpl::foldersChanged() { calls::remote_status_listener_folders_changed(cloneHandle()); }
+void RemoteStatusListenerImpl::foldersChanged() {
+    calls::remote_status_listener_folders_changed(cloneHandle());
+}
 void RemoteStatusListenerImpl::remindersChanged(const std::vector<std::string>& suggestedMeetingIds) {
     calls::remote_status_listener_reminders_changed(cloneHandle(), suggestedMeetingIds);
 }
@@ -218,7 +236,9 @@ void RemoteStatusListenerImpl::remindersChanged(const std::vector<std::string>& 
 TranscriptListenerImpl::~TranscriptListenerImpl() {
     if (handle_ != 0) calls::transcript_listener_free(handle_);
 }
-std::uint64_t TranscriptListenerImpl::cloneHandle() const { return calls::transcript_listener_clone(handle_); }
+std::uint64_t TranscriptListenerImpl::cloneHandle() const {
+    return calls::transcript_listener_clone(handle_);
+}
 void TranscriptListenerImpl::line(const TranscriptLine& line) {
     calls::transcript_listener_line(cloneHandle(), line);
 }
@@ -226,7 +246,9 @@ void TranscriptListenerImpl::line(const TranscriptLine& line) {
 LiveStatusListenerImpl::~LiveStatusListenerImpl() {
     if (handle_ != 0) calls::live_status_listener_free(handle_);
 }
-std::uint64_t LiveStatusListenerImpl::cloneHandle() const { return calls::live_status_listener_clone(handle_); }
+std::uint64_t LiveStatusListenerImpl::cloneHandle() const {
+    return calls::live_status_listener_clone(handle_);
+}
 void LiveStatusListenerImpl::liveStatus(const std::string& meetingId, LiveStatus status) {
     calls::live_status_listener_live_status(cloneHandle(), meetingId, status);
 }

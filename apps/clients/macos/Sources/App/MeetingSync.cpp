@@ -13,8 +13,8 @@ std::uint64_t makeSync(std::uint64_t store, const std::string& baseUrl,
     const std::uint64_t listenerHandle = lowerListener(listener);
     const std::uint64_t transcriptsHandle = lowerListener(transcripts);
     const std::uint64_t liveStatusHandle = lowerListener(liveStatus);
-    return calls::meeting_sync_new(store, baseUrl, listenerHandle, transcriptsHandle, liveStatusHandle, liveSource,
-                                   untitledTitle);
+    return calls::meeting_sync_new(store, baseUrl, listenerHandle, transcriptsHandle, liveStatusHandle,
+                                   liveSource, untitledTitle);
 }
 
 }  // namespace
@@ -24,15 +24,19 @@ MeetingSync::MeetingSync(StoreHandle store, const std::string& baseUrl,
                          const std::shared_ptr<TranscriptListener>& transcripts,
                          const std::shared_ptr<LiveStatusListener>& liveStatus, const LiveSource& liveSource,
                          const std::string& untitledTitle)
-    : handle_(makeSync(store.handle, baseUrl, listener, transcripts, liveStatus, liveSource, untitledTitle)) {}
+    : handle_(makeSync(store.handle, baseUrl, listener, transcripts, liveStatus, liveSource, untitledTitle)) {
+}
 
 MeetingSync::~MeetingSync() {
     if (handle_ != 0) calls::meeting_sync_free(handle_);
 }
 
-std::uint64_t MeetingSync::cloneHandle() const { return calls::meeting_sync_clone(handle_); }
+std::uint64_t MeetingSync::cloneHandle() const {
+    return calls::meeting_sync_clone(handle_);
+}
 
-RemoteStatus MeetingSync::endMeeting(const std::string& id, const utils::Timestamp& endedAt, double duration) {
+RemoteStatus MeetingSync::endMeeting(const std::string& id, const utils::Timestamp& endedAt,
+                                     double duration) {
     ensureClientCoreInitialized();
     utils::Duration span;
     try {
@@ -73,7 +77,9 @@ RemoteStatus MeetingSync::startMeeting(const std::string& id, const utils::Times
     return calls::meeting_sync_start_meeting(cloneHandle(), id, startedAt, teamId);
 }
 
-void MeetingSync::syncNow() { calls::meeting_sync_sync_now(cloneHandle()); }
+void MeetingSync::syncNow() {
+    calls::meeting_sync_sync_now(cloneHandle());
+}
 
 void MeetingSync::unwatchMeeting(const std::string& meetingId) {
     calls::meeting_sync_unwatch_meeting(cloneHandle(), meetingId);

@@ -21,7 +21,8 @@ class MeetingSyncProtocol {
   public:
     virtual ~MeetingSyncProtocol() = default;
     // `duration` in seconds; a negative one stops the process.
-    virtual RemoteStatus endMeeting(const std::string& id, const utils::Timestamp& endedAt, double duration) = 0;
+    virtual RemoteStatus endMeeting(const std::string& id, const utils::Timestamp& endedAt,
+                                    double duration) = 0;
     // The points the meeting's recording went on from, in the order of their samples.
     virtual std::vector<ResumptionMark> loadResumptions(const std::string& id) = 0;
     // Brings the lines of a meeting that has none, someone else's, from the Core API. Throws
@@ -51,10 +52,11 @@ class MeetingSync : public MeetingSyncProtocol {
     // the three listeners (each gets a handle the core calls back through), the live source and the title
     // of a new meeting. Store is any object with cloneHandle() (MeetingStore).
     template <typename Store>
-        requires requires(const Store& s) {
-            { s.cloneHandle() } -> std::convertible_to<std::uint64_t>;
-        }
-    MeetingSync(const Store& store, const std::string& baseUrl, const std::shared_ptr<RemoteStatusListener>& listener,
+    requires requires(const Store& s) {
+        { s.cloneHandle() } -> std::convertible_to<std::uint64_t>;
+    }
+    MeetingSync(const Store& store, const std::string& baseUrl,
+                const std::shared_ptr<RemoteStatusListener>& listener,
                 const std::shared_ptr<TranscriptListener>& transcripts,
                 const std::shared_ptr<LiveStatusListener>& liveStatus, const LiveSource& liveSource,
                 const std::string& untitledTitle)
@@ -91,7 +93,8 @@ class MeetingSync : public MeetingSyncProtocol {
     struct StoreHandle {
         std::uint64_t handle;  // a fresh clone, which the core takes over
     };
-    MeetingSync(StoreHandle store, const std::string& baseUrl, const std::shared_ptr<RemoteStatusListener>& listener,
+    MeetingSync(StoreHandle store, const std::string& baseUrl,
+                const std::shared_ptr<RemoteStatusListener>& listener,
                 const std::shared_ptr<TranscriptListener>& transcripts,
                 const std::shared_ptr<LiveStatusListener>& liveStatus, const LiveSource& liveSource,
                 const std::string& untitledTitle);

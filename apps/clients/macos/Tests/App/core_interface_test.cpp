@@ -137,13 +137,26 @@ TEST_F(CallStatusTest, StatusCodesBecomeErrorsAndEveryErrorBufferIsFreed) {
         std::string description;
     };
     const Case cases[] = {
-        {"lift fails", 1, {0, 0, 0, 9}, true, CoreInterfaceError::Kind::unexpectedEnumCase,
+        {"lift fails",
+         1,
+         {0, 0, 0, 9},
+         true,
+         CoreInterfaceError::Kind::unexpectedEnumCase,
          "Raw enum value doesn't match any cases"},
-        {"undeclared", 1, {0, 0, 0, 1}, false, CoreInterfaceError::Kind::unexpectedCoreCallError,
+        {"undeclared",
+         1,
+         {0, 0, 0, 1},
+         false,
+         CoreInterfaceError::Kind::unexpectedCoreCallError,
          "CALL_ERROR but no errorClass specified"},
-        {"panic", 2, test::bytes("boom \xFF"), true, CoreInterfaceError::Kind::corePanic, "boom \xEF\xBF\xBD"},
+        {"panic", 2, test::bytes("boom \xFF"), true, CoreInterfaceError::Kind::corePanic,
+         "boom \xEF\xBF\xBD"},
         {"empty panic", 2, {}, false, CoreInterfaceError::Kind::corePanic, std::string(kDefaultPanicText)},
-        {"unknown code", 7, {}, true, CoreInterfaceError::Kind::unexpectedCoreCallStatusCode,
+        {"unknown code",
+         7,
+         {},
+         true,
+         CoreInterfaceError::Kind::unexpectedCoreCallStatusCode,
          "Unexpected call status code from the core"},
     };
     for (const Case& c : cases) {
@@ -151,8 +164,10 @@ TEST_F(CallStatusTest, StatusCodesBecomeErrorsAndEveryErrorBufferIsFreed) {
         script().frees = 0;
         CoreCallStatus status{c.code, c.code == 7 ? CoreBuffer{0, 0, nullptr} : test::coreBuffer(c.buffer)};
         try {
-            if (c.declared) checkCoreCallStatus<TranscriptError>(status);
-            else checkCoreCallStatus<void>(status);
+            if (c.declared)
+                checkCoreCallStatus<TranscriptError>(status);
+            else
+                checkCoreCallStatus<void>(status);
             ADD_FAILURE() << "no error";
         } catch (const CoreInterfaceError& e) {
             EXPECT_EQ(e.kind(), c.kind);
@@ -202,7 +217,9 @@ TEST(FreeFunctionsTest, NewIdsAreOrderedVersionSevenUuids) {
 }
 
 TEST(FreeFunctionsTest, CoreBuffersOfTextsRepairInvalidUtf8) {
-    EXPECT_EQ(liftText(test::coreBuffer({0xFF, 0x41})), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(liftText(test::coreBuffer({0xFF, 0x41})),
+              "\xEF\xBF\xBD"
+              "A");
     EXPECT_EQ(liftText(CoreBuffer{0, 0, nullptr}), "");
 }
 

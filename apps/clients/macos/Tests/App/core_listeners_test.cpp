@@ -104,14 +104,16 @@ TEST_F(ListenerEntryTest, EntriesLiftTheirArgumentsAndCallTheObject) {
     CoreCallStatus s{};
     t.status_changed(handle, test::coreBuffer({0, 0, 0, 6}), nullptr, &s);
     t.meetings_changed(handle, test::coreBuffer({0, 0, 0, 0}), nullptr, &s);
-    t.notes_conflicted(handle, test::coreBuffer({0xFF, 0x41}), test::coreBuffer({0}), test::coreBuffer({0}), nullptr,
-                       &s);
+    t.notes_conflicted(handle, test::coreBuffer({0xFF, 0x41}), test::coreBuffer({0}), test::coreBuffer({0}),
+                       nullptr, &s);
     t.enhanced_conflicted(handle, test::coreBuffer(test::bytes("m")), test::coreBuffer({1, 0, 0, 0, 0}),
                           test::coreBuffer({1, 0, 0, 0, 1, 'A'}), nullptr, &s);
     t.folders_changed(handle, nullptr, &s);
     t.reminders_changed(handle, test::coreBuffer({0, 0, 0, 1, 0, 0, 0, 1, 'm'}), nullptr, &s);
     EXPECT_EQ(s.code, 0);
-    EXPECT_EQ(events(), (std::vector<std::string>{"status 5", "meetings (0)", "notes \xEF\xBF\xBD" "A none none",
+    EXPECT_EQ(events(), (std::vector<std::string>{"status 5", "meetings (0)",
+                                                  "notes \xEF\xBF\xBD"
+                                                  "A none none",
                                                   "enhanced m \"\" \"A\"", "folders", "reminders 1"}));
     EXPECT_EQ(script().frees.load(), 9) << "every argument buffer is freed";
 }
@@ -126,7 +128,10 @@ TEST_F(ListenerEntryTest, FailuresReportCodeTwoWithoutCallingTheObject) {
     };
     const Case cases[] = {
         {"case 7", handle, {0, 0, 0, 7}, "Raw enum value doesn't match any cases"},
-        {"one byte more", handle, {0, 0, 0, 1, 0}, "The buffer still has data after lifting its containing value"},
+        {"one byte more",
+         handle,
+         {0, 0, 0, 1, 0},
+         "The buffer still has data after lifting its containing value"},
         {"cut short", handle, {0, 0, 1}, "Reading the requested value would read past the end of the buffer"},
         {"unknown handle", 999, {0, 0, 0, 1}, "The object in the handle map has been dropped already"},
     };
@@ -152,14 +157,16 @@ TEST_F(ListenerEntryTest, FreeOfAMissingHandleOnlyWritesALine) {
     ::testing::internal::CaptureStdout();
     t.free(second);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("RemoteStatusListener handle " + std::to_string(second) + " was missing when it was freed"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("RemoteStatusListener handle " + std::to_string(second) + " was missing when it was freed"),
+        std::string::npos)
         << out;
 }
 
 TEST(ListenerCloneDeathTest, CloneOfAMissingHandleStopsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH((void)transcriptListenerTable().clone(12345), "TranscriptListener handle 12345 was missing when it was cloned");
+    EXPECT_DEATH((void)transcriptListenerTable().clone(12345),
+                 "TranscriptListener handle 12345 was missing when it was cloned");
 }
 
 class ListenerHandlesTest : public test::Substituted {};

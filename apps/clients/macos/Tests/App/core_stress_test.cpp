@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -21,7 +22,9 @@ class Counting final : public RemoteStatusListener {
     std::atomic<int> statuses{0};
     std::atomic<int> meetings{0};
     void statusChanged(RemoteStatus) override { ++statuses; }
-    void meetingsChanged(const std::vector<std::string>& ids) override { meetings += static_cast<int>(ids.size()); }
+    void meetingsChanged(const std::vector<std::string>& ids) override {
+        meetings += static_cast<int>(ids.size());
+    }
     void notesConflicted(const std::string&, const std::optional<std::string>&,
                          const std::optional<std::string>&) override {}
     void enhancedConflicted(const std::string&, const std::optional<std::string>&,
@@ -58,21 +61,32 @@ void onThreads(Body body) {
 
 TEST(CoreStressTest, HandlesClonedUsedAndFreedConcurrently) {
     test::TempDir dir;
-    Store store((dir.path() / "pelmoset.sqlite").string());
-    MeetingSync sync(store, "http://127.0.0.1:9", std::make_shared<Counting>(), std::make_shared<Quiet>(),
-                     std::make_shared<QuietStatus>(), LiveSource::cloud(), "New note");
+    std::weak_ptr<Counting> listener;
     std::atomic<int> calls_made{0};
-    onThreads([&](int t) {
-        for (int i = 0; i < kRounds; ++i) {
-            // A method consumes its clone; a bare clone is freed again.
-            EXPECT_TRUE(calls::meeting_store_teams(store.cloneHandle()).empty());
-            calls::meeting_store_free(store.cloneHandle());
-            EXPECT_TRUE(sync.loadResumptions("m" + std::to_string(t)).empty());
-            calls::meeting_sync_free(sync.cloneHandle());
-            ++calls_made;
-        }
-    });
+    {
+        Store store((dir.path() / "pelmoset.sqlite").string());
+        auto remote = std::make_shared<Counting>();
+        listener = remote;
+        MeetingSync sync(store, "http://127.0.0.1:9", remote, std::make_shared<Quiet>(),
+                         std::make_shared<QuietStatus>(), LiveSource::cloud(), "New note");
+        remote.reset();
+        onThreads([&](int t) {
+            for (int i = 0; i < kRounds; ++i) {
+                // A method consumes its clone; a bare clone is freed again.
+                EXPECT_TRUE(calls::meeting_store_teams(store.cloneHandle()).empty());
+                calls::meeting_store_free(store.cloneHandle());
+                EXPECT_TRUE(sync.loadResumptions("m" + std::to_string(t)).empty());
+                calls::meeting_sync_free(sync.cloneHandle());
+                ++calls_made;
+            }
+        });
+    }
     EXPECT_EQ(calls_made.load(), kThreads * kRounds);
+    // The sync object's threads end after its last reference; its listener goes with them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!listener.expired() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(listener.expired());
 }
 
 TEST(CoreStressTest, ListenerCallsWhileItsHandlesComeAndGo) {
@@ -86,13 +100,15 @@ TEST(CoreStressTest, ListenerCallsWhileItsHandlesComeAndGo) {
             // As the core calls a listener it was handed: a fresh handle, which the call consumes.
             const std::uint64_t fresh = core_export_remote_status_listener_clone(handle, &s);
             if (t % 2 == 0) {
-                core_export_remote_status_listener_status_changed(fresh, lowerValue(RemoteStatus::Outdated), &s);
+                core_export_remote_status_listener_status_changed(fresh, lowerValue(RemoteStatus::Outdated),
+                                                                  &s);
             } else {
                 core_export_remote_status_listener_meetings_changed(
                     fresh, lowerValue(std::vector<std::string>{"a", "b"}), &s);
             }
             // Other objects enter and leave the same map meanwhile.
-            const std::uint64_t other = lowerListener(std::shared_ptr<RemoteStatusListener>(std::make_shared<Counting>()));
+            const std::uint64_t other =
+                lowerListener(std::shared_ptr<RemoteStatusListener>(std::make_shared<Counting>()));
             remoteStatusListenerTable().free(other);
         }
         EXPECT_EQ(s.code, 0);

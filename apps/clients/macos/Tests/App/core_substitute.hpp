@@ -17,7 +17,9 @@ namespace client_core::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+inline Bytes bytes(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // A buffer of the real library holding the bytes.
 inline CoreBuffer coreBuffer(const Bytes& b) {
@@ -41,10 +43,10 @@ struct Script {
     std::vector<std::string> calls;  // entry names in order
     std::vector<Bytes> args;         // every buffer argument, in order
     std::vector<std::uint64_t> handles;
-    std::int8_t code = 0;    // the status the next call leaves
-    Bytes error;             // its error_buf (made when code is not 0)
+    std::int8_t code = 0;  // the status the next call leaves
+    Bytes error;           // its error_buf (made when code is not 0)
     bool empty_error = false;
-    Bytes result;            // a buffer result
+    Bytes result;  // a buffer result
     std::int8_t byte_result = 0;
     std::atomic<int> frees{0};  // buffer_free calls through the table
 
@@ -70,8 +72,10 @@ struct Script {
         std::lock_guard lock(mutex);
         if (code == 0) return;
         status->code = code;
-        if (!empty_error) status->error_buf = coreBuffer(error);
-        else status->error_buf = coreBuffer({});
+        if (!empty_error)
+            status->error_buf = coreBuffer(error);
+        else
+            status->error_buf = coreBuffer({});
     }
     CoreBuffer resultBuffer() {
         std::lock_guard lock(mutex);

@@ -25,7 +25,8 @@ CoreEntryPoints syncEntries() {
         return h;
     };
     e.meeting_sync_free = [](std::uint64_t h, CoreCallStatus*) { script().call("free", h, {}); };
-    e.meeting_sync_end_meeting = [](std::uint64_t h, CoreBuffer id, CoreBuffer at, CoreBuffer d, CoreCallStatus* s) {
+    e.meeting_sync_end_meeting = [](std::uint64_t h, CoreBuffer id, CoreBuffer at, CoreBuffer d,
+                                    CoreCallStatus* s) {
         script().call("end_meeting", h, {id, at, d});
         script().answer(s);
         return script().resultBuffer();
@@ -95,10 +96,10 @@ TEST_F(MeetingSyncTest, EveryCallPassesAFreshCloneAndTheInstanceFreesItsOwnRefer
         script().result = {0, 0, 0, 3};
         EXPECT_EQ(sync.startMeeting("M1", utils::Timestamp{-2, 750'000'000}, "t"), RemoteStatus::Outdated);
         EXPECT_EQ(script().calls, (std::vector<std::string>{"clone", "start_meeting"}));
-        EXPECT_EQ(script().args, (std::vector<Bytes>{test::bytes("M1"),
-                                                     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0xE6,
-                                                      0xB2, 0x80},
-                                                     test::bytes("t")}));
+        EXPECT_EQ(script().args, (std::vector<Bytes>{
+                                     test::bytes("M1"),
+                                     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0xE6, 0xB2, 0x80},
+                                     test::bytes("t")}));
     }
     EXPECT_EQ(script().calls.back(), "free");
     EXPECT_EQ(script().handles.back(), kHandle);
@@ -130,13 +131,22 @@ TEST_F(MeetingSyncTest, ArgumentsCrossInTheirEncodings) {
     sync.unwatchMeeting("w");
     sync.syncNow();
 
-    const std::vector<Bytes> expected = {
-        test::bytes("m"), {0, 0, 0, 2}, {0, 0, 0, 0},                                                //
-        test::bytes("m"), {0, 0, 0, 1}, {0, 0, 0, 2, 0x7F, 0xC0, 0x01, 0x23, 0x3F, 0x80, 0, 0},       //
-        {0},                                                                                         //
-        {1, 0, 0, 0, 1, 's', 0, 0, 0, 1, 'd'},                                                       //
-        test::bytes("m"), {0, 0, 0, 0, 0, 0, 0, 1, 0x1D, 0xCD, 0x65, 0}, Bytes(12, 0),               //
-        test::bytes("m"), test::bytes("m"), test::bytes("m"), test::bytes("w"), test::bytes("w")};
+    const std::vector<Bytes> expected = {test::bytes("m"),
+                                         {0, 0, 0, 2},
+                                         {0, 0, 0, 0},  //
+                                         test::bytes("m"),
+                                         {0, 0, 0, 1},
+                                         {0, 0, 0, 2, 0x7F, 0xC0, 0x01, 0x23, 0x3F, 0x80, 0, 0},  //
+                                         {0},                                                     //
+                                         {1, 0, 0, 0, 1, 's', 0, 0, 0, 1, 'd'},                   //
+                                         test::bytes("m"),
+                                         {0, 0, 0, 0, 0, 0, 0, 1, 0x1D, 0xCD, 0x65, 0},
+                                         Bytes(12, 0),  //
+                                         test::bytes("m"),
+                                         test::bytes("m"),
+                                         test::bytes("m"),
+                                         test::bytes("w"),
+                                         test::bytes("w")};
     EXPECT_EQ(script().args, expected);
     EXPECT_EQ(script().handles[2], 48000u) << "the start sample passes as the number itself";
 }

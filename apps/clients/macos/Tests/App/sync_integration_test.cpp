@@ -89,15 +89,15 @@ class Remote final : public RemoteStatusListener {
 
 TEST(SyncIntegrationTest, ReplayLinesReachTheListenerAndTeardownFreesEachListenerOnce) {
     test::TempDir dir;
-    const std::string reference = dir.write("reference.jsonl",
-                                            R"({"channel":"mic","start_ms":0,"end_ms":500,"text":"hello there"})"
-                                            "\n")
-                                      .string();
+    const std::string reference =
+        dir.write("reference.jsonl", R"({"channel":"mic","start_ms":0,"end_ms":500,"text":"hello there"})"
+                                     "\n")
+            .string();
     testing::CoreApiFake core;
     core.on("PUT", std::string("/meetings/") + kMeeting, testing::Reply::json(200, "{}"));
 
-    const std::size_t maps_before = remoteStatusListenerHandles().size() + transcriptListenerHandles().size() +
-                                    liveStatusListenerHandles().size();
+    const std::size_t maps_before = remoteStatusListenerHandles().size() +
+                                    transcriptListenerHandles().size() + liveStatusListenerHandles().size();
     std::weak_ptr<Remote> remote_alive;
     std::weak_ptr<Lines> lines_alive;
     std::weak_ptr<Statuses> statuses_alive;
@@ -134,12 +134,14 @@ TEST(SyncIntegrationTest, ReplayLinesReachTheListenerAndTeardownFreesEachListene
             EXPECT_EQ(last.text, "hello there");
             EXPECT_TRUE(last.committed);
             ASSERT_FALSE(statuses->all().empty());
-            EXPECT_EQ(statuses->all().front(), (std::pair<std::string, LiveStatus>{kMeeting, LiveStatus::Connecting}));
+            EXPECT_EQ(statuses->all().front(),
+                      (std::pair<std::string, LiveStatus>{kMeeting, LiveStatus::Connecting}));
             {
                 std::lock_guard lock(remote->mutex);
                 // The start's answer reached the status listener too, through its table.
-                EXPECT_NE(std::find(remote->statuses.begin(), remote->statuses.end(), RemoteStatus::Available),
-                          remote->statuses.end());
+                EXPECT_NE(
+                    std::find(remote->statuses.begin(), remote->statuses.end(), RemoteStatus::Available),
+                    remote->statuses.end());
             }
             EXPECT_TRUE(sync.loadResumptions(kMeeting).empty());
         }
@@ -151,7 +153,8 @@ TEST(SyncIntegrationTest, ReplayLinesReachTheListenerAndTeardownFreesEachListene
         return remote_alive.expired() && lines_alive.expired() && statuses_alive.expired();
     })) << "each listener handle was given back";
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("was missing when it was freed"), std::string::npos) << "no handle was freed twice: " << out;
+    EXPECT_EQ(out.find("was missing when it was freed"), std::string::npos)
+        << "no handle was freed twice: " << out;
     EXPECT_EQ(remoteStatusListenerHandles().size() + transcriptListenerHandles().size() +
                   liveStatusListenerHandles().size(),
               maps_before);

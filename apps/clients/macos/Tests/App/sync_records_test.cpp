@@ -22,8 +22,8 @@ std::optional<Kind> liftFailure(const Bytes& b) {
     return std::nullopt;
 }
 
-const Bytes kLine = {0, 0, 0, 2, 0x6D, 0x31, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0xBB, 0x80,
-                     0, 0, 0, 2, 0x68, 0x69, 1, 0};
+const Bytes kLine = {0, 0, 0, 2, 0x6D, 0x31, 0, 0,    0,    2, 0, 0, 0, 0,    0,    0, 0,
+                     7, 0, 0, 0, 0,    0,    0, 0xBB, 0x80, 0, 0, 0, 2, 0x68, 0x69, 1, 0};
 
 TEST(SyncRecordsAppTest, LiftsWholeValues) {
     EXPECT_EQ(liftValue<AudioChannel>(test::coreBuffer({0, 0, 0, 2})), AudioChannel::System);
@@ -68,14 +68,17 @@ TEST(SyncRecordsAppTest, FailuresOfTheInterface) {
         {"channel and a byte", liftFailure<AudioChannel>({0, 0, 0, 2, 0}), Kind::incompleteData},
         {"status 7", liftFailure<RemoteStatus>({0, 0, 0, 7}), Kind::unexpectedEnumCase},
         {"status and a byte", liftFailure<RemoteStatus>({0, 0, 0, 1, 0}), Kind::incompleteData},
-        {"three announced, two there", liftFailure<std::vector<TranscriptLine>>(two_lines), Kind::bufferOverflow},
-        {"second line's channel 5", liftFailure<std::vector<TranscriptLine>>(bad_second), Kind::unexpectedEnumCase},
+        {"three announced, two there", liftFailure<std::vector<TranscriptLine>>(two_lines),
+         Kind::bufferOverflow},
+        {"second line's channel 5", liftFailure<std::vector<TranscriptLine>>(bad_second),
+         Kind::unexpectedEnumCase},
         {"tag 2", liftFailure<std::optional<std::string>>({2}), Kind::unexpectedOptionalTag},
         {"absent and more", liftFailure<std::optional<std::string>>({0, 0}), Kind::incompleteData},
         {"resumption and a byte", liftFailure<Resumption>(Bytes(17, 0)), Kind::incompleteData},
         {"u64 of 7 bytes", liftFailure<std::uint64_t>(Bytes(7, 0)), Kind::bufferOverflow},
         {"text of 10 with 5", liftFailure<std::string>({0, 0, 0, 10, 1, 2, 3, 4, 5}), Kind::bufferOverflow},
-        {"negative count", liftFailure<std::vector<std::string>>({0xFF, 0xFF, 0xFF, 0xFE}), Kind::bufferOverflow},
+        {"negative count", liftFailure<std::vector<std::string>>({0xFF, 0xFF, 0xFF, 0xFE}),
+         Kind::bufferOverflow},
         {"transcript error 5", liftFailure<TranscriptError>({0, 0, 0, 5}), Kind::unexpectedEnumCase},
         {"rejected without status", liftFailure<TranscriptError>({0, 0, 0, 3, 1}), Kind::bufferOverflow},
     };
@@ -100,7 +103,8 @@ TEST(SyncRecordsAppTest, WritesAndDescriptions) {
     const Text texts[] = {
         {errorDescription(TranscriptError{TranscriptError::Kind::Rejected, 403}),
          "Pelmoset.TranscriptError.Rejected(status: 403)"},
-        {errorDescription(TranscriptError{TranscriptError::Kind::Storage, 0}), "Pelmoset.TranscriptError.Storage"},
+        {errorDescription(TranscriptError{TranscriptError::Kind::Storage, 0}),
+         "Pelmoset.TranscriptError.Storage"},
         {errorDescription(ResumeError::StillRecording), "Pelmoset.ResumeError.StillRecording"},
         {errorDescription(CoreInterfaceError::of(Kind::incompleteData)),
          "The buffer still has data after lifting its containing value"},
