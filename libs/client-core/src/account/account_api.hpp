@@ -23,28 +23,6 @@ using meetings::Session;
 template <typename T>
 using Outcome = utils::Result<T, AccountError>;
 
-struct DeviceInfo {
-    std::string id;
-    std::string name;
-    std::string model;
-    std::string os_version;
-    std::string app_version;
-    std::string locale;
-    std::string hardware_uuid;
-
-    bool operator==(const DeviceInfo&) const = default;
-};
-
-struct SignInRequest {
-    Provider provider = Provider::Apple;
-    std::string id_token;
-    std::string nonce;
-    std::optional<std::string> name;
-    DeviceInfo device;
-
-    bool operator==(const SignInRequest&) const = default;
-};
-
 class AccountApi {
   public:
     // Installs the core's logging and builds the agent; sends nothing. The base URL is kept exactly as

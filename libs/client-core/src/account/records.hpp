@@ -130,6 +130,30 @@ struct DeletionPreview {
     bool operator==(const DeletionPreview&) const = default;
 };
 
+// This computer as the Core API records it.
+struct DeviceInfo {
+    std::string id;
+    std::string name;
+    std::string model;
+    std::string os_version;
+    std::string app_version;
+    std::string locale;
+    std::string hardware_uuid;
+
+    bool operator==(const DeviceInfo&) const = default;
+};
+
+// A sign-in with an identity provider's token.
+struct SignInRequest {
+    Provider provider = Provider::Apple;
+    std::string id_token;
+    std::string nonce;
+    std::optional<std::string> name;
+    DeviceInfo device;
+
+    bool operator==(const SignInRequest&) const = default;
+};
+
 // Field lists for the debug texts.
 constexpr auto describe(pj::Tag<RemotePerson>) {
     using namespace protocol::json;

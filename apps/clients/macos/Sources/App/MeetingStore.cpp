@@ -1,0 +1,128 @@
+#include "MeetingStore.hpp"
+
+namespace client_core {
+
+MeetingStore::MeetingStore(const std::string& path) : handle_(calls::meeting_store_new(path)) {}
+
+MeetingStore::~MeetingStore() {
+    if (handle_ != 0) calls::meeting_store_free(handle_);
+}
+
+std::uint64_t MeetingStore::cloneHandle() const {
+    return calls::meeting_store_clone(handle_);
+}
+
+// Each method: a new reference for the call (the core takes it over), then the arguments in order.
+
+std::optional<LocalAccount> MeetingStore::account() {
+    return calls::meeting_store_account(cloneHandle());
+}
+bool MeetingStore::adopt(const LocalAccount& account) {
+    return calls::meeting_store_adopt(cloneHandle(), account);
+}
+void MeetingStore::begin(const std::string& id, const std::string& title, const utils::Timestamp& startedAt,
+                         const std::string& teamId, std::optional<std::int16_t> utcOffsetMinutes) {
+    calls::meeting_store_begin(cloneHandle(), id, title, startedAt, teamId, utcOffsetMinutes);
+}
+void MeetingStore::deleteMeeting(const std::string& id) {
+    calls::meeting_store_delete(cloneHandle(), id);
+}
+std::optional<EnhancedNote> MeetingStore::enhancedNote(const std::string& meetingId) {
+    return calls::meeting_store_enhanced_note(cloneHandle(), meetingId);
+}
+std::vector<RemoteFolder> MeetingStore::folders() {
+    return calls::meeting_store_folders(cloneHandle());
+}
+std::vector<MeetingRecord> MeetingStore::list() {
+    return calls::meeting_store_list(cloneHandle());
+}
+std::optional<NotesCopy> MeetingStore::newerNotes(const std::string& id, std::int64_t shownVersion) {
+    return calls::meeting_store_newer_notes(cloneHandle(), id, shownVersion);
+}
+std::vector<TeamCount> MeetingStore::pendingByTeam() {
+    return calls::meeting_store_pending_by_team(cloneHandle());
+}
+bool MeetingStore::place(const std::string& id, const std::string& teamId,
+                         const std::optional<std::string>& folderId) {
+    return calls::meeting_store_place(cloneHandle(), id, teamId, folderId);
+}
+void MeetingStore::removeFolder(const std::string& id) {
+    calls::meeting_store_remove_folder(cloneHandle(), id);
+}
+bool MeetingStore::replaceFolders(const std::vector<RemoteFolder>& newFolders) {
+    return calls::meeting_store_replace_folders(cloneHandle(), newFolders);
+}
+std::uint32_t MeetingStore::replaceTeams(const std::vector<RemoteTeam>& newTeams) {
+    return calls::meeting_store_replace_teams(cloneHandle(), newTeams);
+}
+void MeetingStore::save(const MeetingRecord& meeting) {
+    calls::meeting_store_save(cloneHandle(), meeting);
+}
+std::vector<RemoteTeam> MeetingStore::teams() {
+    return calls::meeting_store_teams(cloneHandle());
+}
+std::vector<TranscriptLine> MeetingStore::transcript(const std::string& meetingId) {
+    return calls::meeting_store_transcript(cloneHandle(), meetingId);
+}
+void MeetingStore::updateEnhanced(const std::string& id, const std::string& body,
+                                  const utils::Timestamp& editedAt, std::int64_t baseVersion) {
+    calls::meeting_store_update_enhanced(cloneHandle(), id, body, editedAt, baseVersion);
+}
+void MeetingStore::updateNotes(const std::string& id, const std::string& title, const std::string& notes,
+                               const utils::Timestamp& editedAt, std::int64_t baseVersion) {
+    calls::meeting_store_update_notes(cloneHandle(), id, title, notes, editedAt, baseVersion);
+}
+void MeetingStore::upsertFolder(const RemoteFolder& folder) {
+    calls::meeting_store_upsert_folder(cloneHandle(), folder);
+}
+void MeetingStore::wipe() {
+    calls::meeting_store_wipe(cloneHandle());
+}
+ReminderRecord MeetingStore::acceptSuggestion(const std::string& suggestionId, const ReminderDraft& draft) {
+    return calls::meeting_store_accept_suggestion(cloneHandle(), suggestionId, draft);
+}
+void MeetingStore::deleteReminder(const std::string& id) {
+    calls::meeting_store_delete_reminder(cloneHandle(), id);
+}
+void MeetingStore::dismissSuggestion(const std::string& suggestionId) {
+    calls::meeting_store_dismiss_suggestion(cloneHandle(), suggestionId);
+}
+std::vector<ListSuggestionRecord> MeetingStore::listSuggestions() {
+    return calls::meeting_store_list_suggestions(cloneHandle());
+}
+std::vector<ListRecord> MeetingStore::lists() {
+    return calls::meeting_store_lists(cloneHandle());
+}
+std::vector<MoveSuggestionRecord> MeetingStore::moveSuggestions() {
+    return calls::meeting_store_move_suggestions(cloneHandle());
+}
+std::vector<ReminderRecord> MeetingStore::reminders() {
+    return calls::meeting_store_reminders(cloneHandle());
+}
+ReminderRecord MeetingStore::saveReminder(const ReminderDraft& draft) {
+    return calls::meeting_store_save_reminder(cloneHandle(), draft);
+}
+std::vector<SuggestionRecord> MeetingStore::suggestions() {
+    return calls::meeting_store_suggestions(cloneHandle());
+}
+ListRecord MeetingStore::acceptListSuggestion(const std::string& suggestionId, const std::string& listId,
+                                              const std::string& name, const std::string& color) {
+    return calls::meeting_store_accept_list_suggestion(cloneHandle(), suggestionId, listId, name, color);
+}
+void MeetingStore::acceptMoveSuggestion(const std::string& id) {
+    calls::meeting_store_accept_move_suggestion(cloneHandle(), id);
+}
+void MeetingStore::deleteList(const std::string& id) {
+    calls::meeting_store_delete_list(cloneHandle(), id);
+}
+void MeetingStore::dismissListSuggestion(const std::string& suggestionId) {
+    calls::meeting_store_dismiss_list_suggestion(cloneHandle(), suggestionId);
+}
+void MeetingStore::dismissMoveSuggestion(const std::string& id) {
+    calls::meeting_store_dismiss_move_suggestion(cloneHandle(), id);
+}
+ListRecord MeetingStore::saveList(const ListDraft& draft) {
+    return calls::meeting_store_save_list(cloneHandle(), draft);
+}
+
+}  // namespace client_core

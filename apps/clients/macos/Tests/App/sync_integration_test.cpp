@@ -1,0 +1,169 @@
+// The interface through the real library: a MeetingSync on a store in a temporary folder, with a local
+// Core API and the replay live source, calls back through the listener tables; destroying it gives each of
+// its three listener handles back once.
+#include "ClientCore.hpp"
+#include "support/core_api_fake.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace client_core {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kMeeting = "0190A1B2-C3D4-7E5F-8A9B-0C1D2E3F4A5B";
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// The store object as MeetingSync takes it: anything with cloneHandle().
+class StoreHandle {
+  public:
+    explicit StoreHandle(const std::string& path) : handle_(calls::meeting_store_new(path)) {}
+    ~StoreHandle() { calls::meeting_store_free(handle_); }
+    std::uint64_t cloneHandle() const { return calls::meeting_store_clone(handle_); }
+
+  private:
+    std::uint64_t handle_;
+};
+
+class Lines final : public TranscriptListener {
+  public:
+    void line(const TranscriptLine& l) override {
+        std::lock_guard lock(mutex);
+        lines.push_back(l);
+    }
+    std::vector<TranscriptLine> all() {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+    std::mutex mutex;
+    std::vector<TranscriptLine> lines;
+};
+
+class Statuses final : public LiveStatusListener {
+  public:
+    void liveStatus(const std::string& meetingId, LiveStatus status) override {
+        std::lock_guard lock(mutex);
+        seen.emplace_back(meetingId, status);
+    }
+    std::vector<std::pair<std::string, LiveStatus>> all() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    std::mutex mutex;
+    std::vector<std::pair<std::string, LiveStatus>> seen;
+};
+
+class Remote final : public RemoteStatusListener {
+  public:
+    void statusChanged(RemoteStatus s) override {
+        std::lock_guard lock(mutex);
+        statuses.push_back(s);
+    }
+    void meetingsChanged(const std::vector<std::string>&) override {}
+    void notesConflicted(const std::string&, const std::optional<std::string>&,
+                         const std::optional<std::string>&) override {}
+    void enhancedConflicted(const std::string&, const std::optional<std::string>&,
+                            const std::optional<std::string>&) override {}
+    void transcriptReplaced(const std::string&) override {}
+    void enhancedNotesChanged(const std::string&) override {}
+    void meetingRetitled(const std::string&) override {}
+    void foldersChanged() override {}
+    void remindersChanged(const std::vector<std::string>&) override {}
+    std::mutex mutex;
+    std::vector<RemoteStatus> statuses;
+};
+
+TEST(SyncIntegrationTest, ReplayLinesReachTheListenerAndTeardownFreesEachListenerOnce) {
+    test::TempDir dir;
+    const std::string reference =
+        dir.write("reference.jsonl", R"({"channel":"mic","start_ms":0,"end_ms":500,"text":"hello there"})"
+                                     "\n")
+            .string();
+    testing::CoreApiFake core;
+    core.on("PUT", std::string("/meetings/") + kMeeting, testing::Reply::json(200, "{}"));
+
+    const std::size_t maps_before = remoteStatusListenerHandles().size() +
+                                    transcriptListenerHandles().size() + liveStatusListenerHandles().size();
+    std::weak_ptr<Remote> remote_alive;
+    std::weak_ptr<Lines> lines_alive;
+    std::weak_ptr<Statuses> statuses_alive;
+    {
+        StoreHandle store((dir.path() / "pelmoset.sqlite").string());
+        const utils::Timestamp started{1'700'000'000, 0};
+        calls::meeting_store_begin(store.cloneHandle(), kMeeting, "Weekly", started, "team", std::nullopt);
+
+        auto remote = std::make_shared<Remote>();
+        auto lines = std::make_shared<Lines>();
+        auto statuses = std::make_shared<Statuses>();
+        remote_alive = remote;
+        lines_alive = lines;
+        statuses_alive = statuses;
+        auto owned = std::make_unique<MeetingSync>(store, core.base_url(), remote, lines, statuses,
+                                                   LiveSource::replay(reference), "New note");
+        {
+            MeetingSync& sync = *owned;
+            sync.setSession(Session{"session-1", "device-1"});
+            EXPECT_EQ(sync.startMeeting(kMeeting, started, "team"), RemoteStatus::Available);
+
+            // A second of the microphone in 10 ms blocks: the replayed line comes back, interim then final.
+            for (std::uint64_t at = 0; at < 48000; at += 480)
+                EXPECT_TRUE(sync.pushAudio(kMeeting, AudioChannel::Mic, at, std::vector<float>(480, 0.0f)));
+            ASSERT_TRUE(eventually([&] {
+                for (const TranscriptLine& l : lines->all())
+                    if (l.committed) return true;
+                return false;
+            }));
+            const std::vector<TranscriptLine> got = lines->all();
+            const TranscriptLine& last = got.back();
+            EXPECT_EQ(last.meeting_id, kMeeting);
+            EXPECT_EQ(last.channel, AudioChannel::Mic);
+            EXPECT_EQ(last.text, "hello there");
+            EXPECT_TRUE(last.committed);
+            ASSERT_FALSE(statuses->all().empty());
+            EXPECT_EQ(statuses->all().front(),
+                      (std::pair<std::string, LiveStatus>{kMeeting, LiveStatus::Connecting}));
+            {
+                std::lock_guard lock(remote->mutex);
+                // The start's answer reached the status listener too, through its table.
+                EXPECT_NE(
+                    std::find(remote->statuses.begin(), remote->statuses.end(), RemoteStatus::Available),
+                    remote->statuses.end());
+            }
+            EXPECT_TRUE(sync.loadResumptions(kMeeting).empty());
+        }
+        // Our references go; the core's go once its threads have ended.
+        ::testing::internal::CaptureStdout();
+        owned.reset();
+    }
+    EXPECT_TRUE(eventually([&] {
+        return remote_alive.expired() && lines_alive.expired() && statuses_alive.expired();
+    })) << "each listener handle was given back";
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("was missing when it was freed"), std::string::npos)
+        << "no handle was freed twice: " << out;
+    EXPECT_EQ(remoteStatusListenerHandles().size() + transcriptListenerHandles().size() +
+                  liveStatusListenerHandles().size(),
+              maps_before);
+}
+
+TEST(SyncIntegrationTest, ContractVersionAndCoreVersion) {
+    EXPECT_EQ(core_export_contract_version(), 30u);
+    EXPECT_EQ(coreVersion(), "0.6.1");
+}
+
+}  // namespace
+}  // namespace client_core

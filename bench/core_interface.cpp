@@ -1,0 +1,179 @@
+// MeetingStore.list of 10,000 meetings with 2 KB notes: through the core interface (the application's
+// wrapper, the exported entry point, the encoding and the lenient lift) next to the same list read directly
+// from the core's own store object, and both in one run with their ratio.
+#include "MeetingStore.hpp"
+#include "logging/logging.hpp"
+#include "meetings/store.hpp"
+#include "utils/ids.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace meetings = client_core::meetings;
+using client_core::utils::Duration;
+using client_core::utils::Timestamp;
+
+constexpr int kMeetings = 10'000;
+constexpr std::size_t kNotesBytes = 2048;
+
+// One store file with the meetings, opened once directly and once through the interface.
+class Fixture {
+  public:
+    static Fixture& get() {
+        static Fixture fixture;
+        return fixture;
+    }
+    const std::string& error() const { return error_; }
+    meetings::MeetingStore& direct() { return *direct_; }
+    client_core::MeetingStore& interface() { return *interface_; }
+
+  private:
+    Fixture() {
+        fs::create_directories(dir_);
+        const std::string path = (dir_ / "store.sqlite").string();
+        auto opened = meetings::MeetingStore::open(path);
+        if (!opened) {
+            error_ = opened.error().display();
+            return;
+        }
+        direct_ = std::move(opened).value();
+        fill();
+        if (error_.empty()) interface_ = std::make_unique<client_core::MeetingStore>(path);
+    }
+    ~Fixture() {
+        interface_.reset();
+        direct_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void fill() {
+        {
+            auto held = direct_->connection();
+            if (!held) {
+                error_ = held.error().display();
+                return;
+            }
+            (**held).execute_batch("PRAGMA synchronous = OFF");  // the filling is not measured
+        }
+        std::string notes = "# Weekly\n\n";
+        while (notes.size() < kNotesBytes)
+            notes += "- a point someone made, with **emphasis** and a [link](x)\n";
+        notes.resize(kNotesBytes);
+        const std::string team = client_core::utils::ids::new_id();
+        for (int i = 0; i < kMeetings; ++i) {
+            meetings::MeetingRecord m;
+            m.id = client_core::utils::ids::new_id();
+            m.title = "Meeting " + std::to_string(i);
+            m.started_at = Timestamp{1'700'000'000 + i * 3600LL, 0};
+            m.ended_at = Timestamp{m.started_at.seconds + 1800, 0};
+            m.duration = Duration{1800, 0};
+            m.notes = notes;
+            m.notes[kNotesBytes - 1] = static_cast<char>('a' + i % 26);
+            m.team_id = team;
+            m.utc_offset_minutes = 60;
+            auto begun = direct_->begin(m.id, m.title, m.started_at, m.team_id, m.utc_offset_minutes);
+            if (!begun) {
+                error_ = begun.error().display();
+                return;
+            }
+            auto saved = direct_->save(m);
+            if (!saved) {
+                error_ = saved.error().display();
+                return;
+            }
+        }
+    }
+
+    fs::path dir_ =
+        fs::temp_directory_path() / ("pelmoset-bench-interface-" + client_core::utils::ids::new_id());
+    std::shared_ptr<meetings::MeetingStore> direct_;
+    std::unique_ptr<client_core::MeetingStore> interface_;
+    std::string error_;
+};
+
+bool ready(benchmark::State& state) {
+    if (Fixture::get().error().empty()) return true;
+    state.SkipWithError(Fixture::get().error().c_str());
+    return false;
+}
+
+void BM_ListDirect(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        auto listed = Fixture::get().direct().list();
+        if (!listed || listed->size() != kMeetings) {
+            state.SkipWithError("the direct list failed");
+            break;
+        }
+        benchmark::DoNotOptimize(listed->data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMeetings);
+}
+BENCHMARK(BM_ListDirect)->Unit(benchmark::kMillisecond);
+
+void BM_ListThroughInterface(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        auto listed = Fixture::get().interface().list();
+        if (listed.size() != kMeetings) {
+            state.SkipWithError("the list through the interface failed");
+            break;
+        }
+        benchmark::DoNotOptimize(listed.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMeetings);
+}
+BENCHMARK(BM_ListThroughInterface)->Unit(benchmark::kMillisecond);
+
+// Both lists in every iteration, the time reported being the interface's; the counters give each side's
+// mean and their ratio (interface / direct).
+void BM_ListRatio(benchmark::State& state) {
+    if (!ready(state)) return;
+    using Clock = std::chrono::steady_clock;
+    double direct_s = 0, interface_s = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto direct = Fixture::get().direct().list();
+        const auto t1 = Clock::now();
+        auto through = Fixture::get().interface().list();
+        const auto t2 = Clock::now();
+        if (!direct || direct->size() != kMeetings || through.size() != kMeetings) {
+            state.SkipWithError("a list failed");
+            break;
+        }
+        benchmark::DoNotOptimize(direct->data());
+        benchmark::DoNotOptimize(through.data());
+        const double d = std::chrono::duration<double>(t1 - t0).count();
+        const double i = std::chrono::duration<double>(t2 - t1).count();
+        direct_s += d;
+        interface_s += i;
+        state.SetIterationTime(i);
+    }
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || direct_s == 0) return;
+    state.counters["direct_ms"] = direct_s / n * 1e3;
+    state.counters["interface_ms"] = interface_s / n * 1e3;
+    state.counters["ratio"] = interface_s / direct_s;
+}
+BENCHMARK(BM_ListRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Keep the stores' log lines out of the measurements, in both copies of the core.
+    setenv(client_core::logging::kFilterVariable, "off", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

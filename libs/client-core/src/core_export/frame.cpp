@@ -1,0 +1,122 @@
+// The buffer functions, the contract version and the frame's buffer and failure helpers.
+#include "core_export/frame.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace client_core::core_export::frame {
+
+namespace {
+
+// Where empty buffers point: never read, never freed.
+std::uint8_t empty_byte;
+
+std::uint8_t* allocate(std::size_t n, bool zeroed) {
+    if (n == 0) return &empty_byte;
+    void* p = zeroed ? std::calloc(n, 1) : std::malloc(n);
+    if (!p) fatal("memory allocation failed");
+    return static_cast<std::uint8_t*>(p);
+}
+
+}  // namespace
+
+CoreBuffer make_buffer(const std::uint8_t* data, std::size_t len) {
+    CoreBuffer b{len, len, allocate(len, false)};
+    if (len > 0) std::memcpy(b.data, data, len);
+    return b;
+}
+
+const char* buffer_fault(const CoreBuffer& b) {
+    if (b.len > b.capacity) return "buffer length exceeds its capacity";
+    if (b.data == nullptr && (b.capacity != 0 || b.len != 0))
+        return "buffer without data has a non-zero size";
+    return nullptr;
+}
+
+void release_buffer(const CoreBuffer& b) {
+    if (const char* fault = buffer_fault(b)) throw std::invalid_argument(fault);
+    if (b.capacity > 0) std::free(b.data);
+}
+
+OwnedBuffer::~OwnedBuffer() {
+    if (buffer_fault(buffer_) == nullptr && buffer_.capacity > 0) std::free(buffer_.data);
+}
+
+void fail(CoreCallStatus* status, std::string_view text) noexcept {
+    if (!status) return;
+    status->code = CORE_CALL_UNEXPECTED_ERROR;
+    try {
+        status->error_buf = make_buffer(text);
+    } catch (...) {
+    }
+}
+
+void fatal(std::string_view text) noexcept {
+    std::fprintf(stderr, "client_core: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+namespace {
+
+CoreBuffer alloc(std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        throw Failure("buffer size exceeds the largest signed 64-bit size");
+    return {size, size, allocate(static_cast<std::size_t>(size), true)};
+}
+
+CoreBuffer from_bytes(CoreForeignBytes bytes) {
+    if (bytes.len < 0) throw Failure("foreign bytes with a negative length");
+    if (bytes.data == nullptr && bytes.len > 0)
+        throw Failure("foreign bytes without data have a non-zero length");
+    return make_buffer(bytes.data, static_cast<std::size_t>(bytes.len));
+}
+
+CoreBuffer reserve(CoreBuffer b, std::uint64_t additional) {
+    if (const char* fault = buffer_fault(b)) throw Failure(fault);
+    if (b.capacity - b.len >= additional) return b;
+    if (additional > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) - b.len)
+        throw Failure("buffer size exceeds the largest signed 64-bit size");
+    const std::uint64_t capacity = b.len + additional;
+    std::uint8_t* data = allocate(static_cast<std::size_t>(capacity), false);
+    if (b.len > 0) std::memcpy(data, b.data, static_cast<std::size_t>(b.len));
+    if (b.capacity > 0) std::free(b.data);
+    return {capacity, b.len, data};
+}
+
+}  // namespace
+
+}  // namespace client_core::core_export::frame
+
+using namespace client_core::core_export;
+
+extern "C" {
+
+CORE_ABI_EXPORT CoreBuffer core_export_buffer_alloc(uint64_t size, CoreCallStatus* call_status) {
+    return frame::guarded<CoreBuffer>(call_status, [&] { return frame::alloc(size); });
+}
+
+CORE_ABI_EXPORT CoreBuffer core_export_buffer_from_bytes(CoreForeignBytes bytes,
+                                                         CoreCallStatus* call_status) {
+    return frame::guarded<CoreBuffer>(call_status, [&] { return frame::from_bytes(bytes); });
+}
+
+CORE_ABI_EXPORT void core_export_buffer_free(CoreBuffer buffer, CoreCallStatus* call_status) {
+    frame::guarded<void>(call_status, [&] {
+        if (const char* fault = frame::buffer_fault(buffer)) throw frame::Failure(fault);
+        frame::release_buffer(buffer);
+    });
+}
+
+CORE_ABI_EXPORT CoreBuffer core_export_buffer_reserve(CoreBuffer buffer, uint64_t additional,
+                                                      CoreCallStatus* call_status) {
+    return frame::guarded<CoreBuffer>(call_status, [&] { return frame::reserve(buffer, additional); });
+}
+
+CORE_ABI_EXPORT uint32_t core_export_contract_version(void) {
+    return abi::kContractVersion;
+}
+
+}  // extern "C"
