@@ -10,17 +10,19 @@
 
 namespace client_core {
 
+// The maps live for the whole process and are never destroyed: the core's threads may give a listener back
+// while the process exits.
 CoreHandleMap<RemoteStatusListener>& remoteStatusListenerHandles() {
-    static CoreHandleMap<RemoteStatusListener> map;
-    return map;
+    static auto* map = new CoreHandleMap<RemoteStatusListener>;
+    return *map;
 }
 CoreHandleMap<TranscriptListener>& transcriptListenerHandles() {
-    static CoreHandleMap<TranscriptListener> map;
-    return map;
+    static auto* map = new CoreHandleMap<TranscriptListener>;
+    return *map;
 }
 CoreHandleMap<LiveStatusListener>& liveStatusListenerHandles() {
-    static CoreHandleMap<LiveStatusListener> map;
-    return map;
+    static auto* map = new CoreHandleMap<LiveStatusListener>;
+    return *map;
 }
 
 namespace {
