@@ -1,6 +1,7 @@
 // The error of the meeting, account, team and folder operations of the store.
 #pragma once
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -49,6 +50,41 @@ inline std::ostream& operator<<(std::ostream& os, const MeetingStoreError& e) {
 }
 
 // A text in double quotes with quotes, backslashes and control characters escaped (\" \\ \n \r \t \0 \u{1b}).
-std::string debug_quoted(std::string_view text);
+inline std::string debug_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char buf[12];
+                    std::snprintf(buf, sizeof buf, "\\u{%x}", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
 
 }  // namespace client_core::meetings

@@ -36,44 +36,6 @@ using ReminderError = reminders::ReminderError;
 
 namespace store_texts {
 
-// A text as a debug literal: in double quotes, with \" \\ \n \r \t \0 escaped, other control characters as
-// \u{…} and everything else as it is.
-inline std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[12];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 inline std::string_view case_name(MeetingStoreError::Kind kind) {
     switch (kind) {
         case MeetingStoreError::Kind::StorageUnavailable:
@@ -125,13 +87,13 @@ inline std::string_view case_name(ReminderError::Kind kind) {
 // Pelmoset.MeetingStoreError.DiskFull(message: "full")
 inline std::string errorDescription(const MeetingStoreError& e) {
     return "Pelmoset.MeetingStoreError." + std::string(store_texts::case_name(e.kind)) +
-           "(message: " + store_texts::quoted(e.message) + ")";
+           "(message: " + meetings::debug_quoted(e.message) + ")";
 }
 
 // Pelmoset.ReminderError.NameTaken, Pelmoset.ReminderError.Storage("locked")
 inline std::string errorDescription(const ReminderError& e) {
     std::string out = "Pelmoset.ReminderError." + std::string(store_texts::case_name(e.kind));
-    if (e.kind == ReminderError::Kind::Storage) out += "(" + store_texts::quoted(e.storage_message) + ")";
+    if (e.kind == ReminderError::Kind::Storage) out += "(" + meetings::debug_quoted(e.storage_message) + ")";
     return out;
 }
 
