@@ -19,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,26 @@ inline std::string name_of(const api::CoreApiError& error) {
     for (char c : api::debug_text(error))
         if (std::isalnum(static_cast<unsigned char>(c))) out += c;
     return out;
+}
+
+// What a pass or step handed up: none when it went on.
+inline std::optional<api::CoreApiError::Kind> kind_of(const worker::StepResult& result) {
+    if (result) return std::nullopt;
+    return result.error().kind();
+}
+
+// A cycle step's outcome as the tables write it: "goes on" or the cycle's end.
+inline std::string shown(const std::optional<worker::CycleOutcome>& outcome) {
+    return outcome ? worker::debug_text(*outcome) : "goes on";
+}
+
+// A Core API call as the scripted API records it: "<operation> <id>".
+inline std::string call(const char* operation, const std::string& id) {
+    return std::string(operation) + " " + id;
+}
+
+inline bool contains(const std::vector<std::string>& calls, const std::string& text) {
+    return std::find(calls.begin(), calls.end(), text) != calls.end();
 }
 
 // Never opens a session: the live channels wait, no line is ever made.
@@ -250,5 +273,17 @@ class SyncFixture : public ::testing::Test {
     std::shared_ptr<client_core::test::ManualClock> clock_;
     std::shared_ptr<worker::Shared> shared_;
 };
+
+// Rows print as their names in failure messages. In the tests' own unnamed namespace, where their rows
+// are, so that the printer finds it.
+namespace {
+template <typename Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+}  // namespace
 
 }  // namespace sync_test

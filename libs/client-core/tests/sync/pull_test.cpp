@@ -21,28 +21,6 @@ inline constexpr const char* kM4 = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a04";
 constexpr std::uint64_t kServerSeq = std::uint64_t{1} << 40;  // where the server numbers its lines
 constexpr std::int64_t kHour = 3'600'000;
 
-// Rows print as their names in failure messages.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
-
-std::optional<Kind> kind_of(const worker::StepResult& result) {
-    if (result) return std::nullopt;
-    return result.error().kind();
-}
-
-std::string call(const char* operation, const std::string& id) {
-    return std::string(operation) + " " + id;
-}
-
-bool contains(const std::vector<std::string>& calls, const std::string& text) {
-    return std::find(calls.begin(), calls.end(), text) != calls.end();
-}
-
 std::string changed(const std::vector<std::string>& ids) {
     std::string out = "meetings_changed [";
     for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + ids[i];

@@ -15,28 +15,6 @@ using Kind = api::CoreApiError::Kind;
 using Error = api::CoreApiError;
 using client_core::utils::Err;
 
-// Rows print as their names in failure messages.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
-
-std::optional<Kind> kind_of(const worker::StepResult& result) {
-    if (result) return std::nullopt;
-    return result.error().kind();
-}
-
-std::string call(const char* operation, const std::string& id) {
-    return std::string(operation) + " " + id;
-}
-
-bool contains(const std::vector<std::string>& calls, const std::string& text) {
-    return std::find(calls.begin(), calls.end(), text) != calls.end();
-}
-
 // The errors every pass sees, with whether they end the pass.
 struct ErrorRow {
     Error error;
