@@ -234,6 +234,17 @@ class SyncFixture : public ::testing::Test, public client_core::test::StoreRows 
         return out;
     }
 
+    // The line `message` about meeting `id`: once, with `field` reading `value`, or not at all when `value`
+    // is empty. Under ASSERT_NO_FATAL_FAILURE a wrong count ends the test.
+    void expect_logged_field(std::string_view message, const std::string& id, std::string_view field,
+                             const std::string& value) const {
+        const auto found = logged(message, "meeting_id", id);
+        ASSERT_EQ(found.size(), value.empty() ? 0u : 1u);
+        if (!value.empty()) {
+            EXPECT_EQ(found[0].field(field), value);
+        }
+    }
+
     // Another session takes the slot: a call under way has its answer dropped (SessionChanged).
     void change_session() { shared().session_slot->set(api::Session{"session-2", "device-1"}); }
 

@@ -514,11 +514,8 @@ TEST_P(ClosedTranscripts, Outcome) {
                                       ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
                                       : std::vector<std::string>{});
     EXPECT_EQ(logged("transcript not closed yet", "meeting_id", kM1).size(), row.debug_log.empty() ? 0u : 1u);
-    const auto warned = logged("could not fetch the closed transcript", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expect_logged_field("could not fetch the closed transcript", kM1, "error", row.warned));
     EXPECT_EQ(contains(api().calls(), call("transcript", kM2)), row.second_asked);
     EXPECT_EQ(api().calls().front(), call("transcript", kM1)) << "the older end first";
 }
@@ -682,11 +679,7 @@ TEST_P(FetchEnhancedNotes, Outcome) {
 
     EXPECT_EQ(column(kM1, "enhanced_state"), row.stored ? std::optional<std::string>("ready") : std::nullopt);
     EXPECT_EQ(contains(listener().calls(), std::string("enhanced_notes_changed ") + kM1), row.stored);
-    const auto warned = logged("could not fetch enhanced notes", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_logged_field("could not fetch enhanced notes", kM1, "error", row.warned));
     EXPECT_EQ(shared().enhanced_fetch_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("enhanced_notes", kM2)), row.second_asked);
 }
