@@ -5,6 +5,7 @@
 #include "meetings/store.hpp"
 #include "meetings/transcripts.hpp"
 #include "sql/sql.hpp"
+#include "support/store_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ inline Timestamp at_ms(std::int64_t ms) {
     return Timestamp::from_unix_millis(ms);
 }
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::Test, public client_core::test::StoreRows {
   protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -42,11 +43,11 @@ class StoreTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "store.sqlite3").string();
         reopen();
-        raw_ = sql::Connection::open(path_);
+        open_rows(path_);
     }
 
     void TearDown() override {
-        raw_.reset();
+        close_rows();
         store_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -60,32 +61,12 @@ class StoreTest : public ::testing::Test {
     }
 
     mt::MeetingStore& store() { return *store_; }
-    sql::Connection& raw() { return *raw_; }
-
-    void exec(const std::string& text) { raw_->execute_batch(text); }
-    std::int64_t count(const std::string& where_sql) {
-        return *raw_->value<sql::decode::I64>({"SELECT COUNT(*) FROM " + where_sql, {}});
-    }
-    std::optional<std::string> text(const std::string& select_sql, std::vector<sql::Value> binds = {}) {
-        auto v = raw_->value<sql::decode::OptText>({select_sql, std::move(binds)});
-        return v ? *v : std::nullopt;
-    }
-    std::optional<std::int64_t> number(const std::string& select_sql, std::vector<sql::Value> binds = {}) {
-        auto v = raw_->value<sql::decode::OptI64>({select_sql, std::move(binds)});
-        return v ? *v : std::nullopt;
-    }
-    std::optional<std::string> column(const std::string& id, const std::string& col) {
-        return text("SELECT " + col + " FROM meetings WHERE id = ?", {id});
-    }
-    std::optional<std::int64_t> int_column(const std::string& id, const std::string& col) {
-        return number("SELECT " + col + " FROM meetings WHERE id = ?", {id});
-    }
 
     // A meeting row written directly, with the states the test needs.
     void put_meeting(const std::string& id, const std::string& sync_state = "synced",
                      const std::string& capture_state = "stopped", std::int64_t started_ms = 1000,
                      const std::string& team_id = "team") {
-        raw_->run(
+        raw().run(
             {"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
              "capture_state, team_id, notes_sync_state) VALUES (?, 'title', ?, ?, 0, '', ?, ?, ?, 'synced')",
              {id, started_ms, started_ms, sync_state, capture_state, team_id}});
@@ -112,7 +93,6 @@ class StoreTest : public ::testing::Test {
     std::filesystem::path dir_;
     std::string path_;
     std::shared_ptr<mt::MeetingStore> store_;
-    std::unique_ptr<sql::Connection> raw_;
 };
 
 }  // namespace meetings_test

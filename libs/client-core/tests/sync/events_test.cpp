@@ -320,10 +320,6 @@ struct FollowRow {
     std::vector<std::string> events;  // the events dispatched, by name
 };
 
-void PrintTo(const FollowRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class SyncEventsFollowerRows : public EventsTest, public ::testing::WithParamInterface<FollowRow> {};
 
 TEST_P(SyncEventsFollowerRows, Outcome) {

@@ -15,14 +15,18 @@
 #include "support/manual_clock.hpp"
 #include "support/recording_listener.hpp"
 #include "support/scripted_core_api.hpp"
+#include "support/store_rows.hpp"
 #include "sync/worker/shared.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,26 @@ inline std::string name_of(const api::CoreApiError& error) {
     return out;
 }
 
+// What a pass or step handed up: none when it went on.
+inline std::optional<api::CoreApiError::Kind> kind_of(const worker::StepResult& result) {
+    if (result) return std::nullopt;
+    return result.error().kind();
+}
+
+// A cycle step's outcome as the tables write it: "goes on" or the cycle's end.
+inline std::string shown(const std::optional<worker::CycleOutcome>& outcome) {
+    return outcome ? worker::debug_text(*outcome) : "goes on";
+}
+
+// A Core API call as the scripted API records it: "<operation> <id>".
+inline std::string call(const char* operation, const std::string& id) {
+    return std::string(operation) + " " + id;
+}
+
+inline bool contains(const std::vector<std::string>& calls, const std::string& text) {
+    return std::find(calls.begin(), calls.end(), text) != calls.end();
+}
+
 // Never opens a session: the live channels wait, no line is ever made.
 class ClosedTranscriber final : public client_core::live::LiveTranscriber {
   public:
@@ -78,7 +102,8 @@ class ClosedConnector final : public client_core::audio::socket::Connector {
     }
 };
 
-class SyncFixture : public ::testing::Test {
+// Rows are read and arranged through StoreRows, a second connection to the store's file.
+class SyncFixture : public ::testing::Test, public client_core::test::StoreRows {
   public:
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -90,7 +115,7 @@ class SyncFixture : public ::testing::Test {
         auto opened = mt::MeetingStore::open(path, [this] { return now_ms.load(); });
         ASSERT_TRUE(opened) << opened.error();
         store_ = std::move(*opened);
-        raw_ = sql::Connection::open(path);
+        open_rows(path);
 
         api_ = std::make_shared<ScriptedCoreApi>();
         listener_ = std::make_shared<RecordingListener>();
@@ -125,7 +150,7 @@ class SyncFixture : public ::testing::Test {
     void TearDown() override {
         if (shared_ && shared_->live) shared_->live->shutdown();
         shared_.reset();
-        raw_.reset();
+        close_rows();
         store_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -137,7 +162,6 @@ class SyncFixture : public ::testing::Test {
     ScriptedCoreApi& api() { return *api_; }
     RecordingListener& listener() { return *listener_; }
     client_core::test::ManualClock& clock() { return *clock_; }
-    sql::Connection& raw() { return *raw_; }
 
     // A meeting of this machine that is recording (pending, not yet open on the server).
     void begin_meeting(const std::string& id, std::int64_t started_ms = 1'700'000'000'000,
@@ -168,7 +192,7 @@ class SyncFixture : public ::testing::Test {
     // A meeting row written directly: ended, with the given states, notes and placement synced.
     void put_meeting(const std::string& id, std::int64_t started_ms, const std::string& sync_state = "synced",
                      const std::string& capture_state = "stopped", const std::string& team_id = kTeam) {
-        raw_->run(
+        raw().run(
             {"INSERT INTO meetings (id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, "
              "capture_state, team_id, notes_sync_state, placement_sync_state) "
              "VALUES (?, 'Standup', ?, ?, 60000, '', ?, ?, ?, 'synced', 'synced')",
@@ -176,7 +200,7 @@ class SyncFixture : public ::testing::Test {
     }
     // UPDATE meetings SET <assignments> WHERE id = <id>.
     void update(const std::string& id, const std::string& assignments) {
-        raw_->run({"UPDATE meetings SET " + assignments + " WHERE id = ?", {id}});
+        raw().run({"UPDATE meetings SET " + assignments + " WHERE id = ?", {id}});
     }
     // The signed-in person's account as the store keeps it.
     void adopt_account(const std::string& person_id) {
@@ -197,30 +221,6 @@ class SyncFixture : public ::testing::Test {
             "DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update; "
             "DROP TRIGGER IF EXISTS refuse_delete;");
     }
-    // Every store operation on the meetings table fails until restore_table().
-    void hide_table() { exec("ALTER TABLE meetings RENAME TO meetings_hidden"); }
-    void restore_table() { exec("ALTER TABLE meetings_hidden RENAME TO meetings"); }
-
-    // Row inspection and arrangement through a second connection.
-    void exec(const std::string& text) { raw_->execute_batch(text); }
-    std::int64_t count(const std::string& from_where_sql) {
-        return *raw_->value<sql::decode::I64>({"SELECT COUNT(*) FROM " + from_where_sql, {}});
-    }
-    std::optional<std::string> text(const std::string& select_sql, std::vector<sql::Value> binds = {}) {
-        auto v = raw_->value<sql::decode::OptText>({select_sql, std::move(binds)});
-        return v ? *v : std::nullopt;
-    }
-    std::optional<std::int64_t> number(const std::string& select_sql, std::vector<sql::Value> binds = {}) {
-        auto v = raw_->value<sql::decode::OptI64>({select_sql, std::move(binds)});
-        return v ? *v : std::nullopt;
-    }
-    std::optional<std::string> column(const std::string& id, const std::string& col) {
-        return text("SELECT " + col + " FROM meetings WHERE id = ?", {id});
-    }
-    std::optional<std::int64_t> int_column(const std::string& id, const std::string& col) {
-        return number("SELECT " + col + " FROM meetings WHERE id = ?", {id});
-    }
-
     // Log lines of the worker's target with this message.
     std::vector<client_core::logging::Event> logged(std::string_view message) const {
         return log.find(message, worker::kLogTarget);
@@ -234,6 +234,17 @@ class SyncFixture : public ::testing::Test {
         return out;
     }
 
+    // The line `message` about meeting `id`: once, with `field` reading `value`, or not at all when `value`
+    // is empty. Under ASSERT_NO_FATAL_FAILURE a wrong count ends the test.
+    void expect_logged_field(std::string_view message, const std::string& id, std::string_view field,
+                             const std::string& value) const {
+        const auto found = logged(message, "meeting_id", id);
+        ASSERT_EQ(found.size(), value.empty() ? 0u : 1u);
+        if (!value.empty()) {
+            EXPECT_EQ(found[0].field(field), value);
+        }
+    }
+
     // Another session takes the slot: a call under way has its answer dropped (SessionChanged).
     void change_session() { shared().session_slot->set(api::Session{"session-2", "device-1"}); }
 
@@ -244,11 +255,22 @@ class SyncFixture : public ::testing::Test {
   private:
     std::filesystem::path dir_;
     std::shared_ptr<mt::MeetingStore> store_;
-    std::unique_ptr<sql::Connection> raw_;
     std::shared_ptr<ScriptedCoreApi> api_;
     std::shared_ptr<RecordingListener> listener_;
     std::shared_ptr<client_core::test::ManualClock> clock_;
     std::shared_ptr<worker::Shared> shared_;
 };
+
+// Rows print as their names in failure messages. In the tests' own unnamed namespace, where their rows
+// are, so that the printer finds it.
+namespace {
+template <typename Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+}  // namespace
 
 }  // namespace sync_test

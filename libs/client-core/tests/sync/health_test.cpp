@@ -8,10 +8,6 @@ namespace {
 
 using worker::CycleOutcome;
 
-std::string shown(const std::optional<CycleOutcome>& outcome) {
-    return outcome ? worker::debug_text(*outcome) : "goes on";
-}
-
 struct VersionRow {
     const char* minimum;
     bool met;

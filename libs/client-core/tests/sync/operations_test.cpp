@@ -669,9 +669,9 @@ TEST_F(SyncOperations, ResumptionsComeInTheirOrderOrEmptyOnAStoreFailure) {
     put_meeting(kM1, 1'700'000'000'000);
     ASSERT_TRUE(store().add_resumption(kM1, {{2, 96'000}, {1, 48'000}}));
     EXPECT_EQ(sync_->load_resumptions(kM1), (std::vector<mt::ResumptionMark>{{1, 48'000}, {2, 96'000}}));
-    exec("ALTER TABLE resumptions RENAME TO resumptions_hidden");
+    hide_table("resumptions");
     EXPECT_TRUE(sync_->load_resumptions(kM1).empty());
-    exec("ALTER TABLE resumptions_hidden RENAME TO resumptions");
+    restore_table("resumptions");
     auto warned = logged("could not read the resumptions");
     ASSERT_EQ(warned.size(), 1u);
     EXPECT_EQ(warned[0].level, Level::Warn);

@@ -21,28 +21,6 @@ inline constexpr const char* kM4 = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a04";
 constexpr std::uint64_t kServerSeq = std::uint64_t{1} << 40;  // where the server numbers its lines
 constexpr std::int64_t kHour = 3'600'000;
 
-// Rows print as their names in failure messages.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
-
-std::optional<Kind> kind_of(const worker::StepResult& result) {
-    if (result) return std::nullopt;
-    return result.error().kind();
-}
-
-std::string call(const char* operation, const std::string& id) {
-    return std::string(operation) + " " + id;
-}
-
-bool contains(const std::vector<std::string>& calls, const std::string& text) {
-    return std::find(calls.begin(), calls.end(), text) != calls.end();
-}
-
 std::string changed(const std::vector<std::string>& ids) {
     std::string out = "meetings_changed [";
     for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + ids[i];
@@ -536,11 +514,8 @@ TEST_P(ClosedTranscripts, Outcome) {
                                       ? std::vector<std::string>{std::string("transcript_replaced ") + kM1}
                                       : std::vector<std::string>{});
     EXPECT_EQ(logged("transcript not closed yet", "meeting_id", kM1).size(), row.debug_log.empty() ? 0u : 1u);
-    const auto warned = logged("could not fetch the closed transcript", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expect_logged_field("could not fetch the closed transcript", kM1, "error", row.warned));
     EXPECT_EQ(contains(api().calls(), call("transcript", kM2)), row.second_asked);
     EXPECT_EQ(api().calls().front(), call("transcript", kM1)) << "the older end first";
 }
@@ -704,11 +679,7 @@ TEST_P(FetchEnhancedNotes, Outcome) {
 
     EXPECT_EQ(column(kM1, "enhanced_state"), row.stored ? std::optional<std::string>("ready") : std::nullopt);
     EXPECT_EQ(contains(listener().calls(), std::string("enhanced_notes_changed ") + kM1), row.stored);
-    const auto warned = logged("could not fetch enhanced notes", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_logged_field("could not fetch enhanced notes", kM1, "error", row.warned));
     EXPECT_EQ(shared().enhanced_fetch_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("enhanced_notes", kM2)), row.second_asked);
 }

@@ -15,28 +15,6 @@ using Kind = api::CoreApiError::Kind;
 using Error = api::CoreApiError;
 using client_core::utils::Err;
 
-// Rows print as their names in failure messages.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
-
-std::optional<Kind> kind_of(const worker::StepResult& result) {
-    if (result) return std::nullopt;
-    return result.error().kind();
-}
-
-std::string call(const char* operation, const std::string& id) {
-    return std::string(operation) + " " + id;
-}
-
-bool contains(const std::vector<std::string>& calls, const std::string& text) {
-    return std::find(calls.begin(), calls.end(), text) != calls.end();
-}
-
 // The errors every pass sees, with whether they end the pass.
 struct ErrorRow {
     Error error;
@@ -199,11 +177,7 @@ TEST_P(PushNotes, Outcome) {
     if (row.sent_log) {
         EXPECT_EQ(sent[0].field("version"), "5");
     }
-    const auto warned = logged("could not send notes", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_logged_field("could not send notes", kM1, "error", row.warned));
     EXPECT_EQ(shared().notes_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("put_notes", kM2)), row.second_sent);
     EXPECT_EQ(column(kM2, "notes_sync_state"), row.second_sent ? "synced" : "pending");
@@ -422,11 +396,8 @@ TEST_P(PushEnhancedEdits, Outcome) {
             EXPECT_EQ(found[0].field("version"), "4");
         }
     }
-    const auto warned = logged("could not send the enhanced edit", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expect_logged_field("could not send the enhanced edit", kM1, "error", row.warned));
     EXPECT_EQ(shared().enhanced_edit_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("put_enhanced", kM2)), row.second_sent);
     EXPECT_EQ(listener().calls(), row.listener);
@@ -668,16 +639,9 @@ TEST_P(PushPlacements, Outcome) {
         EXPECT_EQ(column(kM1, "team_id"), row.team);
         EXPECT_EQ(column(kM1, "folder_id"), row.folder);
     }
-    const auto refused = logged("placement refused; the next pull restores it", "meeting_id", kM1);
-    ASSERT_EQ(refused.size(), row.refused.empty() ? 0u : 1u);
-    if (!row.refused.empty()) {
-        EXPECT_EQ(refused[0].field("status"), row.refused);
-    }
-    const auto warned = logged("could not send a placement", "meeting_id", kM1);
-    ASSERT_EQ(warned.size(), row.warned.empty() ? 0u : 1u);
-    if (!row.warned.empty()) {
-        EXPECT_EQ(warned[0].field("error"), row.warned);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expect_logged_field("placement refused; the next pull restores it", kM1, "status", row.refused));
+    ASSERT_NO_FATAL_FAILURE(expect_logged_field("could not send a placement", kM1, "error", row.warned));
     EXPECT_EQ(shared().placements_table.count(kM1), row.warned.empty() ? 0u : 1u);
     EXPECT_EQ(contains(api().calls(), call("place", kM2)), row.second_sent);
     EXPECT_EQ(column(kM2, "placement_sync_state"), row.second_sent ? "synced" : "pending");

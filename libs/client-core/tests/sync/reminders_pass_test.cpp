@@ -127,10 +127,6 @@ struct Row {
     std::function<void(ReminderPass&)> check;
 };
 
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ReminderPass : public SyncFixture {
   public:
     void SetUp() override {

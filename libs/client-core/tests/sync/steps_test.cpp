@@ -9,10 +9,6 @@ using client_core::utils::Err;
 using worker::CycleOutcome;
 using E = api::CoreApiError;
 
-std::string shown(const std::optional<CycleOutcome>& outcome) {
-    return outcome ? worker::debug_text(*outcome) : "goes on";
-}
-
 mt::RemoteFolder folder(const std::string& id, const std::string& name = "Planning") {
     return mt::RemoteFolder{id, kTeam, name, 0x336699};
 }

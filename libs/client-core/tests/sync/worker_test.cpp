@@ -386,9 +386,9 @@ TEST_F(SyncWorker, AStoreThatCannotListTheEndsMakesTheCycleUnavailableAfterTheRe
     start(false);
     sync_->set_session(session);
     // Meeting starts and ends read the meetings table; the reminders pass runs before the ends.
-    exec("ALTER TABLE meetings RENAME TO meetings_hidden");
+    hide_table();
     EXPECT_EQ(state().cycle(session), worker::CycleOutcome::unavailable());
-    exec("ALTER TABLE meetings_hidden RENAME TO meetings");
+    restore_table();
     auto calls = core_->calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "folders"), calls.end());
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "list_meetings"), calls.end());
