@@ -28,6 +28,13 @@ MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::C
 StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string& path, utils::Clock clock) {
     logging::init();
 
+    // SQLite reads a path only up to its first NUL, which would open another file than the one named.
+    if (path.find('\0') != std::string::npos) {
+        logging::error(kLogTarget, "could not open the meeting store");
+        return utils::Err{
+            MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, "unable to open database file"}};
+    }
+
     std::unique_ptr<sql::Connection> conn;
     try {
         conn = sql::Connection::open(path);

@@ -62,6 +62,19 @@ TEST(StoreOpen, FileThatIsNoDatabaseIsCorruptedAndLeftAsItWas) {
     EXPECT_EQ(read_bytes(path), garbage);
 }
 
+TEST(StoreOpen, PathWithANulIsRefusedAndOpensNothing) {
+    TempDir dir;
+    const auto prefix = (dir.path() / "store.db").string();
+    const std::string path = prefix + std::string("\0-other", 7);
+
+    logging::Capture capture;
+    auto opened = meetings::MeetingStore::open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, Kind::StorageUnavailable);
+    EXPECT_EQ(capture.find("could not open the meeting store", "client_core::meetings").size(), 1u);
+    EXPECT_FALSE(fs::exists(prefix));
+}
+
 TEST(StoreOpen, PathInAMissingFolderIsStorageUnavailable) {
     TempDir dir;
     auto path = (dir.path() / "missing" / "folder" / "store.db").string();
