@@ -14,11 +14,8 @@
 namespace {
 
 using namespace client_core;
-namespace codec = client_core::core_export::codec;
-using codec::DecodeError;
-using codec::Side;
+using core_export::codec::DecodeError;
 using abi_bytes::Bytes;
-
 using abi_bytes::hex;
 using test::lift;
 using test::lift_failure;

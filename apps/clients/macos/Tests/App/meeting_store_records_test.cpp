@@ -18,13 +18,10 @@
 namespace {
 
 using namespace client_core;
-namespace codec = client_core::core_export::codec;
-using codec::DecodeError;
-using codec::Side;
+using core_export::codec::DecodeError;
 using abi_bytes::Bytes;
 using client_core::utils::Duration;
 using client_core::utils::Timestamp;
-
 using abi_bytes::be32;
 using abi_bytes::be64;
 using abi_bytes::cat;
