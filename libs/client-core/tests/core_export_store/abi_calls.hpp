@@ -25,6 +25,12 @@ using client_core::abi_bytes::buffer;
 using client_core::abi_bytes::take;
 using client_core::abi_bytes::text_arg;
 
+// The value that fills the whole buffer, read as the core reads it.
+template <typename T>
+T strict(const Bytes& bytes) {
+    return codec::read_whole<T>(bytes.data(), bytes.size(), codec::Side::Core);
+}
+
 // An encoded argument.
 template <typename T>
 CoreBuffer value_arg(const T& value) {
