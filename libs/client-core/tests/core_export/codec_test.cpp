@@ -1,6 +1,7 @@
 // The interface's byte encoding on both sides: worked byte vectors, the core's strict reading with its
 // failure texts, the application's lenient reading.
 #include "core_export/codec.hpp"
+#include "support/abi_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@ namespace {
 using namespace client_core::core_export::codec;
 using client_core::utils::Duration;
 using client_core::utils::Timestamp;
-using Bytes = std::vector<std::uint8_t>;
+using client_core::abi_bytes::Bytes;
+using client_core::abi_bytes::decode_failure;
 
 template <typename T>
 T read_as(const Bytes& b, Side side) {
     return read_whole<T>(b.data(), b.size(), side);
-}
-
-template <typename T>
-DecodeError fail_as(const Bytes& b, Side side) {
-    try {
-        (void)read_as<T>(b, side);
-    } catch (const DecodeError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "read succeeded";
-    return {};
 }
 
 TEST(CodecTest, WorkedVectorsWriteAndReadOnBothSides) {
@@ -81,7 +72,7 @@ TEST(CodecTest, TimestampsAndDurationsInSignAndMagnitudeForm) {
     EXPECT_EQ(read_as<Duration>(Bytes{0, 0, 0, 0, 0, 0, 0, 1, 0x59, 0x68, 0x2F, 0}, Side::Core),
               (Duration{2, 500'000'000}));
     // Seconds that overflow with the carry stop the core's read.
-    const DecodeError overflow = fail_as<Duration>(
+    const DecodeError overflow = decode_failure<Duration>(
         Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x59, 0x68, 0x2F, 0}, Side::Core);
     EXPECT_EQ(overflow.kind, DecodeError::Kind::OutOfRange);
 }
@@ -119,52 +110,52 @@ TEST(CodecTest, CoreReadsStrictlyWithItsFailureTexts) {
          {0, 0, 3},
          DecodeError::Kind::BufferOverflow,
          "not enough bytes remaining in buffer (3 < 4)",
-         [](const Bytes& b) { return fail_as<std::int32_t>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::int32_t>(b, Side::Core); }},
         {"left over",
          {0, 0, 0, 1, 0},
          DecodeError::Kind::IncompleteData,
          "junk data left in buffer after lifting (count: 1)",
-         [](const Bytes& b) { return fail_as<std::int32_t>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::int32_t>(b, Side::Core); }},
         {"boolean 2",
          {2},
          DecodeError::Kind::UnexpectedBoolean,
          "unexpected byte for Boolean",
-         [](const Bytes& b) { return fail_as<bool>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<bool>(b, Side::Core); }},
         {"tag 2",
          {2},
          DecodeError::Kind::UnexpectedOptionalTag,
          "unexpected tag byte for Option",
-         [](const Bytes& b) { return fail_as<std::optional<std::string>>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::optional<std::string>>(b, Side::Core); }},
         {"text past end",
          {0, 0, 0, 10, 1, 2, 3, 4, 5},
          DecodeError::Kind::BufferOverflow,
          "not enough bytes remaining in buffer (5 < 10)",
-         [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::string>(b, Side::Core); }},
         {"negative text",
          {0xFF, 0xFF, 0xFF, 0xFF},
          DecodeError::Kind::NegativeCount,
          "out of range integral type conversion attempted",
-         [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::string>(b, Side::Core); }},
         {"negative sequence",
          {0x80, 0, 0, 0},
          DecodeError::Kind::NegativeCount,
          "out of range integral type conversion attempted",
-         [](const Bytes& b) { return fail_as<std::vector<std::uint8_t>>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::vector<std::uint8_t>>(b, Side::Core); }},
         {"bad utf-8",
          {0, 0, 0, 2, 0xFF, 0x41},
          DecodeError::Kind::InvalidUtf8,
          "invalid utf-8 sequence of 1 bytes from index 0",
-         [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::string>(b, Side::Core); }},
         {"cut utf-8",
          {0, 0, 0, 3, 0x41, 0xE2, 0x82},
          DecodeError::Kind::InvalidUtf8,
          "incomplete utf-8 byte sequence from index 1",
-         [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::string>(b, Side::Core); }},
         {"surrogate",
          {0, 0, 0, 3, 0xED, 0xA0, 0x80},
          DecodeError::Kind::InvalidUtf8,
          "invalid utf-8 sequence of 1 bytes from index 0",
-         [](const Bytes& b) { return fail_as<std::string>(b, Side::Core); }},
+         [](const Bytes& b) { return decode_failure<std::string>(b, Side::Core); }},
 
     };
     for (const Case& c : cases) {
@@ -175,8 +166,9 @@ TEST(CodecTest, CoreReadsStrictlyWithItsFailureTexts) {
         EXPECT_EQ(e.message, c.message);
     }
     // A huge count with one byte behind it fails on the second element, without reserving for the count.
-    EXPECT_EQ((fail_as<std::vector<std::uint8_t>>(Bytes{0x7F, 0xFF, 0xFF, 0xFF, 1}, Side::Core).message),
-              "not enough bytes remaining in buffer (0 < 1)");
+    EXPECT_EQ(
+        (decode_failure<std::vector<std::uint8_t>>(Bytes{0x7F, 0xFF, 0xFF, 0xFF, 1}, Side::Core).message),
+        "not enough bytes remaining in buffer (0 < 1)");
 }
 
 TEST(CodecTest, ApplicationReadsLeniently) {
@@ -197,9 +189,10 @@ TEST(CodecTest, ApplicationReadsLeniently) {
     EXPECT_EQ(repair_utf8(std::string_view("h\xC3\xA9llo \xF0\x9F\x98\x80")),
               "h\xC3\xA9llo \xF0\x9F\x98\x80");
     // The optional tag is checked on both sides.
-    EXPECT_EQ((fail_as<std::optional<std::string>>(Bytes{2}, Side::App).kind),
+    EXPECT_EQ((decode_failure<std::optional<std::string>>(Bytes{2}, Side::App).kind),
               DecodeError::Kind::UnexpectedOptionalTag);
-    EXPECT_EQ((fail_as<std::uint64_t>(Bytes(7, 0), Side::App).kind), DecodeError::Kind::BufferOverflow);
+    EXPECT_EQ((decode_failure<std::uint64_t>(Bytes(7, 0), Side::App).kind),
+              DecodeError::Kind::BufferOverflow);
 }
 
 TEST(CodecTest, WriterRefusesCountsBeyondSigned32Bits) {

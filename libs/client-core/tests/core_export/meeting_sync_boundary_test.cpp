@@ -2,6 +2,7 @@
 // temporary folder and a local Core API: what crosses, what fails to decode, and what the constructor gives
 // back when an argument fails.
 #include "core_export/client_core_abi.h"
+#include "support/abi_bytes.hpp"
 #include "support/core_api_fake.hpp"
 #include "support/temp_dir.hpp"
 
@@ -17,27 +18,11 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-CoreBuffer buffer(const Bytes& b) {
-    CoreCallStatus s{};
-    CoreBuffer out = core_export_buffer_from_bytes({static_cast<std::int32_t>(b.size()), b.data()}, &s);
-    EXPECT_EQ(s.code, 0);
-    return out;
-}
-CoreBuffer text(std::string_view t) {
-    return buffer(Bytes(t.begin(), t.end()));
-}
-Bytes take(CoreBuffer b) {
-    Bytes out(b.data, b.data + b.len);
-    CoreCallStatus s{};
-    core_export_buffer_free(b, &s);
-    return out;
-}
-std::string take_text(CoreBuffer b) {
-    const Bytes out = take(b);
-    return std::string(out.begin(), out.end());
-}
+using client_core::abi_bytes::buffer;
+using client_core::abi_bytes::Bytes;
+using client_core::abi_bytes::take;
+using client_core::abi_bytes::take_text;
+using client_core::abi_bytes::text_arg;
 
 std::mutex freed_mutex;
 std::vector<std::uint64_t> freed;
@@ -91,7 +76,7 @@ class MeetingSyncBoundaryTest : public ::testing::Test {
             freed.clear();
         }
         CoreCallStatus s{};
-        store = core_export_meeting_store_new(text((dir.path() / "pelmoset.sqlite").string()), &s);
+        store = core_export_meeting_store_new(text_arg((dir.path() / "pelmoset.sqlite").string()), &s);
         ASSERT_EQ(s.code, 0);
     }
     void TearDown() override {
@@ -103,8 +88,8 @@ class MeetingSyncBoundaryTest : public ::testing::Test {
         return core_export_meeting_store_clone(store, &s);
     }
     std::uint64_t make_sync(const Bytes& live_source, CoreCallStatus* s) {
-        return core_export_meeting_sync_new(store_clone(), text(core.base_url()), 1, 3, 5,
-                                            buffer(live_source), text("New note"), s);
+        return core_export_meeting_sync_new(store_clone(), text_arg(core.base_url()), 1, 3, 5,
+                                            buffer(live_source), text_arg("New note"), s);
     }
     std::uint64_t clone(std::uint64_t h) {
         CoreCallStatus s{};
@@ -135,7 +120,7 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
 
     // Without a session the transcript cannot be loaded.
     core_export_meeting_sync_set_session(clone(sync), buffer({0}), &s);
-    core_export_meeting_sync_load_transcript(clone(sync), text(meeting), &s);
+    core_export_meeting_sync_load_transcript(clone(sync), text_arg(meeting), &s);
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(take(s.error_buf), (Bytes{0, 0, 0, 1}));
 
@@ -150,23 +135,24 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
               "Failed to convert arg 'session':\njunk data left in buffer after lifting (count: 1)");
     // The local Core API knows no such meeting: Rejected with 404.
     CoreCallStatus rejected{};
-    core_export_meeting_sync_load_transcript(clone(sync), text(meeting), &rejected);
+    core_export_meeting_sync_load_transcript(clone(sync), text_arg(meeting), &rejected);
     EXPECT_EQ(rejected.code, 1);
     EXPECT_EQ(take(rejected.error_buf), (Bytes{0, 0, 0, 3, 0x01, 0x94}));
 
     CoreCallStatus st{};
-    EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text(meeting), &st)),
+    EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text_arg(meeting), &st)),
               (Bytes{0, 0, 0, 0}));
-    (void)core_export_meeting_sync_push_audio(clone(sync), text(meeting), buffer({0, 0, 0, 1}), 0,
+    (void)core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
                                               buffer({0, 0, 0, 0}), &st);
     const Bytes status = take(core_export_meeting_sync_end_meeting(
-        clone(sync), text(meeting), buffer({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), buffer(Bytes(12, 0)), &st));
+        clone(sync), text_arg(meeting), buffer({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), buffer(Bytes(12, 0)),
+        &st));
     EXPECT_EQ(status.size(), 4u);
     EXPECT_EQ(st.code, 0);
 
     // A failing channel stops push_audio before it runs.
     CoreCallStatus bad{};
-    EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text(meeting), buffer({0, 0, 0, 9}), 0,
+    EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 9}), 0,
                                                   buffer({0, 0, 0, 0}), &bad),
               0);
     EXPECT_EQ(bad.code, 2);

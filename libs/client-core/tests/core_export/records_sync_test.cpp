@@ -1,6 +1,7 @@
 // The sync and live records and enumerations in the interface's encoding, as the core reads and writes
 // them: worked byte vectors and the strict reading's failure texts.
 #include "core_export/records_sync.hpp"
+#include "support/abi_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,11 @@ namespace {
 
 using namespace client_core;
 using namespace client_core::core_export::codec;
-using Bytes = std::vector<std::uint8_t>;
+using client_core::abi_bytes::Bytes;
 
 template <typename T>
 std::string failure(const Bytes& b) {
-    try {
-        (void)read_whole<T>(b.data(), b.size(), Side::Core);
-    } catch (const DecodeError& e) {
-        return e.message;
-    }
-    return "read";
+    return client_core::abi_bytes::decode_failure<T>(b, Side::Core).message;
 }
 
 const Bytes kLine = {0, 0, 0, 2, 0x6D, 0x31, 0, 0,    0,    2, 0, 0, 0, 0,    0,    0, 0,

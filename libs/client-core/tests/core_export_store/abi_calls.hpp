@@ -21,32 +21,20 @@ namespace core_export_store_test {
 
 namespace codec = client_core::core_export::codec;
 
-// A core buffer holding a copy of the bytes.
-inline CoreBuffer buffer(const Bytes& bytes) {
-    CoreCallStatus status{};
-    CoreBuffer b = core_export_buffer_from_bytes(
-        CoreForeignBytes{static_cast<std::int32_t>(bytes.size()), bytes.empty() ? nullptr : bytes.data()},
-        &status);
-    EXPECT_EQ(status.code, 0);
-    return b;
+using client_core::abi_bytes::buffer;
+using client_core::abi_bytes::take;
+using client_core::abi_bytes::text_arg;
+
+// The value that fills the whole buffer, read as the core reads it.
+template <typename T>
+T strict(const Bytes& bytes) {
+    return codec::read_whole<T>(bytes.data(), bytes.size(), codec::Side::Core);
 }
-// A text argument: its bare bytes.
-inline CoreBuffer text_arg(std::string_view s) {
-    return buffer(raw(s));
-}
+
 // An encoded argument.
 template <typename T>
 CoreBuffer value_arg(const T& value) {
     return buffer(codec::write_whole(value, codec::Side::Core));
-}
-
-// The buffer's bytes; the buffer is released.
-inline Bytes take(CoreBuffer b) {
-    Bytes out(b.data, b.data + b.len);
-    CoreCallStatus status{};
-    core_export_buffer_free(b, &status);
-    EXPECT_EQ(status.code, 0);
-    return out;
 }
 
 // How a call ended: its status code and, for codes 1 and 2, the error buffer's bytes.

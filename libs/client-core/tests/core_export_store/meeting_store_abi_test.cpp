@@ -25,11 +25,6 @@ const std::string kMeeting1 = "0190a1b2-0000-7000-8000-000000000001";
 const std::string kMeeting2 = "0190a1b2-0000-7000-8000-000000000002";
 const Timestamp kStart{1'700'000'000, 250'000'000};
 
-template <typename T>
-T strict(const Bytes& bytes) {
-    return codec::read_whole<T>(bytes.data(), bytes.size(), codec::Side::Core);
-}
-
 class MeetingStoreAbi : public ::testing::Test {
   protected:
     Outcome begin(const std::string& id, const std::string& team, std::optional<std::int16_t> offset,

@@ -27,13 +27,7 @@ void expect_round_trip(const T& value, const Bytes& bytes) {
 
 template <typename T>
 DecodeError strict_failure(const Bytes& bytes) {
-    try {
-        (void)read_whole<T>(bytes.data(), bytes.size(), Side::Core);
-    } catch (const DecodeError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the read succeeded";
-    return {};
+    return client_core::abi_bytes::decode_failure<T>(bytes, Side::Core);
 }
 
 meetings::MeetingRecord full_meeting() {

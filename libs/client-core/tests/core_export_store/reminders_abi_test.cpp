@@ -26,11 +26,6 @@ const std::string kReminder = "0190a1b2-0000-7000-8000-0000000000e1";
 const std::string kList1 = "0190a1b2-0000-7000-8000-0000000000f1";
 const std::string kList2 = "0190a1b2-0000-7000-8000-0000000000f2";
 
-template <typename T>
-T strict(const Bytes& bytes) {
-    return codec::read_whole<T>(bytes.data(), bytes.size(), codec::Side::Core);
-}
-
 class RemindersAbi : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // release of what was taken, the failure texts, declared errors, handle counts, the buffer functions and the
 // calls into an application's listener table.
 #include "core_export/records_sync.hpp"
+#include "support/abi_bytes.hpp"
 #include "utils/result.hpp"
 
 #include <gtest/gtest.h>
@@ -87,32 +88,15 @@ namespace {
 namespace codec = client_core::core_export::codec;
 using client_core::core_export::probe::alive;
 using client_core::core_export::probe::runs;
-using Bytes = std::vector<std::uint8_t>;
-
-CoreBuffer buffer(const Bytes& b) {
-    CoreCallStatus s{};
-    CoreBuffer out = core_export_buffer_from_bytes({static_cast<std::int32_t>(b.size()), b.data()}, &s);
-    EXPECT_EQ(s.code, 0);
-    return out;
-}
-CoreBuffer text(std::string_view t) {
-    return buffer(Bytes(t.begin(), t.end()));
-}
-Bytes take(CoreBuffer b) {
-    Bytes out(b.data, b.data + b.len);
-    CoreCallStatus s{};
-    core_export_buffer_free(b, &s);
-    EXPECT_EQ(s.code, 0);
-    return out;
-}
-std::string take_text(CoreBuffer b) {
-    const Bytes bytes = take(b);
-    return std::string(bytes.begin(), bytes.end());
-}
+using client_core::abi_bytes::buffer;
+using client_core::abi_bytes::Bytes;
+using client_core::abi_bytes::take;
+using client_core::abi_bytes::take_text;
+using client_core::abi_bytes::text_arg;
 
 std::uint64_t make_probe(const std::string& name) {
     CoreCallStatus s{};
-    const std::uint64_t h = core_export_probe_new(text(name), &s);
+    const std::uint64_t h = core_export_probe_new(text_arg(name), &s);
     EXPECT_EQ(s.code, 0);
     return h;
 }
@@ -152,7 +136,7 @@ TEST_F(FrameTest, HandlesAreEvenCountedAndDestroyedWithTheirLastReference) {
 
 TEST_F(FrameTest, ConstructorReportsItsDeclaredError) {
     CoreCallStatus s{};
-    EXPECT_EQ(core_export_probe_new(text(""), &s), 0u);
+    EXPECT_EQ(core_export_probe_new(text_arg(""), &s), 0u);
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(take(s.error_buf), (Bytes{0, 0, 0, 3, 0x01, 0x94}));
 }
@@ -201,7 +185,8 @@ TEST_F(FrameTest, FirstFailingArgumentStopsTheCallAndReleasesTheRest) {
         const std::uint64_t other = make_probe("b");
         runs = 0;
         CoreCallStatus s{};
-        CoreBuffer out = core_export_probe_combine(self, text("x"), c.flag, buffer(c.channel), 3, other, &s);
+        CoreBuffer out =
+            core_export_probe_combine(self, text_arg("x"), c.flag, buffer(c.channel), 3, other, &s);
         EXPECT_EQ(s.code, 2);
         EXPECT_EQ(out.len, 0u);
         EXPECT_EQ(take_text(s.error_buf), c.message);
@@ -370,7 +355,7 @@ void record(const char* name, std::initializer_list<CoreBuffer> buffers, CoreCal
     for (const CoreBuffer& b : buffers) r.args.push_back(take(b));
     if (r.answer_code != 0) {
         status->code = r.answer_code;
-        status->error_buf = text(r.answer_text);
+        status->error_buf = text_arg(r.answer_text);
     }
 }
 

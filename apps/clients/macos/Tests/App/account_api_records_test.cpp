@@ -1,12 +1,12 @@
 // The account records, the provider, the end reason and the account error on the application side: the
 // shared byte layouts read leniently, whole failures, equality, hashing and the error's description.
 #include "AccountRecords.hpp"
+#include "records_codec.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,47 +14,12 @@
 namespace {
 
 using namespace client_core;
-namespace codec = client_core::core_export::codec;
-using codec::DecodeError;
-using codec::Side;
-using Bytes = std::vector<std::uint8_t>;
-
-// "00 0A,ff" → {0x00, 0x0A, 0xFF}; blanks and commas are ignored.
-Bytes hex(std::string_view text) {
-    Bytes out;
-    int high = -1;
-    for (char c : text) {
-        if (c == ' ' || c == ',') continue;
-        const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        if (d < 0 || d > 15) throw std::invalid_argument("not a hex digit");
-        if (high < 0) {
-            high = d;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high * 16 + d));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-template <typename T>
-T lift(const Bytes& b) {
-    return codec::read_whole<T>(b.data(), b.size(), Side::App);
-}
-template <typename T>
-Bytes lower(const T& v) {
-    return codec::write_whole(v, Side::App);
-}
-template <typename T>
-DecodeError::Kind lift_failure(const Bytes& b) {
-    try {
-        (void)lift<T>(b);
-    } catch (const DecodeError& e) {
-        return e.kind;
-    }
-    ADD_FAILURE() << "the bytes lifted";
-    return DecodeError::Kind::OutOfRange;
-}
+using core_export::codec::DecodeError;
+using abi_bytes::Bytes;
+using abi_bytes::hex;
+using test::lift;
+using test::lift_failure;
+using test::lower;
 
 const RemotePerson kPerson{"p", "A", "a@x", 0x112233};
 const std::string kPersonHex = "00000001 70, 00000001 41, 00000003 61 40 78, 00112233";

@@ -2,6 +2,7 @@
 // objects, and listener calls through the core's proxies into the application's tables while handles of
 // the same listener are cloned and freed. Meant for AddressSanitizer and ThreadSanitizer.
 #include "ClientCore.hpp"
+#include "quiet_listeners.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,11 @@ namespace {
 constexpr int kThreads = 4;
 constexpr int kRounds = 150;
 
-class Counting final : public RemoteStatusListener {
+using test::QuietLines;
+using test::QuietLive;
+using test::StoreHandle;
+
+class Counting final : public test::QuietRemoteStatus {
   public:
     std::atomic<int> statuses{0};
     std::atomic<int> meetings{0};
@@ -25,31 +30,6 @@ class Counting final : public RemoteStatusListener {
     void meetingsChanged(const std::vector<std::string>& ids) override {
         meetings += static_cast<int>(ids.size());
     }
-    void notesConflicted(const std::string&, const std::optional<std::string>&,
-                         const std::optional<std::string>&) override {}
-    void enhancedConflicted(const std::string&, const std::optional<std::string>&,
-                            const std::optional<std::string>&) override {}
-    void transcriptReplaced(const std::string&) override {}
-    void enhancedNotesChanged(const std::string&) override {}
-    void meetingRetitled(const std::string&) override {}
-    void foldersChanged() override {}
-    void remindersChanged(const std::vector<std::string>&) override {}
-};
-
-class Quiet final : public TranscriptListener {
-  public:
-    void line(const TranscriptLine&) override {}
-};
-class QuietStatus final : public LiveStatusListener {
-  public:
-    void liveStatus(const std::string&, LiveStatus) override {}
-};
-
-struct Store {
-    explicit Store(const std::string& path) : handle(calls::meeting_store_new(path)) {}
-    ~Store() { calls::meeting_store_free(handle); }
-    std::uint64_t cloneHandle() const { return calls::meeting_store_clone(handle); }
-    std::uint64_t handle;
 };
 
 template <typename Body>
@@ -64,11 +44,11 @@ TEST(CoreStressTest, HandlesClonedUsedAndFreedConcurrently) {
     std::weak_ptr<Counting> listener;
     std::atomic<int> calls_made{0};
     {
-        Store store((dir.path() / "pelmoset.sqlite").string());
+        StoreHandle store((dir.path() / "pelmoset.sqlite").string());
         auto remote = std::make_shared<Counting>();
         listener = remote;
-        MeetingSync sync(store, "http://127.0.0.1:9", remote, std::make_shared<Quiet>(),
-                         std::make_shared<QuietStatus>(), LiveSource::cloud(), "New note");
+        MeetingSync sync(store, "http://127.0.0.1:9", remote, std::make_shared<QuietLines>(),
+                         std::make_shared<QuietLive>(), LiveSource::cloud(), "New note");
         remote.reset();
         onThreads([&](int t) {
             for (int i = 0; i < kRounds; ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreInterface.hpp"
+#include "support/abi_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,20 @@
 
 namespace client_core::test {
 
-using Bytes = std::vector<std::uint8_t>;
+using abi_bytes::Bytes;
 
 inline Bytes bytes(std::string_view s) {
-    return Bytes(s.begin(), s.end());
+    return abi_bytes::raw(s);
 }
 
 // A buffer of the real library holding the bytes.
 inline CoreBuffer coreBuffer(const Bytes& b) {
-    CoreCallStatus s{};
-    CoreBuffer out = core_export_buffer_from_bytes({static_cast<std::int32_t>(b.size()), b.data()}, &s);
-    EXPECT_EQ(s.code, 0);
-    return out;
+    return abi_bytes::buffer(b);
 }
 
 // The bytes of a buffer handed to a substitute, which releases it as the core would.
 inline Bytes consume(CoreBuffer b) {
-    Bytes out(b.data, b.data + b.len);
-    CoreCallStatus s{};
-    core_export_buffer_free(b, &s);
-    EXPECT_EQ(s.code, 0);
-    return out;
+    return abi_bytes::take(b);
 }
 
 struct Script {

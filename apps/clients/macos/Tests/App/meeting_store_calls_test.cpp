@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +20,8 @@ using test::script;
 
 constexpr std::uint64_t kHandle = 0x2000;
 
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Bytes text(std::string_view s) {
-    return cat({{0, 0, 0, static_cast<std::uint8_t>(s.size())}, test::bytes(s)});
-}
+using abi_bytes::cat;
+using abi_bytes::text;
 
 // The library's table with the store's entries recorded and answered from the script.
 CoreEntryPoints storeEntries() {

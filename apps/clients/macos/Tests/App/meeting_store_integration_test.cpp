@@ -4,6 +4,7 @@
 #include "AccountApi.hpp"
 #include "MeetingStore.hpp"
 #include "MeetingSync.hpp"
+#include "quiet_listeners.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -158,25 +159,8 @@ TEST_F(MeetingStoreIntegration, RemindersAndLists) {
     EXPECT_TRUE(store.moveSuggestions().empty());
 }
 
-struct QuietStatus : RemoteStatusListener {
-    void statusChanged(RemoteStatus) override {}
-    void meetingsChanged(const std::vector<std::string>&) override {}
-    void notesConflicted(const std::string&, const std::optional<std::string>&,
-                         const std::optional<std::string>&) override {}
-    void enhancedConflicted(const std::string&, const std::optional<std::string>&,
-                            const std::optional<std::string>&) override {}
-    void transcriptReplaced(const std::string&) override {}
-    void enhancedNotesChanged(const std::string&) override {}
-    void meetingRetitled(const std::string&) override {}
-    void foldersChanged() override {}
-    void remindersChanged(const std::vector<std::string>&) override {}
-};
-struct QuietLines : TranscriptListener {
-    void line(const TranscriptLine&) override {}
-};
-struct QuietLive : LiveStatusListener {
-    void liveStatus(const std::string&, LiveStatus) override {}
-};
+using test::QuietLines;
+using test::QuietLive;
 
 TEST_F(MeetingStoreIntegration, TheStoreStaysSharedWithTheOtherCoreObjects) {
     auto store = std::make_unique<MeetingStore>(path());
@@ -192,7 +176,7 @@ TEST_F(MeetingStoreIntegration, TheStoreStaysSharedWithTheOtherCoreObjects) {
     EXPECT_EQ(store->list().size(), 1u);
 
     // The sync object keeps its own reference after the application drops its store.
-    MeetingSync sync(*store, "http://127.0.0.1:9", std::make_shared<QuietStatus>(),
+    MeetingSync sync(*store, "http://127.0.0.1:9", std::make_shared<test::QuietRemoteStatus>(),
                      std::make_shared<QuietLines>(), std::make_shared<QuietLive>(), LiveSource::cloud(),
                      "Untitled");
     store.reset();

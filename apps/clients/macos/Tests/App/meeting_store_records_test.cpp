@@ -1,6 +1,7 @@
 // The store's records, enumerations and errors on the application side: the shared byte layouts read
 // leniently, defaults, equality, hashing and the errors' descriptions.
 #include "StoreRecords.hpp"
+#include "records_codec.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,54 +18,18 @@
 namespace {
 
 using namespace client_core;
-namespace codec = client_core::core_export::codec;
-using codec::DecodeError;
-using codec::Side;
-using Bytes = std::vector<std::uint8_t>;
+using core_export::codec::DecodeError;
+using abi_bytes::Bytes;
 using client_core::utils::Duration;
 using client_core::utils::Timestamp;
+using abi_bytes::be32;
+using abi_bytes::be64;
+using abi_bytes::cat;
+using abi_bytes::text;
+using test::lift;
+using test::lift_failure;
+using test::lower;
 
-Bytes be(std::uint64_t v, int width) {
-    Bytes out;
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-    return out;
-}
-Bytes be32(std::int64_t v) {
-    return be(static_cast<std::uint64_t>(v), 4);
-}
-Bytes be64(std::int64_t v) {
-    return be(static_cast<std::uint64_t>(v), 8);
-}
-Bytes text(std::string_view s) {
-    Bytes out = be32(static_cast<std::int64_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-template <typename T>
-T lift(const Bytes& b) {
-    return codec::read_whole<T>(b.data(), b.size(), Side::App);
-}
-template <typename T>
-Bytes lower(const T& v) {
-    return codec::write_whole(v, Side::App);
-}
-template <typename T>
-DecodeError::Kind lift_failure(const Bytes& b) {
-    try {
-        (void)lift<T>(b);
-    } catch (const DecodeError& e) {
-        return e.kind;
-    }
-    ADD_FAILURE() << "the lift succeeded";
-    return DecodeError::Kind::OutOfRange;
-}
 template <typename T>
 std::size_t hash_of(const T& v) {
     return std::hash<T>{}(v);

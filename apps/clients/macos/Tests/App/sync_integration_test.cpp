@@ -2,6 +2,7 @@
 // Core API and the replay live source, calls back through the listener tables; destroying it gives each of
 // its three listener handles back once.
 #include "ClientCore.hpp"
+#include "quiet_listeners.hpp"
 #include "support/core_api_fake.hpp"
 #include "support/temp_dir.hpp"
 
@@ -28,16 +29,7 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds tim
     return true;
 }
 
-// The store object as MeetingSync takes it: anything with cloneHandle().
-class StoreHandle {
-  public:
-    explicit StoreHandle(const std::string& path) : handle_(calls::meeting_store_new(path)) {}
-    ~StoreHandle() { calls::meeting_store_free(handle_); }
-    std::uint64_t cloneHandle() const { return calls::meeting_store_clone(handle_); }
-
-  private:
-    std::uint64_t handle_;
-};
+using test::StoreHandle;
 
 class Lines final : public TranscriptListener {
   public:
@@ -67,22 +59,12 @@ class Statuses final : public LiveStatusListener {
     std::vector<std::pair<std::string, LiveStatus>> seen;
 };
 
-class Remote final : public RemoteStatusListener {
+class Remote final : public test::QuietRemoteStatus {
   public:
     void statusChanged(RemoteStatus s) override {
         std::lock_guard lock(mutex);
         statuses.push_back(s);
     }
-    void meetingsChanged(const std::vector<std::string>&) override {}
-    void notesConflicted(const std::string&, const std::optional<std::string>&,
-                         const std::optional<std::string>&) override {}
-    void enhancedConflicted(const std::string&, const std::optional<std::string>&,
-                            const std::optional<std::string>&) override {}
-    void transcriptReplaced(const std::string&) override {}
-    void enhancedNotesChanged(const std::string&) override {}
-    void meetingRetitled(const std::string&) override {}
-    void foldersChanged() override {}
-    void remindersChanged(const std::vector<std::string>&) override {}
     std::mutex mutex;
     std::vector<RemoteStatus> statuses;
 };
