@@ -1,0 +1,35 @@
+#include "MainWindow.hpp"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace pelmoset {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("main");
+    setWindowTitle("pelmoset");
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(minimumWidth, minimumHeight);
+
+    QMenu* app = menuBar()->addMenu(tr("pelmoset"));
+    app->setObjectName("menu.app");
+    checkForUpdates_ = app->addAction(tr("Check for Updates…"));
+    checkForUpdates_->setObjectName("menu.checkForUpdates");
+    connect(checkForUpdates_, &QAction::triggered, this, &MainWindow::checkForUpdatesTriggered);
+
+    QMenu* file = menuBar()->addMenu(tr("File"));
+    file->setObjectName("menu.file");
+    newNote_ = file->addAction(tr("New note"));
+    newNote_->setObjectName("menu.newNote");
+    newNote_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newNote_, &QAction::triggered, this, &MainWindow::newNoteTriggered);
+
+    setRootView(new QWidget);
+}
+
+void MainWindow::setRootView(QWidget* view) {
+    view->setObjectName(view->objectName().isEmpty() ? QStringLiteral("root") : view->objectName());
+    setCentralWidget(view);
+}
+
+}  // namespace pelmoset

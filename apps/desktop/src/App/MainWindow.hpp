@@ -1,0 +1,34 @@
+// The one main window: its menu commands and the root view that fills it.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+
+namespace pelmoset {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 860;
+    static constexpr int minimumHeight = 560;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    QAction* checkForUpdatesAction() const { return checkForUpdates_; }
+    QAction* newNoteAction() const { return newNote_; }
+
+    // The root view; later areas fill it.
+    void setRootView(QWidget* view);
+
+signals:
+    void checkForUpdatesTriggered();
+    void newNoteTriggered();
+
+private:
+    QAction* checkForUpdates_;
+    QAction* newNote_;
+};
+
+}  // namespace pelmoset

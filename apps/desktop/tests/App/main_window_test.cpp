@@ -1,0 +1,67 @@
+// The main window as the desktop shows it: its name, its least size and its two menu commands.
+#include "MainWindow.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace pelmoset {
+namespace {
+
+int argc = 1;
+char arg0[] = "main_window_test";
+char* argv[] = {arg0, nullptr};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+};
+
+TEST_F(MainWindowTest, IsNamedMainAndNeverSmallerThanItsLeastSize) {
+    MainWindow window;
+    window.show();
+    window.resize(100, 100);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(window.objectName(), "main");
+    EXPECT_EQ(window.minimumSize(), QSize(860, 560));
+    EXPECT_GE(window.width(), 860);
+    EXPECT_GE(window.height(), 560);
+}
+
+TEST_F(MainWindowTest, MenuCommandsCarryTheirTextsAndNewNoteIsControlN) {
+    MainWindow window;
+    EXPECT_EQ(window.checkForUpdatesAction()->text(), QString::fromUtf8("Check for Updates…"));
+    EXPECT_EQ(window.newNoteAction()->text(), "New note");
+    EXPECT_EQ(window.newNoteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+
+    QStringList shown;
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* item : menu->menu()->actions()) shown << item->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Check for Updates…")));
+    EXPECT_TRUE(shown.contains("New note"));
+}
+
+TEST_F(MainWindowTest, CommandsReachTheirSignalsAndControlNTriggersNewNote) {
+    MainWindow window;
+    window.show();
+    QSignalSpy updates(&window, &MainWindow::checkForUpdatesTriggered);
+    QSignalSpy newNote(&window, &MainWindow::newNoteTriggered);
+
+    window.checkForUpdatesAction()->trigger();
+    EXPECT_EQ(updates.count(), 1);
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(newNote.count(), 1);
+}
+
+}  // namespace
+}  // namespace pelmoset
