@@ -2,9 +2,9 @@
 
 #include <systemd/sd-journal.h>
 
+#include <syslog.h>
 #include <cstdio>
 #include <string>
-#include <syslog.h>
 
 namespace pelmoset {
 

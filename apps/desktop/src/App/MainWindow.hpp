@@ -10,7 +10,7 @@ namespace pelmoset {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int minimumWidth = 860;
     static constexpr int minimumHeight = 560;
 
@@ -22,11 +22,11 @@ public:
     // The root view; later areas fill it.
     void setRootView(QWidget* view);
 
-signals:
+  signals:
     void checkForUpdatesTriggered();
     void newNoteTriggered();
 
-private:
+  private:
     QAction* checkForUpdates_;
     QAction* newNote_;
 };

@@ -5,8 +5,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // The tray panels and the recording marker place their own windows, which only X11 allows: under a Wayland
-    // session the application runs through XWayland, and natively on Wayland only where no X display exists.
+    // The tray panels and the recording marker place their own windows, which only X11 allows: under a
+    // Wayland session the application runs through XWayland, and natively on Wayland only where no X display
+    // exists.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 

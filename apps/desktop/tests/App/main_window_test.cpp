@@ -2,7 +2,7 @@
 #include "MainWindow.hpp"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,18 +12,7 @@
 namespace pelmoset {
 namespace {
 
-int argc = 1;
-char arg0[] = "main_window_test";
-char* argv[] = {arg0, nullptr};
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-};
-
-TEST_F(MainWindowTest, IsNamedMainAndNeverSmallerThanItsLeastSize) {
+TEST(MainWindowTest, IsNamedMainAndNeverSmallerThanItsLeastSize) {
     MainWindow window;
     window.show();
     window.resize(100, 100);
@@ -35,7 +24,7 @@ TEST_F(MainWindowTest, IsNamedMainAndNeverSmallerThanItsLeastSize) {
     EXPECT_GE(window.height(), 560);
 }
 
-TEST_F(MainWindowTest, MenuCommandsCarryTheirTextsAndNewNoteIsControlN) {
+TEST(MainWindowTest, MenuCommandsCarryTheirTextsAndNewNoteIsControlN) {
     MainWindow window;
     EXPECT_EQ(window.checkForUpdatesAction()->text(), QString::fromUtf8("Check for Updates…"));
     EXPECT_EQ(window.newNoteAction()->text(), "New note");
@@ -48,7 +37,7 @@ TEST_F(MainWindowTest, MenuCommandsCarryTheirTextsAndNewNoteIsControlN) {
     EXPECT_TRUE(shown.contains("New note"));
 }
 
-TEST_F(MainWindowTest, CommandsReachTheirSignalsAndControlNTriggersNewNote) {
+TEST(MainWindowTest, CommandsReachTheirSignalsAndControlNTriggersNewNote) {
     MainWindow window;
     window.show();
     QSignalSpy updates(&window, &MainWindow::checkForUpdatesTriggered);
