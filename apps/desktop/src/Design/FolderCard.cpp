@@ -12,8 +12,13 @@ FolderCard::FolderCard(const QString& name, std::uint32_t color, int count, QWid
     setAccessibleName(name + QStringLiteral(", ") + countText(count));
 }
 
-// "%n" (not "%Ln"): the count is written without grouping separators.
-QString FolderCard::countText(int count) { return tr("%n notes", "", count); }
+// "%n" (not "%Ln"): the count is written without grouping separators. The English source text has no
+// singular of its own, so without a translation one note reads "1 note".
+QString FolderCard::countText(int count) {
+    const QString text = tr("%n notes", "", count);
+    if (count == 1 && text == QStringLiteral("1 notes")) return QStringLiteral("1 note");
+    return text;
+}
 
 void FolderCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleMock(&argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     IssueReporting::installTestReporter(
         [](std::string_view message) { ADD_FAILURE() << "issue reported: " << std::string(message); });
