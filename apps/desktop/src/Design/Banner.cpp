@@ -80,7 +80,9 @@ Banner::Banner(Tone tone, const QString& systemImage, const QString& text, std::
     auto* label = new ThemeLabel(text, Theme::systemFont(kFontSize, QFont::Medium), color, this);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide = label->sizePolicy();  // keeps the height-for-width that wrapping set
+    wide.setHorizontalPolicy(QSizePolicy::Expanding);
+    label->setSizePolicy(wide);
     row->addWidget(label, 1, Qt::AlignVCenter);
 
     if (action) {

@@ -141,6 +141,8 @@ TEST(DesignBanner, LongTextWrapsWhileTheActionKeepsItsWidth) {
     host.resize(320, 400);
     host.show();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(banner.hasHeightForWidth());
+    EXPECT_GT(banner.heightForWidth(320), Banner::kMinimumHeight);
     const int wrapped = banner.height();
     EXPECT_GT(wrapped, Banner::kMinimumHeight);
     auto* action = banner.findChild<QAbstractButton*>(QStringLiteral("captureBannerOpenMicSettings"));
