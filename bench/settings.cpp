@@ -2,9 +2,9 @@
 // of the same keys with the same kind checks. The last line reports the ratio store / bare.
 #include "App/SettingsStore.hpp"
 
+#include <benchmark/benchmark.h>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -13,9 +13,11 @@
 
 namespace {
 
-const QString kBoolKeys[] = {QStringLiteral("recording.alertsOnCall"), QStringLiteral("recording.showsMarker"),
-                             QStringLiteral("reminders.suggestionNotices"), QStringLiteral("app.loginItemOffered")};
-const QString kNumberKeys[] = {QStringLiteral("recording.markerY"), QStringLiteral("reminders.noticeMinutes")};
+const QString kBoolKeys[] = {
+    QStringLiteral("recording.alertsOnCall"), QStringLiteral("recording.showsMarker"),
+    QStringLiteral("reminders.suggestionNotices"), QStringLiteral("app.loginItemOffered")};
+const QString kNumberKeys[] = {QStringLiteral("recording.markerY"),
+                               QStringLiteral("reminders.noticeMinutes")};
 const QString kTextKey = QStringLiteral("recording.inputUID");
 
 struct Fixture {
@@ -83,7 +85,7 @@ void BM_BareJsonObjectReads(benchmark::State& state) {
 BENCHMARK(BM_BareJsonObjectReads);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -92,11 +94,11 @@ public:
         ConsoleReporter::Finalize();
         const double store = nanoseconds_["BM_SettingsStoreReads"];
         const double bare = nanoseconds_["BM_BareJsonObjectReads"];
-        std::printf("seven reads: store %.1f ns, bare QJsonObject %.1f ns, ratio store/bare %.2f\n", store, bare,
-                    bare > 0 ? store / bare : 0.0);
+        std::printf("seven reads: store %.1f ns, bare QJsonObject %.1f ns, ratio store/bare %.2f\n", store,
+                    bare, bare > 0 ? store / bare : 0.0);
     }
 
-private:
+  private:
     std::map<std::string, double> nanoseconds_;
 };
 

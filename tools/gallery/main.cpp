@@ -41,7 +41,7 @@ namespace {
 
 // The page behind every component, in the appearance's page colour (or a given one), with room around it.
 class Stage : public QWidget {
-public:
+  public:
     explicit Stage(QWidget* content, std::optional<Theme::ThemeColor> backdrop = std::nullopt)
         : backdrop_(backdrop.value_or(Theme::page)) {
         auto* layout = new QVBoxLayout(this);
@@ -49,22 +49,23 @@ public:
         layout->addWidget(content);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), backdrop_.color()); }
 
-private:
+  private:
     Theme::ThemeColor backdrop_;
 };
 
 // A shape filled in a colour, with its outline's name below it.
 class ShapeView : public QWidget {
-public:
-    ShapeView(std::function<QPainterPath(const QRectF&)> path, QSizeF size, Theme::ThemeColor color, bool stroke = false)
+  public:
+    ShapeView(std::function<QPainterPath(const QRectF&)> path, QSizeF size, Theme::ThemeColor color,
+              bool stroke = false)
         : path_(std::move(path)), size_(size), color_(color), stroke_(stroke) {
         setFixedSize(size.toSize());
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -75,7 +76,7 @@ protected:
             painter.fillPath(shape, color_.color());
     }
 
-private:
+  private:
     std::function<QPainterPath(const QRectF&)> path_;
     QSizeF size_;
     Theme::ThemeColor color_;
@@ -84,7 +85,7 @@ private:
 
 // Every icon of the set with its name, in ink.
 class IconSheet : public QWidget {
-public:
+  public:
     IconSheet() {
         auto* grid = new QGridLayout(this);
         grid->setHorizontalSpacing(16);
@@ -101,18 +102,18 @@ public:
         }
     }
 
-private:
+  private:
     class IconGlyph : public QWidget {
-    public:
+      public:
         explicit IconGlyph(QString name) : name_(std::move(name)) { setFixedSize(24, 24); }
 
-    protected:
+      protected:
         void paintEvent(QPaintEvent*) override {
             QPainter painter(this);
             Icons::paint(painter, QRectF(rect()), name_, Theme::ink.color());
         }
 
-    private:
+      private:
         QString name_;
     };
 };
@@ -147,7 +148,10 @@ StyledButton* button(const QString& title, const ButtonStyle& style, bool presse
 struct Entry {
     Entry(QString area, QString name, QString state, std::function<QWidget*()> make,
           std::optional<Theme::ThemeColor> backdrop = std::nullopt)
-        : area(std::move(area)), name(std::move(name)), state(std::move(state)), make(std::move(make)),
+        : area(std::move(area)),
+          name(std::move(name)),
+          state(std::move(state)),
+          make(std::move(make)),
           backdrop(backdrop) {}
 
     QString area;
@@ -160,100 +164,122 @@ struct Entry {
 std::vector<Entry> entries() {
     std::vector<Entry> all;
     const QString longText = QStringLiteral(
-        "No connection to pelmoset. Recording continues and the note is sent later, once the connection is back.");
+        "No connection to pelmoset. Recording continues and the note is sent later, once the connection is "
+        "back.");
 
     for (const auto& [state, pressed, enabled] :
          {std::tuple{QStringLiteral("rest"), false, true}, std::tuple{QStringLiteral("pressed"), true, true},
           std::tuple{QStringLiteral("disabled"), false, false}}) {
-        all.push_back({QStringLiteral("Design"), "buttons", state, [=] {
-                           return row({button(QStringLiteral("Continue"), ButtonStyle::filledStyle(), pressed, enabled),
-                                       button(QStringLiteral("Cancel"), ButtonStyle::outlinedStyle(), pressed, enabled),
-                                       button(QStringLiteral("Not now"), ButtonStyle::quietStyle(Theme::accent), pressed,
-                                              enabled),
-                                       button(QStringLiteral("Delete note"), ButtonStyle::destructiveStyle(), pressed,
-                                              enabled)});
-                       }});
+        all.push_back(
+            {QStringLiteral("Design"), "buttons", state, [=] {
+                 return row({button(QStringLiteral("Continue"), ButtonStyle::filledStyle(), pressed, enabled),
+                             button(QStringLiteral("Cancel"), ButtonStyle::outlinedStyle(), pressed, enabled),
+                             button(QStringLiteral("Not now"), ButtonStyle::quietStyle(Theme::accent),
+                                    pressed, enabled),
+                             button(QStringLiteral("Delete note"), ButtonStyle::destructiveStyle(), pressed,
+                                    enabled)});
+             }});
     }
     const std::pair<QString, Banner::Tone> tones[] = {{QStringLiteral("info"), Banner::Tone::info},
                                                       {QStringLiteral("attention"), Banner::Tone::attention},
                                                       {QStringLiteral("neutral"), Banner::Tone::neutral}};
     for (const auto& [state, tone] : tones) {
-        all.push_back({QStringLiteral("Design"), "banner", state, [tone] {
-                           return column(
-                               {new Banner(tone, QStringLiteral("exclamationmark.icloud"), QStringLiteral("Plain banner")),
-                                new Banner(tone, QStringLiteral("mic.slash"), QStringLiteral("The microphone is off."),
-                                           Banner::Action{QStringLiteral("Open Settings"),
-                                                          AccessibilityID::captureBannerOpenMicSettings, {}},
-                                           Banner::Dismiss{AccessibilityID::noteConflictDismiss, {}})},
-                               520);
-                       }});
+        all.push_back(
+            {QStringLiteral("Design"), "banner", state, [tone] {
+                 return column(
+                     {new Banner(tone, QStringLiteral("exclamationmark.icloud"),
+                                 QStringLiteral("Plain banner")),
+                      new Banner(tone, QStringLiteral("mic.slash"), QStringLiteral("The microphone is off."),
+                                 Banner::Action{QStringLiteral("Open Settings"),
+                                                AccessibilityID::captureBannerOpenMicSettings,
+                                                {}},
+                                 Banner::Dismiss{AccessibilityID::noteConflictDismiss, {}})},
+                     520);
+             }});
     }
-    all.push_back({QStringLiteral("Design"), "banner", "long", [longText] {
-                       return column({new Banner(Banner::Tone::info, QStringLiteral("exclamationmark.icloud"), longText,
-                                                 Banner::Action{QStringLiteral("Try again"),
-                                                                AccessibilityID::remoteBannerUpdate, {}},
-                                                 Banner::Dismiss{AccessibilityID::noteConflictDismiss, {}})},
-                                     320);
-                   }});
+    all.push_back(
+        {QStringLiteral("Design"), "banner", "long", [longText] {
+             return column(
+                 {new Banner(
+                     Banner::Tone::info, QStringLiteral("exclamationmark.icloud"), longText,
+                     Banner::Action{QStringLiteral("Try again"), AccessibilityID::remoteBannerUpdate, {}},
+                     Banner::Dismiss{AccessibilityID::noteConflictDismiss, {}})},
+                 320);
+         }});
     all.push_back({QStringLiteral("Design"), "moreMenu", "rest", [] {
-                       auto* title = new ThemeLabel(QStringLiteral("Weekly sync"), Theme::systemFont(13, QFont::Medium),
-                                                    Theme::ink);
+                       auto* title = new ThemeLabel(QStringLiteral("Weekly sync"),
+                                                    Theme::systemFont(13, QFont::Medium), Theme::ink);
                        return row({title, new MoreMenu});
                    }});
     all.push_back({QStringLiteral("Design"), "destructiveBlock", "rest", [] {
-                       return column({new DestructiveBlock(QStringLiteral("Deleting your account removes your notes, "
-                                                                          "recordings and reminders from every device. "
-                                                                          "This cannot be undone."),
-                                                           new StyledButton(QStringLiteral("Delete account"),
-                                                                            ButtonStyle::filledStyle()))},
-                                     360);
+                       return column(
+                           {new DestructiveBlock(QStringLiteral("Deleting your account removes your notes, "
+                                                                "recordings and reminders from every device. "
+                                                                "This cannot be undone."),
+                                                 new StyledButton(QStringLiteral("Delete account"),
+                                                                  ButtonStyle::filledStyle()))},
+                           360);
                    }});
     all.push_back({QStringLiteral("Design"), "pageHeader", "rest", [] {
-                       return column({new PageHeader(QStringLiteral("Tuesday, 16 December"), QStringLiteral("Notes"))},
-                                     480);
+                       return column(
+                           {new PageHeader(QStringLiteral("Tuesday, 16 December"), QStringLiteral("Notes"))},
+                           480);
                    }});
     all.push_back({QStringLiteral("Design"), "pageHeader", "long", [] {
-                       return column({new PageHeader(QStringLiteral("Design review"),
-                                                     QStringLiteral("A long title that wraps onto a second line"))},
-                                     360);
+                       return column(
+                           {new PageHeader(QStringLiteral("Design review"),
+                                           QStringLiteral("A long title that wraps onto a second line"))},
+                           360);
                    }});
-    all.push_back({QStringLiteral("Design"), "documentColumn", "rest", [] {
-                       auto* page = new DocumentColumn;
-                       page->addWidget(new PageHeader(QStringLiteral("Reminders"), QStringLiteral("Your reminders")));
-                       page->addWidget(new Banner(Banner::Tone::neutral, QStringLiteral("clock"),
-                                                  QStringLiteral("Three reminders are due today.")));
-                       page->addWidget(row({new StyledButton(QStringLiteral("New reminder"), ButtonStyle::filledStyle())}));
-                       page->setFixedSize(900, 260);
-                       return page;
-                   }});
+    all.push_back(
+        {QStringLiteral("Design"), "documentColumn", "rest", [] {
+             auto* page = new DocumentColumn;
+             page->addWidget(new PageHeader(QStringLiteral("Reminders"), QStringLiteral("Your reminders")));
+             page->addWidget(new Banner(Banner::Tone::neutral, QStringLiteral("clock"),
+                                        QStringLiteral("Three reminders are due today.")));
+             page->addWidget(
+                 row({new StyledButton(QStringLiteral("New reminder"), ButtonStyle::filledStyle())}));
+             page->setFixedSize(900, 260);
+             return page;
+         }});
     all.push_back({QStringLiteral("Design"), "shapes", "rest", [] {
-                       return row({new ShapeView([](const QRectF& r) { return Canhoto{46, 7, 10}.path(r); },
-                                                 QSizeF(206, 110), Theme::accent),
-                                   new ShapeView([](const QRectF& r) { return Picotado{7, 10, 2}.path(r); },
-                                                 QSizeF(198, 84), Theme::success),
+                       return row({new ShapeView(
+                                       [](const QRectF& r) {
+                                           return Canhoto{46, 7, 10}.path(r);
+                                       },
+                                       QSizeF(206, 110), Theme::accent),
+                                   new ShapeView(
+                                       [](const QRectF& r) {
+                                           return Picotado{7, 10, 2}.path(r);
+                                       },
+                                       QSizeF(198, 84), Theme::success),
                                    new ShapeView([](const QRectF& r) { return SuggestionStar{}.path(r); },
                                                  QSizeF(32, 32), Theme::accent, true)},
                                   20);
                    }});
-    all.push_back({QStringLiteral("Design"), "tornEdge", "rest", [] {
-                       return new ShapeView([](const QRectF& r) { return TornEdge{}.path(r); }, QSizeF(640, 40),
-                                            Theme::sidebar);
+    all.push_back({QStringLiteral("Design"), "tornEdge", "rest",
+                   [] {
+                       return new ShapeView([](const QRectF& r) { return TornEdge{}.path(r); },
+                                            QSizeF(640, 40), Theme::sidebar);
                    },
                    Theme::accentTint});
-    all.push_back({QStringLiteral("Design"), "reminderCard", "rest", [] {
-                       return row({new ReminderCard(QStringLiteral("Send the deck"), QStringLiteral("Tomorrow · 09:00"),
-                                                    0x2F3E9E, ReminderCard::Mark::circle, {}),
-                                   new ReminderCard(QStringLiteral("Book the venue"), QStringLiteral("From Weekly sync"),
-                                                    0xD9A400, ReminderCard::Mark::sparkle, {}),
-                                   new ReminderCard(QStringLiteral("A very long reminder title that cannot fit"),
-                                                    QStringLiteral("A caption that is far too long too"), 0xB3361C,
-                                                    ReminderCard::Mark::circle, {})});
-                   }});
-    all.push_back({QStringLiteral("Design"), "folderCard", "rest", [] {
-                       return row({new FolderCard(QStringLiteral("Design"), 0x2F3E9E, 1),
-                                   new FolderCard(QStringLiteral("Customer calls"), 0xD9A400, 12),
-                                   new FolderCard(QStringLiteral("A folder with a very long name"), 0x1E7A47, 12345)});
-                   }});
+    all.push_back(
+        {QStringLiteral("Design"), "reminderCard", "rest", [] {
+             return row(
+                 {new ReminderCard(QStringLiteral("Send the deck"), QStringLiteral("Tomorrow · 09:00"),
+                                   0x2F3E9E, ReminderCard::Mark::circle, {}),
+                  new ReminderCard(QStringLiteral("Book the venue"), QStringLiteral("From Weekly sync"),
+                                   0xD9A400, ReminderCard::Mark::sparkle, {}),
+                  new ReminderCard(QStringLiteral("A very long reminder title that cannot fit"),
+                                   QStringLiteral("A caption that is far too long too"), 0xB3361C,
+                                   ReminderCard::Mark::circle, {})});
+         }});
+    all.push_back(
+        {QStringLiteral("Design"), "folderCard", "rest", [] {
+             return row({new FolderCard(QStringLiteral("Design"), 0x2F3E9E, 1),
+                         new FolderCard(QStringLiteral("Customer calls"), 0xD9A400, 12),
+                         new FolderCard(QStringLiteral("A folder with a very long name"), 0x1E7A47, 12345)});
+         }});
     all.push_back({QStringLiteral("Design"), "mark", "rest", [] {
                        auto* small = new PelmosetMark;
                        small->setFixedSize(24, 24);
@@ -264,11 +290,11 @@ std::vector<Entry> entries() {
                        return row({small, large, wide}, 24);
                    }});
     all.push_back({QStringLiteral("Design"), "lockup", "rest", [] { return new Lockup; }, Theme::brand});
-    all.push_back({QStringLiteral("Design"), "sleepingSticker", "rest", [] { return new SleepingTovikSticker; }, Theme::sidebar});
+    all.push_back({QStringLiteral("Design"), "sleepingSticker", "rest",
+                   [] { return new SleepingTovikSticker; }, Theme::sidebar});
     all.push_back({QStringLiteral("Design"), "icons", "sheet", [] { return new IconSheet; }});
-    all.push_back({QStringLiteral("Updates"), "updateBanner", "rest", [] {
-                       return column({new UpdateBanner(QStringLiteral("2.2"), {})}, 640);
-                   }});
+    all.push_back({QStringLiteral("Updates"), "updateBanner", "rest",
+                   [] { return column({new UpdateBanner(QStringLiteral("2.2"), {})}, 640); }});
     return all;
 }
 
@@ -289,8 +315,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR"));
-    const QCommandLineOption check(QStringLiteral("verify"), QStringLiteral("Fail on an empty or flat picture."));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption check(QStringLiteral("verify"),
+                                   QStringLiteral("Fail on an empty or flat picture."));
     parser.addOption(out);
     parser.addOption(check);
     parser.process(app);
@@ -303,7 +331,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     int saved = 0;
     for (const Entry& entry : entries()) {
-        for (const auto& [scheme, word] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+        for (const auto& [scheme, word] :
+             {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
             Appearance::setOverride(scheme);
             Stage stage(entry.make(), entry.backdrop);
             stage.adjustSize();
@@ -312,8 +341,9 @@ int main(int argc, char** argv) {
                 stage.resize(stage.width(), std::max(stage.height(), stage.heightForWidth(stage.width())));
             stage.show();
             QCoreApplication::processEvents();
-            const QString file = root.filePath(
-                QStringLiteral("%1/%2.%3.%4.png").arg(entry.area, entry.name, entry.state, QString::fromLatin1(word)));
+            const QString file =
+                root.filePath(QStringLiteral("%1/%2.%3.%4.png")
+                                  .arg(entry.area, entry.name, entry.state, QString::fromLatin1(word)));
             QDir().mkpath(QFileInfo(file).absolutePath());
             if (!stage.grab().save(file)) {
                 std::fprintf(stderr, "pelmoset-gallery: could not save %s\n", qPrintable(file));

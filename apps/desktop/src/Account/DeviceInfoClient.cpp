@@ -5,17 +5,19 @@
 #include "App/IssueReporting.hpp"
 #include "App/SettingsStore.hpp"
 
+#include <systemd/sd-id128.h>
 #include <QFile>
 #include <QSysInfo>
-#include <systemd/sd-id128.h>
 
 namespace {
 
 // The application's own key for the machine id, so the identifier says nothing about /etc/machine-id.
-constexpr sd_id128_t kAppId = {{0x5b, 0x2e, 0x91, 0xc4, 0x0d, 0x7a, 0x4f, 0x13, 0x9e, 0x66, 0x2a, 0xd1, 0x48, 0xb3,
-                                0x7c, 0x05}};
+constexpr sd_id128_t kAppId = {
+    {0x5b, 0x2e, 0x91, 0xc4, 0x0d, 0x7a, 0x4f, 0x13, 0x9e, 0x66, 0x2a, 0xd1, 0x48, 0xb3, 0x7c, 0x05}};
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 }  // namespace
 

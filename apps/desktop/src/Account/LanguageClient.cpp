@@ -20,12 +20,14 @@ LanguageClient LanguageClient::live(SettingsStore& settings) {
     return {
         [&settings]() -> std::optional<QString> {
             const auto languages = settings.texts(kLanguagesKey);
-            if (!languages || languages->isEmpty() || !AppLocale::isSupported(languages->first())) return std::nullopt;
+            if (!languages || languages->isEmpty() || !AppLocale::isSupported(languages->first()))
+                return std::nullopt;
             return languages->first();
         },
         [&settings](const std::optional<QString>& language) {
-            Log::Logger("settings").info("interface language set to {} for the next launch",
-                                         Log::pub(language.value_or(QStringLiteral("system"))));
+            Log::Logger("settings")
+                .info("interface language set to {} for the next launch",
+                      Log::pub(language.value_or(QStringLiteral("system"))));
             if (language)
                 settings.setTexts(kLanguagesKey, {*language});
             else

@@ -2,9 +2,9 @@
 
 #include "SettingsStore.hpp"
 
-#include <QLocale>
 #include <unicode/localematcher.h>
 #include <unicode/locid.h>
+#include <QLocale>
 
 #include <optional>
 #include <vector>
@@ -22,7 +22,8 @@ const Matcher& matcher() {
         Matcher m;
         UErrorCode status = U_ZERO_ERROR;
         for (std::string_view tag : kSupportedLanguages)
-            m.supported.push_back(icu::Locale::forLanguageTag(icu::StringPiece(tag.data(), tag.size()), status));
+            m.supported.push_back(
+                icu::Locale::forLanguageTag(icu::StringPiece(tag.data(), tag.size()), status));
         icu::LocaleMatcher::Builder builder;
         for (const icu::Locale& locale : m.supported) builder.addSupportedLocale(locale);
         builder.setNoDefaultLocale();
@@ -52,7 +53,8 @@ QString match(const QStringList& preferred) {
         if (U_FAILURE(status) || desired.isBogus()) continue;
         const icu::LocaleMatcher::Result best = m.matcher->getBestMatchResult(desired, status);
         if (U_FAILURE(status) || best.getSupportedIndex() < 0) continue;
-        if (const auto index = static_cast<std::size_t>(best.getSupportedIndex()); index < kSupportedLanguages.size()) {
+        if (const auto index = static_cast<std::size_t>(best.getSupportedIndex());
+            index < kSupportedLanguages.size()) {
             const std::string_view found = kSupportedLanguages[index];
             return QString::fromLatin1(found.data(), static_cast<qsizetype>(found.size()));
         }
@@ -66,6 +68,8 @@ QStringList preferredLanguages(const SettingsStore& settings) {
     return QLocale::system().uiLanguages();
 }
 
-QString current(const SettingsStore& settings) { return match(preferredLanguages(settings)); }
+QString current(const SettingsStore& settings) {
+    return match(preferredLanguages(settings));
+}
 
 }  // namespace AppLocale

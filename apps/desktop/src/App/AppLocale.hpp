@@ -1,6 +1,6 @@
 // The application's interface language: the first of the six supported languages that the user's preferred
-// languages match (ICU's locale matcher), else "en". The preferred languages are the "AppleLanguages" override
-// when one is set, else the system's interface languages. A change applies at the next launch.
+// languages match (ICU's locale matcher), else "en". The preferred languages are the "AppleLanguages"
+// override when one is set, else the system's interface languages. A change applies at the next launch.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,8 @@ class SettingsStore;
 
 namespace AppLocale {
 
-inline constexpr std::array<std::string_view, 6> kSupportedLanguages = {"en", "pt-BR", "es", "zh-Hans", "fr", "de"};
+inline constexpr std::array<std::string_view, 6> kSupportedLanguages = {"en",      "pt-BR", "es",
+                                                                        "zh-Hans", "fr",    "de"};
 
 bool isSupported(const QString& language);
 // The best supported language for these preferences, in order of preference; "en" when none matches.

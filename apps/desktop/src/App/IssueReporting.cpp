@@ -51,7 +51,9 @@ void installTestReporter(Reporter reporter) {
     testRunner.store(true);
 }
 
-bool runsUnderTestRunner() { return testRunner.load(); }
+bool runsUnderTestRunner() {
+    return testRunner.load();
+}
 
 Capture::Capture() {
     std::lock_guard lock(registry().mutex);

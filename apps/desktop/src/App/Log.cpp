@@ -14,7 +14,8 @@ namespace {
 // Standard error through spdlog; the journal gets the subsystem and category as fields of their own.
 spdlog::logger& standardError() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto made = std::make_shared<spdlog::logger>("pelmoset", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        auto made =
+            std::make_shared<spdlog::logger>("pelmoset", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         made->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
         made->set_level(spdlog::level::trace);
         return made;
@@ -36,20 +37,28 @@ std::vector<Capture*>& captures() {
 
 int journalPriority(Level level) {
     switch (level) {
-        case Level::error: return 3;
-        case Level::defaultLevel: return 5;
-        case Level::info: return 6;
-        case Level::debug: return 7;
+        case Level::error:
+            return 3;
+        case Level::defaultLevel:
+            return 5;
+        case Level::info:
+            return 6;
+        case Level::debug:
+            return 7;
     }
     return 5;
 }
 
 std::string_view levelName(Level level) {
     switch (level) {
-        case Level::error: return "error";
-        case Level::defaultLevel: return "default";
-        case Level::info: return "info";
-        case Level::debug: return "debug";
+        case Level::error:
+            return "error";
+        case Level::defaultLevel:
+            return "default";
+        case Level::info:
+            return "info";
+        case Level::debug:
+            return "debug";
     }
     return "default";
 }

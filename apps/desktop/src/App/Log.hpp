@@ -1,10 +1,10 @@
 // The application's log: one subsystem, a category per area, four levels that land in the systemd journal
-// as priorities 3/5/6/7 and on standard error. Arguments are private unless wrapped in Log::pub, and a private
-// argument is written as "<private>".
+// as priorities 3/5/6/7 and on standard error. Arguments are private unless wrapped in Log::pub, and a
+// private argument is written as "<private>".
 #pragma once
 
-#include <QString>
 #include <fmt/format.h>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -60,7 +60,7 @@ void write(Level level, std::string_view category, std::string message);
 
 // Every record written while a capture is installed also goes to it (tests read what was logged).
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -71,7 +71,7 @@ public:
     std::vector<std::string> messages(std::string_view category) const;
     bool contains(std::string_view category, std::string_view message) const;
 
-private:
+  private:
     friend void write(Level, std::string_view, std::string);
     void add(const Record& record);
     struct State;
@@ -80,7 +80,7 @@ private:
 
 // One category's logger; cheap to copy, usable from any thread.
 class Logger {
-public:
+  public:
     explicit Logger(std::string category) : category_(std::move(category)) {}
 
     template <typename... Args>
@@ -102,7 +102,7 @@ public:
 
     const std::string& category() const { return category_; }
 
-private:
+  private:
     template <typename... Args>
     void log(Level level, std::string_view format, const Args&... args) const {
         write(level, category_, fmt::format(fmt::runtime(format), detail::shown(args)...));
@@ -117,6 +117,7 @@ struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
     template <typename Context>
     auto format(const QString& text, Context& context) const {
         const QByteArray utf8 = text.toUtf8();
-        return fmt::formatter<std::string_view>::format(std::string_view(utf8.constData(), utf8.size()), context);
+        return fmt::formatter<std::string_view>::format(std::string_view(utf8.constData(), utf8.size()),
+                                                        context);
     }
 };

@@ -48,8 +48,8 @@ LoginItemClient LoginItemClient::autostart(SettingsStore& settings, const QStrin
     return {
         [autostartDir] { return XdgAutostartEntry::isInstalled(autostartDir); },
         [autostartDir, exec](bool enabled) -> std::optional<LoginItemError> {
-            const auto failure =
-                enabled ? XdgAutostartEntry::install(autostartDir, exec) : XdgAutostartEntry::uninstall(autostartDir);
+            const auto failure = enabled ? XdgAutostartEntry::install(autostartDir, exec)
+                                         : XdgAutostartEntry::uninstall(autostartDir);
             if (!failure) return std::nullopt;
             Log::Logger("app").error("login item could not be {}: {}",
                                      Log::pub(std::string_view(enabled ? "registered" : "unregistered")),

@@ -26,7 +26,8 @@ struct LoginItemClient {
     // The autostart entry and the shared settings, or the in-memory variant under a test runner.
     static LoginItemClient live();
     // The autostart entry in autostartDir starting exec, the offered flag in settings.
-    static LoginItemClient autostart(SettingsStore& settings, const QString& autostartDir, const QString& exec);
+    static LoginItemClient autostart(SettingsStore& settings, const QString& autostartDir,
+                                     const QString& exec);
     // Two locked booleans, enabled and offered, both false at first.
     static LoginItemClient inMemory();
     // Every operation reports itself; isEnabled answers false, wasOffered true.

@@ -39,13 +39,16 @@ QString SettingsStore::standardPath() {
     return base + QStringLiteral("/pelmoset/settings.json");
 }
 
-SettingsStore::SettingsStore(QString path) : path_(std::move(path)) { load(); }
+SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {
+    load();
+}
 
 void SettingsStore::load() {
     QFile file(path_);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
-        logger().error("settings file {} could not be read: {}", Log::pub(path_), Log::pub(file.errorString()));
+        logger().error("settings file {} could not be read: {}", Log::pub(path_),
+                       Log::pub(file.errorString()));
         return;
     }
     QJsonParseError error{};
@@ -56,12 +59,12 @@ void SettingsStore::load() {
         return;
     }
     // Kept for whoever wants to look at it; the store starts empty rather than lose it by overwriting.
-    const QString aside =
-        path_ + QStringLiteral(".broken-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    const QString aside = path_ + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
     const bool moved = QFile::rename(path_, aside);
     logger().error("settings file {} does not parse ({}); {} {}", Log::pub(path_),
                    Log::pub(error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
-                                                                   : error.errorString()),
+                                                                    : error.errorString()),
                    Log::pub(std::string_view(moved ? "moved aside to" : "could not be moved aside to")),
                    Log::pub(aside));
 }
@@ -105,13 +108,21 @@ std::optional<QStringList> SettingsStore::texts(const QString& key) const {
     return list;
 }
 
-std::optional<QDateTime> SettingsStore::date(const QString& key) const { return dateOf(value(key)); }
+std::optional<QDateTime> SettingsStore::date(const QString& key) const {
+    return dateOf(value(key));
+}
 
-bool SettingsStore::setBoolean(const QString& key, bool value) { return write(key, QJsonValue(value)); }
+bool SettingsStore::setBoolean(const QString& key, bool value) {
+    return write(key, QJsonValue(value));
+}
 
-bool SettingsStore::setNumber(const QString& key, double value) { return write(key, QJsonValue(value)); }
+bool SettingsStore::setNumber(const QString& key, double value) {
+    return write(key, QJsonValue(value));
+}
 
-bool SettingsStore::setText(const QString& key, const QString& value) { return write(key, QJsonValue(value)); }
+bool SettingsStore::setText(const QString& key, const QString& value) {
+    return write(key, QJsonValue(value));
+}
 
 bool SettingsStore::setTexts(const QString& key, const QStringList& value) {
     return write(key, QJsonValue(QJsonArray::fromStringList(value)));
@@ -121,7 +132,9 @@ bool SettingsStore::setDate(const QString& key, const QDateTime& value) {
     return write(key, QJsonObject{{kDateKey, static_cast<double>(value.toMSecsSinceEpoch())}});
 }
 
-bool SettingsStore::remove(const QString& key) { return write(key, std::nullopt); }
+bool SettingsStore::remove(const QString& key) {
+    return write(key, std::nullopt);
+}
 
 // The new contents go to a temporary file that is synced and renamed over the old one, all under the lock, so
 // writers from several threads commit one after another and a reader never sees a value that is not on disk.
@@ -140,12 +153,14 @@ bool SettingsStore::write(const QString& key, const std::optional<QJsonValue>& v
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
-        logger().error("settings file {} could not be opened: {}", Log::pub(path_), Log::pub(file.errorString()));
+        logger().error("settings file {} could not be opened: {}", Log::pub(path_),
+                       Log::pub(file.errorString()));
         return false;
     }
     const QByteArray bytes = QJsonDocument(next).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        logger().error("settings file {} could not be written: {}", Log::pub(path_), Log::pub(file.errorString()));
+        logger().error("settings file {} could not be written: {}", Log::pub(path_),
+                       Log::pub(file.errorString()));
         file.cancelWriting();
         return false;
     }

@@ -1,8 +1,8 @@
 // The one typed settings file behind every preference client: $XDG_CONFIG_HOME/pelmoset/settings.json.
 // It is read once, kept under a lock and usable from any thread; a write is committed to disk (a synced
 // QSaveFile) before it returns, so a write is seen at once by every thread and survives a crash.
-// Values keep their kind: a boolean, a number, a text, a list of texts or a date ({"$date": ms}). Reading a key
-// as another kind than it holds gives the caller's default, as an absent key does.
+// Values keep their kind: a boolean, a number, a text, a list of texts or a date ({"$date": ms}). Reading a
+// key as another kind than it holds gives the caller's default, as an absent key does.
 #pragma once
 
 #include <QDateTime>
@@ -14,7 +14,7 @@
 #include <optional>
 
 class SettingsStore {
-public:
+  public:
     // The process's store at the standard location; made on first use.
     static SettingsStore& shared();
     // The standard location: $XDG_CONFIG_HOME (else ~/.config) + "/pelmoset/settings.json".
@@ -51,7 +51,7 @@ public:
     // The raw value under a key (what the benchmark compares against).
     QJsonValue value(const QString& key) const;
 
-private:
+  private:
     bool write(const QString& key, const std::optional<QJsonValue>& value);
     void load();
 

@@ -42,7 +42,8 @@ bool isInstalled(const QString& folder) {
     QFile file(QDir(folder).filePath(QString::fromLatin1(kFileName)));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
     const QString text = QString::fromUtf8(file.readAll());
-    return text.contains(QStringLiteral("[Desktop Entry]")) && !text.contains(QStringLiteral("\nHidden=true"));
+    return text.contains(QStringLiteral("[Desktop Entry]")) &&
+           !text.contains(QStringLiteral("\nHidden=true"));
 }
 
 std::optional<QString> install(const QString& folder, const QString& exec) {

@@ -20,7 +20,9 @@ QString keyed(std::string_view raw, const QString& key) {
 
 }  // namespace
 
-std::string_view rawValue(AccessibilityID id) { return kRawValues[static_cast<std::size_t>(id)]; }
+std::string_view rawValue(AccessibilityID id) {
+    return kRawValues[static_cast<std::size_t>(id)];
+}
 
 QString text(AccessibilityID id) {
     const std::string_view raw = rawValue(id);
@@ -33,7 +35,9 @@ std::optional<AccessibilityID> fromRawValue(std::string_view text) {
     return kAllIDs[static_cast<std::size_t>(found - kRawValues.begin())];
 }
 
-std::string_view channel(Speaker speaker) { return speaker == Speaker::me ? "mic" : "system"; }
+std::string_view channel(Speaker speaker) {
+    return speaker == Speaker::me ? "mic" : "system";
+}
 
 QString lineKey(Speaker speaker, std::uint64_t sequence) {
     return keyed(channel(speaker), QString::number(sequence));
@@ -47,7 +51,9 @@ QString noteTranscriptLineIdentifier(Speaker speaker, std::uint64_t sequence) {
     return keyed(rawValue(AccessibilityID::noteTranscriptLine), lineKey(speaker, sequence));
 }
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 QString suggestionsAcceptAllIdentifier(const std::optional<QUuid>& meeting) {
     return keyed(rawValue(AccessibilityID::suggestionsAcceptAll),

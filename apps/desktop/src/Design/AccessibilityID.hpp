@@ -73,7 +73,9 @@ inline constexpr std::array kAllIDs = {
 };
 
 // Every case in declaration order.
-inline constexpr const auto& allCases() { return kAllIDs; }
+inline constexpr const auto& allCases() {
+    return kAllIDs;
+}
 
 // The raw value: exactly the case name.
 std::string_view rawValue(AccessibilityID id);

@@ -35,7 +35,7 @@ QVariant unwrapped(QVariant value) {
 ColorScheme paletteScheme() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return ColorScheme::light;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
-                                                                                 : ColorScheme::light;
+                                                                                : ColorScheme::light;
 }
 
 }  // namespace
@@ -55,7 +55,8 @@ Appearance::~Appearance() {
 }
 
 Appearance& Appearance::shared() {
-    if (sharedInstance == nullptr) install(new Appearance(QDBusConnection::sessionBus(), QCoreApplication::instance()));
+    if (sharedInstance == nullptr)
+        install(new Appearance(QDBusConnection::sessionBus(), QCoreApplication::instance()));
     return *sharedInstance;
 }
 
@@ -66,7 +67,8 @@ void Appearance::install(Appearance* appearance) {
 
 std::optional<QVariant> Appearance::readSetting(const QString& group, const QString& key) const {
     for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, method);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, method);
         call << group << key;
         const QDBusMessage answer = bus_.call(call, QDBus::Block, 2000);
         if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
@@ -75,9 +77,13 @@ std::optional<QVariant> Appearance::readSetting(const QString& group, const QStr
     return std::nullopt;
 }
 
-ColorScheme Appearance::scheme() const { return portalScheme_.value_or(paletteScheme()); }
+ColorScheme Appearance::scheme() const {
+    return portalScheme_.value_or(paletteScheme());
+}
 
-bool Appearance::reducesMotion() const { return reducesMotion_; }
+bool Appearance::reducesMotion() const {
+    return reducesMotion_;
+}
 
 ColorScheme Appearance::current() {
     if (const int forced = overrideScheme.load(); forced >= 0) return static_cast<ColorScheme>(forced);

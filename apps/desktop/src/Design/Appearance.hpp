@@ -14,32 +14,33 @@ enum class ColorScheme { light, dark };
 
 class Appearance : public QObject {
     Q_OBJECT
-public:
+  public:
     // Reads the portal on the given bus once, then follows its changes.
     explicit Appearance(const QDBusConnection& bus, QObject* parent = nullptr);
     ~Appearance() override;
 
     // The process's appearance on the session bus; made on first use, on the main thread.
     static Appearance& shared();
-    // Makes this the appearance that adaptive colours follow (a test's private bus); the caller keeps it alive.
+    // Makes this the appearance that adaptive colours follow (a test's private bus); the caller keeps it
+    // alive.
     static void install(Appearance* appearance);
 
     ColorScheme scheme() const;
     bool reducesMotion() const;
 
-    // The scheme that adaptive colours resolve to on any thread: the override when one is set, else the shared
-    // appearance's scheme once it exists, else light.
+    // The scheme that adaptive colours resolve to on any thread: the override when one is set, else the
+    // shared appearance's scheme once it exists, else light.
     static ColorScheme current();
     // Forces every adaptive colour to one scheme (the gallery's light and dark pictures), or lifts the force.
     static void setOverride(std::optional<ColorScheme> scheme);
 
-signals:
+  signals:
     void changed();
 
-private slots:
+  private slots:
     void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
-private:
+  private:
     std::optional<QVariant> readSetting(const QString& group, const QString& key) const;
     void applyColorScheme(const QVariant& value);
     void applyAnimations(const QVariant& value);

@@ -16,7 +16,7 @@ constexpr int kFontSize = 12;
 
 // The banner's action: its title underlined in the banner's text colour, never wrapped or cut.
 class BannerActionButton : public QAbstractButton {
-public:
+  public:
     BannerActionButton(const QString& title, const Theme::ThemeColor& color, QWidget* parent)
         : QAbstractButton(parent), color_(color) {
         setText(title);
@@ -32,7 +32,7 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setFont(font());
@@ -40,26 +40,27 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 
-private:
+  private:
     Theme::ThemeColor color_;
 };
 
 // The close button: the "xmark" symbol at 10 points.
 class BannerCloseButton : public QAbstractButton {
-public:
-    BannerCloseButton(const Theme::ThemeColor& color, QWidget* parent) : QAbstractButton(parent), color_(color) {
+  public:
+    BannerCloseButton(const Theme::ThemeColor& color, QWidget* parent)
+        : QAbstractButton(parent), color_(color) {
         setAccessibleName(Banner::tr("Close"));
         setCursor(Qt::PointingHandCursor);
         setFixedSize(16, 16);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         Icons::paint(painter, QRectF(3, 3, 10, 10), QStringLiteral("xmark"), color_.color());
     }
 
-private:
+  private:
     Theme::ThemeColor color_;
 };
 
@@ -105,18 +106,25 @@ Banner::Banner(Tone tone, const QString& systemImage, const QString& text, std::
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
-Theme::ThemeColor Banner::foreground(Tone tone) { return tone == Tone::info ? Theme::accentInk : Theme::ink; }
+Theme::ThemeColor Banner::foreground(Tone tone) {
+    return tone == Tone::info ? Theme::accentInk : Theme::ink;
+}
 
 Theme::ThemeColor Banner::background(Tone tone) {
     switch (tone) {
-        case Tone::info: return Theme::accentTint;
-        case Tone::attention: return Theme::gold;
-        case Tone::neutral: return Theme::wash;
+        case Tone::info:
+            return Theme::accentTint;
+        case Tone::attention:
+            return Theme::gold;
+        case Tone::neutral:
+            return Theme::wash;
     }
     return Theme::wash;
 }
 
-qreal Banner::backgroundOpacity(Tone tone) { return tone == Tone::attention ? 0.2 : 1.0; }
+qreal Banner::backgroundOpacity(Tone tone) {
+    return tone == Tone::attention ? 0.2 : 1.0;
+}
 
 void Banner::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,6 +1,6 @@
-// The one-line notice that the capture, transcript, conflict, session, connection and update banners are built
-// on: a symbol, a wrapping text, an optional underlined action and an optional close button, on a rounded fill
-// whose colours follow the tone.
+// The one-line notice that the capture, transcript, conflict, session, connection and update banners are
+// built on: a symbol, a wrapping text, an optional underlined action and an optional close button, on a
+// rounded fill whose colours follow the tone.
 #pragma once
 
 #include "AccessibilityID.hpp"
@@ -17,7 +17,7 @@ class QAbstractButton;
 
 class Banner : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Tone { info, attention, neutral };
 
     struct Action {
@@ -30,8 +30,9 @@ public:
         std::function<void()> perform;
     };
 
-    Banner(Tone tone, const QString& systemImage, const QString& text, std::optional<Action> action = std::nullopt,
-           std::optional<Dismiss> dismiss = std::nullopt, QWidget* parent = nullptr);
+    Banner(Tone tone, const QString& systemImage, const QString& text,
+           std::optional<Action> action = std::nullopt, std::optional<Dismiss> dismiss = std::nullopt,
+           QWidget* parent = nullptr);
 
     Tone tone() const { return tone_; }
 
@@ -42,9 +43,9 @@ public:
 
     static constexpr int kMinimumHeight = 32;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     Tone tone_;
 };

@@ -6,34 +6,46 @@ QFont ButtonStyle::font() const {
 
 QColor ButtonStyle::labelColor() const {
     switch (kind) {
-        case Kind::filled: return Qt::white;
-        case Kind::outlined: return Theme::ink.color();
-        case Kind::quiet: return color.color();
-        case Kind::destructive: return Theme::danger.color();
+        case Kind::filled:
+            return Qt::white;
+        case Kind::outlined:
+            return Theme::ink.color();
+        case Kind::quiet:
+            return color.color();
+        case Kind::destructive:
+            return Theme::danger.color();
     }
     return Theme::ink.color();
 }
 
 int ButtonStyle::horizontalPadding() const {
     switch (kind) {
-        case Kind::filled: return 14;
+        case Kind::filled:
+            return 14;
         case Kind::outlined:
-        case Kind::quiet: return 12;
-        case Kind::destructive: return 0;
+        case Kind::quiet:
+            return 12;
+        case Kind::destructive:
+            return 0;
     }
     return 0;
 }
 
-int ButtonStyle::height() const { return kind == Kind::filled || kind == Kind::quiet ? 34 : 30; }
+int ButtonStyle::height() const {
+    return kind == Kind::filled || kind == Kind::quiet ? 34 : 30;
+}
 
 std::optional<QColor> ButtonStyle::background(bool pressed) const {
     switch (kind) {
-        case Kind::filled: return Theme::brand.color();
-        case Kind::outlined: return pressed ? Theme::wash.color() : Theme::surface.color();
+        case Kind::filled:
+            return Theme::brand.color();
+        case Kind::outlined:
+            return pressed ? Theme::wash.color() : Theme::surface.color();
         case Kind::quiet:
             if (pressed) return Theme::wash.color();
             return std::nullopt;
-        case Kind::destructive: return std::nullopt;
+        case Kind::destructive:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -45,10 +57,14 @@ std::optional<QColor> ButtonStyle::border() const {
 
 qreal ButtonStyle::opacity(bool enabled, bool pressed) const {
     switch (kind) {
-        case Kind::filled: return !enabled ? 0.4 : pressed ? 0.85 : 1.0;
-        case Kind::outlined: return enabled ? 1.0 : 0.4;
-        case Kind::quiet: return 1.0;
-        case Kind::destructive: return !enabled ? 0.4 : pressed ? 0.6 : 1.0;
+        case Kind::filled:
+            return !enabled ? 0.4 : pressed ? 0.85 : 1.0;
+        case Kind::outlined:
+            return enabled ? 1.0 : 0.4;
+        case Kind::quiet:
+            return 1.0;
+        case Kind::destructive:
+            return !enabled ? 0.4 : pressed ? 0.6 : 1.0;
     }
     return 1.0;
 }

@@ -8,10 +8,10 @@ class StyledButton;
 
 class DestructiveBlock : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The block takes the action and restyles it as destructive.
     DestructiveBlock(const QString& explanation, StyledButton* action, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -28,6 +28,10 @@ QSize DocumentColumn::sizeHint() const {
     return {std::min(content.width(), kMaxWidth) + 2 * kPadding, content.height()};
 }
 
-QSize DocumentColumn::minimumSizeHint() const { return {2 * kPadding, column_->minimumSizeHint().height()}; }
+QSize DocumentColumn::minimumSizeHint() const {
+    return {2 * kPadding, column_->minimumSizeHint().height()};
+}
 
-void DocumentColumn::resizeEvent(QResizeEvent*) { column_->setGeometry(columnRect(width(), height())); }
+void DocumentColumn::resizeEvent(QResizeEvent*) {
+    column_->setGeometry(columnRect(width(), height()));
+}

@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 class DocumentColumn : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DocumentColumn(QWidget* parent = nullptr);
 
     void addWidget(QWidget* content);
@@ -24,10 +24,10 @@ public:
     static constexpr int kPadding = 32;
     static constexpr int kSpacing = 12;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* column_;
     QVBoxLayout* stack_;
 };

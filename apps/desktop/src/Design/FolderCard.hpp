@@ -8,7 +8,7 @@
 
 class FolderCard : public QWidget {
     Q_OBJECT
-public:
+  public:
     FolderCard(const QString& name, std::uint32_t color, int count, QWidget* parent = nullptr);
 
     // The localised "%n notes" for a count, before the upper-case style is applied.
@@ -19,10 +19,10 @@ public:
     static constexpr int kWidth = 198;
     static constexpr int kHeight = 84;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString name_;
     std::uint32_t color_;
     int count_;

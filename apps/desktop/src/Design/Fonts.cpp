@@ -17,18 +17,24 @@ QMutex& mutex() {
 
 QFont::StyleHint hint(Fallback fallback) {
     switch (fallback) {
-        case Fallback::serif: return QFont::Serif;
-        case Fallback::mono: return QFont::Monospace;
-        case Fallback::sansSerif: return QFont::SansSerif;
+        case Fallback::serif:
+            return QFont::Serif;
+        case Fallback::mono:
+            return QFont::Monospace;
+        case Fallback::sansSerif:
+            return QFont::SansSerif;
     }
     return QFont::AnyStyle;
 }
 
 QString fallbackFamily(Fallback fallback) {
     switch (fallback) {
-        case Fallback::serif: return QStringLiteral("serif");
-        case Fallback::mono: return QStringLiteral("monospace");
-        case Fallback::sansSerif: return QStringLiteral("sans-serif");
+        case Fallback::serif:
+            return QStringLiteral("serif");
+        case Fallback::mono:
+            return QStringLiteral("monospace");
+        case Fallback::sansSerif:
+            return QStringLiteral("sans-serif");
     }
     return {};
 }

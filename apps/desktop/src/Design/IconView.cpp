@@ -5,7 +5,11 @@
 #include <QPainter>
 
 IconView::IconView(const QString& name, const Theme::ThemeColor& color, QSize size, QWidget* parent)
-    : QWidget(parent), name_(name), color_(color), size_(size), glyph_(std::min(size.width(), size.height())) {
+    : QWidget(parent),
+      name_(name),
+      color_(color),
+      size_(size),
+      glyph_(std::min(size.width(), size.height())) {
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

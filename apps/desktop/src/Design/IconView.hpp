@@ -7,7 +7,7 @@
 
 class IconView : public QWidget {
     Q_OBJECT
-public:
+  public:
     IconView(const QString& name, const Theme::ThemeColor& color, QSize size, QWidget* parent = nullptr);
 
     void setColor(const Theme::ThemeColor& color);
@@ -16,10 +16,10 @@ public:
 
     QSize sizeHint() const override { return size_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString name_;
     Theme::ThemeColor color_;
     QSize size_;

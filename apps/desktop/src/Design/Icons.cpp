@@ -75,19 +75,24 @@ void reportUnknown(const QString& name) {
 
 QStringList names() {
     QStringList all;
-    for (const auto& [name, file] : kFiles) all << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    for (const auto& [name, file] : kFiles)
+        all << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     return all;
 }
 
-bool contains(const QString& name) { return !resourcePath(name).isEmpty(); }
+bool contains(const QString& name) {
+    return !resourcePath(name).isEmpty();
+}
 
 QString resourcePath(const QString& name) {
     const QByteArray key = name.toLatin1();
     const std::string_view wanted(key.constData(), static_cast<std::size_t>(key.size()));
-    const auto found = std::lower_bound(kFiles.begin(), kFiles.end(), wanted,
-                                        [](const auto& entry, std::string_view value) { return entry.first < value; });
+    const auto found =
+        std::lower_bound(kFiles.begin(), kFiles.end(), wanted,
+                         [](const auto& entry, std::string_view value) { return entry.first < value; });
     if (found == kFiles.end() || found->first != wanted) return {};
-    return QStringLiteral(":/icons/") + QString::fromLatin1(found->second.data(), static_cast<qsizetype>(found->second.size()));
+    return QStringLiteral(":/icons/") +
+           QString::fromLatin1(found->second.data(), static_cast<qsizetype>(found->second.size()));
 }
 
 // The SVG is drawn black on a transparent layer, then the layer is filled with the colour where it is opaque.

@@ -12,10 +12,10 @@ namespace {
 
 // The white 56-point tile with the mark at 46 points in its middle.
 class LockupBadge : public QWidget {
-public:
+  public:
     explicit LockupBadge(QWidget* parent) : QWidget(parent) { setFixedSize(56, 56); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -35,7 +35,8 @@ Lockup::Lockup(QWidget* parent) : QWidget(parent) {
     row->addWidget(new LockupBadge(this), 0, Qt::AlignVCenter);
 
     auto* word = new QLabel(QStringLiteral("pelmoset"), this);
-    QFont face = Fonts::font(QStringLiteral("Dela Gothic One"), 40, QFont::Normal, Fonts::Fallback::sansSerif);
+    QFont face =
+        Fonts::font(QStringLiteral("Dela Gothic One"), 40, QFont::Normal, Fonts::Fallback::sansSerif);
     face.setLetterSpacing(QFont::AbsoluteSpacing, -0.8);
     word->setFont(face);
     QPalette white = word->palette();

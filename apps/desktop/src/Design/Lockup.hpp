@@ -6,6 +6,6 @@
 
 class Lockup : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Lockup(QWidget* parent = nullptr);
 };

@@ -8,7 +8,7 @@ class QMenu;
 
 class MoreMenu : public QToolButton {
     Q_OBJECT
-public:
+  public:
     explicit MoreMenu(QWidget* parent = nullptr);
 
     // The menu's items go here.
@@ -17,9 +17,9 @@ public:
     QSize sizeHint() const override { return {30, 30}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QMenu* menu_;
 };

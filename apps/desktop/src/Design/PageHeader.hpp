@@ -7,13 +7,13 @@ class ThemeLabel;
 
 class PageHeader : public QWidget {
     Q_OBJECT
-public:
+  public:
     PageHeader(const QString& eyebrow, const QString& title, QWidget* parent = nullptr);
 
     ThemeLabel* eyebrowLabel() const { return eyebrow_; }
     ThemeLabel* titleLabel() const { return title_; }
 
-private:
+  private:
     ThemeLabel* eyebrow_;
     ThemeLabel* title_;
 };

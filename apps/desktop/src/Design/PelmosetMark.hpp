@@ -13,7 +13,7 @@
 
 class PelmosetMark : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Part {
         QPainterPath path;  // design units
         Theme::ThemeColor color;
@@ -36,9 +36,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::optional<ColorScheme> forced_;
 };

@@ -14,6 +14,7 @@ QPainterPath Picotado::path(const QRectF& rect) const {
     centres.append({rect.right(), rect.center().y()});
     QPainterPath bites;
     bites.setFillRule(Qt::WindingFill);
-    for (const QPointF& c : centres) bites.addEllipse(QRectF(c.x() - notch, c.y() - notch, 2 * notch, 2 * notch));
+    for (const QPointF& c : centres)
+        bites.addEllipse(QRectF(c.x() - notch, c.y() - notch, 2 * notch, 2 * notch));
     return card.subtracted(bites);
 }

@@ -26,7 +26,12 @@ void drawElided(QPainter& painter, const QFont& font, const QRectF& line, const 
 
 ReminderCard::ReminderCard(const QString& title, const QString& caption, std::uint32_t color, Mark mark,
                            std::function<void()> action, const Canhoto& canhoto, QWidget* parent)
-    : QAbstractButton(parent), title_(title), caption_(caption), color_(color), mark_(mark), canhoto_(canhoto) {
+    : QAbstractButton(parent),
+      title_(title),
+      caption_(caption),
+      color_(color),
+      mark_(mark),
+      canhoto_(canhoto) {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(caption + QStringLiteral(", ") + title);
@@ -35,15 +40,21 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
     });
 }
 
-QRectF ReminderCard::textColumn() const { return {0, 0, kWidth - canhoto_.stub, kHeight}; }
+QRectF ReminderCard::textColumn() const {
+    return {0, 0, kWidth - canhoto_.stub, kHeight};
+}
 
-QRectF ReminderCard::textArea() const { return textColumn().adjusted(16, 14, -16, -14); }
+QRectF ReminderCard::textArea() const {
+    return textColumn().adjusted(16, 14, -16, -14);
+}
 
 qreal ReminderCard::perforationOpacity() const {
     return Theme::cardTextColor(color_) == QColor(Qt::white) ? 0.5 : 0.4;
 }
 
-bool ReminderCard::hitButton(const QPoint& pos) const { return canhoto_.path(QRectF(rect())).contains(pos); }
+bool ReminderCard::hitButton(const QPoint& pos) const {
+    return canhoto_.path(QRectF(rect())).contains(pos);
+}
 
 void ReminderCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -68,8 +79,8 @@ void ReminderCard::paintEvent(QPaintEvent*) {
     const qreal titleHeight = QFontMetricsF(title).height();
     drawElided(painter, caption, QRectF(area.left(), area.top(), area.width(), captionHeight), caption_,
                Qt::AlignLeft | Qt::AlignTop);
-    drawElided(painter, title, QRectF(area.left(), area.bottom() - titleHeight, area.width(), titleHeight), title_,
-               Qt::AlignLeft | Qt::AlignBottom);
+    drawElided(painter, title, QRectF(area.left(), area.bottom() - titleHeight, area.width(), titleHeight),
+               title_, Qt::AlignLeft | Qt::AlignBottom);
 
     const QRectF stub(kWidth - canhoto_.stub, 0, canhoto_.stub, kHeight);
     const QRectF markBox(stub.center().x() - 8, stub.center().y() - 8, 16, 16);

@@ -1,5 +1,5 @@
-// A clickable ticket cut to a Canhoto: a caption over a title on the body, a ring or a star on the stub, and a
-// dashed perforation between them, all in the text colour that reads on the card's colour.
+// A clickable ticket cut to a Canhoto: a caption over a title on the body, a ring or a star on the stub, and
+// a dashed perforation between them, all in the text colour that reads on the card's colour.
 #pragma once
 
 #include "Canhoto.hpp"
@@ -11,7 +11,7 @@
 
 class ReminderCard : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     enum class Mark { circle, sparkle };
 
     ReminderCard(const QString& title, const QString& caption, std::uint32_t color, Mark mark,
@@ -29,12 +29,12 @@ public:
     static constexpr int kWidth = 206;
     static constexpr int kHeight = 110;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // Only the ticket's shape takes clicks: a click in a bite misses the card.
     bool hitButton(const QPoint& pos) const override;
 
-private:
+  private:
     QString title_;
     QString caption_;
     std::uint32_t color_;

@@ -36,7 +36,8 @@ void SleepingTovikSticker::paintCanvas(QPainter& painter, const QSizeF& canvas) 
 
     QPainterPath closedEye(QPointF(32, 16.5));
     closedEye.quadTo(36, 20.5, 40, 16.5);
-    painter.strokePath(closedEye, QPen(Theme::gold.resolve(scheme), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    painter.strokePath(closedEye,
+                       QPen(Theme::gold.resolve(scheme), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
 
     const QPen large(Theme::accentSoft.resolve(scheme), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.strokePath(polyline({{60, 30}, {67, 30}, {60, 38}, {67, 38}}), large);
@@ -64,8 +65,9 @@ void SleepingTovikSticker::paintEvent(QPaintEvent*) {
             QColor tone = shadow;
             tone.setAlphaF(static_cast<float>(opacity / rings));
             QPainterPath ring;
-            ring.addRoundedRect(sticker.adjusted(-spread / 2, -spread / 2 + offset, spread / 2, spread / 2 + offset),
-                                30 + spread / 2, 30 + spread / 2);
+            ring.addRoundedRect(
+                sticker.adjusted(-spread / 2, -spread / 2 + offset, spread / 2, spread / 2 + offset),
+                30 + spread / 2, 30 + spread / 2);
             painter.fillPath(ring, tone);
         }
     };

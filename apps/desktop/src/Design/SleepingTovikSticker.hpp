@@ -6,7 +6,7 @@
 
 class SleepingTovikSticker : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SleepingTovikSticker(QWidget* parent = nullptr);
 
     // Draws the sleeping bird into a canvas of the given size (the sticker's is 110 by 88).
@@ -15,6 +15,6 @@ public:
     static constexpr QSize kStickerSize{146, 116};
     static constexpr qreal kTiltDegrees = -4;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

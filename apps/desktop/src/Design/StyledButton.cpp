@@ -13,7 +13,8 @@ StyledButton::StyledButton(const QString& title, const ButtonStyle& style, QWidg
     setCursor(Qt::PointingHandCursor);
 }
 
-StyledButton::StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id, QWidget* parent)
+StyledButton::StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id,
+                           QWidget* parent)
     : StyledButton(title, style, parent) {
     Accessibility::apply(this, id, title);
 }
@@ -31,7 +32,9 @@ QSize StyledButton::sizeHint() const {
 }
 
 // Every style's hit area is its whole rectangle (the filled and outlined backgrounds cover it).
-bool StyledButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool StyledButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
 
 void StyledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

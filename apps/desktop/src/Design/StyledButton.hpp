@@ -9,9 +9,10 @@
 
 class StyledButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     StyledButton(const QString& title, const ButtonStyle& style, QWidget* parent = nullptr);
-    StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id, QWidget* parent = nullptr);
+    StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id,
+                 QWidget* parent = nullptr);
 
     const ButtonStyle& style() const { return style_; }
     void setButtonStyle(const ButtonStyle& style);
@@ -19,10 +20,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
-private:
+  private:
     ButtonStyle style_;
 };

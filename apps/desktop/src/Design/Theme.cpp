@@ -32,8 +32,8 @@ const QFont& headingFont() {
 
 const QFont& eyebrowFont() {
     static const QFont font = [] {
-        QFont made =
-            tracked(Fonts::font(QStringLiteral("Geist Mono"), 11, QFont::Medium, Fonts::Fallback::mono), 1.32);
+        QFont made = tracked(
+            Fonts::font(QStringLiteral("Geist Mono"), 11, QFont::Medium, Fonts::Fallback::mono), 1.32);
         made.setCapitalization(QFont::AllUppercase);
         return made;
     }();

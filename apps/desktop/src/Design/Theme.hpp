@@ -1,6 +1,6 @@
 // The palette and type scale. Adaptive colours hold a light and a dark value and resolve to the appearance in
-// effect whenever they are drawn; fixed colours are the same in both. Other areas' colour words are aliases of
-// these (the table at the end), so one value never stands under two definitions.
+// effect whenever they are drawn; fixed colours are the same in both. Other areas' colour words are aliases
+// of these (the table at the end), so one value never stands under two definitions.
 #pragma once
 
 #include "Appearance.hpp"
@@ -60,8 +60,12 @@ inline constexpr const ThemeColor& subtleFill = wash;
 const QFont& titleFont();    // "Instrument Serif" 36
 const QFont& headingFont();  // "Instrument Serif" 28
 const QFont& eyebrowFont();  // "Geist Mono" 11 medium, tracking 1.32, upper case
-inline const QFont& titleSerifFont() { return titleFont(); }
-inline const QFont& monoCaptionFont() { return eyebrowFont(); }
+inline const QFont& titleSerifFont() {
+    return titleFont();
+}
+inline const QFont& monoCaptionFont() {
+    return eyebrowFont();
+}
 
 // The system font at a pixel size and weight.
 QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal);

@@ -1,6 +1,7 @@
 #include "ThemeLabel.hpp"
 
-ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent)
+ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                       QWidget* parent)
     : QLabel(text, parent), color_(color) {
     setFont(font);
     applyColor();

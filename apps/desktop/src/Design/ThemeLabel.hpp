@@ -7,18 +7,20 @@
 
 class ThemeLabel : public QLabel {
     Q_OBJECT
-public:
-    ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent = nullptr);
+  public:
+    ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+               QWidget* parent = nullptr);
 
     // The small upper-case label above titles and on cards: eyebrowFont in the given colour.
-    static ThemeLabel* eyebrow(const QString& text, const Theme::ThemeColor& color, QWidget* parent = nullptr);
+    static ThemeLabel* eyebrow(const QString& text, const Theme::ThemeColor& color,
+                               QWidget* parent = nullptr);
 
     void setColor(const Theme::ThemeColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void applyColor();
     Theme::ThemeColor color_;
 };

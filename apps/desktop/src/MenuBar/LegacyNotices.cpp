@@ -1,8 +1,8 @@
 #include "LegacyNotices.hpp"
 
 #include "App/IssueReporting.hpp"
-#include "App/LoginItemClient.hpp"
 #include "App/Log.hpp"
+#include "App/LoginItemClient.hpp"
 
 LegacyNotices LegacyNotices::live() {
     static const LegacyNotices client{[] {

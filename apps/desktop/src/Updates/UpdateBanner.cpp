@@ -9,9 +9,10 @@ UpdateBanner::UpdateBanner(const QString& version, std::function<void()> restart
     : QWidget(parent) {
     auto* inset = new QHBoxLayout(this);
     inset->setContentsMargins(16, 0, 16, 0);
-    inset->addWidget(new Banner(Banner::Tone::info, QStringLiteral("arrow.down.circle"), message(version),
-                                Banner::Action{tr("Restart"), AccessibilityID::updateRestart, std::move(restart)},
-                                std::nullopt, this));
+    inset->addWidget(
+        new Banner(Banner::Tone::info, QStringLiteral("arrow.down.circle"), message(version),
+                   Banner::Action{tr("Restart"), AccessibilityID::updateRestart, std::move(restart)},
+                   std::nullopt, this));
     Accessibility::apply(this, AccessibilityID::updateBanner);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }

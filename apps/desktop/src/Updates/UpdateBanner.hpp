@@ -8,7 +8,7 @@
 
 class UpdateBanner : public QWidget {
     Q_OBJECT
-public:
+  public:
     UpdateBanner(const QString& version, std::function<void()> restart, QWidget* parent = nullptr);
 
     static QString message(const QString& version);

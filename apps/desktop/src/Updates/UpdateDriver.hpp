@@ -16,14 +16,15 @@
 #include <string>
 
 class UpdateDriver {
-public:
+  public:
     // The framework's standard updater controller.
     class Controller {
-    public:
+      public:
         virtual ~Controller() = default;
         virtual void checkForUpdates() = 0;
     };
-    using ControllerFactory = std::function<std::unique_ptr<Controller>(UpdateDriver& delegate, const std::string& feed)>;
+    using ControllerFactory =
+        std::function<std::unique_ptr<Controller>(UpdateDriver& delegate, const std::string& feed)>;
 
     enum class UpdateStage { notDownloaded, downloaded, installing };
 
@@ -56,7 +57,7 @@ public:
     void standardUserDriverWillHandleShowingUpdate(bool handleShowingUpdate, const UpdateItem& item,
                                                    UpdateStage stage);
 
-private:
+  private:
     void announceReady(const UpdateItem& item);
 
     std::optional<std::string> feedURL_;

@@ -11,7 +11,7 @@
 #include <optional>
 
 class UpdaterEventStream {
-public:
+  public:
     UpdaterEventStream() : state_(std::make_shared<State>()) {}
 
     // A stream that has already ended.
@@ -56,7 +56,7 @@ public:
         return state_->finished && state_->events.empty();
     }
 
-private:
+  private:
     struct State {
         mutable std::mutex mutex;
         std::condition_variable ready;

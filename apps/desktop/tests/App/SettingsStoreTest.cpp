@@ -2,10 +2,10 @@
 #include "App/Log.hpp"
 #include "App/SettingsStore.hpp"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
@@ -13,7 +13,7 @@
 namespace {
 
 class SettingsStoreFile : public ::testing::Test {
-protected:
+  protected:
     QString path() const { return dir_.filePath(QStringLiteral("pelmoset/settings.json")); }
     void writeRaw(const QByteArray& bytes) {
         QDir().mkpath(dir_.filePath(QStringLiteral("pelmoset")));
@@ -33,19 +33,22 @@ TEST_F(SettingsStoreFile, KindsSurviveAReload) {
         EXPECT_TRUE(store.setBoolean(QStringLiteral("recording.showsMarker"), false));
         EXPECT_TRUE(store.setNumber(QStringLiteral("recording.markerY"), 412.5));
         EXPECT_TRUE(store.setText(QStringLiteral("recording.inputUID"), QStringLiteral("alsa_input.usb")));
-        EXPECT_TRUE(store.setTexts(QStringLiteral("AppleLanguages"), {QStringLiteral("pt-BR"), QStringLiteral("en")}));
+        EXPECT_TRUE(store.setTexts(QStringLiteral("AppleLanguages"),
+                                   {QStringLiteral("pt-BR"), QStringLiteral("en")}));
         EXPECT_TRUE(store.setDate(QStringLiteral("reminders.clockCheckedAt"), when));
     }
     SettingsStore reread(path());
     EXPECT_EQ(reread.boolean(QStringLiteral("recording.showsMarker")), false);
     EXPECT_EQ(reread.number(QStringLiteral("recording.markerY")), 412.5);
     EXPECT_EQ(reread.text(QStringLiteral("recording.inputUID")), QStringLiteral("alsa_input.usb"));
-    EXPECT_EQ(reread.texts(QStringLiteral("AppleLanguages")), (QStringList{QStringLiteral("pt-BR"), QStringLiteral("en")}));
+    EXPECT_EQ(reread.texts(QStringLiteral("AppleLanguages")),
+              (QStringList{QStringLiteral("pt-BR"), QStringLiteral("en")}));
     EXPECT_EQ(reread.date(QStringLiteral("reminders.clockCheckedAt")), when);
 }
 
 TEST_F(SettingsStoreFile, AValueOfAnotherKindReadsAsTheDefault) {
-    writeRaw(R"({"recording.alertsOnCall": "yes", "reminders.noticeMinutes": true, "AppleLanguages": ["en", 3],
+    writeRaw(
+        R"({"recording.alertsOnCall": "yes", "reminders.noticeMinutes": true, "AppleLanguages": ["en", 3],
                  "recording.inputUID": 7, "reminders.clockCheckedAt": {"$date": "soon"}})");
     SettingsStore store(path());
     EXPECT_TRUE(store.boolean(QStringLiteral("recording.alertsOnCall"), true));
@@ -87,7 +90,8 @@ TEST_F(SettingsStoreFile, AFailedWriteKeepsTheStoredValue) {
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
         QFile::remove(folder + QStringLiteral("/probe"));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "running as a user whom permissions do not stop";
     }
     Log::Capture log;
@@ -134,7 +138,8 @@ TEST(SettingsStoreLocation, FollowsXdgConfigHome) {
     qputenv("XDG_CONFIG_HOME", "/tmp/pelmoset-config");
     EXPECT_EQ(SettingsStore::standardPath(), QStringLiteral("/tmp/pelmoset-config/pelmoset/settings.json"));
     qputenv("XDG_CONFIG_HOME", "relative/path");
-    EXPECT_EQ(SettingsStore::standardPath(), QDir::homePath() + QStringLiteral("/.config/pelmoset/settings.json"));
+    EXPECT_EQ(SettingsStore::standardPath(),
+              QDir::homePath() + QStringLiteral("/.config/pelmoset/settings.json"));
     if (saved.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else

@@ -1,4 +1,5 @@
-// The five system clients: their live values over real files, programs and an X server, and their test values.
+// The five system clients: their live values over real files, programs and an X server, and their test
+// values.
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/LanguageClient.hpp"
 #include "App/AppLocale.hpp"
@@ -11,6 +12,7 @@
 #include "Design/PasteboardClient.hpp"
 #include "MenuBar/LegacyNotices.hpp"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,14 +20,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
 
 namespace {
 
 class SystemClientsSettings : public ::testing::Test {
-protected:
+  protected:
     SystemClientsSettings() : settings_(dir_.filePath(QStringLiteral("settings.json"))) {}
     QTemporaryDir dir_;
     SettingsStore settings_;
@@ -79,8 +80,7 @@ TEST_F(SystemClientsSettings, LanguageOverrideIsOneOfTheSixOrNone) {
     };
     for (const Case& c : {Case{{QStringLiteral("pt-BR"), QStringLiteral("en")}, QStringLiteral("pt-BR")},
                           Case{{QStringLiteral("ja"), QStringLiteral("en")}, std::nullopt},
-                          Case{{QStringLiteral("pt")}, std::nullopt},
-                          Case{{}, std::nullopt}}) {
+                          Case{{QStringLiteral("pt")}, std::nullopt}, Case{{}, std::nullopt}}) {
         settings_.setTexts(QStringLiteral("AppleLanguages"), c.stored);
         EXPECT_EQ(client.current(), c.expected) << c.stored.join(u',').toStdString();
     }
@@ -96,9 +96,9 @@ TEST_F(SystemClientsSettings, LanguageSetWritesOneEntryAndNoneRemovesTheKey) {
     EXPECT_EQ(client.current(), QStringLiteral("zh-Hans"));
     client.set(std::nullopt);
     EXPECT_FALSE(settings_.contains(QStringLiteral("AppleLanguages")));
-    EXPECT_EQ(log.messages("settings"), (std::vector<std::string>{
-                                            "interface language set to zh-Hans for the next launch",
-                                            "interface language set to system for the next launch"}));
+    EXPECT_EQ(log.messages("settings"),
+              (std::vector<std::string>{"interface language set to zh-Hans for the next launch",
+                                        "interface language set to system for the next launch"}));
 }
 
 TEST_F(SystemClientsSettings, AppLocaleMatchesTheSupportedLanguages) {
@@ -106,12 +106,12 @@ TEST_F(SystemClientsSettings, AppLocaleMatchesTheSupportedLanguages) {
         QStringList preferred;
         QString expected;
     };
-    for (const Case& c : {Case{{QStringLiteral("pt-BR")}, QStringLiteral("pt-BR")},
-                          Case{{QStringLiteral("de-AT"), QStringLiteral("en")}, QStringLiteral("de")},
-                          Case{{QStringLiteral("zh-CN")}, QStringLiteral("zh-Hans")},
-                          Case{{QStringLiteral("ja-JP"), QStringLiteral("fr-CA")}, QStringLiteral("fr")},
-                          Case{{QStringLiteral("ja-JP")}, QStringLiteral("en")},
-                          Case{{}, QStringLiteral("en")}})
+    for (const Case& c :
+         {Case{{QStringLiteral("pt-BR")}, QStringLiteral("pt-BR")},
+          Case{{QStringLiteral("de-AT"), QStringLiteral("en")}, QStringLiteral("de")},
+          Case{{QStringLiteral("zh-CN")}, QStringLiteral("zh-Hans")},
+          Case{{QStringLiteral("ja-JP"), QStringLiteral("fr-CA")}, QStringLiteral("fr")},
+          Case{{QStringLiteral("ja-JP")}, QStringLiteral("en")}, Case{{}, QStringLiteral("en")}})
         EXPECT_EQ(AppLocale::match(c.preferred), c.expected) << c.preferred.join(u',').toStdString();
     settings_.setTexts(QStringLiteral("AppleLanguages"), {QStringLiteral("es")});
     EXPECT_EQ(AppLocale::current(settings_), QStringLiteral("es"));
@@ -151,8 +151,8 @@ TEST_F(SystemClientsSettings, AutostartEntryIsWrittenValidAndRemoved) {
     }
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains(
-        "Exec=\"/opt/pel moset/bin/pelmoset \\\\\"beta\\\\\" \\\\$HOME 100%%\"\n"));
+    EXPECT_TRUE(
+        file.readAll().contains("Exec=\"/opt/pel moset/bin/pelmoset \\\\\"beta\\\\\" \\\\$HOME 100%%\"\n"));
 
     EXPECT_EQ(client.setEnabled(false), std::nullopt);
     EXPECT_FALSE(client.isEnabled());
@@ -166,8 +166,8 @@ TEST_F(SystemClientsSettings, AutostartRefusalIsAnErrorAndLeavesTheOfferedFlag) 
     QFile blocker(blocked);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const LoginItemClient client = LoginItemClient::autostart(settings_, blocked + QStringLiteral("/autostart"),
-                                                              QStringLiteral("/usr/bin/pelmoset"));
+    const LoginItemClient client = LoginItemClient::autostart(
+        settings_, blocked + QStringLiteral("/autostart"), QStringLiteral("/usr/bin/pelmoset"));
     const auto refused = client.setEnabled(true);
     ASSERT_TRUE(refused.has_value());
     EXPECT_FALSE(refused->message.isEmpty());
@@ -198,13 +198,12 @@ TEST(SystemClientsTestValues, ReportEachOperationByNameAndAnswerPlaceholders) {
     login.markOffered();
     LegacyNotices::test().clear();
     PasteboardClient::test().copy(QStringLiteral("x"));
-    EXPECT_EQ(issues.issues(), (std::vector<std::string>{
-                                   "Unimplemented: DeviceInfoClient.current", "Unimplemented: LanguageClient.set",
-                                   "Unimplemented: LoginItemClient.isEnabled",
-                                   "Unimplemented: LoginItemClient.setEnabled",
-                                   "Unimplemented: LoginItemClient.wasOffered",
-                                   "Unimplemented: LoginItemClient.markOffered", "Unimplemented: LegacyNotices.clear",
-                                   "Unimplemented: PasteboardClient.copy"}));
+    EXPECT_EQ(issues.issues(),
+              (std::vector<std::string>{
+                  "Unimplemented: DeviceInfoClient.current", "Unimplemented: LanguageClient.set",
+                  "Unimplemented: LoginItemClient.isEnabled", "Unimplemented: LoginItemClient.setEnabled",
+                  "Unimplemented: LoginItemClient.wasOffered", "Unimplemented: LoginItemClient.markOffered",
+                  "Unimplemented: LegacyNotices.clear", "Unimplemented: PasteboardClient.copy"}));
 }
 
 TEST(SystemClientsLaunchOptions, CompareFieldByField) {
@@ -218,11 +217,13 @@ TEST(SystemClientsLaunchOptions, CompareFieldByField) {
 // The live clipboard as another X client sees it: a child copies under Xvfb and xclip reads the selection.
 TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
     for (const char* tool : {"Xvfb", "xclip"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is absent";
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is absent";
     const QString display = QStringLiteral(":%1").arg(90 + (QCoreApplication::applicationPid() % 400));
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("640x480x24")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     const auto stop = [](QProcess& process) {
         if (process.state() == QProcess::NotRunning) return;
@@ -251,7 +252,8 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
 
     QProcess xclip;
     xclip.setProcessEnvironment(env);
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
     ASSERT_TRUE(xclip.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(xclip.readAllStandardOutput()), text);
     stop(child);

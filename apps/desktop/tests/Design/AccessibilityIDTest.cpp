@@ -1,8 +1,8 @@
 // The identifier vocabulary: its order, its parsing and the parameterised forms of repeated controls.
 #include "Design/AccessibilityID.hpp"
 
-#include <QPushButton>
 #include <gtest/gtest.h>
+#include <QPushButton>
 
 #include <set>
 #include <unordered_set>
@@ -37,12 +37,15 @@ TEST(AccessibilityID, HashesByRawValue) {
 }
 
 TEST(AccessibilityID, ParameterisedForms) {
-    EXPECT_EQ(Accessibility::noteTranscriptLineIdentifier(Speaker::them, 7), QStringLiteral("noteTranscriptLine.system.7"));
-    EXPECT_EQ(Accessibility::transcriptLineIdentifier(Speaker::me, 0), QStringLiteral("transcriptLine.mic.0"));
+    EXPECT_EQ(Accessibility::noteTranscriptLineIdentifier(Speaker::them, 7),
+              QStringLiteral("noteTranscriptLine.system.7"));
+    EXPECT_EQ(Accessibility::transcriptLineIdentifier(Speaker::me, 0),
+              QStringLiteral("transcriptLine.mic.0"));
     EXPECT_EQ(Accessibility::lineKey(Speaker::me, 0), QStringLiteral("mic.0"));
     EXPECT_EQ(Accessibility::lineKey(Speaker::them, 18446744073709551615ull),
               QStringLiteral("system.18446744073709551615"));
-    EXPECT_EQ(Accessibility::suggestionsAcceptAllIdentifier(std::nullopt), QStringLiteral("suggestionsAcceptAll.none"));
+    EXPECT_EQ(Accessibility::suggestionsAcceptAllIdentifier(std::nullopt),
+              QStringLiteral("suggestionsAcceptAll.none"));
     const QUuid meeting(QStringLiteral("0190a5e2-7c4b-7d1e-9f00-aa11bb22cc33"));
     EXPECT_EQ(Accessibility::suggestionsAcceptAllIdentifier(meeting),
               QStringLiteral("suggestionsAcceptAll.0190A5E2-7C4B-7D1E-9F00-AA11BB22CC33"));

@@ -3,6 +3,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/Theme.hpp"
 
+#include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -13,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -25,15 +25,17 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 
 // The python that has dbusmock: Debian's, not whichever one comes first on PATH.
-QString python() { return QStringLiteral("/usr/bin/python3"); }
+QString python() {
+    return QStringLiteral("/usr/bin/python3");
+}
 
 class AppearancePortal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                      QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon_.waitForStarted(5000));
         ASSERT_TRUE(daemon_.waitForReadyRead(5000));
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -45,11 +47,13 @@ protected:
         mock_.start(python(), {QStringLiteral("-m"), QStringLiteral("dbusmock"), kService, kPath, kSettings});
         ASSERT_TRUE(mock_.waitForStarted(5000));
 
-        bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("portal-test")));
+        bus_ = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address_, QStringLiteral("portal-test")));
         ASSERT_TRUE(bus_->isConnected());
         QElapsedTimer waited;
         waited.start();
-        while (!bus_->interface()->isServiceRegistered(kService) && waited.elapsed() < 10000) QThread::msleep(50);
+        while (!bus_->interface()->isServiceRegistered(kService) && waited.elapsed() < 10000)
+            QThread::msleep(50);
         ASSERT_TRUE(bus_->interface()->isServiceRegistered(kService)) << "the mock portal did not start";
     }
 
@@ -66,23 +70,27 @@ protected:
 
     // ReadOne answers the color-scheme and enable-animations the test sets; other keys are unknown.
     void serveSettings(uint colorScheme, bool animations) {
-        const QString code = QStringLiteral(
-                                 "if args[0] == 'org.freedesktop.appearance' and args[1] == 'color-scheme':\n"
-                                 "    ret = dbus.UInt32(%1)\n"
-                                 "elif args[0] == 'org.gnome.desktop.interface' and args[1] == 'enable-animations':\n"
-                                 "    ret = dbus.Boolean(%2)\n"
-                                 "else:\n"
-                                 "    raise dbus.exceptions.DBusException('unknown', name='org.freedesktop.portal.Error.NotFound')\n")
-                                 .arg(colorScheme)
-                                 .arg(animations ? QStringLiteral("True") : QStringLiteral("False"));
-        QDBusMessage add = QDBusMessage::createMethodCall(kService, kPath, kMock, QStringLiteral("AddMethod"));
+        const QString code =
+            QStringLiteral(
+                "if args[0] == 'org.freedesktop.appearance' and args[1] == 'color-scheme':\n"
+                "    ret = dbus.UInt32(%1)\n"
+                "elif args[0] == 'org.gnome.desktop.interface' and args[1] == 'enable-animations':\n"
+                "    ret = dbus.Boolean(%2)\n"
+                "else:\n"
+                "    raise dbus.exceptions.DBusException('unknown', "
+                "name='org.freedesktop.portal.Error.NotFound')\n")
+                .arg(colorScheme)
+                .arg(animations ? QStringLiteral("True") : QStringLiteral("False"));
+        QDBusMessage add =
+            QDBusMessage::createMethodCall(kService, kPath, kMock, QStringLiteral("AddMethod"));
         add << kSettings << QStringLiteral("ReadOne") << QStringLiteral("ss") << QStringLiteral("v") << code;
         const QDBusMessage answer = bus_->call(add);
         ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
     }
 
     void emitColorScheme(uint colorScheme) {
-        QDBusMessage emitted = QDBusMessage::createMethodCall(kService, kPath, kMock, QStringLiteral("EmitSignal"));
+        QDBusMessage emitted =
+            QDBusMessage::createMethodCall(kService, kPath, kMock, QStringLiteral("EmitSignal"));
         const QVariantList args{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
                                 QVariant::fromValue(colorScheme)};
         emitted << kSettings << QStringLiteral("SettingChanged") << QStringLiteral("ssv") << args;

@@ -1,5 +1,5 @@
-// The controls and marks as drawn: pixel probes of the button styles, the banner's layout, the cards' geometry
-// and the mark's colours.
+// The controls and marks as drawn: pixel probes of the button styles, the banner's layout, the cards'
+// geometry and the mark's colours.
 #include "Design/Banner.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/FolderCard.hpp"
@@ -11,12 +11,12 @@
 #include "Design/StyledButton.hpp"
 #include "Design/ThemeLabel.hpp"
 
+#include <gtest/gtest.h>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,9 +38,13 @@ int maxAlpha(const QImage& image) {
 }
 
 // A pixel of the background: on the left edge's straight part, away from the label.
-QColor backgroundPixel(const QImage& image) { return image.pixelColor(3, image.height() / 2); }
+QColor backgroundPixel(const QImage& image) {
+    return image.pixelColor(3, image.height() / 2);
+}
 
-int alphaOf(qreal opacity) { return static_cast<int>(std::lround(opacity * 255)); }
+int alphaOf(qreal opacity) {
+    return static_cast<int>(std::lround(opacity * 255));
+}
 
 }  // namespace
 
@@ -110,9 +114,10 @@ TEST(DesignBanner, ShowsOnlyWhatItIsGiven) {
 
     bool acted = false;
     bool dismissed = false;
-    Banner full(Banner::Tone::info, QStringLiteral("exclamationmark.icloud"), QStringLiteral("Offline"),
-                Banner::Action{QStringLiteral("Retry"), AccessibilityID::remoteBannerUpdate, [&] { acted = true; }},
-                Banner::Dismiss{AccessibilityID::noteConflictDismiss, [&] { dismissed = true; }});
+    Banner full(
+        Banner::Tone::info, QStringLiteral("exclamationmark.icloud"), QStringLiteral("Offline"),
+        Banner::Action{QStringLiteral("Retry"), AccessibilityID::remoteBannerUpdate, [&] { acted = true; }},
+        Banner::Dismiss{AccessibilityID::noteConflictDismiss, [&] { dismissed = true; }});
     full.resize(500, 40);
     full.show();
     QCoreApplication::processEvents();
@@ -129,10 +134,12 @@ TEST(DesignBanner, ShowsOnlyWhatItIsGiven) {
 }
 
 TEST(DesignBanner, LongTextWrapsWhileTheActionKeepsItsWidth) {
-    const QString longText = QStringLiteral("This banner says a good deal more than fits on one line of a narrow "
-                                            "window, so it has to wrap onto a second and a third line.");
-    Banner banner(Banner::Tone::attention, QStringLiteral("mic.slash"), longText,
-                  Banner::Action{QStringLiteral("Open Settings"), AccessibilityID::captureBannerOpenMicSettings, {}});
+    const QString longText = QStringLiteral(
+        "This banner says a good deal more than fits on one line of a narrow "
+        "window, so it has to wrap onto a second and a third line.");
+    Banner banner(
+        Banner::Tone::attention, QStringLiteral("mic.slash"), longText,
+        Banner::Action{QStringLiteral("Open Settings"), AccessibilityID::captureBannerOpenMicSettings, {}});
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,9 +192,10 @@ TEST(DesignMoreMenu, KeepsItsSquareInANarrowRow) {
 
 TEST(DesignDestructiveBlock, HairlineSpansTheBlock20PointsAboveTheText) {
     auto* action = new StyledButton(QStringLiteral("Delete team"), ButtonStyle::filledStyle());
-    DestructiveBlock block(QStringLiteral("Deleting the team removes it for everyone, with all of its folders "
-                                          "and notes. This cannot be undone."),
-                           action);
+    DestructiveBlock block(
+        QStringLiteral("Deleting the team removes it for everyone, with all of its folders "
+                       "and notes. This cannot be undone."),
+        action);
     block.resize(240, block.heightForWidth(240) > 0 ? block.heightForWidth(240) : 200);
     block.show();
     QCoreApplication::processEvents();
@@ -198,7 +206,8 @@ TEST(DesignDestructiveBlock, HairlineSpansTheBlock20PointsAboveTheText) {
     EXPECT_GT(text->height(), QFontMetrics(text->font()).height() * 2);
     const QImage image = block.grab().toImage();
     const QColor rule = Theme::rule.color();
-    for (const int x : {0, block.width() / 2, block.width() - 1}) EXPECT_EQ(image.pixelColor(x, 0), rule) << x;
+    for (const int x : {0, block.width() / 2, block.width() - 1})
+        EXPECT_EQ(image.pixelColor(x, 0), rule) << x;
 }
 
 TEST(DesignCards, ReminderCardTextColumnAndPerforation) {
@@ -207,15 +216,16 @@ TEST(DesignCards, ReminderCardTextColumnAndPerforation) {
     EXPECT_EQ(card.textColumn().width(), 160);
     EXPECT_EQ(card.textArea().width(), 128);
     EXPECT_DOUBLE_EQ(card.perforationOpacity(), 0.5);
-    ReminderCard gold(QStringLiteral("Pay"), QStringLiteral("Today"), 0xD9A400, ReminderCard::Mark::sparkle, {});
+    ReminderCard gold(QStringLiteral("Pay"), QStringLiteral("Today"), 0xD9A400, ReminderCard::Mark::sparkle,
+                      {});
     EXPECT_DOUBLE_EQ(gold.perforationOpacity(), 0.4);
     EXPECT_EQ(card.accessibleName(), QStringLiteral("Tomorrow, Send the deck"));
 }
 
 TEST(DesignCards, ReminderCardClickInABiteMissesTheCard) {
     int clicks = 0;
-    ReminderCard card(QStringLiteral("Title"), QStringLiteral("Caption"), 0x2F3E9E, ReminderCard::Mark::circle,
-                      [&] { ++clicks; });
+    ReminderCard card(QStringLiteral("Title"), QStringLiteral("Caption"), 0x2F3E9E,
+                      ReminderCard::Mark::circle, [&] { ++clicks; });
     card.show();
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(160, 2));
     EXPECT_EQ(clicks, 0);
@@ -276,11 +286,11 @@ TEST(DesignMark, DarkAppearanceChangesTheBodyButNotTheBeakOrEye) {
     };
     EXPECT_EQ(at(light, 20, 11), QColor(0x1E, 0x2A, 0x75).rgb());  // crest
     EXPECT_EQ(at(dark, 20, 11), QColor(0x2F, 0x3E, 0x9E).rgb());
-    EXPECT_EQ(at(dark, 38, 40), QColor(0x4A, 0x5B, 0xD0).rgb());   // body
-    EXPECT_EQ(at(dark, 23.3, 45), QColor(0xA9, 0xB5, 0xF2).rgb()); // stripe
-    EXPECT_EQ(at(dark, 50, 20), QColor(0x14, 0x16, 0x1F).rgb());   // upper beak
-    EXPECT_EQ(at(dark, 36, 17), QColor(0x14, 0x16, 0x1F).rgb());   // pupil
-    EXPECT_EQ(at(dark, 32.6, 17), QColor(0xF2, 0xC2, 0x30).rgb()); // eye ring
+    EXPECT_EQ(at(dark, 38, 40), QColor(0x4A, 0x5B, 0xD0).rgb());    // body
+    EXPECT_EQ(at(dark, 23.3, 45), QColor(0xA9, 0xB5, 0xF2).rgb());  // stripe
+    EXPECT_EQ(at(dark, 50, 20), QColor(0x14, 0x16, 0x1F).rgb());    // upper beak
+    EXPECT_EQ(at(dark, 36, 17), QColor(0x14, 0x16, 0x1F).rgb());    // pupil
+    EXPECT_EQ(at(dark, 32.6, 17), QColor(0xF2, 0xC2, 0x30).rgb());  // eye ring
     EXPECT_EQ(at(light, 50, 20), at(dark, 50, 20));
 }
 
@@ -290,7 +300,9 @@ TEST(DesignMark, StickerSleepsWithoutTheOpenEye) {
     QPainter painter(&image);
     SleepingTovikSticker::paintCanvas(painter, QSizeF(110, 88));
     painter.end();
-    const auto at = [&](qreal x, qreal y) { return image.pixelColor(int((x - 3.5) * 1.375), int(y * 1.375)); };
+    const auto at = [&](qreal x, qreal y) {
+        return image.pixelColor(int((x - 3.5) * 1.375), int(y * 1.375));
+    };
     // Where the pupil would be, the body shows; the closed eye's arc dips to y 18.5 at x 36.
     EXPECT_NE(at(36, 16.4).rgb(), QColor(0x14, 0x16, 0x1F).rgb());
     EXPECT_EQ(at(36, 18.5).rgb(), QColor(0xF2, 0xC2, 0x30).rgb());

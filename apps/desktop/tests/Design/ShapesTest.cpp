@@ -23,7 +23,8 @@ int bitesAlong(const QPainterPath& path, const QRectF& rect, qreal depth) {
     QList<QPointF> walk;
     for (qreal x = rect.left() + 12; x <= rect.right() - 12; x += 0.5) walk.append({x, rect.top() + depth});
     for (qreal y = rect.top() + 12; y <= rect.bottom() - 12; y += 0.5) walk.append({rect.right() - depth, y});
-    for (qreal x = rect.right() - 12; x >= rect.left() + 12; x -= 0.5) walk.append({x, rect.bottom() - depth});
+    for (qreal x = rect.right() - 12; x >= rect.left() + 12; x -= 0.5)
+        walk.append({x, rect.bottom() - depth});
     for (qreal y = rect.bottom() - 12; y >= rect.top() + 12; y -= 0.5) walk.append({rect.left() + depth, y});
     for (const QPointF& p : walk) {
         const bool out = !path.contains(p);
@@ -118,7 +119,8 @@ TEST(DesignShapes, TornEdgeIsExactAtDesignSizeAndScalesEachAxis) {
     const QPainterPath exact = TornEdge{}.path(QRectF(0, 0, 1280, 40));
     ASSERT_EQ(exact.elementCount(), static_cast<int>(points.size()) + 3);
     EXPECT_EQ(QPointF(exact.elementAt(0)), QPointF(0, 40));
-    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(QPointF(exact.elementAt(int(i) + 1)), points[i]);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(QPointF(exact.elementAt(int(i) + 1)), points[i]);
     EXPECT_EQ(QPointF(exact.elementAt(int(points.size()) + 1)), QPointF(1280, 40));
 
     const QPainterPath scaled = TornEdge{}.path(QRectF(0, 0, 640, 80));

@@ -1,12 +1,12 @@
 // Colours, fonts and the column: values that every view draws with.
+#include "App/Log.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"
-#include "App/Log.hpp"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QLabel>
-#include <gtest/gtest.h>
 
 using Theme::ThemeColor;
 
@@ -24,8 +24,8 @@ TEST(DesignTheme, CardTextIsDarkOnlyOnThePaletteGold) {
         std::uint32_t rgb;
         QColor expected;
     };
-    for (const Case c : {Case{0xD9A400, dark}, Case{0xD9A401, white}, Case{0xD9A3FF, white}, Case{0xF2C230, white},
-                         Case{0x000000, white}, Case{0x2F3E9E, white}})
+    for (const Case c : {Case{0xD9A400, dark}, Case{0xD9A401, white}, Case{0xD9A3FF, white},
+                         Case{0xF2C230, white}, Case{0x000000, white}, Case{0x2F3E9E, white}})
         EXPECT_EQ(Theme::cardTextColor(c.rgb), c.expected) << std::hex << c.rgb;
 }
 
@@ -72,12 +72,14 @@ TEST(DesignTheme, MissingFamilyFallsBackAndIsLoggedOnce) {
     Fonts::font(QStringLiteral("No Such Face"), 12, QFont::Normal, Fonts::Fallback::mono);
     EXPECT_EQ(first.pixelSize(), 20);
     EXPECT_EQ(first.styleHint(), QFont::Monospace);
-    EXPECT_EQ(log.messages("app"),
-              std::vector<std::string>{"font family No Such Face is missing; using the system monospace face"});
+    EXPECT_EQ(
+        log.messages("app"),
+        std::vector<std::string>{"font family No Such Face is missing; using the system monospace face"});
 }
 
 TEST(DesignTheme, BundledFacesAreRegisteredWhenTheBuildHasThem) {
-    if (!Fonts::hasFamily(QStringLiteral("Instrument Serif"))) GTEST_SKIP() << "fonts not fetched by scripts/setup";
+    if (!Fonts::hasFamily(QStringLiteral("Instrument Serif")))
+        GTEST_SKIP() << "fonts not fetched by scripts/setup";
     EXPECT_TRUE(Fonts::hasFamily(QStringLiteral("Geist Mono")));
     EXPECT_TRUE(Fonts::hasFamily(QStringLiteral("Dela Gothic One")));
     EXPECT_EQ(QFontInfo(Theme::titleFont()).family(), QStringLiteral("Instrument Serif"));

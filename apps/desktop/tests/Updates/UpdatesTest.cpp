@@ -5,11 +5,11 @@
 #include "Updates/UpdateDriver.hpp"
 #include "Updates/UpdaterClient.hpp"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -22,16 +22,17 @@ struct FrameworkCalls {
 };
 
 class CountingController : public UpdateDriver::Controller {
-public:
+  public:
     explicit CountingController(FrameworkCalls& calls) : calls_(calls) { ++calls_.controllersMade; }
     void checkForUpdates() override { ++calls_.checks; }
 
-private:
+  private:
     FrameworkCalls& calls_;
 };
 
 UpdateDriver::ControllerFactory countingFactory(FrameworkCalls& calls) {
-    return [&calls](UpdateDriver&, const std::string&) { return std::make_unique<CountingController>(calls); };
+    return
+        [&calls](UpdateDriver&, const std::string&) { return std::make_unique<CountingController>(calls); };
 }
 
 std::vector<QString> drained(UpdaterEventStream& events) {
@@ -43,7 +44,8 @@ std::vector<QString> drained(UpdaterEventStream& events) {
 }  // namespace
 
 TEST(UpdatesDriver, WithoutAFeedUpdatingStaysOffAndChecksOnlyLog) {
-    for (const std::optional<std::string>& feed : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    for (const std::optional<std::string>& feed :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         FrameworkCalls calls;
         UpdaterEventStream events;
         UpdateDriver driver(feed, events);
@@ -54,9 +56,10 @@ TEST(UpdatesDriver, WithoutAFeedUpdatingStaysOffAndChecksOnlyLog) {
         driver.installAndRelaunch();
         EXPECT_FALSE(driver.hasController());
         EXPECT_EQ(calls.controllersMade, 0);
-        EXPECT_EQ(log.messages("updates"), (std::vector<std::string>{"this build has no update feed; updating stays off",
-                                                                     "update check asked without an update feed",
-                                                                     "update check asked without an update feed"}));
+        EXPECT_EQ(log.messages("updates"),
+                  (std::vector<std::string>{"this build has no update feed; updating stays off",
+                                            "update check asked without an update feed",
+                                            "update check asked without an update feed"}));
         const auto records = log.records();
         EXPECT_EQ(records[0].level, Log::Level::info);
         EXPECT_EQ(records[1].level, Log::Level::defaultLevel);
@@ -105,8 +108,8 @@ TEST(UpdatesDriver, AnswersTheFrameworkAndAnnouncesReadyUpdates) {
     EXPECT_TRUE(driver.willInstallUpdateOnQuit({QStringLiteral("2.2")}, [&] { ++installs; }));
     EXPECT_EQ(drained(events), (std::vector<QString>{QStringLiteral("2.1"), QStringLiteral("2.2")}));
     EXPECT_EQ(log.messages("updates"),
-              (std::vector<std::string>{"update 2.0 found but not downloaded", "update 2.1 is ready to install",
-                                        "update 2.2 is ready to install"}));
+              (std::vector<std::string>{"update 2.0 found but not downloaded",
+                                        "update 2.1 is ready to install", "update 2.2 is ready to install"}));
 
     // The first restart installs at once; the second finds no action and checks.
     driver.installAndRelaunch();
@@ -156,8 +159,9 @@ TEST(UpdatesClient, LiveOperationsRunOnTheMainThreadLater) {
     caller.join();
     EXPECT_TRUE(log.messages("updates").empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(log.messages("updates"), (std::vector<std::string>{"this build has no update feed; updating stays off",
-                                                                 "update check asked without an update feed"}));
+    EXPECT_EQ(log.messages("updates"),
+              (std::vector<std::string>{"this build has no update feed; updating stays off",
+                                        "update check asked without an update feed"}));
     // Every call of events gives the same channel.
     client.events().yield(UpdaterEvent{{QStringLiteral("3.0")}});
     EXPECT_EQ(events.poll(), (UpdaterEvent{{QStringLiteral("3.0")}}));
@@ -171,10 +175,10 @@ TEST(UpdatesClient, TestValueReportsEachOperationAndItsStreamHasEnded) {
     EXPECT_EQ(events.next(), std::nullopt);
     client.checkForUpdates();
     client.installAndRelaunch();
-    EXPECT_EQ(issues.issues(), (std::vector<std::string>{
-                                   "Unimplemented: UpdaterClient.start", "Unimplemented: UpdaterClient.events",
-                                   "Unimplemented: UpdaterClient.checkForUpdates",
-                                   "Unimplemented: UpdaterClient.installAndRelaunch"}));
+    EXPECT_EQ(issues.issues(), (std::vector<std::string>{"Unimplemented: UpdaterClient.start",
+                                                         "Unimplemented: UpdaterClient.events",
+                                                         "Unimplemented: UpdaterClient.checkForUpdates",
+                                                         "Unimplemented: UpdaterClient.installAndRelaunch"}));
 }
 
 TEST(UpdatesBanner, OffersARestartForTheVersion) {
@@ -190,7 +194,8 @@ TEST(UpdatesBanner, OffersARestartForTheVersion) {
     EXPECT_EQ(banner.findChildren<QAbstractButton*>().size(), 1);  // no dismiss control
     auto* label = banner.findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("pelmoset 2.2 is ready. Restart the app to use the new version."));
+    EXPECT_EQ(label->text(),
+              QStringLiteral("pelmoset 2.2 is ready. Restart the app to use the new version."));
     EXPECT_EQ(label->mapTo(&banner, QPoint(0, 0)).x(), 16 + 12 + 16 + 8);
     QTest::mouseClick(restart, Qt::LeftButton);
     EXPECT_EQ(restarts, 1);

@@ -3,9 +3,9 @@
 #include "App/IssueReporting.hpp"
 #include "Design/PasteboardClient.hpp"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
