@@ -219,12 +219,15 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
     for (const char* tool : {"Xvfb", "xclip"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is absent";
-    const QString display = QStringLiteral(":%1").arg(90 + (QCoreApplication::applicationPid() % 400));
+    // Xvfb picks a free display itself and writes its number to standard output.
     QProcess xvfb;
     xvfb.start(QStringLiteral("Xvfb"),
-               {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("640x480x24")});
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("640x480x24")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
+    ASSERT_TRUE(xvfb.waitForReadyRead(15000)) << "Xvfb did not start";
+    const QString display = u':' + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
     const auto stop = [](QProcess& process) {
         if (process.state() == QProcess::NotRunning) return;
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);

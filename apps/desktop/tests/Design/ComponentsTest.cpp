@@ -3,6 +3,7 @@
 #include "Design/Banner.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/FolderCard.hpp"
+#include "Design/Lockup.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/PelmosetMark.hpp"
@@ -307,6 +308,22 @@ TEST(DesignMark, StickerSleepsWithoutTheOpenEye) {
     EXPECT_NE(at(36, 16.4).rgb(), QColor(0x14, 0x16, 0x1F).rgb());
     EXPECT_EQ(at(36, 18.5).rgb(), QColor(0xF2, 0xC2, 0x30).rgb());
     EXPECT_LT(SleepingTovikSticker::kTiltDegrees, 0);
+}
+
+TEST(DesignMark, LockupBadgeStaysLightInTheDarkAppearance) {
+    Appearance::setOverride(ColorScheme::dark);
+    Lockup lockup;
+    lockup.adjustSize();
+    const QImage image = lockup.grab().toImage();
+    Appearance::setOverride(std::nullopt);
+    // The badge's mark is 46 points at (5, 5) in the badge; the crest's design point (19.5, 11.8) is at (16,
+    // 13).
+    const QWidget* badge = lockup.findChildren<QWidget*>().value(0);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->size(), QSize(56, 56));
+    EXPECT_EQ(image.pixelColor(badge->mapTo(&lockup, QPoint(16, 13))).rgb(), QColor(0x1E, 0x2A, 0x75).rgb());
+    EXPECT_EQ(image.pixelColor(badge->mapTo(&lockup, QPoint(2, 28))).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(lockup.accessibleName(), QStringLiteral("pelmoset"));
 }
 
 TEST(DesignPageHeader, LongTitleWrapsAndEyebrowStaysUpperCase) {
