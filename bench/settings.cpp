@@ -1,5 +1,6 @@
 // Reading preferences through the settings store (lock, lookup, kind check) next to a bare QJsonObject lookup
-// of the same keys with the same kind checks. The last line reports the ratio store / bare.
+// of the same keys with the same kind checks. The last line reports the ratio store / bare in CPU time (the
+// machine is shared, so wall time is noisy).
 #include "App/SettingsStore.hpp"
 
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
