@@ -171,7 +171,7 @@ std::vector<Entry> entries() {
          {std::tuple{QStringLiteral("rest"), false, true}, std::tuple{QStringLiteral("pressed"), true, true},
           std::tuple{QStringLiteral("disabled"), false, false}}) {
         all.push_back(
-            {QStringLiteral("Design"), "buttons", state, [=] {
+            {QStringLiteral("Design"), "buttons", state, [pressed = pressed, enabled = enabled] {
                  return row({button(QStringLiteral("Continue"), ButtonStyle::filledStyle(), pressed, enabled),
                              button(QStringLiteral("Cancel"), ButtonStyle::outlinedStyle(), pressed, enabled),
                              button(QStringLiteral("Not now"), ButtonStyle::quietStyle(Theme::accent),
@@ -185,7 +185,7 @@ std::vector<Entry> entries() {
                                                       {QStringLiteral("neutral"), Banner::Tone::neutral}};
     for (const auto& [state, tone] : tones) {
         all.push_back(
-            {QStringLiteral("Design"), "banner", state, [tone] {
+            {QStringLiteral("Design"), "banner", state, [tone = tone] {
                  return column(
                      {new Banner(tone, QStringLiteral("exclamationmark.icloud"),
                                  QStringLiteral("Plain banner")),
