@@ -85,21 +85,17 @@ TEST_F(SettingsStoreFile, ABrokenFileIsSetAsideAndLogged) {
 TEST_F(SettingsStoreFile, AFailedWriteKeepsTheStoredValue) {
     SettingsStore store(path());
     ASSERT_TRUE(store.setText(QStringLiteral("recording.inputUID"), QStringLiteral("first")));
-    // The folder turns read-only: the commit cannot replace the file.
-    const QString folder = QFileInfo(path()).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        QFile::remove(folder + QStringLiteral("/probe"));
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running as a user whom permissions do not stop";
-    }
+    ASSERT_TRUE(store.setBoolean(QStringLiteral("recording.showsMarker"), true));
+    // A folder now stands where the file was: no commit can replace it, whoever runs the test.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkdir(path()));
     Log::Capture log;
     EXPECT_FALSE(store.setText(QStringLiteral("recording.inputUID"), QStringLiteral("second")));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(store.remove(QStringLiteral("recording.showsMarker")));
     EXPECT_EQ(store.text(QStringLiteral("recording.inputUID")), QStringLiteral("first"));
-    EXPECT_EQ(SettingsStore(path()).text(QStringLiteral("recording.inputUID")), QStringLiteral("first"));
-    EXPECT_EQ(log.messages("settings").size(), 1u);
+    EXPECT_EQ(store.boolean(QStringLiteral("recording.showsMarker")), true);
+    EXPECT_EQ(log.messages("settings").size(), 2u);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
 TEST_F(SettingsStoreFile, AWriteIsSeenAtOnceFromAnotherThreadAndIsOnDisk) {
