@@ -1,0 +1,131 @@
+#include "Appearance.hpp"
+
+#include "App/Log.hpp"
+
+#include <QApplication>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QPalette>
+#include <QWidget>
+
+#include <atomic>
+
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString kInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
+const QString kColorScheme = QStringLiteral("color-scheme");
+const QString kEnableAnimations = QStringLiteral("enable-animations");
+
+// -1 none, else the ColorScheme value.
+std::atomic<int> overrideScheme{-1};
+std::atomic<int> sharedScheme{-1};
+Appearance* sharedInstance = nullptr;
+
+// Portal values arrive as variants inside variants (Read) or as one variant (ReadOne).
+QVariant unwrapped(QVariant value) {
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+ColorScheme paletteScheme() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return ColorScheme::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
+                                                                                : ColorScheme::light;
+}
+
+}  // namespace
+
+Appearance::Appearance(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
+    if (!bus_.isConnected()) return;
+    if (auto scheme = readSetting(kAppearanceGroup, kColorScheme)) applyColorScheme(*scheme);
+    if (auto animations = readSetting(kInterfaceGroup, kEnableAnimations)) applyAnimations(*animations);
+    bus_.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                 SLOT(settingChanged(QString, QString, QDBusVariant)));
+}
+
+Appearance::~Appearance() {
+    if (sharedInstance != this) return;
+    sharedInstance = nullptr;
+    sharedScheme.store(-1);
+}
+
+Appearance& Appearance::shared() {
+    if (sharedInstance == nullptr)
+        install(new Appearance(QDBusConnection::sessionBus(), QCoreApplication::instance()));
+    return *sharedInstance;
+}
+
+void Appearance::install(Appearance* appearance) {
+    sharedInstance = appearance;
+    appearance->publish();
+}
+
+std::optional<QVariant> Appearance::readSetting(const QString& group, const QString& key) const {
+    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, method);
+        call << group << key;
+        const QDBusMessage answer = bus_.call(call, QDBus::Block, 2000);
+        if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
+            return unwrapped(answer.arguments().first());
+    }
+    return std::nullopt;
+}
+
+ColorScheme Appearance::scheme() const {
+    return portalScheme_.value_or(paletteScheme());
+}
+
+bool Appearance::reducesMotion() const {
+    return reducesMotion_;
+}
+
+ColorScheme Appearance::current() {
+    if (const int forced = overrideScheme.load(); forced >= 0) return static_cast<ColorScheme>(forced);
+    if (const int shared = sharedScheme.load(); shared >= 0) return static_cast<ColorScheme>(shared);
+    return ColorScheme::light;
+}
+
+void Appearance::setOverride(std::optional<ColorScheme> scheme) {
+    overrideScheme.store(scheme ? static_cast<int>(*scheme) : -1);
+}
+
+// color-scheme: 1 prefers dark, 2 prefers light, 0 states no preference (the palette decides).
+void Appearance::applyColorScheme(const QVariant& value) {
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    if (ok && scheme == 1)
+        portalScheme_ = ColorScheme::dark;
+    else if (ok && scheme == 2)
+        portalScheme_ = ColorScheme::light;
+    else
+        portalScheme_.reset();
+}
+
+void Appearance::applyAnimations(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) reducesMotion_ = !value.toBool();
+}
+
+void Appearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+    if (group == kAppearanceGroup && key == kColorScheme)
+        applyColorScheme(unwrapped(value.variant()));
+    else if (group == kInterfaceGroup && key == kEnableAnimations)
+        applyAnimations(unwrapped(value.variant()));
+    else
+        return;
+    if (this == sharedInstance) publish();
+    Log::Logger("app").debug("appearance changed: {} {}", Log::pub(group), Log::pub(key));
+    emit changed();
+}
+
+// The shared appearance's scheme is what adaptive colours draw with; every window redraws in it.
+void Appearance::publish() {
+    sharedScheme.store(static_cast<int>(scheme()));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) window->update();
+}

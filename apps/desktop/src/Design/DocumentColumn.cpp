@@ -1,0 +1,37 @@
+#include "DocumentColumn.hpp"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+DocumentColumn::DocumentColumn(QWidget* parent) : QWidget(parent), column_(new QWidget(this)) {
+    stack_ = new QVBoxLayout(column_);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(kSpacing);
+    stack_->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void DocumentColumn::addWidget(QWidget* content) {
+    // A child that cannot grow keeps its size at the leading edge; one that can takes the column's width.
+    stack_->insertWidget(stack_->count() - 1, content);
+    updateGeometry();
+}
+
+QRect DocumentColumn::columnRect(int width, int height) {
+    const int inner = std::clamp(width - 2 * kPadding, 0, kMaxWidth);
+    return {(width - inner) / 2, 0, inner, height};
+}
+
+QSize DocumentColumn::sizeHint() const {
+    const QSize content = column_->sizeHint();
+    return {std::min(content.width(), kMaxWidth) + 2 * kPadding, content.height()};
+}
+
+QSize DocumentColumn::minimumSizeHint() const {
+    return {2 * kPadding, column_->minimumSizeHint().height()};
+}
+
+void DocumentColumn::resizeEvent(QResizeEvent*) {
+    column_->setGeometry(columnRect(width(), height()));
+}

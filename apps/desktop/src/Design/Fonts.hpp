@@ -1,0 +1,20 @@
+// The application's display faces. The bundled files ("Instrument Serif", "Geist Mono", "Dela Gothic One")
+// are registered once; a face whose family is missing falls back to the system serif or mono face, and the
+// fallback is logged once per family.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace Fonts {
+
+enum class Fallback { serif, mono, sansSerif };
+
+// Registers the faces bundled with the application's resources; safe to call more than once.
+void registerBundled();
+// Whether the family is available after registration.
+bool hasFamily(const QString& family);
+// The family at a fixed pixel size and weight, or the fallback face when the family is missing.
+QFont font(const QString& family, int pixelSize, QFont::Weight weight, Fallback fallback);
+
+}  // namespace Fonts

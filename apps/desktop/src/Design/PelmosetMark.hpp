@@ -1,0 +1,44 @@
+// The brand mark: a small bird in profile, nine filled parts on a 64 by 64 design grid, drawn in the largest
+// centred square that fits. Its adaptive colours follow the appearance unless a scheme is forced.
+#pragma once
+
+#include "Appearance.hpp"
+#include "Theme.hpp"
+
+#include <QPainterPath>
+#include <QWidget>
+
+#include <optional>
+#include <span>
+
+class PelmosetMark : public QWidget {
+    Q_OBJECT
+  public:
+    struct Part {
+        QPainterPath path;  // design units
+        Theme::ThemeColor color;
+        bool isEye;
+    };
+
+    explicit PelmosetMark(QWidget* parent = nullptr);
+
+    // The nine parts in drawing order; made once, on first use.
+    static std::span<const Part> parts();
+    // The square the mark occupies in a canvas of this size.
+    static QRectF markRect(const QSizeF& canvas);
+    // Draws the mark into rect's centred square, in the given scheme.
+    static void paint(QPainter& painter, const QRectF& rect, ColorScheme scheme);
+
+    // Draws in this scheme whatever the appearance (the lockup's badge is always light).
+    void forceScheme(std::optional<ColorScheme> scheme);
+
+    QSize sizeHint() const override { return {64, 64}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::optional<ColorScheme> forced_;
+};

@@ -1,0 +1,32 @@
+#include "ThemeLabel.hpp"
+
+ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                       QWidget* parent)
+    : QLabel(text, parent), color_(color) {
+    setFont(font);
+    applyColor();
+}
+
+ThemeLabel* ThemeLabel::eyebrow(const QString& text, const Theme::ThemeColor& color, QWidget* parent) {
+    return new ThemeLabel(text, Theme::eyebrowFont(), color, parent);
+}
+
+void ThemeLabel::setColor(const Theme::ThemeColor& color) {
+    color_ = color;
+    applyColor();
+}
+
+void ThemeLabel::applyColor() {
+    const QColor resolved = color_.color();
+    if (palette().color(QPalette::WindowText) == resolved) return;
+    QPalette shown = palette();
+    shown.setColor(QPalette::WindowText, resolved);
+    shown.setColor(QPalette::Text, resolved);
+    setPalette(shown);
+}
+
+// The appearance may have changed since the last paint; the palette follows before the text is drawn.
+void ThemeLabel::paintEvent(QPaintEvent* event) {
+    applyColor();
+    QLabel::paintEvent(event);
+}

@@ -1,0 +1,17 @@
+#include "LegacyNotices.hpp"
+
+#include "App/IssueReporting.hpp"
+#include "App/Log.hpp"
+#include "App/LoginItemClient.hpp"
+
+LegacyNotices LegacyNotices::live() {
+    static const LegacyNotices client{[] {
+        if (!LoginItemClient::usesDesktop()) return;
+        Log::Logger("app").info("no notifications of earlier versions to remove");
+    }};
+    return client;
+}
+
+LegacyNotices LegacyNotices::test() {
+    return {[] { IssueReporting::reportUnimplemented("LegacyNotices.clear"); }};
+}

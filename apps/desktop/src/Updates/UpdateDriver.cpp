@@ -1,0 +1,78 @@
+#include "UpdateDriver.hpp"
+
+#include "App/BundleInfo.hpp"
+#include "App/Log.hpp"
+
+namespace {
+
+const Log::Logger& logger() {
+    static const Log::Logger updates("updates");
+    return updates;
+}
+
+}  // namespace
+
+UpdateDriver::UpdateDriver(std::optional<std::string> feedURL, UpdaterEventStream events)
+    : feedURL_(std::move(feedURL)), events_(std::move(events)) {}
+
+UpdaterEventStream UpdateDriver::sharedEvents() {
+    static const UpdaterEventStream events;
+    return events;
+}
+
+UpdateDriver& UpdateDriver::shared() {
+    static UpdateDriver driver(BundleInfo::main().feedURL, sharedEvents());
+    return driver;
+}
+
+void UpdateDriver::start() {
+    if (controller_) return;
+    if (!feedURL_ || feedURL_->empty()) {
+        logger().info("this build has no update feed; updating stays off");
+        return;
+    }
+    if (!factory_) {
+        logger().info("this build has no update framework for the feed {}; updating stays off",
+                      Log::pub(*feedURL_));
+        return;
+    }
+    controller_ = factory_(*this, *feedURL_);
+}
+
+void UpdateDriver::checkForUpdates() {
+    if (!controller_) {
+        logger().notice("update check asked without an update feed");
+        return;
+    }
+    controller_->checkForUpdates();
+}
+
+void UpdateDriver::installAndRelaunch() {
+    auto install = std::exchange(installNow_, nullptr);
+    if (install) {
+        install();
+        return;
+    }
+    checkForUpdates();
+}
+
+bool UpdateDriver::willInstallUpdateOnQuit(const UpdateItem& item, std::function<void()> installNow) {
+    installNow_ = std::move(installNow);
+    announceReady(item);
+    return true;
+}
+
+void UpdateDriver::standardUserDriverWillHandleShowingUpdate(bool handleShowingUpdate, const UpdateItem& item,
+                                                             UpdateStage stage) {
+    if (handleShowingUpdate) return;
+    if (stage == UpdateStage::notDownloaded) {
+        logger().notice("update {} found but not downloaded", Log::pub(item.displayVersion));
+        return;
+    }
+    announceReady(item);
+}
+
+void UpdateDriver::announceReady(const UpdateItem& item) {
+    logger().info("update {} is ready to install", Log::pub(item.displayVersion));
+    events_.yield(UpdaterEvent{{item.displayVersion}});
+}

@@ -1,0 +1,39 @@
+// The icon set: every name has a drawable SVG, tinted in the colour asked; an unknown name draws nothing.
+#include "App/Log.hpp"
+#include "Design/Icons.hpp"
+
+#include <gtest/gtest.h>
+#include <QPainter>
+#include <QSvgRenderer>
+
+TEST(DesignIcons, EveryNameHasAValidSvg) {
+    const QStringList names = Icons::names();
+    EXPECT_GE(names.size(), 35);
+    for (const QString& name : names) {
+        QSvgRenderer svg(Icons::resourcePath(name));
+        EXPECT_TRUE(svg.isValid()) << name.toStdString();
+    }
+    for (const char* used :
+         {"arrow.down.circle", "xmark", "ellipsis", "chevron.left", "mic.slash", "sparkle"})
+        EXPECT_TRUE(Icons::contains(QString::fromLatin1(used))) << used;
+}
+
+TEST(DesignIcons, DrawsInTheGivenColourOnly) {
+    const QColor red(0xB3, 0x36, 0x1C);
+    const QImage image = Icons::pixmap(QStringLiteral("stop.fill"), 24, red).toImage();
+    const QColor centre = image.pixelColor(12, 12);
+    EXPECT_EQ(centre.rgb(), red.rgb());
+    EXPECT_EQ(centre.alpha(), 255);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(DesignIcons, UnknownNameDrawsNothingAndIsLoggedOnce) {
+    Log::Capture log;
+    for (int i = 0; i < 3; ++i) {
+        const QImage image = Icons::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::black).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y).alpha(), 0);
+    }
+    EXPECT_EQ(log.messages("app"), std::vector<std::string>{"no icon named no.such.symbol"});
+    EXPECT_TRUE(Icons::resourcePath(QStringLiteral("no.such.symbol")).isEmpty());
+}

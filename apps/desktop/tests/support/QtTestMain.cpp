@@ -1,0 +1,31 @@
+// The tests' main: an offscreen QApplication, the issue reporter that fails the running test, and one child
+// mode (--pasteboard-child TEXT) that copies text with the live clipboard and serves it until it is killed.
+#include "App/IssueReporting.hpp"
+#include "Design/PasteboardClient.hpp"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--pasteboard-child") == 0) {
+        QApplication app(argc, argv);
+        PasteboardClient::live().copy(QString::fromUtf8(argv[2]));
+        QTimer::singleShot(0, [] {
+            std::printf("copied\n");
+            std::fflush(stdout);
+        });
+        QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    IssueReporting::installTestReporter(
+        [](std::string_view message) { ADD_FAILURE() << "issue reported: " << std::string(message); });
+    return RUN_ALL_TESTS();
+}
