@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,6 +158,43 @@ TEST_F(MeetingStoreIntegration, RemindersAndLists) {
     EXPECT_TRUE(store.suggestions().empty());
     EXPECT_TRUE(store.listSuggestions().empty());
     EXPECT_TRUE(store.moveSuggestions().empty());
+}
+
+// A title the core cannot take (not UTF-8) is refused before the store sees it; the store keeps listing.
+TEST_F(MeetingStoreIntegration, ATextThatIsNotUtf8IsRefusedAndTheStoreStillLists) {
+    MeetingStore store(path());
+    const std::string id = newId();
+    store.begin(id, "Weekly", kStart, kTeam, std::nullopt);
+    store.save(ended(id, "kept"));
+    const std::int64_t version = store.list().at(0).notes_version;
+    try {
+        store.updateNotes(id, "Caf\xC3", "edited", utils::Timestamp{kStart.seconds + 700, 0}, version);
+        ADD_FAILURE() << "the core took the title";
+    } catch (const CoreInterfaceError& e) {
+        EXPECT_EQ(e.kind(), CoreInterfaceError::Kind::corePanic);
+        EXPECT_EQ(e.message(), "Failed to convert arg 'title':\nincomplete utf-8 byte sequence from index 3");
+    }
+    const auto listed = store.list();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].title, "Weekly");
+    EXPECT_EQ(listed[0].notes, "kept");
+}
+
+// A damaged file: the reminder operations raise Storage with the store error's own text.
+TEST_F(MeetingStoreIntegration, ADamagedFileRaisesStorageWithItsPrefix) {
+    MeetingStore store(path());
+    {
+        std::ofstream junk(path(), std::ios::binary | std::ios::trunc);
+        junk << std::string(8192, 'x');
+    }
+    try {
+        (void)store.lists();
+        ADD_FAILURE() << "a damaged file listed";
+    } catch (const ReminderError& e) {
+        ASSERT_EQ(e.kind, ReminderError::Kind::Storage);
+        EXPECT_EQ(e.storage_message.rfind("storage corrupted: ", 0), 0u) << e.storage_message;
+        EXPECT_EQ(errorDescription(e).rfind("Pelmoset.ReminderError.Storage(\"storage corrupted: ", 0), 0u);
+    }
 }
 
 using test::QuietLines;

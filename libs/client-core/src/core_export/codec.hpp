@@ -7,6 +7,7 @@
 
 #include "utils/time.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -405,9 +406,11 @@ struct Codec<std::vector<T>> {
     static std::vector<T> read(Reader& r) {
         const std::size_t n = r.count();
         std::vector<T> out;
-        // Every element takes at least one byte, so a count beyond the bytes left fails anyway; the
-        // reservation never trusts more than the buffer can hold.
-        out.reserve(n < r.remaining() ? n : r.remaining());
+        // Every element takes at least one byte, so a count beyond the bytes left fails anyway. The
+        // reservation trusts neither: at most the bytes left, and at most a mebibyte of elements (an element
+        // in memory can be far larger than its encoding).
+        constexpr std::size_t kMostReserved = (std::size_t{1} << 20) / sizeof(T) + 1;
+        out.reserve(std::min({n, r.remaining(), kMostReserved}));
         for (std::size_t i = 0; i < n; ++i) out.push_back(get<T>(r));
         return out;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace client_core::core_export::frame {
 
@@ -42,6 +43,58 @@ void release_buffer(const CoreBuffer& b) {
 
 OwnedBuffer::~OwnedBuffer() {
     if (buffer_fault(buffer_) == nullptr && buffer_.capacity > 0) std::free(buffer_.data);
+}
+
+namespace {
+
+// The live handles and their boxes. Made once and never destroyed, so that objects still held at exit are
+// not torn down during static destruction.
+struct HandleRegistry {
+    std::mutex lock;
+    std::unordered_map<std::uint64_t, std::unique_ptr<BoxBase>> boxes;
+    std::uint64_t next = 2;
+};
+
+HandleRegistry& registry() {
+    static auto* r = new HandleRegistry;
+    return *r;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::mutex& handles_lock() {
+    return registry().lock;
+}
+
+BoxBase& live_box(std::uint64_t handle) {
+    if (handle == 0) throw Failure("null handle");
+    if (handle % 2 != 0) throw Failure("odd value is no object handle");
+    auto& boxes = registry().boxes;
+    const auto it = boxes.find(handle);
+    if (it == boxes.end()) throw Failure("handle names no live object");
+    return *it->second;
+}
+
+std::unique_ptr<BoxBase> drop_reference(std::uint64_t handle) {
+    auto& boxes = registry().boxes;
+    const auto it = boxes.find(handle);
+    if (it == boxes.end() || --it->second->count > 0) return nullptr;
+    std::unique_ptr<BoxBase> box = std::move(it->second);
+    boxes.erase(it);
+    return box;
+}
+
+}  // namespace detail
+
+std::uint64_t register_box(std::unique_ptr<BoxBase> box) {
+    HandleRegistry& r = registry();
+    std::lock_guard lock(r.lock);
+    const std::uint64_t handle = r.next;
+    r.next += 2;
+    r.boxes.emplace(handle, std::move(box));
+    return handle;
 }
 
 void fail(CoreCallStatus* status, std::string_view text) noexcept {

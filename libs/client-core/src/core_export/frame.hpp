@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -98,10 +99,12 @@ Zero guarded(CoreCallStatus* status, Body&& body) noexcept {
 }
 
 // ----- Object handles -----
-// A handle is the address of a box holding an atomic count of handle references and the shared object.
+// A handle is a number the core mints for a box holding a count of handle references and the shared object.
+// Live handles are kept in one registry: even, never 0 and never reused, so a freed, twice-freed or
+// made-up handle is refused with a failure instead of being followed.
 
 struct BoxBase {
-    std::atomic<std::uint64_t> count{1};
+    std::uint64_t count = 1;  // guarded by the registry's lock
     virtual ~BoxBase() = default;
 };
 
@@ -113,46 +116,73 @@ struct Box final : BoxBase {
 
 inline constexpr std::uint64_t kMaxReferences = std::uint64_t{1} << 62;
 
+namespace detail {
+// The registry's lock; the functions below that take no lock expect it held.
+std::mutex& handles_lock();
+// The box of a live handle; a failure for 0, an odd value or a handle that names no live object.
+BoxBase& live_box(std::uint64_t handle);
+// One reference less; the box, when that was its last reference, taken out of the registry.
+std::unique_ptr<BoxBase> drop_reference(std::uint64_t handle);
+}  // namespace detail
+
+// Registers the box and returns its new handle.
+std::uint64_t register_box(std::unique_ptr<BoxBase> box);
+
 template <typename T>
 std::uint64_t new_handle(std::shared_ptr<T> object) {
     if (!object) throw Failure("no object to hand out");
-    auto* box = new Box<T>(std::move(object));
-    const auto handle = reinterpret_cast<std::uintptr_t>(static_cast<BoxBase*>(box));
-    static_assert(alignof(Box<T>) % 2 == 0, "handles are even");
-    return static_cast<std::uint64_t>(handle);
+    return register_box(std::make_unique<Box<T>>(std::move(object)));
 }
 
-inline BoxBase* box_of(std::uint64_t handle) {
-    if (handle == 0) throw Failure("null handle");
-    if (handle % 2 != 0) throw Failure("odd value is no object handle");
-    return reinterpret_cast<BoxBase*>(static_cast<std::uintptr_t>(handle));
+template <typename T>
+Box<T>& box_as(BoxBase& box) {
+    auto* typed = dynamic_cast<Box<T>*>(&box);
+    if (!typed) throw Failure("handle names an object of another type");
+    return *typed;
 }
 
-// One more reference; a count that would overflow stops the process.
-inline void clone_handle(std::uint64_t handle) {
-    const std::uint64_t before = box_of(handle)->count.fetch_add(1, std::memory_order_relaxed);
-    if (before >= kMaxReferences) fatal("object handle reference count overflow");
+// One more reference to a live handle of T; a count that would overflow stops the process.
+template <typename T>
+void clone_handle(std::uint64_t handle) {
+    std::lock_guard lock(detail::handles_lock());
+    BoxBase& box = box_as<T>(detail::live_box(handle));
+    if (box.count >= kMaxReferences) fatal("object handle reference count overflow");
+    ++box.count;
 }
 
-// One reference less; the box (and its share of the object) goes with the last.
-inline void free_handle(std::uint64_t handle) {
-    BoxBase* box = box_of(handle);
-    if (box->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete box;
+// One reference less to a live handle (of T, unless void); the box (and its share of the object) goes with
+// the last, outside the registry's lock.
+template <typename T = void>
+void free_handle(std::uint64_t handle) {
+    std::unique_ptr<BoxBase> gone;
+    {
+        std::lock_guard lock(detail::handles_lock());
+        BoxBase& box = detail::live_box(handle);
+        if constexpr (!std::is_void_v<T>) (void)box_as<T>(box);
+        gone = detail::drop_reference(handle);
+    }
 }
 
 // The object behind a handle, without touching its count.
 template <typename T>
 std::shared_ptr<T> object_of(std::uint64_t handle) {
-    auto* box = dynamic_cast<Box<T>*>(box_of(handle));
-    if (!box) throw Failure("handle names an object of another type");
-    return box->object;
+    std::lock_guard lock(detail::handles_lock());
+    return box_as<T>(detail::live_box(handle)).object;
 }
 
-// The object behind a handle whose reference the call consumes.
+// The object behind a handle whose reference the call consumes: the reference goes even when the handle
+// names an object of another type.
 template <typename T>
 std::shared_ptr<T> take_object(std::uint64_t handle) {
-    std::shared_ptr<T> object = object_of<T>(handle);
-    free_handle(handle);
+    std::unique_ptr<BoxBase> gone;
+    std::shared_ptr<T> object;
+    {
+        std::lock_guard lock(detail::handles_lock());
+        BoxBase& box = detail::live_box(handle);
+        if (auto* typed = dynamic_cast<Box<T>*>(&box)) object = typed->object;
+        gone = detail::drop_reference(handle);
+    }
+    if (!object) throw Failure("handle names an object of another type");
     return object;
 }
 
@@ -192,13 +222,22 @@ class Pending<A, abi::Kind::boolean> {
     std::int8_t raw_;
 };
 
-// A text is taken as the bytes given.
+// The bytes of a buffer argument, after the buffer's own rules are checked.
+template <typename A>
+std::span<const std::uint8_t> argument_bytes(const CoreBuffer& buffer) {
+    if (const char* fault = buffer_fault(buffer)) throw ArgError{std::string(A::name), fault};
+    return bytes_of(buffer);
+}
+
+// A text must be valid UTF-8.
 template <typename A>
 class Pending<A, abi::Kind::text> {
   public:
     explicit Pending(CoreBuffer raw) : raw_(raw) {}
     std::string decode() {
-        const auto bytes = bytes_of(raw_.get());
+        const auto bytes = argument_bytes<A>(raw_.get());
+        if (auto error = codec::utf8_error(bytes.data(), bytes.size()))
+            throw ArgError{std::string(A::name), std::move(*error)};
         return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
@@ -211,7 +250,7 @@ class Pending<A, abi::Kind::buf> {
   public:
     explicit Pending(CoreBuffer raw) : raw_(raw) {}
     typename A::type decode() {
-        const auto bytes = bytes_of(raw_.get());
+        const auto bytes = argument_bytes<A>(raw_.get());
         try {
             return codec::read_whole<typename A::type>(bytes.data(), bytes.size(), codec::Side::Core);
         } catch (const codec::DecodeError& e) {
@@ -403,8 +442,11 @@ struct Thunk<RK, R, E, abi::ArgList<A...>> {
             static_assert(IsResult<std::decay_t<V>>::value,
                           "an operation with a declared error returns a Result");
             if (!value.ok()) {
-                status->error_buf = make_buffer(codec::write_whole<E>(value.error(), codec::Side::Core));
-                status->code = CORE_CALL_ERROR;
+                // Without a status there is nowhere to write the error; the call still returns zero.
+                if (status) {
+                    status->error_buf = make_buffer(codec::write_whole<E>(value.error(), codec::Side::Core));
+                    status->code = CORE_CALL_ERROR;
+                }
                 if constexpr (RK != abi::Kind::none)
                     return CType_t<RK>{};
                 else

@@ -31,18 +31,14 @@ namespace client_core::core_export::interfaces {}
                                                                     CoreCallStatus* call_status) { \
         namespace frame = ::client_core::core_export::frame;                                       \
         return frame::guarded<uint64_t>(call_status, [&] {                                         \
-            (void)frame::object_of<Class>(handle);                                                 \
-            frame::clone_handle(handle);                                                           \
+            frame::clone_handle<Class>(handle);                                                    \
             return handle;                                                                         \
         });                                                                                        \
     }                                                                                              \
     extern "C" CORE_ABI_EXPORT void core_export_##owner##_free(uint64_t handle,                    \
                                                                CoreCallStatus* call_status) {      \
         namespace frame = ::client_core::core_export::frame;                                       \
-        frame::guarded<void>(call_status, [&] {                                                    \
-            (void)frame::object_of<Class>(handle);                                                 \
-            frame::free_handle(handle);                                                            \
-        });                                                                                        \
+        frame::guarded<void>(call_status, [&] { frame::free_handle<Class>(handle); });             \
     }
 
 #define CORE_CONSTRUCTOR(owner, Class, Error, args)                                                        \
@@ -111,8 +107,7 @@ namespace client_core::core_export::interfaces {}
                 if (!table.clone) throw frame::Failure("the listener callback table has no clone");          \
                 return table.clone(handle);                                                                  \
             }                                                                                                \
-            (void)frame::object_of<Interface>(handle);                                                       \
-            frame::clone_handle(handle);                                                                     \
+            frame::clone_handle<Interface>(handle);                                                          \
             return handle;                                                                                   \
         });                                                                                                  \
     }                                                                                                        \
@@ -124,8 +119,7 @@ namespace client_core::core_export::interfaces {}
                 return ::client_core::core_export::listeners::release_foreign<CORE_LISTENER_TABLE(lst)>(     \
                     handle);                                                                                 \
             }                                                                                                \
-            (void)frame::object_of<Interface>(handle);                                                       \
-            frame::free_handle(handle);                                                                      \
+            frame::free_handle<Interface>(handle);                                                           \
         });                                                                                                  \
     }
 

@@ -7,8 +7,9 @@ namespace client_core::reminders {
 
 using Kind = ReminderError::Kind;
 
+// The text of the store error the database error maps to, with its prefix ("storage corrupted: …").
 ReminderError ReminderError::from_database_error(const sql::Error& error) {
-    return storage(error.what());
+    return from_store_error(meetings::MeetingStoreError::from_database_error(error));
 }
 
 ReminderError ReminderError::from_store_error(const meetings::MeetingStoreError& error) {

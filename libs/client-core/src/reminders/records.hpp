@@ -133,7 +133,7 @@ struct ReminderError {
         e.storage_message = std::string(message);
         return e;
     }
-    // A failure of the database layer: Storage with its message.
+    // A failure of the database layer: Storage with the display text of the store error it maps to.
     static ReminderError from_database_error(const sql::Error& error);
     // A store failure (a broken connection lock): Storage with the error's display text.
     static ReminderError from_store_error(const meetings::MeetingStoreError& error);

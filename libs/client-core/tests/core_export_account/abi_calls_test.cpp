@@ -501,13 +501,19 @@ TEST_F(AccountAbi, ArgumentsThatFailToDecodeStopTheCallBeforeAnythingIsSent) {
                  core_export_account_api_update_device(h, value_arg(kSession), buffer(device), s);
              });
          }},
-        // A name inside a record must be UTF-8; a text argument is taken as given (the next case runs).
+        // A name must be UTF-8, inside a record and as a text argument alike.
         {"Failed to convert arg 'request':\ninvalid utf-8 sequence of 1 bytes from index 0",
          [&](std::uint64_t h) {
              SignInRequest bad = request;
              bad.name = std::string("\xFF");
              return call(
                  [&](CoreCallStatus* s) { return core_export_account_api_sign_in(h, value_arg(bad), s); });
+         }},
+        {"Failed to convert arg 'name':\ninvalid utf-8 sequence of 1 bytes from index 0",
+         [&](std::uint64_t h) {
+             return call([&](CoreCallStatus* s) {
+                 core_export_account_api_rename(h, value_arg(kSession), buffer(hex("FF FE")), s);
+             });
          }},
     };
     fake.otherwise([](const Received&) { return Reply::empty(204); });
@@ -519,9 +525,9 @@ TEST_F(AccountAbi, ArgumentsThatFailToDecodeStopTheCallBeforeAnythingIsSent) {
         EXPECT_TRUE(ended.result.empty());
     }
     EXPECT_TRUE(fake.received().empty());
-    // The object is still there for the next call, and a text argument is not checked.
+    // The object is still there for the next call.
     const Ended renamed = call([&](CoreCallStatus* s) {
-        core_export_account_api_rename(self(), value_arg(kSession), buffer(hex("FF FE")), s);
+        core_export_account_api_rename(self(), value_arg(kSession), text_arg("Ana Lúcia"), s);
     });
     EXPECT_EQ(renamed.code, 0) << renamed.message();
     EXPECT_EQ(fake.received().size(), 1u);

@@ -136,14 +136,20 @@ TEST_F(RemindersAbi, RefusalsCrossAsTheirCaseNumbers) {
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.error, be32(8));
 
-    // All four arguments of accept_list_suggestion are texts: whatever they hold, only the store refuses.
+    // The four texts of accept_list_suggestion: well-formed ones reach the store, which refuses them; the
+    // first that is not UTF-8 is refused by name before the store is asked.
     call(o, [&](CoreCallStatus* s) {
-        return core_export_meeting_store_accept_list_suggestion(
-            store_.self(), buffer({0xFF, 0xFE}), text_arg(""), buffer({0xC0}), text_arg("nope"), s);
+        return core_export_meeting_store_accept_list_suggestion(store_.self(), text_arg("nope"), text_arg(""),
+                                                                text_arg("Work"), text_arg("ouro"), s);
     });
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(strict<reminders::ReminderError>(o.error).kind != reminders::ReminderError::Kind::Storage,
-              true);
+    EXPECT_NE(strict<reminders::ReminderError>(o.error).kind, reminders::ReminderError::Kind::Storage);
+    call(o, [&](CoreCallStatus* s) {
+        return core_export_meeting_store_accept_list_suggestion(store_.self(), text_arg("nope"), text_arg(""),
+                                                                buffer({0xC0}), text_arg("nope"), s);
+    });
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.message(), "Failed to convert arg 'name':\ninvalid utf-8 sequence of 1 bytes from index 0");
 }
 
 TEST_F(RemindersAbi, ADraftThatFailsToDecodeIsNamed) {
@@ -241,7 +247,7 @@ TEST_F(RemindersAbi, MoveSuggestionsAreTheirCountAndThreeTexts) {
     EXPECT_EQ(got.size(), 4u + 15u);
 }
 
-// The store gives Storage the database layer's own message; the boundary passes it on unchanged.
+// A damaged file crosses as Storage carrying the store error's text, its "storage corrupted: " prefix first.
 TEST(RemindersAbiStorage, ADamagedFileCrossesAsStorageWithTheStoresText) {
     AbiStore store;
     {
@@ -255,6 +261,7 @@ TEST(RemindersAbiStorage, ADamagedFileCrossesAsStorageWithTheStoresText) {
     ASSERT_EQ(o.code, 1);
     const auto error = strict<reminders::ReminderError>(o.error);
     ASSERT_EQ(error.kind, reminders::ReminderError::Kind::Storage);
+    EXPECT_EQ(error.storage_message.rfind("storage corrupted: ", 0), 0u) << error.storage_message;
     EXPECT_NE(error.storage_message.find("file is not a database"), std::string::npos)
         << error.storage_message;
     EXPECT_EQ(o.error, cat({be32(11), text(error.storage_message)}));

@@ -9,12 +9,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace client_core::core_export::probe {
@@ -86,13 +88,13 @@ inline constexpr std::uint16_t probe_new = 1, probe_echo = 2, probe_combine = 3,
 namespace {
 
 namespace codec = client_core::core_export::codec;
-using client_core::core_export::probe::alive;
-using client_core::core_export::probe::runs;
 using client_core::abi_bytes::buffer;
 using client_core::abi_bytes::Bytes;
 using client_core::abi_bytes::take;
 using client_core::abi_bytes::take_text;
 using client_core::abi_bytes::text_arg;
+using client_core::core_export::probe::alive;
+using client_core::core_export::probe::runs;
 
 std::uint64_t make_probe(const std::string& name) {
     CoreCallStatus s{};
@@ -195,16 +197,69 @@ TEST_F(FrameTest, FirstFailingArgumentStopsTheCallAndReleasesTheRest) {
     }
 }
 
-TEST_F(FrameTest, ArgumentsArriveUnchangedAndTextsUnvalidated) {
+TEST_F(FrameTest, ArgumentsArriveUnchanged) {
     const std::uint64_t self = make_probe("a");
     const std::uint64_t other = make_probe("b");
     CoreCallStatus s{};
-    const std::string got = take_text(core_export_probe_combine(self, buffer(Bytes{0xFF, 0x41}), 1,
-                                                                buffer(Bytes{0, 0, 0, 2}), 7, other, &s));
+    const std::string got = take_text(
+        core_export_probe_combine(self, text_arg("x\xC3\xA9"), 1, buffer(Bytes{0, 0, 0, 2}), 7, other, &s));
     EXPECT_EQ(s.code, 0);
-    EXPECT_EQ(got,
-              "a|\xFF"
-              "A|t|system|7|b");
+    EXPECT_EQ(got, "a|x\xC3\xA9|t|system|7|b");
+}
+
+TEST_F(FrameTest, TextsThatAreNotUtf8AndBrokenBuffersAreRefusedUnread) {
+    static std::uint8_t bytes[2] = {'a', 'b'};
+    struct Case {
+        const char* name;
+        CoreBuffer (*first)();
+        std::string message;
+    };
+    const Case cases[] = {
+        {"stray byte",
+         [] {
+             return buffer(Bytes{0xFF, 0x41});
+         },
+         "Failed to convert arg 'first':\ninvalid utf-8 sequence of 1 bytes from index 0"},
+        {"surrogate",
+         [] {
+             return buffer(Bytes{'a', 0xED, 0xA0, 0x80});
+         },
+         "Failed to convert arg 'first':\ninvalid utf-8 sequence of 1 bytes from index 1"},
+        {"cut short",
+         [] {
+             return buffer(Bytes{'a', 0xE2, 0x82});
+         },
+         "Failed to convert arg 'first':\nincomplete utf-8 byte sequence from index 1"},
+        {"len beyond capacity",
+         [] {
+             return CoreBuffer{2, 1u << 30, bytes};
+         },
+         "Failed to convert arg 'first':\nbuffer length exceeds its capacity"},
+        {"no data with a length",
+         [] {
+             return CoreBuffer{5, 5, nullptr};
+         },
+         "Failed to convert arg 'first':\nbuffer without data has a non-zero size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs = 0;
+        const std::uint64_t self = make_probe("a");
+        const std::uint64_t other = make_probe("b");
+        CoreCallStatus s{};
+        EXPECT_EQ(
+            take_text(core_export_probe_combine(self, c.first(), 1, buffer(Bytes{0, 0, 0, 2}), 7, other, &s)),
+            "");
+        EXPECT_EQ(s.code, 2);
+        EXPECT_EQ(take_text(s.error_buf), c.message);
+        EXPECT_EQ(runs.load(), 0);
+        EXPECT_EQ(alive.load(), 0) << "the handles after the failure are released";
+    }
+    // An encoded argument's buffer is checked the same way.
+    CoreCallStatus s{};
+    (void)take(core_export_probe_echo(make_probe("p"), CoreBuffer{0, 34, nullptr}, &s));
+    EXPECT_EQ(s.code, 2);
+    EXPECT_EQ(take_text(s.error_buf), "Failed to convert arg 'line':\nbuffer length exceeds its capacity");
 }
 
 TEST_F(FrameTest, FailuresBecomeStatusesWithTheirTexts) {
@@ -234,14 +289,108 @@ TEST_F(FrameTest, FailuresBecomeStatusesWithTheirTexts) {
 }
 
 TEST_F(FrameTest, HandleMisuseIsReportedNotFollowed) {
+    const std::uint64_t freed = make_probe("gone");
+    release(freed);
+    const std::uint64_t live = make_probe("p");
+    struct Case {
+        const char* name;
+        std::uint64_t handle;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"null", 0, "null handle"},
+        {"odd", live + 1, "odd value is no object handle"},
+        {"freed", freed, "handle names no live object"},
+        {"never issued", live + 4096, "handle names no live object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreCallStatus s{};
+        EXPECT_EQ(take_text(core_export_probe_name(c.handle, &s)).size(), 0u);
+        EXPECT_EQ(s.code, 2);
+        EXPECT_EQ(take_text(s.error_buf), "Failed to convert arg 'self':\n" + c.text);
+        CoreCallStatus freeing{};
+        core_export_probe_free(c.handle, &freeing);
+        EXPECT_EQ(freeing.code, 2);
+        EXPECT_EQ(take_text(freeing.error_buf), c.text);
+        CoreCallStatus cloning{};
+        EXPECT_EQ(core_export_probe_clone(c.handle, &cloning), 0u);
+        EXPECT_EQ(cloning.code, 2);
+        EXPECT_EQ(take_text(cloning.error_buf), c.text);
+        // A handle argument after self is refused the same way, and self is released.
+        CoreCallStatus other{};
+        (void)take(core_export_probe_combine(clone(live), text_arg("x"), 1, buffer(Bytes{0, 0, 0, 1}), 1,
+                                             c.handle, &other));
+        EXPECT_EQ(other.code, 2);
+        EXPECT_EQ(take_text(other.error_buf), "Failed to convert arg 'other':\n" + c.text);
+    }
+    // A twice-freed handle: the second free is refused, and the live object is untouched.
+    const std::uint64_t twice = make_probe("twice");
+    release(twice);
+    CoreCallStatus again{};
+    core_export_probe_free(twice, &again);
+    EXPECT_EQ(again.code, 2);
+    EXPECT_EQ(take_text(again.error_buf), "handle names no live object");
+    EXPECT_EQ(alive.load(), 1);
+    release(live);
+}
+
+TEST_F(FrameTest, AHandleOfAnotherTypeIsRefusedAndItsReferenceDropped) {
+    // A probe handle where a listener the core holds is expected: the call took the reference and drops it.
+    const std::uint64_t self = make_probe("self");
+    const std::uint64_t stranger = make_probe("stranger");
+    EXPECT_EQ(alive.load(), 2);
     CoreCallStatus s{};
-    EXPECT_EQ(take_text(core_export_probe_name(0, &s)).size(), 0u);
+    core_export_probe_tell(self, stranger, buffer(Bytes{0, 0, 0, 1}), &s);
     EXPECT_EQ(s.code, 2);
-    EXPECT_EQ(take_text(s.error_buf), "Failed to convert arg 'self':\nnull handle");
-    CoreCallStatus s2{};
-    core_export_probe_free(0, &s2);
-    EXPECT_EQ(s2.code, 2);
-    (void)take(s2.error_buf);
+    EXPECT_EQ(take_text(s.error_buf),
+              "Failed to convert arg 'listener':\nhandle names an object of another type");
+    EXPECT_EQ(alive.load(), 0) << "no reference is kept";
+
+    // Releasing or cloning as another type leaves the handle alone.
+    const std::uint64_t kept = make_probe("kept");
+    CoreCallStatus freeing{};
+    core_export_remote_status_listener_free(kept, &freeing);
+    EXPECT_EQ(freeing.code, 2);
+    EXPECT_EQ(take_text(freeing.error_buf), "handle names an object of another type");
+    CoreCallStatus cloning{};
+    EXPECT_EQ(core_export_remote_status_listener_clone(kept, &cloning), 0u);
+    EXPECT_EQ(cloning.code, 2);
+    (void)take(cloning.error_buf);
+    EXPECT_EQ(alive.load(), 1);
+    release(kept);
+}
+
+TEST_F(FrameTest, NoStatusPointerIsNeverWritten) {
+    // Declared error, unexpected failure, refused argument and a bad handle, each without a status.
+    const std::uint64_t h = make_probe("p");
+    EXPECT_EQ(core_export_probe_new(text_arg(""), nullptr), 0u);
+    for (std::int32_t how : {1, 2, 4}) core_export_probe_fail(clone(h), how, nullptr);
+    EXPECT_EQ(take(core_export_probe_echo(clone(h), buffer(Bytes{1}), nullptr)), Bytes{});
+    EXPECT_EQ(take(core_export_probe_name(0, nullptr)), Bytes{});
+    core_export_probe_free(0, nullptr);
+    EXPECT_EQ(core_export_probe_clone(0, nullptr), 0u);
+    release(h);
+}
+
+TEST(HandleRegistryTest, ConcurrentClonesAndFreesKeepEveryCount) {
+    const std::uint64_t h = make_probe("shared");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([h] {
+            for (int i = 0; i < 2000; ++i) {
+                CoreCallStatus s{};
+                core_export_probe_clone(h, &s);
+                CoreBuffer name = core_export_probe_name(h, &s);
+                core_export_buffer_free(name, &s);
+                if (s.code != 0) std::abort();
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(alive.load(), 1);
+    release(h);
+    EXPECT_EQ(alive.load(), 0);
 }
 
 TEST(BufferFunctionsTest, EdgeCases) {

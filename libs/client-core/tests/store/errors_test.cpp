@@ -109,7 +109,9 @@ TEST(ReminderError, DisplayDebugAndConversions) {
     EXPECT_EQ(ReminderError::storage("").debug(), "Storage(\"\")");
 
     EXPECT_EQ(ReminderError::from_database_error(sql::Error("database is locked")),
-              ReminderError::storage("database is locked"));
+              ReminderError::storage("unexpected storage error: database is locked"));
+    EXPECT_EQ(ReminderError::from_database_error(sql::Error("file is not a database")),
+              ReminderError::storage("storage corrupted: file is not a database"));
     EXPECT_EQ(ReminderError::from_store_error(MeetingStoreError::unexpected("connection lock poisoned")),
               ReminderError::storage("unexpected storage error: connection lock poisoned"));
     EXPECT_NE(ReminderError(RK::NotFound), ReminderError::storage(""));

@@ -116,7 +116,8 @@ TEST_F(Locks, DatabaseErrorsAreReportedWithoutBreakingTheLock) {
             return 1;
         });
     ASSERT_FALSE(reminder.ok());
-    EXPECT_EQ(reminder.error(), ReminderError::storage("no such table: no_such_table"));
+    EXPECT_EQ(reminder.error(),
+              ReminderError::storage("unexpected storage error: no such table: no_such_table"));
 
     // A fault caught inside the operation does not break the lock either.
     auto caught = store_->with_connection([](sql::Connection&) -> StoreResult<int> {
