@@ -9,14 +9,20 @@
 
 namespace tessaline {
 
-InlineNode InlineNode::offset(qsizetype by) const {
-    InlineNode n = *this;
+namespace {
+void shiftInPlace(InlineNode& n, qsizetype by) {
     n.range.location += by;
     n.content.location += by;
     n.url.location += by;
     if (n.id) n.id->location += by;
     for (Range& m : n.markers) m.location += by;
-    for (InlineNode& c : n.children) c = c.offset(by);
+    for (InlineNode& c : n.children) shiftInPlace(c, by);
+}
+}  // namespace
+
+InlineNode InlineNode::offset(qsizetype by) const {
+    InlineNode n = *this;
+    shiftInPlace(n, by);
     return n;
 }
 
@@ -449,7 +455,9 @@ class Parser {
     std::vector<InlineNode> freshParse(Range r, int depth) {
         if (r.length <= 0) return {};
         if (depth + 1 >= kMaxInlineDepth) return {textNode(r)};
-        return offsetNodes(parseAt(t_.mid(r.location, r.length), reg_, depth + 1), r.location);
+        std::vector<InlineNode> nodes = parseAt(t_.mid(r.location, r.length), reg_, depth + 1);
+        for (InlineNode& n : nodes) shiftInPlace(n, r.location);
+        return nodes;
     }
 
     // Step 6: the tree from the sorted spans, sharing one position across the recursion.
