@@ -9,8 +9,16 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable QStrings in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace tessaline::test {
 
