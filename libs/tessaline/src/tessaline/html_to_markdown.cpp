@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <cctype>
 #include <limits>
 #include <vector>
 
@@ -68,12 +69,17 @@ QString decodeEntities(QStringView text) {
             QString rest = name.mid(1);
             bool ok = false;
             uint value = 0;
-            if (rest.startsWith(u'x') || rest.startsWith(u'X')) {
-                rest = rest.mid(1);
-                if (!rest.isEmpty() && rest[0] != u'-') value = rest.toUInt(&ok, 16);
-            } else if (!rest.isEmpty() && rest[0] != u'-') {
-                value = rest.toUInt(&ok, 10);
-            }
+            const bool hex = rest.startsWith(u'x') || rest.startsWith(u'X');
+            if (hex) rest = rest.mid(1);
+            // Digits with an optional "+" only: no blanks, signs or radix prefixes.
+            const bool digitsOnly = !rest.isEmpty() &&
+                                    std::all_of(rest.begin() + (rest[0] == u'+' ? 1 : 0), rest.end(),
+                                                [&](QChar c) {
+                                                    return hex ? isxdigit(c.unicode()) && c.unicode() < 128
+                                                               : isAsciiDigit(c.unicode());
+                                                }) &&
+                                    rest != u"+";
+            if (digitsOnly) value = rest.toUInt(&ok, hex ? 16 : 10);
             if (!ok || value >= 0x110000 || (value >= 0xD800 && value <= 0xDFFF)) {
                 out += u'&';
                 ++i;
