@@ -302,6 +302,19 @@ TEST(Directives, Matching) {
     EXPECT_EQ(DirectiveRegistry::argumentsRange({0, 10}, u"@box(x){y}"), (Range{5, 1}));
 }
 
+TEST(Directives, RememberedBracketScansAgreeWithFreshOnes) {
+    const DirectiveRegistry reg(sampleDirectives(), {});
+    const char16_t* texts[] = {u"@box(a(b)c){d{e}f} @note(\"(\") @box{x{y} @box{}} @note(((",
+                               u"@box{@box{@box{x}}} @note(a\\)b) @box{\"}\"} @box{a\nb}",
+                               u"@note(f(x), (y)) @note(\"a)b\") @box(\\)){z}"};
+    for (const char16_t* t : texts) {
+        const QStringView text(t);
+        BracketScanMemo memo;
+        for (qsizetype at = 0; at < text.size(); ++at)
+            EXPECT_EQ(reg.match(text, at, text.size(), &memo), reg.match(text, at, text.size())) << at;
+    }
+}
+
 std::string insertions(const std::optional<DirectiveCompletionContext>& c) {
     QStringList out;
     if (c)

@@ -49,8 +49,8 @@ TEST(MarkdownInlines, PathologicalInputsFinish) {
     runPipeline(repeated(QStringLiteral("![[a"), 20000));
     runPipeline(repeated(QStringLiteral("$a"), 40000));
     runPipeline(repeated(QStringLiteral("~~a"), 30000));
-    // Unclosed directive bodies cost the rest of their line at every marker: kept short here.
-    runPipeline(repeated(QStringLiteral("@color(red){"), 2000));
+    runPipeline(repeated(QStringLiteral("@color(red){"), 8000));
+    runPipeline(repeated(QStringLiteral("@color(("), 8000));
     QString stairs;  // a list nested one level deeper on every line
     for (int i = 0; i < 1000; ++i) stairs += QString(i, u' ') + QStringLiteral("- x\n");
     runPipeline(stairs);

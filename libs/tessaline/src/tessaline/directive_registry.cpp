@@ -3,6 +3,7 @@
 #include "tessaline/text_units.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace tessaline {
 
@@ -27,26 +28,60 @@ bool escapedAt(QStringView text, qsizetype i, qsizetype floor = 0) {
     return n % 2 == 1;
 }
 
-// The matching closer of a bracket opened just before `start`; never past a line break or `limit`.
+// The matching closer of a bracket opened just before `start`; never past a line break or `limit`. Nested
+// pairs are scanned once each and remembered in `memo`, so repeated scans of one line stay linear.
 std::optional<qsizetype> scanBalanced(QStringView text, qsizetype start, qsizetype limit, char16_t open,
-                                      char16_t close) {
-    int depth = 1;
-    bool inQuote = false;
-    for (qsizetype i = start; i < limit; ++i) {
+                                      char16_t close, QHash<qsizetype, qsizetype>* memo) {
+    struct Frame {
+        qsizetype start;
+        bool inQuote;
+    };
+    std::vector<Frame> frames{{start, false}};
+    qsizetype i = start;
+    auto fail = [&] {
+        if (memo)
+            for (const Frame& f : frames) memo->insert(f.start, -1);
+        return std::nullopt;
+    };
+    if (memo)
+        if (auto known = memo->constFind(start); known != memo->constEnd())
+            return *known < 0 ? std::nullopt : std::optional<qsizetype>(*known);
+    while (i < limit) {
         const char16_t u = text[i].unicode();
-        if (u == u'\n' || u == u'\r') return std::nullopt;
-        if (escapedAt(text, i)) continue;
-        if (u == u'"') {
-            inQuote = !inQuote;
+        if (u == u'\n' || u == u'\r') return fail();
+        if (escapedAt(text, i)) {
+            ++i;
             continue;
         }
-        if (inQuote) continue;
-        if (u == open)
-            ++depth;
-        else if (u == close && --depth == 0)
-            return i;
+        Frame& top = frames.back();
+        if (u == u'"') {
+            top.inQuote = !top.inQuote;
+            ++i;
+            continue;
+        }
+        if (top.inQuote) {
+            ++i;
+            continue;
+        }
+        if (u == open) {
+            if (memo)
+                if (auto known = memo->constFind(i + 1); known != memo->constEnd()) {
+                    if (*known < 0) return fail();
+                    i = *known + 1;
+                    continue;
+                }
+            frames.push_back({i + 1, false});
+            ++i;
+            continue;
+        }
+        if (u == close) {
+            if (memo) memo->insert(top.start, i);
+            frames.pop_back();
+            if (frames.empty()) return i;
+        }
+        ++i;
     }
-    return std::nullopt;
+    return fail();
 }
 
 }  // namespace
@@ -86,7 +121,8 @@ QString DirectiveRegistry::descriptor(const MarkdownDirective& directive, const 
         .join(u',');
 }
 
-std::optional<DirectiveMatch> DirectiveRegistry::match(QStringView text, qsizetype a, qsizetype limit) const {
+std::optional<DirectiveMatch> DirectiveRegistry::match(QStringView text, qsizetype a, qsizetype limit,
+                                                       BracketScanMemo* memo) const {
     if (byMarker.isEmpty() || a < 0 || a >= limit || limit > text.size()) return std::nullopt;
     const char16_t c = text[a].unicode();
     auto names = byMarker.constFind(c);
@@ -118,7 +154,7 @@ std::optional<DirectiveMatch> DirectiveRegistry::match(QStringView text, qsizety
     if (pos < limit && text[pos] == u'(') {
         const qsizetype start = pos + 1;
         if (start >= limit) return std::nullopt;
-        auto close = scanBalanced(text, start, limit, u'(', u')');
+        auto close = scanBalanced(text, start, limit, u'(', u')', memo ? &memo->parens : nullptr);
         if (!close) return std::nullopt;
         args = Range{start, *close - start};
         pos = *close + 1;
@@ -127,7 +163,7 @@ std::optional<DirectiveMatch> DirectiveRegistry::match(QStringView text, qsizety
     if (pos < limit && text[pos] == u'{') {
         const qsizetype start = pos + 1;
         if (start >= limit) return std::nullopt;
-        auto close = scanBalanced(text, start, limit, u'{', u'}');
+        auto close = scanBalanced(text, start, limit, u'{', u'}', memo ? &memo->braces : nullptr);
         if (!close) return std::nullopt;
         body = Range{start, *close - start};
         pos = *close + 1;
@@ -158,7 +194,7 @@ std::optional<Range> DirectiveRegistry::argumentsRange(Range directiveRange, QSt
     while (i < end && (isNameUnit(text[i].unicode()) || text[i] == u'.')) ++i;
     if (i >= end) return std::nullopt;
     if (text[i] != u'(' || i + 1 >= end) return std::nullopt;
-    auto close = scanBalanced(text, i + 1, end, u'(', u')');
+    auto close = scanBalanced(text, i + 1, end, u'(', u')', nullptr);
     if (!close) return std::nullopt;
     return Range{i + 1, *close - i - 1};
 }

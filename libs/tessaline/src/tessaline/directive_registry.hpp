@@ -32,6 +32,13 @@ struct DirectiveMatch {
     friend bool operator==(const DirectiveMatch&, const DirectiveMatch&) = default;
 };
 
+// What one parse learnt of bracket pairs: for a position just after an opener, where its closer stands
+// (-1 when none does). Shared by the scans of one text and one limit, it keeps them linear.
+struct BracketScanMemo {
+    QHash<qsizetype, qsizetype> parens;
+    QHash<qsizetype, qsizetype> braces;
+};
+
 struct DirectiveRegistry {
     struct Entry {
         QString id;
@@ -51,7 +58,8 @@ struct DirectiveRegistry {
     static QString descriptor(const MarkdownDirective& directive, const QString& defaultMarker);
 
     // The directive starting at `at`, never reading at or past `limit`.
-    std::optional<DirectiveMatch> match(QStringView text, qsizetype at, qsizetype limit) const;
+    std::optional<DirectiveMatch> match(QStringView text, qsizetype at, qsizetype limit,
+                                        BracketScanMemo* memo = nullptr) const;
     // The text between the parentheses of an already recognised directive.
     static std::optional<Range> argumentsRange(Range directiveRange, QStringView text);
 };

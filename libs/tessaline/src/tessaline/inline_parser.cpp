@@ -103,6 +103,7 @@ class Parser {
     std::map<char16_t, std::vector<qsizetype>> nextOf_;
     std::vector<qsizetype> parenMatch_;
     bool parenReady_ = false;
+    BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
 
@@ -315,7 +316,7 @@ class Parser {
             else if (u == u'$' && !(p + 1 < n_ && at(p + 1) == u'$'))
                 s = latexAt(p);
             if (!s && directives) {
-                if (auto m = reg_.directives.match(t_, p, n_)) {
+                if (auto m = reg_.directives.match(t_, p, n_, &bracketMemo_)) {
                     s = Span{Span::Kind::Ext, m->range, m->contentRange};
                     s->markers = m->markers;
                     s->extensionID = m->nodeID;
