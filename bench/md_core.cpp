@@ -178,9 +178,10 @@ QString pathological(int kind, qsizetype size) {
 void Pathological(benchmark::State& state) {
     const QString text = pathological(int(state.range(0)), state.range(1));
     const ExtensionRegistry& reg = ExtensionRegistry::empty();
+    // The inline parser directly: the per-block token memo would answer every repetition.
     for (auto _ : state) {
-        const auto blocks = Block::parse(text, reg);
-        benchmark::DoNotOptimize(MarkdownToken::tokens(blocks, text, reg).size());
+        benchmark::DoNotOptimize(Block::parse(text, reg).size());
+        benchmark::DoNotOptimize(InlineParser::parse(text, reg).size());
     }
     static const char* names[] = {"brackets", "star-a-underscore", "deep-emphasis", "distinct-backtick-runs"};
     state.SetLabel(names[state.range(0)]);

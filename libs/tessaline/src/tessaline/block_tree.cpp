@@ -12,7 +12,7 @@ namespace {
 std::vector<InlineNode> parseRange(QStringView text, Range r, const ExtensionRegistry& registry) {
     if (r.length <= 0) return {};
     std::vector<InlineNode> nodes = InlineParser::parse(text.mid(r.location, r.length), registry);
-    for (InlineNode& n : nodes) n = n.offset(r.location);
+    for (InlineNode& n : nodes) n.shift(r.location);
     return nodes;
 }
 
@@ -155,6 +155,7 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
     std::optional<std::vector<Range>> merged;
     if (scope) merged = normalizedScope(*scope, text.size());
     std::vector<BlockNode> out;
+    out.reserve(merged ? std::min<std::size_t>(blocks.size(), 64) : blocks.size());
     std::size_t cursor = 0;
     for (const Block& b : blocks) {
         const qsizetype s = b.range.location, e = b.range.end();

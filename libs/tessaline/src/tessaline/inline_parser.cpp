@@ -20,6 +20,10 @@ void shiftInPlace(InlineNode& n, qsizetype by) {
 }
 }  // namespace
 
+void InlineNode::shift(qsizetype by) {
+    shiftInPlace(*this, by);
+}
+
 InlineNode InlineNode::offset(qsizetype by) const {
     InlineNode n = *this;
     shiftInPlace(n, by);
@@ -51,7 +55,7 @@ struct Span {
     Range url;
     std::optional<Range> id;
     EmphasisKind emphasis = EmphasisKind::Italic;
-    std::vector<Range> markers;
+    Markers markers;
     QString extensionID;
     bool parsesContent = false;
 };
@@ -318,7 +322,7 @@ class Parser {
             if (!s && directives) {
                 if (auto m = reg_.directives.match(t_, p, n_, &bracketMemo_)) {
                     s = Span{Span::Kind::Ext, m->range, m->contentRange};
-                    s->markers = m->markers;
+                    s->markers = Markers(m->markers);
                     s->extensionID = m->nodeID;
                     s->parsesContent = m->parsesContent;
                 }

@@ -29,7 +29,7 @@ struct InlineNode {
     Range url;                // Link, Image
     std::optional<Range> id;  // WikiLink
     EmphasisKind emphasis = EmphasisKind::Italic;
-    std::vector<Range> markers;  // Escape: the backslash alone
+    Markers markers;  // Escape: the backslash alone
     std::vector<InlineNode> children;
     QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
 
@@ -42,6 +42,8 @@ struct InlineNode {
 
     // The same node with every range it holds, its children's too, moved by `by`.
     InlineNode offset(qsizetype by) const;
+    // The same move in place.
+    void shift(qsizetype by);
     friend bool operator==(const InlineNode&, const InlineNode&) = default;
 };
 

@@ -262,8 +262,10 @@ std::vector<MarkdownToken> computeBlockTokens(const BlockKind& kind, QStringView
     if (kind.tag == BlockKind::Tag::Ext) {
         if (!out.empty() && out.front().contentRange.length > 0) {
             const Range c = out.front().contentRange;
-            for (const auto& n : InlineParser::parse(text.mid(c.location, c.length), registry))
-                MarkdownToken::appendTokens(n.offset(c.location), out);
+            for (auto& n : InlineParser::parse(text.mid(c.location, c.length), registry)) {
+                n.shift(c.location);
+                MarkdownToken::appendTokens(n, out);
+            }
         }
         return out;
     }

@@ -53,7 +53,7 @@ struct MarkdownToken {
     MarkdownTokenKind kind;
     Range range;
     Range contentRange;
-    std::vector<Range> markerRanges;
+    Markers markerRanges;
 
     MarkdownToken shifted(qsizetype by) const;
     friend bool operator==(const MarkdownToken&, const MarkdownToken&) = default;
