@@ -215,20 +215,20 @@ template <typename T>
 struct Memo {
     std::mutex lock;
     QString fingerprint;
-    std::optional<Units> chars;
-    std::optional<T> value;
+    std::shared_ptr<const Units> chars;
+    std::shared_ptr<const T> value;
 
-    void store(const QString& fp, Units c, T v) {
+    void store(const QString& fp, std::shared_ptr<const Units> c, std::shared_ptr<const T> v) {
         std::lock_guard guard(lock);
         fingerprint = fp;
         chars = std::move(c);
         value = std::move(v);
     }
-    bool take(const QString& fp, Units& c, T& v) {
+    bool take(const QString& fp, std::shared_ptr<const Units>& c, std::shared_ptr<const T>& v) {
         std::lock_guard guard(lock);
         if (fingerprint != fp || !chars || !value) return false;
-        c = *chars;
-        v = *value;
+        c = chars;
+        v = value;
         return true;
     }
 };
@@ -245,22 +245,25 @@ Memo<std::vector<MarkdownToken>>& tokenMemo() {
 }  // namespace
 
 std::vector<Block> parseMemoized(QStringView text, const Units* given, const ExtensionRegistry& registry) {
-    Units chars = (given && qsizetype(given->size()) == text.size()) ? *given : unitsOf(text);
-    Units oldChars;
-    std::vector<Block> oldBlocks;
+    auto chars = std::make_shared<const Units>(
+        (given && qsizetype(given->size()) == text.size()) ? *given : unitsOf(text));
+    std::shared_ptr<const Units> oldChars;
+    std::shared_ptr<const std::vector<Block>> oldBlocks;
     std::optional<std::vector<Block>> blocks;
     if (blockMemo().take(registry.fingerprint, oldChars, oldBlocks)) {
-        if (oldChars == chars) return oldBlocks;
-        if (auto c = TextChange::between(oldChars, chars))
-            blocks = reparse(oldChars, oldBlocks, chars, text, *c, registry);
+        if (*oldChars == *chars) return *oldBlocks;
+        if (auto c = TextChange::between(*oldChars, *chars))
+            blocks = reparse(*oldChars, *oldBlocks, *chars, text, *c, registry);
     }
     if (!blocks) blocks = Block::parse(text, registry);
-    blockMemo().store(registry.fingerprint, std::move(chars), *blocks);
-    return *blocks;
+    auto stored = std::make_shared<const std::vector<Block>>(std::move(*blocks));
+    blockMemo().store(registry.fingerprint, chars, stored);
+    return *stored;
 }
 
-void seedMemos(const QString& fingerprint, const Units& chars, const std::vector<Block>& blocks,
-               const std::vector<MarkdownToken>& tokens) {
+void seedMemos(const QString& fingerprint, const std::shared_ptr<const Units>& chars,
+               const std::shared_ptr<const std::vector<Block>>& blocks,
+               const std::shared_ptr<const std::vector<MarkdownToken>>& tokens) {
     blockMemo().store(fingerprint, chars, blocks);
     tokenMemo().store(fingerprint, chars, tokens);
 }
@@ -269,30 +272,29 @@ void seedMemos(const QString& fingerprint, const Units& chars, const std::vector
 
 std::vector<MarkdownToken> MarkdownToken::tokens(const QString& text, const ExtensionRegistry& registry) {
     using namespace incremental;
-    Units chars = unitsOf(text);
-    const std::vector<Block> blocks = parseMemoized(text, &chars, registry);
-    Units oldChars;
-    std::vector<MarkdownToken> oldTokens;
+    auto chars = std::make_shared<const Units>(unitsOf(text));
+    const std::vector<Block> blocks = parseMemoized(text, chars.get(), registry);
+    std::shared_ptr<const Units> oldChars;
+    std::shared_ptr<const std::vector<MarkdownToken>> oldTokens;
     std::optional<std::vector<MarkdownToken>> out;
     if (tokenMemo().take(registry.fingerprint, oldChars, oldTokens)) {
-        if (oldChars == chars) {
-            out = std::move(oldTokens);
-        } else if (auto c = TextChange::between(oldChars, chars)) {
-            out = retokenize(oldChars, oldTokens, chars, blocks, text, *c, registry);
-        }
+        if (*oldChars == *chars) return *oldTokens;
+        if (auto c = TextChange::between(*oldChars, *chars))
+            out = retokenize(*oldChars, *oldTokens, *chars, blocks, text, *c, registry);
     }
     if (!out) out = tokens(blocks, text, registry);
-    tokenMemo().store(registry.fingerprint, std::move(chars), *out);
-    return *out;
+    auto stored = std::make_shared<const std::vector<MarkdownToken>>(std::move(*out));
+    tokenMemo().store(registry.fingerprint, chars, stored);
+    return *stored;
 }
 
 std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::optional<TextEdit> edit,
                                                       const ExtensionRegistry& registry) {
     using namespace incremental;
     const qsizetype L2 = text.size();
-    Units oldChars;
-    std::vector<Block> oldBlocks;
-    std::vector<MarkdownToken> oldTokens;
+    std::shared_ptr<const Units> oldChars;
+    std::shared_ptr<const std::vector<Block>> oldBlocks;
+    std::shared_ptr<const std::vector<MarkdownToken>> oldTokens;
     bool reusable;
     {
         std::lock_guard guard(lock_);
@@ -308,12 +310,13 @@ std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::
         const qsizetype a = edit->editedRange.location, b = edit->editedRange.length,
                         d = edit->changeInLength;
         if (a >= 0 && a != kNotFound && b >= 0 && a <= L2 - b && b - d >= 0 &&
-            qsizetype(oldChars.size()) == L2 - d) {
+            qsizetype(oldChars->size()) == L2 - d) {
+            // Only the edited stretch of the text is read; the rest comes from the stored units.
             chars.reserve(std::size_t(L2));
-            chars.insert(chars.end(), oldChars.begin(), oldChars.begin() + a);
+            chars.insert(chars.end(), oldChars->begin(), oldChars->begin() + a);
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
             chars.insert(chars.end(), u + a, u + a + b);
-            chars.insert(chars.end(), oldChars.begin() + (a + b - d), oldChars.end());
+            chars.insert(chars.end(), oldChars->begin() + (a + b - d), oldChars->end());
             change = TextChange{a, a + b - d, a + b, d};
             fast = true;
         }
@@ -321,45 +324,48 @@ std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::
     if (!fast) {
         chars = unitsOf(text);
         if (reusable) {
-            change = TextChange::between(oldChars, chars);
-            if (!change) return oldTokens;
+            change = TextChange::between(*oldChars, chars);
+            if (!change) return *oldTokens;
         }
     }
     std::optional<std::vector<Block>> blocks;
-    if (change) blocks = reparse(oldChars, oldBlocks, chars, text, *change, registry);
+    if (change) blocks = reparse(*oldChars, *oldBlocks, chars, text, *change, registry);
     const bool incremental = blocks.has_value();
     if (!blocks) blocks = Block::parse(text, registry);
     std::optional<std::vector<MarkdownToken>> tokens;
-    if (incremental) tokens = retokenize(oldChars, oldTokens, chars, *blocks, text, *change, registry);
+    if (incremental) tokens = retokenize(*oldChars, *oldTokens, chars, *blocks, text, *change, registry);
     if (!tokens) tokens = MarkdownToken::tokens(*blocks, text, registry);
+    auto newChars = std::make_shared<const Units>(std::move(chars));
+    auto newBlocks = std::make_shared<const std::vector<Block>>(std::move(*blocks));
+    auto newTokens = std::make_shared<const std::vector<MarkdownToken>>(std::move(*tokens));
     {
         std::lock_guard guard(lock_);
-        chars_ = chars;
-        blocks_ = *blocks;
-        tokens_ = *tokens;
+        chars_ = newChars;
+        blocks_ = newBlocks;
+        tokens_ = newTokens;
         valid_ = true;
         fingerprint_ = registry.fingerprint;
         lastIncremental_ = incremental;
     }
-    seedMemos(registry.fingerprint, chars, *blocks, *tokens);
-    return *tokens;
+    seedMemos(registry.fingerprint, newChars, newBlocks, newTokens);
+    return *newTokens;
 }
 
 void DocumentParseState::invalidate() {
     std::lock_guard guard(lock_);
     valid_ = false;
-    chars_.clear();
-    blocks_.clear();
-    tokens_.clear();
+    chars_ = std::make_shared<const Units>();
+    blocks_ = std::make_shared<const std::vector<Block>>();
+    tokens_ = std::make_shared<const std::vector<MarkdownToken>>();
 }
 
 std::vector<Block> DocumentParseState::blocks() const {
     std::lock_guard guard(lock_);
-    return blocks_;
+    return *blocks_;
 }
 std::vector<MarkdownToken> DocumentParseState::tokens() const {
     std::lock_guard guard(lock_);
-    return tokens_;
+    return *tokens_;
 }
 bool DocumentParseState::isValid() const {
     std::lock_guard guard(lock_);

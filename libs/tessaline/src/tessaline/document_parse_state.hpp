@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -69,9 +70,11 @@ class DocumentParseState {
 
   private:
     mutable std::mutex lock_;
-    Units chars_;
-    std::vector<Block> blocks_;
-    std::vector<MarkdownToken> tokens_;
+    // Shared snapshots: an update reads them without copying and replaces them whole.
+    std::shared_ptr<const Units> chars_ = std::make_shared<const Units>();
+    std::shared_ptr<const std::vector<Block>> blocks_ = std::make_shared<const std::vector<Block>>();
+    std::shared_ptr<const std::vector<MarkdownToken>> tokens_ =
+        std::make_shared<const std::vector<MarkdownToken>>();
     bool valid_ = false;
     QString fingerprint_;
     bool lastIncremental_ = false;
