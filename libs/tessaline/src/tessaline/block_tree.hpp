@@ -1,0 +1,64 @@
+// The block tree: one node per block, with inline content where the kind has it, list blocks split into
+// items and extension blocks into fences and content. A scope limits the work to the blocks it meets.
+#pragma once
+
+#include "tessaline/block_parser.hpp"
+#include "tessaline/inline_parser.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace tessaline {
+
+struct ListItem {
+    Range range;
+    Range marker;
+    bool ordered = false;
+    std::optional<std::int64_t> number;
+    std::optional<Range> checkbox;
+    bool checked = false;
+    qsizetype indent = 0;
+    Range contentRange;
+    std::vector<InlineNode> inlines;
+    friend bool operator==(const ListItem&, const ListItem&) = default;
+};
+
+struct ExtensionBlockNode {
+    QString extensionID;
+    Range range;
+    Range openFence;
+    std::optional<Range> closeFence;
+    Range contentRange;
+    std::vector<InlineNode> inlines;
+    friend bool operator==(const ExtensionBlockNode&, const ExtensionBlockNode&) = default;
+};
+
+struct BlockNode {
+    enum class Kind {
+        Paragraph,
+        Heading,
+        Blockquote,
+        List,
+        CodeBlock,
+        BlockLatex,
+        Table,
+        ThematicBreak,
+        Blank,
+        Ext
+    };
+    Kind kind = Kind::Paragraph;
+    Range range;
+    int level = 0;               // Heading
+    std::vector<Range> markers;  // Heading
+    std::vector<InlineNode> inlines;
+    std::vector<ListItem> items;   // List
+    ExtensionBlockNode extension;  // Ext
+    friend bool operator==(const BlockNode&, const BlockNode&) = default;
+
+    static std::vector<BlockNode> parseDocument(const QString& text,
+                                                const std::optional<std::vector<Block>>& blocks,
+                                                const std::optional<std::vector<Range>>& scope,
+                                                const ExtensionRegistry& registry);
+};
+
+}  // namespace tessaline

@@ -1,0 +1,279 @@
+#include "tessaline/html_renderer.hpp"
+
+#include "tessaline/block_tree.hpp"
+#include "tessaline/link_detector.hpp"
+#include "tessaline/table_model.hpp"
+#include "tessaline/text_units.hpp"
+
+#include <QStringList>
+
+namespace tessaline {
+
+namespace {
+
+struct Env {
+    ExtensionRegistry registry;
+    QHash<QString, ExtensionPtr> byID;
+    QHash<QString, DirectivePtr> directivesByID;
+};
+
+QStringView slice(QStringView text, Range r) {
+    const qsizetype s = std::clamp<qsizetype>(r.location, 0, text.size());
+    return text.mid(s, std::clamp<qsizetype>(r.length, 0, text.size() - s));
+}
+
+QStringView trimNewlines(QStringView t) {
+    qsizetype s = 0, e = t.size();
+    while (s < e && isLineTerminator(t[s].unicode())) ++s;
+    while (e > s && isLineTerminator(t[e - 1].unicode())) --e;
+    return t.mid(s, e - s);
+}
+
+QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env);
+
+QString renderInline(const InlineNode& n, QStringView text, bool autolink, const Env& env) {
+    using K = InlineNode::Kind;
+    switch (n.kind) {
+        case K::Text:
+            return autolink ? MarkdownHTMLRenderer::autolinkHTML(slice(text, n.range))
+                            : escapeHTML(slice(text, n.range));
+        case K::Code:
+            return "<code>" + escapeHTML(slice(text, n.content)) + "</code>";
+        case K::Emphasis: {
+            const QString children = renderInlines(n.children, text, autolink, env);
+            switch (n.emphasis) {
+                case EmphasisKind::Italic:
+                    return "<em>" + children + "</em>";
+                case EmphasisKind::Bold:
+                    return "<strong>" + children + "</strong>";
+                case EmphasisKind::BoldItalic:
+                    return "<strong><em>" + children + "</em></strong>";
+            }
+            return children;
+        }
+        case K::Link:
+            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url)))
+                return escapeHTML(slice(text, n.range));
+            return "<a href=\"" + escapeHTML(slice(text, n.url)) + "\">" +
+                   renderInlines(n.children, text, false, env) + "</a>";
+        case K::Image:
+            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url)))
+                return escapeHTML(slice(text, n.range));
+            return "<img src=\"" + escapeHTML(slice(text, n.url)) + "\" alt=\"" +
+                   escapeHTML(slice(text, n.content)) + "\">";
+        case K::WikiLink:
+            return escapeHTML(slice(text, n.content));
+        case K::ImageEmbed: {
+            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.content)))
+                return escapeHTML(slice(text, n.range));
+            const QString target = escapeHTML(slice(text, n.content));
+            return "<img src=\"" + target + "\" alt=\"" + target + "\">";
+        }
+        case K::InlineLatex:
+            return escapeHTML(slice(text, n.range));
+        case K::Escape:
+            return escapeHTML(slice(text, n.content));
+        case K::Ext: {
+            if (n.extensionID.startsWith(QLatin1String("directive."))) {
+                const QString id = n.extensionID.mid(10);
+                if (auto d = env.directivesByID.value(id)) {
+                    QString body;
+                    Range argRange = n.range;
+                    if (!n.markers.empty()) {
+                        body = n.children.empty() ? escapeHTML(slice(text, n.content))
+                                                  : renderInlines(n.children, text, true, env);
+                        argRange = n.markers.front();
+                    }
+                    const auto args = DirectiveRegistry::argumentsRange(argRange, text);
+                    return d->html(DirectiveArguments::parse(args, text, d->syntax().parameters), body);
+                }
+            }
+            if (auto e = env.byID.value(n.extensionID)) {
+                return e->html(n.children.empty() ? escapeHTML(slice(text, n.content))
+                                                  : renderInlines(n.children, text, autolink, env));
+            }
+            return escapeHTML(slice(text, n.range));
+        }
+    }
+    return {};
+}
+
+QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env) {
+    QString out;
+    for (const auto& n : nodes) out += renderInline(n, text, autolink, env);
+    return out;
+}
+
+QString renderBlockquote(QStringView source, const Env& env) {
+    QStringList kept;
+    for (QStringView line : source.split(u'\n')) {
+        qsizetype i = 0;
+        while (i < 3 && i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+        line = line.mid(i);
+        while (line.startsWith(u'>')) {
+            line = line.mid(1);
+            if (line.startsWith(u' ') || line.startsWith(u'\t')) line = line.mid(1);
+        }
+        if (!line.isEmpty()) kept << line.toString();
+    }
+    const QString joined = kept.join(u'\n');
+    return "<blockquote>" + renderInlines(InlineParser::parse(joined, env.registry), joined, true, env) +
+           "</blockquote>";
+}
+
+QString renderCodeBlock(QStringView source) {
+    QList<QStringView> lines = source.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) return QStringLiteral("<pre><code></code></pre>");
+    QStringView fence = lines.front();
+    qsizetype i = 0;
+    while (i < fence.size() && fence[i] == u'`') ++i;
+    const QString language = trimmedHorizontal(fence.mid(i)).toString();
+    lines.removeFirst();
+    if (!lines.isEmpty() && lines.back().startsWith(u"```")) lines.removeLast();
+    QString code;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (k) code += u'\n';
+        code += lines[k];
+    }
+    code = escapeHTML(code);
+    if (language.isEmpty()) return "<pre><code>" + code + "</code></pre>";
+    return "<pre><code class=\"language-" + escapeHTML(language) + "\">" + code + "</code></pre>";
+}
+
+QString renderTable(QStringView source) {
+    const auto table = MarkdownStyler::parseTable(source);
+    if (!table) return "<pre>" + escapeHTML(trimNewlines(source)) + "</pre>";
+    QString out = QStringLiteral("<table><thead><tr>");
+    for (const QString& cell : table->header) out += "<th>" + escapeHTML(cell) + "</th>";
+    out += QLatin1String("</tr></thead><tbody>");
+    for (const auto& row : table->rows) {
+        out += QLatin1String("<tr>");
+        for (const QString& cell : row) out += "<td>" + escapeHTML(cell) + "</td>";
+        out += QLatin1String("</tr>");
+    }
+    return out + "</tbody></table>";
+}
+
+QString renderItem(const ListItem& item, QStringView text, const Env& env) {
+    QString out = QStringLiteral("<li>");
+    if (item.checkbox)
+        out += item.checked ? QLatin1String("<input type=\"checkbox\" checked disabled> ")
+                            : QLatin1String("<input type=\"checkbox\" disabled> ");
+    return out + renderInlines(item.inlines, text, true, env) + "</li>";
+}
+
+QString renderItems(const std::vector<ListItem>& items, std::size_t& index, qsizetype indent,
+                    QStringView text, const Env& env, int depth) {
+    QStringList output, run;
+    std::optional<bool> runOrdered;
+    auto closeRun = [&] {
+        if (!runOrdered || run.isEmpty()) return;
+        output << (*runOrdered ? "<ol>\n" : "<ul>\n") + run.join(u'\n') +
+                      (*runOrdered ? "\n</ol>" : "\n</ul>");
+        run.clear();
+    };
+    while (index < items.size()) {
+        const ListItem& item = items[index];
+        if (item.indent < indent) break;
+        // Lists nested deeper than the inline limit continue at the current level.
+        if (item.indent == indent || depth >= kMaxInlineDepth) {
+            if (!runOrdered || *runOrdered != item.ordered) {
+                closeRun();
+                runOrdered = item.ordered;
+            }
+            run << renderItem(item, text, env);
+            ++index;
+            continue;
+        }
+        const QString nested = renderItems(items, index, item.indent, text, env, depth + 1);
+        if (!run.isEmpty() && run.back().endsWith(QLatin1String("</li>"))) {
+            run.back().chop(5);
+            run.back() += "\n" + nested + "\n</li>";
+        } else {
+            closeRun();
+            output << nested;
+        }
+    }
+    closeRun();
+    return output.join(u'\n');
+}
+
+std::optional<QString> renderBlock(const BlockNode& b, QStringView text, const Env& env) {
+    using K = BlockNode::Kind;
+    switch (b.kind) {
+        case K::Paragraph:
+            return "<p>" + renderInlines(b.inlines, text, true, env) + "</p>";
+        case K::Heading: {
+            const QString level = QString::number(std::clamp(b.level, 1, 6));
+            return "<h" + level + ">" + renderInlines(b.inlines, text, true, env) + "</h" + level + ">";
+        }
+        case K::Blockquote:
+            return renderBlockquote(slice(text, b.range), env);
+        case K::List: {
+            qsizetype base = 0;
+            if (!b.items.empty()) {
+                base = b.items.front().indent;
+                for (const auto& i : b.items) base = std::min(base, i.indent);
+            }
+            std::size_t index = 0;
+            return renderItems(b.items, index, base, text, env, 0);
+        }
+        case K::CodeBlock:
+            return renderCodeBlock(slice(text, b.range));
+        case K::BlockLatex:
+            return "<pre>" + escapeHTML(trimNewlines(slice(text, b.range))) + "</pre>";
+        case K::Table:
+            return renderTable(slice(text, b.range));
+        case K::ThematicBreak:
+            return QStringLiteral("<hr>");
+        case K::Blank:
+            return std::nullopt;
+        case K::Ext: {
+            if (auto e = env.byID.value(b.extension.extensionID)) {
+                QString inner = trimNewlines(renderInlines(b.extension.inlines, text, true, env)).toString();
+                inner.replace(u'\n', QLatin1String("<br>\n"));
+                return e->html(inner);
+            }
+            return "<p>" + escapeHTML(trimNewlines(slice(text, b.range))) + "</p>";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool MarkdownHTMLRenderer::isUnsafeDestination(QStringView url) {
+    QString compact;
+    for (QChar c : url)
+        if (!c.isSpace() && c.unicode() >= 0x20) compact += c.toLower();
+    return compact.startsWith(QLatin1String("javascript:")) ||
+           compact.startsWith(QLatin1String("vbscript:")) || compact.startsWith(QLatin1String("data:"));
+}
+
+QString MarkdownHTMLRenderer::autolinkHTML(QStringView text) {
+    const auto found = LinkDetector::matches(text);
+    if (found.empty()) return escapeHTML(text);
+    QString out;
+    qsizetype cursor = 0;
+    for (const auto& m : found) {
+        out += escapeHTML(text.mid(cursor, m.range.location - cursor));
+        out += "<a href=\"" + escapeHTML(m.url) + "\">" +
+               escapeHTML(text.mid(m.range.location, m.range.length)) + "</a>";
+        cursor = m.range.end();
+    }
+    return out + escapeHTML(text.mid(cursor));
+}
+
+QString MarkdownHTMLRenderer::html(const QString& text, const std::vector<ExtensionPtr>& extensions,
+                                   const std::vector<DirectivePtr>& directives,
+                                   const DirectiveRegistrySettings& settings) {
+    const Env env{ExtensionRegistry(extensions, DirectiveRegistry(directives, settings)),
+                  extensionsByID(extensions), directivesByID(directives)};
+    QStringList parts;
+    for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry))
+        if (auto h = renderBlock(b, text, env)) parts << *h;
+    return parts.join(u'\n');
+}
+
+}  // namespace tessaline

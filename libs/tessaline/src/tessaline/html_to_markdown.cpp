@@ -1,0 +1,629 @@
+#include "tessaline/html_to_markdown.hpp"
+
+#include "tessaline/text_units.hpp"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <cctype>
+#include <limits>
+#include <vector>
+
+namespace tessaline {
+
+namespace {
+
+struct Node {
+    QString name;  // empty: a text node
+    QHash<QString, QString> attrs;
+    std::vector<int> children;
+    QString text;
+};
+
+using Tree = std::vector<Node>;
+
+const QSet<QString>& voidElements() {
+    static const QSet<QString> s{"br",  "hr",   "img",  "input", "meta",  "link",  "source",
+                                 "col", "area", "base", "wbr",   "embed", "param", "track"};
+    return s;
+}
+const QSet<QString>& blockElements() {
+    static const QSet<QString> s{"p",  "ul", "ol", "li",    "h1",         "h2",  "h3",
+                                 "h4", "h5", "h6", "table", "blockquote", "pre", "hr"};
+    return s;
+}
+const QSet<QString>& itemBlocks() {
+    static const QSet<QString> s{"p", "blockquote", "pre", "table", "hr", "h1", "h2", "h3", "h4", "h5", "h6"};
+    return s;
+}
+
+QString decodeEntities(QStringView text) {
+    if (!text.contains(u'&')) return text.toString();
+    static const QHash<QString, QString> named{{"nbsp", " "},  {"lt", "<"},   {"gt", ">"},
+                                               {"quot", "\""}, {"apos", "'"}, {"amp", "&"}};
+    QString out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (text[i] != u'&') {
+            out += text[i++];
+            continue;
+        }
+        qsizetype semi = -1;
+        for (qsizetype j = i + 1; j <= i + 32 && j < n; ++j) {
+            if (text[j] == u';') {
+                semi = j;
+                break;
+            }
+            if (text[j] == u'&' || text[j] == u'<') break;
+        }
+        if (semi < 0) {
+            out += u'&';
+            ++i;
+            continue;
+        }
+        const QString name = text.mid(i + 1, semi - i - 1).toString();
+        if (name.startsWith(u'#')) {
+            QString rest = name.mid(1);
+            bool ok = false;
+            uint value = 0;
+            const bool hex = rest.startsWith(u'x') || rest.startsWith(u'X');
+            if (hex) rest = rest.mid(1);
+            // Digits with an optional "+" only: no blanks, signs or radix prefixes.
+            const bool digitsOnly = !rest.isEmpty() &&
+                                    std::all_of(rest.begin() + (rest[0] == u'+' ? 1 : 0), rest.end(),
+                                                [&](QChar c) {
+                                                    return hex ? isxdigit(c.unicode()) && c.unicode() < 128
+                                                               : isAsciiDigit(c.unicode());
+                                                }) &&
+                                    rest != u"+";
+            if (digitsOnly) value = rest.toUInt(&ok, hex ? 16 : 10);
+            if (!ok || value >= 0x110000 || (value >= 0xD800 && value <= 0xDFFF)) {
+                out += u'&';
+                ++i;
+                continue;
+            }
+            const char32_t scalar = value;
+            out += QString::fromUcs4(&scalar, 1);
+            i = semi + 1;
+            continue;
+        }
+        auto found = named.constFind(name);
+        if (found == named.constEnd()) found = named.constFind(name.toLower());
+        if (found == named.constEnd()) {
+            out += u'&';
+            ++i;
+            continue;
+        }
+        out += *found;
+        i = semi + 1;
+    }
+    return out;
+}
+
+QString tagName(QStringView body) {
+    qsizetype e = 0;
+    while (e < body.size() && !body[e].isSpace() && body[e] != u'/') ++e;
+    return body.left(e).toString().toLower();
+}
+
+QHash<QString, QString> attributes(QStringView body, const QString& name) {
+    QHash<QString, QString> out;
+    const QString rest = body.mid(name.size()).toString();
+    if (rest.isEmpty()) return out;
+    static const QRegularExpression pattern(
+        QStringLiteral("([a-zA-Z_:][-a-zA-Z0-9_:.]*)\\s*(?:=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+)))?"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    auto it = pattern.globalMatch(rest);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString value;
+        for (int g : {2, 3, 4})
+            if (m.capturedStart(g) >= 0) {
+                value = m.captured(g);
+                break;
+            }
+        out.insert(m.captured(1).toLower(), decodeEntities(value));
+    }
+    return out;
+}
+
+// The tokenizer: text runs, comments, declarations and tags, over user-perceived characters.
+Tree parse(const QString& input, bool* sawTag) {
+    Tree tree(1);
+    tree[0].name = QStringLiteral("#root");
+    std::vector<int> stack{0};
+    // Grapheme starts; the character at k spans [starts[k], starts[k+1]).
+    std::vector<qsizetype> starts;
+    if (!input.isEmpty()) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
+        for (qsizetype b = 0; b != -1 && b < input.size(); b = finder.toNextBoundary()) starts.push_back(b);
+    }
+    const qsizetype count = qsizetype(starts.size());
+    starts.push_back(input.size());
+    auto charAt = [&](qsizetype k) { return QStringView(input).mid(starts[k], starts[k + 1] - starts[k]); };
+    auto is = [&](qsizetype k, QStringView c) { return k < count && charAt(k) == c; };
+    auto find = [&](qsizetype from, QStringView c) {
+        for (qsizetype k = from; k < count; ++k)
+            if (charAt(k) == c) return k;
+        return qsizetype(-1);
+    };
+    auto unitsBetween = [&](qsizetype a, qsizetype b) {
+        return QStringView(input).mid(starts[a], starts[b] - starts[a]);
+    };
+    auto appendText = [&](const QString& decoded) {
+        if (decoded.isEmpty()) return;
+        Node t;
+        t.text = decoded;
+        tree.push_back(std::move(t));
+        tree[stack.back()].children.push_back(int(tree.size() - 1));
+    };
+    // The next "<" from k, so a text run is one scan; -1 when none.
+    std::vector<qsizetype> nextLt(std::size_t(count) + 1, -1);
+    for (qsizetype k = count - 1; k >= 0; --k) nextLt[k] = charAt(k) == u"<" ? k : nextLt[k + 1];
+
+    for (qsizetype i = 0; i < count;) {
+        if (!is(i, u"<")) {
+            const qsizetype lt = nextLt[i];
+            const qsizetype end = lt < 0 ? count : lt;
+            appendText(decodeEntities(unitsBetween(i, end)));
+            i = end;
+            continue;
+        }
+        if (is(i + 1, u"!") && is(i + 2, u"-") && is(i + 3, u"-")) {
+            if (count - i < 7) break;
+            qsizetype k = -1;
+            for (qsizetype j = i + 4; j + 2 < count; ++j)
+                if (is(j, u"-") && is(j + 1, u"-") && is(j + 2, u">")) {
+                    k = j;
+                    break;
+                }
+            if (k < 0) break;
+            i = k + 3;
+            continue;
+        }
+        if (i + 1 >= count) {
+            appendText(QStringLiteral("<"));
+            break;
+        }
+        if (is(i + 1, u"!") || is(i + 1, u"?")) {
+            const qsizetype gt = find(i + 1, u">");
+            if (gt < 0) break;
+            i = gt + 1;
+            continue;
+        }
+        const qsizetype gt = find(i + 1, u">");
+        if (gt < 0) {
+            appendText(decodeEntities(unitsBetween(i, count)));
+            break;
+        }
+        QStringView body = unitsBetween(i + 1, gt);
+        *sawTag = true;
+        if (body.startsWith(u'/')) {
+            const QString name = tagName(body.mid(1));
+            for (std::size_t s = stack.size(); s-- > 1;)
+                if (tree[stack[s]].name == name) {
+                    stack.resize(s);
+                    break;
+                }
+        } else {
+            const bool selfClosing = body.endsWith(u'/');
+            if (selfClosing) body.chop(1);
+            Node element;
+            element.name = tagName(body);
+            element.attrs = attributes(body, element.name);
+            const bool opens = !selfClosing && !voidElements().contains(element.name);
+            if (opens && int(stack.size()) > kMaxPastedHTMLDepth) {
+                i = gt + 1;  // too deep: the element's content joins the deepest kept element
+                continue;
+            }
+            tree.push_back(std::move(element));
+            const int id = int(tree.size() - 1);
+            tree[stack.back()].children.push_back(id);
+            if (opens) stack.push_back(id);
+        }
+        i = gt + 1;
+    }
+    return tree;
+}
+
+class Renderer {
+  public:
+    explicit Renderer(const Tree& tree) : t_(tree) {}
+
+    QString renderBlocks(const std::vector<int>& nodes) {
+        QStringList pieces, run;
+        QString inlineBuffer;
+        auto flush = [&] {
+            const QString trimmedText = trimmed(inlineBuffer).toString();
+            if (!trimmedText.isEmpty()) pieces << trimmedText;
+            inlineBuffer.clear();
+        };
+        auto closeRun = [&] {
+            if (run.isEmpty()) return;
+            pieces << run.join(u'\n');
+            run.clear();
+        };
+        for (int id : nodes) {
+            const Node& n = t_[id];
+            if (n.name.isEmpty()) {
+                if (!run.isEmpty()) {
+                    if (trimmed(n.text).isEmpty()) continue;
+                    closeRun();
+                }
+                inlineBuffer += renderInline(id);
+            } else if (n.name == u"li") {
+                flush();
+                run << renderListItem(id, false, 1, 0);
+            } else {
+                closeRun();
+                if (auto b = renderBlock(id)) {
+                    flush();
+                    if (!b->isEmpty()) pieces << *b;
+                } else {
+                    inlineBuffer += renderInline(id);
+                }
+            }
+        }
+        flush();
+        closeRun();
+        return pieces.join(QLatin1String("\n\n"));
+    }
+
+  private:
+    const Tree& t_;
+
+    std::optional<QString> renderBlock(int id) {
+        const Node& n = t_[id];
+        const QString& name = n.name;
+        if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6')
+            return QString(name[1].unicode() - u'0', u'#') + u' ' +
+                   trimmed(renderInlines(n.children)).toString();
+        if (name == u"p") return trimmed(renderInlines(n.children)).toString();
+        if (name == u"hr") return QStringLiteral("----");
+        if (name == u"ul") return renderList(id, false, 0);
+        if (name == u"ol") return renderList(id, true, 0);
+        if (name == u"blockquote") {
+            QStringList lines;
+            for (const QString& line : renderBlocks(n.children).split(u'\n'))
+                lines << (line.isEmpty() ? QStringLiteral(">") : QLatin1String("> ") + line);
+            return lines.join(u'\n');
+        }
+        if (name == u"pre") return renderCodeBlock(id);
+        if (name == u"table") return renderTable(id);
+        if (name == u"div" || name == u"html" || name == u"body") return renderBlocks(n.children);
+        if (name == u"head" || name == u"style" || name == u"script" || name == u"title") return QString();
+        if (containsBlock(id)) return renderBlocks(n.children);
+        return std::nullopt;
+    }
+
+    QString renderInlines(const std::vector<int>& nodes) {
+        QString out;
+        for (int id : nodes) out += renderInline(id);
+        return out;
+    }
+
+    QString renderInline(int id) {
+        const Node& n = t_[id];
+        const QString& name = n.name;
+        if (name.isEmpty()) return escapeText(collapseWhitespace(n.text));
+        if (name == u"strong" || name == u"b") return "**" + renderInlines(n.children) + "**";
+        if (name == u"em" || name == u"i") return "*" + renderInlines(n.children) + "*";
+        if (name == u"del" || name == u"s" || name == u"strike")
+            return "~~" + renderInlines(n.children) + "~~";
+        if (name == u"mark") return "==" + renderInlines(n.children) + "==";
+        if (name == u"code") return codeSpan(textContent(id));
+        if (name == u"br") return QStringLiteral("  \n");
+        if (name == u"a") {
+            const QString href = n.attrs.value(QStringLiteral("href"));
+            if (href.isEmpty()) return renderInlines(n.children);
+            return "[" + renderInlines(n.children) + "](" + linkDestination(href) + ")";
+        }
+        if (name == u"input" || name == u"head" || name == u"style" || name == u"script" || name == u"title")
+            return {};
+        return renderInlines(n.children);
+    }
+
+    static qsizetype longestBacktickRun(const QString& text) {
+        qsizetype best = 0, run = 0;
+        for (QChar c : text) {
+            run = c == u'`' ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    }
+
+    // A code span whose backtick run is longer than any run inside it, so the content cannot close it.
+    static QString codeSpan(const QString& content) {
+        const QString fence(longestBacktickRun(content) + 1, u'`');
+        const bool pad = content.startsWith(u'`') || content.endsWith(u'`') ||
+                         (content.size() > 1 && content.startsWith(u' ') && content.endsWith(u' ') &&
+                          !trimmed(content).isEmpty());
+        return pad ? fence + u' ' + content + u' ' + fence : fence + content + fence;
+    }
+
+    static QString collapseWhitespace(const QString& text) {
+        QString out;
+        bool inSpace = false;
+        for (QChar c : text) {
+            if (c.isSpace()) {
+                if (!inSpace) out += u' ';
+                inSpace = true;
+            } else {
+                out += c;
+                inSpace = false;
+            }
+        }
+        return out;
+    }
+
+    static QString escapeText(const QString& text) {
+        if (text.isEmpty()) return text;
+        QString out;
+        qsizetype i = 0;
+        const QChar first = text[0];
+        if (first == u'#') {
+            qsizetype k = 0;
+            while (k < text.size() && k < 7 && text[k] == u'#') ++k;
+            if (k <= 6 && k < text.size() && text[k] == u' ') {
+                out += QLatin1String("\\#");
+                i = 1;
+            }
+        } else if (first == u'>') {
+            out += QLatin1String("\\>");
+            i = 1;
+        } else if ((first == u'-' || first == u'*' || first == u'+') && text.size() > 1 && text[1] == u' ') {
+            out += u'\\';
+            out += first;
+            i = 1;
+        } else if (first.isNumber()) {
+            qsizetype k = 0;
+            while (k < text.size() && text[k].isNumber()) ++k;
+            if (k < text.size() && (text[k] == u'.' || text[k] == u')') &&
+                (k + 1 == text.size() || text[k + 1] == u' ')) {
+                out += text.left(k) + u'\\' + text[k];
+                i = k + 1;
+            }
+        }
+        for (; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']') out += u'\\';
+            out += c;
+        }
+        return out;
+    }
+
+    static QString linkDestination(const QString& href) {
+        bool plain = std::none_of(href.begin(), href.end(), [](QChar c) { return c.isSpace(); });
+        int depth = 0;
+        for (QChar c : href) {
+            if (c == u'(')
+                ++depth;
+            else if (c == u')' && --depth < 0)
+                plain = false;
+        }
+        if (depth != 0) plain = false;
+        if (plain) return href;
+        QString inner = href;
+        inner.replace(u'<', QLatin1String("%3C")).replace(u'>', QLatin1String("%3E"));
+        return "<" + inner + ">";
+    }
+
+    QString renderList(int id, bool ordered, int depth) {
+        std::int64_t n = 0;
+        if (ordered) {
+            bool ok = false;
+            const std::int64_t start = t_[id].attrs.value(QStringLiteral("start")).toLongLong(&ok);
+            // The ends of the range clamp, so the counter stays representable.
+            if (ok) n = start == std::numeric_limits<std::int64_t>::min() ? start : start - 1;
+        }
+        QStringList entries;
+        for (int child : t_[id].children) {
+            const QString& name = t_[child].name;
+            if (name == u"li") {
+                if (n < std::numeric_limits<std::int64_t>::max()) ++n;
+                entries << renderListItem(child, ordered, n, depth);
+            } else if (name == u"ul" || name == u"ol") {
+                const QString nested = renderList(child, name == u"ol", depth + 1);
+                if (!nested.isEmpty()) entries << nested;
+            }
+        }
+        return entries.join(u'\n');
+    }
+
+    struct ItemContent {
+        std::vector<int> pending;
+        bool hasFirst = false;
+        QString first;
+        QStringList extras;
+        QStringList nested;
+    };
+
+    void flushPending(ItemContent& c) {
+        const QString t = trimmed(renderInlines(c.pending)).toString();
+        c.pending.clear();
+        if (t.isEmpty()) return;
+        if (!c.hasFirst) {
+            c.first = t;
+            c.hasFirst = true;
+        } else {
+            c.extras << t;
+        }
+    }
+
+    void collectItemContent(const std::vector<int>& children, int depth, ItemContent& c) {
+        for (int id : children) {
+            const QString& name = t_[id].name;
+            if (name == u"ul" || name == u"ol") {
+                flushPending(c);
+                const QString nested = renderList(id, name == u"ol", depth + 1);
+                if (!nested.isEmpty()) c.nested << nested;
+            } else if (name == u"div") {
+                collectItemContent(t_[id].children, depth, c);
+            } else if (!itemBlocks().contains(name)) {
+                if (containsBlock(id))
+                    collectItemContent(t_[id].children, depth, c);
+                else
+                    c.pending.push_back(id);
+            } else {
+                flushPending(c);
+                if (auto b = renderBlock(id); b && !b->isEmpty()) c.extras << *b;
+            }
+        }
+    }
+
+    QString renderListItem(int id, bool ordered, std::int64_t number, int depth) {
+        const QString indent(depth, u'\t');
+        QString marker;
+        const int box = firstCheckbox(id);
+        if (box >= 0)
+            marker = isChecked(box) ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] ");
+        else
+            marker = ordered ? QString::number(number) + QLatin1String(". ") : QStringLiteral("- ");
+        ItemContent c;
+        collectItemContent(t_[id].children, depth, c);
+        flushPending(c);
+        if (!c.hasFirst && !c.extras.isEmpty()) c.first = c.extras.takeFirst();
+        if (box < 0 && !ordered) {
+            if (c.first.startsWith(QLatin1String("\\[ \\] "))) {
+                marker = QStringLiteral("- [ ] ");
+                c.first = c.first.mid(6);
+            } else if (c.first.startsWith(QLatin1String("\\[x\\] ")) ||
+                       c.first.startsWith(QLatin1String("\\[X\\] "))) {
+                marker = QStringLiteral("- [x] ");
+                c.first = c.first.mid(6);
+            }
+        }
+        const QString continuation = indent + QString(marker.size(), u' ');
+        const QStringList lines = c.first.split(u'\n');
+        QString out = indent + marker + lines.front();
+        for (qsizetype k = 1; k < lines.size(); ++k)
+            out += lines[k].isEmpty() ? QStringLiteral("\n") : "\n" + continuation + lines[k];
+        for (const QString& extra : c.extras) out += "\n\n" + indentLines(extra, continuation);
+        for (const QString& nested : c.nested) out += "\n" + nested;
+        return out;
+    }
+
+    QString renderCodeBlock(int pre) {
+        int code = firstDescendant(pre, QStringLiteral("code"));
+        if (code < 0) code = pre;
+        QString language;
+        for (const QString& piece :
+             t_[code].attrs.value(QStringLiteral("class")).split(u' ', Qt::SkipEmptyParts))
+            if (piece.startsWith(QLatin1String("language-"))) {
+                language = piece.mid(9);
+                break;
+            }
+        QString body = textContent(code);
+        if (body.startsWith(u'\n')) body.remove(0, 1);
+        if (body.endsWith(u'\n')) body.chop(1);
+        // The fence is longer than any backtick run inside, so the code cannot close it early.
+        const QString fence(std::max<qsizetype>(3, longestBacktickRun(body) + 1), u'`');
+        return fence + language + u'\n' + body + u'\n' + fence;
+    }
+
+    QString renderTable(int table) {
+        std::vector<QStringList> rows;
+        for (int tr : descendants(table, QStringLiteral("tr"))) {
+            QStringList cells;
+            for (int cell : t_[tr].children) {
+                const QString& name = t_[cell].name;
+                if (name != u"td" && name != u"th") continue;
+                QString text = trimmed(renderInlines(t_[cell].children)).toString();
+                text.replace(u'|', QLatin1String("\\|")).replace(u'\n', u' ');
+                cells << text;
+            }
+            if (!cells.isEmpty()) rows.push_back(cells);
+        }
+        qsizetype columns = 0;
+        for (const auto& r : rows) columns = std::max(columns, r.size());
+        if (rows.empty() || columns == 0) return {};
+        auto line = [&](QStringList cells) {
+            while (cells.size() < columns) cells << QString();
+            return "| " + cells.join(QLatin1String(" | ")) + " |";
+        };
+        QStringList lines{line(rows[0])};
+        QStringList dashes;
+        for (qsizetype k = 0; k < columns; ++k) dashes << QStringLiteral("---");
+        lines << "|" + dashes.join(u'|') + "|";
+        for (std::size_t r = 1; r < rows.size(); ++r) lines << line(rows[r]);
+        return lines.join(u'\n');
+    }
+
+    QString textContent(int id) {
+        const Node& n = t_[id];
+        if (n.name.isEmpty()) return n.text;
+        QString out;
+        for (int c : n.children) out += textContent(c);
+        return out;
+    }
+
+    bool containsBlock(int id) {
+        for (int c : t_[id].children) {
+            if (blockElements().contains(t_[c].name)) return true;
+            if (!t_[c].name.isEmpty() && containsBlock(c)) return true;
+        }
+        return false;
+    }
+
+    int firstCheckbox(int id) {
+        for (int c : t_[id].children) {
+            const Node& n = t_[c];
+            if (n.name == u"input" && n.attrs.value(QStringLiteral("type")).toLower() == u"checkbox")
+                return c;
+            if (!n.name.isEmpty())
+                if (int found = firstCheckbox(c); found >= 0) return found;
+        }
+        return -1;
+    }
+
+    bool isChecked(int id) {
+        auto it = t_[id].attrs.constFind(QStringLiteral("checked"));
+        if (it == t_[id].attrs.constEnd()) return false;
+        const QString v = it->toLower();
+        return v.isEmpty() || v == u"checked" || v == u"true";
+    }
+
+    int firstDescendant(int id, const QString& name) {
+        for (int c : t_[id].children) {
+            if (t_[c].name == name) return c;
+            if (!t_[c].name.isEmpty())
+                if (int found = firstDescendant(c, name); found >= 0) return found;
+        }
+        return -1;
+    }
+
+    std::vector<int> descendants(int id, const QString& name) {
+        std::vector<int> out;
+        for (int c : t_[id].children) {
+            if (t_[c].name == name) out.push_back(c);
+            if (!t_[c].name.isEmpty()) {
+                auto more = descendants(c, name);
+                out.insert(out.end(), more.begin(), more.end());
+            }
+        }
+        return out;
+    }
+
+    static QString indentLines(const QString& text, const QString& prefix) {
+        QStringList lines = text.split(u'\n');
+        for (QString& l : lines)
+            if (!l.isEmpty()) l.prepend(prefix);
+        return lines.join(u'\n');
+    }
+};
+
+}  // namespace
+
+std::optional<QString> HTMLToMarkdownConverter::markdown(const QString& html) {
+    bool sawTag = false;
+    const Tree tree = parse(html, &sawTag);
+    if (!sawTag) return std::nullopt;
+    const QString out = trimmed(Renderer(tree).renderBlocks(tree[0].children)).toString();
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace tessaline

@@ -1,0 +1,522 @@
+#include "tessaline/inline_parser.hpp"
+
+#include "tessaline/text_units.hpp"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace tessaline {
+
+namespace {
+void shiftInPlace(InlineNode& n, qsizetype by) {
+    n.range.location += by;
+    n.content.location += by;
+    n.url.location += by;
+    if (n.id) n.id->location += by;
+    for (Range& m : n.markers) m.location += by;
+    for (InlineNode& c : n.children) shiftInPlace(c, by);
+}
+}  // namespace
+
+void InlineNode::shift(qsizetype by) {
+    shiftInPlace(*this, by);
+}
+
+InlineNode InlineNode::offset(qsizetype by) const {
+    InlineNode n = *this;
+    shiftInPlace(n, by);
+    return n;
+}
+
+std::vector<InlineNode> offsetNodes(const std::vector<InlineNode>& nodes, qsizetype by) {
+    std::vector<InlineNode> out;
+    out.reserve(nodes.size());
+    for (const auto& n : nodes) out.push_back(n.offset(by));
+    return out;
+}
+
+namespace {
+
+constexpr bool isWhite(char16_t u) {
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
+}
+constexpr bool isPunct(char16_t u) {
+    return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
+}
+
+struct Span {
+    enum class Kind { Code, Emphasis, Link, Image, WikiLink, ImageEmbed, InlineLatex, Escape, Ext };
+    Span(Kind k, Range r, Range c = {}) : kind(k), range(r), content(c) {}
+    Kind kind;
+    Range range;
+    Range content;  // as in InlineNode
+    Range url;
+    std::optional<Range> id;
+    EmphasisKind emphasis = EmphasisKind::Italic;
+    Markers markers;
+    QString extensionID;
+    bool parsesContent = false;
+};
+
+struct DelimRun {
+    char16_t ch;
+    qsizetype originalLength;
+    qsizetype leftEdge, rightEdge;
+    bool canOpen, canClose;
+    qsizetype lineIdx;
+    qsizetype free() const { return rightEdge - leftEdge; }
+};
+
+// What a position is already taken by.
+enum Taken : std::uint8_t { kFree = 0, kCode = 1, kEscape = 2, kSpan = 3 };
+
+std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth);
+
+class Parser {
+  public:
+    Parser(QStringView text, const ExtensionRegistry& registry, int depth)
+        : t_(text), reg_(registry), n_(text.size()), depth_(depth), taken_(std::size_t(n_), kFree) {}
+
+    std::vector<InlineNode> run() {
+        findCodeSpans();
+        findEscapes();
+        protectedCount_.assign(std::size_t(n_) + 1, 0);
+        for (qsizetype i = 0; i < n_; ++i)
+            protectedCount_[i + 1] = protectedCount_[i] + (taken_[i] != kFree ? 1 : 0);
+        findBracketSpans();
+        findEmphasis();
+        std::stable_sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) {
+            if (a.range.location != b.range.location) return a.range.location < b.range.location;
+            return a.range.length > b.range.length;
+        });
+        std::size_t pos = 0;
+        return build(0, n_, pos, depth_);
+    }
+
+  private:
+    QStringView t_;
+    const ExtensionRegistry& reg_;
+    qsizetype n_;
+    int depth_;
+    std::vector<std::uint8_t> taken_;
+    std::vector<qsizetype> protectedCount_;  // prefix counts of code and escape units
+    std::vector<Span> spans_;
+    std::vector<Range> protectedRanges_;  // code spans and escapes, sorted
+    std::map<char16_t, std::vector<qsizetype>> nextOf_;
+    std::vector<qsizetype> parenMatch_;
+    bool parenReady_ = false;
+    BracketScanMemo bracketMemo_;
+
+    char16_t at(qsizetype i) const { return t_[i].unicode(); }
+
+    // The first position at or after i holding u (n_ when none).
+    qsizetype next(char16_t u, qsizetype i) {
+        if (i >= n_) return n_;
+        auto it = nextOf_.find(u);
+        if (it == nextOf_.end()) {
+            std::vector<qsizetype> v(std::size_t(n_) + 1, n_);
+            for (qsizetype k = n_ - 1; k >= 0; --k) v[k] = at(k) == u ? k : v[k + 1];
+            it = nextOf_.emplace(u, std::move(v)).first;
+        }
+        return it->second[std::size_t(i)];
+    }
+    // The first u at or after i on the same line (-1 when an LF or the end comes first).
+    qsizetype nextOnLine(char16_t u, qsizetype i) {
+        const qsizetype k = next(u, i);
+        return (k < n_ && k < next(u'\n', i)) ? k : -1;
+    }
+
+    bool escapedAt(qsizetype i) const {
+        qsizetype k = 0;
+        while (i - k - 1 >= 0 && at(i - k - 1) == u'\\') ++k;
+        return k % 2 == 1;
+    }
+
+    void mark(Range r, Taken what) {
+        for (qsizetype i = r.location; i < r.end(); ++i) taken_[i] = what;
+    }
+
+    // Step 1: code spans. A closer is the next run of the opener's length.
+    void findCodeSpans() {
+        struct Run {
+            qsizetype start, length;
+        };
+        std::vector<Run> runs;
+        for (qsizetype i = 0; i < n_;) {
+            if (at(i) != u'`') {
+                ++i;
+                continue;
+            }
+            qsizetype e = i;
+            while (e < n_ && at(e) == u'`') ++e;
+            const qsizetype s = escapedAt(i) ? i + 1 : i;
+            if (e > s) runs.push_back({s, e - s});
+            i = e;
+        }
+        std::map<qsizetype, std::vector<std::size_t>> byLength;
+        for (std::size_t k = 0; k < runs.size(); ++k) byLength[runs[k].length].push_back(k);
+        for (std::size_t r = 0; r < runs.size();) {
+            const Run open = runs[r];
+            if (open.start + open.length >= n_) break;
+            const auto& same = byLength[open.length];
+            auto it = std::upper_bound(same.begin(), same.end(), r);
+            if (it == same.end()) {
+                ++r;
+                continue;
+            }
+            const Run close = runs[*it];
+            qsizetype cs = open.start + open.length, ce = close.start;
+            const QStringView inner = t_.mid(cs, ce - cs);
+            if (inner.size() > 1 && inner.front() == u' ' && inner.back() == u' ' &&
+                std::any_of(inner.begin(), inner.end(), [](QChar c) { return c != u' '; })) {
+                ++cs;
+                --ce;
+            }
+            Span s{Span::Kind::Code, {open.start, close.start + close.length - open.start}, {cs, ce - cs}};
+            mark(s.range, kCode);
+            protectedRanges_.push_back(s.range);
+            spans_.push_back(std::move(s));
+            r = *it + 1;
+        }
+    }
+
+    // Step 2: a backslash before ASCII punctuation.
+    void findEscapes() {
+        for (qsizetype i = 0; i + 1 < n_;) {
+            if (at(i) == u'\\' && taken_[i] == kFree && isPunct(at(i + 1))) {
+                Span s{Span::Kind::Escape, {i, 2}, {i + 1, 1}};
+                s.markers = {{i, 1}};
+                mark(s.range, kEscape);
+                protectedRanges_.push_back(s.range);
+                spans_.push_back(std::move(s));
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        std::sort(protectedRanges_.begin(), protectedRanges_.end(),
+                  [](Range a, Range b) { return a.location < b.location; });
+    }
+
+    qsizetype protectedUnits(Range r) const { return protectedCount_[r.end()] - protectedCount_[r.location]; }
+
+    // The ")" that closes the "(" at `open` on its line (-1 when none).
+    qsizetype matchingParen(qsizetype open) {
+        if (!parenReady_) {
+            parenMatch_.assign(std::size_t(n_), -1);
+            std::vector<qsizetype> stack;
+            for (qsizetype i = 0; i < n_; ++i) {
+                const char16_t u = at(i);
+                if (u == u'\n')
+                    stack.clear();
+                else if (u == u'(')
+                    stack.push_back(i);
+                else if (u == u')' && !stack.empty()) {
+                    parenMatch_[stack.back()] = i;
+                    stack.pop_back();
+                }
+            }
+            parenReady_ = true;
+        }
+        return parenMatch_[open];
+    }
+
+    std::optional<Span> imageEmbedAt(qsizetype p) {
+        const qsizetype d = nextOnLine(u']', p + 3);
+        if (d < 0 || d + 1 >= n_ || at(d + 1) != u']') return std::nullopt;
+        Span s{Span::Kind::ImageEmbed, {p, d + 2 - p}, {p + 3, d - p - 3}};
+        s.markers = {{p, 3}, {d, 2}};
+        return s;
+    }
+
+    std::optional<Span> wikiLinkAt(qsizetype p) {
+        const qsizetype d = nextOnLine(u']', p + 2);
+        if (d < 0 || d + 1 >= n_ || at(d + 1) != u']') return std::nullopt;
+        Span s{Span::Kind::WikiLink, {p, d + 2 - p}, {}};
+        s.markers = {{p, 2}, {d, 2}};
+        const qsizetype b = next(u'|', p + 2);
+        if (b < d) {
+            s.content = {p + 2, b - p - 2};
+            s.id = Range{b + 1, d - b - 1};
+        } else {
+            s.content = {p + 2, d - p - 2};
+        }
+        return s;
+    }
+
+    // Links and images: [text](url) and ![alt](url); `textStart` is where the text begins.
+    std::optional<Span> linkAt(qsizetype p, qsizetype textStart, bool image) {
+        if (textStart >= n_) return std::nullopt;
+        const qsizetype e = nextOnLine(u']', textStart);
+        if (e < 0 || (!image && e == textStart)) return std::nullopt;
+        if (e + 1 >= n_ || at(e + 1) != u'(') return std::nullopt;
+        const qsizetype c = matchingParen(e + 1);
+        if (c < 0 || c == e + 2) return std::nullopt;
+        Span s{image ? Span::Kind::Image : Span::Kind::Link, {p, c + 1 - p}, {textStart, e - textStart}};
+        s.url = {e + 2, c - e - 2};
+        s.markers = {{p, textStart - p}, {e, 1}, {e + 1, 1}, {c, 1}};
+        return s;
+    }
+
+    std::optional<Span> latexAt(qsizetype p) {
+        if (p > 0 && at(p - 1) == u'$') return std::nullopt;
+        const qsizetype i = nextOnLine(u'$', p + 1);
+        if (i < 0 || i == p + 1) return std::nullopt;
+        if (i + 1 < n_ && at(i + 1) == u'$') return std::nullopt;
+        if (!InlineParser::isLikelyLatex(t_.mid(p + 1, i - p - 1))) return std::nullopt;
+        Span s{Span::Kind::InlineLatex, {p, i + 1 - p}, {p + 1, i - p - 1}};
+        s.markers = {{p, 1}, {i, 1}};
+        return s;
+    }
+
+    std::optional<Span> extensionAt(qsizetype p) {
+        for (const auto& entry : reg_.entries) {
+            const QStringView open = entry.open, close = entry.close;
+            if (open.isEmpty() || close.isEmpty()) continue;
+            const qsizetype w = p + open.size();
+            if (at(p) != open[0] || w > n_ || t_.mid(p, open.size()) != open) continue;
+            if (entry.syntax.rejectsOpenerRun && p > 0 && at(p - 1) == open[0]) continue;
+            if (w >= n_) continue;
+            const qsizetype tpos = nextOnLine(close[0].unicode(), w);
+            if (tpos < 0) continue;
+            const qsizetype m = close.size();
+            if (tpos + m > n_ || t_.mid(tpos, m) != close) continue;
+            if (tpos == w && entry.syntax.requiresNonEmptyContent) continue;
+            if (entry.syntax.rejectsCloserRun && tpos + m < n_ && at(tpos + m) == close.back()) continue;
+            Span s{Span::Kind::Ext, {p, tpos + m - p}, {w, tpos - w}};
+            s.markers = {{p, open.size()}, {tpos, m}};
+            s.extensionID = entry.id;
+            s.parsesContent = entry.syntax.parsesContent;
+            return s;
+        }
+        return std::nullopt;
+    }
+
+    bool passesProtection(const Span& s) const {
+        if (s.kind == Span::Kind::Link) return protectedUnits(s.range) == protectedUnits(s.content);
+        return protectedUnits(s.range) == 0;
+    }
+
+    // Step 3: bracket, dollar, directive and extension spans.
+    void findBracketSpans() {
+        const bool directives = !reg_.directives.byMarker.isEmpty();
+        for (qsizetype p = 0; p < n_;) {
+            if (taken_[p] != kFree) {
+                ++p;
+                continue;
+            }
+            const char16_t u = at(p);
+            std::optional<Span> s;
+            if (u == u'!' && p + 2 < n_ && at(p + 1) == u'[' && at(p + 2) == u'[')
+                s = imageEmbedAt(p);
+            else if (u == u'[' && p + 1 < n_ && at(p + 1) == u'[')
+                s = wikiLinkAt(p);
+            else if (u == u'!' && p + 1 < n_ && at(p + 1) == u'[')
+                s = linkAt(p, p + 2, true);
+            else if (u == u'[')
+                s = linkAt(p, p + 1, false);
+            else if (u == u'$' && !(p + 1 < n_ && at(p + 1) == u'$'))
+                s = latexAt(p);
+            if (!s && directives) {
+                if (auto m = reg_.directives.match(t_, p, n_, &bracketMemo_)) {
+                    s = Span{Span::Kind::Ext, m->range, m->contentRange};
+                    s->markers = Markers(m->markers);
+                    s->extensionID = m->nodeID;
+                    s->parsesContent = m->parsesContent;
+                }
+            }
+            if (!s && !reg_.entries.empty()) s = extensionAt(p);
+            if (s && passesProtection(*s)) {
+                const Range r = s->range;
+                for (qsizetype i = r.location; i < r.end(); ++i)
+                    if (taken_[i] == kFree) taken_[i] = kSpan;
+                spans_.push_back(std::move(*s));
+                p = r.end();
+            } else {
+                ++p;
+            }
+        }
+    }
+
+    // Steps 4 and 5: delimiter runs of "*" and "_", paired from the closers' side.
+    void findEmphasis() {
+        std::vector<DelimRun> runs;
+        qsizetype line = 0;
+        for (qsizetype i = 0; i < n_;) {
+            const char16_t u = at(i);
+            if (u == u'\n') ++line;
+            if ((u != u'*' && u != u'_') || taken_[i] != kFree) {
+                ++i;
+                continue;
+            }
+            qsizetype e = i;
+            while (e < n_ && at(e) == u) ++e;
+            const bool hasPrev = i > 0, hasNext = e < n_;
+            const char16_t prev = hasPrev ? at(i - 1) : 0, nextU = hasNext ? at(e) : 0;
+            const bool prevSpace = !hasPrev || isWhite(prev), nextSpace = !hasNext || isWhite(nextU);
+            const bool prevPunct = hasPrev && isPunct(prev), nextPunct = hasNext && isPunct(nextU);
+            const bool left = !nextSpace && (!nextPunct || prevSpace || prevPunct);
+            const bool right = !prevSpace && (!prevPunct || nextSpace || nextPunct);
+            bool canOpen = left, canClose = right;
+            if (u == u'_') {
+                canOpen = left && (!right || prevPunct);
+                canClose = right && (!left || nextPunct);
+            }
+            runs.push_back({u, e - i, i, e, canOpen, canClose, line});
+            i = e;
+        }
+        // One stack per delimiter unit: openers of the other unit are always passed over.
+        std::vector<std::size_t> stars, lows;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            DelimRun& c = runs[r];
+            std::vector<std::size_t>& stack = c.ch == u'*' ? stars : lows;
+            if (c.canClose) {
+                for (std::ptrdiff_t k = std::ptrdiff_t(stack.size()) - 1; k >= 0 && c.free() > 0; --k) {
+                    DelimRun& o = runs[stack[std::size_t(k)]];
+                    if (o.lineIdx != c.lineIdx) {
+                        stack.erase(stack.begin() + k);
+                        continue;
+                    }
+                    const qsizetype sum = o.originalLength + c.originalLength;
+                    if ((o.canClose || c.canOpen) && sum % 3 == 0 &&
+                        !(o.originalLength % 3 == 0 && c.originalLength % 3 == 0))
+                        continue;
+                    const qsizetype k3 = std::min({c.free(), o.free(), qsizetype(3)});
+                    Span s{
+                        Span::Kind::Emphasis, {o.rightEdge - k3, c.leftEdge + k3 - (o.rightEdge - k3)}, {}};
+                    s.emphasis = k3 == 1   ? EmphasisKind::Italic
+                                 : k3 == 2 ? EmphasisKind::Bold
+                                           : EmphasisKind::BoldItalic;
+                    s.markers = {{o.rightEdge - k3, k3}, {c.leftEdge, k3}};
+                    spans_.push_back(std::move(s));
+                    o.rightEdge -= k3;
+                    c.leftEdge += k3;
+                    if (o.free() == 0) stack.erase(stack.begin() + k);
+                }
+            }
+            if (c.canOpen && c.free() > 0) stack.push_back(r);
+        }
+    }
+
+    InlineNode nodeOf(const Span& s, std::size_t& pos, int depth) {
+        InlineNode n;
+        n.range = s.range;
+        n.content = s.content;
+        n.url = s.url;
+        n.id = s.id;
+        n.emphasis = s.emphasis;
+        n.markers = s.markers;
+        n.extensionID = s.extensionID;
+        switch (s.kind) {
+            case Span::Kind::Code:
+                n.kind = InlineNode::Kind::Code;
+                break;
+            case Span::Kind::Image:
+                n.kind = InlineNode::Kind::Image;
+                break;
+            case Span::Kind::WikiLink:
+                n.kind = InlineNode::Kind::WikiLink;
+                break;
+            case Span::Kind::ImageEmbed:
+                n.kind = InlineNode::Kind::ImageEmbed;
+                break;
+            case Span::Kind::InlineLatex:
+                n.kind = InlineNode::Kind::InlineLatex;
+                break;
+            case Span::Kind::Escape:
+                n.kind = InlineNode::Kind::Escape;
+                break;
+            case Span::Kind::Emphasis:
+                n.kind = InlineNode::Kind::Emphasis;
+                n.content = {};
+                if (depth + 1 >= kMaxInlineDepth) {
+                    const Range inner{s.markers[0].end(), s.markers[1].location - s.markers[0].end()};
+                    if (inner.length > 0) n.children.push_back(textNode(inner));
+                } else {
+                    n.children = build(s.markers[0].end(), s.markers[1].location, pos, depth + 1);
+                }
+                break;
+            case Span::Kind::Link:
+                n.kind = InlineNode::Kind::Link;
+                n.children = freshParse(s.content, depth);
+                break;
+            case Span::Kind::Ext:
+                n.kind = InlineNode::Kind::Ext;
+                if (s.parsesContent) n.children = freshParse(s.content, depth);
+                break;
+        }
+        return n;
+    }
+
+    static InlineNode textNode(Range r) {
+        InlineNode n;
+        n.kind = InlineNode::Kind::Text;
+        n.range = r;
+        return n;
+    }
+
+    std::vector<InlineNode> freshParse(Range r, int depth) {
+        if (r.length <= 0) return {};
+        if (depth + 1 >= kMaxInlineDepth) return {textNode(r)};
+        std::vector<InlineNode> nodes = parseAt(t_.mid(r.location, r.length), reg_, depth + 1);
+        for (InlineNode& n : nodes) shiftInPlace(n, r.location);
+        return nodes;
+    }
+
+    // Step 6: the tree from the sorted spans, sharing one position across the recursion.
+    std::vector<InlineNode> build(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth) {
+        std::vector<InlineNode> out;
+        qsizetype cursor = windowStart;
+        while (pos < spans_.size()) {
+            const Span& s = spans_[pos];
+            if (s.range.location < windowStart || s.range.end() > windowEnd) break;
+            ++pos;
+            if (cursor < s.range.location) out.push_back(textNode({cursor, s.range.location - cursor}));
+            out.push_back(nodeOf(s, pos, depth));
+            while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
+                   spans_[pos].range.end() <= s.range.end())
+                ++pos;
+            cursor = s.range.end();
+        }
+        if (cursor < windowEnd) out.push_back(textNode({cursor, windowEnd - cursor}));
+        return out;
+    }
+};
+
+std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth) {
+    if (t.isEmpty()) return {};
+    return Parser(t, reg, depth).run();
+}
+
+}  // namespace
+
+std::vector<InlineNode> InlineParser::parse(QStringView text, const ExtensionRegistry& registry) {
+    return parseAt(text, registry, 0);
+}
+
+bool InlineParser::isLikelyLatex(QStringView content) {
+    const QStringView t = trimmed(content);
+    if (t.isEmpty()) return false;
+    static const QRegularExpression plainNumber(
+        QStringLiteral("\\A[+-]?[0-9]+(?:,[0-9]{3})*(?:\\.[0-9]+)?\\z"));
+    if (plainNumber.match(t.toString()).hasMatch()) return false;
+    qsizetype specials = 0;
+    for (QChar c : t)
+        if (QStringView(u"\\^_{}=+-*/<>").contains(c)) ++specials;
+    qsizetype words = 0;
+    bool inWord = false;
+    for (QChar c : t) {
+        const bool space = c.isSpace();
+        if (!space && !inWord) ++words;
+        inWord = !space;
+    }
+    if (specials == 1) return words < 7;
+    if (specials == 2) return words < 41;
+    if (specials >= 3) return words < 121;
+    return t.size() <= 3 &&
+           std::all_of(t.begin(), t.end(), [](QChar c) { return isAsciiLetter(c.unicode()); });
+}
+
+}  // namespace tessaline

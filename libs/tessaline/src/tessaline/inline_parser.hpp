@@ -1,0 +1,58 @@
+// The inline parser: one run of Markdown text to a tree of inline nodes (text, code spans, emphasis, links,
+// images, wiki links, image embeds, inline LaTeX, escapes, extension and directive spans).
+#pragma once
+
+#include "tessaline/extension_registry.hpp"
+#include "tessaline/text_range.hpp"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace tessaline {
+
+enum class EmphasisKind { Italic, Bold, BoldItalic };
+
+// Inline trees nest at most this deep; deeper content stays flat text.
+inline constexpr int kMaxInlineDepth = 256;
+
+struct InlineNode {
+    enum class Kind { Text, Code, Emphasis, Link, Image, WikiLink, ImageEmbed, InlineLatex, Escape, Ext };
+
+    Kind kind = Kind::Text;
+    Range range;  // the whole construct, markers included
+    // Code: the content; Link: the text range; Image: the alt; WikiLink: the name; ImageEmbed: the target;
+    // InlineLatex: the content; Escape: the escaped character; Ext: the content range.
+    Range content;
+    Range url;                // Link, Image
+    std::optional<Range> id;  // WikiLink
+    EmphasisKind emphasis = EmphasisKind::Italic;
+    Markers markers;  // Escape: the backslash alone
+    std::vector<InlineNode> children;
+    QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
+
+    Range textRange() const { return content; }
+    Range alt() const { return content; }
+    Range name() const { return content; }
+    Range target() const { return content; }
+    Range character() const { return content; }
+    Range marker() const { return markers.empty() ? Range{} : markers.front(); }
+
+    // The same node with every range it holds, its children's too, moved by `by`.
+    InlineNode offset(qsizetype by) const;
+    // The same move in place.
+    void shift(qsizetype by);
+    friend bool operator==(const InlineNode&, const InlineNode&) = default;
+};
+
+std::vector<InlineNode> offsetNodes(const std::vector<InlineNode>& nodes, qsizetype by);
+
+struct InlineParser {
+    static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);
+    // Whether the text between two "$" reads as a formula rather than, say, an amount of money.
+    static bool isLikelyLatex(QStringView content);
+};
+
+}  // namespace tessaline

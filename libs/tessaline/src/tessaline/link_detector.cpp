@@ -1,0 +1,61 @@
+#include "tessaline/link_detector.hpp"
+
+#include <QRegularExpression>
+
+namespace tessaline {
+
+namespace {
+
+// Sentence punctuation after an address belongs to the sentence; a ")" only when it opens nowhere inside.
+qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end) {
+    while (end > start) {
+        const QChar c = text[end - 1];
+        if (QStringView(u".,:;!?'\"*_~").contains(c)) {
+            --end;
+            continue;
+        }
+        if (c == u')') {
+            const QStringView body = text.mid(start, end - start);
+            if (body.count(u'(') < body.count(u')')) {
+                --end;
+                continue;
+            }
+        }
+        break;
+    }
+    return end;
+}
+
+}  // namespace
+
+std::vector<LinkMatch> LinkDetector::matches(QStringView text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![\\w@.])(?:(?<url>(?:https?|ftp)://[^\\s<>\"]+|mailto:[^\\s<>\"]+)"
+                       "|(?<www>www\\.[^\\s<>\"]+)"
+                       "|(?<mail>[\\w.%+-]+@[\\w-]+(?:\\.[\\w-]+)*\\.[A-Za-z]{2,}))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<LinkMatch> out;
+    const QString owned = text.toString();
+    auto it = pattern.globalMatch(owned);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype start = m.capturedStart();
+        const qsizetype end = m.capturedStart(QStringLiteral("mail")) >= 0
+                                  ? m.capturedEnd()
+                                  : trimmedEnd(text, start, m.capturedEnd());
+        const QString matched = owned.mid(start, end - start);
+        if (m.capturedStart(QStringLiteral("url")) >= 0) {
+            if (matched.indexOf(u':') + 1 >= matched.size() || matched.endsWith(QLatin1String("//")))
+                continue;
+            out.push_back({{start, end - start}, matched});
+        } else if (m.capturedStart(QStringLiteral("www")) >= 0) {
+            if (matched.size() <= 4) continue;
+            out.push_back({{start, end - start}, QStringLiteral("http://") + matched});
+        } else {
+            out.push_back({{start, end - start}, QStringLiteral("mailto:") + matched});
+        }
+    }
+    return out;
+}
+
+}  // namespace tessaline

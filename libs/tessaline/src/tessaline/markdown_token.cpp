@@ -1,0 +1,435 @@
+#include "tessaline/markdown_token.hpp"
+
+#include "tessaline/document_parse_state.hpp"
+#include "tessaline/text_units.hpp"
+
+#include <QHash>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace tessaline {
+
+using Tag = MarkdownTokenKind::Tag;
+
+MarkdownToken MarkdownToken::shifted(qsizetype by) const {
+    MarkdownToken t = *this;
+    t.range.location += by;
+    t.contentRange.location += by;
+    for (Range& m : t.markerRanges) m.location += by;
+    return t;
+}
+
+LineExtent MarkdownToken::lineExtent(QStringView text, qsizetype p) {
+    qsizetype e = p;
+    while (e < text.size() && text[e] != u'\n' && text[e] != u'\r') ++e;
+    if (e >= text.size()) return {e, e};
+    if (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') return {e, e + 2};
+    return {e, e + 1};
+}
+
+std::vector<MarkdownToken> MarkdownToken::headingToken(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    qsizetype j = i;
+    while (j < text.size() && text[j] == u'#') ++j;
+    if (j == i || j - i > 6 || j >= text.size() || text[j] != u' ') return {};
+    qsizetype k = j;
+    while (k < text.size() && text[k] == u' ') ++k;
+    const qsizetype b = lineExtent(text, 0).contentEnd;
+    MarkdownToken t{{Tag::Heading, {}}, {i, b - i}, {k, std::max<qsizetype>(b - k, 0)}, {{i, j - i}, {j, 1}}};
+    if (k >= b) t.contentRange = {k, 0};
+    return {t};
+}
+
+std::vector<MarkdownToken> MarkdownToken::blockquoteTokens(QStringView text) {
+    std::vector<MarkdownToken> out;
+    for (qsizetype s = 0; s < text.size();) {
+        const LineExtent ext = lineExtent(text, s);
+        const qsizetype t = ext.contentEnd;
+        if (t > s) {
+            qsizetype e = s;
+            while (e < t && e - s < 3 && (text[e] == u' ' || text[e] == u'\t')) ++e;
+            if (e < t && text[e] == u'>') {
+                qsizetype i = e;
+                while (i < t && text[i] == u'>') {
+                    ++i;
+                    if (i < t && (text[i] == u' ' || text[i] == u'\t')) ++i;
+                }
+                out.push_back({{Tag::Blockquote, {}}, {s, t - s}, {i, t - i}, {{e, i - e}}});
+            }
+        }
+        if (ext.nextStart <= s) break;
+        s = ext.nextStart;
+    }
+    return out;
+}
+
+std::vector<MarkdownToken> MarkdownToken::codeBlockToken(QStringView text) {
+    if (text.size() <= 2) return {};
+    const qsizetype b = lineExtent(text, 0).nextStart;
+    for (qsizetype s = b; s < text.size();) {
+        if (text.mid(s).startsWith(u"```"))
+            return {{{Tag::CodeBlock, {}}, {0, s + 3}, {b, s - b}, {{0, b}, {s, 3}}}};
+        const qsizetype next = lineExtent(text, s).nextStart;
+        if (next <= s) break;
+        s = next;
+    }
+    return {};
+}
+
+std::vector<MarkdownToken> MarkdownToken::blockLatexTokens(QStringView text) {
+    std::vector<MarkdownToken> out;
+    const qsizetype n = text.size();
+    if (n < 2) return out;
+    for (qsizetype p = 0; p + 1 < n;) {
+        if (text[p] == u'$' && text[p + 1] == u'$' && (p == 0 || text[p - 1] != u'$')) {
+            const qsizetype q = text.indexOf(u"$$", p + 3);
+            if (q > p + 2) {
+                out.push_back({{Tag::BlockLatex, {}}, {p, q + 2 - p}, {p + 2, q - p - 2}, {{p, 2}, {q, 2}}});
+                p = q + 2;
+                continue;
+            }
+        }
+        ++p;
+    }
+    return out;
+}
+
+namespace {
+
+bool tableRow(QStringView text, qsizetype s, qsizetype t) {
+    while (s < t && (text[s] == u' ' || text[s] == u'\t')) ++s;
+    if (s >= t || text[s] != u'|') return false;
+    while (t > s && (text[t - 1] == u' ' || text[t - 1] == u'\t')) --t;
+    return t - s >= 3 && text[t - 1] == u'|';
+}
+
+bool delimiterRow(QStringView text, qsizetype s, qsizetype t) {
+    if (!tableRow(text, s, t)) return false;
+    while (text[s] != u'|') ++s;
+    while (text[t - 1] != u'|') --t;
+    for (qsizetype i = s + 1; i < t - 1; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u != u'-' && u != u':' && u != u'|' && u != u' ' && u != u'\t') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<MarkdownToken> MarkdownToken::tableTokens(QStringView text) {
+    std::vector<MarkdownToken> out;
+    for (qsizetype s = 0; s < text.size();) {
+        const LineExtent l1 = lineExtent(text, s);
+        if (tableRow(text, s, l1.contentEnd) && l1.nextStart < text.size()) {
+            const LineExtent l2 = lineExtent(text, l1.nextStart);
+            if (l2.nextStart > l1.nextStart && delimiterRow(text, l1.nextStart, l2.contentEnd)) {
+                qsizetype end = l2.contentEnd, next = l2.nextStart;
+                while (next < text.size()) {
+                    const LineExtent lr = lineExtent(text, next);
+                    if (!tableRow(text, next, lr.contentEnd)) break;
+                    end = lr.contentEnd;
+                    if (lr.nextStart <= next) break;
+                    next = lr.nextStart;
+                }
+                out.push_back({{Tag::Table, {}}, {s, end - s}, {s, end - s}, {}});
+                if (next <= s) break;
+                s = next;
+                continue;
+            }
+        }
+        if (l1.nextStart <= s) break;
+        s = l1.nextStart;
+    }
+    return out;
+}
+
+std::vector<MarkdownToken> MarkdownToken::extensionBlockToken(QStringView text, const QString& id,
+                                                              const QString& fence) {
+    const qsizetype b = text.size();
+    const qsizetype c = lineExtent(text, 0).nextStart;
+    std::optional<Range> closing;
+    if (c < b && !fence.isEmpty()) {
+        qsizetype s = c;
+        for (;;) {
+            const LineExtent ext = lineExtent(text, s);
+            if (ext.nextStart >= b || ext.nextStart <= s) {
+                if (text.mid(s, ext.contentEnd - s).startsWith(fence)) closing = Range{s, ext.contentEnd - s};
+                break;
+            }
+            s = ext.nextStart;
+        }
+    }
+    const qsizetype contentEnd = closing ? closing->location : b;
+    MarkdownToken t{{Tag::ExtensionBlock, id}, {0, b}, {c, std::max<qsizetype>(contentEnd - c, 0)}, {{0, c}}};
+    if (c >= contentEnd) t.contentRange = {c, 0};
+    if (closing) t.markerRanges.push_back(*closing);
+    return {t};
+}
+
+std::vector<MarkdownToken> MarkdownToken::blockLevelTokens(const BlockKind& kind, QStringView text,
+                                                           const ExtensionRegistry& registry) {
+    switch (kind.tag) {
+        case BlockKind::Tag::Heading:
+            return headingToken(text);
+        case BlockKind::Tag::Blockquote:
+            return blockquoteTokens(text);
+        case BlockKind::Tag::FencedCode:
+            return codeBlockToken(text);
+        case BlockKind::Tag::BlockLatex:
+            return blockLatexTokens(text);
+        case BlockKind::Tag::Ext: {
+            const auto* entry = registry.blockEntryForID(kind.extensionID);
+            return extensionBlockToken(text, kind.extensionID, entry ? entry->fence : QString());
+        }
+        default:
+            return tableTokens(text);
+    }
+}
+
+void MarkdownToken::appendTokens(const InlineNode& node, std::vector<MarkdownToken>& out) {
+    using K = InlineNode::Kind;
+    auto children = [&] {
+        for (const auto& c : node.children) appendTokens(c, out);
+    };
+    switch (node.kind) {
+        case K::Text:
+            return;
+        case K::Code:
+            out.push_back({{Tag::InlineCode, {}},
+                           node.range,
+                           node.content,
+                           {{node.range.location, node.content.location - node.range.location},
+                            {node.content.end(), node.range.end() - node.content.end()}}});
+            return;
+        case K::Emphasis: {
+            const Tag tag = node.emphasis == EmphasisKind::Italic ? Tag::Italic
+                            : node.emphasis == EmphasisKind::Bold ? Tag::Bold
+                                                                  : Tag::BoldItalic;
+            const Range content{node.markers[0].end(), node.markers[1].location - node.markers[0].end()};
+            out.push_back({{tag, {}}, node.range, content, node.markers});
+            children();
+            return;
+        }
+        case K::Link:
+            out.push_back({{Tag::Link, {}}, node.range, node.content, node.markers});
+            children();
+            return;
+        case K::Image:
+            out.push_back({{Tag::ImageLink, {}}, node.range, node.content, node.markers});
+            return;
+        case K::WikiLink:
+            out.push_back({{Tag::WikiLink, {}}, node.range, node.content, node.markers});
+            return;
+        case K::ImageEmbed:
+            out.push_back({{Tag::ImageEmbed, {}}, node.range, node.content, node.markers});
+            return;
+        case K::InlineLatex:
+            out.push_back({{Tag::InlineLatex, {}}, node.range, node.content, node.markers});
+            return;
+        case K::Escape:
+            out.push_back({{Tag::BackslashEscape, {}}, node.range, node.content, node.markers});
+            return;
+        case K::Ext:
+            out.push_back({{Tag::ExtensionSpan, node.extensionID}, node.range, node.content, node.markers});
+            children();
+            return;
+    }
+}
+
+namespace {
+
+struct BlockTokenCache {
+    std::mutex lock;
+    QHash<QString, std::vector<MarkdownToken>> map;
+    std::deque<QString> order;
+    std::atomic<std::size_t> misses{0};
+};
+
+BlockTokenCache& blockCache() {
+    static BlockTokenCache cache;
+    return cache;
+}
+
+constexpr std::size_t kBlockCacheLimit = 4096;
+
+std::vector<MarkdownToken> computeBlockTokens(const BlockKind& kind, QStringView text,
+                                              const ExtensionRegistry& registry) {
+    std::vector<MarkdownToken> out = MarkdownToken::blockLevelTokens(kind, text, registry);
+    if (kind.tag == BlockKind::Tag::FencedCode) return out;
+    if (kind.tag == BlockKind::Tag::Ext) {
+        if (!out.empty() && out.front().contentRange.length > 0) {
+            const Range c = out.front().contentRange;
+            for (auto& n : InlineParser::parse(text.mid(c.location, c.length), registry)) {
+                n.shift(c.location);
+                MarkdownToken::appendTokens(n, out);
+            }
+        }
+        return out;
+    }
+    for (const auto& n : InlineParser::parse(text, registry)) MarkdownToken::appendTokens(n, out);
+    return out;
+}
+
+}  // namespace
+
+std::size_t MarkdownToken::blockCacheMisses() {
+    return blockCache().misses.load();
+}
+
+std::vector<MarkdownToken> MarkdownToken::tokensForBlock(const BlockKind& kind, QStringView text,
+                                                         const ExtensionRegistry& registry) {
+    BlockTokenCache& cache = blockCache();
+    const QString key = registry.fingerprint.isEmpty() ? text.toString()
+                                                       : registry.fingerprint + QChar(0x1F) + text.toString();
+    {
+        std::lock_guard guard(cache.lock);
+        auto it = cache.map.constFind(key);
+        if (it != cache.map.constEnd()) return *it;
+    }
+    std::vector<MarkdownToken> computed = computeBlockTokens(kind, text, registry);
+    cache.misses.fetch_add(1);
+    std::lock_guard guard(cache.lock);
+    if (cache.map.contains(key)) return computed;
+    cache.map.insert(key, computed);
+    cache.order.push_back(key);
+    if (cache.order.size() > kBlockCacheLimit) {
+        cache.map.remove(cache.order.front());
+        cache.order.pop_front();
+    }
+    return computed;
+}
+
+std::vector<MarkdownToken> MarkdownToken::tokens(const std::vector<Block>& blocks, QStringView text,
+                                                 const ExtensionRegistry& registry) {
+    std::vector<MarkdownToken> out;
+    for (const Block& b : blocks) {
+        const auto local = tokensForBlock(b.kind, text.mid(b.range.location, b.range.length), registry);
+        for (const auto& t : local) out.push_back(t.shifted(b.range.location));
+    }
+    return out;
+}
+
+// ---- Queries ----
+
+std::set<std::size_t> MarkdownToken::activeIndices(Range selection, const std::vector<MarkdownToken>& tokens,
+                                                   QStringView text, bool suppressed) {
+    std::set<std::size_t> active;
+    if (suppressed) return active;
+    const qsizetype s = selection.location, n = selection.length;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const MarkdownToken& t = tokens[i];
+        const qsizetype a = t.range.location, e = t.range.end();
+        if (n > 0 && (t.kind.tag == Tag::BlockLatex || t.kind.tag == Tag::InlineLatex) &&
+            intersection(selection, t.range).length >= 1) {
+            active.insert(i);
+            continue;
+        }
+        if (a <= s && s < e)
+            active.insert(i);
+        else if (s == e && e - 1 >= a && e - 1 < text.size() && text[e - 1] != u'\n')
+            active.insert(i);
+    }
+    std::vector<Range> tables;
+    for (std::size_t i : active)
+        if (tokens[i].kind.tag == Tag::Table) tables.push_back(tokens[i].range);
+    for (const Range table : tables)
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (tokens[i].range.location >= table.location && tokens[i].range.end() <= table.end())
+                active.insert(i);
+    return active;
+}
+
+bool MarkdownToken::intersectsAny(qsizetype p, qsizetype n, const std::vector<MarkdownToken>& tokens) {
+    for (const auto& t : tokens) {
+        const qsizetype a = t.range.location, e = t.range.end();
+        if (n > 0 ? (p < e && a < p + n) : (a <= p && p <= e)) return true;
+    }
+    return false;
+}
+
+bool MarkdownToken::containsLocation(qsizetype p, const std::vector<MarkdownToken>& tokens) {
+    for (const auto& t : tokens)
+        if (t.range.location <= p && p <= t.range.end()) return true;
+    return false;
+}
+
+bool MarkdownToken::rangeTouchesCode(qsizetype location, qsizetype length, const QString& text,
+                                     const ExtensionRegistry& registry) {
+    std::vector<MarkdownToken> code;
+    for (auto& t : tokens(text, registry))
+        if (t.kind.tag == Tag::CodeBlock || t.kind.tag == Tag::InlineCode) code.push_back(std::move(t));
+    return intersectsAny(location, length, code);
+}
+
+bool MarkdownToken::locationInLatex(qsizetype location, const QString& text,
+                                    const ExtensionRegistry& registry) {
+    std::vector<MarkdownToken> latex;
+    for (auto& t : tokens(text, registry))
+        if (t.kind.tag == Tag::BlockLatex || t.kind.tag == Tag::InlineLatex) latex.push_back(std::move(t));
+    return containsLocation(location, latex);
+}
+
+std::optional<Range> MarkdownToken::soleParagraphRange(QStringView text) const {
+    auto isParagraphSeparator = [](char16_t u) { return u == u'\n' || u == u'\r' || u == 0x2029; };
+    qsizetype s = std::clamp<qsizetype>(range.location, 0, text.size());
+    qsizetype e = std::clamp<qsizetype>(range.end(), s, text.size());
+    while (s > 0 && !isParagraphSeparator(text[s - 1].unicode())) --s;
+    // A range ending right after a separator already holds the paragraph's end.
+    if (!(e > s && isParagraphSeparator(text[e - 1].unicode()) &&
+          !(text[e - 1] == u'\r' && e < text.size() && text[e] == u'\n'))) {
+        while (e < text.size() && !isParagraphSeparator(text[e].unicode())) ++e;
+        if (e < text.size()) e += (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') ? 2 : 1;
+    }
+    const Range paragraph{s, e - s};
+    const qsizetype ts = std::clamp(range.location, s, e), te = std::clamp(range.end(), ts, e);
+    const QString rest = text.mid(s, ts - s).toString() + text.mid(te, e - te).toString();
+    if (!trimmed(rest).isEmpty()) return std::nullopt;
+    return paragraph;
+}
+
+std::optional<QString> MarkdownToken::codeBlockLanguage(QStringView text) const {
+    if (kind.tag != Tag::CodeBlock || markerRanges.empty()) return std::nullopt;
+    const Range first = markerRanges.front();
+    if (first.length <= 4) return std::nullopt;
+    if (first.location + 3 + first.length - 4 > text.size()) return std::nullopt;
+    const QStringView language = trimmed(text.mid(first.location + 3, first.length - 4));
+    if (language.isEmpty()) return std::nullopt;
+    return language.toString();
+}
+
+qsizetype MarkdownToken::backtickTripleCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i + 3 <= text.size();) {
+        if (text[i] == u'`' && text[i + 1] == u'`' && text[i + 2] == u'`') {
+            ++count;
+            i += 3;
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}
+
+qsizetype MarkdownToken::backtickTripleCount(QStringView text, qsizetype p, qsizetype n) {
+    if (p < 0 || n < 0 || p + n > text.size()) return 0;
+    qsizetype s = p, e = p + n;
+    while (s > 0 && text[s - 1] == u'`') --s;
+    while (e < text.size() && text[e] == u'`') ++e;
+    qsizetype count = 0;
+    for (qsizetype i = s; i < e;) {
+        if (text[i] != u'`') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < e && text[j] == u'`') ++j;
+        count += (j - i) / 3;
+        i = j;
+    }
+    return count;
+}
+
+}  // namespace tessaline

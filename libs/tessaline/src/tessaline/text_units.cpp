@@ -1,0 +1,93 @@
+#include "tessaline/text_units.hpp"
+
+#include <QTextBoundaryFinder>
+
+namespace tessaline {
+
+qsizetype terminatorLength(QStringView text, qsizetype i) {
+    if (i >= text.size()) return 0;
+    const char16_t u = text[i].unicode();
+    if (u == u'\r') return (i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+    return isLineTerminator(u) ? 1 : 0;
+}
+
+Range lineRangeAt(QStringView text, qsizetype location) {
+    const qsizetype n = text.size();
+    location = std::clamp<qsizetype>(location, 0, n);
+    qsizetype s = location;
+    while (s > 0) {
+        const char16_t before = text[s - 1].unicode();
+        if (!isLineTerminator(before)) {
+            --s;
+            continue;
+        }
+        // The LF of a CR LF pair is not a line start of its own when the location sits on it.
+        if (before == u'\r' && s < n && text[s] == u'\n' && s == location) {
+            --s;
+            continue;
+        }
+        break;
+    }
+    qsizetype e = location;
+    if (e > s && e < n && text[e] == u'\n' && text[e - 1] == u'\r') {
+        // Inside a CR LF pair: the line ends after the LF.
+        return {s, e + 1 - s};
+    }
+    while (e < n && !isLineTerminator(text[e].unicode())) ++e;
+    e += terminatorLength(text, e);
+    return {s, e - s};
+}
+
+QStringView trimmed(QStringView text) {
+    qsizetype s = 0, e = text.size();
+    while (s < e && isUnicodeSpace(text[s].unicode())) ++s;
+    while (e > s && isUnicodeSpace(text[e - 1].unicode())) --e;
+    return text.mid(s, e - s);
+}
+
+QStringView trimmedHorizontal(QStringView text) {
+    qsizetype s = 0, e = text.size();
+    while (s < e && isHorizontalSpace(text[s].unicode())) ++s;
+    while (e > s && isHorizontalSpace(text[e - 1].unicode())) --e;
+    return text.mid(s, e - s);
+}
+
+qsizetype graphemeCount(QStringView text, qsizetype cap) {
+    if (text.isEmpty()) return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype count = 0;
+    while (count < cap && finder.toNextBoundary() != -1) ++count;
+    return count;
+}
+
+QString fingerprintItem(const QString& text) {
+    return QString::number(text.size()) + u'.' + text;
+}
+
+}  // namespace tessaline
+
+namespace tessaline {
+QString escapeHTML(QStringView text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case u'&':
+                out += QLatin1String("&amp;");
+                break;
+            case u'<':
+                out += QLatin1String("&lt;");
+                break;
+            case u'>':
+                out += QLatin1String("&gt;");
+                break;
+            case u'"':
+                out += QLatin1String("&quot;");
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+}  // namespace tessaline

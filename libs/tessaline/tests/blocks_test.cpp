@@ -1,0 +1,100 @@
+// Block parser: kinds and ranges of whole texts, and the line tests.
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tessaline {
+namespace {
+
+using test::dumpBlocks;
+
+struct BlockCase {
+    const char16_t* text;
+    const char* blocks;
+};
+
+TEST(MarkdownBlocks, ClassifiesTexts) {
+    const BlockCase cases[] = {
+        {u"", ""},
+        {u"\n", "blank[0,1)"},
+        {u"\r\n\r\n", "blank[0,4)"},
+        {u"a\nb\n\n# T\n", "paragraph[0,4) blank[4,5) heading[5,9)"},
+        {u"```\ncode\n```\n", "fencedCode[0,13)"},
+        {u"```\ncode\n", "paragraph[0,9)"},
+        {u"```\nx\n```trailing\nafter\n", "fencedCode[0,18) paragraph[18,24)"},
+        {u"  ```\ncode\n```\n", "paragraph[0,15)"},
+        {u"text\n---\n", "paragraph[0,5) thematicBreak[5,9)"},
+        {u"- - -\n", "list[0,6)"},
+        {u"-*-\n", "paragraph[0,4)"},
+        {u"- a\n  continued\n", "list[0,4) paragraph[4,16)"},
+        {u"> a\nb\n", "blockquote[0,4) paragraph[4,6)"},
+        {u"| a |\n| - |\n| 1 |\n| 2\n", "table[0,18) paragraph[18,22)"},
+        {u"| |\n|:|\n", "table[0,8)"},
+        {u"$$x$$\n", "blockLatex[0,6)"},
+        {u"$$\nx\n$$\n", "blockLatex[0,8)"},
+        {u"$$\nx\n", "paragraph[0,5)"},
+        {u"####### x", "paragraph[0,9)"},
+        {u"#x", "paragraph[0,2)"},
+        {u"#", "paragraph[0,1)"},
+        {u"   > q", "blockquote[0,6)"},
+        {u"    > q", "paragraph[0,7)"},
+        {u"1234567890. x", "paragraph[0,13)"},
+        {u"123456789) x", "list[0,12)"},
+        {u"\u0661. x", "list[0,4)"},
+        {u"-\n", "paragraph[0,2)"},
+        {u"a\u2028b\u2029c\u0085d", "paragraph[0,7)"},
+        {u"a\rb\r\r", "paragraph[0,4) blank[4,5)"},
+        {u"p\n```\nx\n```\n", "paragraph[0,2) fencedCode[2,12)"},
+        {u"p\n```\nx\n", "paragraph[0,8)"},
+        {u"p\n$$\nx\n$$\n", "paragraph[0,2) blockLatex[2,10)"},
+        {u"p\n| a |\n|---|\n", "paragraph[0,2) table[2,14)"},
+        {u"p\n# h\n", "paragraph[0,2) heading[2,6)"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(dumpBlocks(Block::parse(text, ExtensionRegistry::empty())), c.blocks) << text.toStdString();
+    }
+}
+
+TEST(MarkdownBlocks, BlockExtensionFences) {
+    const ExtensionRegistry reg = test::builtinRegistry();
+    const BlockCase cases[] = {
+        {u":::\nhello\n", "ext:container[0,10)"},
+        {u"para\n:::\nx\n:::\n", "paragraph[0,5) ext:container[5,15)"},
+        {u":::note\nbody\n:::\nafter\n", "ext:container[0,17) paragraph[17,23)"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(dumpBlocks(Block::parse(text, reg)), c.blocks) << text.toStdString();
+    }
+}
+
+TEST(MarkdownBlocks, CoverTheTextWithoutGaps) {
+    const QString text =
+        QStringLiteral("# H\r\n> q\n- a\n1. b\n| a |\n|---|\n\n```\nx\n```\npara\n***\n$$\ny\n$$");
+    const auto blocks = Block::parse(text, ExtensionRegistry::empty());
+    qsizetype at = 0;
+    for (const auto& b : blocks) {
+        EXPECT_EQ(b.range.location, at);
+        at = b.range.end();
+    }
+    EXPECT_EQ(at, text.size());
+}
+
+TEST(MarkdownBlocks, LineTests) {
+    EXPECT_TRUE(Block::isThematicBreakLine(u"  ***  \n"));
+    EXPECT_FALSE(Block::isThematicBreakLine(u"--\n"));
+    EXPECT_TRUE(Block::isHeadingLine(u"\t## x"));
+    EXPECT_FALSE(Block::isHeadingLine(u"#\tx"));
+    EXPECT_TRUE(Block::isBlockquoteLine(u" \t >"));
+    EXPECT_FALSE(Block::isListItemLine(u"-"));
+    EXPECT_TRUE(Block::isListItemLine(u"+\tx"));
+    EXPECT_TRUE(Block::isTableRowLine(u" |a| "));
+    EXPECT_FALSE(Block::isTableRowLine(u"||"));
+    EXPECT_FALSE(Block::isTableRowLine(u"|a|\u0301"));  // the last character is not a lone pipe
+    EXPECT_TRUE(Block::isTableDelimiterLine(u"| :-- | --: |"));
+    EXPECT_FALSE(Block::isTableDelimiterLine(u"| a |"));
+}
+
+}  // namespace
+}  // namespace tessaline

@@ -1,0 +1,95 @@
+// HTML to Markdown: the converter's cases, the code fences that content cannot close, and the depth limit.
+#include "tessaline/html_to_markdown.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tessaline {
+namespace {
+
+struct Case {
+    const char16_t* html;
+    const char16_t* markdown;  // nullptr: no result
+};
+
+TEST(HtmlIn, ConvertsTheRulesExamples) {
+    const Case cases[] = {
+        {u"plain text", nullptr},
+        {u"<!-- x -->", nullptr},
+        {u"<b>bold</b> and <i>it</i>", u"**bold** and *it*"},
+        {u"<p>a_b*c [d]</p>", u"a\\_b\\*c \\[d\\]"},
+        {u"<p>1. item</p>", u"1\\. item"},
+        {u"<p>2024.</p>", u"2024\\."},
+        {u"<p># title</p>", u"\\# title"},
+        {u"<p>- x</p>", u"\\- x"},
+        {u"<p>&gt; q</p>", u"\\> q"},
+        {u"<p>&#65;&#x42;&#X43;</p>", u"ABC"},
+        {u"<p>&#xD800; &bogus; &copy;</p>", u"&#xD800; &bogus; &copy;"},
+        {u"<p>&AMP;&nbsp;x</p>", u"& x"},
+        {u"<ul><li>a</li><li>b<ul><li>c</li></ul></li></ul>", u"- a\n- b\n\t- c"},
+        {u"<ol start='3'><li>x</li><li>y</li></ol>", u"3. x\n4. y"},
+        {u"<ol start='x'><li>x</li></ol>", u"1. x"},
+        {u"<ul><li><input type='checkbox' checked> done</li><li><input type='checkbox'> open</li></ul>",
+         u"- [x] done\n- [ ] open"},
+        {u"<ul><li>[ ] open</li></ul>", u"- [ ] open"},
+        {u"<ol><li>[x] a</li></ol>", u"1. \\[x\\] a"},
+        {u"<ul><li>P<ul><li><input type='checkbox'>C</li></ul></li></ul>", u"- [ ] P\n\t- [ ] C"},
+        {u"<li><p>A</p>B</li>", u"- B\n\n  A"},
+        {u"<li>a</li><li>b</li>", u"- a\n- b"},
+        {u"<pre><code class='language-demo'>\nprint(1)\n</code></pre>", u"```demo\nprint(1)\n```"},
+        {u"<table><tr><th>A</th><th>B</th></tr><tr><td>1</td></tr></table>",
+         u"| A | B |\n|---|---|\n| 1 |  |"},
+        {u"<table><tr><td>a|b</td></tr></table>", u"| a\\|b |\n|---|"},
+        {u"<blockquote><p>a</p><p>b</p></blockquote>", u"> a\n>\n> b"},
+        {u"<a href='/docs/a b'>l</a>", u"[l](</docs/a b>)"},
+        {u"<a href='/f(x'>l</a>", u"[l](</f(x>)"},
+        {u"<a href='/f(x)'>l</a>", u"[l](/f(x))"},
+        {u"<a>t</a>", u"t"},
+        {u"<p>a<br>b</p>", u"a  \nb"},
+        {u"<h2> Title </h2>", u"## Title"},
+        {u"<hr>", u"----"},
+        {u"<div>a</div><div>b</div>", u"a\n\nb"},
+        {u"<span>a</span><span>b</span>", u"ab"},
+        {u"<img src='x.png'>", nullptr},
+        {u"<script>x()</script><p>y</p>", u"y"},
+        {u"<p>x</p><!-- unterminated", u"x"},
+        {u"<b>a</b> 3 < 4", u"**a** 3 < 4"},
+        {u"<s>x</s><mark>y</mark><code>a*b</code>", u"~~x~~==y==`a*b`"},
+    };
+    for (const auto& c : cases) {
+        const QString html = QString::fromUtf16(c.html);
+        const auto md = HTMLToMarkdownConverter::markdown(html);
+        if (!c.markdown) {
+            EXPECT_EQ(md, std::nullopt) << html.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(md) << html.toStdString();
+        EXPECT_EQ(md->toStdString(), QString::fromUtf16(c.markdown).toStdString()) << html.toStdString();
+    }
+}
+
+TEST(HtmlIn, CodeCannotCloseItsFence) {
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<code>a``b</code>")),
+              QStringLiteral("```a``b```"));
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<code>`x</code>")),
+              QStringLiteral("`` `x ``"));
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a\n````\nb</pre>")),
+              QStringLiteral("`````\na\n````\nb\n`````"));
+}
+
+TEST(HtmlIn, ExtremeInputsFinish) {
+    QString deep;
+    for (int i = 0; i < 10000; ++i) deep += QStringLiteral("<div><b>");
+    deep += u'x';
+    const auto md = HTMLToMarkdownConverter::markdown(deep);
+    ASSERT_TRUE(md);
+    EXPECT_TRUE(md->contains(u'x'));
+    const auto list = HTMLToMarkdownConverter::markdown(
+        QStringLiteral("<ol start='-9223372036854775808'><li>a</li></ol>"
+                       "<ol start='9223372036854775807'><li>b</li><li>c</li></ol>"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(*list,
+              QStringLiteral("-9223372036854775807. a\n\n9223372036854775807. b\n9223372036854775807. c"));
+}
+
+}  // namespace
+}  // namespace tessaline

@@ -1,0 +1,98 @@
+// HTML renderer: blocks, inlines, lists, code, tables, extensions, directives, escaping and the unsafe
+// schemes.
+#include "support.hpp"
+
+#include "tessaline/html_renderer.hpp"
+#include "tessaline/link_detector.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tessaline {
+namespace {
+
+std::string render(const char16_t* text, bool withExtensions = true) {
+    std::vector<ExtensionPtr> extensions;
+    std::vector<DirectivePtr> directives;
+    if (withExtensions) {
+        extensions = {std::make_shared<StrikethroughExtension>(), std::make_shared<HighlightExtension>(),
+                      std::make_shared<ContainerExtension>(Color::rgb(0, 0, 0))};
+        directives = {std::make_shared<FontDirective>(), std::make_shared<ColorDirective>()};
+    }
+    return MarkdownHTMLRenderer::html(QString::fromUtf16(text), extensions, directives, {}).toStdString();
+}
+
+struct HtmlCase {
+    const char16_t* markdown;
+    const char* html;
+};
+
+TEST(HtmlOut, RendersBlocksAndInlines) {
+    const HtmlCase cases[] = {
+        {u"", ""},
+        {u"\n\n\n", ""},
+        {u"a < b & \"c\" 'd'", "<p>a &lt; b &amp; &quot;c&quot; 'd'</p>"},
+        {u"# T\n\npara", "<h1>T</h1>\n<p>para</p>"},
+        {u"*a* **b** ***c*** `x<y` \\*",
+         "<p><em>a</em> <strong>b</strong> <strong><em>c</em></strong> <code>x&lt;y</code> *</p>"},
+        {u"[t](http://e.com/?a=1&b=2)", "<p><a href=\"http://e.com/?a=1&amp;b=2\">t</a></p>"},
+        {u"![alt](p.png) ![[pic.png]]",
+         "<p><img src=\"p.png\" alt=\"alt\"> <img src=\"pic.png\" alt=\"pic.png\"></p>"},
+        {u"[[Name|id]] and $x$", "<p>Name and $x$</p>"},
+        {u"---", "<hr>"},
+        {u"> > a\n> b", "<blockquote>a\nb</blockquote>"},
+        {u"$$\nx<y\n$$\n", "<pre>$$\nx&lt;y\n$$</pre>"},
+        {u"```demo\nx<1\n```", "<pre><code class=\"language-demo\">x&lt;1</code></pre>"},
+        {u"```\na\nb", "<p>```\na\nb</p>"},
+        {u"| a | b |\n|---|:-:|\n| *1* | 2 |",
+         "<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody><tr><td>*1*</td><td>2</td></tr></tbody></"
+         "table>"},
+        {u"- [x] done\n- [ ] open",
+         "<ul>\n<li><input type=\"checkbox\" checked disabled> done</li>\n<li><input type=\"checkbox\" "
+         "disabled> open</li>\n</ul>"},
+        {u"- a\n  - b\n- c", "<ul>\n<li>a\n<ul>\n<li>b</li>\n</ul>\n</li>\n<li>c</li>\n</ul>"},
+        {u"- a\n1. b", "<ul>\n<li>a</li>\n</ul>\n<ol>\n<li>b</li>\n</ol>"},
+        {u"~~s~~ ==h==", "<p><del>s</del> <mark>h</mark></p>"},
+        {u":::\nline one\nline two\n:::", "<blockquote>line one<br>\nline two</blockquote>"},
+        {u"@color(red){x *y*}", "<p><span style=\"color:red\">x <em>y</em></span></p>"},
+        {u"@font(size: 18){big}", "<p><span style=\"font-size:18.0px\">big</span></p>"},
+        {u"see www.example.com, then",
+         "<p>see <a href=\"http://www.example.com\">www.example.com</a>, then</p>"},
+        {u"[go to https://a.org](u)", "<p><a href=\"u\">go to https://a.org</a></p>"},
+        {u"[x](javascript:alert(1))", "<p>[x](javascript:alert(1))</p>"},
+        {u"![x](JaVaScRiPt:alert(1))", "<p>![x](JaVaScRiPt:alert(1))</p>"},
+        {u"[x]( data:text/html,hi)", "<p>[x]( data:text/html,hi)</p>"},
+        {u"![[vbscript:run]]", "<p>![[vbscript:run]]</p>"},
+        {u"@color(\"red;background:url(x)\"){x}",
+         "<p><span style=\"color:red;background:url(x)\">x</span></p>"},
+        {u"@color(\"a'><b\"){x}", "<p><span style=\"color:a'&gt;&lt;b\">x</span></p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render(c.markdown), c.html) << QString::fromUtf16(c.markdown).toStdString();
+}
+
+TEST(HtmlOut, UnconfiguredConstructsStaySource) {
+    EXPECT_EQ(render(u"~~s~~ @color(red){x}", false), "<p>~~s~~ @color(red){x}</p>");
+    EXPECT_EQ(render(u"| a |\n|---|", false),
+              "<table><thead><tr><th>a</th></tr></thead><tbody></tbody></table>");
+}
+
+TEST(HtmlOut, LinkDetector) {
+    struct Case {
+        const char16_t* text;
+        std::vector<LinkMatch> links;
+    };
+    const Case cases[] = {
+        {u"go https://a.org/x.", {{{3, 15}, "https://a.org/x"}}},
+        {u"(see http://a.org/f(x))", {{{5, 17}, "http://a.org/f(x)"}}},
+        {u"ftp://h/f mailto:me@x.org", {{{0, 9}, "ftp://h/f"}, {{10, 15}, "mailto:me@x.org"}}},
+        {u"mail bob.smith@mail.example.com now", {{{5, 26}, "mailto:bob.smith@mail.example.com"}}},
+        {u"www.a.org", {{{0, 9}, "http://www.a.org"}}},
+        {u"file:///etc/passwd tel:123 javascript:x abc.def", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkDetector::matches(QString::fromUtf16(c.text)), c.links)
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+}  // namespace
+}  // namespace tessaline

@@ -1,0 +1,153 @@
+// Incremental parse: random edit scripts must give the blocks and tokens of a full parse, on the fast path
+// (with the edit) and the general path (without it).
+#include "support.hpp"
+
+#include "tessaline/document_parse_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tessaline {
+namespace {
+
+using test::dumpBlocks;
+using test::dumpTokens;
+
+TEST(MarkdownIncremental, TextChangeBetween) {
+    EXPECT_EQ(TextChange::between(unitsOf(u"abc"), unitsOf(u"abXc")), (TextChange{2, 2, 3, 1}));
+    EXPECT_EQ(TextChange::between(unitsOf(u"aaa"), unitsOf(u"aa")), (TextChange{2, 3, 2, -1}));
+    EXPECT_EQ(TextChange::between(unitsOf(u"same"), unitsOf(u"same")), std::nullopt);
+}
+
+TEST(MarkdownIncremental, FenceSyntaxNearTheChange) {
+    const auto units = [](const char16_t* s) { return unitsOf(QString::fromUtf16(s)); };
+    EXPECT_TRUE(incremental::touchesFenceSyntax(units(u"ab ``` cd"), 0, 0, {}));
+    EXPECT_TRUE(incremental::touchesFenceSyntax(units(u"x\nab $$ cd"), 3, 3, {}));
+    EXPECT_FALSE(incremental::touchesFenceSyntax(units(u"```\nplainer\n```"), 7, 7, {}));
+    EXPECT_TRUE(incremental::touchesFenceSyntax(units(u"```\nplain\n```"), 6, 6, {}));  // widened by three
+    EXPECT_TRUE(incremental::touchesFenceSyntax(units(u"ab\n::: c"), 4, 4, {QStringLiteral(":::")}));
+    EXPECT_TRUE(incremental::touchesFenceSyntax(unitsOf(QString(10000, u'x')), 5000, 5001, {}));
+    EXPECT_FALSE(incremental::touchesFenceSyntax(unitsOf(QString(4000, u'x')), 2000, 2001, {}));
+}
+
+TEST(MarkdownIncremental, UpdateKeepsOrDropsItsState) {
+    const ExtensionRegistry reg = ExtensionRegistry::empty();
+    DocumentParseState state;
+    const QString a = QStringLiteral("one *a*\n\ntwo\n\nthree\n");
+    const auto first = state.update(a, std::nullopt, reg);
+    EXPECT_TRUE(state.isValid());
+    EXPECT_EQ(state.update(a, std::nullopt, reg), first);
+
+    QString b = a;
+    b.insert(11, u'X');  // inside "two"
+    state.update(b, TextEdit{{11, 1}, 1}, reg);
+    EXPECT_TRUE(state.lastUpdateWasIncremental());
+    EXPECT_EQ(dumpBlocks(state.blocks()), dumpBlocks(Block::parse(b, reg)));
+
+    // A claimed change that does not match the stored length takes the general path and still agrees.
+    QString c = b;
+    c.insert(0, u'Y');
+    EXPECT_EQ(dumpTokens(state.update(c, TextEdit{{0, 1}, 5}, reg)),
+              dumpTokens(MarkdownToken::tokens(Block::parse(c, reg), c, reg)));
+
+    state.invalidate();
+    EXPECT_FALSE(state.isValid());
+    state.update(c + u'Z', TextEdit{{c.size(), 1}, 1}, reg);
+    EXPECT_FALSE(state.lastUpdateWasIncremental());
+
+    state.update(c + QStringLiteral("ZZ"), TextEdit{{c.size() + 1, 1}, 1}, test::builtinRegistry());
+    EXPECT_FALSE(state.lastUpdateWasIncremental());  // another fingerprint
+}
+
+TEST(MarkdownIncremental, DeletingTheBlankBetweenParagraphsJoinsThem) {
+    const ExtensionRegistry reg = ExtensionRegistry::empty();
+    DocumentParseState state;
+    const QString before = QStringLiteral("alpha\n\nbeta\n");
+    state.update(before, std::nullopt, reg);
+    const QString after = QStringLiteral("alpha\nbeta\n");
+    state.update(after, TextEdit{{6, 0}, -1}, reg);
+    EXPECT_EQ(dumpBlocks(state.blocks()), "paragraph[0,11)");
+}
+
+// One random edit of the text: an insertion of a fragment that Markdown cares about, or a deletion.
+struct EditScript {
+    std::mt19937 rng;
+    explicit EditScript(unsigned seed) : rng(seed) {}
+
+    qsizetype pick(qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n)(rng); }
+
+    TextEdit apply(QString& text) {
+        static const char16_t* fragments[] = {
+            u"a",   u"word ",  u" ",  u"\n", u"\n\n",    u"*",    u"**",     u"_",     u"`",
+            u"```", u"$",      u"$$", u"# ", u"> ",      u"- ",   u"1. ",    u"| a |", u"|---|\n",
+            u":::", u"[x](u)", u"~~", u"==", u"[[n|i]]", u"\r\n", u"- [ ] ", u"\\",    u"@color(red){x}",
+        };
+        const qsizetype at = pick(text.size());
+        const int choice = int(pick(99));
+        if (choice < 35 && !text.isEmpty()) {
+            const qsizetype len =
+                std::min<qsizetype>(pick(6) + 1, text.size() - std::min(at, text.size() - 1));
+            const qsizetype from = std::min(at, text.size() - len);
+            text.remove(from, len);
+            return {{from, 0}, -len};
+        }
+        if (choice == 99) {
+            const QString longLine(4100 + pick(200), u'x');
+            text.insert(at, longLine);
+            return {{at, longLine.size()}, longLine.size()};
+        }
+        if (choice > 90 && !text.isEmpty()) {
+            // A replacement: some units out, a fragment in.
+            const qsizetype len = std::min<qsizetype>(pick(3) + 1, text.size() - at);
+            const QString in = QString::fromUtf16(fragments[pick(std::size(fragments) - 1)]);
+            text.replace(at, len, in);
+            return {{at, in.size()}, in.size() - len};
+        }
+        const QString in = QString::fromUtf16(fragments[pick(std::size(fragments) - 1)]);
+        text.insert(at, in);
+        return {{at, in.size()}, in.size()};
+    }
+};
+
+void runScript(unsigned seed, bool withEdits, int edits) {
+    const ExtensionRegistry reg = test::directiveRegistry();
+    EditScript script(seed);
+    QString text =
+        QStringLiteral("# Title\n\nSome *text* and `code`.\n\n- item\n- [x] done\n\n| a |\n|---|\n| 1 |\n");
+    DocumentParseState state;
+    state.update(text, std::nullopt, reg);
+    int incrementalUpdates = 0;
+    for (int i = 0; i < edits; ++i) {
+        const TextEdit edit = script.apply(text);
+        if (text.size() > 12000) text.truncate(2000);  // keep the document small; the state sees a mismatch
+        const auto tokens = state.update(text, withEdits ? std::optional<TextEdit>(edit) : std::nullopt, reg);
+        incrementalUpdates += state.lastUpdateWasIncremental() ? 1 : 0;
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << "seed " << seed << " edit " << i;
+        ASSERT_EQ(dumpTokens(tokens), dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+            << "seed " << seed << " edit " << i;
+    }
+    EXPECT_GT(incrementalUpdates, edits / 4);
+}
+
+TEST(MarkdownIncremental, RandomEditsMatchTheFullParseOnTheFastPath) {
+    for (unsigned seed : {1u, 2u}) runScript(seed, true, 2500);
+}
+
+TEST(MarkdownIncremental, RandomEditsMatchTheFullParseOnTheGeneralPath) {
+    for (unsigned seed : {3u, 4u}) runScript(seed, false, 2500);
+}
+
+TEST(MarkdownIncremental, MemoisedTokensFollowTheText) {
+    const ExtensionRegistry reg = ExtensionRegistry::empty();
+    QString text = QStringLiteral("a *b*\n\nc\n");
+    for (int i = 0; i < 50; ++i) {
+        text.insert(text.size() / 2, i % 7 == 0 ? QStringLiteral("\n") : QStringLiteral("*x"));
+        EXPECT_EQ(dumpTokens(MarkdownToken::tokens(text, reg)),
+                  dumpTokens(MarkdownToken::tokens(Block::parse(text, reg), text, reg)));
+    }
+}
+
+}  // namespace
+}  // namespace tessaline
