@@ -106,9 +106,10 @@ MeetingSync::~MeetingSync() {
         shared_->flags.stop = true;
     }
     shared_->flags_cv.notify_all();
+    stop_watches(*shared_);
     shared_->uploader->stop();
     shared_->live->shutdown();
-    stop_watches(*shared_);
+    shared_->tear_down();
 }
 
 bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChannel channel,
