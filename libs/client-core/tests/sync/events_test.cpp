@@ -180,9 +180,9 @@ TEST(SyncEventsBackOff, DoublesFromTwoSecondsUpToTheCap) {
     };
     for (const auto& [failures, wait] : cases) {
         SCOPED_TRACE(failures);
-        EXPECT_EQ(worker::reconnect_wait(failures, 300s), wait);
+        EXPECT_EQ(worker::backoff(failures, 300s), wait);
     }
-    EXPECT_EQ(worker::reconnect_wait(1, 3s), 3s);
+    EXPECT_EQ(worker::backoff(1, 3s), 3s);
 }
 
 // A clock that moves only when the test lets a wait pass; it knows the deadline a thread waits for.

@@ -1404,6 +1404,24 @@ TEST_F(SyncReminderPass, GivesUpOnAnItemAtItsFifthFailure) {
     EXPECT_EQ(list_row("l1"), "Work|verde|3|0|synced");
 }
 
+// An acceptance that comes without its reminder is never sent as a dismissal, nor as anything else: it
+// stays decided, waiting for the store to settle it.
+TEST_F(SyncReminderPass, AnAcceptanceWithoutItsReminderIsLeftPending) {
+    suggestion("accept");
+    api().dismiss_suggestion = always<api::SuggestionOutcome>(api::Dismissed{});
+    api().accept_suggestion = always<api::SuggestionOutcome>(api::Closed{});
+    const client_core::reminders::PendingDecision accepted{
+        client_core::reminders::PendingDecision::Kind::Accept, "s1", std::nullopt};
+
+    ASSERT_TRUE(worker::send_suggestion_decision(shared(), session, accepted));
+    EXPECT_TRUE(api().calls().empty());
+    EXPECT_EQ(pass_logs(), std::vector<std::string>{"warn accepted suggestion has no reminder to send; left "
+                                                    "pending  suggestion_id=\"s1\""});
+    EXPECT_EQ(suggestion_row(), "pending|accept|r5");
+    EXPECT_EQ(failures("s1"), 0u);
+    EXPECT_TRUE(listener().calls().empty());
+}
+
 // Sections run in their order, items in id order, each section's items read when it starts.
 TEST_F(SyncReminderPass, SendsEverySectionInOrder) {
     list("l2", std::nullopt);

@@ -306,7 +306,7 @@ TEST_F(SyncLoop, ASessionTheAudioChannelFoundEndedPausesTheLoopUntilASessionIsSe
                                         "status_changed Available"}));
 }
 
-TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
+TEST_F(SyncLoop, ACycleUnderWayWhenTornDownStopsWithItsCallAndReportsNothing) {
     std::promise<void> entered;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -328,11 +328,9 @@ TEST_F(SyncLoop, ACycleUnderWayWhenTornDownRunsToItsEnd) {
         ASSERT_TRUE(worker_state->flags_cv.wait_for(lock, 10s, [&] { return worker_state->loop.ended; }));
         EXPECT_EQ(worker_state->loop.waits, 2u);  // the first pause, then the wait that saw the stop
     }
-    auto calls = core_->calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("health")), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("reminder_changes 0")),
-              1);  // the cycle went on
-    EXPECT_EQ(listener().calls(), std::vector<std::string>{"status_changed Available"});
+    EXPECT_EQ(core_->calls(), std::vector<std::string>{"health"});  // the health answer was dropped
+    EXPECT_TRUE(listener().calls().empty());
+    EXPECT_EQ(logged("sync cycle interrupted by a session change").size(), 1u);
 }
 
 TEST_F(SyncLoop, WhatEscapesACycleEndsOnlyTheThread) {
@@ -404,6 +402,7 @@ class CallingBackListener final : public worker::RemoteStatusListener {
             during = sync->shared()->current_status();
             started = sync->start_meeting(kM1, at_ms(1'700'000'000'000), kTeam);
         }
+        finished.push_back(status);
     }
     void meetings_changed(const std::vector<std::string>&) override {}
     void notes_conflicted(const std::string&, const std::optional<std::string>&,
@@ -417,26 +416,34 @@ class CallingBackListener final : public worker::RemoteStatusListener {
     void reminders_changed(const std::vector<std::string>&) override {}
 
     worker::MeetingSync* sync = nullptr;
-    std::vector<RemoteStatus> seen;
+    std::vector<RemoteStatus> seen;      // as each call begins
+    std::vector<RemoteStatus> finished;  // as each call returns
     std::optional<RemoteStatus> during;
     std::optional<RemoteStatus> started;
 };
 
-TEST_F(SyncWorker, AListenerMayCallBackWhileItHearsAStatus) {
-    begin_meeting(kM1);
-    core_->start = [](const api::Session&, const std::string&, std::int64_t, const std::string&,
-                      std::optional<std::int16_t>) -> api::Outcome<bool> { return false; };
-    auto calling_back = std::make_shared<CallingBackListener>();
-    worker::SyncOptions options;
-    options.timing = shared().timing;
-    options.api = core_;
-    options.spawn_worker = false;
-    sync_ = std::make_unique<worker::MeetingSync>(shared().store, "http://127.0.0.1:9", calling_back, nullptr,
-                                                  nullptr, client_core::live::LiveSource::cloud(), kUntitled,
-                                                  options);
-    calling_back->sync = sync_.get();
-    sync_->set_session(session);
+class SyncCallingBack : public SyncLoop {
+  protected:
+    void SetUp() override {
+        SyncLoop::SetUp();
+        begin_meeting(kM1);
+        core_->start = [](const api::Session&, const std::string&, std::int64_t, const std::string&,
+                          std::optional<std::int16_t>) -> api::Outcome<bool> { return false; };
+        worker::SyncOptions options;
+        options.timing = shared().timing;
+        options.api = core_;
+        options.spawn_worker = false;
+        sync_ = std::make_unique<worker::MeetingSync>(
+            shared().store, "http://127.0.0.1:9", calling_back, nullptr, nullptr,
+            client_core::live::LiveSource::cloud(), kUntitled, options);
+        calling_back->sync = sync_.get();
+        sync_->set_session(session);
+    }
 
+    std::shared_ptr<CallingBackListener> calling_back = std::make_shared<CallingBackListener>();
+};
+
+TEST_F(SyncCallingBack, AListenerMayCallBackWhileItHearsAStatus) {
     auto reported =
         std::async(std::launch::async, [&] { return state().report_status(RemoteStatus::Unavailable); });
     ASSERT_EQ(reported.wait_for(30s), std::future_status::ready) << "the status lock deadlocked";
@@ -446,6 +453,14 @@ TEST_F(SyncWorker, AListenerMayCallBackWhileItHearsAStatus) {
     EXPECT_EQ(calling_back->seen,
               (std::vector<RemoteStatus>{RemoteStatus::Unavailable, RemoteStatus::Available}));
     EXPECT_EQ(state().current_status(), RemoteStatus::Available);
+}
+
+// The change made by the listener's own call is heard after the one it was hearing, not inside it.
+TEST_F(SyncCallingBack, TheLastStatusAListenerHearsIsTheOneInForce) {
+    EXPECT_EQ(state().report_status(RemoteStatus::Unavailable), RemoteStatus::Unavailable);
+    EXPECT_EQ(calling_back->finished,
+              (std::vector<RemoteStatus>{RemoteStatus::Unavailable, RemoteStatus::Available}));
+    EXPECT_EQ(calling_back->finished.back(), state().current_status());
 }
 
 // ----- Texts and conversions -----

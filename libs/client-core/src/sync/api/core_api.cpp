@@ -77,6 +77,10 @@ EventStream::EventStream(EventStream&&) noexcept = default;
 EventStream& EventStream::operator=(EventStream&&) noexcept = default;
 EventStream::~EventStream() = default;
 
+void EventStream::interrupt() {
+    if (source_) source_->interrupt();
+}
+
 bool EventStream::fill() {
     if (ended_ || failed_) return false;
     std::optional<std::size_t> got = source_->read(buffer_.get(), kBufferSize);

@@ -240,7 +240,7 @@ using MoveOutcome = std::variant<MoveAccepted, Dismissed, Closed>;
 
 // A meeting's server-sent event stream: the answer body behind a read buffer of 8,192 bytes. It ends
 // when the server closes it or a read fails (the read limit of 45 s without a byte included); dropping
-// it ends the request. Belongs to the thread that opened it.
+// it ends the request. Belongs to the thread that opened it, but for interrupt().
 class EventStream {
   public:
     class Source {
@@ -248,6 +248,9 @@ class EventStream {
         virtual ~Source() = default;
         // Up to `capacity` bytes into `out`; 0 at the end; none when the read failed.
         virtual std::optional<std::size_t> read(char* out, std::size_t capacity) = 0;
+        // Called from another thread while one reads: ends that read, and every later one, as failed.
+        // Must not block. A source that cannot be interrupted ignores it.
+        virtual void interrupt() {}
     };
 
     static constexpr std::size_t kBufferSize = 8'192;
@@ -258,6 +261,9 @@ class EventStream {
     EventStream(EventStream&&) noexcept;
     EventStream& operator=(EventStream&&) noexcept;
     ~EventStream();
+
+    // The one call that another thread may make: ends a read under way (see Source::interrupt).
+    void interrupt();
 
     // Raw bytes: what the buffer holds, else one read of the source. 0 at the end; none on failure.
     std::optional<std::size_t> read(char* out, std::size_t capacity);

@@ -1,20 +1,36 @@
-// The stop flag of one followed meeting event stream.
+// The stop flag of one followed meeting event stream, which also interrupts the stream being read.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace client_core::sync::events {
 
 class Watch {
   public:
+    // Stops the follower: its waits end, and a stream it reads is interrupted.
     void stop() {
         {
             std::lock_guard lock(mutex_);
             stopped_ = true;
+            // Under the lock: end_reading cannot return, and the stream cannot go, meanwhile.
+            if (interrupt_) interrupt_();
         }
         cv_.notify_all();
+    }
+    // While the follower reads a stream: `interrupt` (which must not block) ends that read from the
+    // stopping thread. False, and nothing kept, when already stopped.
+    bool begin_reading(std::function<void()> interrupt) {
+        std::lock_guard lock(mutex_);
+        if (stopped_) return false;
+        interrupt_ = std::move(interrupt);
+        return true;
+    }
+    void end_reading() {
+        std::lock_guard lock(mutex_);
+        interrupt_ = nullptr;
     }
     bool stopped() const {
         std::lock_guard lock(mutex_);
@@ -37,6 +53,7 @@ class Watch {
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool stopped_ = false;
+    std::function<void()> interrupt_;
 };
 
 }  // namespace client_core::sync::events

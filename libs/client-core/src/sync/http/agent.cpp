@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -347,6 +348,10 @@ class Exchange {
     }
 
     utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity) {
+        if (interrupted_.load()) {
+            failed_ = true;
+            abandoned_ = true;
+        }
         if (failed_) return utils::Err{ReadError::Failed};
         last_progress_ = Clock::now();
         for (;;) {
@@ -373,9 +378,16 @@ class Exchange {
             if (!drive([this] { return pos_ < buffer_.size(); })) {
                 failed_ = true;
                 abandoned_ = true;
-                return utils::Err{ReadError::TimedOut};
+                return utils::Err{interrupted_.load() ? ReadError::Failed : ReadError::TimedOut};
             }
         }
+    }
+
+    // From another thread: wakes a wait on the connection, and the read under way and every later one
+    // fail.
+    void interrupt() {
+        interrupted_.store(true);
+        curl_multi_wakeup(channel_->multi);
     }
 
   private:
@@ -393,6 +405,7 @@ class Exchange {
     bool drive(Ready ready) {
         for (;;) {
             if (ready() || done_) return true;
+            if (interrupted_.load()) return false;
             int running = 0;
             if (curl_multi_perform(channel_->multi, &running) != CURLM_OK) {
                 done_ = true;
@@ -407,6 +420,7 @@ class Exchange {
                 }
             }
             if (ready() || done_) return true;
+            if (interrupted_.load()) return false;
             auto now = Clock::now();
             auto limit = wait_limit();
             if (now >= limit) return false;
@@ -504,6 +518,7 @@ class Exchange {
     std::size_t drained_ = 0;
     bool failed_ = false;
     bool abandoned_ = false;
+    std::atomic<bool> interrupted_{false};  // set by interrupt() on another thread
 
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
@@ -536,6 +551,9 @@ void Answer::discard() {
 }
 utils::Result<std::size_t, ReadError> Answer::read_some(char* out, std::size_t capacity) {
     return exchange_->read_some(out, capacity);
+}
+void Answer::interrupt() {
+    exchange_->interrupt();
 }
 
 Agent::Agent(AgentOptions options) : options_(std::move(options)) {

@@ -100,6 +100,8 @@ class Answer {
     // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
     // read limit. Answers 0 at the end of the body.
     utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity);
+    // From another thread: a read under way returns Failed at once, and so does every later read.
+    void interrupt();
 
   private:
     friend class Agent;

@@ -23,6 +23,7 @@ class AnswerSource final : public api::EventStream::Source {
         if (!n.ok()) return std::nullopt;
         return *n;
     }
+    void interrupt() override { answer_.interrupt(); }
 
   private:
     Answer answer_;

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace client_core::sync::worker {
@@ -27,9 +28,10 @@ class Follower {
 
     // Returns when following is over.
     void run() {
+        Shared::Work work(shared_);
         std::uint32_t failures = 0;
         for (;;) {
-            if (watch_.stopped()) return;
+            if (watch_.stopped() || shared_.is_torn_down()) return;
             const std::optional<Session> held = shared_.live_session();
             if (!held) return;
 
@@ -38,7 +40,7 @@ class Follower {
             if (!opened) {
                 const CoreApiError& error = opened.error();
                 if (ends_following(error)) return;
-                const auto wait = reconnect_wait(failures, shared_.timing.backoff_cap);
+                const auto wait = backoff(failures, shared_.timing.backoff_cap);
                 const auto deadline = shared_.timing.clock->now() + wait;
                 if (failures < std::numeric_limits<std::uint32_t>::max()) ++failures;
                 logging::warn(kLogTarget, "meeting events stream failed; retrying",
@@ -46,7 +48,7 @@ class Follower {
                                {"error", api::debug_text(error)},
                                {"failures", failures},
                                {"wait_secs", static_cast<std::uint64_t>(wait / 1s)}});
-                if (watch_.wait_until(*shared_.timing.clock, deadline)) return;
+                if (stopped_by(deadline)) return;
                 continue;
             }
 
@@ -55,16 +57,33 @@ class Follower {
             if (!read(*opened, *held)) return;
 
             const auto deadline = shared_.timing.clock->now() + shared_.timing.events_reopen;
-            if (watch_.wait_until(*shared_.timing.clock, deadline)) return;
+            if (stopped_by(deadline)) return;
         }
     }
 
   private:
-    // Reads the stream to its end; false when following is to end.
+    // Waits outside the Work scope; true when the watch stopped meanwhile.
+    bool stopped_by(utils::SteadyClock::time_point deadline) {
+        Shared::Outside outside(shared_);
+        return watch_.wait_until(*shared_.timing.clock, deadline);
+    }
+
+    // Reads the stream to its end; false when following is to end. Each read runs outside the Work
+    // scope, and stopping the watch interrupts it.
     bool read(api::EventStream& stream, const Session& held) {
+        if (!watch_.begin_reading([&stream] { stream.interrupt(); })) return false;
+        struct EndReading {
+            events::Watch& watch;
+            ~EndReading() { watch.end_reading(); }
+        } end_reading{watch_};
+
         EventParser parser;
         std::string line;
-        while (stream.read_line(line) == api::EventStream::Next::Line) {
+        const auto next_line = [&] {
+            Shared::Outside outside(shared_);
+            return stream.read_line(line);
+        };
+        while (next_line() == api::EventStream::Next::Line) {
             auto fed = parser.feed(line);
             switch (fed.kind) {
                 case EventParser::Fed::Kind::Nothing:
@@ -115,14 +134,6 @@ void leave(Shared& shared, const std::string& meeting_id, const std::shared_ptr<
 }
 
 }  // namespace
-
-std::chrono::milliseconds reconnect_wait(std::uint32_t failures, std::chrono::milliseconds cap) {
-    if (failures >= 63) return cap;
-    const std::uint64_t secs = std::uint64_t{2} << failures;
-    const auto cap_secs = static_cast<std::uint64_t>(cap / 1s);
-    if (secs >= cap_secs) return cap;
-    return std::chrono::seconds(secs);
-}
 
 bool on_transcript_event(Shared& shared, const Session& held, const std::string& meeting_id) {
     auto got = shared.checked_call(

@@ -23,19 +23,7 @@ std::optional<CycleOutcome> check_health(Shared& shared, const Session& session)
 
     auto checked = shared.checked_call(
         session, [](const CoreApi& api, const Session& s) { return api.check_session(s); });
-    if (!checked) {
-        switch (checked.error().kind()) {
-            case CoreApiError::Kind::Unreachable:
-                return CycleOutcome::unavailable();
-            case CoreApiError::Kind::Unauthorized:
-                return CycleOutcome::session_ended(checked.error().reason());
-            case CoreApiError::Kind::SessionChanged:
-                return CycleOutcome::interrupted();
-            case CoreApiError::Kind::Conflict:
-            case CoreApiError::Kind::Rejected:
-                break;
-        }
-    }
+    if (!checked) return ends_cycle(checked.error());
     return std::nullopt;
 }
 

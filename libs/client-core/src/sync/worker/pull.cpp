@@ -17,11 +17,6 @@ using Kind = CoreApiError::Kind;
 // Closed transcripts and AI notes are fetched for this long after a meeting's end.
 constexpr std::int64_t kFetchWindowMs = 86'400'000;
 
-bool hands_up(const CoreApiError& error) {
-    return error.kind() == Kind::Unreachable || error.kind() == Kind::Unauthorized ||
-           error.kind() == Kind::SessionChanged;
-}
-
 std::int64_t now_ms(const Shared& shared) {
     return std::max<std::int64_t>(shared.timing.wall_clock(), 0);
 }
@@ -83,7 +78,7 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         session, [&](const CoreApi& api, const Session& s) { return api.list_meetings(s); });
     if (!listing) {
         const CoreApiError& error = listing.error();
-        if (hands_up(error)) return utils::Err{error};
+        if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
         logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
         return {};
     }
@@ -113,7 +108,7 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         if (!transcript) {
             const CoreApiError& error = transcript.error();
             if (error.kind() == Kind::SessionChanged) return utils::Err{error};
-            if (hands_up(error)) {
+            if (hands_up_server_errors_and_session_changes(error)) {
                 report_meetings_changed(shared, restored);
                 return utils::Err{error};
             }
@@ -171,7 +166,7 @@ StepResult fetch_closed_transcripts(Shared& shared, const Session& session) {
             session, [&](const CoreApi& api, const Session& s) { return api.transcript(s, id); });
         if (!transcript) {
             const CoreApiError& error = transcript.error();
-            if (hands_up(error)) return utils::Err{error};
+            if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
             logging::warn(kLogTarget, "could not fetch the closed transcript",
                           {{"meeting_id", id}, {"error", api::debug_text(error)}});
             continue;
@@ -195,7 +190,7 @@ StepResult fetch_enhanced_notes(Shared& shared, const Session& session) {
             session, [&](const CoreApi& api, const Session& s) { return api.enhanced_notes(s, id); });
         if (!note) {
             const CoreApiError& error = note.error();
-            if (hands_up(error)) return utils::Err{error};
+            if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
             logging::warn(kLogTarget, "could not fetch enhanced notes",
                           {{"meeting_id", id}, {"error", api::debug_text(error)}});
             shared.record_failure(Table::EnhancedFetch, "meeting", id);

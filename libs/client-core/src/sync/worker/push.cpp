@@ -8,10 +8,6 @@ namespace {
 
 using Kind = CoreApiError::Kind;
 
-bool hands_up(const CoreApiError& error) {
-    return error.kind() == Kind::Unreachable || error.kind() == Kind::Unauthorized;
-}
-
 // The answer of a notes or AI-note send that needs no more than the version it was stored on.
 void notes_taken(Shared& shared, const meetings::NotesToSend& item, std::int64_t version) {
     (void)shared.store->notes_sent(item.id, item.notes_updated_at_ms, item.notes_version, version);
@@ -59,7 +55,7 @@ StepResult push_notes(Shared& shared, const Session& session) {
             logging::warn(kLogTarget, "could not send notes",
                           {{"meeting_id", item.id}, {"error", api::debug_text(error)}});
             shared.record_failure(Table::Notes, "meeting", item.id);
-            if (hands_up(error)) return utils::Err{error};
+            if (hands_up_server_errors(error)) return utils::Err{error};
             continue;
         }
 
@@ -107,7 +103,7 @@ StepResult push_enhanced_edit(Shared& shared, const Session& session,
         logging::warn(kLogTarget, "could not send the enhanced edit",
                       {{"meeting_id", edit.id}, {"error", api::debug_text(error)}});
         shared.record_failure(Table::EnhancedEdits, "meeting", edit.id);
-        if (hands_up(error)) return utils::Err{error};
+        if (hands_up_server_errors(error)) return utils::Err{error};
         return {};
     }
 
@@ -182,7 +178,7 @@ StepResult push_placements(Shared& shared, const Session& session) {
             shared.placements_table.remove(item.id);
             (void)shared.store->placement_sent(item.id, sent, std::nullopt);
         }
-        if (hands_up(error)) {
+        if (hands_up_server_errors(error)) {
             result = utils::Err{error};
             break;
         }

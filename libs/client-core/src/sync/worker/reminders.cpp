@@ -69,6 +69,7 @@ constexpr Section kMoves{"move_suggestion_id", "move suggestion", "could not sen
 
 constexpr std::string_view kOtherDecision = "the core api answered another decision";
 constexpr std::string_view kGoneList = "could not take a reminder out of a gone list";
+constexpr std::string_view kNoReminder = "accepted suggestion has no reminder to send; left pending";
 
 class Pass {
   public:
@@ -96,13 +97,19 @@ class Pass {
                          [&](const PendingMoveDecision& decision) { return send_move_decision(decision); });
         }
         if (!stop) stop = pull();
+        return finish(stop);
+    }
 
+    // One suggestion decision alone.
+    StepResult decide(const PendingDecision& decision) { return finish(send_decision(decision)); }
+
+  private:
+    StepResult finish(const Stop& stop) {
         if (changed_ && shared_.listener) shared_.listener->reminders_changed(suggested_meetings_);
         if (stop) return utils::Err{*stop};
         return {};
     }
 
-  private:
     template <typename Item>
     static const std::string& id_of(const Item& item) {
         if constexpr (std::is_same_v<Item, PendingList> || std::is_same_v<Item, PendingReminder> ||
@@ -129,7 +136,7 @@ class Pass {
         if (error.kind() == Kind::SessionChanged) return error;
         warn(section.send_failed, {{std::string(section.id_field), id}, {"error", api::debug_text(error)}});
         shared_.record_failure(Table::Reminders, section.kind, id);
-        if (error.kind() == Kind::Unreachable || error.kind() == Kind::Unauthorized) return error;
+        if (hands_up_server_errors(error)) return error;
         return {};
     }
 
@@ -252,7 +259,12 @@ class Pass {
     Stop send_decision(const PendingDecision& decision) {
         const Section& s = kDecisions;
         const std::string& id = decision.suggestion_id;
-        const bool accepting = decision.kind == PendingDecision::Kind::Accept && decision.reminder;
+        const bool accepting = decision.kind == PendingDecision::Kind::Accept;
+        if (accepting && !decision.reminder) {
+            // Never sent as the opposite decision: it waits until the store settles it.
+            warn(kNoReminder, {{"suggestion_id", id}});
+            return {};
+        }
         std::optional<api::SuggestionAcceptBody> body;
         if (accepting) {
             const auto& r = *decision.reminder;
@@ -445,6 +457,10 @@ class Pass {
 
 StepResult sync_reminders(Shared& shared, const Session& session) {
     return Pass(shared, session).run();
+}
+
+StepResult send_suggestion_decision(Shared& shared, const Session& session, const PendingDecision& decision) {
+    return Pass(shared, session).decide(decision);
 }
 
 }  // namespace client_core::sync::worker

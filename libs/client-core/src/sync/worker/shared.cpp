@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <limits>
 
 namespace client_core::sync::worker {
@@ -12,13 +13,11 @@ namespace {
 
 using Level = logging::Level;
 
-// The shared states whose status lock this thread holds while it runs their listener's status_changed,
-// so that a listener that calls back into that status on the same thread reads and reports without
-// locking it again.
-thread_local std::vector<const Shared*> reporting_on;
+// The Work scopes this thread is in, innermost last: the shared state of each.
+thread_local std::vector<const Shared*> working_on;
 
-bool reporting(const Shared* shared) {
-    return std::find(reporting_on.begin(), reporting_on.end(), shared) != reporting_on.end();
+std::size_t scopes_here(const Shared* shared) {
+    return static_cast<std::size_t>(std::count(working_on.begin(), working_on.end(), shared));
 }
 
 // The status a cycle's outcome reports; none for Interrupted.
@@ -38,33 +37,6 @@ std::optional<RemoteStatus> status_of(const CycleOutcome& outcome) {
     return std::nullopt;
 }
 
-// How a pass's result bears on the cycle: none to go on, else the cycle's end.
-std::optional<CycleOutcome> cycle_end(const StepResult& result) {
-    if (result.ok()) return std::nullopt;
-    switch (result.error().kind()) {
-        case CoreApiError::Kind::Conflict:
-        case CoreApiError::Kind::Rejected:
-            return std::nullopt;
-        case CoreApiError::Kind::Unreachable:
-            return CycleOutcome::unavailable();
-        case CoreApiError::Kind::Unauthorized:
-            return CycleOutcome::session_ended(result.error().reason());
-        case CoreApiError::Kind::SessionChanged:
-            return CycleOutcome::interrupted();
-    }
-    return std::nullopt;
-}
-
-// The wait after `failures` failed cycles in a row (the newest included): min(2^failures s, cap).
-std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::milliseconds cap) {
-    // 2 << n for n up to 62 fits in 64 bits; larger shifts are far above any cap.
-    if (previous_failures >= 63) return cap;
-    const std::uint64_t secs = std::uint64_t{2} << previous_failures;
-    const auto cap_secs = static_cast<std::uint64_t>(cap.count()) / 1000;
-    if (secs >= cap_secs) return cap;
-    return std::chrono::seconds(static_cast<std::int64_t>(secs));
-}
-
 void log_paused(EndReason reason) {
     logging::debug(kLogTarget, "sync paused until a session is set",
                    {{"reason", std::string(api::debug_text(reason))}});
@@ -79,6 +51,44 @@ std::int64_t millis_of(const utils::Duration& span) {
 }
 
 }  // namespace
+
+bool hands_up_server_errors(const CoreApiError& error) {
+    return error.kind() == CoreApiError::Kind::Unreachable ||
+           error.kind() == CoreApiError::Kind::Unauthorized;
+}
+
+bool hands_up_server_errors_and_session_changes(const CoreApiError& error) {
+    return hands_up_server_errors(error) || error.kind() == CoreApiError::Kind::SessionChanged;
+}
+
+std::optional<CycleOutcome> ends_cycle(const CoreApiError& error) {
+    switch (error.kind()) {
+        case CoreApiError::Kind::Unreachable:
+            return CycleOutcome::unavailable();
+        case CoreApiError::Kind::Unauthorized:
+            return CycleOutcome::session_ended(error.reason());
+        case CoreApiError::Kind::SessionChanged:
+            return CycleOutcome::interrupted();
+        case CoreApiError::Kind::Conflict:
+        case CoreApiError::Kind::Rejected:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<CycleOutcome> ends_cycle(const StepResult& result) {
+    if (result.ok()) return std::nullopt;
+    return ends_cycle(result.error());
+}
+
+std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::milliseconds cap) {
+    // 2 << n for n up to 62 fits in 64 bits; larger shifts are far above any cap.
+    if (previous_failures >= 63) return cap;
+    const std::uint64_t secs = std::uint64_t{2} << previous_failures;
+    const auto cap_secs = static_cast<std::uint64_t>(cap.count()) / 1000;
+    if (secs >= cap_secs) return cap;
+    return std::chrono::seconds(static_cast<std::int64_t>(secs));
+}
 
 std::string_view status_text(RemoteStatus status) {
     switch (status) {
@@ -238,32 +248,43 @@ EndReason Shared::ended_reason() const {
 }
 
 RemoteStatus Shared::current_status() const {
-    if (reporting(this)) return status.value_or(RemoteStatus::Available);
     std::lock_guard lock(status_mutex);
     return status.value_or(RemoteStatus::Available);
 }
 
 RemoteStatus Shared::report_status(RemoteStatus next) {
-    // The listener hears each change once and in order because it runs under the status lock. A listener
-    // that calls back into MeetingSync from status_changed reaches this code again on the same thread:
-    // `reporting_on` tells it that the lock is already held here, so it neither locks again nor deadlocks.
-    std::unique_lock<std::mutex> lock;
-    if (!reporting(this)) lock = std::unique_lock(status_mutex);
-    if (status == RemoteStatus::Outdated) return RemoteStatus::Outdated;
-    if (status == next) return next;
-    const std::string previous = status ? std::string(status_text(*status)) : std::string("none");
-    logging::info(kLogTarget, "remote status changed",
-                  {{"previous", previous}, {"status", std::string(status_text(next))}});
-    status = next;
-    if (listener) {
-        reporting_on.push_back(this);
+    {
+        std::lock_guard lock(status_mutex);
+        if (status == RemoteStatus::Outdated) return RemoteStatus::Outdated;
+        if (status == next) return next;
+        const std::string previous = status ? std::string(status_text(*status)) : std::string("none");
+        logging::info(kLogTarget, "remote status changed",
+                      {{"previous", previous}, {"status", std::string(status_text(next))}});
+        status = next;
+        if (!listener) return next;
+        unheard.push_back(next);
+        // Whoever delivers now hears this one too, after the one it is hearing.
+        if (delivering) return next;
+        delivering = true;
+    }
+    for (;;) {
+        RemoteStatus heard;
+        {
+            std::lock_guard lock(status_mutex);
+            if (unheard.empty()) {
+                delivering = false;
+                break;
+            }
+            heard = unheard.front();
+            unheard.pop_front();
+        }
         try {
-            listener->status_changed(next);
+            listener->status_changed(heard);
         } catch (...) {
-            reporting_on.pop_back();
+            std::lock_guard lock(status_mutex);
+            delivering = false;
             throw;
         }
-        reporting_on.pop_back();
     }
     return next;
 }
@@ -300,6 +321,7 @@ bool Shared::given_up(Table which, const std::string& id) {
 }
 
 bool Shared::holds_session(const Session& held) const {
+    if (is_torn_down()) return false;
     std::optional<Session> live = live_session();
     return live && *live == held;
 }
@@ -310,6 +332,59 @@ void Shared::log_call(utils::SteadyClock::time_point started, const CoreApiError
     std::vector<logging::Field> fields{{"elapsed_ms", static_cast<std::int64_t>(elapsed.count())}};
     if (error) fields.emplace_back("error", api::debug_text(*error));
     logging::debug(kLogTarget, "core api call", std::move(fields));
+}
+
+// ----- The teardown fence -----
+
+Shared::Work::Work(Shared& shared) : shared_(shared) {
+    std::lock_guard lock(shared_.work_mutex);
+    ++shared_.working;
+    working_on.push_back(&shared_);
+}
+
+Shared::Work::~Work() {
+    {
+        std::lock_guard lock(shared_.work_mutex);
+        --shared_.working;
+        auto it = std::find(working_on.rbegin(), working_on.rend(), &shared_);
+        if (it != working_on.rend()) working_on.erase(std::next(it).base());
+    }
+    shared_.work_cv.notify_all();
+}
+
+Shared::Outside::Outside(Shared& shared) : shared_(shared), left_(false) {
+    {
+        std::lock_guard lock(shared_.work_mutex);
+        auto it = std::find(working_on.rbegin(), working_on.rend(), &shared_);
+        if (it == working_on.rend()) return;
+        working_on.erase(std::next(it).base());
+        --shared_.working;
+        left_ = true;
+    }
+    shared_.work_cv.notify_all();
+}
+
+Shared::Outside::~Outside() {
+    if (!left_) return;
+    // Back inside even after a teardown, so that the scopes stay paired; the caller sees the teardown
+    // through holds_session and goes no further.
+    std::lock_guard lock(shared_.work_mutex);
+    ++shared_.working;
+    working_on.push_back(&shared_);
+}
+
+void Shared::tear_down() {
+    std::unique_lock lock(work_mutex);
+    torn_down = true;
+    // A listener that drops the last MeetingSync on a worker thread tears down from inside that
+    // thread's own scope: only the other threads are waited for.
+    const std::size_t own = scopes_here(this);
+    work_cv.wait(lock, [&] { return working <= own; });
+}
+
+bool Shared::is_torn_down() const {
+    std::lock_guard lock(work_mutex);
+    return torn_down;
 }
 
 // ----- The loop -----
@@ -328,18 +403,22 @@ void Shared::run() {
                 if (!pause()) break;
                 continue;
             }
-            std::optional<Session> session = live_session();
-            const CycleOutcome outcome =
-                session ? cycle(*session) : CycleOutcome::session_ended(ended_reason());
+            CycleOutcome outcome;
+            {
+                Work work(*this);
+                if (is_torn_down()) break;
+                std::optional<Session> session = live_session();
+                outcome = session ? cycle(*session) : CycleOutcome::session_ended(ended_reason());
 
-            if (outcome.kind == CycleOutcome::Kind::Interrupted) {
-                logging::debug(kLogTarget, "sync cycle interrupted by a session change");
-            } else {
-                if (outcome.kind == CycleOutcome::Kind::Synced && outcome.meetings > 0)
-                    logging::info(kLogTarget, "sync cycle completed", {{"meetings", outcome.meetings}});
-                else
-                    logging::debug(kLogTarget, "sync cycle finished", {{"result", debug_text(outcome)}});
-                report_status(*status_of(outcome));
+                if (outcome.kind == CycleOutcome::Kind::Interrupted) {
+                    logging::debug(kLogTarget, "sync cycle interrupted by a session change");
+                } else {
+                    if (outcome.kind == CycleOutcome::Kind::Synced && outcome.meetings > 0)
+                        logging::info(kLogTarget, "sync cycle completed", {{"meetings", outcome.meetings}});
+                    else
+                        logging::debug(kLogTarget, "sync cycle finished", {{"result", debug_text(outcome)}});
+                    report_status(*status_of(outcome));
+                }
             }
 
             bool go_on = true;
@@ -386,20 +465,32 @@ void Shared::run() {
 }
 
 CycleOutcome Shared::cycle(const Session& session) {
-    if (auto end = check_health(*this, session)) return *end;
+    using Step = std::function<std::optional<CycleOutcome>()>;
     bool folders_pulled = false;
-    if (auto end = pull_folders(*this, session, folders_pulled)) return *end;
-    if (auto end = open_meetings(*this, session)) return *end;
-    if (auto end = cycle_end(push_notes(*this, session))) return *end;
-    if (auto end = cycle_end(push_enhanced_edits(*this, session))) return *end;
-    if (auto end = cycle_end(sync_reminders(*this, session))) return *end;
-    auto ended = end_meetings(*this, session);
-    if (auto* end = std::get_if<CycleOutcome>(&ended)) return *end;
-    const std::uint64_t synced = std::get<std::uint64_t>(ended);
-    if (auto end = cycle_end(push_placements(*this, session))) return *end;
-    if (auto end = cycle_end(pull_meetings(*this, session, folders_pulled))) return *end;
-    if (auto end = cycle_end(fetch_closed_transcripts(*this, session))) return *end;
-    if (auto end = cycle_end(fetch_enhanced_notes(*this, session))) return *end;
+    std::uint64_t synced = 0;
+    const Step steps[] = {
+        [&] { return check_health(*this, session); },
+        [&] { return pull_folders(*this, session, folders_pulled); },
+        [&] { return open_meetings(*this, session); },
+        [&] { return ends_cycle(push_notes(*this, session)); },
+        [&] { return ends_cycle(push_enhanced_edits(*this, session)); },
+        [&] { return ends_cycle(sync_reminders(*this, session)); },
+        [&]() -> std::optional<CycleOutcome> {
+            auto ended = end_meetings(*this, session);
+            if (auto* end = std::get_if<CycleOutcome>(&ended)) return *end;
+            synced = std::get<std::uint64_t>(ended);
+            return std::nullopt;
+        },
+        [&] { return ends_cycle(push_placements(*this, session)); },
+        [&] { return ends_cycle(pull_meetings(*this, session, folders_pulled)); },
+        [&] { return ends_cycle(fetch_closed_transcripts(*this, session)); },
+        [&] { return ends_cycle(fetch_enhanced_notes(*this, session)); },
+    };
+    for (const Step& step : steps) {
+        // A teardown ends the cycle before its next step (and a call under way as a session change).
+        if (is_torn_down()) return CycleOutcome::interrupted();
+        if (auto end = step()) return *end;
+    }
     return CycleOutcome::synced(synced);
 }
 

@@ -16,8 +16,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,7 +75,8 @@ class RemoteStatusListener {
     virtual void meetings_changed(const std::vector<std::string>& ids) = 0;
     virtual void notes_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
                                   const std::optional<std::string>& editor_name) = 0;
-    virtual void enhanced_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
+    virtual void enhanced_conflicted(const std::string& meeting_id,
+                                     const std::optional<std::string>& editor_id,
                                      const std::optional<std::string>& editor_name) = 0;
     virtual void transcript_replaced(const std::string& meeting_id) = 0;
     virtual void enhanced_notes_changed(const std::string& meeting_id) = 0;
@@ -88,7 +89,7 @@ class RemoteStatusListener {
 struct CycleOutcome {
     enum class Kind { Synced, Unavailable, Outdated, SessionEnded, Interrupted };
     Kind kind = Kind::Synced;
-    std::uint64_t meetings = 0;          // Synced
+    std::uint64_t meetings = 0;           // Synced
     EndReason reason = EndReason::Ended;  // SessionEnded
 
     static CycleOutcome synced(std::uint64_t n) { return {Kind::Synced, n, EndReason::Ended}; }
@@ -118,6 +119,20 @@ class GiveUpTable {
 
 // A pass's result: done, or the CoreApiError it hands up to the cycle.
 using StepResult = api::Outcome<void>;
+
+// Whether a failed call ends the pass that made it, handing the error up. The push passes hand up the
+// errors that speak of the server as a whole (Unreachable, Unauthorized); the pull passes a session
+// change too.
+bool hands_up_server_errors(const CoreApiError& error);
+bool hands_up_server_errors_and_session_changes(const CoreApiError& error);
+
+// How a failed call of a step bears on the cycle: none to go on (Conflict, Rejected), else the cycle's
+// end (Unreachable: Unavailable; Unauthorized: SessionEnded; SessionChanged: Interrupted).
+std::optional<CycleOutcome> ends_cycle(const CoreApiError& error);
+std::optional<CycleOutcome> ends_cycle(const StepResult& result);
+
+// The wait after `previous_failures` failures in a row: 2 s doubling per failure, at most `cap`.
+std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::milliseconds cap);
 
 // The waits of the engine; tests shorten them or run them on a manual clock.
 struct Timing {
@@ -152,12 +167,12 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::shared_ptr<audio::uploader::Uploader> uploader;
     std::shared_ptr<live::manager::LiveManager> live;
 
-    GiveUpTable meetings_table;       // meeting starts and ends
-    GiveUpTable notes_table;          // notes sends
-    GiveUpTable enhanced_fetch_table; // AI-note fetches
-    GiveUpTable enhanced_edit_table;  // AI-note edits
-    GiveUpTable placements_table;     // placements
-    GiveUpTable reminders_table;      // items of the reminders pass
+    GiveUpTable meetings_table;        // meeting starts and ends
+    GiveUpTable notes_table;           // notes sends
+    GiveUpTable enhanced_fetch_table;  // AI-note fetches
+    GiveUpTable enhanced_edit_table;   // AI-note edits
+    GiveUpTable placements_table;      // placements
+    GiveUpTable reminders_table;       // items of the reminders pass
 
     std::mutex skipped_restores_mutex;
     std::set<std::string> skipped_restores;
@@ -167,6 +182,43 @@ struct Shared : std::enable_shared_from_this<Shared> {
 
     mutable std::mutex status_mutex;
     std::optional<RemoteStatus> status;
+    std::deque<RemoteStatus> unheard;  // changes the listener is still to hear, oldest first
+    bool delivering = false;           // a thread is handing `unheard` to the listener
+
+    // The teardown fence. The worker's own threads (the loop and the event followers) do their local
+    // work (the store, the listener) inside a Work scope and step outside it for every Core API call,
+    // stream read and wait. Teardown closes the fence and waits until no other thread is inside: after
+    // that no thread starts a call or a step, and a call that was under way has its answer dropped.
+    mutable std::mutex work_mutex;
+    std::condition_variable work_cv;
+    bool torn_down = false;
+    std::size_t working = 0;  // Work scopes open, over all threads
+
+    class Work {
+      public:
+        explicit Work(Shared& shared);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+      private:
+        Shared& shared_;
+    };
+    // Leaves the thread's Work scope for this state, if it is in one, and enters it again at the end.
+    class Outside {
+      public:
+        explicit Outside(Shared& shared);
+        ~Outside();
+        Outside(const Outside&) = delete;
+        Outside& operator=(const Outside&) = delete;
+
+      private:
+        Shared& shared_;
+        bool left_;
+    };
+    // Closes the fence and waits until no thread but this one is inside a Work scope.
+    void tear_down();
+    bool is_torn_down() const;
 
     mutable std::mutex ended_mutex;
     std::optional<std::pair<Session, EndReason>> ended_session;
@@ -200,9 +252,10 @@ struct Shared : std::enable_shared_from_this<Shared> {
     EndReason ended_reason() const;
     // The status last reported; none read as Available.
     RemoteStatus current_status() const;
-    // Reports a change once; nothing changes after Outdated. The listener's status_changed runs while
-    // the status lock is held (so changes are heard in order); a listener that calls back into the
-    // status from that call, on the same thread, is served without taking the lock again.
+    // Reports a change once; nothing changes after Outdated. The listener hears the changes one at a
+    // time and in order, without a lock held: a change reported while it hears another (from its own
+    // call back into MeetingSync, or from another thread) is queued and heard after, so the last status
+    // it hears is the one in force.
     RemoteStatus report_status(RemoteStatus status);
     void wake();
     void on_session_ended(const Session& session, EndReason reason);
@@ -211,19 +264,25 @@ struct Shared : std::enable_shared_from_this<Shared> {
     bool given_up(Table which, const std::string& id);
 
     // Runs one Core API call for the holder of `held`: SessionChanged without a request when the live
-    // session is not the held one, and SessionChanged (the answer dropped) when it changed meanwhile.
+    // session is not the held one or the MeetingSync is torn down, and SessionChanged (the answer
+    // dropped) when either happened meanwhile. The call runs outside the thread's Work scope.
     // `call` takes (const CoreApi&, const Session&) and answers an api::Outcome<T>.
     template <typename Call>
     auto checked_call(const Session& held, Call&& call) -> decltype(call(*api, held)) {
         using Result = decltype(call(*api, held));
         if (!holds_session(held)) return utils::Err{CoreApiError::session_changed()};
         const auto started = timing.clock->now();
-        Result result = call(*api, held);
-        log_call(started, result.ok() ? nullptr : &result.error());
+        std::optional<Result> result;
+        {
+            Outside outside(*this);
+            result.emplace(call(*api, held));
+        }
+        log_call(started, result->ok() ? nullptr : &result->error());
         if (!holds_session(held)) return utils::Err{CoreApiError::session_changed()};
-        return result;
+        return std::move(*result);
     }
 
+    // False once torn down, else whether the live session is the held one.
     bool holds_session(const Session& held) const;
     void log_call(utils::SteadyClock::time_point started, const CoreApiError* error) const;
 
@@ -261,7 +320,8 @@ api::MeetingTimes meeting_times(const meetings::MeetingRecord& meeting);
 // Push passes (push.cpp).
 StepResult push_notes(Shared& shared, const Session& session);
 StepResult push_enhanced_edits(Shared& shared, const Session& session);
-StepResult push_enhanced_edit(Shared& shared, const Session& session, const meetings::EnhancedEditToSend& edit);
+StepResult push_enhanced_edit(Shared& shared, const Session& session,
+                              const meetings::EnhancedEditToSend& edit);
 StepResult push_placements(Shared& shared, const Session& session);
 bool end_must_wait(Shared& shared, const std::string& meeting_id);
 StepResult send_end(Shared& shared, const Session& session, const std::string& meeting_id,
@@ -285,5 +345,9 @@ std::vector<live::StoredTranscriptLine> stored_lines(const std::vector<api::Remo
 
 // The reminders pass (reminders.cpp).
 StepResult sync_reminders(Shared& shared, const Session& session);
+// One suggestion decision as the pass sends and settles it. An acceptance without its reminder is
+// logged and left pending, never sent.
+StepResult send_suggestion_decision(Shared& shared, const Session& session,
+                                    const reminders::PendingDecision& decision);
 
 }  // namespace client_core::sync::worker

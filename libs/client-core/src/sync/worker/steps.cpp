@@ -4,26 +4,6 @@
 
 namespace client_core::sync::worker {
 
-namespace {
-
-// The cycle's end for a failed call of steps 3, 4 and 8; none for Conflict and Rejected.
-std::optional<CycleOutcome> ends_cycle(const CoreApiError& error) {
-    switch (error.kind()) {
-        case CoreApiError::Kind::Unreachable:
-            return CycleOutcome::unavailable();
-        case CoreApiError::Kind::Unauthorized:
-            return CycleOutcome::session_ended(error.reason());
-        case CoreApiError::Kind::SessionChanged:
-            return CycleOutcome::interrupted();
-        case CoreApiError::Kind::Conflict:
-        case CoreApiError::Kind::Rejected:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 api::MeetingTimes meeting_times(const meetings::MeetingRecord& meeting) {
     api::MeetingTimes times;
     if (meeting.ended_at && meeting.duration)

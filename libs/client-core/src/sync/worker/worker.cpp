@@ -34,6 +34,23 @@ bool spawn(const char* name, Body body) {
     }
 }
 
+// The status that an operation's failed call leaves in force; none when the session changed (the
+// status in force stays).
+std::optional<RemoteStatus> status_after(const CoreApiError& error) {
+    switch (error.kind()) {
+        case CoreApiError::Kind::Conflict:
+            return RemoteStatus::Available;
+        case CoreApiError::Kind::Unauthorized:
+            return status_for(error.reason());
+        case CoreApiError::Kind::Unreachable:
+        case CoreApiError::Kind::Rejected:
+            return RemoteStatus::Unavailable;
+        case CoreApiError::Kind::SessionChanged:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void stop_watches(Shared& shared) {
     std::lock_guard lock(shared.watches_mutex);
     for (auto& [id, watch] : shared.watches) watch->stop();
@@ -106,9 +123,10 @@ MeetingSync::~MeetingSync() {
         shared_->flags.stop = true;
     }
     shared_->flags_cv.notify_all();
+    stop_watches(*shared_);
     shared_->uploader->stop();
     shared_->live->shutdown();
-    stop_watches(*shared_);
+    shared_->tear_down();
 }
 
 bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChannel channel,
@@ -151,21 +169,12 @@ RemoteStatus MeetingSync::start_meeting(const std::string& id, const utils::Time
         s.uploader->wake();
     } else {
         const CoreApiError& error = started.error();
-        switch (error.kind()) {
-            case CoreApiError::Kind::Conflict:
-                break;
-            case CoreApiError::Kind::Unauthorized:
-                status = status_for(error.reason());
-                break;
-            case CoreApiError::Kind::Unreachable:
-            case CoreApiError::Kind::Rejected:
-                logging::warn(kLogTarget, "meeting start did not reach the core api",
-                              {{"meeting_id", id}, {"error", api::debug_text(error)}});
-                status = RemoteStatus::Unavailable;
-                break;
-            case CoreApiError::Kind::SessionChanged:
-                return s.current_status();
-        }
+        const std::optional<RemoteStatus> after = status_after(error);
+        if (!after) return s.current_status();
+        status = *after;
+        if (status == RemoteStatus::Unavailable)
+            logging::warn(kLogTarget, "meeting start did not reach the core api",
+                          {{"meeting_id", id}, {"error", api::debug_text(error)}});
     }
     logging::info(kLogTarget, "meeting started", {{"meeting_id", id}, {"status", status_text(status)}});
     return s.report_status(status);
@@ -205,24 +214,13 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
     RemoteStatus status = RemoteStatus::Available;
     if (!sent) {
         const CoreApiError& error = sent.error();
-        switch (error.kind()) {
-            case CoreApiError::Kind::Conflict:
-                break;
-            case CoreApiError::Kind::Unauthorized:
-                status = status_for(error.reason());
-                break;
-            case CoreApiError::Kind::Rejected:
-                if (error.status() == 404 && !meeting) return s.current_status();
-                s.wake();
-                status = RemoteStatus::Unavailable;
-                break;
-            case CoreApiError::Kind::Unreachable:
-                s.wake();
-                status = RemoteStatus::Unavailable;
-                break;
-            case CoreApiError::Kind::SessionChanged:
-                return s.current_status();
-        }
+        // A meeting the store does not hold, unknown to the Core API too: nothing to report.
+        if (error.kind() == CoreApiError::Kind::Rejected && error.status() == 404 && !meeting)
+            return s.current_status();
+        const std::optional<RemoteStatus> after = status_after(error);
+        if (!after) return s.current_status();
+        status = *after;
+        if (status == RemoteStatus::Unavailable) s.wake();  // the loop retries the end
     }
     return s.report_status(status);
 }

@@ -17,8 +17,8 @@ struct SyncOptions {
     Timing timing;
     std::shared_ptr<const CoreApi> api;  // none: HttpCoreApi on the base URL
     audio::uploader::UploaderConfig uploader;
-    net::ConnectOptions connect;         // TLS trust for the audio socket and the live provider
-    bool spawn_worker = true;            // false: no "meeting-sync" thread (tests drive cycles)
+    net::ConnectOptions connect;  // TLS trust for the audio socket and the live provider
+    bool spawn_worker = true;     // false: no "meeting-sync" thread (tests drive cycles)
 };
 
 class MeetingSync {
@@ -28,7 +28,10 @@ class MeetingSync {
                 std::shared_ptr<live::TranscriptListener> transcripts,
                 std::shared_ptr<live::LiveStatusListener> live_status, const live::LiveSource& live_source,
                 std::string untitled_title, SyncOptions options = {});
-    // Teardown: stops the worker, the uploader, the live manager and every watch; joins nothing.
+    // Teardown: stops the worker, the uploader, the live manager and every watch (interrupting their
+    // stream reads), and waits for the store writes and listener calls under way on the worker's and the
+    // followers' threads, never for a Core API call: a cycle stops before its next step, and a call
+    // under way has its answer dropped. Joins nothing.
     ~MeetingSync();
     MeetingSync(const MeetingSync&) = delete;
     MeetingSync& operator=(const MeetingSync&) = delete;
