@@ -6,6 +6,7 @@ namespace feature {
 
 std::shared_ptr<CancelState> CancelState::derive() {
     auto child = make();
+    child->parent_ = shared_from_this();
     {
         std::lock_guard lock(mutex_);
         if (!cancelled()) {

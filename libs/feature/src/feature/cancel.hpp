@@ -33,6 +33,8 @@ private:
     std::uint64_t nextId_ = 1;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks_;
     std::vector<std::weak_ptr<CancelState>> derived_;
+    // A derived state keeps the one it came from: a cancellable effect's state lives while its tasks do.
+    std::shared_ptr<CancelState> parent_;
 };
 
 struct Cancelled : std::exception {

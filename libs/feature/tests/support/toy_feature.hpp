@@ -217,6 +217,10 @@ struct App {
         feature::StackAction<Page::State, Page::Action> action;
     };
     struct OpenTimer {};
+    struct OpenConfirm {
+        std::string message;
+    };
+    struct OpenTimerSheet {};
     struct CloseTimer {};
     struct ReplaceTimer {};
     struct Search {
@@ -235,7 +239,7 @@ struct App {
         std::string what;
     };
     using Action = std::variant<CounterAction, TotalAction, TimerAction, DestinationAction, PathAction, OpenTimer,
-                                CloseTimer, ReplaceTimer, Search, SearchResult, Chain, Step, StopChain, SendTwice,
+                                OpenConfirm, OpenTimerSheet, CloseTimer, ReplaceTimer, Search, SearchResult, Chain, Step, StopChain, SendTwice,
                                 Noted>;
     enum class CancelID { search, chain };
 
@@ -264,6 +268,11 @@ struct App {
             }
         }
         if (std::holds_alternative<OpenTimer>(a)) s.timer = Timer::State{};
+        if (auto* o = std::get_if<OpenConfirm>(&a)) s.destination = Destination::ConfirmSheet{{o->message}};
+        if (std::holds_alternative<OpenTimerSheet>(a)) s.destination = Destination::TimerSheet{};
+        if (auto* d = std::get_if<DestinationAction>(&a)) {
+            if (feature::holds<Confirm::Confirmed>(*d)) s.log.push_back("confirmed");
+        }
         if (std::holds_alternative<CloseTimer>(a)) s.timer = std::nullopt;
         if (std::holds_alternative<ReplaceTimer>(a)) s.timer = Timer::State{};
         if (auto* q = std::get_if<Search>(&a)) {
