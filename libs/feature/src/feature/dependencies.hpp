@@ -112,6 +112,18 @@ const DependencyValue<Key>& dependency() {
     return dependencies().get<Key>();
 }
 
+// Runs `body` (a child's reduce) with the current dependencies changed by `change`: the effects it makes
+// carry the changed set. The per-scope override.
+template <class Body>
+decltype(auto) withDependencies(const std::function<void(DependencyValues&)>& change, Body&& body) {
+    auto changed = std::make_shared<DependencyValues>(dependencies());
+    change(*changed);
+    TaskLocals* outer = detail::currentTaskLocals();
+    TaskLocals locals{std::move(changed), outer ? outer->dismiss : nullptr};
+    LocalsScope scope(&locals);
+    return std::forward<Body>(body)();
+}
+
 // An operation of a test value: reports "Unimplemented: Client.operation" and answers a placeholder
 // (a value-initialised result; for a task, a task that gives one; for a stream, one that has ended).
 template <class Sig>

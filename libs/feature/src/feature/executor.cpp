@@ -5,8 +5,24 @@
 namespace feature {
 
 void ManualExecutor::post(std::function<void()> job) {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    posted_.notify_all();
+}
+
+bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        runAll();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // `done` may turn true without a post (another thread's work): look again every few milliseconds.
+        std::unique_lock lock(mutex_);
+        posted_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
+                           [this] { return !jobs_.empty(); });
+    }
 }
 
 bool ManualExecutor::runOne() {

@@ -3,6 +3,7 @@
 // when the test says so.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -38,10 +39,13 @@ public:
     // Runs jobs until the queue is empty, including those the jobs post; returns how many ran.
     std::size_t runAll();
     std::size_t pending() const;
+    // Runs jobs, waiting for those other threads post, until `done()` holds; false on timeout.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 private:
     std::thread::id owner_;
     mutable std::mutex mutex_;
+    std::condition_variable posted_;
     std::deque<std::function<void()>> jobs_;
 };
 

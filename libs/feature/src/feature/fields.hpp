@@ -61,7 +61,7 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
         return ::feature::detail::makeFields(::feature::detail::FieldsBegin{}                        \
                                                  FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
     }                                                                                                \
-    friend bool operator==(const Self& a, const Self& b) { return ::feature::fieldsEqual(a, b); }
+    bool operator==(const Self& other) const { return ::feature::fieldsEqual(*this, other); }
 
 template <class T>
 concept Observable = requires { T::featureFields(); };

@@ -276,10 +276,23 @@ struct DetachedAwaiter {
 
 }  // namespace detail
 
+// gcc 12 destroys a lambda temporary with non-trivial captures inside a co_await expression from a bad
+// copy. The calls below therefore take such a callable only by name (an lvalue); a temporary must be
+// trivially copyable (no captures, or captures of pointers and numbers).
+#define FEATURE_NAMED_CALLABLE_NOTE \
+    "name this callable before co_await (auto call = [...]{...}; co_await blocking(call);): gcc 12 " \
+    "mishandles lambda temporaries with non-trivial captures inside co_await"
+
 // `co_await blocking(fn)`: runs `fn` on the worker pool (the test store's manual executor in tests) and
 // resumes on the task's executor with its result. A call under way runs to its end even when cancelled.
 template <class Fn>
-auto blocking(Fn fn) {
+auto blocking(Fn& fn) {
+    return detail::BlockingAwaiter<std::remove_const_t<Fn>>{fn, {}, {}};
+}
+template <class Fn>
+    requires(!std::is_lvalue_reference_v<Fn>)
+auto blocking(Fn&& fn) {
+    static_assert(std::is_trivially_copyable_v<Fn>, FEATURE_NAMED_CALLABLE_NOTE);
     return detail::BlockingAwaiter<Fn>{std::move(fn), {}, {}};
 }
 
@@ -292,10 +305,16 @@ inline detail::ContextRead currentContext() { return {}; }
 // `co_await detached(make)`: runs `make()` to its end even when the awaiting task is cancelled meanwhile
 // (a save that must finish when its page closes), and then resumes the awaiter.
 template <class Make>
-auto detached(Make make) {
+auto detached(Make& make) {
     using T = typename std::invoke_result_t<Make&>::promise_type;
     using R = decltype(std::declval<T&>().take());
-    return detail::DetachedAwaiter<R>{std::function<Task<R>()>(std::move(make)), {}, {}};
+    return detail::DetachedAwaiter<R>{std::function<Task<R>()>(make), {}, {}};
+}
+template <class Make>
+    requires(!std::is_lvalue_reference_v<Make>)
+auto detached(Make&& make) {
+    static_assert(std::is_trivially_copyable_v<Make>, FEATURE_NAMED_CALLABLE_NOTE);
+    return detached(make);
 }
 
 }  // namespace feature

@@ -86,7 +86,8 @@ struct Timer {
         if (auto* v = std::get_if<Save>(&a)) {
             auto client = feature::dependency<TickClient>();
             return E::run([client, text = v->text](feature::Send<Action> send) -> feature::Task<void> {
-                auto result = co_await feature::blocking([client, text] { return client.save(text); });
+                auto save = [client, text] { return client.save(text); };
+                auto result = co_await feature::blocking(save);
                 send(Saved{result});
             });
         }
