@@ -67,10 +67,10 @@ private:
 };
 
 // Renders `widget` now and again whenever a field that the last render read has changed.
-template <class S, class A>
-ViewBinding* bind(QWidget* widget, const ViewStore<S, A>& store, std::function<void(Reader<S>&)> render) {
+template <class S, class A, class Render>
+ViewBinding* bind(QWidget* widget, const ViewStore<S, A>& store, Render render) {
     auto* binding = new ViewBinding(widget);
-    binding->start(store, std::move(render));
+    binding->start(store, std::function<void(Reader<S>&)>(std::move(render)));
     return binding;
 }
 
