@@ -75,7 +75,7 @@ public:
             if (const CA* a = std::get_if<CA>(&c->action)) {
                 std::string scope = scopeOf<Case>(before);
                 std::optional<Action> dismissAs = Action(Case{PresentationAction<CA>(Dismiss{})});
-                add(scoped(child.reduce(*slot, *a), embedIn<Case, CA>, scope, dismissAs));
+                add(scoped(child.reduce(*slot, *a), std::function<Action(CA)>(&embedIn<Case, CA>), scope, dismissAs));
             }
         }
         after_.push_back([field, before](State& s, const Action& action, std::vector<Effect<Action>>& out) {
