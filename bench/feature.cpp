@@ -89,6 +89,7 @@ void BM_Direct_TapThroughScopedChild(benchmark::State& state) {
 }
 BENCHMARK(BM_Direct_TapThroughScopedChild);
 
+// clang-format off
 struct Wide {
 #define WIDE_ROW(n) int i##n = n; std::string s##n = "field " #n; double d##n = n * 0.5;
     WIDE_ROW(0) WIDE_ROW(1) WIDE_ROW(2) WIDE_ROW(3) WIDE_ROW(4) WIDE_ROW(5) WIDE_ROW(6) WIDE_ROW(7)
@@ -99,6 +100,7 @@ struct Wide {
                    s7, d7, i8, s8, d8, i9, s9, d9, i10, s10, d10, i11, s11, d11, i12, s12, d12, i13, s13, d13,
                    i14, s14, d14, i15, s15, d15, i16, s16, d16, i17, s17, d17, i18, s18, d18, i19, s19, d19)
 };
+// clang-format on
 static_assert(feature::fieldCount<Wide>() == 60);
 
 void BM_ChangeSet_60Fields(benchmark::State& state) {
@@ -113,7 +115,7 @@ void BM_ChangeSet_60Fields(benchmark::State& state) {
 BENCHMARK(BM_ChangeSet_60Fields);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -124,13 +126,14 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double store = rates_["BM_Store_TapThroughScopedChild"], direct = rates_["BM_Direct_TapThroughScopedChild"];
-        std::printf("actions/s  store %.3g  direct %.3g  ratio store/direct %.3f (direct is %.1fx faster)\n", store,
-                    direct, direct > 0 ? store / direct : 0.0, store > 0 ? direct / store : 0.0);
+        double store = rates_["BM_Store_TapThroughScopedChild"],
+               direct = rates_["BM_Direct_TapThroughScopedChild"];
+        std::printf("actions/s  store %.3g  direct %.3g  ratio store/direct %.3f (direct is %.1fx faster)\n",
+                    store, direct, direct > 0 ? store / direct : 0.0, store > 0 ? direct / store : 0.0);
         std::printf("change set of 60 fields: %.0f ns\n", nanos_["BM_ChangeSet_60Fields"]);
     }
 
-private:
+  private:
     std::map<std::string, double> rates_, nanos_;
 };
 

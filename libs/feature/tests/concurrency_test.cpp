@@ -18,8 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using feature::AsyncStream;
 using feature::ManualExecutor;
-using feature::Task;
 using feature::seconds;
+using feature::Task;
 
 feature::ContextPtr contextOn(feature::Executor& e) {
     auto ctx = std::make_shared<feature::TaskContext>();
@@ -91,10 +91,11 @@ TEST(AsyncStream, DeliversValuesYieldedFromManyThreadsInEachThreadsOrder) {
     constexpr int threads = 4, each = 500;
     std::vector<std::vector<int>> seen(threads);
     bool ended = false;
-    feature::spawn(contextOn(main), [&, s = std::make_shared<AsyncStream<int>>(std::move(stream))]() -> Task<void> {
-        while (auto v = co_await s->next()) seen[*v / each].push_back(*v % each);
-        ended = true;
-    });
+    feature::spawn(contextOn(main),
+                   [&, s = std::make_shared<AsyncStream<int>>(std::move(stream))]() -> Task<void> {
+                       while (auto v = co_await s->next()) seen[*v / each].push_back(*v % each);
+                       ended = true;
+                   });
     main.runAll();
     std::vector<std::thread> producers;
     for (int t = 0; t < threads; ++t) {
@@ -141,9 +142,10 @@ TEST(AsyncStream, FinishEndsAfterTheQueuedValues) {
     feed.yield(2);
     feed.finish();
     std::vector<int> got;
-    feature::spawn(contextOn(main), [&, s = std::make_shared<AsyncStream<int>>(std::move(stream))]() -> Task<void> {
-        while (auto v = co_await s->next()) got.push_back(*v);
-    });
+    feature::spawn(contextOn(main),
+                   [&, s = std::make_shared<AsyncStream<int>>(std::move(stream))]() -> Task<void> {
+                       while (auto v = co_await s->next()) got.push_back(*v);
+                   });
     main.runAll();
     EXPECT_EQ(got, (std::vector<int>{1, 2}));
 }
@@ -155,9 +157,10 @@ TEST(Broadcast, EverySubscriberGetsTheValuesAndAnEndedOneLeaves) {
     std::vector<feature::ContextPtr> ctxs;
     for (int i = 0; i < 3; ++i) {
         ctxs.push_back(contextOn(main));
-        feature::spawn(ctxs.back(), [&, i, s = std::make_shared<AsyncStream<int>>(broadcast.subscribe())]() -> Task<void> {
-            while (auto v = co_await s->next()) got[i].push_back(*v);
-        });
+        feature::spawn(ctxs.back(),
+                       [&, i, s = std::make_shared<AsyncStream<int>>(broadcast.subscribe())]() -> Task<void> {
+                           while (auto v = co_await s->next()) got[i].push_back(*v);
+                       });
     }
     main.runAll();
     broadcast.yield(1);

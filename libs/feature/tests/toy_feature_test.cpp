@@ -14,12 +14,12 @@ namespace {
 using namespace toy;
 using feature::AsyncStream;
 using feature::Dismiss;
+using feature::seconds;
 using feature::StackElement;
 using feature::StackElementId;
 using feature::StackPopFrom;
 using feature::StackPush;
 using feature::TestStore;
-using feature::seconds;
 using State = App::State;
 
 // A tick client whose stream the test feeds, and whose saves answer "saved <text>".
@@ -30,7 +30,8 @@ struct Ticks {
 
     Ticks() : Ticks(AsyncStream<int>::make()) {}
     explicit Ticks(std::pair<AsyncStream<int>, AsyncStream<int>::Continuation> made)
-        : feed(made.second), stream(std::make_shared<std::optional<AsyncStream<int>>>(std::move(made.first))) {
+        : feed(made.second),
+          stream(std::make_shared<std::optional<AsyncStream<int>>>(std::move(made.first))) {
         feed.onTermination([this] { terminated = true; });
     }
     TickClient client() const {
@@ -40,7 +41,7 @@ struct Ticks {
 };
 
 class ToyFeature : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
     Ticks ticks;
     std::function<void(feature::DependencyValues&)> deps() {
@@ -267,7 +268,9 @@ TEST_F(ToyFeature, NonExhaustiveStoreChecksOnlyTheClaimsMade) {
         store.send(App::CounterAction{Counter::Increment{}});
         store.send(App::SendTwice{});
         store.receive<App::Noted>([](const App::Noted& n) { return n.what == "second"; },
-                                  [](State& s) { s.log = {"first", "second"}; });
+                                  [](State& s) {
+                                      s.log = {"first", "second"};
+                                  });
         store.send(App::Search{"left running"});
     }
     EXPECT_TRUE(issues.messages().empty()) << issues.messages()[0];

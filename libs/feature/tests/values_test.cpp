@@ -89,10 +89,9 @@ TEST(Dependencies, TestValuesReportTheirOperationAndAnswerAPlaceholder) {
     EXPECT_EQ(deps.uuid(), "");
     auto task = feature::unimplemented<feature::Task<int>(int)>("Remote.fetch");
     (void)task(1);
-    EXPECT_EQ(issues.messages(), (std::vector<std::string>{"Unimplemented: TickClient.save",
-                                                           "Unimplemented: DateGenerator.now",
-                                                           "Unimplemented: UUIDGenerator.uuid",
-                                                           "Unimplemented: Remote.fetch"}));
+    EXPECT_EQ(issues.messages(),
+              (std::vector<std::string>{"Unimplemented: TickClient.save", "Unimplemented: DateGenerator.now",
+                                        "Unimplemented: UUIDGenerator.uuid", "Unimplemented: Remote.fetch"}));
 }
 
 TEST(Dependencies, CopiesAreOverriddenIndependently) {
@@ -125,7 +124,8 @@ struct Parent {
     Mode mode = Mode::idle;
     feature::Presented<Child> sheet;
     feature::StackState<Child> path;
-    feature::IdentifiedArray<toy::Page::State, std::string, decltype([](const toy::Page::State& p) { return p.title; })>
+    feature::IdentifiedArray<toy::Page::State, std::string,
+                             decltype([](const toy::Page::State& p) { return p.title; })>
         pages;
     double ratio = 0.5;
     FEATURE_FIELDS(Parent, child, maybe, mode, sheet, path, pages, ratio)

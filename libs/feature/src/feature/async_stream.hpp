@@ -44,9 +44,9 @@ struct StreamState {
 
 template <class T>
 class AsyncStream {
-public:
+  public:
     class Continuation {
-    public:
+      public:
         // Queues a value; false once the stream has ended (the value is dropped).
         bool yield(T value) const {
             std::coroutine_handle<> resume;
@@ -108,7 +108,7 @@ public:
             return state_->finished;
         }
 
-    private:
+      private:
         friend class AsyncStream;
         explicit Continuation(std::shared_ptr<detail::StreamState<T>> s) : state_(std::move(s)) {}
         std::shared_ptr<detail::StreamState<T>> state_;
@@ -189,7 +189,7 @@ public:
     // `co_await stream.next()`: the next value, or nullopt once the stream has ended.
     NextAwaiter next() { return NextAwaiter{state_, std::nullopt}; }
 
-private:
+  private:
     explicit AsyncStream(std::shared_ptr<detail::StreamState<T>> s) : state_(std::move(s)) {}
 
     // The consumer's task was cancelled while it waited: the stream ends and the wait returns nullopt.
@@ -213,7 +213,7 @@ private:
 
 template <class T>
 class Broadcast {
-public:
+  public:
     // A stream of the values yielded from now on; it leaves the broadcast when it ends.
     AsyncStream<T> subscribe() {
         auto [stream, continuation] = AsyncStream<T>::make();
@@ -250,7 +250,7 @@ public:
         return n;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     bool finished_ = false;
     std::vector<typename AsyncStream<T>::Continuation> subscribers_;

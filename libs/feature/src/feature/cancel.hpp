@@ -12,7 +12,7 @@
 namespace feature {
 
 class CancelState : public std::enable_shared_from_this<CancelState> {
-public:
+  public:
     static std::shared_ptr<CancelState> make() { return std::make_shared<CancelState>(); }
 
     // A state cancelled with this one (already cancelled when this one is).
@@ -27,7 +27,7 @@ public:
     std::uint64_t onCancel(std::function<void()> fn);
     void removeCallback(std::uint64_t id);
 
-private:
+  private:
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     std::uint64_t nextId_ = 1;

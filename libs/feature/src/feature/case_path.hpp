@@ -23,9 +23,13 @@ template <class T, class... Ts>
 struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
 
 template <class T>
-concept WrapsAction = requires(const T& t) { t.action; };
+concept WrapsAction = requires(const T& t) {
+    t.action;
+};
 template <class T>
-concept WrapsState = requires(const T& t) { t.state; };
+concept WrapsState = requires(const T& t) {
+    t.state;
+};
 
 namespace detail {
 
@@ -87,8 +91,7 @@ std::string caseNameOf(const T& value) {
 
 // The case path of alternative `Case` of variant `Root`.
 template <class Root, class Case>
-    requires IsAlternative<Case, Root>::value
-struct CasePath {
+requires IsAlternative<Case, Root>::value struct CasePath {
     static Root embed(Case value) { return Root(std::in_place_type<Case>, std::move(value)); }
     static const Case* extract(const Root& root) { return std::get_if<Case>(&root); }
     static Case* extract(Root& root) { return std::get_if<Case>(&root); }

@@ -1,8 +1,8 @@
 #include "feature/clock.hpp"
 
+#include <time.h>
 #include <condition_variable>
 #include <thread>
-#include <time.h>
 
 #include "feature/issues.hpp"
 
@@ -91,7 +91,9 @@ ContinuousClock::~ContinuousClock() {
     timer_->thread.join();
 }
 
-Instant ContinuousClock::now() const { return bootTime(); }
+Instant ContinuousClock::now() const {
+    return bootTime();
+}
 
 std::shared_ptr<ContinuousClock> ContinuousClock::live() {
     static auto clock = std::make_shared<ContinuousClock>();
@@ -138,7 +140,9 @@ void TestClock::remove(const detail::Sleeper& s) {
     sleepers_.erase(std::pair{s.deadline, s.order});
 }
 
-void TestClock::advance(Duration by) { advanceTo(now() + by); }
+void TestClock::advance(Duration by) {
+    advanceTo(now() + by);
+}
 
 void TestClock::advanceTo(Instant to) {
     for (;;) {

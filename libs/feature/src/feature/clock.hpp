@@ -40,7 +40,7 @@ struct Sleeper {
 }  // namespace detail
 
 class Clock : public std::enable_shared_from_this<Clock> {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Instant now() const = 0;
 
@@ -63,7 +63,7 @@ public:
     SleepAwaiter sleep(Duration d) { return SleepAwaiter{shared_from_this(), sleepBase() + d, nullptr}; }
     SleepAwaiter sleepUntil(Instant deadline) { return SleepAwaiter{shared_from_this(), deadline, nullptr}; }
 
-protected:
+  protected:
     virtual Instant sleepBase() const { return now(); }
     // Adds a sleeper; wake(s) must be called once its deadline is reached.
     virtual void add(std::shared_ptr<detail::Sleeper> s) = 0;
@@ -71,7 +71,7 @@ protected:
     // Resumes a sleeper unless its cancellation came first.
     static bool wake(const std::shared_ptr<detail::Sleeper>& s);
 
-private:
+  private:
     // False when the task need not suspend (deadline passed, or already cancelled and handled).
     bool suspend(Instant deadline, std::coroutine_handle<> h, const ContextPtr& ctx,
                  std::shared_ptr<detail::Sleeper>& out);
@@ -80,17 +80,17 @@ private:
 
 // The system's continuous clock: CLOCK_BOOTTIME, served by one timer thread.
 class ContinuousClock final : public Clock {
-public:
+  public:
     ContinuousClock();
     ~ContinuousClock() override;
     Instant now() const override;
     static std::shared_ptr<ContinuousClock> live();
 
-protected:
+  protected:
     void add(std::shared_ptr<detail::Sleeper> s) override;
     void remove(const detail::Sleeper& s) override;
 
-private:
+  private:
     struct Timer;
     std::unique_ptr<Timer> timer_;
 };
@@ -99,7 +99,7 @@ private:
 // lets the woken tasks run (on a manual executor) before the next one, so a sleep they start inside the
 // advanced span is woken in its turn.
 class TestClock final : public Clock {
-public:
+  public:
     explicit TestClock(Instant start = Instant{0}) : now_(start) {}
     Instant now() const override;
     void advance(Duration by);
@@ -108,11 +108,11 @@ public:
     void run();
     std::size_t sleepers() const;
 
-protected:
+  protected:
     void add(std::shared_ptr<detail::Sleeper> s) override;
     void remove(const detail::Sleeper& s) override;
 
-private:
+  private:
     mutable std::mutex mutex_;
     Instant now_;
     std::multimap<std::pair<Instant, std::uint64_t>, std::shared_ptr<detail::Sleeper>> sleepers_;
@@ -121,10 +121,10 @@ private:
 // The test value of the continuous clock: reports "ContinuousClock.now" and "ContinuousClock.sleep" as
 // unimplemented; its sleeps end at once.
 class UnimplementedClock final : public Clock {
-public:
+  public:
     Instant now() const override;
 
-protected:
+  protected:
     Instant sleepBase() const override { return Instant{0}; }
     void add(std::shared_ptr<detail::Sleeper> s) override;
     void remove(const detail::Sleeper&) override {}

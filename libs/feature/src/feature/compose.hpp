@@ -2,8 +2,8 @@
 //
 //     return Compose(state, action)
 //         .scope<Counter>(&State::counter, CounterFeature{})     // a child on a field
-//         .ifLet<Sheet>(&State::sheet, SheetFeature{})            // a presented child (or an enum destination)
-//         .forEach<Path>(&State::path, PageFeature{})             // the navigation stack
+//         .ifLet<Sheet>(&State::sheet, SheetFeature{})            // a presented child (or an enum
+//         destination) .forEach<Path>(&State::path, PageFeature{})             // the navigation stack
 //         .reduce([&](State& s, const Action& a) { return core(s, a); });
 //
 // Each child reduces its action first and its effects come back as the parent's actions; then the parent's
@@ -35,7 +35,7 @@ std::string scopeOf(std::uint64_t identity) {
 
 template <class State, class Action>
 class Compose {
-public:
+  public:
     Compose(State& state, const Action& action) : state_(state), action_(action) {}
     Compose(const Compose&) = delete;
     Compose& operator=(const Compose&) = delete;
@@ -44,7 +44,8 @@ public:
     template <class Case, class Child>
     Compose& scope(typename Child::State State::*field, Child child = {}) {
         if (const Case* c = std::get_if<Case>(&action_)) {
-            add(child.reduce(state_.*field, c->action).template map<Action>(embedIn<Case, typename Child::Action>));
+            add(child.reduce(state_.*field, c->action)
+                    .template map<Action>(embedIn<Case, typename Child::Action>));
         }
         return *this;
     }
@@ -52,8 +53,7 @@ public:
     // A child feature on a computed property: get(state) gives the child state, set(state, child) writes it
     // back after the child's reduce.
     template <class Case, class Child, class Get, class Set>
-        requires std::is_invocable_v<Get, const State&>
-    Compose& scope(Get get, Set set, Child child = {}) {
+    requires std::is_invocable_v<Get, const State&> Compose& scope(Get get, Set set, Child child = {}) {
         if (const Case* c = std::get_if<Case>(&action_)) {
             typename Child::State childState = get(std::as_const(state_));
             auto effect = child.reduce(childState, c->action);
@@ -75,14 +75,16 @@ public:
             if (const CA* a = std::get_if<CA>(&c->action)) {
                 std::string scope = scopeOf<Case>(before);
                 std::optional<Action> dismissAs = Action(Case{PresentationAction<CA>(Dismiss{})});
-                add(scoped(child.reduce(*slot, *a), std::function<Action(CA)>(&embedIn<Case, CA>), scope, dismissAs));
+                add(scoped(child.reduce(*slot, *a), std::function<Action(CA)>(&embedIn<Case, CA>), scope,
+                           dismissAs));
             }
         }
         after_.push_back([field, before](State& s, const Action& action, std::vector<Effect<Action>>& out) {
             auto& now = s.*field;
             const Case* c = std::get_if<Case>(&action);
             if (c && std::holds_alternative<Dismiss>(c->action) && now.identity() == before) now.reset();
-            if (before != 0 && now.identity() != before) out.push_back(Effect<Action>::cancelScope(scopeOf<Case>(before)));
+            if (before != 0 && now.identity() != before)
+                out.push_back(Effect<Action>::cancelScope(scopeOf<Case>(before)));
         });
         return *this;
     }
@@ -94,7 +96,8 @@ public:
         static_assert(isVariant<State>, "caseLet runs on an enumeration state");
         if (const ActionCase* a = std::get_if<ActionCase>(&action_)) {
             if (StateCase* s = std::get_if<StateCase>(&state_)) {
-                add(child.reduce(s->state, a->action).template map<Action>(embedIn<ActionCase, typename Child::Action>));
+                add(child.reduce(s->state, a->action)
+                        .template map<Action>(embedIn<ActionCase, typename Child::Action>));
             }
         }
         return *this;
@@ -116,16 +119,18 @@ public:
                         return Action(Case{SA(StackElement<CA>{id, std::move(a)})});
                     };
                     std::optional<Action> dismissAs = Action(Case{SA(StackPopFrom{id})});
-                    add(scoped(child.reduce(*element, el->action), embed, scopeOf<Case>(id.value), dismissAs));
+                    add(scoped(child.reduce(*element, el->action), embed, scopeOf<Case>(id.value),
+                               dismissAs));
                 }
             }
         }
         after_.push_back([field, before = std::move(before)](State& s, const Action& action,
-                                                              std::vector<Effect<Action>>& out) {
+                                                             std::vector<Effect<Action>>& out) {
             auto& now = s.*field;
             if (const Case* c = std::get_if<Case>(&action)) {
                 if (const auto* pop = std::get_if<StackPopFrom>(&c->action)) now.popFrom(pop->id);
-                if (const auto* push = std::get_if<StackPush<CS>>(&c->action)) now.push(push->id, push->state);
+                if (const auto* push = std::get_if<StackPush<CS>>(&c->action))
+                    now.push(push->id, push->state);
             }
             for (const auto& id : before) {
                 if (!now.contains(id)) out.push_back(Effect<Action>::cancelScope(scopeOf<Case>(id.value)));
@@ -147,15 +152,15 @@ public:
         return Effect<Action>::merge(std::move(effects_));
     }
 
-private:
+  private:
     template <class Case, class CA>
     static Action embedIn(CA a) {
         return Action(std::in_place_type<Case>, Case{std::move(a)});
     }
 
     template <class CA>
-    static Effect<Action> scoped(Effect<CA>&& effect, std::function<Action(CA)> embed, const std::string& scope,
-                                 const std::optional<Action>& dismissAs) {
+    static Effect<Action> scoped(Effect<CA>&& effect, std::function<Action(CA)> embed,
+                                 const std::string& scope, const std::optional<Action>& dismissAs) {
         if (effect.isNone()) return Effect<Action>();
         // The whole effect runs in the scope, so ending the presentation cancels what had no id of its own.
         return std::move(effect)

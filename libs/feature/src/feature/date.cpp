@@ -28,7 +28,9 @@ std::string describe(Date d) {
     return buf;
 }
 
-Locale Locale::current() { return Locale{icu::Locale::getDefault().getName()}; }
+Locale Locale::current() {
+    return Locale{icu::Locale::getDefault().getName()};
+}
 
 namespace {
 
@@ -38,7 +40,8 @@ std::unique_ptr<icu::Calendar> makeCalendar(const Calendar::Options& o) {
     auto cal = std::make_unique<icu::GregorianCalendar>(zone, icu::Locale(o.locale.c_str()), status);
     if (U_FAILURE(status)) throw std::runtime_error("calendar: " + std::string(u_errorName(status)));
     if (o.firstWeekday) cal->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(*o.firstWeekday));
-    if (o.minimalDaysInFirstWeek) cal->setMinimalDaysInFirstWeek(static_cast<uint8_t>(*o.minimalDaysInFirstWeek));
+    if (o.minimalDaysInFirstWeek)
+        cal->setMinimalDaysInFirstWeek(static_cast<uint8_t>(*o.minimalDaysInFirstWeek));
     return cal;
 }
 
@@ -74,7 +77,9 @@ int Calendar::firstWeekday() const {
     return calendar_->getFirstDayOfWeek(status);
 }
 
-int Calendar::minimalDaysInFirstWeek() const { return calendar_->getMinimalDaysInFirstWeek(); }
+int Calendar::minimalDaysInFirstWeek() const {
+    return calendar_->getMinimalDaysInFirstWeek();
+}
 
 std::unique_ptr<icu::Calendar> Calendar::makeAt(Date d) const {
     std::unique_ptr<icu::Calendar> cal(calendar_->clone());

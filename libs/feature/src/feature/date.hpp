@@ -43,11 +43,11 @@ struct DateComponents {
 
 // A value. Every operation may run on any thread.
 class Calendar {
-public:
+  public:
     struct Options {
         std::string locale = "en_US";
-        std::string timeZone = "UTC";  // an Olson identifier ("Europe/Berlin")
-        std::optional<int> firstWeekday;       // 1 = Sunday … 7 = Saturday; the locale's when absent
+        std::string timeZone = "UTC";               // an Olson identifier ("Europe/Berlin")
+        std::optional<int> firstWeekday;            // 1 = Sunday … 7 = Saturday; the locale's when absent
         std::optional<int> minimalDaysInFirstWeek;  // the locale's when absent
     };
 
@@ -73,11 +73,12 @@ public:
 
     friend bool operator==(const Calendar& a, const Calendar& b);
 
-private:
+  private:
     std::unique_ptr<icu::Calendar> makeAt(Date d) const;
 
     Options options_;
-    std::shared_ptr<const icu::Calendar> calendar_;  // never changed; cloned per operation, so copies are cheap
+    std::shared_ptr<const icu::Calendar>
+        calendar_;  // never changed; cloned per operation, so copies are cheap
 };
 
 std::string describe(const Calendar& c);

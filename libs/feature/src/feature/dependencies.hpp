@@ -33,7 +33,9 @@ struct DependencyKeyTraits {
     using Value = Key;
 };
 template <class Key>
-    requires requires { typename Key::Value; }
+requires requires {
+    typename Key::Value;
+}
 struct DependencyKeyTraits<Key> {
     using Value = typename Key::Value;
 };
@@ -53,7 +55,7 @@ struct DismissEffect {
 };
 
 class DependencyValues {
-public:
+  public:
     enum class Mode { live, test };
 
     std::function<Date()> now;
@@ -86,12 +88,13 @@ public:
     template <DependencyKey Key>
     DependencyValues& set(DependencyValue<Key> value) {
         auto next = overrides_ ? std::make_shared<Map>(*overrides_) : std::make_shared<Map>();
-        (*next)[std::type_index(typeid(Key))] = std::make_shared<const DependencyValue<Key>>(std::move(value));
+        (*next)[std::type_index(typeid(Key))] =
+            std::make_shared<const DependencyValue<Key>>(std::move(value));
         overrides_ = std::move(next);
         return *this;
     }
 
-private:
+  private:
     using Map = std::map<std::type_index, std::shared_ptr<const void>>;
     Mode mode_ = Mode::live;
     std::shared_ptr<const Map> overrides_;  // shared by copies until one of them sets a key

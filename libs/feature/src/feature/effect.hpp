@@ -24,10 +24,9 @@ namespace feature {
 // A cancellation identifier: any equality-comparable, hashable value (an enumeration case, a text), plus
 // the scope of the presented child or stack element whose effect used it.
 class CancelId {
-public:
+  public:
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, CancelId>)
-    CancelId(T value)
+    requires(!std::is_same_v<std::remove_cvref_t<T>, CancelId>) CancelId(T value)
         : type_(typeid(T)),
           hash_(std::hash<T>{}(value)),
           value_(std::make_shared<const T>(std::move(value))),
@@ -47,9 +46,9 @@ public:
         return a.type_ == b.type_ && a.hash_ == b.hash_ && a.scope_ == b.scope_ &&
                a.equal_(a.value_.get(), b.value_.get());
     }
-    std::size_t hash() const { return hash_ ^ (std::hash<std::string>{}(scope_) * 31); }
+    std::size_t hash() const { return hash_ ^ (std::hash<std::string>{}(scope_)*31); }
 
-private:
+  private:
     std::string scope_;
     std::type_index type_;
     std::size_t hash_;
@@ -70,7 +69,7 @@ enum class ScopeMarker { root };
 // runs again on the main thread when the action is delivered.
 template <class A>
 class Send {
-public:
+  public:
     Send(std::function<void(A)> deliver, std::function<void()> dismiss)
         : deliver_(std::move(deliver)), dismiss_(std::move(dismiss)) {}
     void operator()(A action) const { deliver_(std::move(action)); }
@@ -84,14 +83,14 @@ public:
     }
     const std::function<void()>& dismissFunction() const { return dismiss_; }
 
-private:
+  private:
     std::function<void(A)> deliver_;
     std::function<void()> dismiss_;
 };
 
 template <class A>
 class [[nodiscard]] Effect {
-public:
+  public:
     using Action = A;
     using Body = std::function<Task<void>(Send<A>)>;
 
@@ -134,7 +133,9 @@ public:
     static Effect merge(Effect first, Es... rest) {
         return merge(list(std::move(first), std::move(rest)...));
     }
-    static Effect concatenate(std::vector<Effect> effects) { return combine<Concatenate>(std::move(effects)); }
+    static Effect concatenate(std::vector<Effect> effects) {
+        return combine<Concatenate>(std::move(effects));
+    }
     template <class... Es>
     static Effect concatenate(Effect first, Es... rest) {
         return concatenate(list(std::move(first), std::move(rest)...));
@@ -162,7 +163,8 @@ public:
     // The effect of a scoped child: actions embedded into the parent's, identifiers moved into `scope`,
     // and, when `dismissAs` is given, the child's dismiss sending that parent action.
     template <class B>
-    Effect<B> scoped(const std::function<B(A)>& embed, std::string_view scope, const std::optional<B>& dismissAs) && {
+    Effect<B> scoped(const std::function<B(A)>& embed, std::string_view scope,
+                     const std::optional<B>& dismissAs) && {
         return std::visit([&](auto& n) { return scopedNode<B>(n, embed, scope, dismissAs); }, node_);
     }
 
@@ -170,7 +172,7 @@ public:
     Node& node() { return node_; }
     const Node& node() const { return node_; }
 
-private:
+  private:
     template <class B>
     friend class Effect;
 
@@ -193,7 +195,8 @@ private:
     }
 
     template <class B>
-    static Effect<B> scopedNode(None&, const std::function<B(A)>&, std::string_view, const std::optional<B>&) {
+    static Effect<B> scopedNode(None&, const std::function<B(A)>&, std::string_view,
+                                const std::optional<B>&) {
         return Effect<B>();
     }
     template <class B>
@@ -216,8 +219,8 @@ private:
         return Effect<B>(typename Effect<B>::Run{std::move(body), std::move(n.dependencies)});
     }
     template <class Kind, class B>
-    static std::vector<Effect<B>> scopedList(Kind& n, const std::function<B(A)>& embed, std::string_view scope,
-                                             const std::optional<B>& dismissAs) {
+    static std::vector<Effect<B>> scopedList(Kind& n, const std::function<B(A)>& embed,
+                                             std::string_view scope, const std::optional<B>& dismissAs) {
         std::vector<Effect<B>> out;
         out.reserve(n.effects.size());
         for (auto& e : n.effects) out.push_back(std::move(e).template scoped<B>(embed, scope, dismissAs));

@@ -20,8 +20,9 @@ bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::mi
         if (std::chrono::steady_clock::now() >= deadline) return false;
         // `done` may turn true without a post (another thread's work): look again every few milliseconds.
         std::unique_lock lock(mutex_);
-        posted_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
-                           [this] { return !jobs_.empty(); });
+        posted_.wait_until(
+            lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
+            [this] { return !jobs_.empty(); });
     }
 }
 
@@ -74,7 +75,9 @@ void WorkerPool::post(std::function<void()> job) {
     wake_.notify_one();
 }
 
-bool WorkerPool::runsHere() const { return currentPool == this; }
+bool WorkerPool::runsHere() const {
+    return currentPool == this;
+}
 
 WorkerPool& WorkerPool::shared() {
     static WorkerPool pool(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8));

@@ -15,7 +15,7 @@
 namespace feature {
 
 class Executor {
-public:
+  public:
     virtual ~Executor() = default;
     // Queues `job`; callable from any thread. Jobs posted from one thread run in the order posted.
     virtual void post(std::function<void()> job) = 0;
@@ -27,7 +27,7 @@ public:
 
 // Runs jobs only when asked, on the thread that asks. Jobs may be posted from any thread.
 class ManualExecutor final : public Executor {
-public:
+  public:
     ManualExecutor() : owner_(std::this_thread::get_id()) {}
 
     void post(std::function<void()> job) override;
@@ -42,7 +42,7 @@ public:
     // Runs jobs, waiting for those other threads post, until `done()` holds; false on timeout.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
-private:
+  private:
     std::thread::id owner_;
     mutable std::mutex mutex_;
     std::condition_variable posted_;
@@ -51,7 +51,7 @@ private:
 
 // A fixed set of threads for calls that block (the core's calls, file and socket work).
 class WorkerPool final : public Executor {
-public:
+  public:
     explicit WorkerPool(std::size_t threads);
     // Finishes the queued jobs, then joins the threads.
     ~WorkerPool() override;
@@ -62,7 +62,7 @@ public:
     // The process-wide pool that live stores use for blocking calls.
     static WorkerPool& shared();
 
-private:
+  private:
     void work();
 
     std::mutex mutex_;

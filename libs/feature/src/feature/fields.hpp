@@ -36,6 +36,10 @@ struct Field {
     const char* name;
     T S::*member;
 };
+template <class S, class T>
+constexpr Field<S, T> field(const char* name, T S::*member) {
+    return Field<S, T>{name, member};
+}
 struct FieldsBegin {};
 template <class... Fs>
 constexpr auto makeFields(FieldsBegin, Fs... fs) {
@@ -50,21 +54,26 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
 #define FEATURE_EXPAND3(...) FEATURE_EXPAND2(FEATURE_EXPAND2(FEATURE_EXPAND2(FEATURE_EXPAND2(__VA_ARGS__))))
 #define FEATURE_EXPAND2(...) FEATURE_EXPAND1(FEATURE_EXPAND1(FEATURE_EXPAND1(FEATURE_EXPAND1(__VA_ARGS__))))
 #define FEATURE_EXPAND1(...) __VA_ARGS__
-#define FEATURE_FOR_EACH(macro, S, ...) __VA_OPT__(FEATURE_EXPAND(FEATURE_FOR_EACH_HELPER(macro, S, __VA_ARGS__)))
+#define FEATURE_FOR_EACH(macro, S, ...) \
+    __VA_OPT__(FEATURE_EXPAND(FEATURE_FOR_EACH_HELPER(macro, S, __VA_ARGS__)))
 #define FEATURE_FOR_EACH_HELPER(macro, S, a1, ...) \
     macro(S, a1) __VA_OPT__(FEATURE_FOR_EACH_AGAIN FEATURE_PARENS(macro, S, __VA_ARGS__))
 #define FEATURE_FOR_EACH_AGAIN() FEATURE_FOR_EACH_HELPER
-#define FEATURE_FIELD_ENTRY(S, f) , ::feature::detail::Field<S, decltype(S::f)>{#f, &S::f}
+#define FEATURE_FIELD_ENTRY(S, f) , ::feature::detail::field(#f, &S::f)
 
-#define FEATURE_FIELDS(Self, ...)                                                                    \
-    static constexpr auto featureFields() {                                                          \
-        return ::feature::detail::makeFields(::feature::detail::FieldsBegin{}                        \
+#define FEATURE_FIELDS(Self, ...)                                                                           \
+    static constexpr auto featureFields() {                                                                 \
+        return ::feature::detail::makeFields(::feature::detail::FieldsBegin()                               \
                                                  FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
-    }                                                                                                \
-    bool operator==(const Self& other) const { return ::feature::fieldsEqual(*this, other); }
+    }                                                                                                       \
+    bool operator==(const Self& other) const {                                                              \
+        return ::feature::fieldsEqual(*this, other);                                                        \
+    }
 
 template <class T>
-concept Observable = requires { T::featureFields(); };
+concept Observable = requires {
+    T::featureFields();
+};
 
 template <Observable S>
 constexpr std::size_t fieldCount() {
@@ -84,7 +93,8 @@ void forEachField(Fn&& fn) {
 
 template <Observable S>
 bool fieldsEqual(const S& a, const S& b) {
-    return std::apply([&](auto... f) { return ((a.*(f.member) == b.*(f.member)) && ...); }, S::featureFields());
+    return std::apply([&](auto... f) { return ((a.*(f.member) == b.*(f.member)) && ...); },
+                      S::featureFields());
 }
 
 // The index of a field in its state's declaration, or fieldCount when `member` is not a declared field.
@@ -102,7 +112,9 @@ std::size_t fieldIndex(T S::*member) {
 // MARK: printing values for diffs and logs
 
 template <class T>
-concept Streamable = requires(std::ostream& os, const T& v) { os << v; };
+concept Streamable = requires(std::ostream& os, const T& v) {
+    os << v;
+};
 template <class T>
 concept HasDescribe = requires(const T& v) {
     { describe(v) } -> std::convertible_to<std::string>;

@@ -16,7 +16,9 @@ namespace feature {
 
 template <class T>
 struct IdMember {
-    auto operator()(const T& value) const -> const std::remove_cvref_t<decltype(value.id)>& { return value.id; }
+    auto operator()(const T& value) const -> const std::remove_cvref_t<decltype(value.id)>& {
+        return value.id;
+    }
 };
 
 template <class T, class Id = std::remove_cvref_t<decltype(std::declval<const T&>().id)>,
@@ -31,7 +33,7 @@ class IdentifiedArray {
         }
     };
 
-public:
+  public:
     using value_type = T;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -138,7 +140,7 @@ public:
         return std::equal(a.begin(), a.end(), b.begin());
     }
 
-private:
+  private:
     static const std::vector<T>& empty_() {
         static const std::vector<T> none;
         return none;

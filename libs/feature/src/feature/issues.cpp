@@ -44,7 +44,9 @@ IssueCapture::IssueCapture() {
     });
 }
 
-IssueCapture::~IssueCapture() { setIssueReporter(std::move(previous_)); }
+IssueCapture::~IssueCapture() {
+    setIssueReporter(std::move(previous_));
+}
 
 std::vector<std::string> IssueCapture::messages() const {
     std::lock_guard lock(mutex_);

@@ -21,7 +21,7 @@ IssueReporter setIssueReporter(IssueReporter reporter);
 // Collects the issues reported while it lives instead of passing them on: for tests that a failure is
 // reported.
 class IssueCapture {
-public:
+  public:
     IssueCapture();
     ~IssueCapture();
     IssueCapture(const IssueCapture&) = delete;
@@ -31,7 +31,7 @@ public:
     // True when some captured message contains `text`.
     bool contains(std::string_view text) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> messages_;
     IssueReporter previous_;

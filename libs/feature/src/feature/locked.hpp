@@ -8,7 +8,7 @@ namespace feature {
 
 template <class T>
 class Locked {
-public:
+  public:
     Locked() = default;
     explicit Locked(T value) : value_(std::move(value)) {}
 
@@ -27,7 +27,7 @@ public:
         value_ = std::move(value);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     T value_{};
 };

@@ -28,7 +28,7 @@ inline std::uint64_t nextPresentationIdentity() {
 // child cancels them. Equality looks at the values only.
 template <class T>
 class Presented {
-public:
+  public:
     Presented() = default;
     Presented(std::nullopt_t) {}
     Presented(T value) : value_(std::move(value)), identity_(detail::nextPresentationIdentity()) {}
@@ -60,7 +60,7 @@ public:
 
     friend bool operator==(const Presented& a, const Presented& b) { return a.value_ == b.value_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::uint64_t identity_ = 0;
 };
@@ -70,13 +70,15 @@ struct StackElementId {
     friend auto operator<=>(const StackElementId&, const StackElementId&) = default;
 };
 
-inline std::string describe(StackElementId id) { return "#" + std::to_string(id.value); }
+inline std::string describe(StackElementId id) {
+    return "#" + std::to_string(id.value);
+}
 
 // The navigation stack, bottom first. Each element gets an id from this stack's own counter when it is
 // added, so a copy of the stack (a test's expected state) hands out the same ids as the original.
 template <class T>
 class StackState {
-public:
+  public:
     struct Element {
         StackElementId id;
         T state;
@@ -140,7 +142,7 @@ public:
 
     friend bool operator==(const StackState& a, const StackState& b) { return a.elements_ == b.elements_; }
 
-private:
+  private:
     IdentifiedArray<Element, StackElementId> elements_;
     std::uint64_t next_ = 0;
 };

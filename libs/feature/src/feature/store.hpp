@@ -30,8 +30,8 @@ concept Feature = requires(F f, typename F::State& s, const typename F::Action& 
 };
 
 struct StoreOptions {
-    Executor* main = nullptr;      // required: the executor of the thread the store lives on
-    Executor* blocking = nullptr;  // the shared worker pool when null
+    Executor* main = nullptr;                      // required: the executor of the thread the store lives on
+    Executor* blocking = nullptr;                  // the shared worker pool when null
     std::optional<DependencyValues> dependencies;  // the live set when absent
 };
 
@@ -42,7 +42,7 @@ using Observation = std::shared_ptr<void>;
 // changes after each drained batch.
 template <class S, class A>
 class ViewStore {
-public:
+  public:
     using Observer = std::function<void(const S* before, const S* after)>;
 
     ViewStore(std::function<const S*()> get, std::function<void(A)> send,
@@ -69,7 +69,7 @@ public:
                                });
     }
 
-private:
+  private:
     std::function<const S*()> get_;
     std::function<void(A)> send_;
     std::function<Observation(Observer)> observe_;
@@ -79,7 +79,7 @@ namespace detail {
 
 // The running effects of one store: their cancellation identifiers and how many run.
 class EffectRegistry {
-public:
+  public:
     std::shared_ptr<CancelState> root = CancelState::make();
     std::size_t running = 0;
 
@@ -119,7 +119,7 @@ public:
         root->cancel();
     }
 
-private:
+  private:
     void sweep() {
         for (auto it = ids_.begin(); it != ids_.end();) {
             std::erase_if(it->second, [](const auto& w) { return w.expired(); });
@@ -130,13 +130,15 @@ private:
     std::size_t entries_ = 0;
 };
 
-inline Task<void> nothing() { co_return; }
+inline Task<void> nothing() {
+    co_return;
+}
 
 void reportEffectFailure(std::exception_ptr error);
 
 template <Feature F>
 class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
-public:
+  public:
     using State = typename F::State;
     using Action = typename F::Action;
     using Observer = std::function<void(const State& before, const State& after)>;
@@ -169,7 +171,7 @@ public:
         return holder;
     }
 
-private:
+  private:
     using Token = std::shared_ptr<CancelState>;
 
     void enqueue(Action action, Token token) {
@@ -281,8 +283,8 @@ private:
         ctx->blocking = blocking_;
         ctx->cancel = leaf;
         Send<Action> send = makeSend(leaf, nullptr);
-        ctx->locals = std::make_shared<TaskLocals>(TaskLocals{
-            run.dependencies ? run.dependencies : reduceLocals_->dependencies, nullptr});
+        ctx->locals = std::make_shared<TaskLocals>(
+            TaskLocals{run.dependencies ? run.dependencies : reduceLocals_->dependencies, nullptr});
         ++registry_.running;
         std::weak_ptr<StoreCore> weak = this->shared_from_this();
         spawn(
@@ -315,12 +317,13 @@ private:
 
 template <Feature F>
 class Store {
-public:
+  public:
     using State = typename F::State;
     using Action = typename F::Action;
 
     Store(State initial, F feature, StoreOptions options)
-        : core_(std::make_shared<detail::StoreCore<F>>(std::move(initial), std::move(feature), std::move(options))) {}
+        : core_(std::make_shared<detail::StoreCore<F>>(std::move(initial), std::move(feature),
+                                                       std::move(options))) {}
     Store(State initial, StoreOptions options) : Store(std::move(initial), F{}, std::move(options)) {}
     // Cancels every effect still running; what they send afterwards goes nowhere.
     ~Store() {
@@ -358,7 +361,7 @@ public:
 
     detail::StoreCore<F>& core() { return *core_; }
 
-private:
+  private:
     std::shared_ptr<detail::StoreCore<F>> core_;
 };
 

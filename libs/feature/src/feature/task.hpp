@@ -24,7 +24,7 @@ TaskLocals*& currentTaskLocals();
 
 // Sets the current task locals for the thread while it lives.
 class LocalsScope {
-public:
+  public:
     explicit LocalsScope(TaskLocals* locals) : saved_(detail::currentTaskLocals()) {
         detail::currentTaskLocals() = locals;
     }
@@ -32,7 +32,7 @@ public:
     LocalsScope(const LocalsScope&) = delete;
     LocalsScope& operator=(const LocalsScope&) = delete;
 
-private:
+  private:
     TaskLocals* saved_;
 };
 
@@ -105,7 +105,7 @@ struct ValuePromise<void> : PromiseBase {
 
 template <class T = void>
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type : detail::ValuePromise<T> {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     };
@@ -137,7 +137,7 @@ public:
     Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
     Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
 
-private:
+  private:
     explicit Task(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -279,7 +279,7 @@ struct DetachedAwaiter {
 // gcc 12 destroys a lambda temporary with non-trivial captures inside a co_await expression from a bad
 // copy. The calls below therefore take such a callable only by name (an lvalue); a temporary must be
 // trivially copyable (no captures, or captures of pointers and numbers).
-#define FEATURE_NAMED_CALLABLE_NOTE \
+#define FEATURE_NAMED_CALLABLE_NOTE                                                                  \
     "name this callable before co_await (auto call = [...]{...}; co_await blocking(call);): gcc 12 " \
     "mishandles lambda temporaries with non-trivial captures inside co_await"
 
@@ -290,17 +290,20 @@ auto blocking(Fn& fn) {
     return detail::BlockingAwaiter<std::remove_const_t<Fn>>{fn, {}, {}};
 }
 template <class Fn>
-    requires(!std::is_lvalue_reference_v<Fn>)
-auto blocking(Fn&& fn) {
+requires(!std::is_lvalue_reference_v<Fn>) auto blocking(Fn&& fn) {
     static_assert(std::is_trivially_copyable_v<Fn>, FEATURE_NAMED_CALLABLE_NOTE);
     return detail::BlockingAwaiter<Fn>{std::move(fn), {}, {}};
 }
 
 // `co_await isCancelled()`: whether the current task's cancellation was requested.
-inline detail::CancellationCheck isCancelled() { return {}; }
+inline detail::CancellationCheck isCancelled() {
+    return {};
+}
 
 // `co_await currentContext()`: the running task's context.
-inline detail::ContextRead currentContext() { return {}; }
+inline detail::ContextRead currentContext() {
+    return {};
+}
 
 // `co_await detached(make)`: runs `make()` to its end even when the awaiting task is cancelled meanwhile
 // (a save that must finish when its page closes), and then resumes the awaiter.
@@ -311,8 +314,7 @@ auto detached(Make& make) {
     return detail::DetachedAwaiter<R>{std::function<Task<R>()>(make), {}, {}};
 }
 template <class Make>
-    requires(!std::is_lvalue_reference_v<Make>)
-auto detached(Make&& make) {
+requires(!std::is_lvalue_reference_v<Make>) auto detached(Make&& make) {
     static_assert(std::is_trivially_copyable_v<Make>, FEATURE_NAMED_CALLABLE_NOTE);
     return detached(make);
 }

@@ -31,7 +31,7 @@ enum class Exhaustivity { on, off };
 
 template <Feature F>
 class TestStore {
-public:
+  public:
     using State = typename F::State;
     using Action = typename F::Action;
     using Mutation = std::function<void(State&)>;
@@ -128,14 +128,15 @@ public:
                             " received action(s) were not asserted: " + receivedNames());
             }
             if (auto n = store_->runningEffects()) {
-                reportIssue(at.text() + std::to_string(n) + " effect(s) still running at the end of the test");
+                reportIssue(at.text() + std::to_string(n) +
+                            " effect(s) still running at the end of the test");
             }
         }
         store_->core().cancelAll();
         settle();
     }
 
-private:
+  private:
     struct Received {
         Action action;
         State before;
@@ -147,8 +148,8 @@ private:
         State expected = exhaustivity == Exhaustivity::on ? before : actual;
         if (mutation) mutation(expected);
         if (expected == actual) return;
-        reportIssue(at.text() + "state after " + step + " differs from the expected (- expected, + actual):\n" +
-                    diff(expected, actual));
+        reportIssue(at.text() + "state after " + step +
+                    " differs from the expected (- expected, + actual):\n" + diff(expected, actual));
     }
 
     std::string receivedNames() const {

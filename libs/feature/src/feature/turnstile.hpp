@@ -31,12 +31,13 @@ class Turnstile {
         std::map<std::uint64_t, Waiter> waiters;
         void release(std::uint64_t n);
         // False when the turn has come already.
-        bool wait(std::uint64_t n, std::coroutine_handle<> h, ContextPtr ctx, std::shared_ptr<std::atomic<bool>> cancelled);
+        bool wait(std::uint64_t n, std::coroutine_handle<> h, ContextPtr ctx,
+                  std::shared_ptr<std::atomic<bool>> cancelled);
     };
 
-public:
+  public:
     class Ticket {
-    public:
+      public:
         std::uint64_t number() const { return state_->number; }
         // Gives up the turn now (or the place in line); later calls and the last copy's end do nothing.
         void release() const { state_->release(); }
@@ -58,7 +59,7 @@ public:
         // `co_await ticket.turn()`: resumes once every earlier ticket is released.
         TurnAwaiter turn() const { return TurnAwaiter{state_->shared, state_->number}; }
 
-    private:
+      private:
         friend class Turnstile;
         struct State {
             std::shared_ptr<Shared> shared;
@@ -78,7 +79,7 @@ public:
     // The next ticket in line. Take tickets on one thread (the order of taking is the order of turns).
     Ticket take();
 
-private:
+  private:
     std::shared_ptr<Shared> shared_;
 };
 

@@ -239,9 +239,9 @@ struct App {
     struct Noted {
         std::string what;
     };
-    using Action = std::variant<CounterAction, TotalAction, TimerAction, DestinationAction, PathAction, OpenTimer,
-                                OpenConfirm, OpenTimerSheet, CloseTimer, ReplaceTimer, Search, SearchResult, Chain, Step, StopChain, SendTwice,
-                                Noted>;
+    using Action = std::variant<CounterAction, TotalAction, TimerAction, DestinationAction, PathAction,
+                                OpenTimer, OpenConfirm, OpenTimerSheet, CloseTimer, ReplaceTimer, Search,
+                                SearchResult, Chain, Step, StopChain, SendTwice, Noted>;
     enum class CancelID { search, chain };
 
     Effect<Action> reduce(State& state, const Action& action) {

@@ -9,6 +9,8 @@ void MainExecutor::post(std::function<void()> job) {
     QMetaObject::invokeMethod(context_, std::move(job), Qt::QueuedConnection);
 }
 
-bool MainExecutor::runsHere() const { return QThread::currentThread() == context_->thread(); }
+bool MainExecutor::runsHere() const {
+    return QThread::currentThread() == context_->thread();
+}
 
 }  // namespace feature::qt

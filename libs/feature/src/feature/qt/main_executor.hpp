@@ -9,7 +9,7 @@
 namespace feature::qt {
 
 class MainExecutor final : public Executor {
-public:
+  public:
     // `context` (the application object, a main window) lives on the GUI thread and outlives the stores
     // that use this executor; jobs queued after it is gone do not run.
     explicit MainExecutor(QObject* context) : context_(context) {}
@@ -17,7 +17,7 @@ public:
     void post(std::function<void()> job) override;
     bool runsHere() const override;
 
-private:
+  private:
     QObject* context_;
 };
 

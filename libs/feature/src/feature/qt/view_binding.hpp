@@ -19,7 +19,7 @@ namespace feature::qt {
 
 template <Observable S>
 class Reader {
-public:
+  public:
     Reader(const S& state, FieldSet& read) : state_(state), read_(read) {}
 
     template <class T>
@@ -33,13 +33,13 @@ public:
         return state_;
     }
 
-private:
+  private:
     const S& state_;
     FieldSet& read_;
 };
 
 class ViewBinding : public QObject {
-public:
+  public:
     explicit ViewBinding(QWidget* widget) : QObject(widget) {}
     std::size_t renders() const { return renders_; }
 
@@ -60,7 +60,7 @@ public:
         });
     }
 
-private:
+  private:
     FieldSet read_;
     std::size_t renders_ = 0;
     Observation observation_;
