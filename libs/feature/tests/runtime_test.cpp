@@ -11,6 +11,7 @@
 
 #include "feature/store.hpp"
 #include "feature/task.hpp"
+#include "feature/turnstile.hpp"
 #include "gtest_issues.hpp"
 #include "toy_feature.hpp"
 
@@ -228,6 +229,57 @@ TEST(Store, DestroyingTheStoreCancelsItsEffects) {
     }
     main.runAll();
     EXPECT_EQ(clock->sleepers(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes run in the order they were reduced; a write cancelled before its effect started gives up its turn.
+struct Writes {
+    struct State {
+        std::vector<int> written;
+        FEATURE_FIELDS(State, written)
+    };
+    struct Write {
+        int n;
+    };
+    struct Written {
+        int n;
+    };
+    struct Drop {
+        int n;
+    };
+    using Action = std::variant<Write, Written, Drop>;
+
+    std::shared_ptr<feature::Turnstile> turnstile = std::make_shared<feature::Turnstile>();
+
+    feature::Effect<Action> reduce(State& s, const Action& a) {
+        using E = feature::Effect<Action>;
+        if (auto* w = std::get_if<Write>(&a)) {
+            auto ticket = turnstile->take();
+            return E::run([ticket, n = w->n](feature::Send<Action> send) -> feature::Task<void> {
+                       co_await ticket.turn();
+                       send(Written{n});
+                   })
+                .cancellable(w->n);
+        }
+        if (auto* w = std::get_if<Written>(&a)) s.written.push_back(w->n);
+        if (auto* d = std::get_if<Drop>(&a)) return E::cancel(d->n);
+        return E::none();
+    }
+};
+
+TEST(Store, TicketOfAnEffectThatNeverStartedGivesUpItsTurn) {
+    ManualExecutor main;
+    feature::Store<Writes> store(Writes::State{}, {&main, &main, feature::DependencyValues::test()});
+    store.send(Writes::Write{1});
+    store.send(Writes::Write{2});
+    store.send(Writes::Drop{1});  // before the first write's effect has started
+    store.send(Writes::Write{3});
+    main.runAll();
+    EXPECT_EQ(store.state().written, (std::vector<int>{2, 3}));
+    EXPECT_EQ(store.runningEffects(), 0u);
 }
 
 }  // namespace

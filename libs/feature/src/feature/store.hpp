@@ -163,7 +163,10 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
     void setReduceHook(ReduceHook hook) { hook_ = std::move(hook); }
     void cancelAll() { registry_.cancelAll(); }
 
-    void send(Action action) { enqueue(std::move(action), nullptr); }
+    void send(Action action) {
+        assert(main_->runsHere() && "a store is used on its main thread only");
+        enqueue(std::move(action), nullptr);
+    }
 
     Observation observe(Observer fn) {
         auto holder = std::make_shared<Observer>(std::move(fn));
@@ -182,6 +185,11 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
 
     void drain() {
         draining_ = true;
+        // A reduce that throws leaves the store usable for the next send.
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{draining_};
         std::erase_if(observers_, [](const auto& w) { return w.expired(); });
         std::optional<State> before;
         if (!observers_.empty()) before.emplace(state_);
