@@ -5,10 +5,9 @@
 namespace feature {
 
 void ManualExecutor::post(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
+    // Notified under the lock: the job may be run, and the executor destroyed, as soon as the lock is free.
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
     posted_.notify_all();
 }
 
@@ -68,10 +67,8 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::post(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
     wake_.notify_one();
 }
 
