@@ -179,6 +179,22 @@ TEST(Store, ReentrantSendsAreReducedOneAtATimeInArrivalOrder) {
     EXPECT_EQ(notified, (std::vector<std::string>{"0->4", "4->5"}));
 }
 
+TEST(Store, ChangeSetsComeOncePerDrainedBatchThatChangedAField) {
+    ManualExecutor main;
+    auto clock = std::make_shared<feature::TestClock>();
+    auto deps = feature::DependencyValues::test();
+    deps.clock = clock;
+    feature::Store<toy::App> store(toy::App::State{}, {&main, &main, deps});
+    std::vector<std::size_t> sets;
+    auto observation =
+        store.observeChanges([&](const feature::FieldSet& changed) { sets.push_back(changed.to_ulong()); });
+    store.send(toy::App::CounterAction{toy::Counter::Increment{}});  // field 0
+    store.send(toy::App::SendTwice{});                               // log (field 5), in one batch
+    store.send(toy::App::StopChain{});                               // nothing changes
+    store.send(toy::App::OpenTimer{});                               // timer (field 2)
+    EXPECT_EQ(sets, (std::vector<std::size_t>{1u << 0, 1u << 5, 1u << 2}));
+}
+
 TEST(Store, EffectsSeeTheStoresDependenciesAndTheScopeOverride) {
     ManualExecutor main;
     auto deps = feature::DependencyValues::test();

@@ -20,6 +20,7 @@
 #include "feature/dependencies.hpp"
 #include "feature/effect.hpp"
 #include "feature/executor.hpp"
+#include "feature/fields.hpp"
 #include "feature/task.hpp"
 
 namespace feature {
@@ -348,6 +349,14 @@ class Store {
     // fn(before, after) once after each drained batch of actions.
     Observation observe(std::function<void(const State& before, const State& after)> fn) {
         return core_->observe(std::move(fn));
+    }
+
+    // fn(fields) once after each drained batch that changed some field, by the fields' change tests.
+    Observation observeChanges(std::function<void(const FieldSet& changed)> fn) requires Observable<State> {
+        return observe([fn = std::move(fn)](const State& before, const State& after) {
+            FieldSet set = changes(before, after);
+            if (set.any()) fn(set);
+        });
     }
 
     ViewStore<State, Action> view() const {
