@@ -195,6 +195,34 @@ TEST(Store, ChangeSetsComeOncePerDrainedBatchThatChangedAField) {
     EXPECT_EQ(sets, (std::vector<std::size_t>{1u << 0, 1u << 5, 1u << 2}));
 }
 
+TEST(Store, ViewStoresOfChildrenReadTheirPartAndSendThroughTheParent) {
+    ManualExecutor main;
+    feature::Store<toy::App> store(toy::App::State{}, {&main, &main, feature::DependencyValues::test()});
+    auto root = store.view();
+    auto counter = root.scopeField<toy::App::CounterAction>(&toy::App::State::counter);
+    counter.send(toy::Counter::Increment{});
+    EXPECT_EQ(counter.state()->value, 1);
+
+    auto sheet = root.scopePresented<toy::App::DestinationAction>(&toy::App::State::destination);
+    EXPECT_EQ(sheet.state(), nullptr);
+    store.send(toy::App::OpenConfirm{"sure?"});
+    auto confirm = sheet.scopeCase<toy::Destination::ConfirmSheet, toy::Destination::ConfirmAction>();
+    auto timer = sheet.scopeCase<toy::Destination::TimerSheet, toy::Destination::TimerAction>();
+    ASSERT_NE(confirm.state(), nullptr);
+    EXPECT_EQ(confirm.state()->message, "sure?");
+    EXPECT_EQ(timer.state(), nullptr);
+    confirm.send(toy::Confirm::Confirmed{});
+    EXPECT_EQ(store.state().log, std::vector<std::string>{"confirmed"});
+
+    store.send(toy::App::PathAction{feature::StackPush<toy::Page::State>{{0}, {"a", 0}}});
+    auto page = root.scopeElement<toy::App::PathAction>(&toy::App::State::path, feature::StackElementId{0});
+    EXPECT_EQ(page.state()->title, "a");
+    page.send(toy::Page::Loaded{});
+    EXPECT_EQ(page.state()->loads, 1);
+    store.send(toy::App::PathAction{feature::StackPopFrom{{0}}});
+    EXPECT_EQ(page.state(), nullptr);
+}
+
 TEST(Store, EffectsSeeTheStoresDependenciesAndTheScopeOverride) {
     ManualExecutor main;
     auto deps = feature::DependencyValues::test();

@@ -21,6 +21,7 @@
 #include "feature/effect.hpp"
 #include "feature/executor.hpp"
 #include "feature/fields.hpp"
+#include "feature/navigation.hpp"
 #include "feature/task.hpp"
 
 namespace feature {
@@ -68,6 +69,46 @@ class ViewStore {
                                        fn(project(before), project(after));
                                    });
                                });
+    }
+
+    // A child on a field; its case `Case` holds its action.
+    template <class Case, class C>
+    auto scopeField(C S::*field) const {
+        using B = decltype(Case::action);
+        return scope<C, B>([field](const S& s) { return &(s.*field); },
+                           [](B b) { return A(std::in_place_type<Case>, Case{std::move(b)}); });
+    }
+    // The presented child (null while absent); `Case` holds its PresentationAction.
+    template <class Case, class C>
+    auto scopePresented(Presented<C> S::*field) const {
+        using B = std::variant_alternative_t<1, decltype(Case::action)>;
+        return scope<C, B>(
+            [field](const S& s) { return (s.*field).get(); },
+            [](B b) { return A(std::in_place_type<Case>, Case{decltype(Case::action)(std::move(b))}); });
+    }
+    // One element of the navigation stack (null once it is gone); `Case` holds its StackAction.
+    template <class Case, class C>
+    auto scopeElement(StackState<C> S::*field, StackElementId id) const {
+        using SA = decltype(Case::action);
+        using B = decltype(std::get<0>(std::declval<SA&>()).action);
+        return scope<C, B>(
+            [field, id](const S& s) { return (s.*field)[id]; },
+            [id](B b) {
+                return A(std::in_place_type<Case>, Case{SA(StackElement<B>{id, std::move(b)})});
+            });
+    }
+    // One case of an enumeration state (null while it holds another): `StateCase` holds the child state in
+    // `state`, `ActionCase` the child action in `action`.
+    template <class StateCase, class ActionCase>
+    auto scopeCase() const {
+        using C = decltype(StateCase::state);
+        using B = decltype(ActionCase::action);
+        return scope<C, B>(
+            [](const S& s) -> const C* {
+                auto* c = std::get_if<StateCase>(&s);
+                return c ? &c->state : nullptr;
+            },
+            [](B b) { return A(std::in_place_type<ActionCase>, ActionCase{std::move(b)}); });
     }
 
   private:
