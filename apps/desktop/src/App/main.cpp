@@ -1,5 +1,7 @@
-// The desktop application's entry: the launch line, the appearance and faces, the main window, the event loop.
+// The desktop application's entry: the launch line, the appearance and faces, the main window, the event
+// loop.
 #include "App/BundleInfo.hpp"
+#include "App/IssueReporting.hpp"
 #include "App/Log.hpp"
 #include "App/MainWindow.hpp"
 #include "Design/Appearance.hpp"
@@ -8,8 +10,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // The tray panels and the recording marker place their own windows, which only X11 allows: under a Wayland
-    // session the application runs through XWayland, and natively on Wayland only where no X display exists.
+    // The tray panels and the recording marker place their own windows, which only X11 allows: under a
+    // Wayland session the application runs through XWayland, and natively on Wayland only where no X display
+    // exists.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(version));
     QApplication::setDesktopFileName("pelmoset");
 
+    IssueReporting::installLogReporter();
     Log::Logger("app").notice("pelmoset {} launching", Log::pub(version));
 
     Appearance::shared();
