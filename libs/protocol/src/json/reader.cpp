@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "json/writer.hpp"
+#include "utf8.hpp"
 
 namespace protocol::json {
 
@@ -18,7 +19,7 @@ std::string Error::text() const {
 
 double Number::as_double() const {
     switch (kind) {
-        case Kind::Unsigned: return static_cast<double>(u);
+        case Kind::Unsigned: return u == 0 ? f : static_cast<double>(u);
         case Kind::Signed: return static_cast<double>(i);
         case Kind::Float: break;
     }
@@ -119,7 +120,7 @@ Error Reader::error_next(std::string message) const {
     return probe.error_here(std::move(message));
 }
 
-int Reader::peek() {
+int Reader::peek_after_space() {
     while (pos_ < size_) {
         char c = data_[pos_];
         if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
@@ -136,33 +137,24 @@ void Reader::enter() {
 }
 
 void Reader::validate_utf8_at(std::size_t& p) const {
-    auto byte = [&](std::size_t k) -> unsigned { return k < size_ ? static_cast<unsigned char>(data_[k]) : 0u; };
-    unsigned c = byte(p);
-    std::size_t len = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    }
-    bool good = len != 0 && p + len <= size_;
-    if (good) {
-        unsigned second = byte(p + 1);
-        good = second >= lo && second <= hi;
-        for (std::size_t k = 2; good && k < len; ++k) good = (byte(p + k) & 0xC0) == 0x80;
-    }
-    if (!good) {
+    std::size_t len = utf8::sequence_length(std::string_view(data_ + p, size_ - p));
+    if (len == 0) {
         Reader at(std::string_view(data_, size_));
         at.pos_ = p + 1;
         throw at.error_here("invalid unicode code point");
     }
     p += len;
+}
+
+std::size_t Reader::plain_run_end(std::size_t p) const {
+    while (p + 8 <= size_) {
+        std::uint64_t w;
+        std::memcpy(&w, data_ + p, 8);
+        if (has_special(w)) break;
+        p += 8;
+    }
+    while (p < size_ && is_plain(static_cast<unsigned char>(data_[p]))) ++p;
+    return p;
 }
 
 std::uint16_t Reader::read_hex4() {
@@ -226,12 +218,7 @@ std::string_view Reader::read_string(std::string& scratch) {
     ++pos_;  // the opening quote
     const std::size_t start = pos_;
     for (;;) {
-        while (pos_ + 8 <= size_) {
-            std::uint64_t w;
-            std::memcpy(&w, data_ + pos_, 8);
-            if (has_special(w)) break;
-            pos_ += 8;
-        }
+        pos_ = plain_run_end(pos_);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -244,14 +231,13 @@ std::string_view Reader::read_string(std::string& scratch) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
         }
-        if (c >= 0x80) {
-            validate_utf8_at(pos_);
-        } else {
-            ++pos_;
-        }
+        validate_utf8_at(pos_);
     }
     scratch.assign(data_ + start, pos_ - start);
     for (;;) {
+        std::size_t run = pos_;
+        pos_ = plain_run_end(pos_);
+        scratch.append(data_ + run, pos_ - run);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -264,13 +250,9 @@ std::string_view Reader::read_string(std::string& scratch) {
         } else if (c < 0x20) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
-        } else if (c >= 0x80) {
-            std::size_t s = pos_;
-            validate_utf8_at(pos_);
-            scratch.append(data_ + s, pos_ - s);
         } else {
             std::size_t s = pos_;
-            while (pos_ < size_ && is_plain(static_cast<unsigned char>(data_[pos_]))) ++pos_;
+            validate_utf8_at(pos_);
             scratch.append(data_ + s, pos_ - s);
         }
     }
@@ -279,12 +261,7 @@ std::string_view Reader::read_string(std::string& scratch) {
 void Reader::skip_string() {
     ++pos_;
     for (;;) {
-        while (pos_ + 8 <= size_) {
-            std::uint64_t w;
-            std::memcpy(&w, data_ + pos_, 8);
-            if (has_special(w)) break;
-            pos_ += 8;
-        }
+        pos_ = plain_run_end(pos_);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -298,10 +275,8 @@ void Reader::skip_string() {
         } else if (c < 0x20) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
-        } else if (c >= 0x80) {
-            validate_utf8_at(pos_);
         } else {
-            ++pos_;
+            validate_utf8_at(pos_);
         }
     }
 }
@@ -366,9 +341,11 @@ Number Reader::read_number() {
             auto [ptr, ec] = std::from_chars(first, data_ + pos_, value);
             fits = ec == std::errc() && ptr == data_ + pos_;
         }
-        if (fits && !negative) {
+        // "-0" is the integer 0; `f` keeps its sign for a float reader.
+        if (fits && (!negative || value == 0)) {
             n.kind = Number::Kind::Unsigned;
             n.u = value;
+            if (negative) n.f = -0.0;
             return n;
         }
         constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
