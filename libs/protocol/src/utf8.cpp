@@ -1,7 +1,12 @@
 #include "utf8.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace protocol::utf8 {
 namespace {
@@ -61,19 +66,22 @@ std::size_t ascii_prefix(std::string_view text) {
     const char* p = text.data();
     std::size_t n = text.size();
     std::size_t i = 0;
+#if defined(__SSE2__)
     while (i + 16 <= n) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, p + i, 8);
-        std::memcpy(&b, p + i + 8, 8);
-        if (((a | b) & kHigh) != 0) break;
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
         i += 16;
     }
-    while (i + 8 <= n) {
-        std::uint64_t a;
-        std::memcpy(&a, p + i, 8);
-        if ((a & kHigh) != 0) break;
-        i += 8;
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i + 8 <= n) {
+            std::uint64_t a;
+            std::memcpy(&a, p + i, 8);
+            if (std::uint64_t high = a & kHigh)
+                return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            i += 8;
+        }
     }
     while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
     return i;

@@ -1,6 +1,6 @@
-// UTF-8 validity, shared by the JSON reader and the store's row readers: runs of ASCII are skipped a
-// word at a time, other bytes are checked against the well-formed sequences of the Unicode standard
-// (no overlong forms, no surrogates, nothing above U+10FFFF).
+// UTF-8 validity, shared by the JSON reader and the store's row readers: runs of ASCII are skipped 16
+// bytes (or a word) at a time, other bytes are checked against the well-formed sequences of the Unicode
+// standard (no overlong forms, no surrogates, nothing above U+10FFFF).
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,7 @@ struct Fault {
 // 0 when it is ill-formed or cut short.
 std::size_t sequence_length(std::string_view rest);
 
-// The number of leading bytes of `text` that are ASCII, counted a word at a time.
+// The number of leading bytes of `text` that are ASCII, counted 16 bytes (or a word) at a time.
 std::size_t ascii_prefix(std::string_view text);
 
 // The first ill-formed sequence of `text`, or none when all of it is UTF-8.

@@ -1,11 +1,16 @@
 #include "json/reader.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/writer.hpp"
 #include "utf8.hpp"
@@ -68,11 +73,12 @@ constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 
 inline std::uint64_t has_zero_byte(std::uint64_t v) { return (v - kOnes) & ~v & kHigh; }
 
-// Whether any of the eight bytes ends a plain run inside a string: a quote, a backslash, a control
-// character or a byte of a multi-byte UTF-8 sequence.
-inline bool has_special(std::uint64_t w) {
-    return (has_zero_byte(w ^ (kOnes * '"')) | has_zero_byte(w ^ (kOnes * '\\')) |
-            ((w - kOnes * 0x20) & ~w & kHigh) | (w & kHigh)) != 0;
+// The high bit of each of the eight bytes that ends a plain run inside a string: a quote, a backslash, a
+// control character or a byte of a multi-byte UTF-8 sequence. The lowest bit set is exact (the tricks
+// may flag bytes above a true one, never below).
+inline std::uint64_t special_bytes(std::uint64_t w) {
+    return has_zero_byte(w ^ (kOnes * '"')) | has_zero_byte(w ^ (kOnes * '\\')) |
+           ((w - kOnes * 0x20) & ~w & kHigh) | (w & kHigh);
 }
 
 inline bool is_plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
@@ -147,11 +153,29 @@ void Reader::validate_utf8_at(std::size_t& p) const {
 }
 
 std::size_t Reader::plain_run_end(std::size_t p) const {
-    while (p + 8 <= size_) {
-        std::uint64_t w;
-        std::memcpy(&w, data_ + p, 8);
-        if (has_special(w)) break;
-        p += 8;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed compare below 0x20 catches control characters and bytes from 0x80.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (p + 16 <= size_) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + p));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                       _mm_cmplt_epi8(v, space));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        if (mask != 0) return p + static_cast<std::size_t>(std::countr_zero(mask));
+        p += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        while (p + 8 <= size_) {
+            std::uint64_t w;
+            std::memcpy(&w, data_ + p, 8);
+            if (std::uint64_t special = special_bytes(w)) {
+                return p + static_cast<std::size_t>(std::countr_zero(special)) / 8;
+            }
+            p += 8;
+        }
     }
     while (p < size_ && is_plain(static_cast<unsigned char>(data_[p]))) ++p;
     return p;
