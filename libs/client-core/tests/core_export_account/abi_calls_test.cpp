@@ -519,11 +519,15 @@ TEST_F(AccountAbi, ArgumentsThatFailToDecodeStopTheCallBeforeAnythingIsSent) {
         EXPECT_TRUE(ended.result.empty());
     }
     EXPECT_TRUE(fake.received().empty());
-    // The object is still there for the next call, and a text argument is not checked.
+    // The object is still there for the next call; a text that is not UTF-8 is never sent.
     const Ended renamed = call([&](CoreCallStatus* s) {
-        core_export_account_api_rename(self(), value_arg(kSession), buffer(hex("FF FE")), s);
+        core_export_account_api_rename(self(), value_arg(kSession), buffer(hex("41 6E 61")), s);
     });
     EXPECT_EQ(renamed.code, 0) << renamed.message();
+    const Ended garbled = call([&](CoreCallStatus* s) {
+        core_export_account_api_rename(self(), value_arg(kSession), buffer(hex("FF FE")), s);
+    });
+    EXPECT_NE(garbled.code, 0) << garbled.message();
     EXPECT_EQ(fake.received().size(), 1u);
 }
 
