@@ -1,13 +1,18 @@
 // Decoding a 10 MiB meeting list and a 20,000-line transcript with the wire bodies, next to simdjson
-// parsing the same bytes. Each benchmark reports its throughput; the last pair reports the ratio.
+// parsing the same bytes, and the UTF-8 check of the store's text columns (the shared checker with its
+// ASCII fast path, next to a check of one byte at a time). Each benchmark reports its throughput; the
+// closing lines report the ratios, from the median of repeated runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "json/json.hpp"
 #include "sync/http/bodies.hpp"
+#include "utf8.hpp"
 
 #if __has_include(<simdjson.h>)
 #include <simdjson.h>
@@ -95,6 +100,62 @@ void BM_Wire_SkipOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The text columns of the decoded meeting list, as the store's row readers meet them.
+const std::vector<std::string>& text_columns() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> out;
+        auto list = pj::read_list_from_bytes<MeetingBody>(meetings());
+        if (!list.ok()) return out;
+        for (MeetingBody& m : *list) {
+            out.push_back(std::move(m.meeting_id));
+            out.push_back(std::move(m.title));
+            out.push_back(std::move(m.notes));
+            out.push_back(std::move(m.team_id));
+            if (m.folder_id) out.push_back(std::move(*m.folder_id));
+        }
+        return out;
+    }();
+    return columns;
+}
+
+// A check of one byte at a time, for comparison.
+bool valid_bytewise(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = protocol::utf8::sequence_length(s.substr(i));
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+template <bool (*Check)(std::string_view)>
+void utf8_columns(benchmark::State& state) {
+    const auto& columns = text_columns();
+    std::size_t bytes = 0;
+    for (const auto& c : columns) bytes += c.size();
+    for (auto _ : state) {
+        bool all = true;
+        for (const auto& c : columns) all &= Check(c);
+        if (!all) state.SkipWithError("a column is not UTF-8");
+        benchmark::DoNotOptimize(all);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+void BM_Utf8_RowTexts(benchmark::State& state) {
+    utf8_columns<protocol::utf8::valid>(state);
+}
+void BM_Utf8Bytewise_RowTexts(benchmark::State& state) {
+    utf8_columns<valid_bytewise>(state);
+}
+BENCHMARK(BM_Utf8_RowTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Bytewise_RowTexts)->Unit(benchmark::kMillisecond);
+
 #ifdef HAVE_SIMDJSON
 void simdjson_parse(benchmark::State& state, const std::string& text) {
     simdjson::dom::parser parser;
@@ -116,29 +177,57 @@ BENCHMARK(BM_Wire_MeetingList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wire_Transcript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wire_SkipOnly)->Unit(benchmark::kMillisecond);
 
-// Prints MB/s of each run and the ratio wire / simdjson for the two documents.
+// Prints MB/s of each benchmark and the ratios of the pairs: the median of repeated runs (the median
+// aggregate where the library computed one), never the last repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("bytes_per_second");
-            double mbps = it != run.counters.end() ? it->second.value / 1e6 : 0;
-            rates_[run.benchmark_name()] = mbps;
+            if (it == run.counters.end()) continue;
+            double mbps = it->second.value / 1e6;
+            std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = mbps;
+            } else {
+                rates_[name].push_back(mbps);
+            }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* doc : {"MeetingList", "Transcript"}) {
-            double wire = rates_["BM_Wire_" + std::string(doc)];
-            double simd = rates_["BM_Simdjson_" + std::string(doc)];
-            std::printf("%-12s wire %8.1f MB/s  simdjson %8.1f MB/s  ratio wire/simdjson %.3f\n", doc, wire, simd,
-                        simd > 0 ? wire / simd : 0.0);
+        struct Pair {
+            const char* label;
+            const char* ours;
+            const char* peer;
+            const char* peer_label;
+        };
+        for (const Pair& p :
+             {Pair{"MeetingList", "BM_Wire_MeetingList", "BM_Simdjson_MeetingList", "simdjson"},
+              Pair{"Transcript", "BM_Wire_Transcript", "BM_Simdjson_Transcript", "simdjson"},
+              Pair{"Utf8Columns", "BM_Utf8_RowTexts", "BM_Utf8Bytewise_RowTexts", "bytewise"}}) {
+            double ours = median(p.ours);
+            double peer = median(p.peer);
+            if (ours <= 0 && peer <= 0) continue;
+            std::printf("%-12s ours %8.1f MB/s  %s %8.1f MB/s  ratio %.3f (medians)\n", p.label, ours,
+                        p.peer_label, peer, peer > 0 ? ours / peer : 0.0);
         }
     }
 
 private:
-    std::map<std::string, double> rates_;
+    double median(const std::string& name) {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        auto it = rates_.find(name);
+        if (it == rates_.end() || it->second.empty()) return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> rates_;
 };
 
 }  // namespace

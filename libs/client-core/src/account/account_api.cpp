@@ -52,8 +52,8 @@ inline constexpr bool is_optional_v = false;
 template <typename T>
 inline constexpr bool is_optional_v<std::optional<T>> = true;
 
-std::string seg(const std::string& id) {
-    return sh::path_segment(id);
+sh::Path seg(const std::string& id) {
+    return sh::segment(id);
 }
 
 }  // namespace
@@ -139,10 +139,8 @@ AccountApi::AccountApi(std::string base_url, sh::Agent agent)
     logging::init();
 }
 
-AccountApi::Call AccountApi::call(Method method, const std::string& path, const Session* session) const {
-    sh::Request r;
-    r.method = method;
-    r.url = base_url_ + path;
+AccountApi::Call AccountApi::call(Method method, const sh::Path& path, const Session* session) const {
+    sh::Request r = sh::path_request(method, base_url_, path);
     if (session != nullptr) sh::authorize(r, *session);
     return Call{*this, std::move(r)};
 }

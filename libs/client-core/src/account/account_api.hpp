@@ -16,6 +16,10 @@
 #include "sync/http/agent.hpp"
 #include "utils/result.hpp"
 
+namespace client_core::sync::http {
+class Path;
+}
+
 namespace client_core::account {
 
 using meetings::Session;
@@ -94,7 +98,7 @@ class AccountApi {
 
   private:
     struct Call;
-    Call call(sync::http::Method method, const std::string& path, const Session* session) const;
+    Call call(sync::http::Method method, const sync::http::Path& path, const Session* session) const;
 
     std::string base_url_;
     sync::http::Agent agent_;

@@ -5,48 +5,19 @@
 #include <algorithm>
 #include <set>
 
+#include "utf8.hpp"
+
 namespace client_core::sql {
 namespace {
 
-// Checks UTF-8 and returns the error text of the first bad sequence, or nothing.
+// The error text of the first bad UTF-8 sequence, or nothing.
 std::optional<std::string> utf8_error(const unsigned char* s, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        std::size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            len = 2;
-            cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            len = 3;
-            cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
-        }
-        std::size_t valid = 1;
-        for (; valid < len; ++valid) {
-            if (i + valid >= n) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
-            unsigned char cc = s[i + valid];
-            if ((cc & 0xc0) != 0x80) break;
-            cp = cp << 6 | (cc & 0x3f);
-        }
-        bool bad = valid < len;
-        if (!bad) {
-            if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)))
-                bad = true;
-        }
-        if (bad) return "invalid utf-8 sequence of " + std::to_string(std::max<std::size_t>(1, valid == len ? 1 : valid)) +
-                        " bytes from index " + std::to_string(i);
-        i += len;
-    }
-    return std::nullopt;
+    auto fault = protocol::utf8::first_fault(std::string_view(reinterpret_cast<const char*>(s), n));
+    if (!fault) return std::nullopt;
+    if (fault->length == 0)
+        return "incomplete utf-8 byte sequence from index " + std::to_string(fault->index);
+    return "invalid utf-8 sequence of " + std::to_string(fault->length) + " bytes from index " +
+           std::to_string(fault->index);
 }
 
 }  // namespace

@@ -98,40 +98,72 @@ TEST(AgentRequests, PathsAreSentExactlyAsFormed) {
     }
 }
 
-TEST(AgentRedirects, CredentialsAreDroppedAndTheBodyFollowsOnlyA307Or308) {
+// Which redirects are followed, and what a followed one takes along: a method and body never change, a
+// credential never leaves its origin, and a redirect that is not followed is the answer.
+TEST(AgentRedirects, OnlyAGetOrA307Or308ToTheSameOriginIsFollowed) {
     CoreApiFake fake;
-    fake.on("PUT", "/old", redirect(307, "/new"));
-    fake.on("PUT", "/new", Reply::empty(200));
-    fake.on("POST", "/form", redirect(303, fake.base_url() + "/done"));
-    fake.on("GET", "/done", Reply::empty(200));
-    Agent agent;
-    std::vector<Header> headers{{"Authorization", "Bearer s1"},
-                                {"X-Device-Id", "d1"},
-                                {"Content-Type", "application/json; charset=utf-8"}};
-
-    auto kept =
-        agent.send(Request{Method::Put, fake.base_url() + "/old", headers, Request::Body::Bytes, "{}"});
-    ASSERT_TRUE(kept.ok());
-    EXPECT_EQ(kept->status(), 200);
-    auto requests = fake.received();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].header("Authorization"), "Bearer s1");
-    EXPECT_EQ(requests[1].target, "/new");
-    EXPECT_EQ(requests[1].method, "PUT");
-    EXPECT_EQ(requests[1].body, "{}");
-    EXPECT_FALSE(requests[1].has_header("Authorization"));
-    EXPECT_EQ(requests[1].header("X-Device-Id"), "d1");
-
-    fake.clear();
-    auto changed =
-        agent.send(Request{Method::Post, fake.base_url() + "/form", headers, Request::Body::Bytes, "{}"});
-    ASSERT_TRUE(changed.ok());
-    requests = fake.received();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].method, "GET");
-    EXPECT_EQ(requests[1].body, "");
-    EXPECT_FALSE(requests[1].has_header("Content-Type"));
-    EXPECT_FALSE(requests[1].has_header("Authorization"));
+    CoreApiFake other;
+    struct Case {
+        std::string name;
+        Method method;
+        unsigned status;
+        bool elsewhere;
+        bool device_id;
+        bool followed;
+    };
+    const std::vector<Case> cases{
+        {"PUT 307", Method::Put, 307, false, true, true},
+        {"POST 308", Method::Post, 308, false, true, true},
+        {"DELETE 307", Method::Delete, 307, false, true, true},
+        {"POST 301", Method::Post, 301, false, true, false},
+        {"POST 302", Method::Post, 302, false, true, false},
+        {"PUT 303", Method::Put, 303, false, true, false},
+        {"DELETE 301", Method::Delete, 301, false, true, false},
+        {"PUT 307 elsewhere", Method::Put, 307, true, true, false},
+        {"POST 308 elsewhere without a device id", Method::Post, 308, true, false, false},
+        {"GET 301", Method::Get, 301, false, true, true},
+        {"GET 302 elsewhere", Method::Get, 302, true, true, false},
+        {"GET 302 elsewhere without a device id", Method::Get, 302, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clear();
+        other.clear();
+        std::string to = (c.elsewhere ? other.base_url() : fake.base_url()) + "/to";
+        fake.otherwise([&](const Received& r) {
+            return r.path() == "/from" ? redirect(c.status, to) : Reply::json(200, "{}");
+        });
+        other.otherwise([](const Received&) { return Reply::json(200, "{}"); });
+        bool body = c.method != Method::Get && c.method != Method::Delete;
+        std::vector<Header> headers{{"Authorization", "Bearer s1"}};
+        if (c.device_id) headers.push_back({"X-Device-Id", "d1"});
+        if (body) headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+        auto answer = Agent().send(Request{c.method, fake.base_url() + "/from", headers,
+                                           body ? Request::Body::Bytes : Request::Body::None,
+                                           body ? "{\"a\": 1}" : ""});
+        ASSERT_TRUE(answer.ok());
+        auto here = fake.received();
+        auto there = other.received();
+        if (!c.followed) {
+            EXPECT_EQ(answer->status(), c.status);
+            EXPECT_EQ(here.size(), 1u);
+            EXPECT_TRUE(there.empty());
+            continue;
+        }
+        EXPECT_EQ(answer->status(), 200);
+        const auto& hops = c.elsewhere ? there : here;
+        ASSERT_FALSE(hops.empty());
+        const Received& second = hops.back();
+        EXPECT_EQ(second.target, "/to");
+        EXPECT_EQ(second.method, method_name(c.method));
+        EXPECT_EQ(second.body, body ? "{\"a\": 1}" : "");
+        if (c.elsewhere) {
+            EXPECT_FALSE(second.has_header("Authorization"));
+        } else {
+            EXPECT_EQ(second.header("Authorization"), "Bearer s1");
+            EXPECT_EQ(second.header("X-Device-Id"), "d1");
+        }
+    }
 }
 
 TEST(AgentRedirects, AtMostTenInARow) {

@@ -467,4 +467,13 @@ std::string to_request_body(const T& value) {
     return to_json(value, Writer::Style::Pretty);
 }
 
+// As to_request_body, or none when a text in the body is not UTF-8: such a body is never sent.
+template <typename T>
+std::optional<std::string> checked_request_body(const T& value) {
+    Writer writer(Writer::Style::Pretty);
+    write_kind(writer, value);
+    if (!writer.all_utf8()) return std::nullopt;
+    return std::move(writer).text();
+}
+
 }  // namespace protocol::json

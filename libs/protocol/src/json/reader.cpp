@@ -1,5 +1,6 @@
 #include "json/reader.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +8,12 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "json/writer.hpp"
+#include "utf8.hpp"
 
 namespace protocol::json {
 
@@ -18,7 +24,7 @@ std::string Error::text() const {
 
 double Number::as_double() const {
     switch (kind) {
-        case Kind::Unsigned: return static_cast<double>(u);
+        case Kind::Unsigned: return u == 0 ? f : static_cast<double>(u);
         case Kind::Signed: return static_cast<double>(i);
         case Kind::Float: break;
     }
@@ -67,11 +73,12 @@ constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 
 inline std::uint64_t has_zero_byte(std::uint64_t v) { return (v - kOnes) & ~v & kHigh; }
 
-// Whether any of the eight bytes ends a plain run inside a string: a quote, a backslash, a control
-// character or a byte of a multi-byte UTF-8 sequence.
-inline bool has_special(std::uint64_t w) {
-    return (has_zero_byte(w ^ (kOnes * '"')) | has_zero_byte(w ^ (kOnes * '\\')) |
-            ((w - kOnes * 0x20) & ~w & kHigh) | (w & kHigh)) != 0;
+// The high bit of each of the eight bytes that ends a plain run inside a string: a quote, a backslash, a
+// control character or a byte of a multi-byte UTF-8 sequence. The lowest bit set is exact (the tricks
+// may flag bytes above a true one, never below).
+inline std::uint64_t special_bytes(std::uint64_t w) {
+    return has_zero_byte(w ^ (kOnes * '"')) | has_zero_byte(w ^ (kOnes * '\\')) |
+           ((w - kOnes * 0x20) & ~w & kHigh) | (w & kHigh);
 }
 
 inline bool is_plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
@@ -119,7 +126,7 @@ Error Reader::error_next(std::string message) const {
     return probe.error_here(std::move(message));
 }
 
-int Reader::peek() {
+int Reader::peek_after_space() {
     while (pos_ < size_) {
         char c = data_[pos_];
         if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
@@ -136,33 +143,42 @@ void Reader::enter() {
 }
 
 void Reader::validate_utf8_at(std::size_t& p) const {
-    auto byte = [&](std::size_t k) -> unsigned { return k < size_ ? static_cast<unsigned char>(data_[k]) : 0u; };
-    unsigned c = byte(p);
-    std::size_t len = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    }
-    bool good = len != 0 && p + len <= size_;
-    if (good) {
-        unsigned second = byte(p + 1);
-        good = second >= lo && second <= hi;
-        for (std::size_t k = 2; good && k < len; ++k) good = (byte(p + k) & 0xC0) == 0x80;
-    }
-    if (!good) {
+    std::size_t len = utf8::sequence_length(std::string_view(data_ + p, size_ - p));
+    if (len == 0) {
         Reader at(std::string_view(data_, size_));
         at.pos_ = p + 1;
         throw at.error_here("invalid unicode code point");
     }
     p += len;
+}
+
+std::size_t Reader::plain_run_end(std::size_t p) const {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed compare below 0x20 catches control characters and bytes from 0x80.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (p + 16 <= size_) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + p));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                       _mm_cmplt_epi8(v, space));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        if (mask != 0) return p + static_cast<std::size_t>(std::countr_zero(mask));
+        p += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        while (p + 8 <= size_) {
+            std::uint64_t w;
+            std::memcpy(&w, data_ + p, 8);
+            if (std::uint64_t special = special_bytes(w)) {
+                return p + static_cast<std::size_t>(std::countr_zero(special)) / 8;
+            }
+            p += 8;
+        }
+    }
+    while (p < size_ && is_plain(static_cast<unsigned char>(data_[p]))) ++p;
+    return p;
 }
 
 std::uint16_t Reader::read_hex4() {
@@ -226,12 +242,7 @@ std::string_view Reader::read_string(std::string& scratch) {
     ++pos_;  // the opening quote
     const std::size_t start = pos_;
     for (;;) {
-        while (pos_ + 8 <= size_) {
-            std::uint64_t w;
-            std::memcpy(&w, data_ + pos_, 8);
-            if (has_special(w)) break;
-            pos_ += 8;
-        }
+        pos_ = plain_run_end(pos_);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -244,14 +255,13 @@ std::string_view Reader::read_string(std::string& scratch) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
         }
-        if (c >= 0x80) {
-            validate_utf8_at(pos_);
-        } else {
-            ++pos_;
-        }
+        validate_utf8_at(pos_);
     }
     scratch.assign(data_ + start, pos_ - start);
     for (;;) {
+        std::size_t run = pos_;
+        pos_ = plain_run_end(pos_);
+        scratch.append(data_ + run, pos_ - run);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -264,13 +274,9 @@ std::string_view Reader::read_string(std::string& scratch) {
         } else if (c < 0x20) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
-        } else if (c >= 0x80) {
-            std::size_t s = pos_;
-            validate_utf8_at(pos_);
-            scratch.append(data_ + s, pos_ - s);
         } else {
             std::size_t s = pos_;
-            while (pos_ < size_ && is_plain(static_cast<unsigned char>(data_[pos_]))) ++pos_;
+            validate_utf8_at(pos_);
             scratch.append(data_ + s, pos_ - s);
         }
     }
@@ -279,12 +285,7 @@ std::string_view Reader::read_string(std::string& scratch) {
 void Reader::skip_string() {
     ++pos_;
     for (;;) {
-        while (pos_ + 8 <= size_) {
-            std::uint64_t w;
-            std::memcpy(&w, data_ + pos_, 8);
-            if (has_special(w)) break;
-            pos_ += 8;
-        }
+        pos_ = plain_run_end(pos_);
         if (pos_ >= size_) fail("EOF while parsing a string");
         unsigned char c = static_cast<unsigned char>(data_[pos_]);
         if (c == '"') {
@@ -298,10 +299,8 @@ void Reader::skip_string() {
         } else if (c < 0x20) {
             ++pos_;
             fail("control character (\\u0000-\\u001F) found while parsing a string");
-        } else if (c >= 0x80) {
-            validate_utf8_at(pos_);
         } else {
-            ++pos_;
+            validate_utf8_at(pos_);
         }
     }
 }
@@ -366,9 +365,11 @@ Number Reader::read_number() {
             auto [ptr, ec] = std::from_chars(first, data_ + pos_, value);
             fits = ec == std::errc() && ptr == data_ + pos_;
         }
-        if (fits && !negative) {
+        // "-0" is the integer 0; `f` keeps its sign for a float reader.
+        if (fits && (!negative || value == 0)) {
             n.kind = Number::Kind::Unsigned;
             n.u = value;
+            if (negative) n.f = -0.0;
             return n;
         }
         constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;

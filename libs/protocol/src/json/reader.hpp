@@ -15,8 +15,9 @@ namespace protocol::json {
 // Arrays and objects that are decoded may be nested at most kDepthLimit - 1 levels deep.
 inline constexpr int kDepthLimit = 128;
 
-// A JSON number as the reader classifies it: a non-negative integer that fits 64 bits is Unsigned, a
-// negative one that fits is Signed, everything else (fraction, exponent, out of both ranges, -0) Float.
+// A JSON number as the reader classifies it: a non-negative integer that fits 64 bits is Unsigned ("-0"
+// included, with `f` holding -0.0), a negative one that fits is Signed, everything else (fraction,
+// exponent, out of both ranges) Float.
 struct Number {
     enum class Kind { Unsigned, Signed, Float };
     Kind kind = Kind::Unsigned;
@@ -50,7 +51,12 @@ public:
 
     // --- bytes ---
     // Skips white space and returns the next byte, or -1 at the end of the input.
-    int peek();
+    int peek() {
+        if (pos_ < size_ && static_cast<unsigned char>(data_[pos_]) > ' ') {
+            return static_cast<unsigned char>(data_[pos_]);
+        }
+        return peek_after_space();
+    }
     void bump() { ++pos_; }
 
     // --- depth budget of decoded arrays and objects ---
@@ -103,11 +109,14 @@ public:
     [[noreturn]] void fail_invalid_type(std::string_view expected);
 
 private:
+    int peek_after_space();
     void skip_string();
     void scan_number();  // grammar only, for skipped values
     void read_escape(std::string& out);
     std::uint16_t read_hex4();
     void validate_utf8_at(std::size_t& p) const;
+    // The end of the run of plain string bytes (printable ASCII but quote and backslash) from `p`.
+    std::size_t plain_run_end(std::size_t p) const;
 
     const char* data_;
     std::size_t size_;

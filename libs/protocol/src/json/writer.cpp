@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "utf8.hpp"
+
 namespace protocol::json {
 
 void append_double(std::string& out, double value) {
@@ -132,6 +134,7 @@ Writer& Writer::end_array() {
 
 Writer& Writer::key(std::string_view k) {
     before_value();
+    if (!utf8::valid(k)) all_utf8_ = false;
     append_quoted(out_, k);
     out_ += style_ == Style::Pretty ? ": " : ":";
     after_key_ = true;
@@ -178,6 +181,7 @@ Writer& Writer::value(double d) {
 
 Writer& Writer::value(std::string_view s) {
     before_value();
+    if (!utf8::valid(s)) all_utf8_ = false;
     append_quoted(out_, s);
     return *this;
 }

@@ -43,6 +43,9 @@ public:
     Writer& value(const char* s) { return value(std::string_view(s)); }
     Writer& value(const std::string& s) { return value(std::string_view(s)); }
 
+    // Whether every key and string written so far was UTF-8 (the text holds the others as given).
+    bool all_utf8() const { return all_utf8_; }
+
     const std::string& text() const& { return out_; }
     std::string text() && { return std::move(out_); }
 
@@ -59,6 +62,7 @@ private:
     std::string out_;
     std::vector<Level> levels_;
     bool after_key_ = false;
+    bool all_utf8_ = true;
 };
 
 }  // namespace protocol::json

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,7 +203,21 @@ TEST(JsonDecode, NumberKinds) {
     EXPECT_EQ(error_of<std::uint64_t>("-1"), "invalid value: integer `-1`, expected u64 at line 1 column 2");
     EXPECT_EQ(error_of<std::uint64_t>("18446744073709551616"),
               "invalid type: floating point `1.8446744073709552e19`, expected u64 at line 1 column 20");
-    EXPECT_EQ(error_of<std::int64_t>("-0"), "invalid type: floating point `-0.0`, expected i64 at line 1 column 2");
+    // "-0" is the integer 0 for both integer kinds; with a fraction or an exponent it stays a float.
+    auto zero = pj::read_body_from_str<std::int64_t>("-0");
+    ASSERT_TRUE(zero.ok());
+    EXPECT_EQ(*zero, 0);
+    auto unsigned_zero = pj::read_body_from_str<std::uint64_t>(" -0 ");
+    ASSERT_TRUE(unsigned_zero.ok());
+    EXPECT_EQ(*unsigned_zero, 0u);
+    auto float_zero = pj::read_body_from_str<double>("-0");
+    ASSERT_TRUE(float_zero.ok());
+    EXPECT_TRUE(std::signbit(*float_zero));
+    EXPECT_EQ(error_of<std::int64_t>("-0.0"),
+              "invalid type: floating point `-0.0`, expected i64 at line 1 column 4");
+    EXPECT_EQ(error_of<std::int64_t>("-0e0"),
+              "invalid type: floating point `-0.0`, expected i64 at line 1 column 4");
+    EXPECT_EQ(error_of<std::uint64_t>("-00"), "invalid number at line 1 column 3");
     auto min = pj::read_body_from_str<std::int64_t>("-9223372036854775808");
     ASSERT_TRUE(min.ok());
     EXPECT_EQ(*min, INT64_MIN);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "utf8.hpp"
+
 namespace client_core::sync::http {
 namespace {
 
@@ -91,6 +93,21 @@ std::optional<std::string> resolve(const std::string& base, const std::string& l
 
 bool is_redirect(std::uint16_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool has_header(const Request& request, std::string_view name) {
+    return std::any_of(request.headers.begin(), request.headers.end(),
+                       [&](const Header& h) { return iequals(h.name, name); });
+}
+
+// Whether a redirect is followed. A GET goes anywhere, but to another origin only while it carries no
+// body and no device id (its credentials stay behind). Any other method only by 307 or 308 to its own
+// origin: 301, 302 and 303 would turn it into a GET, whose success is not the call's, and another
+// origin must not get its body or credentials.
+bool may_follow(const Request& request, std::uint16_t status, bool same_origin) {
+    if (request.method != Method::Get) return same_origin && (status == 307 || status == 308);
+    if (same_origin) return true;
+    return request.kind == Request::Body::None && !has_header(request, "X-Device-Id");
 }
 
 }  // namespace
@@ -288,10 +305,11 @@ class Exchange {
 
         for (const auto& h : request.headers) {
             if (!safe_header_text(h.name) || !safe_header_text(h.value) || h.name.empty() ||
-                h.name.find(':') != std::string::npos) {
+                h.name.find_first_of(":;") != std::string::npos || !protocol::utf8::valid(h.value)) {
                 return false;
             }
-            append_header(h.name + ": " + h.value);
+            // curl drops a header written "Name:"; "Name;" sends it with an empty value.
+            append_header(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
         }
         // No content type of curl's own on a body of nothing; no "Expect: 100-continue" pause.
         if (request.kind == Request::Body::Empty) append_header("Content-Type:");
@@ -344,7 +362,8 @@ class Exchange {
             abandoned_ = true;
             return;
         }
-        if (!drive([] { return false; })) abandoned_ = true;
+        drain_arrived();
+        if (!done_) abandoned_ = true;
     }
 
     utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity) {
@@ -397,6 +416,28 @@ class Exchange {
 
     Clock::time_point wait_limit() const {
         return stream_ ? last_progress_ + options_.limits.stream_read : deadline_;
+    }
+
+    // Takes in what the connection already holds, without waiting for more.
+    void drain_arrived() {
+        while (!done_) {
+            int running = 0;
+            if (curl_multi_perform(channel_->multi, &running) != CURLM_OK) {
+                done_ = true;
+                result_ = CURLE_FAILED_INIT;
+                return;
+            }
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(channel_->multi, &left)) {
+                if (msg->msg == CURLMSG_DONE) {
+                    done_ = true;
+                    result_ = msg->data.result;
+                }
+            }
+            if (done_ || drained_ > kDrainLimit) return;
+            int ready = 0;
+            if (curl_multi_poll(channel_->multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) return;
+        }
     }
 
     // Runs the transfer until `ready()` holds or the transfer ended (true), or until the wait limit
@@ -570,6 +611,7 @@ utils::Result<Answer, SendError> Agent::open_stream(Request request) const {
 }
 
 utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const {
+    if (request.malformed) return utils::Err{SendError::Failed};
     auto deadline = stream ? Clock::time_point::max() : Clock::now() + options_.limits.call;
     for (unsigned redirects = 0;; ++redirects) {
         auto exchange =
@@ -595,7 +637,6 @@ utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const 
         }
         if (!location) return Answer(std::move(exchange));
 
-        if (redirects >= options_.limits.max_redirects) return utils::Err{SendError::TooManyRedirects};
         auto next = resolve(request.url, *location);
         if (!next) return utils::Err{SendError::Failed};
         std::string from = scheme_of(request.url);
@@ -603,18 +644,16 @@ utils::Result<Answer, SendError> Agent::run(Request request, bool stream) const 
         if ((to != "http" && to != "https") || (from == "https" && to == "http")) {
             return utils::Err{SendError::InsecureRedirect};
         }
+        bool same_origin = origin_of(request.url) == origin_of(*next);
+        if (!may_follow(request, status, same_origin)) return Answer(std::move(exchange));
+        if (redirects >= options_.limits.max_redirects) return utils::Err{SendError::TooManyRedirects};
         exchange->discard();
         exchange.reset();
 
-        // 301, 302 and 303 turn a request with a body into a GET without one; 307 and 308 repeat it as
-        // it was. A redirected request never carries the credentials.
-        if ((status == 301 || status == 302 || status == 303) && request.method != Method::Get) {
-            request.method = Method::Get;
-            request.kind = Request::Body::None;
-            request.body.clear();
-            std::erase_if(request.headers, [](const Header& h) { return iequals(h.name, "Content-Type"); });
+        // The request goes again as it was; only another origin loses the credentials.
+        if (!same_origin) {
+            std::erase_if(request.headers, [](const Header& h) { return iequals(h.name, "Authorization"); });
         }
-        std::erase_if(request.headers, [](const Header& h) { return iequals(h.name, "Authorization"); });
         request.url = std::move(*next);
     }
 }

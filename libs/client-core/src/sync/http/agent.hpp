@@ -1,6 +1,7 @@
 // The HTTP/1.1 client under every Core API call: libcurl over OpenSSL, one deadline per call, redirects
-// followed here (so that credentials never travel to a redirected target), a pool of idle connections
-// shared by every copy of an agent, and a streaming mode for the meeting event stream.
+// followed here (never changing a request's method, never taking credentials or a body to another
+// origin), a pool of idle connections shared by every copy of an agent, and a streaming mode for the
+// meeting event stream.
 #pragma once
 
 #include <chrono>
@@ -57,11 +58,14 @@ struct Request {
     std::vector<Header> headers;
     Body kind = Body::None;
     std::string body;
+    // Set while forming the request when one of its texts cannot be sent (not UTF-8, an empty
+    // identifier in the path): the agent fails it before anything is sent.
+    bool malformed = false;
 };
 
 // Why a request could not be completed up to the answer's head.
 enum class SendError {
-    Failed,            // name resolution, connection, TLS, a broken connection, a malformed URL
+    Failed,            // name resolution, connection, TLS, a broken connection, a malformed request
     TimedOut,          // the call's limit ran out before the head arrived
     TooManyRedirects,  // more redirects in a row than the limit allows
     InsecureRedirect,  // a redirect from https to http, or to a scheme other than http(s)
@@ -94,8 +98,8 @@ class Answer {
 
     // The whole body, at most `limit` bytes, within the call's deadline.
     utils::Result<std::string, ReadError> read_body(std::size_t limit);
-    // Reads the rest of the body and drops it, within the call's deadline, so that the connection can be
-    // reused; gives up quietly (closing the connection) past the deadline or a small size.
+    // Drops the body without waiting for it: what has already arrived is drained so that the
+    // connection can be reused; a body that has not ended by then (or is large) closes the connection.
     void discard();
     // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
     // read limit. Answers 0 at the end of the body.
@@ -118,6 +122,9 @@ class Agent {
     const Limits& limits() const { return options_.limits; }
 
     // Sends the request and waits for the answer's head, following redirects, all within the call limit.
+    // A GET follows any redirect; on another origin it loses `Authorization`, and it is not followed
+    // at all while it carries `X-Device-Id`. Any other method follows only a 307 or 308 to its own
+    // origin (scheme, host and port), unchanged. A redirect that is not followed is the answer.
     utils::Result<Answer, SendError> send(Request request) const;
     // As send, with the event stream's limits in place of the call limit: no limit on the whole call, the
     // stream connect limit, and the stream read limit for every wait on the server (the head included).

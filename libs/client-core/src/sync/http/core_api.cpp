@@ -50,6 +50,45 @@ bool refused_with(Answer& answer, std::string_view code) {
     return got && *got == code;
 }
 
+// The refusal code that a call knows in a 422 answer, and what it means to the call.
+template <typename R>
+struct Refusal {
+    std::string_view code;
+    R outcome;
+};
+
+// The answer of a call that reads its own 409 (and maybe 422): a 409 goes to `on_conflict` (the
+// server's copy, or a decision closed); a 422 with the call's refusal code gives its outcome, any other
+// 422 Rejected(422); a 2xx goes to `on_success`; every other status to the status rule.
+template <typename R, typename OnConflict, typename OnSuccess>
+Outcome<R> change_answer(Outcome<Answer> sent, OnConflict on_conflict, OnSuccess on_success,
+                         std::optional<Refusal<R>> refused = std::nullopt) {
+    if (!sent.ok()) return utils::Err{sent.error()};
+    Answer& answer = *sent;
+    if (answer.status() == 409) return on_conflict(answer);
+    if (refused && answer.status() == 422) {
+        if (refused_with(answer, refused->code)) return std::move(refused->outcome);
+        return utils::Err{CoreApiError::rejected(422)};
+    }
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    return on_success(answer);
+}
+
+// The body read as Body and carried by the outcome's case Case.
+template <typename R, typename Case, typename Body>
+Outcome<R> carried(Answer& answer) {
+    auto body = read_result<Body>(answer);
+    if (!body.ok()) return utils::Err{body.error()};
+    return R{Case{std::move(*body)}};
+}
+
+// The body dropped unread; the outcome is the case Case.
+template <typename R, typename Case>
+Outcome<R> bare(Answer& answer) {
+    answer.discard();
+    return R{Case{}};
+}
+
 }  // namespace
 
 HttpCoreApi::HttpCoreApi(std::string base_url) : HttpCoreApi(std::move(base_url), agent()) {}
@@ -57,10 +96,8 @@ HttpCoreApi::HttpCoreApi(std::string base_url) : HttpCoreApi(std::move(base_url)
 HttpCoreApi::HttpCoreApi(std::string base_url, Agent agent)
     : base_url_(std::move(base_url)), agent_(std::move(agent)) {}
 
-Request HttpCoreApi::request(Method method, const std::string& path, const api::Session& session) const {
-    Request r;
-    r.method = method;
-    r.url = base_url_ + path;
+Request HttpCoreApi::request(Method method, const Path& path, const api::Session& session) const {
+    Request r = path_request(method, base_url_, path);
     authorize(r, session);
     return r;
 }
@@ -75,19 +112,11 @@ Outcome<void> HttpCoreApi::no_result(Request r) const {
 }
 
 template <typename Outcome>
-api::Outcome<Outcome> HttpCoreApi::dismissal(const api::Session& session, const std::string& path) const {
+api::Outcome<Outcome> HttpCoreApi::dismissal(const api::Session& session, const Path& path) const {
     Request r = request(Method::Post, path, session);
     empty_body(r);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        answer.discard();
-        return Outcome{api::Closed{}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    answer.discard();
-    return Outcome{api::Dismissed{}};
+    return change_answer<Outcome>(answered(send(std::move(r))), bare<Outcome, api::Closed>,
+                                  bare<Outcome, api::Dismissed>);
 }
 
 Outcome<api::Health> HttpCoreApi::health(const api::Session& session) const {
@@ -109,7 +138,7 @@ Outcome<bool> HttpCoreApi::start(const api::Session& session, const std::string&
     if (!team_id.empty()) body.team_id = team_id;  // an empty team id means none
     body.started_at_ms = started_at_ms;
     if (utc_offset_minutes) body.utc_offset_minutes = *utc_offset_minutes;
-    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id), session);
+    Request r = request(Method::Put, "/meetings/" + segment(meeting_id), session);
     json_body(r, body);
     auto answer = json_answer<StartBody>(send(std::move(r)));
     if (!answer.ok()) return utils::Err{answer.error()};
@@ -118,7 +147,7 @@ Outcome<bool> HttpCoreApi::start(const api::Session& session, const std::string&
 
 Outcome<void> HttpCoreApi::end(const api::Session& session, const std::string& meeting_id,
                                std::int64_t ended_at_ms, std::int64_t duration_ms) const {
-    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/end", session);
+    Request r = request(Method::Post, "/meetings/" + segment(meeting_id) + "/end", session);
     json_body(r, EndBody{ended_at_ms, duration_ms});
     return no_result(std::move(r));
 }
@@ -134,36 +163,35 @@ Outcome<void> HttpCoreApi::put_ended(const api::Session& session, const std::str
         body.duration_ms = times.ended->duration_ms;
     }
     if (times.utc_offset_minutes) body.utc_offset_minutes = *times.utc_offset_minutes;
-    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id), session);
+    Request r = request(Method::Put, "/meetings/" + segment(meeting_id), session);
     json_body(r, body);
     return no_result(std::move(r));
 }
 
 Outcome<api::NotesOutcome> HttpCoreApi::put_notes(const api::Session& session, const std::string& meeting_id,
                                                   const api::NotesEdit& edit) const {
-    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/notes", session);
+    Request r = request(Method::Put, "/meetings/" + segment(meeting_id) + "/notes", session);
     json_body(r, NotesPutBody{edit.title, edit.notes, edit.base_version});
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto stored = read_result<StoredNotesBody>(answer);
-        if (!stored.ok()) return utils::Err{stored.error()};
-        StoredNotesBody& b = *stored;
+    auto stored = [](Answer& answer) -> Outcome<api::NotesOutcome> {
+        auto body = read_result<StoredNotesBody>(answer);
+        if (!body.ok()) return utils::Err{body.error()};
+        StoredNotesBody& b = *body;
         return api::NotesOutcome{api::NotesStored{
             meetings::NotesCopy{std::move(b.title), std::move(b.notes), b.notes_version,
                                 std::move(b.last_edited_by), std::move(b.last_edited_by_name)}}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto version = read_result<NotesVersionBody>(answer);
-    if (!version.ok()) return utils::Err{version.error()};
-    return api::NotesOutcome{api::NotesSent{version->notes_version}};
+    };
+    auto sent = [](Answer& answer) -> Outcome<api::NotesOutcome> {
+        auto version = read_result<NotesVersionBody>(answer);
+        if (!version.ok()) return utils::Err{version.error()};
+        return api::NotesOutcome{api::NotesSent{version->notes_version}};
+    };
+    return change_answer<api::NotesOutcome>(answered(send(std::move(r))), stored, sent);
 }
 
 Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& session,
                                                           const std::string& meeting_id,
                                                           const api::Placement& placement) const {
-    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/placement", session);
+    Request r = request(Method::Put, "/meetings/" + segment(meeting_id) + "/placement", session);
     json_body(r, PlacementPutBody{placement.team_id, placement.folder_id});
     auto sent = answered(send(std::move(r)));
     if (!sent.ok()) return utils::Err{sent.error()};
@@ -197,7 +225,7 @@ Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Ses
 Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& session,
                                                        const std::string& meeting_id) const {
     auto body = json_answer<TranscriptBody>(
-        send(request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/transcript", session)));
+        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/transcript", session)));
     if (!body.ok()) return utils::Err{body.error()};
     api::RemoteTranscript out;
     out.closed = body->closed;
@@ -218,7 +246,7 @@ Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& sessi
 Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session,
                                                 const std::string& meeting_id) const {
     Request r =
-        request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/live-transcription/token", session);
+        request(Method::Post, "/meetings/" + segment(meeting_id) + "/live-transcription/token", session);
     empty_body(r);
     auto body = json_answer<LiveTokenBody>(send(std::move(r)));
     if (!body.ok()) return utils::Err{body.error()};
@@ -228,7 +256,7 @@ Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session,
 Outcome<meetings::EnhancedNote> HttpCoreApi::enhanced_notes(const api::Session& session,
                                                             const std::string& meeting_id) const {
     auto body = json_answer<EnhancedBody>(
-        send(request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes", session)));
+        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/enhanced-notes", session)));
     if (!body.ok()) return utils::Err{body.error()};
     auto note = api::enhanced_note(body->state, body->body, body->title, body->body_version);
     if (!note) return utils::Err{CoreApiError::rejected(200)};
@@ -238,39 +266,37 @@ Outcome<meetings::EnhancedNote> HttpCoreApi::enhanced_notes(const api::Session& 
 Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& session,
                                                         const std::string& meeting_id,
                                                         const api::EnhancedNoteEdit& edit) const {
-    Request r = request(Method::Put, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes", session);
+    Request r = request(Method::Put, "/meetings/" + segment(meeting_id) + "/enhanced-notes", session);
     json_body(r, EnhancedPutBody{edit.body, edit.base_version});
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto conflict = read_result<EnhancedConflictBody>(answer);
-        if (!conflict.ok()) return utils::Err{conflict.error()};
-        if (auto* not_ready = std::get_if<EnhancedConflictBody::NotReady>(&conflict->shape)) {
+    auto conflict = [](Answer& answer) -> Outcome<api::EnhancedOutcome> {
+        auto body = read_result<EnhancedConflictBody>(answer);
+        if (!body.ok()) return utils::Err{body.error()};
+        if (auto* not_ready = std::get_if<EnhancedConflictBody::NotReady>(&body->shape)) {
             if (not_ready->error == "note_not_ready") return api::EnhancedOutcome{api::EnhancedNotReady{}};
             return utils::Err{CoreApiError::rejected(409)};
         }
-        auto& stored = std::get<EnhancedConflictBody::Stored>(conflict->shape);
+        auto& stored = std::get<EnhancedConflictBody::Stored>(body->shape);
         return api::EnhancedOutcome{api::EnhancedStored{std::move(stored.body), stored.body_version,
                                                         std::move(stored.last_edited_by),
                                                         std::move(stored.last_edited_by_name)}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto version = read_result<BodyVersionBody>(answer);
-    if (!version.ok()) return utils::Err{version.error()};
-    return api::EnhancedOutcome{api::EnhancedSaved{version->body_version}};
+    };
+    auto saved = [](Answer& answer) -> Outcome<api::EnhancedOutcome> {
+        auto version = read_result<BodyVersionBody>(answer);
+        if (!version.ok()) return utils::Err{version.error()};
+        return api::EnhancedOutcome{api::EnhancedSaved{version->body_version}};
+    };
+    return change_answer<api::EnhancedOutcome>(answered(send(std::move(r))), conflict, saved);
 }
 
 Outcome<void> HttpCoreApi::retry_enhance(const api::Session& session, const std::string& meeting_id) const {
-    Request r =
-        request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/enhanced-notes/retry", session);
+    Request r = request(Method::Post, "/meetings/" + segment(meeting_id) + "/enhanced-notes/retry", session);
     empty_body(r);
     return no_result(std::move(r));
 }
 
 Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session,
                                               const std::string& meeting_id) const {
-    Request r = request(Method::Get, "/meetings/" + path_segment(meeting_id) + "/events", session);
+    Request r = request(Method::Get, "/meetings/" + segment(meeting_id) + "/events", session);
     r.headers.push_back({"Accept", "text/event-stream"});
     auto sent = answered(agent_.open_stream(std::move(r)));
     if (!sent.ok()) return utils::Err{sent.error()};
@@ -281,7 +307,7 @@ Outcome<api::EventStream> HttpCoreApi::events(const api::Session& session,
 
 Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session,
                                                  const std::string& meeting_id) const {
-    Request r = request(Method::Post, "/meetings/" + path_segment(meeting_id) + "/resume", session);
+    Request r = request(Method::Post, "/meetings/" + segment(meeting_id) + "/resume", session);
     empty_body(r);
     auto body = json_answer<ResumedBody>(send(std::move(r)));
     if (!body.ok()) return utils::Err{body.error()};
@@ -298,160 +324,90 @@ Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& 
 Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session,
                                                         const std::string& reminder_id,
                                                         const api::ReminderPutBody& reminder) const {
-    Request r = request(Method::Put, "/reminders/" + path_segment(reminder_id), session);
+    using R = api::ReminderOutcome;
+    Request r = request(Method::Put, "/reminders/" + segment(reminder_id), session);
     json_body(r, reminder);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto held = read_result<api::RemoteReminder>(answer);
-        if (!held.ok()) return utils::Err{held.error()};
-        return api::ReminderOutcome{api::ReminderStored{std::move(*held)}};
-    }
-    if (answer.status() == 422) {
-        if (refused_with(answer, "list")) return api::ReminderOutcome{api::ListRefused{}};
-        return utils::Err{CoreApiError::rejected(422)};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto saved = read_result<api::RemoteReminder>(answer);
-    if (!saved.ok()) return utils::Err{saved.error()};
-    return api::ReminderOutcome{api::ReminderSaved{std::move(*saved)}};
+    return change_answer<R>(
+        answered(send(std::move(r))), carried<R, api::ReminderStored, api::RemoteReminder>,
+        carried<R, api::ReminderSaved, api::RemoteReminder>, Refusal<R>{"list", api::ListRefused{}});
 }
 
 Outcome<api::ReminderOutcome> HttpCoreApi::delete_reminder(const api::Session& session,
                                                            const std::string& reminder_id,
                                                            std::int64_t base_version) const {
-    auto sent = answered(send(
-        request(Method::Delete,
-                "/reminders/" + path_segment(reminder_id) + "?base_version=" + std::to_string(base_version),
-                session)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto held = read_result<api::RemoteReminder>(answer);
-        if (!held.ok()) return utils::Err{held.error()};
-        return api::ReminderOutcome{api::ReminderStored{std::move(*held)}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    answer.discard();
-    return api::ReminderOutcome{api::ItemDeleted{}};
+    using R = api::ReminderOutcome;
+    auto sent = answered(send(request(
+        Method::Delete,
+        "/reminders/" + segment(reminder_id) + "?base_version=" + std::to_string(base_version), session)));
+    return change_answer<R>(std::move(sent), carried<R, api::ReminderStored, api::RemoteReminder>,
+                            bare<R, api::ItemDeleted>);
 }
 
 Outcome<api::SuggestionOutcome> HttpCoreApi::accept_suggestion(
     const api::Session& session, const std::string& suggestion_id,
     const api::SuggestionAcceptBody& acceptance) const {
-    Request r = request(Method::Post, "/suggestions/" + path_segment(suggestion_id) + "/accept", session);
+    using R = api::SuggestionOutcome;
+    Request r = request(Method::Post, "/suggestions/" + segment(suggestion_id) + "/accept", session);
     json_body(r, acceptance);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        answer.discard();
-        return api::SuggestionOutcome{api::Closed{}};
-    }
-    if (answer.status() == 422) {
-        if (refused_with(answer, "list")) return api::SuggestionOutcome{api::ListRefused{}};
-        return utils::Err{CoreApiError::rejected(422)};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto reminder = read_result<api::RemoteReminder>(answer);
-    if (!reminder.ok()) return utils::Err{reminder.error()};
-    return api::SuggestionOutcome{api::SuggestionAccepted{std::move(*reminder)}};
+    return change_answer<R>(answered(send(std::move(r))), bare<R, api::Closed>,
+                            carried<R, api::SuggestionAccepted, api::RemoteReminder>,
+                            Refusal<R>{"list", api::ListRefused{}});
 }
 
 Outcome<api::SuggestionOutcome> HttpCoreApi::dismiss_suggestion(const api::Session& session,
                                                                 const std::string& suggestion_id) const {
-    return dismissal<api::SuggestionOutcome>(session,
-                                             "/suggestions/" + path_segment(suggestion_id) + "/dismiss");
+    return dismissal<api::SuggestionOutcome>(session, "/suggestions/" + segment(suggestion_id) + "/dismiss");
 }
 
 Outcome<api::ListOutcome> HttpCoreApi::put_list(const api::Session& session, const std::string& list_id,
                                                 const api::ListPutBody& list) const {
-    Request r = request(Method::Put, "/lists/" + path_segment(list_id), session);
+    using R = api::ListOutcome;
+    Request r = request(Method::Put, "/lists/" + segment(list_id), session);
     json_body(r, list);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto held = read_result<api::RemoteList>(answer);
-        if (!held.ok()) return utils::Err{held.error()};
-        return api::ListOutcome{api::ListStored{std::move(*held)}};
-    }
-    if (answer.status() == 422) {
-        if (refused_with(answer, "name_taken")) return api::ListOutcome{api::NameTaken{}};
-        return utils::Err{CoreApiError::rejected(422)};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto saved = read_result<api::RemoteList>(answer);
-    if (!saved.ok()) return utils::Err{saved.error()};
-    return api::ListOutcome{api::ListSaved{std::move(*saved)}};
+    return change_answer<R>(answered(send(std::move(r))), carried<R, api::ListStored, api::RemoteList>,
+                            carried<R, api::ListSaved, api::RemoteList>,
+                            Refusal<R>{"name_taken", api::NameTaken{}});
 }
 
 Outcome<api::ListOutcome> HttpCoreApi::delete_list(const api::Session& session, const std::string& list_id,
                                                    std::int64_t base_version) const {
-    auto sent = answered(send(request(
-        Method::Delete, "/lists/" + path_segment(list_id) + "?base_version=" + std::to_string(base_version),
-        session)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        auto held = read_result<api::RemoteList>(answer);
-        if (!held.ok()) return utils::Err{held.error()};
-        return api::ListOutcome{api::ListStored{std::move(*held)}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    answer.discard();
-    return api::ListOutcome{api::ItemDeleted{}};
+    using R = api::ListOutcome;
+    auto sent = answered(send(
+        request(Method::Delete,
+                "/lists/" + segment(list_id) + "?base_version=" + std::to_string(base_version), session)));
+    return change_answer<R>(std::move(sent), carried<R, api::ListStored, api::RemoteList>,
+                            bare<R, api::ItemDeleted>);
 }
 
 Outcome<api::ListSuggestionOutcome> HttpCoreApi::accept_list_suggestion(
     const api::Session& session, const std::string& offer_id,
     const api::ListSuggestionAcceptBody& acceptance) const {
-    Request r = request(Method::Post, "/list-suggestions/" + path_segment(offer_id) + "/accept", session);
+    using R = api::ListSuggestionOutcome;
+    Request r = request(Method::Post, "/list-suggestions/" + segment(offer_id) + "/accept", session);
     json_body(r, acceptance);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        answer.discard();
-        return api::ListSuggestionOutcome{api::Closed{}};
-    }
-    if (answer.status() == 422) {
-        if (refused_with(answer, "name_taken")) return api::ListSuggestionOutcome{api::NameTaken{}};
-        return utils::Err{CoreApiError::rejected(422)};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto list = read_result<api::RemoteList>(answer);
-    if (!list.ok()) return utils::Err{list.error()};
-    return api::ListSuggestionOutcome{api::ListSuggestionAccepted{std::move(*list)}};
+    return change_answer<R>(answered(send(std::move(r))), bare<R, api::Closed>,
+                            carried<R, api::ListSuggestionAccepted, api::RemoteList>,
+                            Refusal<R>{"name_taken", api::NameTaken{}});
 }
 
 Outcome<api::ListSuggestionOutcome> HttpCoreApi::dismiss_list_suggestion(const api::Session& session,
                                                                          const std::string& offer_id) const {
     return dismissal<api::ListSuggestionOutcome>(session,
-                                                 "/list-suggestions/" + path_segment(offer_id) + "/dismiss");
+                                                 "/list-suggestions/" + segment(offer_id) + "/dismiss");
 }
 
 Outcome<api::MoveOutcome> HttpCoreApi::accept_move_suggestion(const api::Session& session,
                                                               const std::string& offer_id) const {
-    Request r = request(Method::Post, "/move-suggestions/" + path_segment(offer_id) + "/accept", session);
+    using R = api::MoveOutcome;
+    Request r = request(Method::Post, "/move-suggestions/" + segment(offer_id) + "/accept", session);
     empty_body(r);
-    auto sent = answered(send(std::move(r)));
-    if (!sent.ok()) return utils::Err{sent.error()};
-    Answer& answer = *sent;
-    if (answer.status() == 409) {
-        answer.discard();
-        return api::MoveOutcome{api::Closed{}};
-    }
-    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
-    auto reminder = read_result<api::RemoteReminder>(answer);
-    if (!reminder.ok()) return utils::Err{reminder.error()};
-    return api::MoveOutcome{api::MoveAccepted{std::move(*reminder)}};
+    return change_answer<R>(answered(send(std::move(r))), bare<R, api::Closed>,
+                            carried<R, api::MoveAccepted, api::RemoteReminder>);
 }
 
 Outcome<api::MoveOutcome> HttpCoreApi::dismiss_move_suggestion(const api::Session& session,
                                                                const std::string& offer_id) const {
-    return dismissal<api::MoveOutcome>(session, "/move-suggestions/" + path_segment(offer_id) + "/dismiss");
+    return dismissal<api::MoveOutcome>(session, "/move-suggestions/" + segment(offer_id) + "/dismiss");
 }
 
 }  // namespace client_core::sync::http

@@ -10,6 +10,8 @@
 
 namespace client_core::sync::http {
 
+class Path;
+
 class HttpCoreApi final : public api::CoreApi {
   public:
     // The base URL is kept exactly as given (no trailing "/" expected: one gives "//" before each path).
@@ -80,11 +82,11 @@ class HttpCoreApi final : public api::CoreApi {
                                                            const std::string& offer_id) const override;
 
   private:
-    Request request(Method method, const std::string& path, const api::Session& session) const;
+    Request request(Method method, const Path& path, const api::Session& session) const;
     utils::Result<Answer, SendError> send(Request request) const { return agent_.send(std::move(request)); }
     api::Outcome<void> no_result(Request request) const;
     template <typename Outcome>
-    api::Outcome<Outcome> dismissal(const api::Session& session, const std::string& path) const;
+    api::Outcome<Outcome> dismissal(const api::Session& session, const Path& path) const;
 
     std::string base_url_;
     Agent agent_;

@@ -1,5 +1,7 @@
 #include "sync/http/transport.hpp"
 
+#include "utf8.hpp"
+
 namespace client_core::sync::http {
 
 std::string path_segment(std::string_view id) {
@@ -21,6 +23,20 @@ std::string path_segment(std::string_view id) {
         }
     }
     return out;
+}
+
+Path segment(std::string_view id) {
+    Path path(path_segment(id));
+    path.usable_ = !id.empty() && protocol::utf8::valid(id);
+    return path;
+}
+
+Request path_request(Method method, const std::string& base_url, const Path& path) {
+    Request r;
+    r.method = method;
+    r.url = base_url + path.text();
+    r.malformed = !path.usable();
+    return r;
 }
 
 void authorize(Request& request, const meetings::Session& session) {

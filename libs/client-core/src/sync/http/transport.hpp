@@ -23,17 +23,51 @@ inline constexpr std::string_view kJsonContentType = "application/json; charset=
 // A UUID passes unchanged.
 std::string path_segment(std::string_view id);
 
+// A call's path, put together from fixed text and identifiers: `"/meetings/" + segment(id) + "/end"`.
+// A path with an identifier that is empty or not UTF-8 is unusable, and the call is refused before
+// anything is sent.
+class Path {
+  public:
+    Path(std::string text) : text_(std::move(text)) {}
+    Path(std::string_view text) : text_(text) {}
+    Path(const char* text) : text_(text) {}
+
+    const std::string& text() const { return text_; }
+    bool usable() const { return usable_; }
+
+    friend Path operator+(Path left, const Path& right) {
+        left.text_ += right.text_;
+        left.usable_ = left.usable_ && right.usable_;
+        return left;
+    }
+
+  private:
+    friend Path segment(std::string_view id);
+    std::string text_;
+    bool usable_ = true;
+};
+
+// An identifier as one segment of a Path, encoded by path_segment.
+Path segment(std::string_view id);
+
+// The request for `method` at `base_url` followed by the path; marked malformed when the path is not
+// usable.
+Request path_request(Method method, const std::string& base_url, const Path& path);
+
 // Adds "Authorization: Bearer <session_id>" and "X-Device-Id: <device_id>", both as stored.
 void authorize(Request& request, const meetings::Session& session);
 
 // The body of a POST that carries nothing.
 void empty_body(Request& request);
 
-// Writes `body` as the request's indented JSON body, with its content type.
+// Writes `body` as the request's indented JSON body, with its content type. A body with a text that is
+// not UTF-8 cannot be written: the request is marked malformed and is never sent.
 template <typename T>
 void json_body(Request& request, const T& body) {
     request.kind = Request::Body::Bytes;
-    request.body = protocol::json::to_request_body(body);
+    std::optional<std::string> text = protocol::json::checked_request_body(body);
+    if (!text) request.malformed = true;
+    request.body = std::move(text).value_or(std::string());
     request.headers.push_back({"Content-Type", std::string(kJsonContentType)});
 }
 
