@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "repeated.hpp"
 #include "support/core_api_fake.hpp"
 #include "sync/http/core_api.hpp"
 
@@ -60,7 +61,8 @@ Server& server() {
     return s;
 }
 
-std::map<bool, double> seconds_per_cycle;
+// Seconds per cycle of each repetition, by "reuse on" and "reuse off".
+bench::Repeated seconds_per_cycle;
 
 bool cycle(const sync::http::HttpCoreApi& api, const meetings::Session& s) {
     sync::api::ReminderPutBody reminder;
@@ -100,7 +102,7 @@ void BM_SyncCycle(benchmark::State& state) {
     }
     double elapsed = std::chrono::duration<double>(sync::http::Clock::now() - started).count();
     auto cycles = static_cast<double>(state.iterations());
-    seconds_per_cycle[reuse] = elapsed / cycles;
+    seconds_per_cycle.add(reuse ? "reuse on" : "reuse off", elapsed / cycles);
     state.SetItemsProcessed(state.iterations() * kRequestsPerCycle);
     state.counters["connections/cycle"] =
         static_cast<double>(srv.fake.connections() - connections_before) / cycles;
@@ -115,9 +117,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (seconds_per_cycle.count(true) && seconds_per_cycle.count(false)) {
-        std::printf("reuse off / reuse on, time per cycle: %.2f\n",
-                    seconds_per_cycle[false] / seconds_per_cycle[true]);
+    auto on = seconds_per_cycle.median("reuse on");
+    auto off = seconds_per_cycle.median("reuse off");
+    if (on && off && *on > 0) {
+        std::printf("reuse off / reuse on, time per cycle: %.2f (medians of %zu runs)\n", *off / *on,
+                    seconds_per_cycle.count("reuse on"));
     }
     return 0;
 }

@@ -1,28 +1,51 @@
-// The audio path's costs: how long a pushed 10 ms block takes until its chunks are spooled in a file
-// store while the uploader sends them to a local audio socket, and the Opus encoder's cost per second of
-// audio next to libopus driven directly.
+// The audio path's costs on a file store:
+// - `MeetingSync::push_audio` paced as the capture pushes (a 10 ms block of each channel every 10 ms) while
+//   the uploader sends the chunks to a local audio socket, next to `Intake::push` alone at the same pace;
+// - the uploader's drain of the acknowledgements of 10,000 spooled chunks, next to the same 10,000 deletes
+//   in one transaction through the plain sqlite3 API;
+// - the Opus encoder's cost per second of audio next to libopus driven directly.
+// The p99 figures and the drain times are printed together at the end, as medians over repetitions.
 #include "audio/encoder.hpp"
 #include "audio/intake.hpp"
 #include "audio/meeting_spool.hpp"
 #include "audio/socket.hpp"
 #include "audio/uploader.hpp"
 #include "meetings/store.hpp"
+#include "repeated.hpp"
 #include "support/audio_socket_fake.hpp"
+#include "support/core_api_fake.hpp"
+#include "support/live_recorders.hpp"
+#include "support/recording_listener.hpp"
 #include "support/temp_dir.hpp"
+#include "sync/http/core_api.hpp"
+#include "sync/worker/worker.hpp"
 
 #include <benchmark/benchmark.h>
 #include <opus/opus.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
 using namespace client_core;
 using protocol::Channel;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMeeting = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
+constexpr std::size_t kBlock = 480;                  // 10 ms at 48 kHz
+constexpr std::uint64_t kPacedSamples = 20 * 48000;  // 20 s of each channel
+constexpr std::uint64_t kDrainedChunks = 10'000;
+
+bench::Repeated& repeated() {
+    static bench::Repeated r;
+    return r;
+}
 
 std::vector<float> speech_like(std::size_t n, std::uint64_t offset) {
     std::vector<float> out(n);
@@ -36,63 +59,254 @@ std::vector<float> speech_like(std::size_t n, std::uint64_t offset) {
     return out;
 }
 
-void PushToSpooled(benchmark::State& state) {
-    test::TempDir dir;
+// A file store with one meeting that is open on the server.
+std::shared_ptr<meetings::MeetingStore> open_store(const test::TempDir& dir) {
     auto opened = meetings::MeetingStore::open((dir.path() / "bench.sqlite").string());
-    if (!opened.ok()) {
+    if (!opened.ok()) return nullptr;
+    std::shared_ptr<meetings::MeetingStore> db = *opened;
+    if (!db->begin(kMeeting, "bench", utils::Timestamp::from_unix_millis(1'700'000'000'000), "team",
+                   std::nullopt) ||
+        !db->mark_remote_open(kMeeting))
+        return nullptr;
+    return db;
+}
+
+// Calls push(channel, start_sample, samples) for a block of each channel every 10 ms and reports the
+// latency of each call.
+template <typename Push>
+void paced(benchmark::State& state, const std::string& name, Push push) {
+    const std::vector<float> audio = speech_like(kPacedSamples, 0);
+    std::vector<double> us;
+    us.reserve(2 * kPacedSamples / kBlock);
+    bool all_taken = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (std::uint64_t at = 0, block = 0; at + kBlock <= kPacedSamples; at += kBlock, ++block) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * block));
+            const std::span<const float> samples(audio.data() + at, kBlock);
+            for (Channel channel : {Channel::Mic, Channel::System}) {
+                const auto t0 = Clock::now();
+                all_taken = push(channel, at, samples) && all_taken;
+                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+        }
+    }
+    if (!all_taken) state.SkipWithError("a block was not taken");
+    const bench::Percentiles p = bench::percentiles(us);
+    state.counters["p50_us"] = p.p50;
+    state.counters["p99_us"] = p.p99;
+    state.counters["max_us"] = p.max;
+    repeated().add(name + " p99", p.p99);
+}
+
+void PushAudioPaced(benchmark::State& state) {
+    test::TempDir dir;
+    auto db = open_store(dir);
+    if (!db) {
         state.SkipWithError("could not open the store");
         return;
     }
-    std::shared_ptr<meetings::MeetingStore> db = *opened;
-    (void)db->begin(kMeeting, "bench", utils::Timestamp::from_unix_millis(1'700'000'000'000), "team",
-                    std::nullopt);
-    (void)db->mark_remote_open(kMeeting);
-    auto spool = audio::spool_store(db);
-    auto slot = std::make_shared<sync::api::SessionSlot>();
-    slot->set(meetings::Session{"session-1", "device-1"});
     test::AudioSocketFake server;
-    auto intake = std::make_shared<audio::Intake>();
-    auto uploader = std::make_shared<audio::uploader::Uploader>(
-        std::make_shared<audio::socket::WebSocketConnector>(server.base_url()), spool, intake, slot,
-        [](const std::string&) { return false; }, [](const meetings::Session&, sync::api::EndReason) {});
-    uploader->spawn(nullptr);
-
-    const std::size_t block = 480;
-    const std::uint64_t total = 60 * 48000;
-    std::vector<float> audio = speech_like(total, 0);
-    std::vector<double> latencies;
-    latencies.reserve(2 * total / block);
-    std::uint64_t base = 0;
-    for (auto _ : state) {
-        for (std::uint64_t at = 0; at < total; at += block) {
-            std::span<const float> samples(audio.data() + at, block);
-            for (Channel channel : {Channel::Mic, Channel::System}) {
-                auto started = std::chrono::steady_clock::now();
-                bool taken = intake->push(*spool, kMeeting, channel, base + at, samples);
-                auto took = std::chrono::steady_clock::now() - started;
-                benchmark::DoNotOptimize(taken);
-                latencies.push_back(std::chrono::duration<double, std::micro>(took).count());
-            }
-            uploader->wake();
-        }
-        base += total;
-    }
-    uploader->stop();
-    uploader->wait_stopped(std::chrono::seconds(10));
-    std::sort(latencies.begin(), latencies.end());
-    auto at = [&](double q) {
-        return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = latencies.back();
-    state.counters["blocks"] = static_cast<double>(latencies.size());
+    // The live transcription is refused a token and stays off, as with the provider down.
+    testing::CoreApiFake core;
+    core.on("POST", std::string("/meetings/") + kMeeting + "/live-transcription/token",
+            testing::Reply::json(503, "{}"));
+    sync::worker::SyncOptions options;
+    options.api = std::make_shared<sync::http::HttpCoreApi>(core.base_url());
+    options.spawn_worker = false;
+    auto sync = std::make_unique<sync::worker::MeetingSync>(
+        db, server.base_url(), std::make_shared<testing::RecordingListener>(),
+        std::make_shared<test::RecordingTranscripts>(), std::make_shared<test::RecordingStatus>(),
+        live::LiveSource::cloud(), "Untitled", options);
+    sync->set_session(meetings::Session{"session-1", "device-1"});
+    paced(state, "push_audio", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
+        const auto wire =
+            channel == Channel::Mic ? meetings::AudioChannel::Mic : meetings::AudioChannel::System;
+        return sync->push_audio(kMeeting, wire, at, samples);
+    });
+    sync.reset();
     int sent = 0;
-    for (const auto& e : server.events())
-        sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e) ? 1 : 0;
+    for (const auto& e : server.events()) sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e);
     state.counters["chunks_uploaded"] = sent;
 }
-BENCHMARK(PushToSpooled)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PushAudioPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void IntakePushPaced(benchmark::State& state) {
+    test::TempDir dir;
+    auto db = open_store(dir);
+    if (!db) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    auto spool = audio::spool_store(db);
+    audio::Intake intake;
+    paced(state, "Intake::push", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
+        return intake.push(*spool, kMeeting, channel, at, samples);
+    });
+}
+BENCHMARK(IntakePushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the acknowledgement drain
+
+int count_commit(void* count) {
+    ++*static_cast<int*>(count);
+    return 0;
+}
+
+// 10,000 chunks, half of each channel, written in one transaction beside the store.
+bool spool_chunks(const std::string& file) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok =
+        ok && sqlite3_prepare_v2(db,
+                                 "INSERT INTO audio_chunks (meeting_id, channel, seq, start_sample, payload) "
+                                 "VALUES (?, ?, ?, ?, ?)",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+    for (std::uint64_t i = 0; ok && i < kDrainedChunks; ++i) {
+        protocol::AudioChunk c;
+        c.channel = i % 2 ? Channel::System : Channel::Mic;
+        c.seq = i / 2;
+        c.start_sample = c.seq * 9600;
+        for (int f = 0; f < 10; ++f) c.frames.push_back(protocol::Bytes(80, static_cast<std::uint8_t>(f)));
+        const auto payload = protocol::encode_client(c);
+        sqlite3_bind_text(insert, 1, kMeeting, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, c.channel == Channel::Mic ? "mic" : "system", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(c.seq));
+        sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(c.start_sample));
+        sqlite3_bind_blob(insert, 5, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The uploader sends the 10,000 chunks while the server holds its acknowledgements; then the server
+// acknowledges each chunk, all at once, and the time runs until the store holds none of them.
+void AckDrain_Uploader(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TempDir dir;
+        auto db = open_store(dir);
+        if (!db || !spool_chunks((dir.path() / "bench.sqlite").string())) {
+            state.SkipWithError("could not spool the chunks");
+            return;
+        }
+        test::AudioSocketFake::Options fake_options;
+        fake_options.ack_audio = false;
+        test::AudioSocketFake server(fake_options);
+        auto slot = std::make_shared<sync::api::SessionSlot>();
+        slot->set(meetings::Session{"session-1", "device-1"});
+        auto uploader = std::make_shared<audio::uploader::Uploader>(
+            std::make_shared<audio::socket::WebSocketConnector>(server.base_url()), audio::spool_store(db),
+            std::make_shared<audio::Intake>(), slot, [](const std::string&) { return false; },
+            [](const meetings::Session&, sync::api::EndReason) {});
+        uploader->spawn(nullptr);
+        const bool sent = server.wait_for([](const auto& events) { return events.size() >= kDrainedChunks; },
+                                          std::chrono::seconds(120));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the refill's own writes are done
+        int commits = 0;
+        (void)db->with_connection([&](sql::Connection& c) -> meetings::StoreResult<void> {
+            sqlite3_commit_hook(c.handle(), &count_commit, &commits);
+            return {};
+        });
+        for (std::uint64_t seq = 0; seq < kDrainedChunks / 2; ++seq) {
+            server.send_ack(Channel::Mic, seq);
+            server.send_ack(Channel::System, seq);
+        }
+        state.ResumeTiming();
+
+        const auto t0 = Clock::now();
+        const std::uint64_t last = kDrainedChunks / 2 - 1;
+        bool drained = false;
+        while (sent && Clock::now() - t0 < std::chrono::seconds(300)) {
+            auto left = db->chunks_from(kMeeting, last, last);
+            if (left.ok() && left->empty()) {
+                drained = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+
+        state.PauseTiming();
+        (void)db->with_connection([&](sql::Connection& c) -> meetings::StoreResult<void> {
+            sqlite3_commit_hook(c.handle(), nullptr, nullptr);
+            return {};
+        });
+        uploader->stop();
+        uploader->wait_stopped(std::chrono::seconds(10));
+        if (!drained) {
+            state.SkipWithError("the acknowledgements were not drained");
+            return;
+        }
+        state.counters["drain_ms"] = ms;
+        state.counters["transactions"] = commits;
+        repeated().add("drain, uploader", ms);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AckDrain_Uploader)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 10,000 deletes, one per acknowledgement, in one transaction on a plain connection.
+void AckDrain_Sqlite3(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TempDir dir;
+        const std::string file = (dir.path() / "bench.sqlite").string();
+        auto db = open_store(dir);
+        if (!db || !spool_chunks(file)) {
+            state.SkipWithError("could not spool the chunks");
+            return;
+        }
+        db.reset();
+        sqlite3* raw = nullptr;
+        sqlite3_stmt* remove = nullptr;
+        bool ok =
+            sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(raw,
+                               "DELETE FROM audio_chunks WHERE meeting_id IN (?, ?, ?) AND channel = ? AND "
+                               "seq <= ?",
+                               -1, &remove, nullptr) == SQLITE_OK;
+        std::string lower = kMeeting;
+        std::string upper = kMeeting;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        state.ResumeTiming();
+
+        const auto t0 = Clock::now();
+        ok = ok && sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (std::uint64_t i = 0; ok && i < kDrainedChunks; ++i) {
+            sqlite3_bind_text(remove, 1, kMeeting, -1, SQLITE_STATIC);
+            sqlite3_bind_text(remove, 2, lower.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(remove, 3, upper.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(remove, 4, i % 2 ? "system" : "mic", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(remove, 5, static_cast<sqlite3_int64>(i / 2));
+            ok = sqlite3_step(remove) == SQLITE_DONE;
+            sqlite3_reset(remove);
+        }
+        ok = ok && sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+
+        state.PauseTiming();
+        sqlite3_finalize(remove);
+        sqlite3_close(raw);
+        if (!ok) {
+            state.SkipWithError("the deletes failed");
+            return;
+        }
+        state.counters["drain_ms"] = ms;
+        repeated().add("drain, sqlite3", ms);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AckDrain_Sqlite3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the encoder
 
 // One second of audio per iteration, pushed in 10 ms blocks.
 void ChannelEncoderSecond(benchmark::State& state) {
@@ -101,10 +315,10 @@ void ChannelEncoderSecond(benchmark::State& state) {
     std::vector<float> audio = speech_like(48000, 0);
     std::uint64_t at = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < 48000; i += 480) {
-            auto chunks = encoder.push(at, std::span<const float>(audio).subspan(i, 480));
+        for (std::size_t i = 0; i < 48000; i += kBlock) {
+            auto chunks = encoder.push(at, std::span<const float>(audio).subspan(i, kBlock));
             benchmark::DoNotOptimize(chunks);
-            at += 480;
+            at += kBlock;
         }
     }
     state.counters["audio_s_per_s"] =
@@ -131,6 +345,31 @@ void LibopusSecond(benchmark::State& state) {
 }
 BENCHMARK(LibopusSecond)->Unit(benchmark::kMillisecond);
 
+void print_summary() {
+    const bench::Repeated& r = repeated();
+    auto push = r.median("push_audio p99");
+    auto intake = r.median("Intake::push p99");
+    if (push && intake)
+        std::printf("paced at 10 ms blocks, p99: push_audio %.0f us, Intake::push alone %.0f us (%zu runs)\n",
+                    *push, *intake, r.count("push_audio p99"));
+    auto drained = r.median("drain, uploader");
+    auto plain = r.median("drain, sqlite3");
+    if (drained && plain && *plain > 0)
+        std::printf(
+            "acknowledgement drain of %llu chunks: uploader %.1f ms, sqlite3 deletes in one transaction %.1f "
+            "ms "
+            "= %.2f (medians of %zu runs)\n",
+            static_cast<unsigned long long>(kDrainedChunks), *drained, *plain, *drained / *plain,
+            r.count("drain, uploader"));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    print_summary();
+    return 0;
+}

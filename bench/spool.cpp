@@ -1,8 +1,11 @@
 // Latency of spooling one audio chunk (p50 and p99) on a file database: through the store, and as the same
 // INSERT + UPDATE transaction on a plain sqlite3 connection; each alone and while the store merges a pulled
-// list of 10,000 meetings on another thread. The ratios of store to plain are printed at the end.
+// list of 10,000 meetings on another thread. The plain connection runs its statements behind the store's
+// connection lock, as the store's own do, so that both sides wait for the merges the same way. The ratios
+// of store to plain are printed at the end, from the medians over the repetitions.
 #include "lib.hpp"
 #include "meetings/store.hpp"
+#include "repeated.hpp"
 #include "utils/ids.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,28 +50,17 @@ struct BenchDir {
     }
 };
 
-struct Percentiles {
-    double p50 = 0;
-    double p99 = 0;
-};
-
-std::map<std::string, Percentiles>& results() {
-    static std::map<std::string, Percentiles> r;
+bench::Repeated& results() {
+    static bench::Repeated r;
     return r;
 }
 
-Percentiles percentiles(std::vector<double> us) {
-    if (us.empty()) return {};
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * us.size()))]; };
-    return {at(0.50), at(0.99)};
-}
-
 void report(benchmark::State& state, const std::string& name, std::vector<double> us) {
-    const auto p = percentiles(std::move(us));
+    const auto p = bench::percentiles(std::move(us));
     state.counters["p50_us"] = p.p50;
     state.counters["p99_us"] = p.p99;
-    results()[name] = p;
+    results().add(name + " p50", p.p50);
+    results().add(name + " p99", p.p99);
 }
 
 protocol::AudioChunk chunk(std::uint64_t seq) {
@@ -178,7 +171,8 @@ void spool_through_sqlite(benchmark::State& state, bool merging) {
         sqlite3_close(db);
         return;
     }
-    // The store's own statements wait on its connection lock; this connection waits on the file lock.
+    // The statements run behind the store's connection lock, so the file is never locked by the store
+    // meanwhile; the time-out only guards against a lock held outside the store.
     sqlite3_busy_timeout(db, 600'000);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* raise = nullptr;
@@ -201,24 +195,35 @@ void spool_through_sqlite(benchmark::State& state, bool merging) {
         const auto t0 = Clock::now();
         const auto payload = protocol::encode_client(c);
         const auto end = static_cast<sqlite3_int64>(c.start_sample + 960 * c.frames.size());
-        bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_bind_text(insert, 1, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, c.channel == protocol::Channel::Mic ? "mic" : "system", -1,
-                          SQLITE_STATIC);
-        sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(c.seq));
-        sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(c.start_sample));
-        sqlite3_bind_blob(insert, 5, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
-        ok = ok && sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-        sqlite3_bind_int64(raise, 1, end);
-        sqlite3_bind_text(raise, 2, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
-        ok = ok && sqlite3_step(raise) == SQLITE_DONE;
-        sqlite3_reset(raise);
-        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // Behind the store's connection lock, as the store's own statements run.
+        const auto in_transaction = [&]() -> std::optional<bool> {
+            auto held = f.store->connection();
+            if (!held) return std::nullopt;
+            bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_bind_text(insert, 1, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, c.channel == protocol::Channel::Mic ? "mic" : "system", -1,
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(c.seq));
+            sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(c.start_sample));
+            sqlite3_bind_blob(insert, 5, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+            sqlite3_bind_int64(raise, 1, end);
+            sqlite3_bind_text(raise, 2, f.meeting.c_str(), -1, SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(raise) == SQLITE_DONE;
+            sqlite3_reset(raise);
+            ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return ok;
+        };
+        const std::optional<bool> ok = in_transaction();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (!ok) {
+            state.SkipWithError("the store's connection lock is broken");
+            break;
+        }
+        if (!*ok) {
             state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             break;
         }
     }
@@ -256,14 +261,18 @@ BENCHMARK(BM_SpoolChunk_Sqlite3WhileMerging)
 
 void print_ratios() {
     const auto& r = results();
-    for (const char* when : {"alone", "merging"}) {
-        auto store = r.find(std::string("store, ") + when);
-        auto plain = r.find(std::string("sqlite3, ") + when);
-        if (store == r.end() || plain == r.end() || plain->second.p50 <= 0 || plain->second.p99 <= 0)
-            continue;
-        std::printf("spool_chunk %s: store / sqlite3 p50 %.0f / %.0f us = %.2f, p99 %.0f / %.0f us = %.2f\n",
-                    when, store->second.p50, plain->second.p50, store->second.p50 / plain->second.p50,
-                    store->second.p99, plain->second.p99, store->second.p99 / plain->second.p99);
+    for (const std::string when : {"alone", "merging"}) {
+        auto store50 = r.median("store, " + when + " p50");
+        auto store99 = r.median("store, " + when + " p99");
+        auto plain50 = r.median("sqlite3, " + when + " p50");
+        auto plain99 = r.median("sqlite3, " + when + " p99");
+        if (!store50 || !store99 || !plain50 || !plain99 || *plain50 <= 0 || *plain99 <= 0) continue;
+        std::printf(
+            "spool_chunk %s: store / sqlite3 p50 %.0f / %.0f us = %.2f, p99 %.0f / %.0f us = %.2f (medians "
+            "of %zu "
+            "runs)\n",
+            when.c_str(), *store50, *plain50, *store50 / *plain50, *store99, *plain99, *store99 / *plain99,
+            r.count("store, " + when + " p50"));
     }
 }
 

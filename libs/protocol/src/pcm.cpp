@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace protocol::pcm {
@@ -23,22 +24,48 @@ namespace {
 
 constexpr std::size_t lanes = 8;
 
-// Outputs at positions first, first + 3, ... below `end` of x, each the causal sum h[0]·x[p] + h[1]·x[p − 1]
-// + … + h[30]·x[p − 30] added in that order; every window must lie inside x. Eight outputs are summed side
-// by side, each in its own order, so the result equals one at a time.
-void causal_outputs(const float* x, std::size_t first, std::size_t end, std::vector<float>& out) {
+// `count` outputs of the filter over x, output t being h[0]·x[at[0] + 3t] + h[1]·x[at[1] + 3t] + … +
+// h[30]·x[at[30] + 3t], summed from 0 in that order; every index must lie inside x. The input is first split
+// into its three phases (x[3i], x[3i + 1], x[3i + 2]), so that the inputs of one tap for eight consecutive
+// outputs lie side by side; eight outputs are then summed at once, each in its own order, so that the
+// result equals one output at a time bit for bit.
+void strided_outputs(std::span<const float> x, const std::array<std::size_t, tap_count>& at,
+                     std::size_t count, std::vector<float>& phases, std::vector<float>& out) {
+    const std::size_t n = x.size();
+    const std::size_t per_phase = n / 3 + 1;
+    phases.resize(3 * per_phase);
+    float* const phase[3] = {phases.data(), phases.data() + per_phase, phases.data() + 2 * per_phase};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t i = 0, j = r; j < n; ++i, j += 3) phase[r][i] = x[j];
+
     const float* const h = taps.data();
-    std::size_t p = first;
-    for (; p + 3 * (lanes - 1) < end; p += 3 * lanes) {
-        float acc[lanes] = {};
-        for (std::size_t j = 0; j < lanes; ++j) acc[j] += h[0] * x[p + 3 * j];
-        for (std::size_t k = 1; k < tap_count; ++k)
-            for (std::size_t j = 0; j < lanes; ++j) acc[j] += h[k] * x[p + 3 * j - k];
-        out.insert(out.end(), acc, acc + lanes);
+    const float* source[tap_count];
+    for (std::size_t k = 0; k < tap_count; ++k) source[k] = phase[at[k] % 3] + at[k] / 3;
+
+    // Two vectors of four floats; each operation works lane by lane, with IEEE rounding per lane.
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    Quad tap[tap_count];
+    for (std::size_t k = 0; k < tap_count; ++k) tap[k] = Quad{h[k], h[k], h[k], h[k]};
+    std::size_t t = 0;
+    for (; t + lanes <= count; t += lanes) {
+        Quad low = {};
+        Quad high = {};
+        for (std::size_t k = 0; k < tap_count; ++k) {
+            Quad in_low;
+            Quad in_high;
+            std::memcpy(&in_low, source[k] + t, sizeof in_low);
+            std::memcpy(&in_high, source[k] + t + 4, sizeof in_high);
+            low += tap[k] * in_low;
+            high += tap[k] * in_high;
+        }
+        float sums[lanes];
+        std::memcpy(sums, &low, sizeof low);
+        std::memcpy(sums + 4, &high, sizeof high);
+        out.insert(out.end(), sums, sums + lanes);
     }
-    for (; p < end; p += 3) {
+    for (; t < count; ++t) {
         float acc = 0.0f;
-        for (std::size_t k = 0; k < tap_count; ++k) acc += h[k] * x[p - k];
+        for (std::size_t k = 0; k < tap_count; ++k) acc += h[k] * source[k][t];
         out.push_back(acc);
     }
 }
@@ -79,7 +106,12 @@ std::vector<float> Decimator::process(std::span<const float> samples) {
     if (n > history_size) {
         const unsigned s = step_at(history_size);
         const std::size_t first = history_size + (s == 0 ? 0 : 3 - s);
-        causal_outputs(samples.data(), first, n, out);
+        if (first < n) {
+            // Causal windows: output p sums h[k]·x[p − k].
+            std::array<std::size_t, tap_count> at;
+            for (std::size_t k = 0; k < tap_count; ++k) at[k] = first - k;
+            strided_outputs(samples, at, (n - first + 2) / 3, phases_, out);
+        }
         // Keep the block's last 30 samples, oldest first from the ring's start.
         for (std::size_t i = 0; i < history_size; ++i) {
             const float x = samples[n - history_size + i];
@@ -119,13 +151,12 @@ std::vector<float> downsample_48k_to_16k(std::span<const float> samples) {
     std::size_t i = 0;
     if (hi > lo) {
         for (; i < lo; ++i) out.push_back(edge(i));
-        for (; i + lanes <= hi; i += lanes) {
-            float acc[lanes] = {};
-            const float* const base = x + 3 * i - half;
-            for (std::size_t k = 0; k < tap_count; ++k)
-                for (std::size_t j = 0; j < lanes; ++j) acc[j] += h[k] * base[3 * j + k];
-            out.insert(out.end(), acc, acc + lanes);
-        }
+        // Centred windows: output i sums h[k]·x[3i − 15 + k].
+        std::array<std::size_t, tap_count> at;
+        for (std::size_t k = 0; k < tap_count; ++k) at[k] = 3 * lo + k - static_cast<std::size_t>(half);
+        std::vector<float> phases;
+        strided_outputs(samples, at, hi - lo, phases, out);
+        i = hi;
     }
     for (; i < count; ++i) out.push_back(edge(i));
     return out;

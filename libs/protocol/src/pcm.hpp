@@ -30,6 +30,8 @@ class Decimator {
     // The last 30 inputs as a ring mirrored into both halves, so that the window starting at `head_`
     // (oldest first) is always contiguous. Empty until the first sample.
     std::vector<float> ring_;
+    // The block split into its three phases for the filter; kept to be reused.
+    std::vector<float> phases_;
     std::size_t head_ = 0;
     std::uint64_t phase_ = 0;
 };

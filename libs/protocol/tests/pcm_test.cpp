@@ -102,6 +102,30 @@ TEST(Decimator, MatchesTheCausalFilter) {
     expect_near_all(d.process(x), causal_reference(x));
 }
 
+void expect_same_bits(const std::vector<float>& got, const std::vector<float>& want,
+                      const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+            << what << " at " << i;
+}
+
+// Eight outputs at a time must give exactly what one at a time gives, in every position of a block.
+TEST(Filters, EightAtATimeEqualTheScalarPathBitForBit) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<std::size_t> length(0, 2000);
+    std::uniform_real_distribution<float> scale(-30.0f, 2.0f);
+    for (std::uint32_t trial = 0; trial < 200; ++trial) {
+        auto x = noise(length(rng), 1000 + trial);
+        const float gain = std::exp2(scale(rng));
+        for (float& v : x) v *= gain;
+        const std::string what = "trial " + std::to_string(trial) + " of " + std::to_string(x.size());
+        Decimator d;
+        expect_same_bits(d.process(x), causal_reference(x), what + " (decimator)");
+        expect_same_bits(downsample_48k_to_16k(x), centred_reference(x), what + " (one shot)");
+    }
+}
+
 TEST(Decimator, BlockwiseOutputEqualsOneBlockExactly) {
     std::mt19937 rng(1234);
     for (std::uint32_t trial = 0; trial < 20; ++trial) {

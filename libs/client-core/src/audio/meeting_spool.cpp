@@ -41,6 +41,11 @@ class MeetingSpool final : public SpoolStore {
         if (!found.ok()) return utils::Err{std::move(found).error()};
         std::vector<std::string> out;
         for (auto& candidate : *found) out.push_back(std::move(candidate.id));
+        // Stopped meetings with nothing left in the spool but the end message.
+        auto owed = store_->owed_end_messages();
+        if (!owed.ok()) return utils::Err{std::move(owed).error()};
+        for (auto& id : *owed)
+            if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(std::move(id));
         return out;
     }
 
@@ -58,9 +63,18 @@ class MeetingSpool final : public SpoolStore {
         return out;
     }
 
-    StoreResult<void> delete_acked_chunks(const std::string& id, Channel channel,
-                                          std::uint64_t up_to_seq) override {
-        return store_->delete_acked_chunks(id, channel, std::min(up_to_seq, kMaxStoredPosition));
+    StoreResult<void> delete_acked_chunks(const std::string& id,
+                                          std::span<const AckedChunks> acked) override {
+        std::vector<AckedChunks> bounded(acked.begin(), acked.end());
+        for (AckedChunks& a : bounded) a.up_to_seq = std::min(a.up_to_seq, kMaxStoredPosition);
+        return store_->delete_acked_chunks(id, bounded);
+    }
+
+    StoreResult<bool> end_message_owed(const std::string& id) override {
+        return store_->end_message_owed(id);
+    }
+    StoreResult<void> set_end_message_owed(const std::string& id, bool owed) override {
+        return store_->set_end_message_owed(id, owed);
     }
 
     StoreResult<std::vector<StoredLine>> unsent_lines(const std::string& id) override {

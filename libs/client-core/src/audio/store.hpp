@@ -5,11 +5,13 @@
 
 #include "lib.hpp"
 #include "meetings/error.hpp"
+#include "meetings/sync_records.hpp"
 #include "utils/result.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class MeetingStore;
 
 namespace client_core::audio {
 
+using meetings::AckedChunks;
 using meetings::MeetingStoreError;
 using protocol::AudioChunk;
 using protocol::Channel;
@@ -51,16 +54,21 @@ class SpoolStore {
 
     virtual StoreResult<void> spool_chunk(const std::string& meeting_id, const AudioChunk& chunk) = 0;
     virtual StoreResult<bool> is_stopped(const std::string& meeting_id) = 0;
+    // Chunks are spooled, or the end message is owed.
     virtual StoreResult<bool> has_spooled_audio(const std::string& meeting_id) = 0;
     virtual StoreResult<bool> has_unsent_lines(const std::string& meeting_id) = 0;
-    // Open on the server, pending, with chunks or unsent lines; oldest first.
+    // Open on the server, pending, with chunks or unsent lines, or stopped and owing the end message.
     virtual StoreResult<std::vector<std::string>> upload_candidates() = 0;
     // Chunks of Mic from mic_from and of System from system_from, by seq then channel.
     virtual StoreResult<std::vector<SpooledChunk>> chunks_from(const std::string& meeting_id,
                                                                std::uint64_t mic_from,
                                                                std::uint64_t system_from) = 0;
-    virtual StoreResult<void> delete_acked_chunks(const std::string& meeting_id, Channel channel,
-                                                  std::uint64_t up_to_seq) = 0;
+    // Deletes, in one transaction, each listed channel's chunks with seq at most its up_to_seq.
+    virtual StoreResult<void> delete_acked_chunks(const std::string& meeting_id,
+                                                  std::span<const AckedChunks> acked) = 0;
+    // Whether chunks were sent since the last end message; kept across restarts.
+    virtual StoreResult<bool> end_message_owed(const std::string& meeting_id) = 0;
+    virtual StoreResult<void> set_end_message_owed(const std::string& meeting_id, bool owed) = 0;
     // Lines with uploaded 0, by channel then line_seq.
     virtual StoreResult<std::vector<StoredLine>> unsent_lines(const std::string& meeting_id) = 0;
     // Marks the line uploaded only while its text is still exactly `text`.

@@ -16,6 +16,8 @@ namespace client_core::audio::uploader {
 namespace {
 
 constexpr std::string_view target = "client_core::audio::uploader";
+// At most this many messages are taken in one turn, so that stop and new audio are noticed between them.
+constexpr std::size_t kMessagesPerTurn = 512;
 using namespace std::chrono_literals;
 using Clock = utils::SteadyClock;
 
@@ -169,13 +171,6 @@ Uploader::Pass Uploader::pass(const std::function<void()>& on_uploaded) {
     }
     bool failed = false;
     std::vector<std::string> meetings = std::move(candidates).value();
-    // Meetings that were sent chunks and stopped since, with nothing left in the store, still owe their
-    // end message.
-    for (const std::string& owed : std::set<std::string>(end_owed_)) {
-        if (std::find(meetings.begin(), meetings.end(), owed) != meetings.end()) continue;
-        auto stopped = store_->is_stopped(owed);
-        if (stopped.ok() && *stopped) meetings.push_back(owed);
-    }
     logging::debug(target, "audio upload pass", {{"meetings", meetings.size()}});
     for (const std::string& meeting_id : meetings) {
         {
@@ -194,10 +189,12 @@ Uploader::Pass Uploader::pass(const std::function<void()>& on_uploaded) {
             continue;
         }
         const UploadError& error = result.error();
-        if (error.kind == UploadError::Kind::Unauthorized) {
+        // A refused upgrade and a 4001 close both end the session that this pass used.
+        if (error.kind == UploadError::Kind::Unauthorized || error.kind == UploadError::Kind::Ended) {
             logging::warn(target, "audio upload found the session ended",
                           {{"meeting_id", meeting_id}, {"reason", reason_text(error.reason)}});
-            if (on_session_ended_) on_session_ended_(error.session, error.reason);
+            const Session& ended = error.kind == UploadError::Kind::Unauthorized ? error.session : *session;
+            if (on_session_ended_) on_session_ended_(ended, error.reason);
             failed = true;
             break;
         }
@@ -219,7 +216,10 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
     std::map<Channel, std::uint64_t> next_to_send;
     std::map<std::pair<Channel, std::uint64_t>, std::deque<std::string>> sent_texts;
     bool stopped = false;
-    bool chunks_since_end = end_owed_.contains(m);
+    // Chunks were sent since the last end message, by this upload or an earlier one (even of an earlier run).
+    auto owed = store_->end_message_owed(m);
+    if (!owed.ok()) return store_error();
+    bool chunks_since_end = *owed;
     bool pending = false;
     std::optional<Clock::time_point> waiting_since;
     Clock::time_point last_progress = config_.clock->now();
@@ -262,15 +262,16 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                     next = std::max(next, chunk.seq + 1);
                 sent_any = true;
             }
-            if (sent_any) {
+            // Noted in the store before any of these chunks can be acknowledged and deleted.
+            if (sent_any && !chunks_since_end) {
+                if (!store_->set_end_message_owed(m, true).ok()) return store_error();
                 chunks_since_end = true;
-                end_owed_.insert(m);
             }
             if (chunks_since_end && stopped) {
                 auto sent = sock->send(protocol::encode_client(protocol::End{}));
                 if (!sent.ok()) return utils::Err{UploadError::from_socket(sent.error())};
+                if (!store_->set_end_message_owed(m, false).ok()) return store_error();
                 chunks_since_end = false;
-                end_owed_.erase(m);
                 last_progress = config_.clock->now();
             }
             auto lines = store_->unsent_lines(m);
@@ -323,23 +324,39 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
             pending = false;
         }
 
-        auto incoming = sock->receive(100ms);
-        if (!incoming.ok()) return utils::Err{UploadError::from_socket(incoming.error())};
-        if (std::holds_alternative<socket::Idle>(*incoming)) {
-            auto waited = config_.clock->now() - last_progress;
-            if (!skip_stall && pending && waited >= config_.stall_timeout) {
-                logging::debug(
-                    target, "no ack in time; the upload stalled",
-                    {{"meeting_id", m},
-                     {"waited_ms",
-                      static_cast<std::int64_t>(
-                          std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())}});
-                return utils::Err{
-                    UploadError{UploadError::Kind::Stalled, SocketError::closed(), {}, EndReason::Ended}};
+        // One message within 100 ms, then every message already waiting; the turn's audio
+        // acknowledgements are deleted together, in one transaction.
+        std::map<Channel, std::uint64_t> acked;
+        const auto delete_acked = [&] {
+            if (acked.empty()) return true;
+            std::vector<AckedChunks> batch;
+            for (const auto& [channel, up_to] : acked) batch.push_back({channel, up_to});
+            acked.clear();
+            return store_->delete_acked_chunks(m, batch).ok();
+        };
+        for (std::size_t taken = 0; taken < kMessagesPerTurn; ++taken) {
+            auto incoming = sock->receive(taken == 0 ? 100ms : 0ms);
+            if (!incoming.ok()) {
+                if (!delete_acked()) return store_error();
+                return utils::Err{UploadError::from_socket(incoming.error())};
             }
-        } else if (auto* binary = std::get_if<socket::Binary>(&*incoming)) {
-            auto ack = protocol::decode_server(binary->bytes);
-            if (ack.ok()) {
+            if (std::holds_alternative<socket::Idle>(*incoming)) {
+                auto waited = config_.clock->now() - last_progress;
+                if (taken == 0 && !skip_stall && pending && waited >= config_.stall_timeout) {
+                    logging::debug(
+                        target, "no ack in time; the upload stalled",
+                        {{"meeting_id", m},
+                         {"waited_ms",
+                          static_cast<std::int64_t>(
+                              std::chrono::duration_cast<std::chrono::milliseconds>(waited).count())}});
+                    return utils::Err{
+                        UploadError{UploadError::Kind::Stalled, SocketError::closed(), {}, EndReason::Ended}};
+                }
+                break;
+            }
+            if (auto* binary = std::get_if<socket::Binary>(&*incoming)) {
+                auto ack = protocol::decode_server(binary->bytes);
+                if (!ack.ok()) continue;
                 logging::trace(
                     target, "audio acked",
                     {{"meeting_id", m}, {"channel", channel_text(ack->channel)}, {"up_to_seq", ack->seq}});
@@ -347,34 +364,38 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                 std::uint64_t sent_up_to = next_to_send[ack->channel];
                 if (sent_up_to > 0) {
                     std::uint64_t up_to = std::min(ack->seq, sent_up_to - 1);
-                    if (!store_->delete_acked_chunks(m, ack->channel, up_to).ok()) return store_error();
+                    auto [entry, fresh] = acked.try_emplace(ack->channel, up_to);
+                    if (!fresh) entry->second = std::max(entry->second, up_to);
                 }
                 last_progress = config_.clock->now();
                 std::lock_guard lock(mutex_);
                 failures_ = 0;
-            }
-        } else if (auto* text = std::get_if<socket::Text>(&*incoming)) {
-            auto decoded = protocol::decode_server_text(text->text);
-            if (!decoded.ok()) {
-                logging::warn(target, "ignored a malformed text frame", {{"meeting_id", m}});
-            } else {
+            } else if (auto* text = std::get_if<socket::Text>(&*incoming)) {
+                auto decoded = protocol::decode_server_text(text->text);
+                if (!decoded.ok()) {
+                    logging::warn(target, "ignored a malformed text frame", {{"meeting_id", m}});
+                    continue;
+                }
                 const auto& ack = std::get<protocol::TranscriptAck>(*decoded);
                 auto found = sent_texts.find({ack.channel, ack.line_seq});
                 if (found != sent_texts.end() && !found->second.empty()) {
-                    std::string acked = std::move(found->second.front());
+                    std::string acked_text = std::move(found->second.front());
                     found->second.pop_front();
                     logging::trace(target, "transcript line acked",
                                    {{"meeting_id", m},
                                     {"channel", channel_text(ack.channel)},
                                     {"line_seq", ack.line_seq}});
-                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, acked).ok())
+                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, acked_text).ok()) {
+                        (void)delete_acked();
                         return store_error();
+                    }
                 }
                 last_progress = config_.clock->now();
                 std::lock_guard lock(mutex_);
                 failures_ = 0;
             }
         }
+        if (!delete_acked()) return store_error();
     }
 }
 

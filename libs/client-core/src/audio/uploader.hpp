@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace client_core::audio::uploader {
@@ -65,7 +64,6 @@ class Uploader : public std::enable_shared_from_this<Uploader> {
 
   private:
     enum class Outcome { Completed, Interrupted };
-    struct MeetingUpload;
 
     void run(const std::function<void()>& on_uploaded);
     enum class Pass { Good, Failed };
@@ -91,9 +89,6 @@ class Uploader : public std::enable_shared_from_this<Uploader> {
     bool wake_requested_ = false;
     bool session_changed_ = false;
     bool ended_ = false;
-
-    // Meetings sent chunks since their last end message (upload thread only).
-    std::set<std::string> end_owed_;
 };
 
 }  // namespace client_core::audio::uploader

@@ -311,6 +311,12 @@ DROP TABLE move_suggestions;
 DROP TABLE list_suggestions;
 DROP TABLE lists;
 )sql"},
+
+        {"2026-12-17-000001_meetings_end_message_owed",
+         R"sql(ALTER TABLE meetings ADD COLUMN end_message_owed INTEGER NOT NULL DEFAULT 0;
+)sql",
+         R"sql(ALTER TABLE meetings DROP COLUMN end_message_owed;
+)sql"},
     };
     return kMigrations;
 }

@@ -54,7 +54,8 @@ StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const p
 
 StoreResult<bool> MeetingStore::has_spooled_audio(std::string_view meeting_id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<bool> {
-        return db.value<d::Bool>(st::has_spooled_audio(meeting_id)).value_or(false);
+        if (db.value<d::Bool>(st::has_spooled_audio(meeting_id)).value_or(false)) return true;
+        return db.value<d::Bool>(st::end_message_owed(meeting_id)).value_or(false);
     });
 }
 
@@ -157,6 +158,43 @@ StoreResult<void> MeetingStore::delete_acked_chunks(std::string_view meeting_id,
         db.run(
             st::delete_acked_chunks(meeting_id, channel_word(channel), static_cast<std::int64_t>(up_to_seq)));
         return {};
+    });
+}
+
+StoreResult<void> MeetingStore::delete_acked_chunks(std::string_view meeting_id,
+                                                    std::span<const AckedChunks> acked) {
+    for (const AckedChunks& a : acked)
+        if (a.up_to_seq > kMaxStoredPosition)
+            return Err{MeetingStoreError::invalid_record("sample is out of range")};
+    if (acked.empty()) return {};
+    return with_connection([&](sql::Connection& db) {
+        return transaction(db, [&]() -> StoreResult<void> {
+            for (const AckedChunks& a : acked)
+                db.run(st::delete_acked_chunks(meeting_id, channel_word(a.channel),
+                                               static_cast<std::int64_t>(a.up_to_seq)));
+            return {};
+        });
+    });
+}
+
+StoreResult<bool> MeetingStore::end_message_owed(std::string_view meeting_id) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<bool> {
+        return db.value<d::Bool>(st::end_message_owed(meeting_id)).value_or(false);
+    });
+}
+
+StoreResult<void> MeetingStore::set_end_message_owed(std::string_view meeting_id, bool owed) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        db.run(st::set_end_message_owed(meeting_id, owed));
+        return {};
+    });
+}
+
+StoreResult<std::vector<std::string>> MeetingStore::owed_end_messages() {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<std::string>> {
+        std::vector<std::string> out;
+        for (auto& [id] : db.load<d::Text>(st::owed_end_messages())) out.push_back(std::move(id));
+        return out;
     });
 }
 

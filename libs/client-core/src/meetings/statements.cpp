@@ -594,6 +594,23 @@ Query has_spooled_audio(std::string_view id) {
     return select_exists(select(chunk_columns()).from(kChunks).where(chunks_of(id)));
 }
 
+Query end_message_owed(std::string_view id) {
+    return select_exists(
+        select({m("id")}).from(kMeetings).where(the_meeting(id) && eq(m("end_message_owed"), 1)));
+}
+
+Query set_end_message_owed(std::string_view id, bool owed) {
+    return update(kMeetings).set({set("end_message_owed", owed ? 1 : 0)}).where(the_meeting(id));
+}
+
+Query owed_end_messages() {
+    return select({m("id")})
+        .from(kMeetings)
+        .where(all_of({eq(m("remote_open"), 1), eq(m("sync_state"), words::pending),
+                       eq(m("capture_state"), words::stopped), eq(m("end_message_owed"), 1)}))
+        .order_by({asc(m("started_at_ms"))});
+}
+
 Query delete_chunks(std::string_view id) {
     return delete_from(kChunks).where(chunks_of(id));
 }

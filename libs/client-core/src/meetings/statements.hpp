@@ -99,6 +99,11 @@ Query insert_chunk(const NewChunkRow& row);
 Query chunks_from(std::string_view id, std::int64_t mic_from, std::int64_t system_from);
 Query delete_acked_chunks(std::string_view id, std::string_view channel, std::int64_t up_to_seq);
 Query has_spooled_audio(std::string_view id);
+// The end message that the audio socket owes the server (chunks were sent since the last one).
+Query end_message_owed(std::string_view id);
+Query set_end_message_owed(std::string_view id, bool owed);
+// Open on the server, pending and stopped, owing the end message; oldest first.
+Query owed_end_messages();
 Query delete_chunks(std::string_view id);
 
 // Transcript lines.

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -158,6 +159,8 @@ class MeetingStore {
 
     // Audio spool and transcript lines (meetings/spool.cpp).
     StoreResult<void> spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk);
+    // Chunks of the meeting are spooled, or its socket still owes the end message: the meeting's end waits
+    // for either.
     StoreResult<bool> has_spooled_audio(std::string_view meeting_id);
     StoreResult<bool> has_unsent_lines(std::string_view meeting_id);
     StoreResult<bool> is_stopped(std::string_view meeting_id);
@@ -171,6 +174,14 @@ class MeetingStore {
                                                        std::uint64_t system_from);
     StoreResult<void> delete_acked_chunks(std::string_view meeting_id, protocol::Channel channel,
                                           std::uint64_t up_to_seq);
+    // The same for several channels in one transaction: one commit for a turn's acknowledgements.
+    StoreResult<void> delete_acked_chunks(std::string_view meeting_id, std::span<const AckedChunks> acked);
+    // The audio socket owes the server an end message for the meeting: set once chunks were sent since
+    // the last one, cleared once it went. Kept in the row so that it survives a restart.
+    StoreResult<bool> end_message_owed(std::string_view meeting_id);
+    StoreResult<void> set_end_message_owed(std::string_view meeting_id, bool owed);
+    // Open on the server, pending and stopped, owing the end message; oldest first, ids as stored.
+    StoreResult<std::vector<std::string>> owed_end_messages();
     StoreResult<std::vector<live::StoredTranscriptLine>> unsent_lines(std::string_view meeting_id);
     StoreResult<void> mark_line_uploaded(std::string_view meeting_id, protocol::Channel channel,
                                          std::uint64_t line_seq, std::string_view text);

@@ -99,6 +99,14 @@ struct SpooledFrame {
 };
 
 // A meeting with audio or lines to upload.
+// What one channel's acknowledgements cover: its chunks with seq at most up_to_seq.
+struct AckedChunks {
+    protocol::Channel channel = protocol::Channel::Mic;
+    std::uint64_t up_to_seq = 0;
+
+    bool operator==(const AckedChunks&) const = default;
+};
+
 struct UploadCandidate {
     std::string id;
     bool stopped = false;  // its capture has stopped

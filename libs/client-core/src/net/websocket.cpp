@@ -100,14 +100,93 @@ bool valid_header_value(std::string_view value) {
 
 namespace {
 
-using Plain = websocket::stream<tcp::socket>;
-using Secure = websocket::stream<ssl::stream<tcp::socket>>;
+// The layer under the WebSocket that keeps a copy of what the opening handshake reads, so that a refusal
+// can be read by its head: an answer without a length has no end until the server closes.
+template <typename Next>
+class Tapped {
+  public:
+    using executor_type = typename Next::executor_type;
+    using next_layer_type = Next;
+
+    template <typename... Args>
+    explicit Tapped(Args&&... args) : next_(std::forward<Args>(args)...) {}
+
+    executor_type get_executor() { return next_.get_executor(); }
+    Next& next_layer() { return next_; }
+    const Next& next_layer() const { return next_; }
+
+    const std::string& seen() const { return seen_; }
+    void stop_tapping() {
+        tapping_ = false;
+        std::string().swap(seen_);
+    }
+
+    template <typename Buffers, typename Handler>
+    void async_read_some(const Buffers& buffers, Handler&& handler) {
+        next_.async_read_some(buffers, [this, buffers, handler = std::forward<Handler>(handler)](
+                                           beast::error_code ec, std::size_t n) mutable {
+            if (tapping_ && seen_.size() < kTapLimit) {
+                const std::size_t keep = std::min(n, kTapLimit - seen_.size());
+                const std::size_t at = seen_.size();
+                seen_.resize(at + keep);
+                asio::buffer_copy(asio::buffer(seen_.data() + at, keep), buffers, keep);
+            }
+            std::move(handler)(ec, n);
+        });
+    }
+
+    template <typename Buffers, typename Handler>
+    void async_write_some(const Buffers& buffers, Handler&& handler) {
+        next_.async_write_some(buffers, std::forward<Handler>(handler));
+    }
+
+  private:
+    static constexpr std::size_t kTapLimit = 64 * 1024;
+    Next next_;
+    std::string seen_;
+    bool tapping_ = true;
+};
+
+template <typename Next>
+void teardown(beast::role_type role, Tapped<Next>& stream, beast::error_code& ec) {
+    using beast::teardown;
+    using websocket::teardown;
+    teardown(role, stream.next_layer(), ec);
+}
+
+template <typename Next, typename Handler>
+void async_teardown(beast::role_type role, Tapped<Next>& stream, Handler&& handler) {
+    using beast::async_teardown;
+    using websocket::async_teardown;
+    async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+
+using Plain = websocket::stream<Tapped<tcp::socket>>;
+using Secure = websocket::stream<Tapped<ssl::stream<tcp::socket>>>;
 
 tcp::socket& lowest(Plain& ws) {
-    return ws.next_layer();
+    return ws.next_layer().next_layer();
 }
 tcp::socket& lowest(Secure& ws) {
-    return ws.next_layer().next_layer();
+    return ws.next_layer().next_layer().next_layer();
+}
+
+// A refusal read so far: its status and the body bytes that arrived.
+struct Refusal {
+    unsigned status = 0;
+    std::string body;
+};
+
+// The answer in `seen` when its head is complete, its status is not 101 and no length bounds its body.
+std::optional<Refusal> refusal_without_length(const std::string& seen) {
+    beast::http::response_parser<beast::http::string_body> parser;
+    parser.eager(true);
+    beast::error_code ec;
+    parser.put(asio::buffer(seen), ec);
+    if (ec && ec != beast::http::error::need_more) return std::nullopt;
+    if (!parser.is_header_done() || parser.get().result_int() == 101) return std::nullopt;
+    if (parser.content_length() || parser.chunked()) return std::nullopt;
+    return Refusal{parser.get().result_int(), parser.get().body()};
 }
 
 // Runs the context until `done` is set or the deadline passes; false on time-out.
@@ -257,6 +336,9 @@ class Connection final : public WebSocket {
 
 using Failure = utils::Err<ConnectError>;
 
+// How long the body of a refusal without a length may take after its head.
+constexpr std::chrono::milliseconds kRefusalBodyGrace{50};
+
 ConnectError failure(ConnectError::Kind kind) {
     return ConnectError{kind, 0, {}};
 }
@@ -300,13 +382,29 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(
         result = ec;
         done = true;
     });
-    if (!run_until(*ioc, done, Clock::now() + options.io_timeout)) {
+    // A refusal whose body runs until the server closes is taken from its head and what came with it.
+    const Clock::time_point deadline = Clock::now() + options.io_timeout;
+    std::optional<Clock::time_point> refusal_grace;
+    while (!done) {
+        const Clock::time_point until = refusal_grace ? std::min(*refusal_grace, deadline) : deadline;
+        if (ioc->stopped()) ioc->restart();
+        ioc->run_one_until(until);
+        if (done || Clock::now() >= until) break;
+        if (!refusal_grace && refusal_without_length(ws->next_layer().seen()))
+            refusal_grace = Clock::now() + kRefusalBodyGrace;
+    }
+    if (!done) {
+        std::optional<Refusal> refusal =
+            refusal_grace ? refusal_without_length(ws->next_layer().seen()) : std::nullopt;
         beast::error_code ec;
         lowest(*ws).close(ec);
         drain(*ioc, done);
         ws.reset();
+        if (refusal)
+            return Failure{ConnectError{ConnectError::Kind::Refused, refusal->status, refusal->body}};
         return Failure{failure(ConnectError::Kind::Handshake)};
     }
+    ws->next_layer().stop_tapping();
     if (result) {
         ws.reset();
         if (result == websocket::error::upgrade_declined && response.result_int() != 0) {
@@ -355,7 +453,7 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> WebSocket::connect(const
         return Failure{failure(ConnectError::Kind::Connect)};
     }
     lowest(*ws).set_option(tcp::no_delay(true), ec);
-    auto& stream = ws->next_layer();
+    auto& stream = ws->next_layer().next_layer();
     // SNI, and the peer's certificate must name the host.
     if (!SSL_set_tlsext_host_name(stream.native_handle(), url.host.c_str())) {
         return Failure{failure(ConnectError::Kind::Tls)};

@@ -29,7 +29,8 @@ TEST(MeetingSpool, PositionsBeyondTheStoredRangeNeitherWrapNorFail) {
     EXPECT_EQ((*all)[0].payload, protocol::encode_client(AudioChunk{Channel::Mic, 1, 960, {{1}}}));
 
     EXPECT_TRUE(spool->mark_line_uploaded(kMeeting, Channel::Mic, UINT64_MAX, "x").ok());
-    EXPECT_TRUE(spool->delete_acked_chunks(kMeeting, Channel::Mic, UINT64_MAX).ok());
+    const std::vector<AckedChunks> all_acked{{Channel::Mic, UINT64_MAX}};
+    EXPECT_TRUE(spool->delete_acked_chunks(kMeeting, all_acked).ok());
     EXPECT_FALSE(*spool->has_spooled_audio(kMeeting));
 }
 

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 namespace client_core::audio::socket {
 namespace {
 
@@ -73,6 +82,82 @@ TEST(WebSocketConnector, MapsRefusals) {
         EXPECT_EQ(socket.error(), c.want) << display_text(socket.error());
         EXPECT_EQ(capture.find("audio socket refused").size(),
                   c.want.kind() == SocketError::Kind::Refused ? 1u : 0u);
+    }
+}
+
+// A server on 127.0.0.1 that answers the first request with fixed bytes and then keeps the connection
+// open, sending nothing more, until it goes.
+class FixedAnswer {
+  public:
+    explicit FixedAnswer(std::string answer) : answer_(std::move(answer)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "could not listen";
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FixedAnswer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    bool readable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_) {
+            if (::poll(&p, 1, 10) > 0) return true;
+        }
+        return false;
+    }
+    void serve() {
+        if (!readable(listener_)) return;
+        int peer = ::accept(listener_, nullptr, nullptr);
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && readable(peer)) {
+            ssize_t n = ::read(peer, buffer, sizeof buffer);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (::write(peer, answer_.data(), answer_.size()) != static_cast<ssize_t>(answer_.size()))
+            ADD_FAILURE() << "could not answer";
+        while (!stop_) std::this_thread::sleep_for(5ms);
+        ::close(peer);
+    }
+
+    std::string answer_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(WebSocketConnector, ReadsARefusalWithoutALengthByItsHead) {
+    struct Case {
+        std::string answer;
+        SocketError want;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n\r\n{\"reason\":\"revoked\"}",
+         SocketError::session_refused(session, EndReason::Revoked)},
+        {"HTTP/1.1 401 Unauthorized\r\n\r\n", SocketError::session_refused(session, EndReason::Ended)},
+        {"HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n\r\nbusy",
+         SocketError::refused(503)},
+    };
+    for (const Case& c : cases) {
+        FixedAnswer server(c.answer);
+        auto socket = WebSocketConnector(server.base_url()).connect("m1", session);
+        ASSERT_FALSE(socket.ok());
+        EXPECT_EQ(socket.error(), c.want) << display_text(socket.error());
     }
 }
 

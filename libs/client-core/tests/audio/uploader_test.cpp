@@ -241,14 +241,23 @@ TEST_F(UploaderTest, ARefusedSessionIsReported) {
     EXPECT_EQ(warned[0].field("reason"), "Revoked");
 }
 
-TEST_F(UploaderTest, TheServerEndingTheSessionFailsThePass) {
+TEST_F(UploaderTest, TheServerEndingTheSessionIsReportedLikeARefusal) {
     fake.set_ack_audio(false);
     store->put_chunk("m1", chunk(Channel::Mic, 0));
     start();
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 1; }));
     fake.close_connection(4001, "account_deleted");
     ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
-    EXPECT_EQ(capture.find("audio upload failed")[0].field("error"), "ended");
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].first, session);
+        EXPECT_EQ(ended[0].second, EndReason::AccountDeleted);
+    }
+    auto warned = capture.find("audio upload found the session ended");
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0].field("reason"), "AccountDeleted");
+    EXPECT_TRUE(capture.find("audio upload failed").empty());
 }
 
 TEST_F(UploaderTest, WithoutASessionOnlyHeldAudioIsRetried) {

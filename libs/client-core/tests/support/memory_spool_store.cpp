@@ -58,6 +58,17 @@ int MemorySpoolStore::spool_calls() const {
     return spool_calls_;
 }
 
+int MemorySpoolStore::delete_calls() const {
+    std::lock_guard lock(mutex_);
+    return delete_calls_;
+}
+
+bool MemorySpoolStore::end_owed(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    auto it = meetings_.find(key(id));
+    return it != meetings_.end() && it->second.end_owed;
+}
+
 void MemorySpoolStore::put_chunk(const std::string& id, const audio::AudioChunk& chunk) {
     std::lock_guard lock(mutex_);
     chunks_[{key(id), chunk.channel, chunk.seq}] = protocol::encode_client(chunk);
@@ -87,6 +98,8 @@ StoreResult<bool> MemorySpoolStore::is_stopped(const std::string& meeting_id) {
 StoreResult<bool> MemorySpoolStore::has_spooled_audio(const std::string& meeting_id) {
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
+    auto it = meetings_.find(key(meeting_id));
+    if (it != meetings_.end() && it->second.end_owed) return true;
     return std::any_of(chunks_.begin(), chunks_.end(),
                        [&](const auto& e) { return std::get<0>(e.first) == key(meeting_id); });
 }
@@ -113,7 +126,7 @@ StoreResult<std::vector<std::string>> MemorySpoolStore::upload_candidates() {
                     std::any_of(lines_.begin(), lines_.end(), [&](const auto& e) {
                         return std::get<0>(e.first) == id && !e.second.uploaded;
                     });
-        if (work) found.emplace_back(m.started_at_ms, id);
+        if (work || (m.stopped && m.end_owed)) found.emplace_back(m.started_at_ms, id);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
@@ -139,14 +152,32 @@ StoreResult<std::vector<audio::SpooledChunk>> MemorySpoolStore::chunks_from(cons
     return out;
 }
 
-StoreResult<void> MemorySpoolStore::delete_acked_chunks(const std::string& meeting_id, Channel channel,
-                                                        std::uint64_t up_to_seq) {
+StoreResult<void> MemorySpoolStore::delete_acked_chunks(const std::string& meeting_id,
+                                                        std::span<const audio::AckedChunks> acked) {
+    std::lock_guard lock(mutex_);
+    ++delete_calls_;
+    if (failing) return utils::Err{failure()};
+    for (const audio::AckedChunks& a : acked) {
+        std::erase_if(chunks_, [&](const auto& e) {
+            auto [id, ch, seq] = e.first;
+            return id == key(meeting_id) && ch == a.channel && seq <= a.up_to_seq;
+        });
+    }
+    return {};
+}
+
+StoreResult<bool> MemorySpoolStore::end_message_owed(const std::string& meeting_id) {
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
-    std::erase_if(chunks_, [&](const auto& e) {
-        auto [id, ch, seq] = e.first;
-        return id == key(meeting_id) && ch == channel && seq <= up_to_seq;
-    });
+    auto it = meetings_.find(key(meeting_id));
+    return it != meetings_.end() && it->second.end_owed;
+}
+
+StoreResult<void> MemorySpoolStore::set_end_message_owed(const std::string& meeting_id, bool owed) {
+    std::lock_guard lock(mutex_);
+    if (failing) return utils::Err{failure()};
+    auto it = meetings_.find(key(meeting_id));
+    if (it != meetings_.end()) it->second.end_owed = owed;
     return {};
 }
 

@@ -20,6 +20,7 @@ class MemorySpoolStore final : public audio::SpoolStore {
         bool stopped = false;
         bool pending = true;
         std::int64_t started_at_ms = 0;
+        bool end_owed = false;
     };
     struct Line {
         audio::StoredLine line;
@@ -38,6 +39,8 @@ class MemorySpoolStore final : public audio::SpoolStore {
     std::vector<audio::AudioChunk> spooled(const std::string& id) const;  // decoded, by (channel, seq)
     std::map<std::tuple<std::string, audio::Channel, std::uint64_t>, Line> lines() const;
     int spool_calls() const;
+    int delete_calls() const;  // delete_acked_chunks calls
+    bool end_owed(const std::string& id) const;
     void put_chunk(const std::string& id, const audio::AudioChunk& chunk);
     void put_line(const std::string& id, const audio::StoredLine& line, bool uploaded = false);
 
@@ -50,8 +53,10 @@ class MemorySpoolStore final : public audio::SpoolStore {
     audio::StoreResult<std::vector<audio::SpooledChunk>> chunks_from(const std::string& meeting_id,
                                                                      std::uint64_t mic_from,
                                                                      std::uint64_t system_from) override;
-    audio::StoreResult<void> delete_acked_chunks(const std::string& meeting_id, audio::Channel channel,
-                                                 std::uint64_t up_to_seq) override;
+    audio::StoreResult<void> delete_acked_chunks(const std::string& meeting_id,
+                                                 std::span<const audio::AckedChunks> acked) override;
+    audio::StoreResult<bool> end_message_owed(const std::string& meeting_id) override;
+    audio::StoreResult<void> set_end_message_owed(const std::string& meeting_id, bool owed) override;
     audio::StoreResult<std::vector<audio::StoredLine>> unsent_lines(const std::string& meeting_id) override;
     audio::StoreResult<void> mark_line_uploaded(const std::string& meeting_id, audio::Channel channel,
                                                 std::uint64_t line_seq, const std::string& text) override;
@@ -68,6 +73,7 @@ class MemorySpoolStore final : public audio::SpoolStore {
     std::map<std::tuple<std::string, audio::Channel, std::uint64_t>, std::vector<std::uint8_t>> chunks_;
     std::map<std::tuple<std::string, audio::Channel, std::uint64_t>, Line> lines_;
     int spool_calls_ = 0;
+    int delete_calls_ = 0;
 };
 
 }  // namespace client_core::test

@@ -247,6 +247,11 @@ struct Shared : std::enable_shared_from_this<Shared> {
     // cannot tell). The intake, the live manager and the uploader key their meetings by that spelling.
     std::string stored_spelling(const std::string& id);
 
+    // The stored spelling of every meeting id that push_audio was given and the store holds, so that a
+    // block costs no store lookup.
+    std::mutex pushed_mutex;
+    std::map<std::string, std::string> pushed_spellings;
+
     // The slot's session unless the audio connection found it ended.
     std::optional<Session> live_session() const;
     EndReason ended_reason() const;

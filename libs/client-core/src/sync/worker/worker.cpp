@@ -137,7 +137,23 @@ bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChann
                     {"channel", meetings::channel_text(channel)},
                     {"start_sample", start_sample},
                     {"samples", static_cast<std::uint64_t>(samples.size())}});
-    const std::string id = s.stored_spelling(meeting_id);
+    std::string id;
+    {
+        std::lock_guard lock(s.pushed_mutex);
+        auto known = s.pushed_spellings.find(meeting_id);
+        if (known != s.pushed_spellings.end()) id = known->second;
+    }
+    if (id.empty()) {
+        auto stored = s.store->with_connection(
+            [&](sql::Connection& db) -> meetings::StoreResult<std::optional<std::string>> {
+                return meetings::stored_meeting_id(db, meeting_id);
+            });
+        id = stored.ok() && *stored ? **stored : meeting_id;
+        if (stored.ok() && *stored) {
+            std::lock_guard lock(s.pushed_mutex);
+            s.pushed_spellings.emplace(meeting_id, id);
+        }
+    }
     const bool accepted = s.intake->push(*s.spool, id, wire_channel(channel), start_sample, samples);
     s.live->push(id, wire_channel(channel), start_sample, samples);
     s.uploader->wake();
