@@ -1,8 +1,9 @@
-// A thin layer over the SQLite C API: one connection with prepared statements cached by text, typed
+// A thin layer over the SQLite C API: one connection with a bounded cache of prepared statements, typed
 // binds, positional row decoders, transactions and an embedded migration runner.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -221,6 +222,12 @@ struct Migration {
 
 class Connection {
 public:
+    // The most prepared statements the connection keeps between uses, least recently used dropped first.
+    static constexpr std::size_t kStatementCacheCapacity = 128;
+    // Statements with more placeholders than this (texts that grow with a row or value count) are prepared
+    // for one use and never kept: each distinct count would otherwise hold its own large program.
+    static constexpr int kMaxCachedPlaceholders = 64;
+
     // Opens the file read-write, creating it when missing; throws Error with the library's text.
     static std::unique_ptr<Connection> open(const std::string& path);
     ~Connection();
@@ -299,32 +306,50 @@ public:
     std::int64_t last_changes() const;
     sqlite3* handle() const { return db_; }
     std::string last_error() const;
+    // How many prepared statements the cache keeps now (at most kStatementCacheCapacity, plus any in use).
+    std::size_t cached_statements() const { return lru_.size(); }
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+    // A cached statement; `users` counts the cursors stepping it, which keep it from eviction.
+    struct Cached {
+        std::string text;
+        Statement stmt;
+        int users = 0;
+    };
 
     class Cursor {
     public:
         Cursor(Connection& c, const Query& q);
         ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
         bool step();
         bool read_only() const;
         const Row& row() const { return row_; }
 
     private:
         Connection& conn_;
+        Statement own_;             // a statement of one use (set by prepared, so declared first)
+        Cached* cached_ = nullptr;  // the cache entry, or none for a statement of one use
         sqlite3_stmt* stmt_;
         Row row_;
     };
 
-    sqlite3_stmt* prepared(const std::string& text);
+    // The cached statement of `text`, now the most recently used, or none with a fresh statement in `own`
+    // when the text is not to be kept; throws Error when it does not prepare.
+    Cached* prepared(const std::string& text, Statement& own);
+    void evict_unused();
     void bind_all(sqlite3_stmt* stmt, const Query& q);
 
-    struct Finalizer {
-        void operator()(sqlite3_stmt* s) const;
-    };
     sqlite3* db_;
-    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> cache_;
+    std::list<Cached> lru_;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Cached>::iterator> cache_;  // keys view lru_'s texts
 };
 
 }  // namespace client_core::sql
