@@ -5,6 +5,7 @@
 #include "lib.hpp"
 #include "live/lines.hpp"
 #include "meetings/error.hpp"
+#include "meetings/file_lock.hpp"
 #include "meetings/lock.hpp"
 #include "meetings/records.hpp"
 #include "meetings/sync_records.hpp"
@@ -57,8 +58,10 @@ class MeetingStore {
     using EditsGuard = BreakableLock<EditBookkeeping>::Held;
     enum class Begin { Deferred, Immediate };
 
-    // Installs the core's logging, opens (or creates) the database file at `path`, applies the missing
-    // migrations and ends the meetings a previous run left recording. `clock` gives "now" to the operations.
+    // Installs the core's logging, opens (or creates) the database file at `path`, locks it for this store
+    // (StorageUnavailable, with nothing run, while another store holds it, here or in another process),
+    // applies the missing migrations and ends the meetings a previous run left recording; with none left
+    // recording and no migration missing it writes nothing. `clock` gives "now" to the operations.
     static StoreResult<std::shared_ptr<MeetingStore>> open(const std::string& path,
                                                            utils::Clock clock = utils::system_clock());
 
@@ -327,13 +330,15 @@ class MeetingStore {
         const reminders::ReminderChanges& changes);
 
   private:
-    MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock);
+    MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
+                 std::optional<StoreFileLock> file_lock);
     // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
     // throws the database error when it fails.
     static void roll_back(sql::Connection& conn);
     // Records a folder change made here (meetings/folders.cpp).
     StoreResult<void> note_folder_edit(std::string_view folder_id);
 
+    std::optional<StoreFileLock> file_lock_;  // first member: released after the connection has closed
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;

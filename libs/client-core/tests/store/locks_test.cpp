@@ -68,7 +68,8 @@ TEST_F(Locks, AFaultEscapingAnOperationBreaksTheConnectionLockForGood) {
 
     // The edits lock is a lock of its own.
     EXPECT_TRUE(store_->edits().ok());
-    // A new store object on the file starts with sound locks.
+    // A new store object on the file (once the broken one is gone) starts with sound locks.
+    store_.reset();
     auto reopened = open_store(path_);
     ASSERT_TRUE(reopened);
     store_ = reopened;
