@@ -125,7 +125,9 @@ StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
                 for (const auto& remote : meetings) {
                     auto uuid = utils::ids::parse_uuid(remote.meeting_id);
                     if (!uuid) continue;
-                    listed.insert(*uuid);
+                    // A meeting the list names again (in any spelling of its id) is merged once, as
+                    // first listed.
+                    if (!listed.insert(*uuid).second) continue;
                     std::optional<std::string> folder;
                     if (remote.folder_id && known_folders.contains(*remote.folder_id))
                         folder = remote.folder_id;
