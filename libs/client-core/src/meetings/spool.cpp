@@ -182,9 +182,7 @@ StoreResult<void> MeetingStore::mark_line_uploaded(std::string_view meeting_id, 
 
 StoreResult<std::optional<bool>> MeetingStore::remote_open(std::string_view meeting_id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::optional<bool>> {
-        auto flag = db.value<d::I32>(st::remote_open(meeting_id));
-        if (!flag) return std::optional<bool>{};
-        return std::optional<bool>(*flag != 0);
+        return db.value<d::Bool>(st::remote_open(meeting_id));
     });
 }
 

@@ -146,7 +146,7 @@ struct Bool {
     static constexpr int width = 1;
     static type read(const Row& r, int p) {
         require_not_null(r, p);
-        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(r.int64(p))) != 0;
+        return r.int64(p) != 0;  // any non-zero value, not only one with low bits set
     }
 };
 struct Blob {
