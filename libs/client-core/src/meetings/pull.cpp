@@ -108,8 +108,7 @@ StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
     MeetingListChanges changes;
     std::vector<std::pair<std::string, std::int64_t>> taken_notes;  // (id, notes_version) for the bookkeeping
     auto merged = ops::guarded([&] {
-        return transaction(
-            db,
+        return db.transaction(
             [&]() -> StoreResult<void> {
                 // A list asked for another account is not applied.
                 if (db.value<d::Text>(st::stored_person()) != person) return {};
@@ -266,7 +265,7 @@ StoreResult<bool> MeetingStore::restore_meeting(const PulledMeeting& meeting,
     }
     sql::Connection& db = **held;
     auto restored = ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             if (stored_meeting_id(db, meeting.meeting_id)) return false;
             if (db.value<d::Text>(st::stored_person()) != person) return false;
             if (db.run(st::insert_meeting(row)) == 0) return false;

@@ -42,7 +42,7 @@ StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const p
     row.payload = protocol::encode_client(chunk);
 
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             auto stored = stored_meeting_id(db, meeting_id);
             row.meeting_id = stored ? std::move(*stored) : std::string(meeting_id);
             db.run(st::insert_chunk(row));
@@ -108,7 +108,7 @@ StoreResult<bool> MeetingStore::store_loaded_transcript(std::string_view meeting
                                                         bool transcript_final) {
     return with_connection([&](sql::Connection& db) {
         return ops::guarded([&] {
-            return transaction(db, [&]() -> StoreResult<bool> {
+            return db.transaction([&]() -> StoreResult<bool> {
                 auto stored = db.value<d::Text>(st::meeting_without_lines(meeting_id));
                 if (!stored) return false;
                 db.run(st::set_transcript_final(meeting_id, transcript_final));

@@ -87,10 +87,6 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
 }
 
-void MeetingStore::roll_back(sql::Connection& conn) {
-    if (!sqlite3_get_autocommit(conn.handle())) conn.rollback();
-}
-
 std::optional<std::string> stored_meeting_id(sql::Connection& conn, std::string_view id) {
     using M = schema::MeetingsTable;
     return conn.value<sql::decode::Text>(

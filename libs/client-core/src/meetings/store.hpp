@@ -56,7 +56,7 @@ class MeetingStore {
   public:
     using ConnectionGuard = BreakableLock<sql::Connection>::Held;
     using EditsGuard = BreakableLock<EditBookkeeping>::Held;
-    enum class Begin { Deferred, Immediate };
+    using Begin = sql::Begin;
 
     // Installs the core's logging, opens (or creates) the database file at `path`, locks it for this store
     // (StorageUnavailable, with nothing run, while another store holds it, here or in another process),
@@ -102,36 +102,8 @@ class MeetingStore {
         }
     }
 
-    // Runs body() in one transaction on the held connection: "BEGIN" (or "BEGIN IMMEDIATE"), "COMMIT"
-    // when body returns a value, "ROLLBACK" when it returns an error or throws. Database errors (of BEGIN, of
-    // the body, of COMMIT, or of a failing ROLLBACK, which then replaces the body's) are thrown for
-    // with_connection to convert.
-    template <typename Body>
-    static auto transaction(sql::Connection& conn, Body&& body, Begin begin = Begin::Deferred)
-        -> decltype(body()) {
-        begin == Begin::Immediate ? conn.begin_immediate() : conn.begin();
-        std::optional<decltype(body())> result;
-        try {
-            result.emplace(body());
-        } catch (const sql::Error&) {
-            roll_back(conn);
-            throw;
-        } catch (...) {
-            conn.rollback_quietly();
-            throw;
-        }
-        if (!result->ok()) {
-            roll_back(conn);
-            return std::move(*result);
-        }
-        try {
-            conn.commit();
-        } catch (const sql::Error&) {
-            conn.rollback_quietly();
-            throw;
-        }
-        return std::move(*result);
-    }
+    // Operations that write with more than one statement run them in one conn.transaction (sql.hpp):
+    // a database error it throws is converted by with_connection, a refusal (ops::refuse) by ops::guarded.
 
     // The current time from the store's clock, in milliseconds since the epoch (negative before it).
     std::int64_t now_ms() const { return clock_(); }
@@ -332,9 +304,6 @@ class MeetingStore {
   private:
     MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
                  std::optional<StoreFileLock> file_lock);
-    // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
-    // throws the database error when it fails.
-    static void roll_back(sql::Connection& conn);
     // Records a folder change made here (meetings/folders.cpp).
     StoreResult<void> note_folder_edit(std::string_view folder_id);
 

@@ -125,6 +125,19 @@ void Connection::execute_batch(const std::string& sql) {
     }
 }
 
+void Connection::rollback_if_open() {
+    if (!sqlite3_get_autocommit(db_)) rollback();
+}
+
+void Connection::commit_or_roll_back() {
+    try {
+        commit();
+    } catch (const Error&) {
+        rollback_quietly();
+        throw;
+    }
+}
+
 void Connection::rollback_quietly() noexcept {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -37,6 +37,19 @@ struct Null {
     bool operator==(const Null&) const = default;
 };
 
+// What a transaction rolls back for besides a database error: an operation's own refusal.
+struct Rollback {};
+
+// An operation's refusal with its error `E`, thrown inside a transaction to roll it back and caught by the
+// operation's guard, which returns the error.
+template <typename E>
+struct Refusal : Rollback {
+    explicit Refusal(E e) : error(std::move(e)) {}
+    E error;
+};
+
+enum class Begin { Deferred, Immediate };
+
 // A bound value. Integers of every width bind as 64-bit integers, flags as 0 and 1, floats widened to
 // doubles, absent optionals as NULL.
 class Value {
@@ -279,24 +292,33 @@ public:
     void commit() { execute_batch("COMMIT"); }
     void rollback() { execute_batch("ROLLBACK"); }
 
-    // Runs f in a transaction: COMMIT when it returns, ROLLBACK when it throws (the exception goes on).
-    template <typename F>
-    auto transaction(F&& f, bool immediate = false) -> decltype(f()) {
-        immediate ? begin_immediate() : begin();
-        try {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                commit();
-            } else {
-                auto result = f();
-                commit();
-                return result;
+    // Runs body() in one transaction: "BEGIN" (or "BEGIN IMMEDIATE"), "COMMIT" when it returns (a result
+    // with ok() only when that is ok), "ROLLBACK" when it returns a failed result or throws. After a
+    // database error, a Rollback or a failed result, a failing ROLLBACK is thrown in its place; any other
+    // exception goes on after a quiet rollback, and so does a failing COMMIT.
+    template <typename Body>
+    auto transaction(Body&& body, Begin how = Begin::Deferred) -> decltype(body()) {
+        using R = decltype(body());
+        how == Begin::Immediate ? begin_immediate() : begin();
+        if constexpr (std::is_void_v<R>) {
+            rolling_back([&] { body(); });
+            commit_or_roll_back();
+        } else {
+            std::optional<R> result;
+            rolling_back([&] { result.emplace(body()); });
+            if constexpr (requires(const R& r) { r.ok(); }) {
+                if (!result->ok()) {
+                    rollback_if_open();
+                    return std::move(*result);
+                }
             }
-        } catch (...) {
-            rollback_quietly();
-            throw;
+            commit_or_roll_back();
+            return std::move(*result);
         }
     }
+    // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
+    // throws the database error when it fails.
+    void rollback_if_open();
     void rollback_quietly() noexcept;
 
     // Applies the migrations that are not recorded yet, in version order, each with its record in one
@@ -311,6 +333,23 @@ public:
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+
+    template <typename F>
+    void rolling_back(F&& f) {
+        try {
+            f();
+        } catch (const Error&) {
+            rollback_if_open();
+            throw;
+        } catch (const Rollback&) {
+            rollback_if_open();
+            throw;
+        } catch (...) {
+            rollback_quietly();
+            throw;
+        }
+    }
+    void commit_or_roll_back();
 
     struct Finalizer {
         void operator()(sqlite3_stmt* s) const;

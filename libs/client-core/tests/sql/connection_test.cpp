@@ -120,7 +120,7 @@ TEST_F(Db, TransactionsCommitOrRollBack) {
     }),
                  Error);
     EXPECT_EQ(conn->value<d::I64>({"SELECT COUNT(*) FROM t", {}}), std::optional<std::int64_t>(1));
-    int got = conn->transaction([&] { return 7; }, true);
+    int got = conn->transaction([&] { return 7; }, Begin::Immediate);
     EXPECT_EQ(got, 7);
 }
 

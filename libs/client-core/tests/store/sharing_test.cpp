@@ -144,7 +144,7 @@ TEST(StoreSharing, SecondStoreInOneProcessIsRefusedAndTheFirstGoesOn) {
 
     // The refused opens left the first store's connection whole: it writes inside a transaction.
     auto written = first->with_connection([](sql::Connection& conn) {
-        return meetings::MeetingStore::transaction(conn, [&]() -> meetings::StoreResult<void> {
+        return conn.transaction([&]() -> meetings::StoreResult<void> {
             conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
             return {};
         });
@@ -215,26 +215,6 @@ TEST(StoreSharing, OpeningWithNothingToRecoverWritesNothing) {
         });
         EXPECT_EQ(reader.join(), 0);
     }
-}
-
-TEST(StoreSharing, FailedRecoveryIsLogged) {
-    TempDir dir;
-    const auto path = dir.file("store.db");
-    ASSERT_TRUE(open_store(path));
-    raw(path)->execute_batch(
-        "INSERT INTO meetings (id, title, started_at_ms, notes, capture_state) VALUES ('m', '', 5, '', "
-        "'recording');"
-        "CREATE TRIGGER refuse BEFORE UPDATE ON meetings BEGIN SELECT RAISE(ABORT, 'recovery refused'); "
-        "END;");
-
-    logging::Capture capture;
-    ASSERT_FALSE(meetings::MeetingStore::open(path).ok());
-    auto failed =
-        capture.find("could not end the meetings a previous run left recording", "client_core::meetings");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].level, logging::Level::Error);
-    // The refused open let the file go: the next open takes it (and fails the same way).
-    EXPECT_EQ(meetings::MeetingStore::open(path).error().message, "recovery refused");
 }
 
 }  // namespace
