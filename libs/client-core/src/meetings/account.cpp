@@ -24,7 +24,7 @@ StoreResult<bool> MeetingStore::adopt(const LocalAccount& account) {
     auto row = account_row(account);
     if (!row) return Err{row.error()};
     auto erased = with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             auto stored = db.value<d::Text>(st::stored_person());
             if (stored && *stored == account.person_id) {
                 db.run(st::update_account(*row));
@@ -44,7 +44,7 @@ StoreResult<void> MeetingStore::wipe() {
     if (!held) return Err{held.error()};
     sql::Connection& db = **held;
     auto wiped = ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             ops::delete_all_rows(db);
             return {};
         });

@@ -128,11 +128,12 @@ StoreResult<std::vector<MeetingRecord>> records_from_rows(const std::vector<Row>
 StoreResult<AccountRow> account_row(const LocalAccount& account) {
     if (account.color > kMaxStoredColor) return Err{invalid("color is out of range")};
     return AccountRow{account.person_id, account.name, account.email,
-                      static_cast<std::int32_t>(account.color), account.personal_team_id};
+                      static_cast<std::int64_t>(account.color), account.personal_team_id};
 }
 
 StoreResult<LocalAccount> account_from_row(const AccountRow& row) {
     if (row.color < 0) return Err{invalid("stored color is negative")};
+    if (row.color > kMaxStoredColor) return Err{invalid("stored color is out of range")};
     return LocalAccount{row.person_id, row.name, row.email, static_cast<std::uint32_t>(row.color),
                         row.personal_team_id};
 }
@@ -145,7 +146,7 @@ StoreResult<std::vector<TeamRow>> team_rows(const std::vector<RemoteTeam>& teams
         if (t.color > kMaxStoredColor) return Err{invalid("color is out of range")};
         if (i > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             return Err{invalid("too many teams")};
-        rows.push_back(TeamRow{t.id, t.name, static_cast<std::int32_t>(t.color), t.personal, t.owner,
+        rows.push_back(TeamRow{t.id, t.name, static_cast<std::int64_t>(t.color), t.personal, t.owner,
                                static_cast<std::int32_t>(i)});
     }
     return rows;
@@ -153,16 +154,18 @@ StoreResult<std::vector<TeamRow>> team_rows(const std::vector<RemoteTeam>& teams
 
 StoreResult<RemoteTeam> team_from_row(const TeamRow& row) {
     if (row.color < 0) return Err{invalid("stored team color is negative")};
+    if (row.color > kMaxStoredColor) return Err{invalid("stored team color is out of range")};
     return RemoteTeam{row.id, row.name, static_cast<std::uint32_t>(row.color), row.personal, row.owner};
 }
 
 StoreResult<FolderRow> folder_row(const RemoteFolder& folder) {
     if (folder.color > kMaxStoredColor) return Err{invalid("folder color is out of range")};
-    return FolderRow{folder.id, folder.team_id, folder.name, static_cast<std::int32_t>(folder.color)};
+    return FolderRow{folder.id, folder.team_id, folder.name, static_cast<std::int64_t>(folder.color)};
 }
 
 StoreResult<RemoteFolder> folder_from_row(const FolderRow& row) {
     if (row.color < 0) return Err{invalid("stored folder color is negative")};
+    if (row.color > kMaxStoredColor) return Err{invalid("stored folder color is out of range")};
     return RemoteFolder{row.id, row.team_id, row.name, static_cast<std::uint32_t>(row.color)};
 }
 

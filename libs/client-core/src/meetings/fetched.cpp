@@ -54,7 +54,7 @@ StoreResult<bool> MeetingStore::store_closed_lines(std::string_view id,
               [](const NewLineRow& a, const NewLineRow& b) { return merge_key(a) < merge_key(b); });
 
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             if (db.value<d::I64>(st::count_not_final(id)).value_or(0) == 0) return false;
             std::vector<MergeLineRow> stored;
             for (auto& [row] : db.load<decode::MergeLineRowReader>(st::server_lines(id)))
@@ -78,7 +78,7 @@ StoreResult<bool> MeetingStore::store_final_transcript(std::string_view id,
                                                        const std::vector<live::StoredTranscriptLine>& lines) {
     return with_connection([&](sql::Connection& db) {
         return ops::guarded([&] {
-            return transaction(db, [&]() -> StoreResult<bool> {
+            return db.transaction([&]() -> StoreResult<bool> {
                 // Not while live lines still wait to be uploaded: the closed transcript waits for them.
                 if (db.run(st::make_transcript_final(id)) == 0) return false;
                 db.run(st::delete_lines(id));
@@ -92,7 +92,7 @@ StoreResult<bool> MeetingStore::store_final_transcript(std::string_view id,
 StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view id, const EnhancedNote& note,
                                                                std::int64_t now_ms, bool retried) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<EnhancedOutcome> {
+        return db.transaction([&]() -> StoreResult<EnhancedOutcome> {
             auto row = db.first<d::OptText, d::OptText, d::OptI64, d::OptI64, d::I64, d::Text>(
                 st::enhanced_state(id));
             if (!row) return EnhancedOutcome::Unchanged;
@@ -143,7 +143,7 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
 StoreResult<bool> MeetingStore::adopt_ai_title(std::string_view id, std::string_view untitled,
                                                std::string_view ai_title) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             auto row = db.first<d::Text, d::I64>(st::title_and_stamp(id));
             if (!row) return false;
             const auto& [title, stamp] = *row;

@@ -33,7 +33,7 @@ StoreResult<std::uint32_t> MeetingStore::replace_teams(const std::vector<RemoteT
     if (!rows) return Err{rows.error()};
 
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<std::uint32_t> {
+        return db.transaction([&]() -> StoreResult<std::uint32_t> {
             auto personal_team = db.value<d::Text>(st::stored_personal_team());
             if (!personal_team) return Err{MeetingStoreError::invalid_record("there is no account")};
             for (const auto& id : personal)
@@ -83,8 +83,7 @@ StoreResult<void> MeetingStore::upsert_folder(const RemoteFolder& folder) {
 
 StoreResult<void> MeetingStore::remove_folder(std::string_view id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<void> {
-        auto removed = transaction(
-            db,
+        auto removed = db.transaction(
             [&]() -> StoreResult<void> {
                 db.run(st::unfile_folder(id));
                 db.run(st::delete_folder(id));
@@ -133,8 +132,7 @@ StoreResult<std::optional<std::vector<std::string>>> MeetingStore::replace_folde
 
     sql::Connection& db = **held;
     return ops::guarded([&] {
-        return transaction(
-            db,
+        return db.transaction(
             [&]() -> StoreResult<Answer> {
                 std::vector<FolderRow> stored;
                 for (auto& [row] : db.load<decode::FolderRowReader>(st::folders())) {

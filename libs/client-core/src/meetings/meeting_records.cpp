@@ -45,7 +45,7 @@ StoreResult<void> MeetingStore::save(const MeetingRecord& meeting) {
     if (now < 0) return Err{MeetingStoreError::invalid_record("clock is before 1970")};
 
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             if (auto stored = stored_meeting_id(db, row.id)) row.id = std::move(*stored);
             auto previous = db.first<d::Text, d::Text, d::I64, d::OptI16>(st::notes_before_save(row.id));
             // The offset recorded when the meeting began wins over the record's.
@@ -71,7 +71,7 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
 StoreResult<bool> MeetingStore::place(std::string_view id, std::string_view team_id,
                                       const std::optional<std::string>& folder_id) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             if (folder_id) {
                 auto folder_team = db.value<d::Text>(st::folder_team(*folder_id));
                 if (folder_team && *folder_team != team_id) return false;
@@ -86,7 +86,7 @@ StoreResult<void> MeetingStore::delete_meeting(std::string_view id) {
     if (!held) return Err{held.error()};
     sql::Connection& db = **held;
     auto deleted = ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             ops::delete_meeting_rows(db, id);
             return {};
         });

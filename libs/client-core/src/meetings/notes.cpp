@@ -43,7 +43,7 @@ StoreResult<void> MeetingStore::update_notes(std::string_view id, std::string_vi
     }
     sql::Connection& db = **held;
     return ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             auto stored = db.first<d::I64, d::I64>(st::notes_stamp(id));
             if (!stored) return {};
             const auto [stamp, version] = *stored;
@@ -69,7 +69,7 @@ StoreResult<void> MeetingStore::update_enhanced(std::string_view id, std::string
     }
     sql::Connection& db = **held;
     return ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             auto stored = db.first<d::I64, d::I64>(st::enhanced_stamp(id));
             if (!stored) return {};
             const auto [stamp, version] = *stored;

@@ -18,9 +18,7 @@
 namespace client_core::meetings::ops {
 
 // An operation's own refusal inside a transaction: thrown to roll the transaction back, caught by guarded().
-struct Refusal {
-    MeetingStoreError error;
-};
+using Refusal = sql::Refusal<MeetingStoreError>;
 
 [[noreturn]] inline void refuse(std::string_view message) {
     throw Refusal{MeetingStoreError::invalid_record(message)};

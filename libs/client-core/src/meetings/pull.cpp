@@ -108,8 +108,7 @@ StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
     MeetingListChanges changes;
     std::vector<std::pair<std::string, std::int64_t>> taken_notes;  // (id, notes_version) for the bookkeeping
     auto merged = ops::guarded([&] {
-        return transaction(
-            db,
+        return db.transaction(
             [&]() -> StoreResult<void> {
                 // A list asked for another account is not applied.
                 if (db.value<d::Text>(st::stored_person()) != person) return {};
@@ -125,7 +124,9 @@ StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
                 for (const auto& remote : meetings) {
                     auto uuid = utils::ids::parse_uuid(remote.meeting_id);
                     if (!uuid) continue;
-                    listed.insert(*uuid);
+                    // A meeting the list names again (in any spelling of its id) is merged once, as
+                    // first listed.
+                    if (!listed.insert(*uuid).second) continue;
                     std::optional<std::string> folder;
                     if (remote.folder_id && known_folders.contains(*remote.folder_id))
                         folder = remote.folder_id;
@@ -264,7 +265,7 @@ StoreResult<bool> MeetingStore::restore_meeting(const PulledMeeting& meeting,
     }
     sql::Connection& db = **held;
     auto restored = ops::guarded([&] {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             if (stored_meeting_id(db, meeting.meeting_id)) return false;
             if (db.value<d::Text>(st::stored_person()) != person) return false;
             if (db.run(st::insert_meeting(row)) == 0) return false;

@@ -92,7 +92,7 @@ StoreResult<std::vector<NotesToSend>> MeetingStore::pending_notes() {
 StoreResult<bool> MeetingStore::notes_sent(std::string_view id, std::int64_t updated_at_ms,
                                            std::int64_t base_version, std::int64_t new_version) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             db.run(st::notes_version_sent(id, base_version, new_version));
             return db.run(st::notes_synced(id, updated_at_ms)) == 1;
         });
@@ -126,7 +126,7 @@ StoreResult<std::vector<EnhancedEditToSend>> MeetingStore::pending_enhanced_edit
 StoreResult<bool> MeetingStore::enhanced_edit_sent(std::string_view id, std::int64_t updated_at_ms,
                                                    std::int64_t base_version, std::int64_t new_version) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             db.run(st::enhanced_version_sent(id, base_version, new_version));
             return db.run(st::enhanced_synced(id, updated_at_ms)) == 1;
         });
@@ -156,7 +156,7 @@ StoreResult<std::vector<PlacementToSend>> MeetingStore::pending_placements() {
 StoreResult<bool> MeetingStore::placement_sent(std::string_view id, const Placement& sent,
                                                const std::optional<Placement>& kept) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<bool> {
+        return db.transaction([&]() -> StoreResult<bool> {
             auto stored = db.first<d::Text, d::OptText>(st::placement(id));
             if (!stored) return false;
             // Placed again meanwhile: that placement stays pending.

@@ -13,7 +13,7 @@ using utils::Err;
 StoreResult<void> MeetingStore::add_resumption(std::string_view meeting_id,
                                                const std::vector<ResumptionMark>& marks) {
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             auto stored = stored_meeting_id(db, meeting_id);
             if (!stored) return {};
             for (const auto& mark : marks) {

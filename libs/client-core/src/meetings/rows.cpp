@@ -1,5 +1,18 @@
 #include "meetings/rows.hpp"
 
+#include "meetings/error.hpp"
+
+namespace client_core::meetings {
+
+// The person's name and e-mail address stay out of logs and test output.
+std::string debug_text(const AccountRow& row) {
+    return "AccountRow { person_id: " + debug_quoted(row.person_id) +
+           ", name: \"<redacted>\", email: \"<redacted>\", color: " + std::to_string(row.color) +
+           ", personal_team_id: " + debug_quoted(row.personal_team_id) + " }";
+}
+
+}  // namespace client_core::meetings
+
 namespace client_core::meetings::decode {
 
 Row RowReader::read(const sql::Row& r, int p) {
@@ -76,7 +89,7 @@ AccountRow AccountRowReader::read(const sql::Row& r, int p) {
     a.person_id = d::Text::read(r, p + 0);
     a.name = d::Text::read(r, p + 1);
     a.email = d::Text::read(r, p + 2);
-    a.color = d::I32::read(r, p + 3);
+    a.color = d::I64::read(r, p + 3);
     a.personal_team_id = d::Text::read(r, p + 4);
     return a;
 }
@@ -85,9 +98,9 @@ TeamRow TeamRowReader::read(const sql::Row& r, int p) {
     TeamRow t;
     t.id = d::Text::read(r, p + 0);
     t.name = d::Text::read(r, p + 1);
-    t.color = d::I32::read(r, p + 2);
-    t.personal = d::I32::read(r, p + 3) != 0;
-    t.owner = d::I32::read(r, p + 4) != 0;
+    t.color = d::I64::read(r, p + 2);
+    t.personal = d::Bool::read(r, p + 3);
+    t.owner = d::Bool::read(r, p + 4);
     return t;
 }
 
@@ -96,7 +109,7 @@ FolderRow FolderRowReader::read(const sql::Row& r, int p) {
     f.id = d::Text::read(r, p + 0);
     f.team_id = d::Text::read(r, p + 1);
     f.name = d::Text::read(r, p + 2);
-    f.color = d::I32::read(r, p + 3);
+    f.color = d::I64::read(r, p + 3);
     return f;
 }
 

@@ -145,18 +145,23 @@ struct ChunkRow {
     sql::Bytes payload;
 };
 
+// Colours are read as stored, all 64 bits, so that a value beyond the column's 32 bits is refused by the
+// conversion instead of passing as its low bits.
 struct AccountRow {
     std::string person_id;
     std::string name;
     std::string email;
-    std::int32_t color = 0;
+    std::int64_t color = 0;
     std::string personal_team_id;
 };
+
+// The debugging text, with "<redacted>" for the name and the e-mail address.
+std::string debug_text(const AccountRow& row);
 
 struct TeamRow {
     std::string id;
     std::string name;
-    std::int32_t color = 0;
+    std::int64_t color = 0;
     bool personal = false;
     bool owner = false;
     std::int32_t position = 0;
@@ -166,7 +171,7 @@ struct FolderRow {
     std::string id;
     std::string team_id;
     std::string name;
-    std::int32_t color = 0;
+    std::int64_t color = 0;
 
     bool operator==(const FolderRow&) const = default;
 };

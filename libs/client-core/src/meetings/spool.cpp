@@ -42,7 +42,7 @@ StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const p
     row.payload = protocol::encode_client(chunk);
 
     return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             auto stored = stored_meeting_id(db, meeting_id);
             row.meeting_id = stored ? std::move(*stored) : std::string(meeting_id);
             db.run(st::insert_chunk(row));
@@ -109,7 +109,7 @@ StoreResult<bool> MeetingStore::store_loaded_transcript(std::string_view meeting
                                                         bool transcript_final) {
     return with_connection([&](sql::Connection& db) {
         return ops::guarded([&] {
-            return transaction(db, [&]() -> StoreResult<bool> {
+            return db.transaction([&]() -> StoreResult<bool> {
                 auto stored = db.value<d::Text>(st::meeting_without_lines(meeting_id));
                 if (!stored) return false;
                 db.run(st::set_transcript_final(meeting_id, transcript_final));
@@ -220,9 +220,7 @@ StoreResult<void> MeetingStore::mark_line_uploaded(std::string_view meeting_id, 
 
 StoreResult<std::optional<bool>> MeetingStore::remote_open(std::string_view meeting_id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::optional<bool>> {
-        auto flag = db.value<d::I32>(st::remote_open(meeting_id));
-        if (!flag) return std::optional<bool>{};
-        return std::optional<bool>(*flag != 0);
+        return db.value<d::Bool>(st::remote_open(meeting_id));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "meetings/store.hpp"
 
 #include "logging/logging.hpp"
+#include "meetings/file_lock.hpp"
 #include "meetings/schema.hpp"
 #include "sql/builder.hpp"
 
@@ -18,10 +19,17 @@ constexpr const char* kRecoveryStatement =
     "0) / 48000 * 1000 + (COALESCE(audio_end_sample, 0) % 48000 * 1000 + 24000) / 48000, capture_state = "
     "'stopped', sync_state = 'pending' WHERE capture_state = 'recording'";
 
+// Whether any meeting is left recording: asked first, so that opening a store with nothing to recover
+// writes nothing (it then opens a read-only file, or one another process is reading).
+constexpr const char* kLeftRecordingStatement =
+    "SELECT EXISTS (SELECT 1 FROM meetings WHERE capture_state = 'recording')";
+
 }  // namespace
 
-MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock)
-    : connection_(this, 0, "connection lock poisoned", std::move(connection)),
+MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
+                           std::optional<StoreFileLock> file_lock)
+    : file_lock_(std::move(file_lock)),
+      connection_(this, 0, "connection lock poisoned", std::move(connection)),
       edits_(this, 1, "edits lock poisoned", std::make_unique<EditBookkeeping>()),
       clock_(std::move(clock)) {}
 
@@ -43,6 +51,18 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         return utils::Err{MeetingStoreError::from_open_error(e)};
     }
 
+    // One store per file: a second one would end the recordings the first is still making. Files of no
+    // name (in memory) have nobody to share them with.
+    std::optional<StoreFileLock> file_lock;
+    if (const char* file = sqlite3_db_filename(conn->handle(), "main"); file && *file) {
+        std::string why;
+        file_lock = StoreFileLock::take(file, why);
+        if (!file_lock) {
+            logging::error(kLogTarget, "could not open the meeting store", {{"reason", why}});
+            return utils::Err{MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, why}};
+        }
+    }
+
     std::size_t applied = 0;
     try {
         applied = conn->run_migrations(schema::migrations()).size();
@@ -54,18 +74,17 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
 
     std::int64_t ended = 0;
     try {
-        ended = conn->run({kRecoveryStatement, {}});
+        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false))
+            ended = conn->run({kRecoveryStatement, {}});
     } catch (const sql::Error& e) {
+        logging::error(kLogTarget, "could not end the meetings a previous run left recording");
         return utils::Err{MeetingStoreError::from_database_error(e)};
     }
     if (ended > 0)
         logging::info(kLogTarget, "ended meetings a previous run left recording", {{"meetings", ended}});
 
-    return std::shared_ptr<MeetingStore>(new MeetingStore(std::move(conn), std::move(clock)));
-}
-
-void MeetingStore::roll_back(sql::Connection& conn) {
-    if (!sqlite3_get_autocommit(conn.handle())) conn.rollback();
+    return std::shared_ptr<MeetingStore>(
+        new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
 }
 
 std::optional<std::string> stored_meeting_id(sql::Connection& conn, std::string_view id) {

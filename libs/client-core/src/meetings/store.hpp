@@ -5,6 +5,7 @@
 #include "lib.hpp"
 #include "live/lines.hpp"
 #include "meetings/error.hpp"
+#include "meetings/file_lock.hpp"
 #include "meetings/lock.hpp"
 #include "meetings/records.hpp"
 #include "meetings/sync_records.hpp"
@@ -56,10 +57,12 @@ class MeetingStore {
   public:
     using ConnectionGuard = BreakableLock<sql::Connection>::Held;
     using EditsGuard = BreakableLock<EditBookkeeping>::Held;
-    enum class Begin { Deferred, Immediate };
+    using Begin = sql::Begin;
 
-    // Installs the core's logging, opens (or creates) the database file at `path`, applies the missing
-    // migrations and ends the meetings a previous run left recording. `clock` gives "now" to the operations.
+    // Installs the core's logging, opens (or creates) the database file at `path`, locks it for this store
+    // (StorageUnavailable, with nothing run, while another store holds it, here or in another process),
+    // applies the missing migrations and ends the meetings a previous run left recording; with none left
+    // recording and no migration missing it writes nothing. `clock` gives "now" to the operations.
     static StoreResult<std::shared_ptr<MeetingStore>> open(const std::string& path,
                                                            utils::Clock clock = utils::system_clock());
 
@@ -100,36 +103,8 @@ class MeetingStore {
         }
     }
 
-    // Runs body() in one transaction on the held connection: "BEGIN" (or "BEGIN IMMEDIATE"), "COMMIT"
-    // when body returns a value, "ROLLBACK" when it returns an error or throws. Database errors (of BEGIN, of
-    // the body, of COMMIT, or of a failing ROLLBACK, which then replaces the body's) are thrown for
-    // with_connection to convert.
-    template <typename Body>
-    static auto transaction(sql::Connection& conn, Body&& body, Begin begin = Begin::Deferred)
-        -> decltype(body()) {
-        begin == Begin::Immediate ? conn.begin_immediate() : conn.begin();
-        std::optional<decltype(body())> result;
-        try {
-            result.emplace(body());
-        } catch (const sql::Error&) {
-            roll_back(conn);
-            throw;
-        } catch (...) {
-            conn.rollback_quietly();
-            throw;
-        }
-        if (!result->ok()) {
-            roll_back(conn);
-            return std::move(*result);
-        }
-        try {
-            conn.commit();
-        } catch (const sql::Error&) {
-            conn.rollback_quietly();
-            throw;
-        }
-        return std::move(*result);
-    }
+    // Operations that write with more than one statement run them in one conn.transaction (sql.hpp):
+    // a database error it throws is converted by with_connection, a refusal (ops::refuse) by ops::guarded.
 
     // The current time from the store's clock, in milliseconds since the epoch (negative before it).
     std::int64_t now_ms() const { return clock_(); }
@@ -338,13 +313,12 @@ class MeetingStore {
         const reminders::ReminderChanges& changes);
 
   private:
-    MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock);
-    // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
-    // throws the database error when it fails.
-    static void roll_back(sql::Connection& conn);
+    MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
+                 std::optional<StoreFileLock> file_lock);
     // Records a folder change made here (meetings/folders.cpp).
     StoreResult<void> note_folder_edit(std::string_view folder_id);
 
+    std::optional<StoreFileLock> file_lock_;  // first member: released after the connection has closed
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;

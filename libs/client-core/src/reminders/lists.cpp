@@ -167,7 +167,7 @@ utils::Result<ListRecord, ReminderError> MeetingStore::save_list(const ListDraft
     const ListDraft& list = *checked;
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<ListRecord>(*this, [&](sql::Connection& conn) {
-        return rd::transaction(conn, [&] {
+        return conn.transaction([&] {
             require_free_name(conn, list.id, list.name);
             const st::ListWrite write{list.id, list.name, list.color, list.position};
             auto state = rl::list_state(conn, list.id);
@@ -188,7 +188,7 @@ utils::Result<void, ReminderError> MeetingStore::delete_list(std::string_view id
     if (!canonical) return utils::Err{std::move(canonical).error()};
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto state = rl::list_state(conn, *canonical);
             if (!state || state->deleted) rd::refuse(Kind::NotFound);
             conn.run(st::tombstone_list(*canonical, rd::kept_sync_state(state->sync_state),
@@ -211,7 +211,7 @@ utils::Result<ListRecord, ReminderError> MeetingStore::accept_list_suggestion(st
     const ListDraft& list = *checked;
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<ListRecord>(*this, [&](sql::Connection& conn) {
-        return rd::transaction(conn, [&] {
+        return conn.transaction([&] {
             if (!conn.value<d::Bool>(st::list_suggestion_waits(*sid)).value_or(false))
                 rd::refuse(Kind::NotFound);
             require_free_name(conn, list.id, list.name);
@@ -228,7 +228,7 @@ utils::Result<void, ReminderError> MeetingStore::accept_move_suggestion(std::str
     auto canonical = reminders::canonical_id(id);
     if (!canonical) return utils::Err{std::move(canonical).error()};
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto offer = conn.first<d::Text, d::Text>(st::waiting_move_suggestion(*canonical));
             if (!offer) rd::refuse(Kind::NotFound);
             const auto& [reminder_id, list_id] = *offer;
@@ -271,7 +271,7 @@ utils::Result<void, ReminderError> MeetingStore::mark_list_sent(std::string_view
                                                                 std::int64_t sent_updated_at_ms,
                                                                 std::int64_t version) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             conn.run(st::set_list_version(id, version));
             conn.run(st::mark_list_synced(id, sent_updated_at_ms));
         });
@@ -290,13 +290,13 @@ utils::Result<void, ReminderError> MeetingStore::remove_list_row(std::string_vie
 utils::Result<void, ReminderError> MeetingStore::replace_list_with_server_copy(const RemoteList& list) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] { rl::store_remote_list(conn, list, now); });
+        conn.transaction([&] { rl::store_remote_list(conn, list, now); });
     });
 }
 
 utils::Result<void, ReminderError> MeetingStore::drop_refused_list(std::string_view id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             conn.run(st::delete_list_row(id));
             rl::detach_list_reminders(conn, id);
         });
@@ -305,7 +305,7 @@ utils::Result<void, ReminderError> MeetingStore::drop_refused_list(std::string_v
 
 utils::Result<void, ReminderError> MeetingStore::refetch_list(std::string_view id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             conn.run(st::delete_list_row(id));
             conn.run(st::write_cursor(0));
         });
@@ -338,7 +338,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_list_suggestion
     std::string_view suggestion_id, const RemoteList& list) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             if (auto local = conn.first<d::Text, d::Text, d::Bool>(st::list_name_color_deleted(list.id))) {
                 const auto& [name, color, deleted] = *local;
                 if (deleted || name != list.name || color != list.color) {
@@ -361,7 +361,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_dismissed_list_suggestio
 utils::Result<void, ReminderError> MeetingStore::settle_refused_list_suggestion(
     std::string_view suggestion_id, bool name_taken) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto accepted = conn.value<d::OptText>(st::accepted_list_suggestion_list(suggestion_id));
             const std::optional<std::string> list_id = accepted ? *accepted : std::nullopt;
             if (name_taken) {

@@ -7,8 +7,6 @@
 #include "sql/sql.hpp"
 #include "utils/result.hpp"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -18,9 +16,7 @@
 namespace client_core::reminders::detail {
 
 // Thrown inside an operation to end it with a ReminderError (rolling back the transaction around it).
-struct Refusal {
-    ReminderError error;
-};
+using Refusal = sql::Refusal<ReminderError>;
 [[noreturn]] inline void refuse(ReminderError error) {
     throw Refusal{std::move(error)};
 }
@@ -41,35 +37,6 @@ utils::Result<T, ReminderError> locked(meetings::MeetingStore& store, F&& f) {
             return utils::Err{r.error};
         }
     });
-}
-
-// Runs f() between BEGIN and COMMIT; any failure rolls back and goes on. A failing ROLLBACK replaces the
-// error it followed.
-template <typename F>
-auto transaction(sql::Connection& conn, F&& f) -> decltype(f()) {
-    auto roll_back = [&] {
-        if (!sqlite3_get_autocommit(conn.handle())) conn.rollback();
-    };
-    conn.begin();
-    try {
-        if constexpr (std::is_void_v<decltype(f())>) {
-            f();
-            conn.commit();
-        } else {
-            auto result = f();
-            conn.commit();
-            return result;
-        }
-    } catch (const sql::Error&) {
-        roll_back();
-        throw;
-    } catch (const Refusal&) {
-        roll_back();
-        throw;
-    } catch (...) {
-        conn.rollback_quietly();
-        throw;
-    }
 }
 
 // The store's clock in milliseconds, 0 before the epoch.

@@ -150,7 +150,7 @@ utils::Result<ReminderRecord, ReminderError> MeetingStore::save_reminder(const R
     const std::int64_t now = rd::clock_ms(*this);
 
     auto row = rd::locked<ReminderRow>(*this, [&](sql::Connection& conn) {
-        return rd::transaction(conn, [&] {
+        return conn.transaction([&] {
             auto facts =
                 conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(r.id));
             ReminderRow write = rd::row_from_draft(r);
@@ -179,7 +179,7 @@ utils::Result<void, ReminderError> MeetingStore::delete_reminder(std::string_vie
     if (!canonical) return utils::Err{std::move(canonical).error()};
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto facts =
                 conn.first<d::Text, d::OptI64, d::Bool, d::I64, d::Text>(st::reminder_sync_facts(*canonical));
             if (!facts || std::get<2>(*facts)) rd::refuse(Kind::NotFound);
@@ -207,7 +207,7 @@ utils::Result<ReminderRecord, ReminderError> MeetingStore::accept_suggestion(std
     const std::int64_t now = rd::clock_ms(*this);
 
     auto row = rd::locked<ReminderRow>(*this, [&](sql::Connection& conn) {
-        return rd::transaction(conn, [&] {
+        return conn.transaction([&] {
             auto source = conn.first<d::Text, d::OptText, d::Text>(st::waiting_suggestion_source(*sid));
             if (!source) rd::refuse(Kind::NotFound);
             rd::require_team(conn, r.team_id);

@@ -120,7 +120,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_suggestion(std:
                                                                             const RemoteReminder& reminder) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             rd::reconcile_remote_reminder(conn, reminder, now);
             conn.run(st::suggestion_accepted(suggestion_id, reminder.id));
         });
@@ -134,7 +134,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_dismissed_suggestion(std
 
 utils::Result<void, ReminderError> MeetingStore::settle_closed_suggestion(std::string_view suggestion_id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto reminder_id = conn.value<d::OptText>(st::accepted_suggestion_reminder(suggestion_id));
             if (reminder_id && *reminder_id) conn.run(st::release_accepting_reminder(**reminder_id));
             conn.run(st::delete_suggestion(suggestion_id));
@@ -160,7 +160,7 @@ utils::Result<void, ReminderError> MeetingStore::mark_reminder_sent(std::string_
                                                                     std::int64_t sent_updated_at_ms,
                                                                     std::int64_t version) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             conn.run(st::set_reminder_version(id, version));
             conn.run(st::mark_reminder_synced(id, sent_updated_at_ms));
         });
@@ -186,7 +186,7 @@ utils::Result<void, ReminderError> MeetingStore::replace_reminder_with_server_co
 
 utils::Result<void, ReminderError> MeetingStore::rehome_refused_reminder(std::string_view id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             auto personal = conn.value<d::Text>(st::personal_team());
             auto team = conn.value<d::Text>(st::reminder_team(id));
             if (personal && team && *personal != *team) {
@@ -215,7 +215,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_accepted_move_suggestion
     std::string_view id, const RemoteReminder& reminder) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             rd::reconcile_remote_reminder(conn, reminder, now);
             conn.run(st::move_suggestion_closed(id, st::kAccepted));
         });
@@ -229,7 +229,7 @@ utils::Result<void, ReminderError> MeetingStore::settle_dismissed_move_suggestio
 
 utils::Result<void, ReminderError> MeetingStore::settle_closed_move_suggestion(std::string_view id) {
     return rd::locked<void>(*this, [&](sql::Connection& conn) {
-        rd::transaction(conn, [&] {
+        conn.transaction([&] {
             if (auto offer = conn.first<d::Text, d::Text>(st::accepted_move_suggestion(id))) {
                 const auto& [reminder_id, list_id] = *offer;
                 conn.run(st::take_reminder_out_of_list(reminder_id, list_id));
@@ -291,7 +291,7 @@ utils::Result<AppliedReminderChanges, ReminderError> MeetingStore::apply_reminde
     const ReminderChanges& changes) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<AppliedReminderChanges>(*this, [&](sql::Connection& conn) {
-        return rd::transaction(conn, [&] {
+        return conn.transaction([&] {
             AppliedReminderChanges applied;
             for (const auto& r : changes.reminders) applied.changed |= apply_pulled_reminder(conn, r, now);
             for (const auto& s : changes.suggestions)

@@ -80,6 +80,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path) {
 
 Connection::~Connection() {
     cache_.clear();
+    lru_.clear();
     sqlite3_close(db_);
 }
 
@@ -95,22 +96,53 @@ void Connection::execute_batch(const std::string& sql) {
     }
 }
 
+void Connection::rollback_if_open() {
+    if (!sqlite3_get_autocommit(db_)) rollback();
+}
+
+void Connection::commit_or_roll_back() {
+    try {
+        commit();
+    } catch (const Error&) {
+        rollback_quietly();
+        throw;
+    }
+}
+
 void Connection::rollback_quietly() noexcept {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-sqlite3_stmt* Connection::prepared(const std::string& text) {
-    auto it = cache_.find(text);
-    if (it != cache_.end()) return it->second.get();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        throw Error(sqlite3_errmsg(db_), rc);
+Connection::Cached* Connection::prepared(const std::string& text, Statement& own) {
+    if (auto it = cache_.find(text); it != cache_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return &*it->second;
     }
-    cache_.emplace(text, std::unique_ptr<sqlite3_stmt, Finalizer>(stmt));
-    return stmt;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(db_), rc);
+    if (sqlite3_bind_parameter_count(raw) > kMaxCachedPlaceholders) {
+        own = std::move(stmt);
+        return nullptr;
+    }
+    lru_.push_front(Cached{text, std::move(stmt), 0});
+    cache_.emplace(lru_.front().text, lru_.begin());
+    evict_unused();
+    return &lru_.front();
+}
+
+// Drops least recently used statements until the cache is within its bound; a statement that a cursor is
+// stepping stays (it may be the outer query of a nested one).
+void Connection::evict_unused() {
+    auto it = lru_.end();
+    while (lru_.size() > kStatementCacheCapacity && it != lru_.begin()) {
+        --it;
+        if (it->users > 0) continue;
+        cache_.erase(it->text);
+        it = lru_.erase(it);
+    }
 }
 
 void Connection::bind_all(sqlite3_stmt* stmt, const Query& q) {
@@ -138,12 +170,18 @@ void Connection::bind_all(sqlite3_stmt* stmt, const Query& q) {
     }
 }
 
-Connection::Cursor::Cursor(Connection& c, const Query& q) : conn_(c), stmt_(c.prepared(q.text)), row_(stmt_, 0) {
+Connection::Cursor::Cursor(Connection& c, const Query& q)
+    : conn_(c),
+      cached_(c.prepared(q.text, own_)),
+      stmt_(cached_ ? cached_->stmt.get() : own_.get()),
+      row_(stmt_, 0) {
+    if (cached_) ++cached_->users;
     try {
         c.bind_all(stmt_, q);
     } catch (...) {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
+        if (cached_) --cached_->users;
         throw;
     }
     row_ = Row(stmt_, sqlite3_column_count(stmt_));
@@ -152,6 +190,7 @@ Connection::Cursor::Cursor(Connection& c, const Query& q) : conn_(c), stmt_(c.pr
 Connection::Cursor::~Cursor() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    if (cached_) --cached_->users;
 }
 
 bool Connection::Cursor::read_only() const { return sqlite3_stmt_readonly(stmt_) != 0; }

@@ -1,8 +1,9 @@
-// A thin layer over the SQLite C API: one connection with prepared statements cached by text, typed
+// A thin layer over the SQLite C API: one connection with a bounded cache of prepared statements, typed
 // binds, positional row decoders, transactions and an embedded migration runner.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +36,19 @@ using Bytes = std::vector<std::uint8_t>;
 struct Null {
     bool operator==(const Null&) const = default;
 };
+
+// What a transaction rolls back for besides a database error: an operation's own refusal.
+struct Rollback {};
+
+// An operation's refusal with its error `E`, thrown inside a transaction to roll it back and caught by the
+// operation's guard, which returns the error.
+template <typename E>
+struct Refusal : Rollback {
+    explicit Refusal(E e) : error(std::move(e)) {}
+    E error;
+};
+
+enum class Begin { Deferred, Immediate };
 
 // A bound value. Integers of every width bind as 64-bit integers, flags as 0 and 1, floats widened to
 // doubles, absent optionals as NULL.
@@ -145,7 +159,7 @@ struct Bool {
     static constexpr int width = 1;
     static type read(const Row& r, int p) {
         require_not_null(r, p);
-        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(r.int64(p))) != 0;
+        return r.int64(p) != 0;  // any non-zero value, not only one with low bits set
     }
 };
 struct Blob {
@@ -221,6 +235,12 @@ struct Migration {
 
 class Connection {
 public:
+    // The most prepared statements the connection keeps between uses, least recently used dropped first.
+    static constexpr std::size_t kStatementCacheCapacity = 128;
+    // Statements with more placeholders than this (texts that grow with a row or value count) are prepared
+    // for one use and never kept: each distinct count would otherwise hold its own large program.
+    static constexpr int kMaxCachedPlaceholders = 64;
+
     // Opens the file read-write, creating it when missing; throws Error with the library's text.
     static std::unique_ptr<Connection> open(const std::string& path);
     ~Connection();
@@ -272,24 +292,33 @@ public:
     void commit() { execute_batch("COMMIT"); }
     void rollback() { execute_batch("ROLLBACK"); }
 
-    // Runs f in a transaction: COMMIT when it returns, ROLLBACK when it throws (the exception goes on).
-    template <typename F>
-    auto transaction(F&& f, bool immediate = false) -> decltype(f()) {
-        immediate ? begin_immediate() : begin();
-        try {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                commit();
-            } else {
-                auto result = f();
-                commit();
-                return result;
+    // Runs body() in one transaction: "BEGIN" (or "BEGIN IMMEDIATE"), "COMMIT" when it returns (a result
+    // with ok() only when that is ok), "ROLLBACK" when it returns a failed result or throws. After a
+    // database error, a Rollback or a failed result, a failing ROLLBACK is thrown in its place; any other
+    // exception goes on after a quiet rollback, and so does a failing COMMIT.
+    template <typename Body>
+    auto transaction(Body&& body, Begin how = Begin::Deferred) -> decltype(body()) {
+        using R = decltype(body());
+        how == Begin::Immediate ? begin_immediate() : begin();
+        if constexpr (std::is_void_v<R>) {
+            rolling_back([&] { body(); });
+            commit_or_roll_back();
+        } else {
+            std::optional<R> result;
+            rolling_back([&] { result.emplace(body()); });
+            if constexpr (requires(const R& r) { r.ok(); }) {
+                if (!result->ok()) {
+                    rollback_if_open();
+                    return std::move(*result);
+                }
             }
-        } catch (...) {
-            rollback_quietly();
-            throw;
+            commit_or_roll_back();
+            return std::move(*result);
         }
     }
+    // "ROLLBACK" when a transaction is still open (the database may have ended it on its own already);
+    // throws the database error when it fails.
+    void rollback_if_open();
     void rollback_quietly() noexcept;
 
     // Applies the migrations that are not recorded yet, in version order, each with its record in one
@@ -299,32 +328,67 @@ public:
     std::int64_t last_changes() const;
     sqlite3* handle() const { return db_; }
     std::string last_error() const;
+    // How many prepared statements the cache keeps now (at most kStatementCacheCapacity, plus any in use).
+    std::size_t cached_statements() const { return lru_.size(); }
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+
+    template <typename F>
+    void rolling_back(F&& f) {
+        try {
+            f();
+        } catch (const Error&) {
+            rollback_if_open();
+            throw;
+        } catch (const Rollback&) {
+            rollback_if_open();
+            throw;
+        } catch (...) {
+            rollback_quietly();
+            throw;
+        }
+    }
+    void commit_or_roll_back();
+
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+    // A cached statement; `users` counts the cursors stepping it, which keep it from eviction.
+    struct Cached {
+        std::string text;
+        Statement stmt;
+        int users = 0;
+    };
 
     class Cursor {
     public:
         Cursor(Connection& c, const Query& q);
         ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
         bool step();
         bool read_only() const;
         const Row& row() const { return row_; }
 
     private:
         Connection& conn_;
+        Statement own_;             // a statement of one use (set by prepared, so declared first)
+        Cached* cached_ = nullptr;  // the cache entry, or none for a statement of one use
         sqlite3_stmt* stmt_;
         Row row_;
     };
 
-    sqlite3_stmt* prepared(const std::string& text);
+    // The cached statement of `text`, now the most recently used, or none with a fresh statement in `own`
+    // when the text is not to be kept; throws Error when it does not prepare.
+    Cached* prepared(const std::string& text, Statement& own);
+    void evict_unused();
     void bind_all(sqlite3_stmt* stmt, const Query& q);
 
-    struct Finalizer {
-        void operator()(sqlite3_stmt* s) const;
-    };
     sqlite3* db_;
-    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> cache_;
+    std::list<Cached> lru_;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Cached>::iterator> cache_;  // keys view lru_'s texts
 };
 
 }  // namespace client_core::sql

@@ -167,3 +167,41 @@ TEST_F(Folders, ChangesMadeHereDuringAPullSurviveIt) {
     ASSERT_TRUE(later && *later);
     EXPECT_EQ(folder_names(store()), (std::vector<std::string>{"G:Gone soon", "H:New", "F:Old"}));
 }
+
+// Stored values beyond 32 bits: a flag is true for any non-zero value and a colour is refused, neither read
+// as its low 32 bits.
+TEST_F(Teams, StoredValuesBeyond32BitsAreNotReadAsTheirLowBits) {
+    ASSERT_TRUE(store().replace_teams({kPersonal, kShared}));
+    exec("UPDATE teams SET personal = 4294967296, owner = -4294967296 WHERE id = 'shared'");
+    auto teams = store().teams();
+    ASSERT_TRUE(teams);
+    EXPECT_TRUE((*teams)[1].personal);
+    EXPECT_TRUE((*teams)[1].owner);
+
+    struct Case {
+        const char* update;
+        std::function<std::string()> read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"UPDATE teams SET color = 4294967301 WHERE id = 'shared'",
+         [&] { return store().teams().error().message; }, "stored team color is out of range"},
+        {"UPDATE folders SET color = 4294967301", [&] { return store().folders().error().message; },
+         "stored folder color is out of range"},
+        {"UPDATE local_account SET color = 2147483648", [&] { return store().account().error().message; },
+         "stored color is out of range"},
+    };
+    ASSERT_TRUE(store().upsert_folder({"f", "personal", "Notes", 5}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.update);
+        exec(c.update);
+        EXPECT_EQ(c.read(), c.message);
+    }
+}
+
+TEST_F(Teams, TheAccountRowsDebugTextHidesNameAndEmail) {
+    const mt::AccountRow row{"p", "Ana Lima", "ana@example.com", 0x336699, "personal"};
+    EXPECT_EQ(mt::debug_text(row),
+              "AccountRow { person_id: \"p\", name: \"<redacted>\", email: \"<redacted>\", color: 3368601, "
+              "personal_team_id: \"personal\" }");
+}

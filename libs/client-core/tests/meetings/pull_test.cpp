@@ -268,3 +268,31 @@ TEST_F(Pull, TheListAsTheCoreApiWroteIt) {
     EXPECT_EQ(int_column(kA, "recorder_color"), 0x00ff7f);
     EXPECT_EQ(column(kA, "notes"), "N");
 }
+
+TEST_F(Pull, AMeetingListedTwiceIsMergedOnce) {
+    const std::string mixed = "0190A1B2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
+    ASSERT_EQ(client_core::utils::ids::parse_uuid(mixed), client_core::utils::ids::parse_uuid(kA));
+    auto first = listed(kA);
+    auto again = listed(kAUpper);
+    again.title = "a later copy";
+    auto changes = pull({first, again, listed(mixed), listed(kA)});
+    EXPECT_EQ(changes.inserted, (std::vector<std::string>{kA}));
+    EXPECT_EQ(count("meetings"), 1);
+    EXPECT_EQ(column(kA, "title"), "their title");
+    // The next cycle merges the same list again without failing.
+    changes = pull({first, again, listed(mixed), listed(kA)});
+    EXPECT_TRUE(changes.inserted.empty());
+    EXPECT_EQ(count("meetings"), 1);
+
+    // A stored meeting listed twice changes once, by its first listing.
+    put_meeting(kB);
+    auto b = listed(kB, kMe);
+    b.notes_version = 5;
+    auto b_again = listed(client_core::utils::ids::to_upper(kB), kMe);
+    b_again.notes_version = 7;
+    b_again.notes = "later notes";
+    changes = pull({first, b, b_again});
+    EXPECT_EQ(changes.changed, (std::vector<std::string>{kB}));
+    EXPECT_EQ(column(kB, "notes"), "their notes");
+    EXPECT_EQ(int_column(kB, "notes_version"), 5);
+}

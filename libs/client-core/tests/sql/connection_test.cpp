@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace client_core::sql;
 namespace d = client_core::sql::decode;
 
@@ -118,7 +120,7 @@ TEST_F(Db, TransactionsCommitOrRollBack) {
     }),
                  Error);
     EXPECT_EQ(conn->value<d::I64>({"SELECT COUNT(*) FROM t", {}}), std::optional<std::int64_t>(1));
-    int got = conn->transaction([&] { return 7; }, true);
+    int got = conn->transaction([&] { return 7; }, Begin::Immediate);
     EXPECT_EQ(got, 7);
 }
 
@@ -149,4 +151,45 @@ TEST(Open, ErrorsCarryTheLibraryText) {
     auto conn = Connection::open(garbage.string());
     EXPECT_EQ(expect_error([&] { conn->run_migrations({}); }), "file is not a database");
     std::filesystem::remove_all(dir);
+}
+
+// A statement text per batch size (IN lists, multi-row inserts) must not grow the cache without end.
+TEST(StatementCache, StaysAtItsBoundAcrossDistinctBatchSizes) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("pelmoset-sql-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove(path);
+    {
+        auto conn = Connection::open(path.string());
+        conn->execute_batch("CREATE TABLE t (id TEXT PRIMARY KEY NOT NULL, n BIGINT)");
+        conn->run(insert_into("t").row({{"id", "a"}, {"n", 1}}).row({{"id", "b"}, {"n", 2}}));
+
+        for (int size = 1; size <= 1000; ++size) {
+            std::vector<Value> ids(static_cast<std::size_t>(size), Value("b"));
+            ids.front() = Value("a");
+            auto query = client_core::sql::select({Col{"t", "n"}}).from("t").where(in(Col{"t", "id"}, ids));
+            ASSERT_EQ(conn->load<d::I64>(query).size(), size == 1 ? 1u : 2u) << "batch of " << size;
+            ASSERT_LE(conn->cached_statements(), Connection::kStatementCacheCapacity) << "batch of " << size;
+        }
+        // Texts of few placeholders are kept up to the bound, the least recently used going first.
+        const auto hot = Query{"SELECT n FROM t WHERE id = ?", {"a"}};
+        for (int k = 0; k < 1000; ++k) {
+            ASSERT_EQ(
+                conn->value<d::I64>({"SELECT n + " + std::to_string(k) + " FROM t WHERE id = ?", {"b"}}),
+                std::optional<std::int64_t>(2 + k));
+            ASSERT_EQ(conn->value<d::I64>(hot), std::optional<std::int64_t>(1));
+        }
+        EXPECT_EQ(conn->cached_statements(), Connection::kStatementCacheCapacity);
+
+        // A statement a cursor is stepping survives the eviction its callback causes.
+        std::vector<std::int64_t> outer;
+        conn->each({"SELECT n FROM t ORDER BY n", {}}, [&](const Row& row) {
+            outer.push_back(row.int64(0));
+            for (int k = 0; k < 2 * static_cast<int>(Connection::kStatementCacheCapacity); ++k)
+                conn->value<d::I64>(
+                    {"SELECT " + std::to_string(k) + " + " + std::to_string(outer.size()), {}});
+        });
+        EXPECT_EQ(outer, (std::vector<std::int64_t>{1, 2}));
+        EXPECT_LE(conn->cached_statements(), Connection::kStatementCacheCapacity + 1);
+    }
+    std::filesystem::remove(path);
 }

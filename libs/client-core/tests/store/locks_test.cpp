@@ -68,7 +68,8 @@ TEST_F(Locks, AFaultEscapingAnOperationBreaksTheConnectionLockForGood) {
 
     // The edits lock is a lock of its own.
     EXPECT_TRUE(store_->edits().ok());
-    // A new store object on the file starts with sound locks.
+    // A new store object on the file (once the broken one is gone) starts with sound locks.
+    store_.reset();
     auto reopened = open_store(path_);
     ASSERT_TRUE(reopened);
     store_ = reopened;
@@ -200,8 +201,7 @@ class Transactions : public Locks {
     StoreResult<void> insert_team_then(StoreResult<void> outcome,
                                        MeetingStore::Begin begin = MeetingStore::Begin::Deferred) {
         return store_->with_connection([&](sql::Connection& conn) {
-            return MeetingStore::transaction(
-                conn,
+            return conn.transaction(
                 [&]() -> StoreResult<void> {
                     conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
                     return outcome;
@@ -219,7 +219,7 @@ TEST_F(Transactions, CommitOnValueRollbackOnErrorOrFault) {
     EXPECT_EQ(*count_teams(), 0);
 
     auto failed = store_->with_connection([](sql::Connection& conn) {
-        return MeetingStore::transaction(conn, [&]() -> StoreResult<void> {
+        return conn.transaction([&]() -> StoreResult<void> {
             conn.execute_batch("INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)");
             conn.execute_batch("INSERT INTO teams VALUES ('t', 'again', 0, 1, 1, 0)");
             return {};
@@ -234,7 +234,7 @@ TEST_F(Transactions, CommitOnValueRollbackOnErrorOrFault) {
     EXPECT_EQ(*count_teams(), 1);
 
     auto faulty = [](sql::Connection& conn) {
-        return MeetingStore::transaction(conn, [&]() -> StoreResult<void> {
+        return conn.transaction([&]() -> StoreResult<void> {
             conn.execute_batch("DELETE FROM teams");
             throw std::logic_error("unexpected fault");
         });
@@ -249,14 +249,12 @@ TEST_F(Transactions, ImmediateBeginTakesTheWriteLockAtOnce) {
     other->execute_batch("BEGIN IMMEDIATE");
     // A deferred transaction that only reads gets through while another connection writes.
     auto read = store_->with_connection([](sql::Connection& conn) {
-        return MeetingStore::transaction(conn, [&]() -> StoreResult<std::int64_t> {
-            return count_rows(conn, "SELECT COUNT(*) FROM teams");
-        });
+        return conn.transaction(
+            [&]() -> StoreResult<std::int64_t> { return count_rows(conn, "SELECT COUNT(*) FROM teams"); });
     });
     EXPECT_TRUE(read.ok());
     auto immediate = store_->with_connection([](sql::Connection& conn) {
-        return MeetingStore::transaction(
-            conn, [&]() -> StoreResult<void> { return {}; }, MeetingStore::Begin::Immediate);
+        return conn.transaction([&]() -> StoreResult<void> { return {}; }, MeetingStore::Begin::Immediate);
     });
     ASSERT_FALSE(immediate.ok());
     EXPECT_EQ(immediate.error(), (MeetingStoreError{Kind::Unexpected, "database is locked"}));

@@ -213,6 +213,10 @@ TEST(StoreOpen, FailedRecoveryIsReportedAndChangesNothing) {
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error(), (meetings::MeetingStoreError{Kind::Unexpected, "recovery refused"}));
     EXPECT_TRUE(capture.contains("meeting store opened"));
+    auto failed =
+        capture.find("could not end the meetings a previous run left recording", "client_core::meetings");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].level, logging::Level::Error);
     EXPECT_FALSE(capture.contains("ended meetings a previous run left recording"));
     EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM meetings WHERE capture_state = 'recording'"), 1);
 }
@@ -245,7 +249,7 @@ TEST(StoreOpen, FullDiskIsDiskFullAndStoresNothing) {
 
     // Inside a transaction the full disk stays the reported error, and the transaction is over.
     auto in_transaction = store->with_connection([&](sql::Connection& conn) {
-        return meetings::MeetingStore::transaction(conn, [&]() -> meetings::StoreResult<void> {
+        return conn.transaction([&]() -> meetings::StoreResult<void> {
             conn.run({"INSERT INTO teams VALUES ('t', 'n', 0, 1, 1, 0)", {}});
             insert_chunk(conn, 1);
             return {};
@@ -255,7 +259,7 @@ TEST(StoreOpen, FullDiskIsDiskFullAndStoresNothing) {
     EXPECT_EQ(in_transaction.error(), full);
 
     auto rows = store->with_connection([](sql::Connection& conn) {
-        return meetings::MeetingStore::transaction(conn, [&]() -> meetings::StoreResult<std::int64_t> {
+        return conn.transaction([&]() -> meetings::StoreResult<std::int64_t> {
             return count_rows(conn, "SELECT COUNT(*) FROM audio_chunks") +
                    count_rows(conn, "SELECT COUNT(*) FROM teams");
         });
