@@ -167,8 +167,8 @@ StoreResult<void> MeetingStore::delete_acked_chunks(std::string_view meeting_id,
         if (a.up_to_seq > kMaxStoredPosition)
             return Err{MeetingStoreError::invalid_record("sample is out of range")};
     if (acked.empty()) return {};
-    return with_connection([&](sql::Connection& db) {
-        return transaction(db, [&]() -> StoreResult<void> {
+    return with_connection([&](sql::Connection& db) -> StoreResult<void> {
+        return db.transaction([&]() -> StoreResult<void> {
             for (const AckedChunks& a : acked)
                 db.run(st::delete_acked_chunks(meeting_id, channel_word(a.channel),
                                                static_cast<std::int64_t>(a.up_to_seq)));
