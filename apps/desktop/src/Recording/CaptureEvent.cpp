@@ -1,0 +1,5 @@
+#include "CaptureEvent.hpp"
+
+std::string_view channelName(AudioChannel channel) {
+    return channel == AudioChannel::Mic ? "mic" : "system";
+}

@@ -1,0 +1,50 @@
+// What a capture reports: a channel's state, the two channels' levels and the core's refusal of audio.
+#pragma once
+
+#include "CoreInterface/SyncRecords.hpp"
+
+#include <string_view>
+#include <variant>
+
+using AudioChannel = client_core::AudioChannel;
+
+// "mic" or "system", as log lines name a channel.
+std::string_view channelName(AudioChannel channel);
+
+struct CaptureEvent {
+    struct Capturing {
+        AudioChannel channel;
+        bool operator==(const Capturing&) const = default;
+    };
+    struct Denied {
+        AudioChannel channel;
+        bool operator==(const Denied&) const = default;
+    };
+    struct Failed {
+        AudioChannel channel;
+        bool operator==(const Failed&) const = default;
+    };
+    struct MicLevel {
+        float level;
+        bool operator==(const MicLevel&) const = default;
+    };
+    struct SystemLevel {
+        float level;
+        bool operator==(const SystemLevel&) const = default;
+    };
+    struct StorageFailed {
+        bool operator==(const StorageFailed&) const = default;
+    };
+
+    using Value = std::variant<Capturing, Denied, Failed, MicLevel, SystemLevel, StorageFailed>;
+    Value value;
+
+    static CaptureEvent capturing(AudioChannel channel) { return {Capturing{channel}}; }
+    static CaptureEvent denied(AudioChannel channel) { return {Denied{channel}}; }
+    static CaptureEvent failed(AudioChannel channel) { return {Failed{channel}}; }
+    static CaptureEvent micLevel(float level) { return {MicLevel{level}}; }
+    static CaptureEvent systemLevel(float level) { return {SystemLevel{level}}; }
+    static CaptureEvent storageFailed() { return {StorageFailed{}}; }
+
+    bool operator==(const CaptureEvent&) const = default;
+};

@@ -1,0 +1,103 @@
+#include "LiveAudioCapture.hpp"
+
+#include "App/Log.hpp"
+
+#include <thread>
+
+namespace {
+
+const Log::Logger logger("capture");
+
+// Whether the last block pushed to the core was refused, shared by both channels of a session.
+struct SpoolWatch {
+    std::mutex mutex;
+    bool refused = false;
+};
+
+}  // namespace
+
+LiveAudioCapture::LiveAudioCapture(MakeCaptures makeCaptures) : makeCaptures_(std::move(makeCaptures)) {}
+
+LiveAudioCapture::~LiveAudioCapture() {
+    stop();
+}
+
+CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::uint64_t startSample,
+                                           PushAudio pushAudio) {
+    CaptureEventStream events;
+    auto watch = std::make_shared<SpoolWatch>();
+    CaptureSink sink;
+    sink.clock = CaptureClock{CaptureClock::hostTimeNow(), {1, 1}, startSample};
+    sink.push = [meetingId, watch, events, pushAudio = std::move(pushAudio)](
+                    AudioChannel channel, std::uint64_t start, const std::vector<float>& samples) mutable {
+        const bool taken = pushAudio && pushAudio(meetingId, channel, start, samples);
+        bool wasRefused = false;
+        {
+            std::lock_guard lock(watch->mutex);
+            wasRefused = watch->refused;
+            watch->refused = !taken;
+        }
+        if (taken || wasRefused) return;
+        logger.error("the {} audio of meeting {} was refused at sample {}", Log::pub(channelName(channel)),
+                     Log::pub(meetingId), Log::pub(start));
+        events.yield(CaptureEvent::storageFailed());
+    };
+    sink.emitEvent = [events](const CaptureEvent& event) mutable { events.yield(event); };
+
+    Channels captures;
+    {
+        std::lock_guard lock(mutex_);
+        if (session_) {
+            logger.error("capture of meeting {} not started: another capture is running",
+                         Log::pub(meetingId));
+            events.finish();
+            return events;
+        }
+        captures = makeCaptures_(sink);
+        if (requestedInput_) {
+            for (const auto& capture : captures) capture->selectInput(*requestedInput_);
+        }
+        session_ = Session{captures, events};
+    }
+    logger.info("capture of meeting {} started on {} channels at sample {}", Log::pub(meetingId),
+                Log::pub(captures.size()), Log::pub(startSample));
+
+    std::thread([captures] {
+        std::vector<std::thread> starts;
+        starts.reserve(captures.size());
+        for (const auto& capture : captures) starts.emplace_back([capture] { capture->start(); });
+        for (auto& one : starts) one.join();
+    }).detach();
+    return events;
+}
+
+void LiveAudioCapture::stop() {
+    std::shared_future<void> task;
+    {
+        std::lock_guard lock(mutex_);
+        if (!session_) {
+            task = stopping_;
+        } else {
+            Session session = std::move(*session_);
+            session_.reset();
+            requestedInput_.reset();
+            logger.info("capture stopping");
+            stopping_ = std::async(std::launch::async, [session = std::move(session)]() mutable {
+                            for (auto it = session.captures.rbegin(); it != session.captures.rend(); ++it) {
+                                (*it)->stop();
+                            }
+                            session.events.finish();
+                        }).share();
+            task = stopping_;
+        }
+    }
+    if (task.valid()) task.wait();
+}
+
+void LiveAudioCapture::selectInput(const std::optional<std::string>& uid) {
+    std::lock_guard lock(mutex_);
+    requestedInput_ = uid;
+    if (session_) {
+        for (const auto& capture : session_->captures) capture->selectInput(uid);
+    }
+}
