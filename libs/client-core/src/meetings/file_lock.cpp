@@ -22,9 +22,10 @@ struct Held {
     std::set<std::pair<unsigned long, unsigned long>> files;
 };
 
+// Never destroyed: a store may be released on a core thread that outlives the process's static objects.
 Held& held() {
-    static Held h;
-    return h;
+    static Held* h = new Held;
+    return *h;
 }
 
 constexpr const char* kInUse = "the database file is in use by another store";

@@ -497,7 +497,8 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"put_list l1", kPull},
             {"debug list sent  list_id=\"l1\" version=1",
-             "warn could not store a list's send  error=\"storage error: refused\" list_id=\"l1\""},
+             "warn could not store a list's send  error=\"storage error: unexpected storage error: refused\" "
+             "list_id=\"l1\""},
             {},
             [](ReminderPass& t) {
                 EXPECT_EQ(t.list_row("l1"), "Work|verde|-|0|pending");
@@ -512,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"put_list l1", kPull},
             {"info list conflicted; the core api's copy replaced it  list_id=\"l1\"",
-             "warn could not store a list's send  error=\"storage error: refused\" list_id=\"l1\""},
+             "warn could not store a list's send  error=\"storage error: unexpected storage error: refused\" "
+             "list_id=\"l1\""},
             {"reminders_changed []"},
             [](ReminderPass& t) { EXPECT_EQ(t.list_row("l1"), "Work|verde|2|0|pending"); }},
         Row{"ChangeBeforeAnUnreachableEndIsStillTold",
@@ -679,7 +681,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"dismiss_list_suggestion o1", kPull},
-            {"warn could not store a list suggestion decision  error=\"storage error: refused\" "
+            {"warn could not store a list suggestion decision  error=\"storage error: unexpected storage "
+             "error: refused\" "
              "suggestion_id=\"o1\""},
             {},
             [](ReminderPass& t) { EXPECT_EQ(t.list_offer_row(), "pending|dismiss|-"); }}),
@@ -796,9 +799,11 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"accept_suggestion s1", "accept_suggestion s1", kPull},
-            {"warn could not take a reminder out of a gone list  error=\"storage error: refused\" "
+            {"warn could not take a reminder out of a gone list  error=\"storage error: unexpected storage "
+             "error: refused\" "
              "suggestion_id=\"s1\"",
-             "warn could not store a suggestion decision  error=\"storage error: refused\" "
+             "warn could not store a suggestion decision  error=\"storage error: unexpected storage error: "
+             "refused\" "
              "suggestion_id=\"s1\""},
             {"reminders_changed []"},
             [](ReminderPass& t) { EXPECT_EQ(t.suggestion_row(), "pending|accept|r5"); }},
@@ -883,7 +888,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"dismiss_suggestion s1", kPull},
-            {"warn could not store a suggestion decision  error=\"storage error: refused\" "
+            {"warn could not store a suggestion decision  error=\"storage error: unexpected storage error: "
+             "refused\" "
              "suggestion_id=\"s1\""},
             {},
             [](ReminderPass& t) { EXPECT_EQ(t.suggestion_row(), "pending|dismiss|-"); }}),
@@ -1014,7 +1020,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"put_reminder r1", "put_reminder r1", kPull},
-            {"warn could not take a reminder out of a gone list  error=\"storage error: refused\" "
+            {"warn could not take a reminder out of a gone list  error=\"storage error: unexpected storage "
+             "error: refused\" "
              "reminder_id=\"r1\"",
              "warn the core api refused a reminder without a list  reminder_id=\"r1\""},
             {"reminders_changed []"},
@@ -1096,7 +1103,8 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"put_reminder r1", kPull},
             {"debug reminder sent  reminder_id=\"r1\" version=1",
-             "warn could not store a reminder's send  error=\"storage error: refused\" reminder_id=\"r1\""},
+             "warn could not store a reminder's send  error=\"storage error: unexpected storage error: "
+             "refused\" reminder_id=\"r1\""},
             {},
             [](ReminderPass& t) { EXPECT_EQ(t.reminder_row("r1"), "team-1|Call Ann|-|-|0|pending|-|[]"); }}),
     named);
@@ -1217,7 +1225,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"dismiss_move_suggestion mv1", kPull},
-            {"warn could not store a move decision  error=\"storage error: refused\" "
+            {"warn could not store a move decision  error=\"storage error: unexpected storage error: "
+             "refused\" "
              "move_suggestion_id=\"mv1\""},
             {},
             [](ReminderPass& t) { EXPECT_EQ(t.move_offer_row(), "pending|dismiss"); }}),
@@ -1335,7 +1344,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             {"reminder_changes 5"},
-            {"warn could not store the reminders pulled  error=\"storage error: refused\""},
+            {"warn could not store the reminders pulled  error=\"storage error: unexpected storage error: "
+             "refused\""},
             {},
             [](ReminderPass& t) {
                 EXPECT_EQ(t.reminder_row("r7"), "gone");
