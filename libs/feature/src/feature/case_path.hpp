@@ -1,0 +1,120 @@
+// Case paths for actions and states that are std::variants of one struct per case: embed a case into its
+// variant, extract it back, and name it for logs and test failures. A case that wraps a child's action
+// holds it in a member `action` (a child's state case, in `state`); `find<T>` looks through such wrappers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace feature {
+
+template <class T>
+struct IsVariant : std::false_type {};
+template <class... Ts>
+struct IsVariant<std::variant<Ts...>> : std::true_type {};
+template <class T>
+inline constexpr bool isVariant = IsVariant<std::remove_cvref_t<T>>::value;
+
+template <class T, class V>
+struct IsAlternative : std::false_type {};
+template <class T, class... Ts>
+struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+
+template <class T>
+concept WrapsAction = requires(const T& t) {
+    t.action;
+};
+template <class T>
+concept WrapsState = requires(const T& t) {
+    t.state;
+};
+
+namespace detail {
+
+template <class T>
+constexpr std::string_view rawTypeName() {
+#if defined(__clang__)
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr std::string_view key = "T = ";
+    constexpr auto start = f.find(key) + key.size();
+    constexpr auto end = f.find_last_of(']');
+#else
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr std::string_view key = "T = ";
+    constexpr auto start = f.find(key) + key.size();
+    constexpr auto end = f.find_first_of(";]", start);
+#endif
+    return f.substr(start, end - start);
+}
+
+std::string tidyTypeName(std::string_view raw);
+
+}  // namespace detail
+
+// The type's name without anonymous namespaces, "AppFeature::Path" style.
+template <class T>
+const std::string& typeName() {
+    static const std::string name = detail::tidyTypeName(detail::rawTypeName<T>());
+    return name;
+}
+
+// The type's last name component: a case's name ("Increment" for "Counter::Increment").
+template <class T>
+const std::string& caseName() {
+    static const std::string name = [] {
+        std::string full = typeName<T>();
+        full = full.substr(0, full.find('<'));
+        auto at = full.rfind("::");
+        return at == std::string::npos ? full : full.substr(at + 2);
+    }();
+    return name;
+}
+
+// The name of the case a value holds, through wrappers: "Sheet.Loaded" for a parent action carrying its
+// sheet's Loaded.
+template <class T>
+std::string caseNameOf(const T& value) {
+    if constexpr (isVariant<T>) {
+        return std::visit([](const auto& alt) { return caseNameOf(alt); }, value);
+    } else if constexpr (WrapsAction<T>) {
+        if constexpr (isVariant<decltype(value.action)> || WrapsAction<decltype(value.action)>) {
+            return caseName<T>() + "." + caseNameOf(value.action);
+        } else {
+            return caseName<T>();
+        }
+    } else {
+        return caseName<T>();
+    }
+}
+
+// The case path of alternative `Case` of variant `Root`.
+template <class Root, class Case>
+requires IsAlternative<Case, Root>::value struct CasePath {
+    static Root embed(Case value) { return Root(std::in_place_type<Case>, std::move(value)); }
+    static const Case* extract(const Root& root) { return std::get_if<Case>(&root); }
+    static Case* extract(Root& root) { return std::get_if<Case>(&root); }
+    static const std::string& name() { return caseName<Case>(); }
+};
+
+// The first `T` found in `value`, through variants and `action` members; null when it holds none.
+template <class T, class V>
+const T* find(const V& value) {
+    if constexpr (std::is_same_v<T, V>) {
+        return &value;
+    } else if constexpr (isVariant<V>) {
+        return std::visit([](const auto& alt) -> const T* { return find<T>(alt); }, value);
+    } else if constexpr (WrapsAction<V>) {
+        return find<T>(value.action);
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T, class V>
+bool holds(const V& value) {
+    return find<T>(value) != nullptr;
+}
+
+}  // namespace feature

@@ -1,0 +1,77 @@
+// A view's binding to its store: the render function reads the state through a Reader, which notes the
+// fields it read; after each drained batch the widget renders again only when one of those fields changed
+// (by the fields' change tests). An equal write renders nothing. The binding ends with its widget.
+//
+//     feature::qt::bind(label, store.view(), [label](auto& read) {
+//         label->setText(QString::number(read(&State::count)));
+//     });
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+
+#include "feature/fields.hpp"
+#include "feature/store.hpp"
+
+namespace feature::qt {
+
+template <Observable S>
+class Reader {
+  public:
+    Reader(const S& state, FieldSet& read) : state_(state), read_(read) {}
+
+    template <class T>
+    const T& operator()(T S::*member) {
+        read_.set(fieldIndex(member));
+        return state_.*member;
+    }
+    // The whole state: every field counts as read.
+    const S& all() {
+        for (std::size_t i = 0; i < fieldCount<S>(); ++i) read_.set(i);
+        return state_;
+    }
+
+  private:
+    const S& state_;
+    FieldSet& read_;
+};
+
+class ViewBinding : public QObject {
+  public:
+    explicit ViewBinding(QWidget* widget) : QObject(widget) {}
+    std::size_t renders() const { return renders_; }
+
+    template <class S, class A>
+    void start(const ViewStore<S, A>& store, std::function<void(Reader<S>&)> render) {
+        auto rerender = [this, store, render] {
+            const S* state = store.state();
+            if (!state) return;
+            read_.reset();
+            Reader<S> reader(*state, read_);
+            ++renders_;
+            render(reader);
+        };
+        rerender();
+        observation_ = store.observe([this, rerender](const S* before, const S* after) {
+            if (!after) return;
+            if (!before || (changes(*before, *after) & read_).any()) rerender();
+        });
+    }
+
+  private:
+    FieldSet read_;
+    std::size_t renders_ = 0;
+    Observation observation_;
+};
+
+// Renders `widget` now and again whenever a field that the last render read has changed.
+template <class S, class A, class Render>
+ViewBinding* bind(QWidget* widget, const ViewStore<S, A>& store, Render render) {
+    auto* binding = new ViewBinding(widget);
+    binding->start(store, std::function<void(Reader<S>&)>(std::move(render)));
+    return binding;
+}
+
+}  // namespace feature::qt

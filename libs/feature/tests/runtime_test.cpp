@@ -1,0 +1,285 @@
+// Tasks, executors, blocking calls, detached tasks and the store's delivery rules, on real threads where
+// the rule is about threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "feature/store.hpp"
+#include "feature/task.hpp"
+#include "feature/turnstile.hpp"
+#include "gtest_issues.hpp"
+#include "toy_feature.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using feature::ManualExecutor;
+using feature::Task;
+using feature::WorkerPool;
+
+feature::ContextPtr contextOn(feature::Executor& main, feature::Executor* blocking = nullptr) {
+    auto ctx = std::make_shared<feature::TaskContext>();
+    ctx->executor = &main;
+    ctx->blocking = blocking;
+    ctx->cancel = feature::CancelState::make();
+    return ctx;
+}
+
+Task<int> answer(std::vector<std::string>& log) {
+    log.push_back("answer runs");
+    co_return 42;
+}
+
+Task<int> failing() {
+    throw std::runtime_error("boom");
+    co_return 0;
+}
+
+TEST(Task, IsLazyAndPassesResultsAndExceptionsToTheAwaiter) {
+    ManualExecutor main;
+    std::vector<std::string> log;
+    std::string caught;
+    int got = 0;
+    bool ended = false;
+    feature::spawn(
+        contextOn(main),
+        [&]() -> Task<void> {
+            auto t = answer(log);
+            log.push_back("made");
+            got = co_await t;
+            try {
+                co_await failing();
+            } catch (const std::runtime_error& e) {
+                caught = e.what();
+            }
+        },
+        [&](std::exception_ptr e) { ended = !e; });
+    EXPECT_TRUE(log.empty());  // spawning never runs inline
+    main.runAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"made", "answer runs"}));
+    EXPECT_EQ(got, 42);
+    EXPECT_EQ(caught, "boom");
+    EXPECT_TRUE(ended);
+}
+
+TEST(Task, BlockingCallRunsOnTheWorkerPoolAndResumesOnTheMainExecutor) {
+    ManualExecutor main;
+    WorkerPool pool(2);
+    std::thread::id before, inside, after;
+    bool done = false;
+    feature::spawn(contextOn(main, &pool), [&]() -> Task<void> {
+        before = std::this_thread::get_id();
+        inside = co_await feature::blocking([] { return std::this_thread::get_id(); });
+        after = std::this_thread::get_id();
+        done = true;
+    });
+    ASSERT_TRUE(main.runUntil([&] { return done; }, 5s));
+    EXPECT_EQ(before, std::this_thread::get_id());
+    EXPECT_NE(inside, std::this_thread::get_id());
+    EXPECT_EQ(after, std::this_thread::get_id());
+}
+
+TEST(Task, DetachedWorkFinishesWhenItsCallerIsCancelled) {
+    ManualExecutor main;
+    WorkerPool pool(1);
+    auto ctx = contextOn(main, &pool);
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    std::atomic<bool> saved{false};
+    bool callerEnded = false;
+    feature::spawn(
+        ctx,
+        [&]() -> Task<void> {
+            auto save = [&, gate]() -> Task<void> {
+                auto write = [&, gate] {
+                    gate.wait();
+                    saved = true;
+                };
+                co_await feature::blocking(write);
+            };
+            co_await feature::detached(save);
+        },
+        [&](std::exception_ptr) { callerEnded = true; });
+    main.runAll();
+    ctx->cancel->cancel();
+    release.set_value();
+    ASSERT_TRUE(main.runUntil([&] { return callerEnded; }, 5s));
+    EXPECT_TRUE(saved);
+}
+
+// A blocking call under way runs to its end; what its effect sends after a cancellation is dropped.
+TEST(Store, CallUnderWayFinishesButItsAnswerIsDroppedAfterCancellation) {
+    ManualExecutor main;
+    WorkerPool pool(2);
+    std::promise<void> entered, release;
+    auto gate = release.get_future().share();
+    std::atomic<bool> finished{false};
+    toy::TickClient client{feature::unimplemented<feature::AsyncStream<int>()>("TickClient.ticks"),
+                           [&, gate](std::string text) {
+                               entered.set_value();
+                               gate.wait();
+                               finished = true;
+                               return "saved " + text;
+                           }};
+    auto deps = feature::DependencyValues::test();
+    deps.set<toy::TickClient>(client);
+    feature::Store<toy::App> store(toy::App::State{}, {&main, &pool, deps});
+    store.send(toy::App::OpenTimer{});
+    store.send(toy::App::TimerAction{toy::Timer::Save{"notes"}});
+    auto inCall = entered.get_future();
+    ASSERT_TRUE(main.runUntil([&] { return inCall.wait_for(0s) == std::future_status::ready; }, 5s));
+    store.send(toy::App::ReplaceTimer{});  // the old timer's effects are cancelled; a new timer shows
+    release.set_value();
+    ASSERT_TRUE(main.runUntil([&] { return store.runningEffects() == 0; }, 5s));
+    EXPECT_TRUE(finished);
+    ASSERT_TRUE(store.state().timer);
+    EXPECT_EQ(store.state().timer->saved, "");  // "saved notes" never reached the new timer
+}
+
+// A feature that records the order in which it reduces.
+struct Order {
+    struct State {
+        std::vector<std::string> seen;
+        FEATURE_FIELDS(State, seen)
+    };
+    struct Named {
+        std::string name;
+    };
+    using Action = std::variant<Named>;
+    feature::Effect<Action> reduce(State& s, const Action& a) {
+        using E = feature::Effect<Action>;
+        const auto& n = std::get<Named>(a).name;
+        s.seen.push_back(n);
+        if (n == "A") return E::merge(E::send(Named{"B"}), E::send(Named{"C"}));
+        if (n == "B") return E::send(Named{"D"});
+        return E::none();
+    }
+};
+
+TEST(Store, ReentrantSendsAreReducedOneAtATimeInArrivalOrder) {
+    ManualExecutor main;
+    feature::Store<Order> store(Order::State{}, {&main, &main, feature::DependencyValues::test()});
+    std::vector<std::string> notified;
+    bool sentFromObserver = false;
+    auto observation = store.observe([&](const Order::State& before, const Order::State& after) {
+        notified.push_back(std::to_string(before.seen.size()) + "->" + std::to_string(after.seen.size()));
+        if (!sentFromObserver) {
+            sentFromObserver = true;
+            store.send(Order::Named{"E"});
+        }
+    });
+    store.send(Order::Named{"A"});
+    EXPECT_EQ(store.state().seen, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    // One notification per drained batch: A with its sends, then the observer's own send.
+    EXPECT_EQ(notified, (std::vector<std::string>{"0->4", "4->5"}));
+}
+
+TEST(Store, EffectsSeeTheStoresDependenciesAndTheScopeOverride) {
+    ManualExecutor main;
+    auto deps = feature::DependencyValues::test();
+    deps.now = [] { return feature::Date{100}; };
+    struct Probe {
+        struct State {
+            std::vector<double> seen;
+            FEATURE_FIELDS(State, seen)
+        };
+        struct Go {};
+        struct Saw {
+            double t;
+        };
+        using Action = std::variant<Go, Saw>;
+        feature::Effect<Action> reduce(State& s, const Action& a) {
+            using E = feature::Effect<Action>;
+            if (auto* saw = std::get_if<Saw>(&a)) {
+                s.seen.push_back(saw->t);
+                return E::none();
+            }
+            auto body = [](feature::Send<Action> send) -> feature::Task<void> {
+                co_await feature::blocking([] {});  // read after a hop, on a resumed task
+                send(Saw{feature::dependencies().now().seconds});
+            };
+            auto changed = feature::withDependencies(
+                [](feature::DependencyValues& d) { d.now = [] { return feature::Date{200}; }; },
+                [&] { return E::run(body); });
+            s.seen.push_back(feature::dependencies().now().seconds);
+            return E::concatenate(E::run(body), std::move(changed));
+        }
+    };
+    feature::Store<Probe> store(Probe::State{}, {&main, &main, deps});
+    store.send(Probe::Go{});
+    main.runAll();
+    EXPECT_EQ(store.state().seen, (std::vector<double>{100, 100, 200}));
+}
+
+TEST(Store, DestroyingTheStoreCancelsItsEffects) {
+    ManualExecutor main;
+    auto clock = std::make_shared<feature::TestClock>();
+    auto deps = feature::DependencyValues::test();
+    deps.clock = clock;
+    {
+        feature::Store<toy::App> store(toy::App::State{}, {&main, &main, deps});
+        store.send(toy::App::Search{"q"});
+        main.runAll();
+        EXPECT_EQ(clock->sleepers(), 1u);
+    }
+    main.runAll();
+    EXPECT_EQ(clock->sleepers(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes run in the order they were reduced; a write cancelled before its effect started gives up its turn.
+struct Writes {
+    struct State {
+        std::vector<int> written;
+        FEATURE_FIELDS(State, written)
+    };
+    struct Write {
+        int n;
+    };
+    struct Written {
+        int n;
+    };
+    struct Drop {
+        int n;
+    };
+    using Action = std::variant<Write, Written, Drop>;
+
+    std::shared_ptr<feature::Turnstile> turnstile = std::make_shared<feature::Turnstile>();
+
+    feature::Effect<Action> reduce(State& s, const Action& a) {
+        using E = feature::Effect<Action>;
+        if (auto* w = std::get_if<Write>(&a)) {
+            auto ticket = turnstile->take();
+            return E::run([ticket, n = w->n](feature::Send<Action> send) -> feature::Task<void> {
+                       co_await ticket.turn();
+                       send(Written{n});
+                   })
+                .cancellable(w->n);
+        }
+        if (auto* w = std::get_if<Written>(&a)) s.written.push_back(w->n);
+        if (auto* d = std::get_if<Drop>(&a)) return E::cancel(d->n);
+        return E::none();
+    }
+};
+
+TEST(Store, TicketOfAnEffectThatNeverStartedGivesUpItsTurn) {
+    ManualExecutor main;
+    feature::Store<Writes> store(Writes::State{}, {&main, &main, feature::DependencyValues::test()});
+    store.send(Writes::Write{1});
+    store.send(Writes::Write{2});
+    store.send(Writes::Drop{1});  // before the first write's effect has started
+    store.send(Writes::Write{3});
+    main.runAll();
+    EXPECT_EQ(store.state().written, (std::vector<int>{2, 3}));
+    EXPECT_EQ(store.runningEffects(), 0u);
+}
+
+}  // namespace
