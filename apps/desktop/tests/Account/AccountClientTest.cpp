@@ -183,3 +183,37 @@ TEST(AccountClient, TwoFirstCallsMakeOneApi) {
     EXPECT_EQ(f.made->load(), 1);
     EXPECT_TRUE(f.fake.wait_for(2));
 }
+
+namespace {
+
+// The core interface itself fails during teamPeople; invite is limited by the server.
+class FaultyApi final : public client_core::AccountApi {
+  public:
+    FaultyApi() : AccountApi(NoHandle{}) {}
+    client_core::TeamPeople teamPeople(const client_core::Session&, const std::string&) override {
+        throw client_core::CoreInterfaceError::corePanic("broken");
+    }
+    std::vector<client_core::PendingInvitation> invite(const client_core::Session&, const std::string&,
+                                                       const std::vector<std::string>&) override {
+        throw AccountError::limited(30);
+    }
+};
+
+}  // namespace
+
+TEST(AccountClient, FailuresOutsideTheAccountApiBecomeUnreachable) {
+    AccountClient::Options options{"http://127.0.0.1:9",
+                                   [] { return std::shared_ptr<client_core::MeetingStore>(); },
+                                   [](const std::string&) { return std::make_shared<FaultyApi>(); },
+                                   [] { return std::chrono::nanoseconds(0); }};
+    auto client = AccountClient::live(options);
+    Log::Capture log;
+    EXPECT_EQ(errorOf(client.teamPeople(kSession, QUuid::createUuid())), AccountError::unreachable());
+    EXPECT_EQ(log.messages("api"),
+              (std::vector<std::string>{
+                  "teamPeople failed outside the account API: client_core::CoreInterfaceError",
+                  "teamPeople failed in 0 ms: Pelmoset.AccountError.Unreachable"}));
+    EXPECT_EQ(errorOf(client.invite(kSession, QUuid::createUuid(), {"a@x"})), AccountError::limited(30));
+    EXPECT_EQ(log.messages("api").back(),
+              "invite failed in 0 ms: Pelmoset.AccountError.Limited(retryAfterSecs: 30)");
+}
