@@ -5,6 +5,8 @@
 #include "RunTask.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 
+#include <feature/issues.hpp>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -181,4 +183,23 @@ TEST_F(MeetingStoreClientTest, FailuresAreMappedAndLoggedOnce) {
         EXPECT_EQ(f, StorageFailure(StorageFailure::Case::invalidRecord));
     }
     EXPECT_EQ(log.messages("storage"), std::vector<std::string>{"storage failure: invalidRecord"});
+}
+
+TEST(MeetingStoreClientTestValue, EachOperationReportsItselfAndAnswersAPlaceholder) {
+    const auto client = MeetingStoreClient::testValue();
+    feature::IssueCapture issues;
+    EXPECT_TRUE(runTask(client.load()).empty());
+    runTask(client.begin({}, {}, {}));
+    EXPECT_FALSE(runTask(client.enhancedNote({})).has_value());
+    EXPECT_FALSE(runTask(client.adopt({})));
+    EXPECT_EQ(runTask(client.replaceTeams({})), 0u);
+    EXPECT_TRUE(runTask(client.pendingByTeam()).empty());
+    runTask(client.removeFolder({}));
+    EXPECT_EQ(issues.messages(),
+              (std::vector<std::string>{
+                  "Unimplemented: MeetingStoreClient.load", "Unimplemented: MeetingStoreClient.begin",
+                  "Unimplemented: MeetingStoreClient.enhancedNote", "Unimplemented: MeetingStoreClient.adopt",
+                  "Unimplemented: MeetingStoreClient.replaceTeams",
+                  "Unimplemented: MeetingStoreClient.pendingByTeam",
+                  "Unimplemented: MeetingStoreClient.removeFolder"}));
 }

@@ -6,6 +6,8 @@
 #include "Sync/MeetingSyncClient.hpp"
 #include "support/core_api_fake.hpp"
 
+#include <feature/issues.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -373,4 +375,24 @@ TEST(MeetingSyncClient, RealCoreReplaysLinesAndTakesAudio) {
     ::testing::internal::CaptureStdout();
     (void)::testing::internal::GetCapturedStdout();
     fs::remove_all(root);
+}
+
+TEST(MeetingSyncClient, TestValueReportsAndAnswersNeutrally) {
+    const auto client = MeetingSyncClient::testValue();
+    feature::IssueCapture issues;
+    EXPECT_EQ(runTask(client.start({}, {}, {})), RemoteStatus::Available);
+    EXPECT_TRUE(client.pushAudio({}, AudioChannel::Mic, 0, {}));
+    EXPECT_EQ(runTask(client.retryEnhance({})), client_core::RetryOutcome::Failed);
+    EXPECT_EQ(runTask(client.resume({})), (client_core::Resumption{0, 0}));
+    auto statuses = client.statuses();
+    EXPECT_EQ(nextOf(*statuses), std::nullopt);
+    auto lines = client.transcripts();
+    EXPECT_EQ(nextOf(lines), std::nullopt);
+    client.syncNow();
+    EXPECT_EQ(issues.messages(),
+              (std::vector<std::string>{
+                  "Unimplemented: MeetingSyncClient.start", "Unimplemented: MeetingSyncClient.pushAudio",
+                  "Unimplemented: MeetingSyncClient.retryEnhance", "Unimplemented: MeetingSyncClient.resume",
+                  "Unimplemented: MeetingSyncClient.statuses", "Unimplemented: MeetingSyncClient.transcripts",
+                  "Unimplemented: MeetingSyncClient.syncNow"}));
 }
