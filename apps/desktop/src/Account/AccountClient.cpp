@@ -30,10 +30,11 @@ const Log::Logger& apiLog() {
     return logger;
 }
 
-// Slow HTTP exchanges wait here, never on the pool the store calls use.
+// Slow HTTP exchanges wait here, never on the pool the store calls use. Never destroyed: its threads hold
+// the TLS library's per-thread state, which must not outlive that library's exit handler.
 feature::WorkerPool& accountPool() {
-    static feature::WorkerPool pool(8);
-    return pool;
+    static auto* pool = new feature::WorkerPool(8);
+    return *pool;
 }
 
 std::chrono::nanoseconds bootTime() {
