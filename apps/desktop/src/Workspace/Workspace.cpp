@@ -92,8 +92,12 @@ std::string ReminderList::key() const {
 }
 
 bool placementOrder(const std::string& nameA, const QUuid& idA, const std::string& nameB, const QUuid& idB) {
-    // UTF-8 byte order is code point order.
-    if (nameA != nameB) return nameA < nameB;
+    // UTF-8 byte order is code point order; the texts are NFC already when they came from the core.
+    if (nameA != nameB) {
+        const std::string a = Texts::nfc(nameA);
+        const std::string b = Texts::nfc(nameB);
+        if (a != b) return a < b;
+    }
     return Identifiers::upper(idA) < Identifiers::upper(idB);
 }
 

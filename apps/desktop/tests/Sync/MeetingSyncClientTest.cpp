@@ -396,3 +396,19 @@ TEST(MeetingSyncClient, TestValueReportsAndAnswersNeutrally) {
                   "Unimplemented: MeetingSyncClient.statuses", "Unimplemented: MeetingSyncClient.transcripts",
                   "Unimplemented: MeetingSyncClient.syncNow"}));
 }
+
+TEST(MeetingSyncClient, ConcurrentFirstOperationsOpenOnce) {
+    Harness h;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&h, i] {
+            if (i % 2) {
+                h.client.syncNow();
+            } else {
+                runTask(h.client.start(meetingID(), {}, meetingID()));
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(h.made->load(), 1);
+}

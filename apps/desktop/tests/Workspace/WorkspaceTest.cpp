@@ -83,4 +83,7 @@ TEST(WorkspaceModel, PlacementOrderIsByCodePoints) {
     EXPECT_TRUE(placementOrder("Same", uuid(kA), "Same", uuid(kB)));
     EXPECT_FALSE(placementOrder("Same", uuid(kB), "Same", uuid(kA)));
     EXPECT_TRUE(placementOrder("Z\u00e9", uuid(kA), "a", uuid(kA)));
+    // Canonically equal names fall through to the ids.
+    EXPECT_TRUE(placementOrder("Cafe\u0301", uuid(kA), "Caf\u00e9", uuid(kB)));
+    EXPECT_FALSE(placementOrder("Caf\u00e9", uuid(kB), "Cafe\u0301", uuid(kA)));
 }
