@@ -8,13 +8,29 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
+
+// This thread's executor, never destroyed: a worker may still be inside post() (its notify) when the
+// task's last job has already run here, also after this thread has ended.
+inline feature::ManualExecutor& testExecutor() {
+    thread_local feature::ManualExecutor* mine = [] {
+        static std::mutex mutex;
+        static auto* all = new std::vector<feature::ManualExecutor*>();
+        auto* executor = new feature::ManualExecutor();
+        std::lock_guard lock(mutex);
+        all->push_back(executor);
+        return executor;
+    }();
+    return *mine;
+}
 
 template <class T>
 T runTask(feature::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    feature::ManualExecutor main;
+    feature::ManualExecutor& main = testExecutor();
     auto ctx = std::make_shared<feature::TaskContext>();
     ctx->executor = &main;
     ctx->cancel = feature::CancelState::make();
