@@ -1,0 +1,70 @@
+// The application's client of the core's local store, and the process's one opener of that store, which
+// the sync, reminder and account clients share. Every operation runs on the worker pool, may be called from
+// any thread and fails only with a StorageFailure, which it logs once in "storage".
+#pragma once
+
+#include "MeetingStore.hpp"
+#include "Meetings/Meeting.hpp"
+#include "Storage/StorageFailure.hpp"
+#include "Workspace/Workspace.hpp"
+
+#include <feature/task.hpp>
+
+#include <QUuid>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Returns the one open store, opening it on first use; throws StorageFailure. A failed open is not
+// remembered: the next call tries again.
+using StoreProvider = std::function<std::shared_ptr<client_core::MeetingStore>()>;
+
+struct MeetingStoreClient {
+    template <class T>
+    using Task = feature::Task<T>;
+
+    std::function<Task<std::vector<Meeting>>()> load;
+    std::function<Task<void>(QUuid id, feature::Date startedAt, QUuid teamID)> begin;
+    std::function<Task<void>(Meeting meeting)> save;
+    std::function<Task<void>(QUuid id, std::string title, std::string notes, feature::Date editedAt,
+                             std::int64_t baseVersion)>
+        updateNotes;
+    std::function<Task<void>(QUuid id, std::string body, feature::Date editedAt, std::int64_t baseVersion)>
+        updateEnhanced;
+    std::function<Task<std::vector<TranscriptEntry>>(QUuid id)> transcript;
+    std::function<Task<std::optional<client_core::EnhancedNote>>(QUuid id)> enhancedNote;
+    std::function<Task<std::optional<client_core::NotesCopy>>(QUuid id, std::int64_t shownVersion)>
+        newerNotes;
+    std::function<Task<void>(QUuid id, QUuid teamID, std::optional<QUuid> folderID)> place;
+    std::function<Task<std::optional<client_core::LocalAccount>>()> account;
+    std::function<Task<bool>(client_core::LocalAccount account)> adopt;
+    std::function<Task<std::vector<Team>>()> teams;
+    std::function<Task<std::uint32_t>(std::vector<Team> teams)> replaceTeams;
+    std::function<Task<void>()> wipe;
+    std::function<Task<std::map<QUuid, std::int64_t>>()> pendingByTeam;
+    std::function<Task<std::vector<Folder>>()> folders;
+    std::function<Task<void>(Folder folder)> upsertFolder;
+    std::function<Task<void>(QUuid id)> removeFolder;
+
+    // Every operation over the store that `provider` gives.
+    static MeetingStoreClient live(StoreProvider provider);
+    static MeetingStoreClient liveValue();
+    static MeetingStoreClient testValue();
+
+    // The process's opener of "pelmoset.sqlite" in applicationSupportDirectory(), made on first use.
+    static const StoreProvider& storeProvider();
+    // An opener of "pelmoset.sqlite" in the folder that `directory` gives (or throws for).
+    static StoreProvider makeStoreProvider(std::function<std::filesystem::path()> directory);
+    // $XDG_DATA_HOME/Pelmoset (else ~/.local/share/Pelmoset), made when missing, with mode 0700; throws
+    // StorageFailure(applicationSupportUnavailable) when it cannot be found or made.
+    static std::filesystem::path applicationSupportDirectory();
+};
+
+// "storage failure: diskFull", or "storage failure: unexpected <private>" for `unexpected`.
+void logStorageFailure(const StorageFailure& failure);
