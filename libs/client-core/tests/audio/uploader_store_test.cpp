@@ -72,6 +72,14 @@ struct UploaderStoreTest : ::testing::Test {
         ASSERT_TRUE(opened.ok());
         db = *opened;
     }
+    // A new run on the same file, once the uploader's thread has let go of the last one (it may still hold
+    // it for a moment after it reports stopped; the file takes one store at a time).
+    void reopen() {
+        std::weak_ptr<meetings::MeetingStore> last = db;
+        db.reset();
+        ASSERT_TRUE(eventually([&] { return last.expired(); }));
+        open();
+    }
     void start() {
         up = std::make_shared<Uploader>(
             std::make_shared<socket::WebSocketConnector>(fake.base_url()), spool_store(db),
@@ -137,8 +145,7 @@ TEST_F(UploaderStoreTest, TheOwedEndMessageOutlivesARestartAndHoldsTheEnd) {
 
     // The process ends while recording, on a chunk boundary: nothing is left in the spool but the end.
     stop();
-    db.reset();
-    open();  // ends the recording the previous run left open
+    reopen();  // ends the recording the previous run left open
     ASSERT_TRUE(*db->is_stopped(kMeeting));
     EXPECT_TRUE(spooled()) << "the meeting's end must wait for the owed end message";
     EXPECT_EQ(ends(fake.events()), 0);
@@ -160,8 +167,7 @@ TEST_F(UploaderStoreTest, AStoppedMeetingOwesNoSecondEnd) {
     stop();
 
     // A new run finds nothing owed.
-    db.reset();
-    open();
+    reopen();
     EXPECT_FALSE(spooled());
     start();
     std::this_thread::sleep_for(200ms);
