@@ -1,0 +1,74 @@
+// Attribute runs and the store they are written to: the styled look of the source text, kept beside it as
+// runs of interned attribute sets, so restyling never edits the text.
+#pragma once
+
+#include "tessaline/attributes.hpp"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace tessaline {
+
+// The exact name of each attribute key, as written to and read from attributed text.
+QString attributeKeyName(AttributeKey key);
+
+struct AttributeRun {
+    Range range;
+    TextAttributes attributes;
+    friend bool operator==(const AttributeRun&, const AttributeRun&) = default;
+};
+
+// The styled look of a text of fixed length: each UTF-16 unit points at one interned attribute set.
+class AttributeStore {
+  public:
+    explicit AttributeStore(qsizetype length = 0);
+
+    qsizetype length() const { return static_cast<qsizetype>(ids_.size()); }
+    // Starts over for a text of `length` units, all with no attributes.
+    void reset(qsizetype length);
+    // Replaces every attribute of the range (clipped to the text) by `attributes`.
+    void setAttributes(Range range, const TextAttributes& attributes);
+    // Sets one key over the range (clipped), keeping the other keys.
+    void addAttribute(AttributeKey key, const AttributeValue& value, Range range);
+    // Sets each key of `attributes` over the range, keeping the other keys.
+    void addAttributes(const TextAttributes& attributes, Range range);
+    // The attributes at one unit; `effective`, when given, gets the longest range around it with the same
+    // set.
+    const TextAttributes& attributesAt(qsizetype position, Range* effective = nullptr) const;
+    // The runs of equal attributes over the range, in order.
+    std::vector<AttributeRun> runs(Range range) const;
+    std::size_t internedCount() const { return table_.size(); }
+
+  private:
+    std::uint32_t intern(const TextAttributes& attributes);
+    Range clipped(Range range) const;
+
+    std::vector<std::uint32_t> ids_;
+    std::vector<TextAttributes> table_;
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
+};
+
+namespace MarkdownStyler {
+
+struct RunBuckets {
+    std::vector<std::size_t> offsets;  // scope s's runs are indices[offsets[s], offsets[s + 1])
+    std::vector<std::size_t> indices;
+};
+
+// Restyles each scope range: base attributes, then every run over its part inside the scope, in list order.
+// From `bucketThreshold` scopes on, the runs meeting each scope are found by an interval sweep.
+void applyRuns(const std::vector<AttributeRun>& runs, const std::vector<Range>& scopes,
+               const TextAttributes& baseAttributes, AttributeStore* store, std::size_t bucketThreshold = 32);
+RunBuckets bucketRuns(const std::vector<AttributeRun>& runs, const std::vector<Range>& scopes);
+// Non-overlapping segments of the runs merged over the base attributes, equal neighbours joined; units no run
+// covers get no segment.
+std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
+                                      const TextAttributes& baseAttributes, qsizetype textLength);
+
+}  // namespace MarkdownStyler
+
+}  // namespace tessaline
