@@ -90,10 +90,13 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
     p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
 
+    const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
+    const bool onBand = codeBand_ && firstBackground && *firstBackground == *codeBand_;
     QList<QTextLayout::FormatRange> formats;
     for (const AttributeRun& run : store_->runs(p.range)) {
-        formats.append({int(run.range.location - p.range.location), int(run.range.length),
-                        charFormat(run.attributes, palette_)});
+        QTextCharFormat format = charFormat(run.attributes, palette_);
+        if (onBand) format.clearBackground();
+        formats.append({int(run.range.location - p.range.location), int(run.range.length), format});
     }
     p.layout->setFormats(formats);
 

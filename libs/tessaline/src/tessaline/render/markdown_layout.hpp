@@ -42,6 +42,8 @@ class MarkdownLayout {
     double width() const { return width_; }
     void setPalette(const QPalette& palette) { palette_ = palette; }
     const QPalette& palette() const { return palette_; }
+    // The code band's colour: paragraphs that start on it leave that background to the painter's band.
+    void setCodeBandColor(std::optional<Color> color) { codeBand_ = color; }
 
     // Lays out every paragraph afresh.
     void relayout();
@@ -73,6 +75,7 @@ class MarkdownLayout {
     const AttributeStore* store_;
     double width_ = 600;
     QPalette palette_;
+    std::optional<Color> codeBand_;
     std::vector<Paragraph> paragraphs_;
 };
 
