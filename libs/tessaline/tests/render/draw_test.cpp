@@ -4,6 +4,7 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/markdown_layout.hpp"
 #include "tessaline/render/markdown_painter.hpp"
+#include "tessaline/render/markdown_render_view.hpp"
 #include "tessaline/render/markdown_styler.hpp"
 
 #include <QImage>
@@ -119,6 +120,36 @@ TEST(MarkdownDrawDecorations, TaskBoxesBulletsAndMarginMarkers) {
     const QRectF gutter(0, 0, 36, heading.layout->paragraphs()[0].height);
     EXPECT_TRUE(heading.inkIn(gutter)) << "the marker stands in the margin";
     EXPECT_FALSE(inlineHeading.inkIn(gutter));
+}
+
+}  // namespace
+}  // namespace tessaline
+
+namespace tessaline {
+namespace {
+
+TEST(MarkdownDrawView, CaretMovesRestyleLikeAFullPass) {
+    const QString note = QStringLiteral(
+        "# Heading *one*\n\nPara with **bold** and `code` and [link](x.io).\n\n- item\n- [ ] task\n\n"
+        "> quote\n\n---\n\n```\ncode\n```\n\n1. a\n1. b\n");
+    MarkdownRenderView moving;
+    moving.resize(500, 400);
+    moving.setMarkdown(note);
+    for (qsizetype caret : {qsizetype{3}, qsizetype{30}, qsizetype{66}, qsizetype{75}, qsizetype{85},
+                            qsizetype{92}, qsizetype{0}}) {
+        moving.setCaret(caret);
+        MarkdownRenderView fresh;
+        fresh.resize(500, 400);
+        fresh.setCaret(caret);
+        fresh.setMarkdown(note);
+        for (qsizetype i = 0; i < note.size(); ++i) {
+            ASSERT_EQ(moving.attributes().attributesAt(i), fresh.attributes().attributesAt(i))
+                << "caret " << caret << " unit " << i;
+        }
+        EXPECT_DOUBLE_EQ(moving.textLayout().height(), fresh.textLayout().height()) << caret;
+    }
+    const QImage picture = moving.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
 }
 
 }  // namespace
