@@ -79,7 +79,10 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
     if (hasRange) {
         const auto* bg = valueOf<Color>(store_.attributesAt(range.location), AttributeKey::BackgroundColor);
         if (bg && isCodeBlockBackground(*bg)) {
-            const QRectF band(x0, std::floor(y0), width, std::ceil(y0 + p.height) - std::floor(y0));
+            // The band takes the paragraph's spacing too, so consecutive code lines form one band.
+            const double top = std::floor(y0 - p.style.paragraphSpacingBefore);
+            const double bottom = std::ceil(y0 + p.height + p.style.paragraphSpacing);
+            const QRectF band(x0, top, width, bottom - top);
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
             path.addRect(band);
