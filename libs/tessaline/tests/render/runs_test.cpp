@@ -214,6 +214,12 @@ TEST(MarkdownRunsStore, AddKeepsOtherKeysAndRunsReportEqualNeighboursOnce) {
     EXPECT_EQ(runs[0].attributes, kBase);
     EXPECT_EQ(runs[1].attributes.at(AttributeKey::Font), kBase.at(AttributeKey::Font));
     EXPECT_EQ(store.internedCount(), 3u);  // empty, base, base + kern
+    store.replace(1, 2, 4);                // "ab|cd.." -> 4 new units after unit 0 take its attributes
+    ASSERT_EQ(store.length(), 8);
+    EXPECT_EQ(store.attributesAt(4), kBase);
+    EXPECT_EQ(store.attributesAt(5).count(AttributeKey::Kern), 1u);
+    store.replace(0, 0, 1);
+    EXPECT_EQ(store.attributesAt(0), kBase);
     EXPECT_EQ(attributeKeyName(AttributeKey::WikiLinkID), QStringLiteral("NodeLinkID"));
     EXPECT_EQ(attributeKeyName(AttributeKey::ScrollableBlockSourceID),
               QStringLiteral("ScrollableBlockSourceID"));

@@ -152,6 +152,16 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
     return id;
 }
 
+void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype newLength) {
+    const Range old = clipped({start, oldLength});
+    const auto at = ids_.begin() + old.location;
+    ids_.erase(at, at + old.length);
+    const std::size_t s = static_cast<std::size_t>(old.location);
+    const std::uint32_t fill = s > 0 ? ids_[s - 1] : (s < ids_.size() ? ids_[s] : 0);
+    ids_.insert(ids_.begin() + old.location, static_cast<std::size_t>(std::max<qsizetype>(newLength, 0)),
+                fill);
+}
+
 Range AttributeStore::clipped(Range range) const {
     const qsizetype s = std::clamp<qsizetype>(range.location, 0, length());
     const qsizetype e = std::clamp<qsizetype>(saturatingEnd(range), s, length());

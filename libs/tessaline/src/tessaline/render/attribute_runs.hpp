@@ -30,6 +30,9 @@ class AttributeStore {
     qsizetype length() const { return static_cast<qsizetype>(ids_.size()); }
     // Starts over for a text of `length` units, all with no attributes.
     void reset(qsizetype length);
+    // The text was edited at `start`: `oldLength` units became `newLength`; new units take the attributes of
+    // the unit before them (of the unit after at the text's start) until the next restyle.
+    void replace(qsizetype start, qsizetype oldLength, qsizetype newLength);
     // Replaces every attribute of the range (clipped to the text) by `attributes`.
     void setAttributes(Range range, const TextAttributes& attributes);
     // Sets one key over the range (clipped), keeping the other keys.
