@@ -123,3 +123,63 @@ TEST(MarkdownLayoutGeometry, RunRectsSpanEveryLineTheRunTouches) {
 
 }  // namespace
 }  // namespace tessaline
+
+#include "tessaline/render/rendered_block_runs.hpp"
+
+namespace tessaline {
+namespace {
+
+TEST(MarkdownLayoutRenderedBlocks, AnchorTakesThePictureWidthAndOtherParagraphsCollapse) {
+    const QString text = QStringLiteral("$$\n  x+y\n$$\nafter");
+    MarkdownToken token;
+    token.range = {0, 11};
+    token.contentRange = {3, 5};
+    token.markerRanges = Markers{{0, 2}, {9, 2}};
+    auto picture = std::make_shared<PictureData>();
+    picture->width = 120;
+    picture->height = 30;
+    MarkdownStyler::RenderedBlock block;
+    block.token = &token;
+    block.content = text.mid(3, 5);
+    block.picture = picture;
+    block.paragraphRange = {0, 12};
+    block.bounds = {0, 0, 120, 30};
+    block.advance = 120;
+    block.lineHeight = 30;
+    block.paragraphSpacing = 4;
+    block.markerTexts = {QStringLiteral("$$")};
+    std::vector<AttributeRun> runs;
+    MarkdownStyler::appendRenderedBlockRuns(block, {&text, kBody, kMarker}, runs);
+
+    // Paragraph runs: "$$\n" collapsed, "  x+y\n" the picture's, "$$\n" collapsed.
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0].range, (Range{0, 3}));
+    EXPECT_DOUBLE_EQ(
+        std::get<ParagraphStyle>(runs[0].attributes.at(AttributeKey::Paragraph)).maximumLineHeight, 1);
+    EXPECT_EQ(runs[1].range, (Range{3, 6}));
+    const auto adjusted = std::get<ParagraphStyle>(runs[1].attributes.at(AttributeKey::Paragraph));
+    EXPECT_DOUBLE_EQ(adjusted.minimumLineHeight, 30);
+    EXPECT_DOUBLE_EQ(adjusted.paragraphSpacing, 4);
+    EXPECT_EQ(runs[2].range, (Range{9, 3}));
+    const auto anchor = std::find_if(runs.begin(), runs.end(), [](const AttributeRun& r) {
+        return r.attributes.count(AttributeKey::LatexRenderedImage) > 0;
+    });
+    ASSERT_NE(anchor, runs.end());
+    EXPECT_EQ(anchor->range, (Range{5, 1})) << "the first content character that is not white space";
+
+    Doc doc(text);
+    MarkdownStyler::applyRuns(runs, {{0, text.size()}}, {{AttributeKey::Font, kBody}}, &doc.store);
+    doc.layout.relayout();
+    const auto& ps = doc.layout.paragraphs();
+    ASSERT_EQ(ps.size(), 4u);
+    EXPECT_DOUBLE_EQ(ps[0].height, 1) << ps[0].range.location << "," << ps[0].range.length;
+    EXPECT_DOUBLE_EQ(ps[1].height, 30);
+    EXPECT_DOUBLE_EQ(ps[2].height, 1);
+    EXPECT_NEAR(doc.layout.characterLocation(5)->x, 0, 0.5) << "the leading blanks are hidden";
+    EXPECT_NEAR(doc.layout.characterLocation(6)->x, 120, 0.5) << "the anchor advances by the picture";
+    EXPECT_NEAR(doc.layout.characterLocation(8)->x, 120, 0.5) << "the rest of the source takes no width";
+    EXPECT_EQ(MarkdownStyler::leadingWhitespaceLength(u"\n \t\xd83dx"), 3);
+}
+
+}  // namespace
+}  // namespace tessaline

@@ -126,6 +126,7 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         const double natural = line.height();
         double h = std::max(natural, p.style.minimumLineHeight);
         if (p.style.maximumLineHeight > 0) h = std::min(h, p.style.maximumLineHeight);
+        h = std::max(h, 1.0);  // a line of hidden source is still one pixel, so the caret has somewhere to go
         // Extra height goes above the glyphs; a clamped line keeps its descent at the line's bottom.
         line.setPosition(QPointF(indent, y + h - natural));
         p.lineTops.push_back(y);
