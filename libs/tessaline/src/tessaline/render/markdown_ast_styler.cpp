@@ -369,7 +369,9 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
 
 double taskCheckboxSide(const FontSpec& font) {
     const FontMetricsSpec m = fontMetrics(font);
-    return std::round(std::max(m.ascent + m.descent, 1.0) * 0.8);
+    const double h = std::max(std::ceil(std::max(m.ascent, 0.0) + std::max(m.descent, 0.0)), 1.0);
+    const double w = textWidth(QStringLiteral("[ ]"), font);
+    return std::max(std::min(std::floor(w * 1.2), std::floor(h * 1.2)), 1.0);
 }
 
 void styleTaskCheckbox(const ListItem& item, Range b, const Ctx& ctx, Runs& runs) {
