@@ -1,5 +1,6 @@
 #include "gui_app.hpp"
 
+#include "tessaline/render/editor_configuration.hpp"
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/render/image_embed.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
@@ -77,6 +78,29 @@ TEST(MarkdownPicturesEmbeds, CacheKeepsImagesUntilTheFingerprintChanges) {
     provider.print = QStringLiteral("two");
     EXPECT_TRUE(cache.image(a, provider));
     EXPECT_EQ(provider.asked, 4);
+}
+
+TEST(MarkdownPicturesGeometry, DisplaySizes) {
+    const ImageEmbedStyle style;
+    struct Case {
+        QSizeF natural;
+        bool link;
+        std::optional<double> requested, container;
+        QSizeF want;
+    };
+    const std::vector<Case> cases{
+        {{2000, 1000}, false, std::nullopt, 700, {690, 345}},
+        {{20, 10}, true, std::nullopt, 700, {50, 25}},
+        {{20, 10}, false, std::nullopt, 700, {20, 10}},
+        {{20, 10}, false, 30.0, 700, {50, 25}},
+        {{2000, 1000}, false, std::nullopt, std::nullopt, {650, 325}},
+        {{2000, 1000}, false, std::nullopt, 2e6, {650, 325}},
+        {{0, 10}, true, std::nullopt, 700, {0, 10}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(imageDisplaySize(c.natural, c.link, c.requested, c.container, 5, style), c.want)
+            << c.natural.width() << "x" << c.natural.height();
+    }
 }
 
 TEST(MarkdownPicturesGeometry, TaskCheckboxSideIsCappedByTheLineBox) {

@@ -82,6 +82,14 @@ struct HeadingStyle {
     double marginMarkerGap = 6;
 };
 
+struct ImageEmbedStyle {
+    double minimumWidth = 50;
+    double fallbackMaxWidth = 650;
+    double unreasonableMaxWidth = 1000000;
+    double paragraphSpacing = 8;
+    double imageGap = 8;
+};
+
 struct BlockquoteStyle {
     double extraLineHeight = 0;
 };
@@ -119,6 +127,7 @@ struct MarkdownEditorConfiguration {
     ListStyle lists;
     TaskCheckboxStyle taskCheckbox;
     HeadingStyle headings;
+    ImageEmbedStyle imageEmbed;
     BlockquoteStyle blockquote;
     ThematicBreakStyle thematicBreak;
     LinkStyle link;

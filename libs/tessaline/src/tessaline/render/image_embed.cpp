@@ -1,5 +1,7 @@
 #include "tessaline/render/image_embed.hpp"
 
+#include "tessaline/render/editor_configuration.hpp"
+
 #include <QRegularExpression>
 
 #include <charconv>
@@ -98,6 +100,25 @@ EmbeddedImageRequest ImageEmbedReference::providerRequest() const {
 
 QString ImageEmbedReference::cacheKey() const {
     return nodeID ? canonical(*nodeID) : name;
+}
+
+QSizeF imageDisplaySize(QSizeF natural, bool isLink, std::optional<double> requestedWidth,
+                        std::optional<double> containerWidth, double linePadding,
+                        const ImageEmbedStyle& style) {
+    double maximum = style.fallbackMaxWidth;
+    if (containerWidth) {
+        const double usable = *containerWidth - 2 * linePadding;
+        if (usable > 0 && usable < style.unreasonableMaxWidth) maximum = usable;
+    }
+    double target = natural.width();
+    if (isLink) {
+        target = std::max(style.minimumWidth, natural.width());
+    } else if (requestedWidth && *requestedWidth > 0) {
+        target = std::max(style.minimumWidth, *requestedWidth);
+    }
+    const double display = std::min(maximum, target);
+    const double scale = natural.width() > 0 ? display / natural.width() : 1;
+    return natural * scale;
 }
 
 EmbeddedImageCache& EmbeddedImageCache::shared() {

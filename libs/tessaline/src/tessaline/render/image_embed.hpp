@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -41,6 +42,15 @@ struct ImageEmbedReference {
     EmbeddedImageRequest providerRequest() const;
     QString cacheKey() const;
 };
+
+struct ImageEmbedStyle;
+
+// How large a picture is shown: links widen small images to the minimum width, embeds keep their natural
+// width unless one is requested; no picture is wider than the column (less its padding), or than the
+// fallback width when no usable column width is known.
+QSizeF imageDisplaySize(QSizeF natural, bool isLink, std::optional<double> requestedWidth,
+                        std::optional<double> containerWidth, double linePadding,
+                        const ImageEmbedStyle& style);
 
 class EmbeddedImageCache {
   public:
