@@ -135,6 +135,7 @@ AttributeStore::AttributeStore(qsizetype length) {
 }
 
 void AttributeStore::reset(qsizetype length) {
+    ++generation_;
     table_.clear();
     index_.clear();
     intern({});

@@ -45,11 +45,27 @@ class AttributeStore {
     // The runs of equal attributes over the range, in order.
     std::vector<AttributeRun> runs(Range range) const;
     std::size_t internedCount() const { return table_.size(); }
+    // Calls `visit(range, id, attributes)` for each run of equal attributes over the range; an id names one
+    // interned set until the next reset (see generation()).
+    template <typename Visit>
+    void forEachRun(Range range, Visit&& visit) const {
+        const Range r = clipped(range);
+        qsizetype i = r.location;
+        while (i < r.end()) {
+            const std::uint32_t id = ids_[static_cast<std::size_t>(i)];
+            qsizetype j = i + 1;
+            while (j < r.end() && ids_[static_cast<std::size_t>(j)] == id) ++j;
+            visit(Range{i, j - i}, id, table_[id]);
+            i = j;
+        }
+    }
+    std::uint64_t generation() const { return generation_; }
 
   private:
     std::uint32_t intern(const TextAttributes& attributes);
     Range clipped(Range range) const;
 
+    std::uint64_t generation_ = 0;
     std::vector<std::uint32_t> ids_;
     std::vector<TextAttributes> table_;
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash

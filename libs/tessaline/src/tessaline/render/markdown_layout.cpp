@@ -92,12 +92,18 @@ void MarkdownLayout::layOut(Paragraph& p) const {
 
     const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
     const bool onBand = codeBand_ && firstBackground && *firstBackground == *codeBand_;
-    QList<QTextLayout::FormatRange> formats;
-    for (const AttributeRun& run : store_->runs(p.range)) {
-        QTextCharFormat format = charFormat(run.attributes, palette_);
-        if (onBand) format.clearBackground();
-        formats.append({int(run.range.location - p.range.location), int(run.range.length), format});
+    if (formatsGeneration_ != store_->generation()) {
+        formats_.clear();
+        formatsGeneration_ = store_->generation();
     }
+    QList<QTextLayout::FormatRange> formats;
+    store_->forEachRun(p.range, [&](Range run, std::uint32_t id, const TextAttributes& attributes) {
+        auto it = formats_.find(id);
+        if (it == formats_.end()) it = formats_.emplace(id, charFormat(attributes, palette_)).first;
+        QTextCharFormat format = it->second;
+        if (onBand) format.clearBackground();
+        formats.append({int(run.location - p.range.location), int(run.length), format});
+    });
     p.layout->setFormats(formats);
 
     QTextOption option;

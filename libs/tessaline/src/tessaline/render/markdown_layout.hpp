@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tessaline {
@@ -40,7 +41,10 @@ class MarkdownLayout {
 
     void setWidth(double width);
     double width() const { return width_; }
-    void setPalette(const QPalette& palette) { palette_ = palette; }
+    void setPalette(const QPalette& palette) {
+        palette_ = palette;
+        formats_.clear();
+    }
     const QPalette& palette() const { return palette_; }
     // The code band's colour: paragraphs that start on it leave that background to the painter's band.
     void setCodeBandColor(std::optional<Color> color) { codeBand_ = color; }
@@ -76,6 +80,9 @@ class MarkdownLayout {
     double width_ = 600;
     QPalette palette_;
     std::optional<Color> codeBand_;
+    // Character formats by interned attribute id, for one store generation and palette.
+    mutable std::unordered_map<std::uint32_t, QTextCharFormat> formats_;
+    mutable std::uint64_t formatsGeneration_ = ~std::uint64_t{0};
     std::vector<Paragraph> paragraphs_;
 };
 
