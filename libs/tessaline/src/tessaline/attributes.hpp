@@ -69,6 +69,29 @@ struct PictureData {
 };
 using Picture = std::shared_ptr<const PictureData>;
 
+// Where a formula's picture sits: its drawn size, and for inline pictures how far below the baseline its
+// bottom edge lies (y, downward positive).
+struct ImageBounds {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const ImageBounds&, const ImageBounds&) = default;
+};
+
+// A paragraph's line metrics and indents, in points; 0 means "not set" for the line heights.
+struct ParagraphStyle {
+    double minimumLineHeight = 0;
+    double maximumLineHeight = 0;
+    double paragraphSpacingBefore = 0;
+    double paragraphSpacing = 0;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    double tailIndent = 0;  // negative: from the trailing edge
+    int tabStopCount = 0;   // left tab stops at tabStopInterval × 1 … count
+    double tabStopInterval = 0;
+    double defaultTabInterval = 0;
+    bool wrapsByCharacter = false;
+    friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
+};
+
 enum class AttributeKey {
     ForegroundColor,
     BackgroundColor,
@@ -80,9 +103,33 @@ enum class AttributeKey {
     TaskCheckbox,   // "TaskCheckbox"
     WikiLinkID,     // "NodeLinkID"
     FindHighlight,  // "FindHighlight"
+    // Rendering: text looks the layout applies.
+    Kern,
+    UnderlineStyle,
+    SpellingState,
+    Paragraph,
+    // Rendering: decorations the layout draws in place of hidden source.
+    LatexRenderedImage,           // "LatexRenderedImage"
+    LatexImageBounds,             // "LatexImageBounds"
+    LatexIsBlock,                 // "LatexIsBlock"
+    LatexBlockOffsetY,            // "LatexBlockOffsetY"
+    ThematicBreak,                // "ThematicBreak"
+    ThematicBreakMark,            // "ThematicBreakMark"
+    ThematicBreakMarkScale,       // "ThematicBreakMarkScale"
+    BlockquoteLevel,              // "BlockquoteLevel"
+    BulletListMarker,             // "BulletListMarker"
+    BulletListGlyph,              // "BulletListGlyph"
+    OrderedListMarker,            // "OrderedListMarker"
+    HeadingMarginMarker,          // "HeadingMarginMarker"
+    HeadingMarginMarkerFont,      // "HeadingMarginMarkerFont"
+    ScrollableBlockNaturalWidth,  // "ScrollableBlockNaturalWidth"
+    ScrollableBlockSourceID,      // "ScrollableBlockSourceID"
+    ScrollableBlockTotalHeight,   // "ScrollableBlockTotalHeight"
+    RenderedBlockRange,           // "RenderedBlockRange"
 };
 
-using AttributeValue = std::variant<bool, std::int64_t, double, QString, Range, Color, FontSpec, Picture>;
+using AttributeValue = std::variant<bool, std::int64_t, double, QString, Range, Color, FontSpec, Picture,
+                                    ImageBounds, ParagraphStyle>;
 using TextAttributes = std::map<AttributeKey, AttributeValue>;
 
 }  // namespace tessaline

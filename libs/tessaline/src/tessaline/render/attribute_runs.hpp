@@ -1,0 +1,93 @@
+// Attribute runs and the store they are written to: the styled look of the source text, kept beside it as
+// runs of interned attribute sets, so restyling never edits the text.
+#pragma once
+
+#include "tessaline/attributes.hpp"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace tessaline {
+
+// The exact name of each attribute key, as written to and read from attributed text.
+QString attributeKeyName(AttributeKey key);
+
+struct AttributeRun {
+    Range range;
+    TextAttributes attributes;
+    friend bool operator==(const AttributeRun&, const AttributeRun&) = default;
+};
+
+// The styled look of a text of fixed length: each UTF-16 unit points at one interned attribute set.
+class AttributeStore {
+  public:
+    explicit AttributeStore(qsizetype length = 0);
+
+    qsizetype length() const { return static_cast<qsizetype>(ids_.size()); }
+    // Starts over for a text of `length` units, all with no attributes.
+    void reset(qsizetype length);
+    // The text was edited at `start`: `oldLength` units became `newLength`; new units take the attributes of
+    // the unit before them (of the unit after at the text's start) until the next restyle.
+    void replace(qsizetype start, qsizetype oldLength, qsizetype newLength);
+    // Replaces every attribute of the range (clipped to the text) by `attributes`.
+    void setAttributes(Range range, const TextAttributes& attributes);
+    // Sets one key over the range (clipped), keeping the other keys.
+    void addAttribute(AttributeKey key, const AttributeValue& value, Range range);
+    // Sets each key of `attributes` over the range, keeping the other keys.
+    void addAttributes(const TextAttributes& attributes, Range range);
+    // The attributes at one unit; `effective`, when given, gets the longest range around it with the same
+    // set.
+    const TextAttributes& attributesAt(qsizetype position, Range* effective = nullptr) const;
+    // The runs of equal attributes over the range, in order.
+    std::vector<AttributeRun> runs(Range range) const;
+    std::size_t internedCount() const { return table_.size(); }
+    // Calls `visit(range, id, attributes)` for each run of equal attributes over the range; an id names one
+    // interned set until the next reset (see generation()).
+    template <typename Visit>
+    void forEachRun(Range range, Visit&& visit) const {
+        const Range r = clipped(range);
+        qsizetype i = r.location;
+        while (i < r.end()) {
+            const std::uint32_t id = ids_[static_cast<std::size_t>(i)];
+            qsizetype j = i + 1;
+            while (j < r.end() && ids_[static_cast<std::size_t>(j)] == id) ++j;
+            visit(Range{i, j - i}, id, table_[id]);
+            i = j;
+        }
+    }
+    std::uint64_t generation() const { return generation_; }
+
+  private:
+    std::uint32_t intern(const TextAttributes& attributes);
+    Range clipped(Range range) const;
+
+    std::uint64_t generation_ = 0;
+    std::vector<std::uint32_t> ids_;
+    std::vector<TextAttributes> table_;
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
+};
+
+namespace MarkdownStyler {
+
+struct RunBuckets {
+    std::vector<std::size_t> offsets;  // scope s's runs are indices[offsets[s], offsets[s + 1])
+    std::vector<std::size_t> indices;
+};
+
+// Restyles each scope range: base attributes, then every run over its part inside the scope, in list order.
+// From `bucketThreshold` scopes on, the runs meeting each scope are found by an interval sweep.
+void applyRuns(const std::vector<AttributeRun>& runs, const std::vector<Range>& scopes,
+               const TextAttributes& baseAttributes, AttributeStore* store, std::size_t bucketThreshold = 32);
+RunBuckets bucketRuns(const std::vector<AttributeRun>& runs, const std::vector<Range>& scopes);
+// Non-overlapping segments of the runs merged over the base attributes, equal neighbours joined; units no run
+// covers get no segment.
+std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
+                                      const TextAttributes& baseAttributes, qsizetype textLength);
+
+}  // namespace MarkdownStyler
+
+}  // namespace tessaline

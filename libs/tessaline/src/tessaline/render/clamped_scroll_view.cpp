@@ -1,0 +1,115 @@
+#include "tessaline/render/clamped_scroll_view.hpp"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaline {
+
+namespace ClampedScroll {
+
+double contentHeight(double headerHeight, double baseContentHeight, double activeBottomOverscroll) {
+    return headerHeight + std::max(std::ceil(baseContentHeight + activeBottomOverscroll), 0.0);
+}
+
+double clampedOffset(double y, double topInset, double contentHeight, double clipHeight) {
+    const double highest = std::max(-topInset, contentHeight - clipHeight);
+    return std::min(highest, std::max(-topInset, y));
+}
+
+void PendingRestore::schedule(double y, Clock::time_point now) {
+    y_ = y;
+    layouts_ = 8;
+    deadline_ = now + std::chrono::seconds(1);
+}
+
+void PendingRestore::clear() {
+    y_.reset();
+    deadline_.reset();
+}
+
+std::optional<double> PendingRestore::beginLayout(double clipHeight, Clock::time_point now) {
+    if (!y_) return std::nullopt;
+    if (deadline_ && now > *deadline_) {
+        clear();
+        return std::nullopt;
+    }
+    if (clipHeight <= 0) return std::nullopt;
+    --layouts_;
+    return y_;
+}
+
+void PendingRestore::endLayout(double reachedY) {
+    if (y_ && (std::abs(reachedY - *y_) <= 1 || layouts_ <= 0)) clear();
+}
+
+}  // namespace ClampedScroll
+
+ClampedScrollView::ClampedScrollView(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void ClampedScrollView::setFitsContent(bool fits) {
+    fitsContent_ = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (fits) restore_.clear();
+    updateGeometry();
+}
+
+double ClampedScrollView::contentHeight() const {
+    if (contentHeight_) return contentHeight_();
+    return widget() ? widget()->height() : 0;
+}
+
+void ClampedScrollView::clampScrollOffset() {
+    if (fitsContent_ || !widget()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const double y = bar->value();
+    const double clamped = ClampedScroll::clampedOffset(y, topInset_, contentHeight(), viewport()->height());
+    // The bar's range starts at 0: an offset above the top inset is the top.
+    const int target = int(std::lround(std::max(clamped, 0.0)));
+    if (target != bar->value()) bar->setValue(target);
+}
+
+void ClampedScrollView::scheduleScrollRestore(double y) {
+    if (fitsContent_) return;
+    restore_.schedule(y, ClampedScroll::Clock::now());
+}
+
+QSize ClampedScrollView::sizeHint() const {
+    if (!fitsContent_) return QScrollArea::sizeHint();
+    return {QScrollArea::sizeHint().width(), int(std::ceil(contentHeight()))};
+}
+
+void ClampedScrollView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    clampScrollOffset();
+}
+
+void ClampedScrollView::wheelEvent(QWheelEvent* event) {
+    restore_.clear();
+    if (fitsContent_) {
+        event->ignore();  // the enclosing page scrolls
+        return;
+    }
+    QScrollArea::wheelEvent(event);
+    clampScrollOffset();
+}
+
+bool ClampedScrollView::event(QEvent* event) {
+    const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+        if (const auto y = restore_.beginLayout(viewport()->height(), ClampedScroll::Clock::now())) {
+            verticalScrollBar()->setValue(int(std::lround(*y)));
+            clampScrollOffset();
+            restore_.endLayout(verticalScrollBar()->value());
+        }
+    }
+    return handled;
+}
+
+}  // namespace tessaline

@@ -1,0 +1,70 @@
+// The scroll view that holds the preview: its offset stays inside the real content (header, text, active
+// overscroll), it can restore a requested offset over the next few layouts, and in fits-content mode it
+// does not scroll but reports its content height.
+#pragma once
+
+#include <QScrollArea>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tessaline {
+
+namespace ClampedScroll {
+
+// header + the text part rounded up to a whole point, never below 0.
+double contentHeight(double headerHeight, double baseContentHeight, double activeBottomOverscroll);
+// The offset pinned to [-topInset, max(-topInset, content - clip)].
+double clampedOffset(double y, double topInset, double contentHeight, double clipHeight);
+
+using Clock = std::chrono::steady_clock;
+
+// An offset that the coming layouts try to reach: 8 layouts with a visible clip, at most one second.
+class PendingRestore {
+  public:
+    void schedule(double y, Clock::time_point now);
+    void clear();
+    bool pending() const { return y_.has_value(); }
+    // One layout: the offset to scroll to, or nothing (no restore, expired, or no clip height yet).
+    std::optional<double> beginLayout(double clipHeight, Clock::time_point now);
+    // After scrolling and clamping: clears itself once within 1 point of the target or out of layouts.
+    void endLayout(double reachedY);
+    int layoutsLeft() const { return layouts_; }
+
+  private:
+    std::optional<double> y_;
+    int layouts_ = 0;
+    std::optional<Clock::time_point> deadline_;
+};
+
+}  // namespace ClampedScroll
+
+class ClampedScrollView : public QScrollArea {
+  public:
+    explicit ClampedScrollView(QWidget* parent = nullptr);
+
+    void setFitsContent(bool fits);
+    bool fitsContent() const { return fitsContent_; }
+    // Where the content height comes from; without it the widget's height counts.
+    void setContentHeightSource(std::function<double()> source) { contentHeight_ = std::move(source); }
+    void setTopInset(double inset) { topInset_ = inset; }
+    void clampScrollOffset();
+    void scheduleScrollRestore(double y);
+    QSize sizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    double contentHeight() const;
+
+    bool fitsContent_ = false;
+    double topInset_ = 0;
+    std::function<double()> contentHeight_;
+    ClampedScroll::PendingRestore restore_;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,271 @@
+#include "tessaline/render/markdown_painter.hpp"
+
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/render/markdown_ast_styler.hpp"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace tessaline {
+
+namespace {
+
+template <typename T>
+const T* valueOf(const TextAttributes& attributes, AttributeKey key) {
+    const auto it = attributes.find(key);
+    return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+MarkdownPainter::MarkdownPainter(const MarkdownLayout& layout, const AttributeStore& store,
+                                 const QString& text, const MarkdownEditorConfiguration& configuration,
+                                 FontSpec baseFont)
+    : layout_(layout),
+      store_(store),
+      text_(text),
+      config_(configuration),
+      baseFont_(std::move(baseFont)),
+      containerWidth_(layout.width()) {}
+
+bool MarkdownPainter::isCodeBlockBackground(const Color& color) const {
+    const auto& highlighter = config_.services.syntaxHighlighter;
+    const Color reference =
+        highlighter ? highlighter->backgroundColor() : SyntaxHighlighter().backgroundColor();
+    const QColor a = qColor(color, layout_.palette()), b = qColor(reference, layout_.palette());
+    return std::abs(a.redF() - b.redF()) < 0.03 && std::abs(a.greenF() - b.greenF()) < 0.03 &&
+           std::abs(a.blueF() - b.blueF()) < 0.03;
+}
+
+void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& clip) const {
+    const auto& paragraphs = layout_.paragraphs();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const auto& p = paragraphs[i];
+        if (p.top > clip.bottom()) break;
+        if (p.top + p.height + 60 < clip.top()) continue;  // pictures may hang below their line
+        paintParagraph(painter, origin, i);
+    }
+}
+
+void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::size_t index) const {
+    const MarkdownLayout::Paragraph& p = layout_.paragraphs()[index];
+    const QPalette& palette = layout_.palette();
+    const MarkdownEditorTheme& theme = config_.theme;
+    const Range range = p.range;
+    const bool hasRange = range.length > 0 && range.end() <= store_.length();
+    const double x0 = origin.x(), y0 = origin.y() + p.top;
+    const double width = containerWidth_ > 0 ? containerWidth_ : layout_.width();
+    const std::vector<AttributeRun> runs = hasRange ? store_.runs(range) : std::vector<AttributeRun>{};
+    auto lineTop = [&](int n) { return y0 + p.lineTops[std::size_t(n)]; };
+    auto lineHeight = [&](int n) { return p.lineHeights[std::size_t(n)]; };
+    auto lineAttributes = [&](int n) -> const TextAttributes& {
+        return store_.attributesAt(range.location + p.layout->lineAt(n).textStart());
+    };
+    auto location = [&](qsizetype at) -> std::optional<CharacterLocation> {
+        auto l = layout_.characterLocation(at);
+        if (l) l->x += x0, l->baseline += origin.y();
+        return l;
+    };
+    auto shiftedRects = [&](Range r) {
+        std::vector<QRectF> out = layout_.runRects(r);
+        for (QRectF& rect : out) rect.translate(x0, origin.y());
+        return out;
+    };
+
+    // Code band: the whole column behind a code paragraph, with holes where the selection shows through.
+    if (hasRange) {
+        const auto* bg = valueOf<Color>(store_.attributesAt(range.location), AttributeKey::BackgroundColor);
+        if (bg && isCodeBlockBackground(*bg)) {
+            // The band takes the paragraph's spacing too, so consecutive code lines form one band.
+            const double top = std::floor(y0 - p.style.paragraphSpacingBefore);
+            const double bottom = std::ceil(y0 + p.height + p.style.paragraphSpacing);
+            const QRectF band(x0, top, width, bottom - top);
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addRect(band);
+            for (Range selection : selections_) {
+                const Range inside = intersection(selection, p.withTerminator());
+                for (const QRectF& segment : shiftedRects(inside)) {
+                    path.addRect(QRectF(segment.left(), band.top(), segment.width(), band.height()) & band);
+                }
+            }
+            painter.fillPath(path, qColor(*bg, palette));
+        }
+    }
+    // Background fills.
+    for (const AttributeRun& run : runs) {
+        if (const auto* c = valueOf<Color>(run.attributes, AttributeKey::MarkdownBlockBackground)) {
+            for (const QRectF& rect : shiftedRects(run.range)) painter.fillRect(rect, qColor(*c, palette));
+        }
+    }
+    // Formula pictures.
+    for (const AttributeRun& run : runs) {
+        const auto* picture = valueOf<Picture>(run.attributes, AttributeKey::LatexRenderedImage);
+        if (!picture || !*picture || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth))
+            continue;
+        const auto at = location(run.range.location);
+        if (!at) continue;
+        QImage image;
+        image.loadFromData((*picture)->encoded);
+        ImageBounds bounds{0, 0, (*picture)->width, (*picture)->height};
+        if (const auto* b = valueOf<ImageBounds>(run.attributes, AttributeKey::LatexImageBounds)) bounds = *b;
+        const auto* block = valueOf<bool>(run.attributes, AttributeKey::LatexIsBlock);
+        QRectF target;
+        if (block && *block) {
+            const auto first = layout_.lineBounds(run.range.location);
+            const auto last = layout_.lineBounds(std::max(run.range.location, run.range.end() - 1));
+            if (!first) continue;
+            const QRectF l = last ? *last : *first;
+            const double top = (valueOf<double>(run.attributes, AttributeKey::LatexBlockOffsetY)
+                                    ? *valueOf<double>(run.attributes, AttributeKey::LatexBlockOffsetY) +
+                                          l.bottom() - first->height()
+                                    : first->top() + (first->height() - bounds.height) * 0.5) +
+                               origin.y();
+            target = QRectF(at->x, top, bounds.width, bounds.height);
+        } else {
+            target = QRectF(at->x, at->baseline + bounds.y - bounds.height, bounds.width, bounds.height);
+        }
+        painter.drawImage(target, image);
+    }
+    // Text, with the selection beneath it.
+    QList<QTextLayout::FormatRange> selectionFormats;
+    for (Range selection : selections_) {
+        const Range inside = intersection(selection, p.withTerminator());
+        if (inside.length <= 0) continue;
+        QTextCharFormat format;
+        format.setBackground(palette.color(QPalette::Highlight));
+        selectionFormats.append({int(inside.location - range.location), int(inside.length), format});
+    }
+    p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+    if (!hasRange) return;
+
+    // Task boxes.
+    for (const AttributeRun& run : runs) {
+        const auto it = run.attributes.find(AttributeKey::TaskCheckbox);
+        if (it == run.attributes.end()) continue;
+        if (run.range.location > range.location &&
+            store_.attributesAt(run.range.location - 1).count(AttributeKey::TaskCheckbox)) {
+            continue;  // the same box, split by another attribute
+        }
+        const auto at = location(run.range.location);
+        if (!at) continue;
+        const bool checked = std::holds_alternative<bool>(it->second) && std::get<bool>(it->second);
+        const double side = MarkdownASTStyler::taskCheckboxSide(baseFont_);
+        const FontMetricsSpec m = fontMetrics(baseFont_);
+        const double x = std::round(at->x - side - 2);
+        const double y = std::round((m.descent - m.ascent) * 0.5 + at->baseline - side * 0.5);
+        QRectF box(x, y, side, side);
+        if (box.isEmpty()) continue;
+        const double inset = std::max(side * 0.01, 0.0);
+        box.adjust(inset, inset, -inset, -inset);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = qColor(checked ? theme.bodyText : theme.mutedText, palette);
+        if (checked) {
+            QPainterPath boxPath;
+            boxPath.addRoundedRect(box, side * 0.2, side * 0.2);
+            painter.fillPath(boxPath, ink);
+            QPen pen(palette.color(QPalette::Base), std::max(side * 0.12, 1.0));
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            const QPointF a(box.left() + side * 0.25, box.center().y()),
+                b(box.left() + side * 0.43, box.bottom() - side * 0.27),
+                c(box.right() - side * 0.22, box.top() + side * 0.28);
+            painter.drawPolyline(std::array<QPointF, 3>{a, b, c}.data(), 3);
+        } else {
+            painter.setPen(QPen(ink, std::max(side * 0.08, 1.0)));
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, side * 0.2);
+        }
+        painter.restore();
+    }
+    // Bullets and ordered-list numbers.
+    for (const AttributeRun& run : runs) {
+        const auto* bullet = valueOf<bool>(run.attributes, AttributeKey::BulletListMarker);
+        const auto* number = valueOf<QString>(run.attributes, AttributeKey::OrderedListMarker);
+        if (!(bullet && *bullet) && !number) continue;
+        const auto at = location(run.range.location);
+        if (!at) continue;
+        if (number) {
+            painter.setFont(qFont(baseFont_));
+            painter.setPen(qColor(theme.bodyText, palette));
+            painter.drawText(QPointF(at->x, at->baseline), *number);
+            continue;
+        }
+        const auto* spec = valueOf<FontSpec>(run.attributes, AttributeKey::Font);
+        const FontSpec font = spec ? *spec : baseFont_;
+        const bool selected = std::any_of(selections_.begin(), selections_.end(), [&](Range s) {
+            return s.length > 0 && intersection(s, run.range).length > 0;
+        });
+        const QString source = text_.mid(run.range.location, run.range.length);
+        const auto* glyph = valueOf<QString>(run.attributes, AttributeKey::BulletListGlyph);
+        const QString shown = selected ? source : (glyph ? *glyph : QStringLiteral("\u2022"));
+        const Color colour = selected ? theme.bodyText : theme.listBullet.value_or(theme.bodyText);
+        const double dx = std::max((textWidth(source, font) - textWidth(shown, font)) * 0.5, 0.0);
+        painter.setFont(qFont(font));
+        painter.setPen(qColor(colour, palette));
+        painter.drawText(QPointF(at->x + dx, at->baseline), shown);
+    }
+    // Heading markers in the leading margin.
+    if (config_.headings.markerPlacement == HeadingStyle::MarkerPlacement::LeadingMargin) {
+        for (const AttributeRun& run : runs) {
+            const auto* marker = valueOf<QString>(run.attributes, AttributeKey::HeadingMarginMarker);
+            const auto* font = valueOf<FontSpec>(run.attributes, AttributeKey::HeadingMarginMarkerFont);
+            if (!marker || marker->isEmpty() || !font) continue;
+            if (run.range.location > range.location &&
+                store_.attributesAt(run.range.location - 1).count(AttributeKey::HeadingMarginMarker)) {
+                continue;
+            }
+            const auto at = location(run.range.location);
+            if (!at) continue;
+            const double x = at->x - config_.headings.marginMarkerGap - textWidth(*marker, *font);
+            painter.setFont(qFont(*font));
+            painter.setPen(qColor(theme.headingMarker, palette));
+            painter.drawText(QPointF(x, at->baseline), *marker);
+        }
+    }
+    // Thematic breaks and quote bars, line by line.
+    for (int n = 0; n < p.layout->lineCount(); ++n) {
+        const TextAttributes& a = lineAttributes(n);
+        const auto* isBreak = valueOf<bool>(a, AttributeKey::ThematicBreak);
+        if (isBreak && *isBreak) {
+            const double centreY = lineTop(n) + lineHeight(n) * 0.5;
+            const auto* mark = valueOf<QString>(a, AttributeKey::ThematicBreakMark);
+            if (mark && !mark->isEmpty()) {
+                FontSpec font = baseFont_;
+                if (const auto* scale = valueOf<double>(a, AttributeKey::ThematicBreakMarkScale);
+                    scale && *scale != 1) {
+                    font.pointSize *= *scale;
+                }
+                const QFontMetricsF fm(qFont(font));
+                const QRectF ink = fm.tightBoundingRect(*mark);
+                painter.setFont(qFont(font));
+                painter.setPen(qColor(theme.mutedText, palette));
+                if (ink.height() <= 0) {
+                    painter.drawText(QPointF(x0 + (width - fm.horizontalAdvance(*mark)) * 0.5,
+                                             centreY - fm.height() * 0.5 + fm.ascent()),
+                                     *mark);
+                } else {
+                    painter.drawText(QPointF(x0 + width * 0.5 - ink.center().x(), centreY - ink.center().y()),
+                                     *mark);
+                }
+            } else {
+                painter.fillRect(
+                    QRectF(x0, centreY - 0.5, width, 1),
+                    qColor(theme.strikethroughColor.withAlpha(theme.strikethroughColor.alpha * 0.4),
+                           palette));
+            }
+        }
+        if (const auto* level = valueOf<std::int64_t>(a, AttributeKey::BlockquoteLevel);
+            level && *level > 0) {
+            const QColor bar = qColor(theme.mutedText.withAlpha(theme.mutedText.alpha * 0.5), palette);
+            for (std::int64_t j = 0; j < *level; ++j) {
+                painter.fillRect(QRectF(x0 + double(j) * 18 + 4.5, lineTop(n), 3, lineHeight(n)), bar);
+            }
+        }
+    }
+}
+
+}  // namespace tessaline

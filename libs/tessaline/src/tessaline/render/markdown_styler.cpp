@@ -1,0 +1,118 @@
+#include "tessaline/render/markdown_styler.hpp"
+
+#include "tessaline/block_tree.hpp"
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/render/markdown_ast_styler.hpp"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace tessaline::MarkdownStyler {
+
+std::vector<Range> normalizedScopeRanges(const std::vector<Range>& ranges) {
+    std::vector<Range> out;
+    std::unordered_set<long long> seen;
+    for (Range r : ranges) {
+        if (r.location == kNotFound || r.length <= 0) continue;
+        // Wrapping arithmetic: the key only has to tell ranges apart.
+        const auto key = static_cast<long long>(static_cast<unsigned long long>(r.location) * 1000003ULL +
+                                                static_cast<unsigned long long>(r.length));
+        if (seen.insert(key).second) out.push_back(r);
+    }
+    return out;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> scopeBounds(const std::vector<Range>& ranges) {
+    std::optional<std::pair<qsizetype, qsizetype>> out;
+    for (Range r : ranges) {
+        if (r.location == kNotFound || r.length <= 0) continue;
+        if (!out) {
+            out = {r.location, r.end()};
+        } else {
+            out->first = std::min(out->first, r.location);
+            out->second = std::max(out->second, r.end());
+        }
+    }
+    return out;
+}
+
+std::pair<FontSpec, ParagraphStyle> baseFontAndParagraphStyle(
+    const QString& fontName, double size, const MarkdownEditorConfiguration& configuration) {
+    const FontSpec font = resolvedFontSpec(fontName, size);
+    const FontMetricsSpec m = fontMetrics(font);
+    const double lineHeight = m.ascent + m.descent + m.leading;
+    ParagraphStyle style;
+    style.minimumLineHeight = std::ceil(lineHeight) + configuration.paragraph.lineHeightExtraSpacing;
+    style.paragraphSpacing = std::ceil(lineHeight * configuration.paragraph.spacingFactor);
+    style.tabStopCount = 24;
+    style.tabStopInterval = configuration.lists.indentPerLevel;
+    return {font, style};
+}
+
+TextAttributes baseAttributes(const FontSpec& font, const ParagraphStyle& paragraphStyle,
+                              const MarkdownEditorTheme& theme) {
+    return {{AttributeKey::Font, font},
+            {AttributeKey::ForegroundColor, theme.bodyText},
+            {AttributeKey::Paragraph, paragraphStyle}};
+}
+
+namespace {
+
+MarkdownASTStyler::Ctx makeContext(const StyleRequest& request, const std::vector<Range>& scopes) {
+    const MarkdownEditorConfiguration& config = *request.configuration;
+    MarkdownASTStyler::Ctx ctx;
+    ctx.ns = *request.text;
+    ctx.baseFont = resolvedFontSpec(request.fontName, request.fontSize);
+    ctx.fontName = ctx.baseFont.family;
+    ctx.baseLineHeight = fontMetrics(ctx.baseFont).lineHeight;
+    ctx.baseParagraphSpacing = std::ceil(config.paragraph.spacingFactor * ctx.baseLineHeight);
+    const auto& highlighter = config.services.syntaxHighlighter ? config.services.syntaxHighlighter
+                                                                : std::make_shared<const SyntaxHighlighter>();
+    ctx.codeFont = highlighter->codeFont(std::round(request.fontSize * config.codeBlock.fontSizeScale));
+    ctx.codeBackground = highlighter->backgroundColor();
+    ParagraphStyle code;
+    code.wrapsByCharacter = true;
+    code.paragraphSpacingBefore = code.paragraphSpacing = config.codeBlock.paragraphSpacing;
+    code.firstLineHeadIndent = code.headIndent = config.codeBlock.horizontalIndent;
+    code.tailIndent = -config.codeBlock.horizontalIndent;
+    code.minimumLineHeight = code.maximumLineHeight = fontMetrics(ctx.codeFont).lineHeight;
+    ctx.codeParagraphStyle = code;
+    ctx.inlineMarkerFont = resolvedFontSpec(request.fontName, config.markers.hiddenMarkerFontSize);
+    ctx.caret = request.caret;
+    ctx.selection = request.selection;
+    ctx.config = &config;
+    ctx.extensionsByID = extensionsByID(config.extensions);
+    ctx.wikiLinkID = request.wikiLinkID;
+    ctx.scopedRanges = scopes;
+    return ctx;
+}
+
+}  // namespace
+
+std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
+    const std::vector<Range> scopes = normalizedScopeRanges(request.scopes);
+    if (scopes.empty() || !request.text || !request.configuration) return {};
+    const ExtensionRegistry registry(request.configuration->extensions, request.configuration->directives);
+    MarkdownASTStyler::Ctx ctx = makeContext(request, scopes);
+    std::optional<std::vector<Block>> blocks;
+    if (request.blocks) blocks = *request.blocks;
+    const std::vector<BlockNode> tree = BlockNode::parseDocument(*request.text, blocks, scopes, registry);
+    ctx.orderedDisplayNumbers = MarkdownASTStyler::orderedDisplayNumbers(tree, *request.text);
+    std::vector<AttributeRun> runs;
+    MarkdownASTStyler::stylePass(tree, ctx, runs);
+    return runs;
+}
+
+TextAttributes applyStyles(const StyleRequest& request, AttributeStore& store) {
+    const auto [font, paragraph] =
+        baseFontAndParagraphStyle(request.fontName, request.fontSize, *request.configuration);
+    const TextAttributes base = baseAttributes(font, paragraph, request.configuration->theme);
+    const std::vector<Range> scopes = normalizedScopeRanges(request.scopes);
+    if (scopes.empty()) return base;
+    std::vector<AttributeRun> runs = styleRuns(request);
+    applyRuns(runs, scopes, base, &store, 32);
+    return base;
+}
+
+}  // namespace tessaline::MarkdownStyler

@@ -1,0 +1,42 @@
+// The styling pass: the parse of a note to attribute runs, applied to the attribute store scope by scope.
+#pragma once
+
+#include "tessaline/block_parser.hpp"
+#include "tessaline/markdown_token.hpp"
+#include "tessaline/render/attribute_runs.hpp"
+#include "tessaline/render/editor_configuration.hpp"
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tessaline::MarkdownStyler {
+
+struct StyleRequest {
+    const QString* text = nullptr;
+    std::vector<Range> scopes;
+    QString fontName;
+    double fontSize = 13;
+    qsizetype caret = -1;  // -1 when the view is not editable
+    std::optional<Range> selection;
+    std::function<std::optional<QString>(Range)> wikiLinkID;
+    const std::vector<MarkdownToken>* tokens = nullptr;  // the caller's parse, else the text is tokenized
+    const std::vector<Block>* blocks = nullptr;
+    const MarkdownEditorConfiguration* configuration = nullptr;
+};
+
+// The input ranges in order, without not-found, empty and repeated ones.
+std::vector<Range> normalizedScopeRanges(const std::vector<Range>& ranges);
+// The smallest location and the largest end of the usable ranges.
+std::optional<std::pair<qsizetype, qsizetype>> scopeBounds(const std::vector<Range>& ranges);
+std::pair<FontSpec, ParagraphStyle> baseFontAndParagraphStyle(
+    const QString& fontName, double size, const MarkdownEditorConfiguration& configuration);
+TextAttributes baseAttributes(const FontSpec& font, const ParagraphStyle& paragraphStyle,
+                              const MarkdownEditorTheme& theme);
+// The runs of one pass in application order (AST runs; the drawn-object passes are appended after them).
+std::vector<AttributeRun> styleRuns(const StyleRequest& request);
+// Restyles the store inside the request's scopes; returns the typing attributes.
+TextAttributes applyStyles(const StyleRequest& request, AttributeStore& store);
+
+}  // namespace tessaline::MarkdownStyler

@@ -1,0 +1,156 @@
+#include "gui_app.hpp"
+
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/render/markdown_painter.hpp"
+#include "tessaline/render/markdown_render_view.hpp"
+#include "tessaline/render/markdown_styler.hpp"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace tessaline {
+namespace {
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+
+QPalette lightPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0, 90, 255));
+    p.setColor(QPalette::Link, QColor(0, 0, 238));
+    return p;
+}
+
+// A note styled, laid out and drawn onto white, with the text column at `inset` from the left.
+struct Drawn {
+    QString text;
+    MarkdownEditorConfiguration config;
+    AttributeStore store;
+    std::unique_ptr<MarkdownLayout> layout;
+    QImage image;
+
+    Drawn(QString t, qsizetype caret, std::vector<Range> selections = {}, MarkdownEditorConfiguration c = {},
+          double inset = 0)
+        : text(std::move(t)), config(std::move(c)), store(text.size()) {
+        MarkdownStyler::StyleRequest request;
+        request.text = &text;
+        request.caret = caret;
+        request.configuration = &config;
+        request.scopes = {{0, text.size()}};
+        const TextAttributes base = MarkdownStyler::applyStyles(request, store);
+        layout = std::make_unique<MarkdownLayout>(&text, &store);
+        layout->setPalette(lightPalette());
+        layout->setCodeBandColor(config.services.syntaxHighlighter->backgroundColor());
+        layout->setWidth(300);
+        layout->relayout();
+        image = QImage(int(300 + inset), 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        MarkdownPainter painterPass(*layout, store, text, config,
+                                    std::get<FontSpec>(base.at(AttributeKey::Font)));
+        painterPass.setSelections(std::move(selections));
+        painterPass.paint(painter, {inset, 0}, QRectF(0, 0, 300, 200));
+    }
+    QRgb at(double x, double y) const { return image.pixel(int(x), int(y)); }
+    bool inkIn(QRectF r) const {
+        for (int y = int(r.top()); y < int(r.bottom()); ++y) {
+            for (int x = int(r.left()); x < int(r.right()); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST(MarkdownDrawDecorations, QuoteBarsStand18PointsApart) {
+    const Drawn d(QStringLiteral("> > > deep\n"), -1);
+    const double y = d.layout->paragraphs()[0].top + d.layout->paragraphs()[0].height * 0.5;
+    for (double bar : {4.5, 22.5, 40.5}) {
+        EXPECT_NE(d.at(bar + 1.5, y), qRgb(255, 255, 255)) << "bar at " << bar;
+        EXPECT_EQ(d.at(bar - 1.5, y), qRgb(255, 255, 255)) << "left of " << bar;
+        EXPECT_EQ(d.at(bar + 4.5, y), qRgb(255, 255, 255)) << "right of " << bar;
+    }
+    EXPECT_EQ(d.at(59.5, y), qRgb(255, 255, 255)) << "no fourth bar";
+}
+
+TEST(MarkdownDrawDecorations, CodeBandLetsTheSelectionShowThrough) {
+    const QString text = QStringLiteral("```\ncode line\n```\n");
+    const Drawn plain(text, -1);
+    const Drawn selected(text, -1, {{4, 4}});
+    const auto& line = plain.layout->paragraphs()[1];
+    const double y = line.top + 1;
+    const QRgb band = plain.at(290, y);
+    EXPECT_NE(band, qRgb(255, 255, 255));
+    const auto rects = plain.layout->runRects({4, 4});
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(selected.at(290, y), band) << "outside the selection the band stays";
+    EXPECT_NE(selected.at(rects[0].center().x(), y), band) << "the band has a hole over the selection";
+    EXPECT_EQ(plain.at(rects[0].center().x(), y), band);
+}
+
+TEST(MarkdownDrawDecorations, TaskBoxesBulletsAndMarginMarkers) {
+    const Drawn open(QStringLiteral("- [ ] task\n"), -1);
+    const Drawn done(QStringLiteral("- [x] task\n"), -1);
+    const auto box = open.layout->characterLocation(2);
+    ASSERT_TRUE(box);
+    const QRectF area(0, 0, box->x + 1, open.layout->paragraphs()[0].height);
+    EXPECT_TRUE(open.inkIn(area));
+    // The checked box is filled: its centre is ink, the open box's centre is not.
+    const double side = MarkdownASTStyler::taskCheckboxSide(resolvedFontSpec(QString(), 13));
+    const QPointF centre(std::round(box->x - side - 2) + side * 0.5, box->baseline - side * 0.3);
+    EXPECT_EQ(open.at(centre.x(), centre.y()), qRgb(255, 255, 255));
+    EXPECT_NE(done.at(centre.x() - side * 0.3, centre.y()), qRgb(255, 255, 255));
+
+    const Drawn bullet(QStringLiteral("- item\n"), -1);
+    const auto marker = bullet.layout->characterLocation(0);
+    EXPECT_TRUE(bullet.inkIn(QRectF(marker->x, 0, 8, bullet.layout->paragraphs()[0].height)));
+
+    MarkdownEditorConfiguration margin;
+    margin.headings.markerPlacement = HeadingStyle::MarkerPlacement::LeadingMargin;
+    margin.textInsets.horizontal = 40;
+    const Drawn heading(QStringLiteral("# Title\n"), 3, {}, margin, 40);
+    const Drawn inlineHeading(QStringLiteral("# Title\n"), -1, {}, {}, 40);
+    const QRectF gutter(0, 0, 36, heading.layout->paragraphs()[0].height);
+    EXPECT_TRUE(heading.inkIn(gutter)) << "the marker stands in the margin";
+    EXPECT_FALSE(inlineHeading.inkIn(gutter));
+}
+
+}  // namespace
+}  // namespace tessaline
+
+namespace tessaline {
+namespace {
+
+TEST(MarkdownDrawView, CaretMovesRestyleLikeAFullPass) {
+    const QString note = QStringLiteral(
+        "# Heading *one*\n\nPara with **bold** and `code` and [link](x.io).\n\n- item\n- [ ] task\n\n"
+        "> quote\n\n---\n\n```\ncode\n```\n\n1. a\n1. b\n");
+    MarkdownRenderView moving;
+    moving.resize(500, 400);
+    moving.setMarkdown(note);
+    for (qsizetype caret : {qsizetype{3}, qsizetype{30}, qsizetype{66}, qsizetype{75}, qsizetype{85},
+                            qsizetype{92}, qsizetype{0}}) {
+        moving.setCaret(caret);
+        MarkdownRenderView fresh;
+        fresh.resize(500, 400);
+        fresh.setCaret(caret);
+        fresh.setMarkdown(note);
+        for (qsizetype i = 0; i < note.size(); ++i) {
+            ASSERT_EQ(moving.attributes().attributesAt(i), fresh.attributes().attributesAt(i))
+                << "caret " << caret << " unit " << i;
+        }
+        EXPECT_DOUBLE_EQ(moving.textLayout().height(), fresh.textLayout().height()) << caret;
+    }
+    const QImage picture = moving.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace
+}  // namespace tessaline

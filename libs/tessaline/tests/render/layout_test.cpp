@@ -1,0 +1,185 @@
+#include "gui_app.hpp"
+
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/render/markdown_styler.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tessaline {
+namespace {
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+
+const FontSpec kBody = resolvedFontSpec(QString(), 13);
+const FontSpec kMarker = resolvedFontSpec(QString(), 0.1);
+
+struct Doc {
+    QString text;
+    AttributeStore store;
+    MarkdownLayout layout{&text, &store};
+    explicit Doc(QString t) : text(std::move(t)), store(text.size()) {
+        store.setAttributes({0, text.size()}, {{AttributeKey::Font, kBody}});
+    }
+};
+
+TEST(MarkdownLayoutGeometry, HiddenRunsTakeNoWidth) {
+    Doc hidden(QStringLiteral("**bold** x"));
+    for (Range marker : {Range{0, 2}, Range{6, 2}}) {
+        hidden.store.addAttributes({{AttributeKey::Font, kMarker}, {AttributeKey::Kern, -kMarker.pointSize}},
+                                   marker);
+    }
+    hidden.layout.relayout();
+    Doc plain(QStringLiteral("bold x"));
+    plain.layout.relayout();
+    EXPECT_NEAR(hidden.layout.characterLocation(2)->x, 0, 0.5);
+    EXPECT_NEAR(hidden.layout.characterLocation(6)->x, plain.layout.characterLocation(4)->x, 0.5);
+    EXPECT_NEAR(hidden.layout.characterLocation(9)->x, plain.layout.characterLocation(5)->x, 0.5);
+}
+
+TEST(MarkdownLayoutGeometry, LineHeightsSpacingAndCollapsedParagraphs) {
+    Doc doc(QStringLiteral("one\ntwo\nthree\n"));
+    ParagraphStyle tall;
+    tall.minimumLineHeight = tall.maximumLineHeight = 40;
+    tall.paragraphSpacing = 5;
+    ParagraphStyle collapsed;
+    collapsed.maximumLineHeight = 1;
+    ParagraphStyle spaced;
+    spaced.paragraphSpacingBefore = 7;
+    doc.store.addAttribute(AttributeKey::Paragraph, tall, {0, 4});
+    doc.store.addAttribute(AttributeKey::Paragraph, collapsed, {4, 4});
+    doc.store.addAttribute(AttributeKey::Paragraph, spaced, {8, 6});
+    doc.layout.relayout();
+    const auto& ps = doc.layout.paragraphs();
+    ASSERT_EQ(ps.size(), 4u);  // the empty paragraph after the last break holds the caret
+    EXPECT_DOUBLE_EQ(ps[0].height, 40);
+    EXPECT_DOUBLE_EQ(ps[1].height, 1);
+    EXPECT_DOUBLE_EQ(ps[1].top, 45);
+    EXPECT_DOUBLE_EQ(ps[2].top, 53);
+    EXPECT_EQ(ps[3].range, (Range{14, 0}));
+    EXPECT_DOUBLE_EQ(doc.layout.caretRect(0).height(), 40);
+}
+
+TEST(MarkdownLayoutGeometry, CaretRectsAndHitTestsAgree) {
+    Doc doc(
+        QStringLiteral("A long first paragraph that wraps over several lines in a narrow column.\r\n"
+                       "Zwei e\u0301 Zeilen\u2028mit Umbruch.\n\nEnd"));
+    doc.layout.setWidth(120);
+    doc.layout.relayout();
+    ASSERT_GT(doc.layout.paragraphs()[0].layout->lineCount(), 2);
+    EXPECT_EQ(doc.layout.paragraphs()[0].terminator, 2);
+    for (qsizetype pos = 0; pos <= doc.text.size(); ++pos) {
+        const QRectF caret = doc.layout.caretRect(pos);
+        const qsizetype hit = doc.layout.hitTest({caret.x() + 0.01, caret.center().y()});
+        const auto& p = doc.layout.paragraphs()[doc.layout.paragraphAt(pos)];
+        if (pos > p.range.end()) continue;  // inside a CRLF: no caret stop
+        // Inside "e" + combining accent is no caret stop: the hit lands on a boundary of the cluster.
+        if (pos < doc.text.size() && doc.text[pos].category() == QChar::Mark_NonSpacing) {
+            EXPECT_TRUE(hit == pos - 1 || hit == pos + 1) << hit;
+            continue;
+        }
+        EXPECT_EQ(hit, pos) << "position " << pos << " caret " << caret.x() << "," << caret.y() << " h "
+                            << caret.height();
+    }
+}
+
+TEST(MarkdownLayoutGeometry, EditsRelayOnlyTheirParagraphsAndMatchAFullLayout) {
+    Doc doc(QStringLiteral("alpha\nbeta\ngamma\ndelta\n"));
+    doc.layout.setWidth(300);
+    doc.layout.relayout();
+    const QTextLayout* untouched = doc.layout.paragraphs()[3].layout.get();
+    struct Edit {
+        qsizetype start, oldLength;
+        QString insert;
+    };
+    for (const Edit& e : {Edit{7, 0, QStringLiteral("X")}, Edit{5, 1, QString()},
+                          Edit{2, 0, QStringLiteral("\n\n")}, Edit{0, 3, QStringLiteral("a\r\nb")}}) {
+        doc.text.replace(e.start, e.oldLength, e.insert);
+        doc.store.reset(doc.text.size());
+        doc.store.setAttributes({0, doc.text.size()}, {{AttributeKey::Font, kBody}});
+        doc.layout.textEdited(e.start, e.oldLength, e.insert.size());
+        Doc fresh(doc.text);
+        fresh.layout.setWidth(300);
+        fresh.layout.relayout();
+        ASSERT_EQ(doc.layout.paragraphs().size(), fresh.layout.paragraphs().size());
+        for (std::size_t i = 0; i < fresh.layout.paragraphs().size(); ++i) {
+            EXPECT_EQ(doc.layout.paragraphs()[i].range, fresh.layout.paragraphs()[i].range) << i;
+            EXPECT_DOUBLE_EQ(doc.layout.paragraphs()[i].top, fresh.layout.paragraphs()[i].top) << i;
+        }
+    }
+    EXPECT_EQ(doc.layout.paragraphs()[doc.layout.paragraphs().size() - 2].layout.get(), untouched)
+        << "a paragraph the edits never met keeps its layout";
+}
+
+TEST(MarkdownLayoutGeometry, RunRectsSpanEveryLineTheRunTouches) {
+    Doc doc(QStringLiteral("word word word word word word word word"));
+    doc.layout.setWidth(90);
+    doc.layout.relayout();
+    const auto rects = doc.layout.runRects({0, doc.text.size()});
+    ASSERT_EQ(int(rects.size()), doc.layout.paragraphs()[0].layout->lineCount());
+    for (std::size_t i = 1; i < rects.size(); ++i) EXPECT_DOUBLE_EQ(rects[i].top(), rects[i - 1].bottom());
+    EXPECT_TRUE(doc.layout.runRects({3, 0}).empty());
+}
+
+}  // namespace
+}  // namespace tessaline
+
+#include "tessaline/render/rendered_block_runs.hpp"
+
+namespace tessaline {
+namespace {
+
+TEST(MarkdownLayoutRenderedBlocks, AnchorTakesThePictureWidthAndOtherParagraphsCollapse) {
+    const QString text = QStringLiteral("$$\n  x+y\n$$\nafter");
+    MarkdownToken token;
+    token.range = {0, 11};
+    token.contentRange = {3, 5};
+    token.markerRanges = Markers{{0, 2}, {9, 2}};
+    auto picture = std::make_shared<PictureData>();
+    picture->width = 120;
+    picture->height = 30;
+    MarkdownStyler::RenderedBlock block;
+    block.token = &token;
+    block.content = text.mid(3, 5);
+    block.picture = picture;
+    block.paragraphRange = {0, 12};
+    block.bounds = {0, 0, 120, 30};
+    block.advance = 120;
+    block.lineHeight = 30;
+    block.paragraphSpacing = 4;
+    block.markerTexts = {QStringLiteral("$$")};
+    std::vector<AttributeRun> runs;
+    MarkdownStyler::appendRenderedBlockRuns(block, {&text, kBody, kMarker}, runs);
+
+    // Paragraph runs: "$$\n" collapsed, "  x+y\n" the picture's, "$$\n" collapsed.
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0].range, (Range{0, 3}));
+    EXPECT_DOUBLE_EQ(
+        std::get<ParagraphStyle>(runs[0].attributes.at(AttributeKey::Paragraph)).maximumLineHeight, 1);
+    EXPECT_EQ(runs[1].range, (Range{3, 6}));
+    const auto adjusted = std::get<ParagraphStyle>(runs[1].attributes.at(AttributeKey::Paragraph));
+    EXPECT_DOUBLE_EQ(adjusted.minimumLineHeight, 30);
+    EXPECT_DOUBLE_EQ(adjusted.paragraphSpacing, 4);
+    EXPECT_EQ(runs[2].range, (Range{9, 3}));
+    const auto anchor = std::find_if(runs.begin(), runs.end(), [](const AttributeRun& r) {
+        return r.attributes.count(AttributeKey::LatexRenderedImage) > 0;
+    });
+    ASSERT_NE(anchor, runs.end());
+    EXPECT_EQ(anchor->range, (Range{5, 1})) << "the first content character that is not white space";
+
+    Doc doc(text);
+    MarkdownStyler::applyRuns(runs, {{0, text.size()}}, {{AttributeKey::Font, kBody}}, &doc.store);
+    doc.layout.relayout();
+    const auto& ps = doc.layout.paragraphs();
+    ASSERT_EQ(ps.size(), 4u);
+    EXPECT_DOUBLE_EQ(ps[0].height, 1) << ps[0].range.location << "," << ps[0].range.length;
+    EXPECT_DOUBLE_EQ(ps[1].height, 30);
+    EXPECT_DOUBLE_EQ(ps[2].height, 1);
+    EXPECT_NEAR(doc.layout.characterLocation(5)->x, 0, 0.5) << "the leading blanks are hidden";
+    EXPECT_NEAR(doc.layout.characterLocation(6)->x, 120, 0.5) << "the anchor advances by the picture";
+    EXPECT_NEAR(doc.layout.characterLocation(8)->x, 120, 0.5) << "the rest of the source takes no width";
+    EXPECT_EQ(MarkdownStyler::leadingWhitespaceLength(u"\n \t\xd83dx"), 3);
+}
+
+}  // namespace
+}  // namespace tessaline
