@@ -22,4 +22,8 @@ struct UpdaterClient {
     static UpdaterClient live(UpdateDriver& driver, UpdaterEventStream events);
     // Every operation reports itself; `events` then answers a stream that has ended.
     static UpdaterClient test();
+
+    // The dependency key's values.
+    static UpdaterClient liveValue() { return live(); }
+    static UpdaterClient testValue() { return test(); }
 };

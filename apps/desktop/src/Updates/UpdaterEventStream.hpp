@@ -4,11 +4,14 @@
 
 #include "UpdaterEvent.hpp"
 
+#include "feature/async_stream.hpp"
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class UpdaterEventStream {
   public:
@@ -25,17 +28,39 @@ class UpdaterEventStream {
         {
             std::lock_guard lock(state_->mutex);
             if (state_->finished) return;
+            // A listening effect takes the event; one that has ended leaves it to the next consumer.
+            if (state_->listener && state_->listener->yield(event)) return;
+            state_->listener.reset();
             state_->events.push_back(std::move(event));
         }
         state_->ready.notify_one();
     }
 
     void finish() {
+        std::optional<feature::AsyncStream<UpdaterEvent>::Continuation> listener;
         {
             std::lock_guard lock(state_->mutex);
             state_->finished = true;
+            listener = std::exchange(state_->listener, std::nullopt);
         }
         state_->ready.notify_all();
+        if (listener) listener->finish();
+    }
+
+    // The channel for an effect to await: the events waiting first, then each one as it is yielded, until the
+    // channel is finished. Once the effect's stream ends (cancelled or dropped), later events wait here
+    // again. Only one listener at a time: a new one replaces the last.
+    feature::AsyncStream<UpdaterEvent> listen() {
+        auto [stream, continuation] = feature::AsyncStream<UpdaterEvent>::make();
+        bool finished = false;
+        {
+            std::lock_guard lock(state_->mutex);
+            while (auto event = takeLocked()) continuation.yield(std::move(*event));
+            finished = state_->finished;
+            if (!finished) state_->listener = continuation;
+        }
+        if (finished) continuation.finish();
+        return std::move(stream);
     }
 
     // The next event, waiting for one; none once the stream is finished and drained.
@@ -62,6 +87,7 @@ class UpdaterEventStream {
         std::condition_variable ready;
         std::deque<UpdaterEvent> events;
         bool finished = false;
+        std::optional<feature::AsyncStream<UpdaterEvent>::Continuation> listener;
     };
 
     std::optional<UpdaterEvent> takeLocked() {
