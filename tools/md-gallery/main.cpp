@@ -1,7 +1,10 @@
 // tessaline-gallery --out DIR: saves the live preview of each fixture note as
 // DIR/<note>.<caret>.<light|dark>.png, offscreen, in the application's editor configuration; <caret> is
 // "inside" (on the note's construct) or "outside" (no caret).
+#include "tessaline/markdown_token.hpp"
+#include "tessaline/render/code_block_button.hpp"
 #include "tessaline/render/markdown_render_view.hpp"
+#include "tessaline/view/markdown_text_view.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,6 +53,66 @@ QPalette appearance(bool dark) {
     return p;
 }
 
+// The editor itself in its main states: DIR/editor-<state>.<light|dark>.png.
+int saveEditorPictures(const QString& out) {
+    struct State {
+        const char* name;
+        QString text;
+        Range selection;
+        QString find;
+    };
+    const QString meeting = QStringLiteral(
+        "## Decisions\n\nShip the beta on Monday; the beta notes go out first.\n\n```sh\nmake beta\n"
+        "./deploy --channel beta\n```\n\nThen tell the beta testers.\n");
+    const std::vector<State> states{
+        {"heading-caret", meeting, {5, 0}, {}},
+        {"tasks",
+         QStringLiteral("## Action items\n\n- [ ] Send the recap\n- [x] Book the room\n- [ ] Call Bo\n"),
+         {0, 0},
+         {}},
+        {"selection-across-code",
+         meeting,
+         {meeting.indexOf(u';'), meeting.indexOf(QLatin1String("Then")) - meeting.indexOf(u';') + 4},
+         {}},
+        {"placeholder", QString(), {0, 0}, {}},
+        {"find-matches", meeting, {0, 0}, QStringLiteral("beta")},
+    };
+    int saved = 0;
+    for (const State& s : states) {
+        for (bool dark : {false, true}) {
+            MarkdownTextView view;
+            view.setPalette(appearance(dark));
+            EditorConfiguration configuration;
+            configuration.markdown = appConfiguration();
+            view.setConfiguration(configuration);
+            view.setBaseFont(QString(), 14);
+            view.setFitsContent(true);
+            view.setPlaceholder(QStringLiteral("Write your notes here"));
+            view.setMarkdown(s.text, s.selection);
+            view.show();
+            view.resize(560, 200);
+            view.activateWindow();
+            view.setFocus();
+            QCoreApplication::processEvents();
+            view.resize(560, std::max(view.heightForWidth(560), 120));
+            if (!s.find.isEmpty()) {
+                const auto matches = NativeTextViewCoordinator::findMatches(s.find, view.displayText());
+                view.coordinator().showFindMatches(matches, 0);
+            }
+            QCoreApplication::processEvents();
+            const QString file = QStringLiteral("%1/editor-%2.%3.png")
+                                     .arg(out, QString::fromLatin1(s.name),
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            if (!view.grab().toImage().save(file)) {
+                std::fprintf(stderr, "tessaline-gallery: cannot write %s\n", qPrintable(file));
+                return -1;
+            }
+            ++saved;
+        }
+    }
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +149,15 @@ int main(int argc, char** argv) {
              "| Owner | Task | Due | Status | Notes |\n|---|---|---|---|---|\n| Ana | Recap | Mon | open | "
              "a rather long note that makes the table wide |\n| Bo | Room | Tue | done | — |\n"),
          3},
+        {"wide-table",
+         QStringLiteral(
+             "Quarterly plan:\n\n| Team | Owner | January | February | March | April | Budget | Risk |\n"
+             "|---|---|---|---|---|---|--:|:-:|\n"
+             "| Platform | Ana Lindqvist | discovery | prototype | pilot | general release | 120 000 | low "
+             "|\n"
+             "| Mobile | Bo Chen | hiring | onboarding | `beta` | **launch** | 80 000 | medium |\n\n"
+             "The table scrolls sideways.\n"),
+         20},
     };
     int saved = 0;
     for (const Fixture& f : fixtures) {
@@ -97,7 +169,29 @@ int main(int argc, char** argv) {
                 view.setFont(QString(), 14);
                 view.setMarkdown(f.text);
                 view.setCaret(inside ? f.caretInside : -1);
+                view.setAttribute(Qt::WA_DontShowOnScreen);
+                view.show();            // resizes take effect at once
+                view.resize(560, 200);  // styled for its width first: tables fit the column
+                QCoreApplication::sendPostedEvents();
                 view.resize(560, view.heightForWidth(560));
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();  // the deferred wide-table pass
+                // Code blocks the caret is not in carry the host's copy button.
+                const auto tokens = MarkdownToken::tokens(f.text, ExtensionRegistry::empty());
+                for (std::size_t t = 0; t < tokens.size(); ++t) {
+                    const MarkdownToken& token = tokens[t];
+                    if (token.kind.tag != MarkdownTokenKind::Tag::CodeBlock ||
+                        (inside && token.range.contains(f.caretInside)))
+                        continue;
+                    QRectF block;
+                    for (const QRectF& r : view.textLayout().runRects(token.range)) block = block.united(r);
+                    const double left = appConfiguration().textInsets.horizontal;
+                    const QRectF rect(left, block.top() + appConfiguration().textInsets.vertical,
+                                      view.textLayout().width(), block.height());
+                    auto* button = new CodeBlockButton(
+                        {int(t), rect, token.codeBlockLanguage(f.text), QString()}, 8, 12, [] {}, {}, &view);
+                    button->show();
+                }
                 const QString file = QStringLiteral("%1/%2.%3.%4.png")
                                          .arg(out, QString::fromLatin1(f.name),
                                               inside ? QStringLiteral("inside") : QStringLiteral("outside"),
@@ -110,6 +204,9 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const int editorPictures = saveEditorPictures(out);
+    if (editorPictures < 0) return 1;
+    saved += editorPictures;
     std::printf("saved %d pictures in %s\n", saved, qPrintable(out));
     return 0;
 }

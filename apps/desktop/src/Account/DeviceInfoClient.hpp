@@ -17,6 +17,10 @@ struct DeviceInfoClient {
     // Reports "DeviceInfoClient.current" and answers a record of empty texts.
     static DeviceInfoClient test();
 
+    // The dependency key's values.
+    static DeviceInfoClient liveValue() { return live(); }
+    static DeviceInfoClient testValue() { return test(); }
+
     // The pieces of the record, each with its fallback.
     static QString deviceName(const QString& hostName);  // "Computer" when the host has no name
     static QString readModel(const QString& path);       // up to the first zero byte; empty when unreadable

@@ -21,4 +21,8 @@ struct LanguageClient {
     static LanguageClient live(SettingsStore& settings);
     // `current` answers none without a report; `set` reports "LanguageClient.set".
     static LanguageClient test();
+
+    // The dependency key's values.
+    static LanguageClient liveValue() { return live(); }
+    static LanguageClient testValue() { return test(); }
 };

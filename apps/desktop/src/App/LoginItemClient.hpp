@@ -33,6 +33,10 @@ struct LoginItemClient {
     // Every operation reports itself; isEnabled answers false, wasOffered true.
     static LoginItemClient test();
 
+    // The dependency key's values.
+    static LoginItemClient liveValue() { return live(); }
+    static LoginItemClient testValue() { return test(); }
+
     // Whether the live clients use the desktop (false under a test runner); computed once.
     static bool usesDesktop();
 };

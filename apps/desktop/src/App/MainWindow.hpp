@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QUrl>
 
 class QAction;
 
@@ -22,7 +23,12 @@ class MainWindow : public QMainWindow {
     // The root view; later areas fill it.
     void setRootView(QWidget* view);
 
+  public slots:
+    // A link the system opened in the application.
+    void openUrl(const QUrl& url) { emit urlOpened(url); }
+
   signals:
+    void urlOpened(const QUrl& url);
     void checkForUpdatesTriggered();
     void newNoteTriggered();
 

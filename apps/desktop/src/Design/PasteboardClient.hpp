@@ -14,4 +14,8 @@ struct PasteboardClient {
     static PasteboardClient live();
     // Reports "PasteboardClient.copy".
     static PasteboardClient test();
+
+    // The dependency key's values.
+    static PasteboardClient liveValue() { return live(); }
+    static PasteboardClient testValue() { return test(); }
 };

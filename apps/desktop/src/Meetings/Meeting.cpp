@@ -1,6 +1,7 @@
 #include "Meetings/Meeting.hpp"
 
 #include "Meetings/Identifiers.hpp"
+#include "Meetings/TranscriptItem.hpp"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -184,6 +185,12 @@ std::string eyebrowText(feature::Date start, std::optional<double> duration, fea
         text += " · " + durationText(minutes, locale.identifier);
     }
     return text;
+}
+
+std::string resumedLabel(feature::Date at, const feature::Locale& locale, const feature::Calendar& calendar) {
+    return Texts::localized("Resumed · ") + DateFormats::shared().format(DateText::shortTime,
+                                                                         locale.identifier,
+                                                                         calendar.timeZone(), at.seconds);
 }
 
 std::string shortDateText(feature::Date date, const feature::Calendar& calendar,

@@ -76,6 +76,10 @@ struct TranscriptItem {
 
     // The entry's id in upper case, or "resumed." and the marker's offset ("resumed.60.0").
     std::string id() const;
+    // The rows of a transcript list (TranscriptItem.cpp): each line in stored order, each marker before the
+    // first line at or after its offset; markers past the last line wait for a later one.
+    static std::vector<TranscriptItem> merged(const std::vector<TranscriptEntry>& lines,
+                                              const std::vector<ResumptionMarker>& resumptions);
 
     friend bool operator==(const TranscriptItem&, const TranscriptItem&) = default;
 };

@@ -13,4 +13,8 @@ struct LegacyNotices {
     static LegacyNotices live();
     // Reports "LegacyNotices.clear".
     static LegacyNotices test();
+
+    // The dependency key's values.
+    static LegacyNotices liveValue() { return live(); }
+    static LegacyNotices testValue() { return test(); }
 };

@@ -9,6 +9,7 @@
 #include <feature/issues.hpp>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -41,6 +42,11 @@ struct Live {
     std::uint64_t pendingGeneration = 0;
     std::uint64_t sessionGeneration = 0;
     std::optional<Clock::time_point> lastFailedOpen;
+
+    // How many pages watch each meeting: the core is told at the first watch and the last unwatch, so two
+    // pages of one meeting, or a close and reopen that overlap, never leave it unwatched.
+    std::mutex watchMutex;
+    std::map<QUuid, int> watchers;
 
     // Orders the core's setSession calls: an older session never replaces a newer one.
     std::mutex sessionMutex;
@@ -328,11 +334,22 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
         return l->liveStatuses->subscribe();
     };
     c.watch = [l](QUuid meeting) {
+        {
+            std::lock_guard lock(l->watchMutex);
+            if (++l->watchers[meeting] > 1) return;
+        }
         const std::string id = Identifiers::upper(meeting);
         syncLog().debug("watching meeting {}", Log::pub(id));
         if (auto sync = l->open()) sync->watchMeeting(id);
     };
     c.unwatch = [l](QUuid meeting) {
+        {
+            std::lock_guard lock(l->watchMutex);
+            auto it = l->watchers.find(meeting);
+            if (it == l->watchers.end()) return;  // never watched: nothing to undo
+            if (--it->second > 0) return;
+            l->watchers.erase(it);
+        }
         const std::string id = Identifiers::upper(meeting);
         syncLog().debug("unwatching meeting {}", Log::pub(id));
         if (auto sync = l->open()) sync->unwatchMeeting(id);

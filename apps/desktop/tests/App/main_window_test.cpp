@@ -1,4 +1,5 @@
-// The main window as the desktop shows it: its name, its least size and its two menu commands.
+// The main window as the desktop shows it: its name, its least size, its two menu commands and activation.
+#include "App/AppActivationClient.hpp"
 #include "MainWindow.hpp"
 
 #include <QAction>
@@ -54,3 +55,28 @@ TEST(MainWindowTest, CommandsReachTheirSignalsAndControlNTriggersNewNote) {
 
 }  // namespace
 }  // namespace pelmoset
+
+// Activation brings the main window back from the taskbar without undoing its maximised state, and leaves
+// other windows alone.
+TEST(MainWindowTest, ActivationRestoresTheMainWindowOnly) {
+    pelmoset::MainWindow window;
+    window.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    QWidget other;
+    other.setObjectName("other");
+    other.setWindowState(Qt::WindowMinimized);
+
+    AppActivationClient::liveValue().activate();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(other.isMinimized());
+    EXPECT_FALSE(other.isVisible());
+
+    // Already in front: a second call changes nothing.
+    AppActivationClient::liveValue().activate();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMaximized());
+}

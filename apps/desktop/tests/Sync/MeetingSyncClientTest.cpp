@@ -412,3 +412,24 @@ TEST(MeetingSyncClient, ConcurrentFirstOperationsOpenOnce) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(h.made->load(), 1);
 }
+
+// Two pages of one meeting, and a close that lands after the reopen: the core hears the first watch and the
+// last unwatch only; an unwatch of a meeting nobody watches is dropped.
+TEST(MeetingSyncClient, WatchesAreCountedPerMeeting) {
+    Harness h;
+    const QUuid other = QUuid::createUuid();
+    const std::string otherUpper = Identifiers::upper(other);
+    h.client.unwatch(meetingID());
+    h.client.watch(meetingID());
+    h.client.watch(meetingID());
+    h.client.watch(other);
+    h.client.unwatch(meetingID());
+    h.client.unwatch(other);
+    h.client.watch(other);
+    h.client.unwatch(meetingID());
+    h.client.unwatch(meetingID());
+    const std::string watch = std::string("watch ") + kMeetingUpper;
+    const std::string unwatch = std::string("unwatch ") + kMeetingUpper;
+    EXPECT_EQ(h.sync->calls, (std::vector<std::string>{watch, "watch " + otherUpper, "unwatch " + otherUpper,
+                                                       "watch " + otherUpper, unwatch}));
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -109,6 +110,13 @@ struct Session {
 
     bool operator==(const Session&) const = default;
 };
+
+// The session id is a credential: wherever a session prints (test output, diffs), only whether it has one
+// shows.
+inline std::ostream& operator<<(std::ostream& os, const Session& session) {
+    return os << "Session(sessionId: " << (session.session_id.empty() ? "\"\"" : "<redacted>")
+              << ", deviceId: \"" << session.device_id << "\")";
+}
 
 // The account this machine's data belongs to.
 struct LocalAccount {

@@ -14,7 +14,11 @@ namespace client_core::test {
 
 class StoreRows {
   public:
-    void open_rows(const std::string& path) { raw_ = sql::Connection::open(path); }
+    // Waits for the store's own writes rather than failing with "database is locked".
+    void open_rows(const std::string& path) {
+        raw_ = sql::Connection::open(path);
+        raw_->execute_batch("PRAGMA busy_timeout = 5000");
+    }
     void close_rows() { raw_.reset(); }
 
     sql::Connection& raw() { return *raw_; }

@@ -132,7 +132,7 @@ class SyncFixture : public ::testing::Test, public client_core::test::StoreRows 
         shared_->spool = client_core::audio::spool_store(store_);
         shared_->live = std::make_shared<client_core::live::manager::LiveManager>(
             std::make_shared<ClosedTranscriber>(), shared_->spool, shared_->session_slot, nullptr, nullptr,
-            [] {}, [] {}, clock_);
+            [] {}, [releases = live_releases_] { ++*releases; }, clock_);
         auto intake = shared_->intake;
         std::weak_ptr<client_core::live::manager::LiveManager> live = shared_->live;
         shared_->uploader = std::make_shared<client_core::audio::uploader::Uploader>(
@@ -250,6 +250,8 @@ class SyncFixture : public ::testing::Test, public client_core::test::StoreRows 
 
     const api::Session session{"session-1", "device-1"};
     std::atomic<std::int64_t> now_ms{1'700'000'600'000};
+    // Meetings the live manager has let go of since the fixture began.
+    std::shared_ptr<std::atomic<int>> live_releases_ = std::make_shared<std::atomic<int>>(0);
     client_core::logging::Capture log;
 
   private:

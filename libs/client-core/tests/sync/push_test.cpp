@@ -739,9 +739,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                   samples);
                 },
                 true},
-        // Even with every chunk and line uploaded.
+        // Even with every chunk and line uploaded. The meeting still captures, so its live channel stays.
         WaitRow{"LiveManagerHoldsTheMeeting",
                 [](SyncFixture& f) {
+                    f.exec(std::string("UPDATE meetings SET capture_state = 'recording' WHERE id = '") + kM1 +
+                           "'");
                     const std::vector<float> samples(480, 0.0f);
                     f.shared().live->push(kM1, client_core::live::Channel::Mic, 0, samples);
                 },
@@ -901,10 +903,16 @@ TEST_P(SettleEnd, Outcome) {
             EXPECT_EQ(found[0].field("error"), api::debug_text(*row.result));
         }
     }
-    // A forgotten meeting takes live audio again.
+    // A forgotten meeting takes live audio again. The block starts a channel, which may let the stopped
+    // meeting go before we look, so a release counts as taken too.
     const std::vector<float> samples(480, 0.0f);
     shared().live->push(kM1, client_core::live::Channel::Mic, 0, samples);
-    EXPECT_EQ(shared().live->holds(kM1), row.live_forgotten);
+    bool taken = shared().live->holds(kM1);
+    if (!taken) {
+        ASSERT_TRUE(shared().live->wait_threads_ended(std::chrono::seconds(5)));
+        taken = *live_releases_ > 0;
+    }
+    EXPECT_EQ(taken, row.live_forgotten);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace feature {
@@ -98,17 +99,50 @@ requires IsAlternative<Case, Root>::value struct CasePath {
     static const std::string& name() { return caseName<Case>(); }
 };
 
-// The first `T` found in `value`, through variants and `action` members; null when it holds none.
+namespace detail {
+
+// Whether a value of type V can hold a `T`, through variants and `action` members.
+template <class T, class V>
+constexpr bool mayHold() {
+    if constexpr (std::is_same_v<T, V>) {
+        return true;
+    } else if constexpr (isVariant<V>) {
+        return []<class... Ts>(std::type_identity<std::variant<Ts...>>) {
+            return (mayHold<T, Ts>() || ...);
+        }(std::type_identity<V>{});
+    } else if constexpr (WrapsAction<V>) {
+        return mayHold<T, std::remove_cvref_t<decltype(std::declval<const V&>().action)>>();
+    } else {
+        return false;
+    }
+}
+
+}  // namespace detail
+
+// The first `T` found in `value`, through variants and `action` members; null when it holds none. Only the
+// alternatives that can hold a `T` are looked into.
 template <class T, class V>
 const T* find(const V& value) {
     if constexpr (std::is_same_v<T, V>) {
         return &value;
-    } else if constexpr (isVariant<V>) {
-        return std::visit([](const auto& alt) -> const T* { return find<T>(alt); }, value);
-    } else if constexpr (WrapsAction<V>) {
-        return find<T>(value.action);
-    } else {
+    } else if constexpr (!detail::mayHold<T, V>()) {
         return nullptr;
+    } else if constexpr (isVariant<V>) {
+        const T* found = nullptr;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (
+                [&] {
+                    using Alt = std::variant_alternative_t<I, V>;
+                    if constexpr (detail::mayHold<T, Alt>()) {
+                        if (value.index() == I) found = find<T>(*std::get_if<I>(&value));
+                    }
+                }(),
+                ...);
+        }
+        (std::make_index_sequence<std::variant_size_v<V>>{});
+        return found;
+    } else {
+        return find<T>(value.action);
     }
 }
 

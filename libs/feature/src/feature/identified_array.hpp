@@ -118,7 +118,7 @@ class IdentifiedArray {
     void truncate(std::size_t n) {
         if (n >= size()) return;
         auto& s = detach();
-        s.elements.resize(n);
+        s.elements.erase(s.elements.begin() + static_cast<std::ptrdiff_t>(n), s.elements.end());
         s.reindex();
     }
     void removeAll() { data_.reset(); }

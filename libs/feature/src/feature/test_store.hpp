@@ -29,6 +29,9 @@ struct Location {
 
 enum class Exhaustivity { on, off };
 
+// A feature with a large action tree can instantiate its test store once: `extern template class
+// feature::TestStore<F>;` beside its fixtures and `template class feature::TestStore<F>;` in one source file.
+// Only receive<Case> is then compiled where it is used.
 template <Feature F>
 class TestStore {
   public:
@@ -37,50 +40,20 @@ class TestStore {
     using Mutation = std::function<void(State&)>;
 
     // `prepare` adjusts the test dependencies (a test clock, the clients the scenario uses).
-    explicit TestStore(State initial, F feature = {}, std::function<void(DependencyValues&)> prepare = {})
-        : last_(initial) {
-        DependencyValues deps = DependencyValues::test();
-        if (prepare) prepare(deps);
-        store_.emplace(std::move(initial), std::move(feature),
-                       StoreOptions{&executor_, &executor_, std::move(deps)});
-        store_->core().setReduceHook([this](const Action& action, const State& after) {
-            if (sending_) {
-                sending_ = false;
-                sentAfter_ = after;
-            } else {
-                received_.push_back(Received{action, last_, after});
-            }
-            last_ = after;
-        });
-    }
-    ~TestStore() { finish(); }
+    explicit TestStore(State initial, F feature = {}, std::function<void(DependencyValues&)> prepare = {});
+    ~TestStore();
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
 
     Exhaustivity exhaustivity = Exhaustivity::on;
 
-    const State& state() const { return store_->state(); }
+    const State& state() const;
     ManualExecutor& executor() { return executor_; }
-    std::size_t runningEffects() const { return store_->runningEffects(); }
+    std::size_t runningEffects() const;
     // Runs the effects until each waits for something outside (a clock, a stream) or has ended.
-    void settle() { executor_.runAll(); }
+    void settle();
 
-    void send(Action action, Mutation expected = {}, Location at = {}) {
-        settle();
-        if (exhaustivity == Exhaustivity::on && !received_.empty()) {
-            reportIssue(at.text() + "must handle " + std::to_string(received_.size()) +
-                        " received action(s) before sending " + caseNameOf(action) + ": " + receivedNames());
-            received_.clear();
-        }
-        State before = last_;
-        std::string name = caseNameOf(action);
-        sending_ = true;
-        store_->send(std::move(action));
-        sending_ = false;
-        check(at, "sending " + name, before, sentAfter_ ? *sentAfter_ : last_, expected);
-        sentAfter_.reset();
-        settle();
-    }
+    void send(Action action, Mutation expected = {}, Location at = {});
 
     template <class Case>
     void receive(std::function<bool(const Case&)> matches, Mutation expected = {}, Location at = {}) {
@@ -90,12 +63,12 @@ class TestStore {
             received_.pop_front();
             const Case* c = find<Case>(r.action);
             if (c && (!matches || matches(*c))) {
-                check(at, "receiving " + caseNameOf(r.action), r.before, r.after, expected);
+                check(at, "receiving " + nameOf(r.action), r.before, r.after, expected);
                 return;
             }
             if (exhaustivity == Exhaustivity::on) {
                 reportIssue(at.text() + "expected to receive " + caseName<Case>() + ", received " +
-                            caseNameOf(r.action) + " (" + show(r.action) + ")");
+                            nameOf(r.action) + " (" + shown(r.action) + ")");
                 return;
             }
         }
@@ -107,34 +80,12 @@ class TestStore {
     }
 
     // Forgets the received actions not asserted yet.
-    void skipReceivedActions() {
-        settle();
-        received_.clear();
-    }
+    void skipReceivedActions();
     // Cancels the effects still running.
-    void skipInFlightEffects() {
-        store_->core().cancelAll();
-        settle();
-    }
+    void skipInFlightEffects();
 
     // Checks the end of the test: every received action asserted, no effect running. Runs at destruction.
-    void finish(Location at = {}) {
-        if (finished_) return;
-        finished_ = true;
-        settle();
-        if (exhaustivity == Exhaustivity::on) {
-            if (!received_.empty()) {
-                reportIssue(at.text() + std::to_string(received_.size()) +
-                            " received action(s) were not asserted: " + receivedNames());
-            }
-            if (auto n = store_->runningEffects()) {
-                reportIssue(at.text() + std::to_string(n) +
-                            " effect(s) still running at the end of the test");
-            }
-        }
-        store_->core().cancelAll();
-        settle();
-    }
+    void finish(Location at = {});
 
   private:
     struct Received {
@@ -144,19 +95,10 @@ class TestStore {
     };
 
     void check(const Location& at, const std::string& step, const State& before, const State& actual,
-               const Mutation& mutation) {
-        State expected = exhaustivity == Exhaustivity::on ? before : actual;
-        if (mutation) mutation(expected);
-        if (expected == actual) return;
-        reportIssue(at.text() + "state after " + step +
-                    " differs from the expected (- expected, + actual):\n" + diff(expected, actual));
-    }
-
-    std::string receivedNames() const {
-        std::string out;
-        for (const auto& r : received_) out += (out.empty() ? "" : ", ") + caseNameOf(r.action);
-        return out;
-    }
+               const Mutation& mutation);
+    std::string nameOf(const Action& action) const;
+    std::string shown(const Action& action) const;
+    std::string receivedNames() const;
 
     ManualExecutor executor_;
     std::optional<Store<F>> store_;
@@ -166,5 +108,118 @@ class TestStore {
     bool finished_ = false;
     std::deque<Received> received_;
 };
+
+template <Feature F>
+TestStore<F>::TestStore(State initial, F feature, std::function<void(DependencyValues&)> prepare)
+    : last_(initial) {
+    DependencyValues deps = DependencyValues::test();
+    if (prepare) prepare(deps);
+    store_.emplace(std::move(initial), std::move(feature),
+                   StoreOptions{&executor_, &executor_, std::move(deps)});
+    store_->core().setReduceHook([this](const Action& action, const State& after) {
+        if (sending_) {
+            sending_ = false;
+            sentAfter_ = after;
+        } else {
+            received_.push_back(Received{action, last_, after});
+        }
+        last_ = after;
+    });
+}
+
+template <Feature F>
+TestStore<F>::~TestStore() {
+    finish();
+}
+
+template <Feature F>
+const typename F::State& TestStore<F>::state() const {
+    return store_->state();
+}
+
+template <Feature F>
+std::size_t TestStore<F>::runningEffects() const {
+    return store_->runningEffects();
+}
+
+template <Feature F>
+void TestStore<F>::settle() {
+    executor_.runAll();
+}
+
+template <Feature F>
+void TestStore<F>::send(Action action, Mutation expected, Location at) {
+    settle();
+    if (exhaustivity == Exhaustivity::on && !received_.empty()) {
+        reportIssue(at.text() + "must handle " + std::to_string(received_.size()) +
+                    " received action(s) before sending " + nameOf(action) + ": " + receivedNames());
+        received_.clear();
+    }
+    State before = last_;
+    std::string name = nameOf(action);
+    sending_ = true;
+    store_->send(std::move(action));
+    sending_ = false;
+    check(at, "sending " + name, before, sentAfter_ ? *sentAfter_ : last_, expected);
+    sentAfter_.reset();
+    settle();
+}
+
+template <Feature F>
+void TestStore<F>::skipReceivedActions() {
+    settle();
+    received_.clear();
+}
+
+template <Feature F>
+void TestStore<F>::skipInFlightEffects() {
+    store_->core().cancelAll();
+    settle();
+}
+
+template <Feature F>
+void TestStore<F>::finish(Location at) {
+    if (finished_) return;
+    finished_ = true;
+    settle();
+    if (exhaustivity == Exhaustivity::on) {
+        if (!received_.empty()) {
+            reportIssue(at.text() + std::to_string(received_.size()) +
+                        " received action(s) were not asserted: " + receivedNames());
+        }
+        if (auto n = store_->runningEffects()) {
+            reportIssue(at.text() + std::to_string(n) + " effect(s) still running at the end of the test");
+        }
+    }
+    store_->core().cancelAll();
+    settle();
+}
+
+template <Feature F>
+void TestStore<F>::check(const Location& at, const std::string& step, const State& before,
+                         const State& actual, const Mutation& mutation) {
+    State expected = exhaustivity == Exhaustivity::on ? before : actual;
+    if (mutation) mutation(expected);
+    if (expected == actual) return;
+    reportIssue(at.text() + "state after " + step + " differs from the expected (- expected, + actual):\n" +
+                diff(expected, actual));
+}
+
+template <Feature F>
+std::string TestStore<F>::nameOf(const Action& action) const {
+    return caseNameOf(action);
+}
+
+template <Feature F>
+std::string TestStore<F>::shown(const Action& action) const {
+    return show(action);
+}
+
+template <Feature F>
+std::string TestStore<F>::receivedNames() const {
+    std::string out;
+    for (const auto& r : received_) out += (out.empty() ? "" : ", ") + caseNameOf(r.action);
+    return out;
+}
 
 }  // namespace feature

@@ -126,6 +126,7 @@ enum class AttributeKey {
     ScrollableBlockSourceID,      // "ScrollableBlockSourceID"
     ScrollableBlockTotalHeight,   // "ScrollableBlockTotalHeight"
     RenderedBlockRange,           // "RenderedBlockRange"
+    ScrollableBlockFullRange,     // "ScrollableBlockFullRange"
 };
 
 using AttributeValue = std::variant<bool, std::int64_t, double, QString, Range, Color, FontSpec, Picture,

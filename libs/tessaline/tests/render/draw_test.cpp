@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace tessaline {
@@ -150,6 +152,33 @@ TEST(MarkdownDrawView, CaretMovesRestyleLikeAFullPass) {
     }
     const QImage picture = moving.grab().toImage();
     EXPECT_FALSE(picture.isNull());
+}
+
+TEST(MarkdownDraw, TablePictureInPlaceOfItsSource) {
+    const QString text = QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n\nafter\n");
+    const Drawn d(text, text.size() - 2);
+    qsizetype anchor = -1;
+    for (qsizetype i = 0; i < text.size() && anchor < 0; ++i)
+        if (d.store.attributesAt(i).count(AttributeKey::LatexRenderedImage)) anchor = i;
+    ASSERT_GE(anchor, 0);
+    const Picture picture =
+        std::get<Picture>(d.store.attributesAt(anchor).at(AttributeKey::LatexRenderedImage));
+    const auto at = d.layout->characterLocation(anchor);
+    const auto line = d.layout->lineBounds(anchor);
+    ASSERT_TRUE(at && line);
+    EXPECT_NEAR(line->height(), picture->height, 1) << "the anchor's line is as tall as the picture";
+    const int x = int(std::round(at->x)), top = int(std::round(line->top()));
+    const QColor border = d.image.pixelColor(x, top + 5), fill = d.image.pixelColor(x + 3, top + 5),
+                 body = d.image.pixelColor(x + 3, int(line->bottom()) - 3),
+                 right = d.image.pixelColor(x + int(picture->width) - 1, top + 5);
+    EXPECT_LT(border.lightness(), fill.lightness()) << "the border is stronger than the header fill";
+    EXPECT_LT(fill.lightness(), 255) << "the header row is tinted";
+    EXPECT_EQ(body, QColor(Qt::white)) << "body cells are not";
+    EXPECT_EQ(right, border) << "the border closes the right side";
+    // The collapsed source paragraphs take 1 pixel each.
+    const auto delimiterLine = d.layout->lineBounds(text.indexOf(QStringLiteral("|---")));
+    ASSERT_TRUE(delimiterLine);
+    EXPECT_LE(delimiterLine->height(), 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// One offscreen QApplication for the rendering tests (fonts and pixels need it).
+// One QApplication for the Markdown engine's widget tests (fonts, pixels, menus): offscreen, or on the X
+// server of $DISPLAY for the tests that need a real clipboard.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +10,11 @@ namespace tessaline::test {
 
 class GuiEnvironment : public ::testing::Environment {
   public:
+    explicit GuiEnvironment(bool onDisplay = false) : onDisplay_(onDisplay) {}
+
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM",
+                onDisplay_ && !qEnvironmentVariableIsEmpty("DISPLAY") ? "xcb" : "offscreen");
         if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);
     }
     void TearDown() override {
@@ -19,8 +23,9 @@ class GuiEnvironment : public ::testing::Environment {
     }
 
   private:
+    bool onDisplay_;
     int argc_ = 1;
-    char name_[16] = "render_tests";
+    char name_[16] = "tessaline_tests";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };

@@ -107,6 +107,11 @@ TEST(MarkdownStyleInline, EmphasisLinksAndTheirMarkers) {
                   std::vector<AttributeValue>{-s.ctx.inlineMarkerFont.pointSize});
     }
     {
+        const auto s = style(QStringLiteral("[x](mailto:ana@example.com)"), 40);
+        EXPECT_EQ(valuesAt(s.runs, {1, 1}, AttributeKey::Link),
+                  std::vector<AttributeValue>{QStringLiteral("mailto:ana@example.com")});
+    }
+    {
         const auto s = style(QStringLiteral("[x](ftp://a)"), 1);
         const Color faded = MarkdownEditorTheme::defaultTheme().link.withAlpha(0.55);
         EXPECT_TRUE(valuesAt(s.runs, {1, 1}, AttributeKey::Link).empty());

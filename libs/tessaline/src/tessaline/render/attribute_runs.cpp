@@ -73,6 +73,8 @@ QString attributeKeyName(AttributeKey key) {
             return QStringLiteral("ScrollableBlockTotalHeight");
         case AttributeKey::RenderedBlockRange:
             return QStringLiteral("RenderedBlockRange");
+        case AttributeKey::ScrollableBlockFullRange:
+            return QStringLiteral("ScrollableBlockFullRange");
     }
     return {};
 }

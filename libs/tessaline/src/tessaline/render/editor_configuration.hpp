@@ -38,8 +38,28 @@ class WikiLinkResolver {
     virtual std::optional<WikiLinkResolution> resolve(const QString& displayName, Range range) const = 0;
 };
 
+enum class LatexRenderMode { Display, Inline };
+
+struct LatexRenderResult {
+    Picture image;
+    double width = 0;
+    double height = 0;
+    double baselineOffset = 0;
+};
+
+// Draws formulas; the default one draws none, so every formula stays source.
+class LatexRenderer {
+  public:
+    virtual ~LatexRenderer() = default;
+    virtual std::optional<LatexRenderResult> render(const QString& latex, LatexRenderMode mode,
+                                                    double fontSize, const MarkdownEditorTheme& theme) const;
+    // Tells renderers apart in the keys of cached pictures.
+    virtual QString typeName() const;
+};
+
 struct MarkdownEditorServices {
     std::shared_ptr<const WikiLinkResolver> wikiLinks;
+    std::shared_ptr<const LatexRenderer> latex = std::make_shared<LatexRenderer>();
     std::shared_ptr<const SyntaxHighlighter> syntaxHighlighter = std::make_shared<SyntaxHighlighter>();
 };
 
@@ -90,6 +110,11 @@ struct ImageEmbedStyle {
     double imageGap = 8;
 };
 
+struct BlockLatexStyle {
+    double paragraphSpacingBefore = 16;
+    double paragraphSpacing = 20;
+};
+
 struct BlockquoteStyle {
     double extraLineHeight = 0;
 };
@@ -128,6 +153,7 @@ struct MarkdownEditorConfiguration {
     TaskCheckboxStyle taskCheckbox;
     HeadingStyle headings;
     ImageEmbedStyle imageEmbed;
+    BlockLatexStyle blockLatex;
     BlockquoteStyle blockquote;
     ThematicBreakStyle thematicBreak;
     LinkStyle link;
@@ -136,6 +162,9 @@ struct MarkdownEditorConfiguration {
     std::optional<double> readingWidth;
     std::vector<ExtensionPtr> extensions;
     DirectiveRegistry directives;
+    // The directives themselves, searched in order by the styling of directive spans.
+    std::vector<DirectivePtr> directiveDefinitions;
+    DirectiveRegistrySettings directiveSettings;
 };
 
 }  // namespace tessaline

@@ -1,5 +1,6 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 
+#include "tessaline/render/directive_spans.hpp"
 #include "tessaline/render/fonts.hpp"
 
 #include <QRegularExpression>
@@ -321,10 +322,12 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
             case Kind::Link: {
                 add(runs, r, kSpellingOff);
                 QString s = slice(ctx.ns, node.url).toString();
-                if (!s.contains(QStringLiteral("://"))) s.prepend(QStringLiteral("https://"));
+                // A mail address keeps its scheme: "https://mailto:…" would link to a host named "mailto".
+                const bool mail = s.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
+                if (!mail && !s.contains(QStringLiteral("://"))) s.prepend(QStringLiteral("https://"));
                 const QUrl url(s, QUrl::StrictMode);
                 const bool active = ctx.isActive(r);
-                if (url.isValid() && !url.host().isEmpty()) {
+                if (url.isValid() && (mail ? !url.path().isEmpty() : !url.host().isEmpty())) {
                     if (active) {
                         add(runs, node.content,
                             foreground(ctx.config->theme.link.withAlpha(ctx.config->link.activeLinkAlpha)));
@@ -344,6 +347,10 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
                 styleWikiLink(r, node.content, node.markers, ctx, runs);
                 break;
             case Kind::Ext: {
+                if (const std::optional<FontSpec> inherited = styleDirective(node, font, ctx, runs)) {
+                    styleInlines(node.children, *inherited, ctx, runs);
+                    break;
+                }
                 // Directive spans whose directive is not configured are styled as extension spans.
                 if (const auto it = ctx.extensionsByID.find(node.extensionID);
                     it != ctx.extensionsByID.end()) {

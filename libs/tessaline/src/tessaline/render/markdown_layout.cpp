@@ -22,7 +22,9 @@ const T* valueOf(const TextAttributes& attributes, AttributeKey key) {
     return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-QTextCharFormat charFormat(const TextAttributes& attributes, const QPalette& palette) {
+}  // namespace
+
+QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette) {
     QTextCharFormat format;
     QFont font = qFont(FontSpec{});
     if (const auto* spec = valueOf<FontSpec>(attributes, AttributeKey::Font)) font = qFont(*spec);
@@ -44,8 +46,6 @@ QTextCharFormat charFormat(const TextAttributes& attributes, const QPalette& pal
     }
     return format;
 }
-
-}  // namespace
 
 MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
     : text_(text), store_(store) {}
@@ -99,7 +99,7 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     QList<QTextLayout::FormatRange> formats;
     store_->forEachRun(p.range, [&](Range run, std::uint32_t id, const TextAttributes& attributes) {
         auto it = formats_.find(id);
-        if (it == formats_.end()) it = formats_.emplace(id, charFormat(attributes, palette_)).first;
+        if (it == formats_.end()) it = formats_.emplace(id, characterFormat(attributes, palette_)).first;
         QTextCharFormat format = it->second;
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});

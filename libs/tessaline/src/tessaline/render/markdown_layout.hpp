@@ -17,6 +17,9 @@
 
 namespace tessaline {
 
+// The Qt format of one attribute set: font, kern as letter spacing, colours, underline, strikethrough.
+QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette);
+
 struct CharacterLocation {
     double x = 0;
     double baseline = 0;

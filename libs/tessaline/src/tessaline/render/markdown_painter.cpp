@@ -2,6 +2,7 @@
 
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/pictures.hpp"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -48,6 +49,28 @@ void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& cli
         if (p.top + p.height + 60 < clip.top()) continue;  // pictures may hang below their line
         paintParagraph(painter, origin, i);
     }
+    paintMisspellings(painter, origin, clip);
+}
+
+void MarkdownPainter::paintMisspellings(QPainter& painter, QPointF origin, const QRectF& clip) const {
+    if (misspellings_.empty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(220, 40, 40), 1));
+    for (const Range& word : misspellings_) {
+        for (const QRectF& r : layout_.runRects(word)) {
+            if (r.bottom() < clip.top() || r.top() > clip.bottom() || r.width() < 1) continue;
+            // A wave of 2 pt amplitude along the line's bottom.
+            QPainterPath wave;
+            const double y = origin.y() + r.bottom() - 2, x0 = origin.x() + r.left(),
+                         x1 = origin.x() + r.right();
+            wave.moveTo(x0, y);
+            for (double x = x0; x < x1; x += 2)
+                wave.lineTo(std::min(x + 2, x1), y + ((int((x - x0) / 2) % 2) ? -1 : 1));
+            painter.drawPath(wave);
+        }
+    }
+    painter.restore();
 }
 
 void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::size_t index) const {
@@ -108,8 +131,6 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
             continue;
         const auto at = location(run.range.location);
         if (!at) continue;
-        QImage image;
-        image.loadFromData((*picture)->encoded);
         ImageBounds bounds{0, 0, (*picture)->width, (*picture)->height};
         if (const auto* b = valueOf<ImageBounds>(run.attributes, AttributeKey::LatexImageBounds)) bounds = *b;
         const auto* block = valueOf<bool>(run.attributes, AttributeKey::LatexIsBlock);
@@ -128,7 +149,7 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
         } else {
             target = QRectF(at->x, at->baseline + bounds.y - bounds.height, bounds.width, bounds.height);
         }
-        painter.drawImage(target, image);
+        drawPicture(painter, *picture, target, palette);
     }
     // Text, with the selection beneath it.
     QList<QTextLayout::FormatRange> selectionFormats;

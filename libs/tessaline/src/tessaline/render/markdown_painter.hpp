@@ -18,6 +18,8 @@ class MarkdownPainter {
                     const MarkdownEditorConfiguration& configuration, FontSpec baseFont);
 
     void setSelections(std::vector<Range> selections) { selections_ = std::move(selections); }
+    // Misspelled words, underlined with a wave.
+    void setMisspellings(std::vector<Range> misspellings) { misspellings_ = std::move(misspellings); }
     // The column's width (the container's), for full-width bands and rules.
     void setContainerWidth(double width) { containerWidth_ = width; }
     // Paints the paragraphs meeting `clip` (layout coordinates) with the column's top left at `origin`.
@@ -26,6 +28,7 @@ class MarkdownPainter {
   private:
     void paintParagraph(QPainter& painter, QPointF origin, std::size_t index) const;
     bool isCodeBlockBackground(const Color& color) const;
+    void paintMisspellings(QPainter& painter, QPointF origin, const QRectF& clip) const;
 
     const MarkdownLayout& layout_;
     const AttributeStore& store_;
@@ -34,6 +37,7 @@ class MarkdownPainter {
     FontSpec baseFont_;
     double containerWidth_ = 0;
     std::vector<Range> selections_;
+    std::vector<Range> misspellings_;
 };
 
 }  // namespace tessaline

@@ -15,7 +15,24 @@ MarkdownRenderView::MarkdownRenderView(QWidget* parent)
     : QWidget(parent), layout_(std::make_unique<MarkdownLayout>(&text_, &store_)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout_->setPalette(palette());
+    WideTableHost host;
+    host.textView = this;
+    host.store = &store_;
+    host.boundingRect = [this](Range range) {
+        QRectF united;
+        for (const QRectF& r : layout_->runRects(range)) united = united.isNull() ? r : united.united(r);
+        return united;
+    };
+    host.containerOrigin = [this] {
+        return QPointF(configuration_.textInsets.horizontal, configuration_.textInsets.vertical);
+    };
+    host.containerWidth = [this] { return layout_->width(); };
+    host.readingWidth = [] { return std::optional<double>(); };  // the column is not centred here
+    host.setCaret = [this](qsizetype at) { setCaret(at); };
+    overlays_ = std::make_unique<WideTableOverlays>(std::move(host));
 }
+
+MarkdownRenderView::~MarkdownRenderView() = default;
 
 void MarkdownRenderView::setConfiguration(const MarkdownEditorConfiguration& configuration) {
     configuration_ = configuration;
@@ -30,6 +47,7 @@ void MarkdownRenderView::setFont(const QString& family, double size) {
 
 void MarkdownRenderView::setMarkdown(const QString& text) {
     text_ = text;
+    overlays_->removeAll();  // another document; saved offsets stay
     store_.reset(text_.size());
     layout_->relayout();
     restyle({{0, text_.size()}});
@@ -70,6 +88,8 @@ void MarkdownRenderView::restyle(std::vector<Range> scopes) {
     request.caret = caret_;
     request.selection = selection_;
     request.configuration = &configuration_;
+    request.layoutWidth = columnWidth(width());
+    request.palette = palette();
     const TextAttributes base = MarkdownStyler::applyStyles(request, store_);
     baseFont_ = std::get<FontSpec>(base.at(AttributeKey::Font));
     layout_->setCodeBandColor(
@@ -78,6 +98,7 @@ void MarkdownRenderView::restyle(std::vector<Range> scopes) {
             : std::nullopt);
     layout_->setWidth(columnWidth(width()));
     for (Range r : MarkdownStyler::normalizedScopeRanges(request.scopes)) layout_->restyled(r);
+    overlays_->requestUpdate();
     updateGeometry();
     update();
 }
@@ -113,14 +134,20 @@ void MarkdownRenderView::paintEvent(QPaintEvent* event) {
 }
 
 void MarkdownRenderView::resizeEvent(QResizeEvent*) {
-    layout_->setWidth(columnWidth(width()));
+    const double column = columnWidth(width());
+    if (std::abs(column - layout_->width()) >= 0.5) {
+        restyle({{0, text_.size()}});  // tables fit the new width
+    } else {
+        layout_->setWidth(column);
+    }
+    overlays_->update(true);
 }
 
 void MarkdownRenderView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         layout_->setPalette(palette());
         layout_->relayout();
-        update();
+        restyle({{0, text_.size()}});  // table pictures resolve their rules against the palette
     }
     QWidget::changeEvent(event);
 }

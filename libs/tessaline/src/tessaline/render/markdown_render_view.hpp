@@ -4,6 +4,7 @@
 
 #include "tessaline/render/editor_configuration.hpp"
 #include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/render/wide_table_overlay.hpp"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class MarkdownRenderView : public QWidget {
 
   public:
     explicit MarkdownRenderView(QWidget* parent = nullptr);
+    ~MarkdownRenderView() override;
 
     void setConfiguration(const MarkdownEditorConfiguration& configuration);
     void setFont(const QString& family, double size);
@@ -27,6 +29,7 @@ class MarkdownRenderView : public QWidget {
     void setSelection(std::optional<Range> selection);
 
     const AttributeStore& attributes() const { return store_; }
+    const WideTableOverlays& wideTableOverlays() const { return *overlays_; }
     const MarkdownLayout& textLayout() const { return *layout_; }
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -47,6 +50,7 @@ class MarkdownRenderView : public QWidget {
     QString text_;
     AttributeStore store_;
     std::unique_ptr<MarkdownLayout> layout_;
+    std::unique_ptr<WideTableOverlays> overlays_;
     qsizetype caret_ = -1;
     std::optional<Range> selection_;
     FontSpec baseFont_;

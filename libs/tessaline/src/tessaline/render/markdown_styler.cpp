@@ -2,9 +2,12 @@
 
 #include "tessaline/block_tree.hpp"
 #include "tessaline/render/fonts.hpp"
+#include "tessaline/render/formula_runs.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/table_styling.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 
@@ -101,6 +104,34 @@ std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
     ctx.orderedDisplayNumbers = MarkdownASTStyler::orderedDisplayNumbers(tree, *request.text);
     std::vector<AttributeRun> runs;
     MarkdownASTStyler::stylePass(tree, ctx, runs);
+
+    std::vector<MarkdownToken> ownTokens;
+    if (!request.tokens) ownTokens = MarkdownToken::tokens(*request.text, registry);
+    const std::vector<MarkdownToken>& tokens = request.tokens ? *request.tokens : ownTokens;
+    StylingContext context;
+    context.nsText = request.text;
+    context.tokens = &tokens;
+    for (const MarkdownToken& t : tokens) {
+        if (t.kind.tag == MarkdownTokenKind::Tag::CodeBlock ||
+            t.kind.tag == MarkdownTokenKind::Tag::InlineCode)
+            context.codeTokens.push_back(t);
+    }
+    if (request.caret >= 0) {
+        const Range selection = request.selection ? *request.selection : Range{request.caret, 0};
+        context.activeTokenIndices = MarkdownToken::activeIndices(selection, tokens, *request.text, false);
+    }
+    context.baseFont = ctx.baseFont;
+    context.baseDefaultLineHeight = ctx.baseLineHeight;
+    context.codeBackgroundColor = ctx.codeBackground;
+    context.latexMarkerFont = ctx.inlineMarkerFont;
+    context.configuration = request.configuration;
+    context.scopeBounds = scopeBounds(scopes);
+    context.layoutWidth = request.layoutWidth;
+    context.palette = request.palette;
+    for (auto pass : {&blockLatexRuns, &inlineLatexRuns, &tableRuns}) {
+        std::vector<AttributeRun> more = pass(context);
+        runs.insert(runs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
     return runs;
 }
 

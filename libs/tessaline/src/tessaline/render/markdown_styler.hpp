@@ -6,6 +6,8 @@
 #include "tessaline/render/attribute_runs.hpp"
 #include "tessaline/render/editor_configuration.hpp"
 
+#include <QPalette>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -24,6 +26,9 @@ struct StyleRequest {
     const std::vector<MarkdownToken>* tokens = nullptr;  // the caller's parse, else the text is tokenized
     const std::vector<Block>* blocks = nullptr;
     const MarkdownEditorConfiguration* configuration = nullptr;
+    // The text column's width (tables fit it) and the palette colour roles resolve against.
+    std::optional<double> layoutWidth;
+    QPalette palette;
 };
 
 // The input ranges in order, without not-found, empty and repeated ones.
@@ -34,7 +39,7 @@ std::pair<FontSpec, ParagraphStyle> baseFontAndParagraphStyle(
     const QString& fontName, double size, const MarkdownEditorConfiguration& configuration);
 TextAttributes baseAttributes(const FontSpec& font, const ParagraphStyle& paragraphStyle,
                               const MarkdownEditorTheme& theme);
-// The runs of one pass in application order (AST runs; the drawn-object passes are appended after them).
+// The runs of one pass in application order: the tree styler's, then the formula and table passes'.
 std::vector<AttributeRun> styleRuns(const StyleRequest& request);
 // Restyles the store inside the request's scopes; returns the typing attributes.
 TextAttributes applyStyles(const StyleRequest& request, AttributeStore& store);

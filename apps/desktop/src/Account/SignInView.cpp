@@ -1,0 +1,373 @@
+#include "Account/SignInView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/ButtonStyle.hpp"
+#include "Design/Lockup.hpp"
+#include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Design/TornEdge.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+using Feature = SignInFeature;
+using Phase = Feature::State::Phase;
+
+QString localized(const char* key) {
+    return QCoreApplication::translate("SignInView", key);
+}
+
+constexpr int kColumnWidth = 340;
+constexpr int kBandHeight = 210;
+constexpr int kTornEdgeHeight = 40;
+
+// The brand band; its bottom edge is torn paper in the page colour, one point lower so no seam shows.
+class Band : public QWidget {
+  public:
+    explicit Band(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(kBandHeight);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 20);
+        layout->addWidget(new Lockup(this), 0, Qt::AlignCenter);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Theme::brand.color());
+        const QRectF edge(0, height() - kTornEdgeHeight + 1, width(), kTornEdgeHeight);
+        painter.fillPath(TornEdge{}.path(edge), Theme::page.color());
+    }
+};
+
+// A rounded fill behind its content: the error box and the waiting box.
+class Card : public QWidget {
+  public:
+    Card(Theme::ThemeColor fill, qreal fillOpacity, std::optional<Theme::ThemeColor> border, qreal radius,
+         QWidget* parent)
+        : QWidget(parent), fill_(fill), opacity_(fillOpacity), border_(border), radius_(radius) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor color = fill_.color();
+        color.setAlphaF(opacity_);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, radius_, radius_);
+        painter.fillPath(shape, color);
+        if (border_) painter.strokePath(shape, QPen(border_->color(), 1));
+    }
+
+  private:
+    Theme::ThemeColor fill_;
+    qreal opacity_;
+    std::optional<Theme::ThemeColor> border_;
+    qreal radius_;
+};
+
+// A small indeterminate progress indicator: twelve strokes, the brightest turning.
+class Spinner : public QWidget {
+  public:
+    explicit Spinner(QWidget* parent) : QWidget(parent) {
+        setFixedSize(16, 16);
+        auto* timer = new QTimer(this);
+        timer->setInterval(80);
+        connect(timer, &QTimer::timeout, this, [this] {
+            step_ = (step_ + 1) % 12;
+            update();
+        });
+        timer->start();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        for (int i = 0; i < 12; ++i) {
+            QColor stroke = Theme::inkSecondary.color();
+            stroke.setAlphaF(0.15 + 0.85 * ((12 + i - step_) % 12) / 11.0);
+            painter.setPen(QPen(stroke, 1.5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(0, -4), QPointF(0, -7));
+            painter.rotate(30);
+        }
+    }
+
+  private:
+    int step_ = 0;
+};
+
+ThemeLabel* wrapping(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent,
+                     Qt::Alignment alignment = Qt::AlignHCenter);
+
+// The spinner beside its text; a text longer than the column wraps beside it, the spinner level with its
+// first line.
+QWidget* progressLine(const QString& text, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const QFont font = Theme::systemFont(13);
+    auto* spinner = new Spinner(line);
+    auto* spinnerBox = new QVBoxLayout;
+    spinnerBox->setContentsMargins(0, std::max(0, (QFontMetrics(font).height() - spinner->height()) / 2), 0,
+                                   0);
+    spinnerBox->addWidget(spinner);
+    spinnerBox->addStretch(1);
+    row->addLayout(spinnerBox);
+    auto* label = wrapping(text, font, Theme::inkSecondary, line, Qt::AlignLeft | Qt::AlignTop);
+    label->setObjectName(QStringLiteral("progressText"));
+    row->addWidget(label, 1);
+    return line;
+}
+
+// A wrapped text that never gets less height than its lines need at its width, however short the window.
+class WrappingLabel : public ThemeLabel {
+  public:
+    using ThemeLabel::ThemeLabel;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        ThemeLabel::resizeEvent(event);
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+    }
+};
+
+ThemeLabel* wrapping(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent,
+                     Qt::Alignment alignment) {
+    auto* label = new WrappingLabel(text, font, color, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QWidget* heading(ThemeLabel* title, ThemeLabel* subtitle, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    title->setParent(box);
+    subtitle->setParent(box);
+    column->addWidget(title);
+    column->addWidget(subtitle);
+    return box;
+}
+
+QVBoxLayout* stack(QWidget* parent, int spacing) {
+    auto* column = new QVBoxLayout(parent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+StyledButton* wide(StyledButton* button) {
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+enum Block { browserBlock, waitingBlock, confirmBlock };
+
+}  // namespace
+
+SignInView::Motion SignInView::motion(bool reduceMotion) {
+    if (reduceMotion) return {150, QEasingCurve::InOutQuad};
+    return {300, QEasingCurve::OutCubic};
+}
+
+SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), reduceMotion_(reduceMotion) {
+    setObjectName(QStringLiteral("SignInView"));
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(new Band(this));
+
+    // The room above the form gives way first when the window is too short for the form's wrapped texts.
+    window->addItem(new QSpacerItem(0, 80, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    auto* form = new QWidget(this);
+    auto* centring = new QHBoxLayout(form);
+    centring->setContentsMargins(32, 0, 32, 32);
+    auto* columnWidget = new QWidget(form);
+    columnWidget->setFixedWidth(kColumnWidth);
+    centring->addStretch(1);
+    centring->addWidget(columnWidget);
+    centring->addStretch(1);
+    QVBoxLayout* column = stack(columnWidget, 28);
+    window->addWidget(form);
+    window->addStretch(1);
+
+    // The two headings: the sign-in's, and the confirmation of a link's code.
+    headings_ = new QStackedWidget(columnWidget);
+    const QFont subtitleFont = Theme::systemFont(14);
+    headings_->addWidget(
+        heading(wrapping(localized("Sign in to pelmoset"), Theme::titleFont(), Theme::ink, nullptr),
+                wrapping(localized("Your notes stay in your account and open on any computer."), subtitleFont,
+                         Theme::inkSecondary, nullptr),
+                headings_));
+    confirmTitle_ = wrapping({}, Theme::titleFont(), Theme::ink, nullptr);
+    confirmSubtitle_ = wrapping({}, subtitleFont, Theme::inkSecondary, nullptr);
+    QWidget* confirmation = heading(confirmTitle_, confirmSubtitle_, headings_);
+    Accessibility::apply(confirmation, AccessibilityID::signInConfirmation);
+    headings_->addWidget(confirmation);
+    column->addWidget(headings_);
+
+    blocks_ = new QStackedWidget(columnWidget);
+    column->addWidget(blocks_);
+
+    // Idle and finishing: the error, the browser button, then the provider line or the progress and Cancel.
+    auto* browserPage = new QWidget(blocks_);
+    QVBoxLayout* browserColumn = stack(browserPage, 12);
+    errorBox_ = new Card(Theme::danger, 0.10, std::nullopt, 8, browserPage);
+    Accessibility::apply(errorBox_, AccessibilityID::signInError);
+    auto* errorPadding = new QVBoxLayout(errorBox_);
+    errorPadding->setContentsMargins(12, 12, 12, 12);
+    errorText_ = wrapping({}, Theme::systemFont(13), Theme::danger, errorBox_, Qt::AlignLeft);
+    errorPadding->addWidget(errorText_);
+    browserColumn->addWidget(errorBox_);
+    browser_ = wide(new StyledButton(localized("Sign in with the browser"), ButtonStyle::filledStyle(),
+                                     AccessibilityID::signInBrowser, browserPage));
+    connect(browser_, &QAbstractButton::clicked, this, [this] { store_.send(Feature::BrowserTapped{}); });
+    browserColumn->addWidget(browser_);
+    providerLine_ = wrapping(localized("You choose Google or Apple on the pelmoset website."),
+                             Theme::systemFont(12), Theme::inkSecondary, browserPage);
+    browserColumn->addWidget(providerLine_);
+    finishing_ = progressLine(localized("Signing in…"), browserPage);
+    Accessibility::apply(finishing_, AccessibilityID::signInFinishing, localized("Signing in…"));
+    browserColumn->addWidget(finishing_);
+    finishingCancel_ = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+                                        AccessibilityID::signInCancel, browserPage);
+    connect(finishingCancel_, &QAbstractButton::clicked, this,
+            [this] { store_.send(Feature::CancelTapped{}); });
+    browserColumn->addWidget(finishingCancel_, 0, Qt::AlignHCenter);
+    browserColumn->addStretch(1);
+    blocks_->addWidget(browserPage);
+
+    // Waiting for the browser: one card with its four rows.
+    auto* waitingPage = new QWidget(blocks_);
+    QVBoxLayout* waitingColumn = stack(waitingPage, 0);
+    auto* waiting = new Card(Theme::wash, 1.0, Theme::rule, 10, waitingPage);
+    Accessibility::apply(waiting, AccessibilityID::signInWaiting, localized("Continue in the browser"));
+    QVBoxLayout* rows = stack(waiting, 12);
+    rows->setContentsMargins(16, 16, 16, 16);
+    rows->addWidget(new ThemeLabel(localized("Continue in the browser"),
+                                   Theme::systemFont(15, QFont::DemiBold), Theme::ink, waiting));
+    rows->addWidget(
+        wrapping(localized("We opened the pelmoset website. Sign in with Google or Apple, and pelmoset "
+                           "comes back on its own."),
+                 Theme::systemFont(13), Theme::inkSecondary, waiting, Qt::AlignLeft));
+    rows->addWidget(progressLine(localized("Waiting for you to sign in through the browser…"), waiting));
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    auto* reopen = new StyledButton(localized("Reopen the page"), ButtonStyle::quietStyle(Theme::accent),
+                                    AccessibilityID::signInReopen, waiting);
+    connect(reopen, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ReopenTapped{}); });
+    auto* waitingCancel = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+                                           AccessibilityID::signInCancel, waiting);
+    connect(waitingCancel, &QAbstractButton::clicked, this, [this] { store_.send(Feature::CancelTapped{}); });
+    actions->addWidget(reopen);
+    actions->addStretch(1);
+    actions->addWidget(waitingCancel);
+    rows->addLayout(actions);
+    waitingColumn->addWidget(waiting);
+    waitingColumn->addStretch(1);
+    blocks_->addWidget(waitingPage);
+
+    // Confirming a link's code.
+    auto* confirmPage = new QWidget(blocks_);
+    QVBoxLayout* confirmColumn = stack(confirmPage, 12);
+    auto* confirm = wide(new StyledButton(localized("Sign in"), ButtonStyle::filledStyle(),
+                                          AccessibilityID::signInConfirm, confirmPage));
+    connect(confirm, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ConfirmTapped{}); });
+    auto* confirmCancel = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+                                           AccessibilityID::signInConfirmCancel, confirmPage);
+    connect(confirmCancel, &QAbstractButton::clicked, this,
+            [this] { store_.send(Feature::ConfirmCancelTapped{}); });
+    confirmColumn->addWidget(confirm);
+    confirmColumn->addWidget(confirmCancel, 0, Qt::AlignHCenter);
+    confirmColumn->addStretch(1);
+    blocks_->addWidget(confirmPage);
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<SignInFeature::State>& read) {
+        read(&SignInFeature::State::phase);
+        read(&SignInFeature::State::error);
+        if (const SignInFeature::State* state = store_.state()) render(*state, rendered_);
+        rendered_ = true;
+    });
+}
+
+void SignInView::render(const SignInFeature::State& state, bool animated) {
+    const auto& phase = state.phase.value;
+    const bool finishing = std::holds_alternative<Phase::Finishing>(phase);
+    const auto* confirming = std::get_if<Phase::Confirming>(&phase);
+    int block = browserBlock;
+    if (std::holds_alternative<Phase::WaitingBrowser>(phase)) block = waitingBlock;
+    if (confirming) block = confirmBlock;
+
+    if (confirming) {
+        confirmTitle_->setText(
+            localized("Sign in as %1?").arg(QString::fromStdString(confirming->preview.email)));
+        confirmSubtitle_->setText(
+            localized("%1's account. If you didn't just ask to sign in on the website, cancel.")
+                .arg(QString::fromStdString(confirming->preview.name)));
+    }
+    const int headingIndex = confirming ? 1 : 0;
+    if (headings_->currentIndex() != headingIndex) {
+        headings_->setCurrentIndex(headingIndex);
+        if (animated) fadeIn(headings_->currentWidget());
+    }
+
+    // The error shows in idle and finishing only, as the feature wrote it.
+    const bool showsError = state.error.has_value() && block == browserBlock;
+    if (state.error) errorText_->setText(QString::fromStdString(*state.error));
+    errorBox_->setVisible(showsError);
+    if (showsError && !shownError_ && animated) fadeIn(errorBox_);
+    shownError_ = showsError;
+
+    browser_->setEnabled(!finishing);
+    providerLine_->setVisible(!finishing);
+    finishing_->setVisible(finishing);
+    finishingCancel_->setVisible(finishing);
+    if (block != shownBlock_) {
+        blocks_->setCurrentIndex(block);
+        if (animated) fadeIn(blocks_->currentWidget());
+        shownBlock_ = block;
+    }
+}
+
+void SignInView::fadeIn(QWidget* widget) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    const Motion move = motion(reduceMotion_);
+    animation->setDuration(move.milliseconds);
+    animation->setEasingCurve(move.curve);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QPropertyAnimation::finished, widget,
+            [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start();
+}
+
+void SignInView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::page.color());
+}

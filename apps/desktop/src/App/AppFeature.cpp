@@ -1,0 +1,328 @@
+#include "App/AppFeature.hpp"
+
+#include "App/RootDerived.hpp"
+#include "App/RootEffects.hpp"
+#include "App/RootLaunch.hpp"
+#include "App/RootMeetings.hpp"
+#include "App/RootReminders.hpp"
+#include "App/RootSignIn.hpp"
+#include "App/RootWorkspace.hpp"
+#include "Meetings/Identifiers.hpp"
+
+#include <feature/compose.hpp>
+#include <feature/task.hpp>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* kindName(NoticeResponse::Kind kind) {
+    switch (kind) {
+        case NoticeResponse::Kind::openReminder:
+            return "openReminder";
+        case NoticeResponse::Kind::completeReminder:
+            return "completeReminder";
+        case NoticeResponse::Kind::snoozeReminder:
+            return "snoozeReminder";
+        case NoticeResponse::Kind::openSuggestions:
+            return "openSuggestions";
+        case NoticeResponse::Kind::openNote:
+            return "openNote";
+        case NoticeResponse::Kind::record:
+            return "record";
+        case NoticeResponse::Kind::open:
+            return "open";
+    }
+    return "open";
+}
+
+const char* kindName(AppFeature::EndNotice::Kind kind) {
+    using Kind = AppFeature::EndNotice::Kind;
+    switch (kind) {
+        case Kind::noteNotDeleted:
+            return "noteNotDeleted";
+        case Kind::disconnected:
+            return "disconnected";
+        case Kind::accountDeleted:
+            return "accountDeleted";
+        case Kind::invitationGone:
+            return "invitationGone";
+        case Kind::invitationUnavailable:
+            return "invitationUnavailable";
+        case Kind::folderNotDeleted:
+            return "folderNotDeleted";
+    }
+    return "disconnected";
+}
+
+const char* problemName(MeetingFeature::DeleteProblem problem) {
+    switch (problem) {
+        case MeetingFeature::DeleteProblem::recording:
+            return "recording";
+        case MeetingFeature::DeleteProblem::refused:
+            return "refused";
+        case MeetingFeature::DeleteProblem::failed:
+            return "failed";
+    }
+    return "failed";
+}
+
+std::string describeFolder(const Folder& folder) {
+    return "Folder(" + Identifiers::upper(folder.id) + ", team: " + Identifiers::upper(folder.teamID) +
+           ", name: " + feature::show(folder.name) + ", color: " + std::to_string(folder.color) + ")";
+}
+
+}  // namespace
+
+bool operator==(const NoticeResponse& a, const NoticeResponse& b) {
+    using Kind = NoticeResponse::Kind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case Kind::snoozeReminder:
+            return a.id == b.id && a.snooze == b.snooze;
+        case Kind::openReminder:
+        case Kind::completeReminder:
+        case Kind::openSuggestions:
+        case Kind::openNote:
+            return a.id == b.id;
+        case Kind::record:
+        case Kind::open:
+            return true;
+    }
+    return true;
+}
+
+std::string describe(const NoticeResponse& response) {
+    std::string out = kindName(response.kind);
+    if (response.kind == NoticeResponse::Kind::record || response.kind == NoticeResponse::Kind::open) {
+        return out;
+    }
+    out += "(" + (response.id ? Identifiers::upper(*response.id) : std::string("nil"));
+    if (response.kind == NoticeResponse::Kind::snoozeReminder) {
+        out += ", " + feature::show(response.snooze);
+    }
+    return out + ")";
+}
+
+std::string AppFeature::EndNotice::title() const {
+    switch (kind) {
+        case Kind::noteNotDeleted:
+            return Texts::localized("Couldn't delete the note");
+        case Kind::disconnected:
+            return Texts::localized("This computer was disconnected");
+        case Kind::accountDeleted:
+            return Texts::localized("The account was deleted");
+        case Kind::invitationGone:
+            return Texts::localized("This invitation expired");
+        case Kind::invitationUnavailable:
+            return Texts::localized("Couldn't open the invitation");
+        case Kind::folderNotDeleted:
+            return Texts::localized("Couldn't delete the folder");
+    }
+    return {};
+}
+
+std::string AppFeature::EndNotice::message() const {
+    switch (kind) {
+        case Kind::noteNotDeleted:
+            switch (problem) {
+                case MeetingFeature::DeleteProblem::recording:
+                    return Texts::localized("The note is still being recorded.");
+                case MeetingFeature::DeleteProblem::refused:
+                    return Texts::localized("Only whoever recorded it or a team owner can delete this note.");
+                case MeetingFeature::DeleteProblem::failed:
+                    return Texts::localized("Couldn't delete the note. Try again.");
+            }
+            return {};
+        case Kind::disconnected:
+            return Texts::localized(
+                "The disconnection was made on another device. Your notes stay here and sync when you sign "
+                "in "
+                "again.");
+        case Kind::accountDeleted:
+            return Texts::localized(
+                "The account was deleted on another device. The notes on this computer were deleted too.");
+        case Kind::invitationGone:
+            return Texts::localized("Ask whoever invited you for a new invitation.");
+        case Kind::invitationUnavailable:
+            return Texts::localized("Check your connection and open the link again.");
+        case Kind::folderNotDeleted:
+            return Texts::localized("Check your connection and try again.");
+    }
+    return {};
+}
+
+std::string describe(const AppFeature::StorageStatus& status) {
+    using Kind = AppFeature::StorageStatus::Kind;
+    switch (status.kind) {
+        case Kind::unavailable: {
+            std::string failure = status.failure ? status.failure->description() : "nil";
+            if (status.failure && status.failure->kind() == StorageFailure::Case::unexpected) {
+                failure += "(" + feature::show(status.failure->message()) + ")";
+            }
+            return "unavailable(" + failure + ")";
+        }
+        case Kind::idle:
+            return "idle";
+        case Kind::loading:
+            return "loading";
+        case Kind::ready:
+            return "ready";
+    }
+    return "idle";
+}
+
+std::string describe(AppFeature::AccountStatus status) {
+    switch (status) {
+        case AppFeature::AccountStatus::loading:
+            return "loading";
+        case AppFeature::AccountStatus::signedOut:
+            return "signedOut";
+        case AppFeature::AccountStatus::ready:
+            return "ready";
+        case AppFeature::AccountStatus::sessionEnded:
+            return "sessionEnded";
+    }
+    return "loading";
+}
+
+std::string describe(const AppFeature::EndNotice& notice) {
+    std::string out = kindName(notice.kind);
+    if (notice.kind == AppFeature::EndNotice::Kind::noteNotDeleted) {
+        out += std::string("(") + problemName(notice.problem) + ")";
+    }
+    return out;
+}
+
+std::string describe(const AppFeature::State::HomeRowPlace& place) {
+    using Kind = AppFeature::State::HomeRowPlace::Kind;
+    switch (place.kind) {
+        case Kind::teamFolder:
+            return "teamFolder(team: " + feature::show(place.team) + ", " + describeFolder(place.folder) +
+                   ")";
+        case Kind::personal:
+            return "personal";
+        case Kind::onlyYou:
+            return "onlyYou";
+    }
+    return "personal";
+}
+
+std::string describe(const AppFeature::State::RowPlace& place) {
+    if (place.kind == AppFeature::State::RowPlace::Kind::folder) {
+        return "folder(" + describeFolder(place.folder) + ")";
+    }
+    return "onlyYou";
+}
+
+// MARK: composition
+
+namespace {
+
+using Action = AppFeature::Action;
+using Effect = RootEffects::Effect;
+using Send = feature::Send<AppFeature::Action>;
+
+// The root's own answer to one action, by its case. Cases whose handlers are not built yet answer none.
+Effect coreReduce(const AppFeature& feature, RootState& state, const Action& action) {
+    if (auto handled = RootLaunch::reduce(feature, state, action)) return std::move(*handled);
+    if (auto handled = RootMeetings::reduce(feature, state, action)) return std::move(*handled);
+    if (auto handled = RootWorkspace::reduce(feature, state, action)) return std::move(*handled);
+    if (auto handled = RootReminders::reduce(feature, state, action)) return std::move(*handled);
+    if (auto handled = RootSignIn::reduce(feature, state, action)) return std::move(*handled);
+    return Effect::none();
+}
+
+// The custom list the menu-bar panel shows goes back to Today once no shown list has its id.
+void closeGoneMenuBarList(RootState& state) {
+    const ReminderList& list = state.menuBar.list;
+    if (list.kind != ReminderList::Kind::list) return;
+    for (const auto& shown : shownLists(state)) {
+        if (shown.id == list.list) return;
+    }
+    state.menuBar.list = ReminderList::of(ReminderList::Kind::today);
+}
+
+}  // namespace
+
+bool sameKnownID(const std::optional<QUuid>& first, const std::optional<QUuid>& second) {
+    return first.has_value() && first == second;
+}
+
+namespace RootEffects {
+
+Effect previewPendingInvitation(RootState& state, const AppFeature& feature) {
+    if (!state.pendingInviteToken || !state.session) return Effect::none();
+    if (state.accountStatus != AppFeature::AccountStatus::ready || state.naming) return Effect::none();
+    std::string token = std::move(*state.pendingInviteToken);
+    state.pendingInviteToken.reset();
+    return Effect::run([client = feature.accountClient(), token](Send send) -> feature::Task<void> {
+        std::optional<AccountError> failure;
+        try {
+            Invitation invitation = co_await client.previewInvitation(token);
+            send(AppFeature::InvitationPreviewed{std::move(invitation)});
+            co_return;
+        } catch (const AccountError& error) {
+            failure = error;
+        }
+        send(AppFeature::InvitationPreviewed{*failure});
+    });
+}
+
+Effect alertNewCalls(RootState& state, const AppFeature& feature) {
+    std::vector<CallInput> fresh;
+    for (const auto& call : state.calls) {
+        if (!state.alertedCallPIDs.contains(call.pid)) fresh.push_back(call);
+    }
+    if (!state.account || fresh.empty()) return Effect::none();
+    if (!state.recording && !feature.recordingPreferences().alertsOnCall()) return Effect::none();
+    auto alerted = state.alertedCallPIDs;
+    for (const auto& call : fresh) alerted.insert(call.pid);
+    state.alertedCallPIDs = std::move(alerted);
+    if (state.recording) return Effect::none();
+    std::vector<Effect> notices;
+    for (const auto& call : fresh) {
+        BarNotice notice{"call." + std::to_string(call.pid), BarNotice::CallStarted{call.appName, call.pid}};
+        notices.push_back(Effect::send(AppFeature::Notices{NoticesFeature::Posted{std::move(notice)}}));
+    }
+    return Effect::concatenate(std::move(notices));
+}
+
+
+}  // namespace RootEffects
+
+feature::Effect<AppFeature::Action> AppFeature::reduce(State& state, const Action& action) {
+    using feature::Compose;
+    std::vector<Effect> effects;
+    effects.push_back(
+        Compose(state, action)
+            .scope<Updates, UpdatesFeature>(&State::updates)
+            .scope<RemindersScreen, RemindersFeature>(
+                [](const State& s) { return remindersScreen(s); },
+                [](State& s, const RemindersFeature::State& screen) { setRemindersScreen(s, screen); })
+            .scope<Notices, NoticesFeature>(&State::notices)
+            .scope<MenuBar, MenuBarFeature>(&State::menuBar)
+            .done());
+
+    const bool hadAccount = state.account.has_value();
+    const bool hadNoSheet = !state.destination;
+    effects.push_back(Compose(state, action)
+                          .ifLet<Permissions, PermissionsFeature>(&State::permissions)
+                          .ifLet<Naming, NameFeature>(&State::naming)
+                          .ifLet<SignIn, SignInFeature>(&State::signIn)
+                          .ifLet<DestinationAction, AppDestination>(&State::destination)
+                          .ifLet<Recording, RecordingFeature>(&State::recording)
+                          .forEach<PathAction, AppPath>(&State::path)
+                          .reduce([this](State& s, const Action& a) { return coreReduce(*this, s, a); }));
+    if (!hadNoSheet && !state.destination) {
+        effects.push_back(RootEffects::previewPendingInvitation(state, *this));
+    }
+    if (!hadAccount && state.account) effects.push_back(RootEffects::alertNewCalls(state, *this));
+
+    closeGoneMenuBarList(state);
+    return Effect::merge(std::move(effects));
+}
+
+template class feature::detail::StoreCore<AppFeature>;
+template class feature::Store<AppFeature>;

@@ -1,0 +1,552 @@
+// The root feature: the whole application's state as one value, every action that can reach it, the page
+// stack and the sheet slot, and the small status values the root keeps. Only the root's reduce step
+// writes the state, one action at a time on the main thread; effects send actions.
+#pragma once
+
+#include "Account/AccountModels.hpp"
+#include "Account/SignInFeature.hpp"
+#include "AccountRecords.hpp"
+#include "App/AppDependencies.hpp"
+#include "App/AppDestination.hpp"
+#include "App/AppPath.hpp"
+#include "App/RootSession.hpp"
+#include "Meetings/Meeting.hpp"
+#include "Meetings/MeetingFeature.hpp"
+#include "MenuBar/MenuBarFeature.hpp"
+#include "MenuBar/NoticesFeature.hpp"
+#include "Permissions/NameFeature.hpp"
+#include "Permissions/PermissionsFeature.hpp"
+#include "Recording/CallInput.hpp"
+#include "Recording/RecordingFeature.hpp"
+#include "Reminders/DateComponents.hpp"
+#include "Reminders/Reminder.hpp"
+#include "Reminders/ReminderListModel.hpp"
+#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Reminders/RemindersFeature.hpp"
+#include "Storage/StorageFailure.hpp"
+#include "StoreRecords.hpp"
+#include "Sync/SyncValues.hpp"
+#include "SyncRecords.hpp"
+#include "Updates/UpdatesFeature.hpp"
+#include "Workspace/Workspace.hpp"
+
+#include "feature/date.hpp"
+#include "feature/effect.hpp"
+#include "feature/fields.hpp"
+#include "feature/identified_array.hpp"
+#include "feature/store.hpp"
+#include "feature/navigation.hpp"
+
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+using Session = client_core::Session;
+using AccountError = client_core::AccountError;
+
+// What the user asked for by answering a notice or by a shortcut of the menu-bar panel; the root sends it
+// to itself so that both lead to one set of steps.
+struct NoticeResponse {
+    enum class Kind {
+        openReminder,
+        completeReminder,
+        snoozeReminder,
+        openSuggestions,
+        openNote,
+        record,
+        open
+    };
+    Kind kind = Kind::open;
+    // The reminder of the three reminder cases, the meeting of `openNote`, the meeting of `openSuggestions`
+    // when one is given; absent otherwise.
+    std::optional<QUuid> id;
+    NoticesFeature::Snooze snooze = NoticesFeature::Snooze::minutes15;  // of `snoozeReminder`
+
+    static NoticeResponse openReminder(const QUuid& reminder) { return {Kind::openReminder, reminder, {}}; }
+    static NoticeResponse completeReminder(const QUuid& reminder) {
+        return {Kind::completeReminder, reminder, {}};
+    }
+    static NoticeResponse snoozeReminder(const QUuid& reminder, NoticesFeature::Snooze snooze) {
+        return {Kind::snoozeReminder, reminder, snooze};
+    }
+    static NoticeResponse openSuggestions(std::optional<QUuid> meeting) {
+        return {Kind::openSuggestions, meeting, {}};
+    }
+    static NoticeResponse openNote(const QUuid& meeting) { return {Kind::openNote, meeting, {}}; }
+    static NoticeResponse record() { return {Kind::record, {}, {}}; }
+    static NoticeResponse open() { return {Kind::open, {}, {}}; }
+
+    // The same case and, for the cases that carry them, the same identifier and snooze choice.
+    friend bool operator==(const NoticeResponse& a, const NoticeResponse& b);
+};
+std::string describe(const NoticeResponse& response);
+
+// The feature value holds the 22 dependency handles the reduce step and its effects read.
+struct AppFeature : AppDependencies {
+    using CancelID = AppCancelID;
+    using Path = AppPath;
+    using Destination = AppDestination;
+    template <class T>
+    using AccountResult = std::variant<T, AccountError>;
+
+    // Whether the local store has delivered the meetings. Once it has left `idle` it never comes back to
+    // `idle` or `loading`.
+    struct StorageStatus {
+        enum class Kind { unavailable, idle, loading, ready };
+        Kind kind = Kind::idle;
+        std::optional<StorageFailure> failure;  // of `unavailable`
+
+        static StorageStatus unavailable(StorageFailure failure) { return {Kind::unavailable, failure}; }
+        static StorageStatus idle() { return {Kind::idle, {}}; }
+        static StorageStatus loading() { return {Kind::loading, {}}; }
+        static StorageStatus ready() { return {Kind::ready, {}}; }
+
+        // The same case; two `unavailable` also need equal failures.
+        friend bool operator==(const StorageStatus& a, const StorageStatus& b) {
+            return a.kind == b.kind && (a.kind != Kind::unavailable || a.failure == b.failure);
+        }
+    };
+
+    // Whether someone is signed in on this computer and whether the server still takes the session.
+    enum class AccountStatus { loading, signedOut, ready, sessionEnded };
+
+    // The one alert about a deletion or an invitation that failed, or a session another device ended.
+    struct EndNotice {
+        enum class Kind {
+            noteNotDeleted,
+            disconnected,
+            accountDeleted,
+            invitationGone,
+            invitationUnavailable,
+            folderNotDeleted
+        };
+        Kind kind = Kind::disconnected;
+        MeetingFeature::DeleteProblem problem = MeetingFeature::DeleteProblem::failed;  // of `noteNotDeleted`
+
+        static EndNotice noteNotDeleted(MeetingFeature::DeleteProblem problem) {
+            return {Kind::noteNotDeleted, problem};
+        }
+        static EndNotice of(Kind kind) { return {kind, MeetingFeature::DeleteProblem::failed}; }
+
+        // The alert's title and message, as localisation keys looked up in the current locale.
+        std::string title() const;
+        std::string message() const;
+
+        friend bool operator==(const EndNotice& a, const EndNotice& b) {
+            return a.kind == b.kind && (a.kind != Kind::noteNotDeleted || a.problem == b.problem);
+        }
+    };
+
+    // A signed-in account that the local store has taken.
+    struct AccountAdoption {
+        Session session;
+        Account account;
+        bool created = false;  // the sign-in that led here created the account
+        // Present when the store held another person's data and was wiped for this account: the meetings
+        // read after the wipe (empty when that read failed).
+        std::optional<std::vector<Meeting>> reloadedMeetings;
+
+        FEATURE_FIELDS(AccountAdoption, session, account, created, reloadedMeetings)
+    };
+
+    struct State {
+        // Where a home-page row says its note is filed.
+        struct HomeRowPlace {
+            enum class Kind { teamFolder, personal, onlyYou };
+            Kind kind = Kind::personal;
+            std::string team;  // of `teamFolder`: the name of the folder's team
+            Folder folder;     // of `teamFolder`
+
+            static HomeRowPlace teamFolder(std::string team, Folder folder) {
+                return {Kind::teamFolder, std::move(team), std::move(folder)};
+            }
+            static HomeRowPlace personal() { return {Kind::personal, {}, {}}; }
+            static HomeRowPlace onlyYou() { return {Kind::onlyYou, {}, {}}; }
+
+            friend bool operator==(const HomeRowPlace& a, const HomeRowPlace& b) {
+                return a.kind == b.kind &&
+                       (a.kind != Kind::teamFolder || (a.team == b.team && a.folder == b.folder));
+            }
+        };
+        // Where a row of the other pages says its note is filed.
+        struct RowPlace {
+            enum class Kind { folder, onlyYou };
+            Kind kind = Kind::onlyYou;
+            Folder folder;  // of `folder`
+
+            static RowPlace inFolder(Folder folder) { return {Kind::folder, std::move(folder)}; }
+            static RowPlace onlyYou() { return {Kind::onlyYou, {}}; }
+
+            friend bool operator==(const RowPlace& a, const RowPlace& b) {
+                return a.kind == b.kind && (a.kind != Kind::folder || a.folder == b.folder);
+            }
+        };
+
+        // The local copies of the signed-in person's data, the session and account with their statuses,
+        // the window's navigation and sheets, and the bookkeeping of the root's long-running work. Maps and
+        // sets compare by content; identified collections element by element in order.
+        feature::IdentifiedArray<Meeting> meetings;
+        std::optional<QUuid> hoveredMeetingID;
+        feature::StackState<Path::State> path;
+        StorageStatus storageStatus;
+        std::map<QUuid, StorageFailure> unsavedMeetings;
+        client_core::RemoteStatus remoteStatus = client_core::RemoteStatus::Available;
+        std::optional<Session> session;
+        std::optional<Account> account;
+        AccountStatus accountStatus = AccountStatus::loading;
+        bool isAccountMenuOpen = false;
+        bool isConfirmingSignOut = false;
+        bool isAppActive = true;
+        std::vector<CallInput> calls;
+        std::set<std::int32_t> alertedCallPIDs;
+        std::optional<EndNotice> endNotice;
+        std::optional<std::string> pendingSignInCode;
+        std::optional<std::string> pendingInviteToken;
+        bool meetingsStarted = false;
+        bool loadOwnedByMeChain = false;
+        feature::IdentifiedArray<Team> teams{Team::personal(Team::placeholderID())};
+        feature::IdentifiedArray<Folder> folders;
+        feature::IdentifiedArray<Reminder> reminders;
+        feature::IdentifiedArray<Suggestion> suggestions;
+        feature::IdentifiedArray<ReminderListModel> lists;
+        feature::IdentifiedArray<ListSuggestion> listSuggestions;
+        feature::IdentifiedArray<MoveSuggestion> moveSuggestions;
+        std::map<QUuid, std::vector<TranscriptEntry>> quotes;
+        feature::Date countsDate{0};
+        SidebarItem sidebarSelection = SidebarItem::home();
+        std::set<SidebarSection> collapsedSections;
+        std::set<QUuid> collapsedTeams;
+        std::optional<TeamMenu> teamMenuOpen;
+        std::set<QUuid> peopleLoaded;
+        std::optional<QUuid> folderTeamID;
+        feature::IdentifiedArray<Invitation> invitations;
+        std::optional<QUuid> folderPendingDeletion;
+        std::optional<QUuid> meetingPendingDeletion;
+        std::optional<Meeting> resumingMeeting;
+        std::string searchQuery;
+        std::int64_t teamsVersion = 0;
+        std::optional<feature::Date> lastMeCheck;
+        bool deviceUpdated = false;
+        bool wipesAfterStop = false;
+        bool isWipingLocalData = false;
+        feature::Presented<RecordingFeature::State> recording;
+        bool showsRecording = false;
+        std::int64_t windowRequests = 0;
+        bool markerEnabled = true;
+        feature::Presented<Destination::State> destination;
+        feature::Presented<SignInFeature::State> signIn;
+        feature::Presented<NameFeature::State> naming;
+        feature::Presented<PermissionsFeature::State> permissions;
+        UpdatesFeature::State updates;
+        RemindersFeature::State remindersUI;
+        DateComponents noticeTime = ReminderPreferencesClient::defaultNoticeTime();
+        NoticesFeature::State notices;
+        MenuBarFeature::State menuBar;
+        std::optional<feature::Date> reminderClockSince;
+        std::map<QUuid, feature::Date> snoozes;
+
+        FEATURE_FIELDS(State, meetings, hoveredMeetingID, path, storageStatus, unsavedMeetings, remoteStatus,
+                       session, account, accountStatus, isAccountMenuOpen, isConfirmingSignOut, isAppActive,
+                       calls, alertedCallPIDs, endNotice, pendingSignInCode, pendingInviteToken,
+                       meetingsStarted, loadOwnedByMeChain, teams, folders, reminders, suggestions, lists,
+                       listSuggestions, moveSuggestions, quotes, countsDate, sidebarSelection,
+                       collapsedSections, collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID,
+                       invitations, folderPendingDeletion, meetingPendingDeletion, resumingMeeting,
+                       searchQuery, teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop,
+                       isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
+                       destination, signIn, naming, permissions, updates, remindersUI, noticeTime, notices,
+                       menuBar, reminderClockSince, snoozes)
+    };
+
+    // MARK: actions
+    // Intents of views and the system, results of the root's effects and the core's events, and the
+    // children's actions. Actions are values and are never compared.
+
+    // The calls in progress now, one per meeting-application process; empty when there is none.
+    struct CallInputsChanged {
+        std::vector<CallInput> calls;
+    };
+    struct NoticeResponseAction {
+        NoticeResponse response;
+    };
+    struct Notices {
+        NoticesFeature::Action action;
+    };
+    struct MenuBar {
+        MenuBarFeature::Action action;
+    };
+    // Every meeting the store holds; the folders read with them (absent when not read); whether the load
+    // began the account chain; the meetings the sender knows may have changed or vanished.
+    struct MeetingsLoaded {
+        std::vector<Meeting> meetings;
+        std::optional<std::vector<Folder>> folders;
+        bool fromMeChain = false;
+        std::vector<QUuid> changed;
+    };
+    struct RemindersLoaded {
+        std::vector<Reminder> reminders;
+        std::vector<Suggestion> suggestions;
+        std::vector<ReminderListModel> lists;
+        std::vector<ListSuggestion> listSuggestions;
+        std::vector<MoveSuggestion> moveSuggestions;
+    };
+    struct ListSaved {
+        ReminderListModel list;
+    };
+    struct ListSuggestionAccepted {
+        ReminderListModel list;
+        QUuid from;  // the accepted list suggestion
+    };
+    struct RemindersChanged {
+        std::vector<QUuid> ids;
+    };
+    struct FoldersLoaded {
+        std::vector<Folder> folders;
+    };
+    struct MeetingsLoadFailed {
+        StorageFailure failure{StorageFailure::Case::unexpected};
+        bool fromMeChain = false;
+    };
+    struct MeetingSaveFailed {
+        QUuid meeting;
+        StorageFailure failure{StorageFailure::Case::unexpected};
+    };
+    // The meeting the store has just begun, and the team it was begun in.
+    struct RecordingBegun {
+        QUuid meeting;
+        QUuid team;
+    };
+    struct RemoteStatusChanged {
+        client_core::RemoteStatus status = client_core::RemoteStatus::Available;
+    };
+    struct TranscriptReplaced {
+        QUuid meeting;
+    };
+    struct EnhancedNotesChanged {
+        QUuid meeting;
+    };
+    struct MeetingTitleChanged {
+        QUuid meeting;
+    };
+    struct MeetingRetitled {
+        QUuid meeting;
+        std::string title;
+    };
+    struct NotesChanged {
+        QUuid meeting;
+    };
+    struct NotesRefreshed {
+        QUuid meeting;
+        client_core::NotesCopy notes;
+    };
+    struct NotesConflicted {
+        NotesConflict conflict;
+    };
+    struct EnhancedConflicted {
+        EnhancedConflict conflict;
+    };
+    struct MeetingDeleted {
+        QUuid meeting;
+    };
+    struct MeetingDeleteFailed {
+        QUuid meeting;
+        AccountError error = AccountError::unreachable();
+    };
+    struct MeetingDeleteTapped {
+        QUuid meeting;
+    };
+    struct MeetingResumed {
+        QUuid meeting;
+        client_core::Resumption resumption;
+    };
+    struct MeetingResumeFailed {
+        QUuid meeting;
+        client_core::ResumeError error = client_core::ResumeError::Failed;
+    };
+    struct NewNoteStarted {
+        NotePlace place;
+    };
+    struct RemindersScreen {
+        RemindersFeature::Action action;
+    };
+    struct HomeCardTapped {
+        ReminderList list;
+    };
+    struct ReviewSuggestions {
+        std::optional<QUuid> meeting;
+    };
+    // For suggestions, by suggestion id, the transcript lines they quote.
+    struct QuotesLoaded {
+        std::map<QUuid, std::vector<TranscriptEntry>> quotes;
+    };
+    struct MeetingTapped {
+        QUuid meeting;
+    };
+    struct MeetingHovered {
+        QUuid meeting;
+    };
+    struct MeetingHoverEnded {
+        QUuid meeting;
+    };
+    struct SidebarItemSelected {
+        SidebarItem item;
+    };
+    struct SidebarSectionToggled {
+        SidebarSection section = SidebarSection::reminders;
+    };
+    struct TeamBlockToggled {
+        QUuid team;
+    };
+    struct TeamMenuToggled {
+        TeamMenu menu;
+    };
+    struct TeamCreated {
+        AccountResult<Team> result;
+    };
+    struct CreateFolderTapped {
+        QUuid team;
+    };
+    struct FolderCreated {
+        AccountResult<Folder> result;
+    };
+    struct FolderEditTapped {
+        QUuid folder;
+    };
+    struct FolderUpdated {
+        AccountResult<Folder> result;
+    };
+    struct FolderDeleteTapped {
+        QUuid folder;
+    };
+    struct FolderDeleted {
+        AccountResult<QUuid> result;
+    };
+    struct FolderPeopleLoaded {
+        QUuid team;
+        AccountResult<client_core::TeamPeople> result;
+    };
+    struct TeamSettingsTapped {
+        QUuid team;
+    };
+    struct InvitationTapped {
+        QUuid invitation;
+    };
+    struct SearchQueryChanged {
+        std::string query;
+    };
+    struct DestinationAction {
+        feature::PresentationAction<Destination::Action> action;
+    };
+    // A page's action by its stack id, a push, or a pop from an id.
+    struct PathAction {
+        feature::StackAction<Path::State, Path::Action> action;
+    };
+    struct Recording {
+        feature::PresentationAction<RecordingFeature::Action> action;
+    };
+    // What this computer kept from its last run: the stored session, the account cached in the store and
+    // the stored teams.
+    struct AccountLoaded {
+        std::optional<Session> session;
+        std::optional<client_core::LocalAccount> account;
+        std::vector<Team> teams;
+    };
+    // One account refresh, and the teams version it was started under.
+    struct MeFinished {
+        AccountResult<Account> result;
+        std::int64_t teamsVersion = 0;
+    };
+    struct AccountAdopted {
+        AccountAdoption adoption;
+    };
+    struct UrlOpened {
+        QUrl url;
+    };
+    struct InvitationPreviewed {
+        AccountResult<Invitation> result;
+    };
+    struct SignIn {
+        feature::PresentationAction<SignInFeature::Action> action;
+    };
+    struct Naming {
+        feature::PresentationAction<NameFeature::Action> action;
+    };
+    struct Permissions {
+        feature::PresentationAction<PermissionsFeature::Action> action;
+    };
+    struct Updates {
+        UpdatesFeature::Action action;
+    };
+
+    struct Task {};
+    struct AppBecameActive {};
+    struct AppResignedActive {};
+    struct SystemWillSleep {};
+    struct SystemDidWake {};
+    struct ReminderClockFired {};
+    struct FoldersChanged {};
+    struct WillTerminate {};
+    struct MeetingDeleteConfirmed {};
+    struct MeetingDeleteCancelled {};
+    struct NewNoteTapped {};
+    struct NewReminderTapped {};
+    struct RecordingPillTapped {};
+    struct TeamMenuDismissed {};
+    struct CreateTeamTapped {};
+    struct FolderDeleteConfirmed {};
+    struct FolderDeleteCancelled {};
+    struct AccountMenuToggled {};
+    struct AccountTapped {};
+    struct PermissionsTapped {};
+    struct SignOutTapped {};
+    struct SignOutConfirmed {};
+    struct SignOutCancelled {};
+    struct EndNoticeDismissed {};
+    // The person deleted the account from the account page.
+    struct AccountDeleted {};
+    // The local wipe has finished, whether or not it succeeded.
+    struct LocalDataWiped {};
+    // The session has been let go.
+    struct SignedOut {};
+    struct BannerSignInTapped {};
+
+    // The 62 cases with a payload, then the 28 without.
+    using Action = std::variant<
+        CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
+        ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
+        RecordingBegun, RemoteStatusChanged, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
+        MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,
+        MeetingDeleteFailed, MeetingDeleteTapped, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
+        RemindersScreen, HomeCardTapped, ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered,
+        MeetingHoverEnded, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
+        TeamCreated, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
+        FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
+        DestinationAction, PathAction, Recording, AccountLoaded, MeFinished, AccountAdopted, UrlOpened,
+        InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
+        SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate,
+        MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
+        TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,
+        AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
+        EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped>;
+
+    // The root's step; the composition of its children and its answers to the actions come with the
+    // reducer, until then every action leaves the state as it is.
+    feature::Effect<Action> reduce(State& state, const Action& action);
+};
+
+std::string describe(const AppFeature::StorageStatus& status);
+std::string describe(AppFeature::AccountStatus status);
+std::string describe(const AppFeature::EndNotice& notice);
+std::string describe(const AppFeature::State::HomeRowPlace& place);
+std::string describe(const AppFeature::State::RowPlace& place);
+
+// The root's store is compiled once, in AppFeature.cpp: its action tree is large.
+extern template class feature::detail::StoreCore<AppFeature>;
+extern template class feature::Store<AppFeature>;

@@ -1,0 +1,204 @@
+#include "App/RootAlerts.hpp"
+
+#include "Design/AccessibilityID.hpp"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstring>
+
+namespace {
+
+using Kind = RootAlert::Kind;
+using Action = AppFeature::Action;
+
+constexpr const char* kStopKey = "It's only been %n minute(s). If the meeting isn't over, keep recording.";
+
+QString tr(const char* key) {
+    return QCoreApplication::translate("Pelmoset", key);
+}
+
+Action recordingAction(RecordingFeature::Action action) {
+    return AppFeature::Recording{feature::PresentationAction<RecordingFeature::Action>(std::move(action))};
+}
+
+std::optional<RootAlert> signOutAlert(const AppFeature::State& state) {
+    if (!state.isConfirmingSignOut) return std::nullopt;
+    return RootAlert{Kind::signOut,
+                     tr("Sign out of your account?"),
+                     tr("Your notes stay on this computer and sync when you sign in again."),
+                     tr("Sign out"),
+                     false,
+                     {},
+                     tr("Cancel"),
+                     AppFeature::SignOutConfirmed{},
+                     AppFeature::SignOutCancelled{}};
+}
+
+std::optional<RootAlert> stopAlert(const AppFeature::State& state) {
+    const RecordingFeature::State* recording = state.recording.get();
+    if (!recording || !recording->isConfirmingStop) return std::nullopt;
+    return RootAlert{Kind::stopRecording,
+                     tr("Stop recording?"),
+                     stopRecordingMessage(recording->stopMinutes),
+                     tr("Stop"),
+                     false,
+                     {},
+                     tr("Keep recording"),
+                     recordingAction(RecordingFeature::StopConfirmed{}),
+                     recordingAction(RecordingFeature::StopCancelled{})};
+}
+
+std::optional<RootAlert> endNoticeAlert(const AppFeature::State& state) {
+    if (!state.endNotice) return std::nullopt;
+    return RootAlert{Kind::endNotice,
+                     QString::fromStdString(state.endNotice->title()),
+                     QString::fromStdString(state.endNotice->message()),
+                     {},
+                     false,
+                     {},
+                     tr("OK"),
+                     std::nullopt,
+                     AppFeature::EndNoticeDismissed{}};
+}
+
+std::optional<RootAlert> deleteFolderAlert(const AppFeature::State& state) {
+    if (!state.folderPendingDeletion) return std::nullopt;
+    const Folder* folder = state.folders.find(*state.folderPendingDeletion);
+    const QString name = folder ? QString::fromStdString(folder->name) : QString();
+    return RootAlert{
+        Kind::deleteFolder,
+        tr("Delete the %1 folder?").arg(name),
+        tr("The notes stay in the team, without a folder. Each note stays visible only to whoever "
+           "recorded it."),
+        tr("Delete folder"),
+        true,
+        {},
+        tr("Cancel"),
+        AppFeature::FolderDeleteConfirmed{},
+        AppFeature::FolderDeleteCancelled{}};
+}
+
+std::optional<RootAlert> deleteNoteAlert(const AppFeature::State& state) {
+    if (!state.meetingPendingDeletion) return std::nullopt;
+    const Meeting* meeting = state.meetings.find(*state.meetingPendingDeletion);
+    const bool filed = meeting && meeting->folderID.has_value();
+    return RootAlert{Kind::deleteNote,
+                     tr("Delete this note?"),
+                     filed ? tr("It's deleted for everyone in the team, with the audio and the transcript.")
+                           : tr("It's deleted with the audio and the transcript."),
+                     tr("Delete note"),
+                     true,
+                     Accessibility::text(AccessibilityID::homeMeetingDeleteConfirm),
+                     tr("Cancel"),
+                     AppFeature::MeetingDeleteConfirmed{},
+                     AppFeature::MeetingDeleteCancelled{}};
+}
+
+}  // namespace
+
+std::optional<RootAlert> rootAlert(Kind kind, const AppFeature::State& state) {
+    switch (kind) {
+        case Kind::signOut:
+            return signOutAlert(state);
+        case Kind::stopRecording:
+            return stopAlert(state);
+        case Kind::endNotice:
+            return endNoticeAlert(state);
+        case Kind::deleteFolder:
+            return deleteFolderAlert(state);
+        case Kind::deleteNote:
+            return deleteNoteAlert(state);
+    }
+    return std::nullopt;
+}
+
+QString stopRecordingMessage(std::int64_t minutes) {
+    return QCoreApplication::translate("Pelmoset", kStopKey, nullptr, static_cast<int>(minutes));
+}
+
+QString EnglishNumerus::translate(const char* context, const char* sourceText, const char*, int n) const {
+    if (std::strcmp(context, "Pelmoset") != 0 || std::strcmp(sourceText, kStopKey) != 0) return {};
+    return n == 1 ? QStringLiteral("It's only been %n minute. If the meeting isn't over, keep recording.")
+                  : QStringLiteral("It's only been %n minutes. If the meeting isn't over, keep recording.");
+}
+
+RootAlerts::RootAlerts(QWidget* host, RootViewStore store)
+    : QObject(host), host_(host), store_(std::move(store)) {}
+
+RootAlerts::~RootAlerts() {
+    for (QPointer<QMessageBox>& open : boxes_) delete open.data();
+}
+
+void RootAlerts::render(const AppFeature::State& state) {
+    for (std::size_t i = 0; i < kinds; ++i) {
+        const auto kind = static_cast<Kind>(i);
+        const std::optional<RootAlert> alert = rootAlert(kind, state);
+        QMessageBox* open = boxes_[i];
+        if (alert && !open) {
+            box(*alert)->open();
+        } else if (alert) {
+            open->setText(alert->title);
+            open->setInformativeText(alert->message);
+        } else if (open) {
+            // The field no longer asks: the box goes without a cancelling action.
+            open->done(QDialog::Rejected);
+        }
+    }
+}
+
+QMessageBox* RootAlerts::shown(Kind kind) const {
+    QMessageBox* open = boxes_[static_cast<std::size_t>(kind)];
+    return open && open->isVisible() ? open : nullptr;
+}
+
+QMessageBox* RootAlerts::box(const RootAlert& alert) {
+    const Kind kind = alert.kind;
+    QMessageBox* made =
+        makeBox(alert, host_->window(), [self = QPointer<RootAlerts>(this)](const Action& action) {
+            if (self) self->store_.send(action);
+        });
+    boxes_[static_cast<std::size_t>(kind)] = made;
+    connect(made, &QDialog::finished, this, [this, kind, made] {
+        // A box closes once for us: later reports of the same box, or of one already replaced, are not ours.
+        if (boxes_[static_cast<std::size_t>(kind)] != made) return;
+        boxes_[static_cast<std::size_t>(kind)] = nullptr;
+        made->deleteLater();
+        closed(kind);
+    });
+    return made;
+}
+
+QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
+                                 std::function<void(const Action&)> confirmed) {
+    auto* box = new QMessageBox(parent);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::NoIcon);
+    constexpr const char* names[] = {"signOut", "stopRecording", "endNotice", "deleteFolder", "deleteNote"};
+    box->setObjectName(QStringLiteral("alert.") + QLatin1String(names[static_cast<std::size_t>(alert.kind)]));
+    box->setText(alert.title);
+    box->setInformativeText(alert.message);
+    if (alert.confirmed) {
+        // Connected before the box takes the button, so the confirming action reaches the store before the
+        // box closes and reports it.
+        auto* confirm = new QPushButton(alert.confirm, box);
+        if (!alert.confirmID.isEmpty()) confirm->setObjectName(alert.confirmID);
+        confirm->setAccessibleName(alert.confirm);
+        QObject::connect(confirm, &QPushButton::clicked, box,
+                         [confirmed, action = *alert.confirmed] { confirmed(action); });
+        box->addButton(confirm, alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+        box->setDefaultButton(confirm);
+    }
+    QPushButton* cancel = box->addButton(alert.cancel, QMessageBox::RejectRole);
+    cancel->setAccessibleName(alert.cancel);
+    box->setEscapeButton(cancel);
+    if (!alert.confirmed) box->setDefaultButton(cancel);
+    return box;
+}
+
+void RootAlerts::closed(Kind kind) {
+    const AppFeature::State* state = store_.state();
+    if (!state) return;
+    if (std::optional<RootAlert> alert = rootAlert(kind, *state)) store_.send(alert->cancelled);
+}

@@ -1,0 +1,632 @@
+#include "App/RootLaunch.hpp"
+
+#include "App/RootDerived.hpp"
+#include "App/RootEffects.hpp"
+#include "App/RootSignIn.hpp"
+
+#include <feature/task.hpp>
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using Action = AppFeature::Action;
+using Effect = RootLaunch::Effect;
+using Send = feature::Send<Action>;
+using State = AppFeature::State;
+using Status = client_core::RemoteStatus;
+using feature::Task;
+
+constexpr double kRefreshInterval = 60;
+
+const Log::Logger& log() {
+    return appFeatureLog();
+}
+
+std::string caseName(const StorageFailure& failure) {
+    return failure.description();
+}
+
+// MARK: launch effects
+
+Effect launchLoadEffect(const AppFeature& feature) {
+    return Effect::run([wipe = feature.wipePending(), store = feature.meetingStore(),
+                        sessions = feature.sessionStore()](Send send) -> Task<void> {
+        if (wipe.isPending()) {
+            log().notice("a local wipe is pending from the last launch");
+            std::optional<StorageFailure> failure;
+            try {
+                co_await store.wipe();
+            } catch (const StorageFailure& error) {
+                failure = error;
+            }
+            if (failure) {
+                log().error("the pending wipe failed again: {}", Log::pub(caseName(*failure)));
+                send(AppFeature::AccountLoaded{});
+                co_return;
+            }
+            wipe.clear();
+            try {
+                sessions.clear();
+            } catch (const SessionStoreFailure&) {
+            }
+        }
+        std::optional<client_core::Session> session;
+        try {
+            session = sessions.load();
+        } catch (const SessionStoreFailure&) {
+        }
+        std::optional<client_core::LocalAccount> account;
+        try {
+            account = co_await store.account();
+        } catch (const StorageFailure&) {
+        }
+        std::vector<Team> teams;
+        try {
+            teams = co_await store.teams();
+        } catch (const StorageFailure&) {
+        }
+        log().debug("launch: session {}, cached account {}, {} teams",
+                    Log::pub(std::string(session ? "stored" : "absent")),
+                    Log::pub(std::string(account ? "present" : "absent")), Log::pub(teams.size()));
+        send(AppFeature::AccountLoaded{std::move(session), std::move(account), std::move(teams)});
+    });
+}
+
+Effect callInputsEffect(const AppFeature& feature) {
+    return Effect::run([devices = feature.audioDevices()](Send send) -> Task<void> {
+               auto calls = devices.callInputs();
+               while (auto element = co_await calls.next()) {
+                   send(AppFeature::CallInputsChanged{std::move(*element)});
+               }
+           })
+        .cancellable(AppCancelID::callInputs, true);
+}
+
+Effect clearLegacyNoticesEffect(const AppFeature& feature) {
+    return Effect::run([notices = feature.legacyNotices()](Send) -> Task<void> {
+        notices.clear();
+        co_return;
+    });
+}
+
+Effect loginItemEffect(const AppFeature& feature) {
+    return Effect::run([loginItem = feature.loginItem()](Send) -> Task<void> {
+        if (loginItem.wasOffered()) co_return;
+        if (auto error = loginItem.setEnabled(true)) {
+            log().error("the login item didn't turn on: {}", Log::pub(error->message.toStdString()));
+            co_return;
+        }
+        loginItem.markOffered();
+    });
+}
+
+Effect wakesEffect(const AppFeature& feature) {
+    return Effect::run([sleep = feature.sleep()](Send send) -> Task<void> {
+               auto wakes = sleep.didWake();
+               while (co_await wakes.next()) send(AppFeature::SystemDidWake{});
+           })
+        .cancellable(AppCancelID::wakes, true);
+}
+
+// MARK: account effects
+
+Effect meEffect(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion) {
+    return Effect::run([client = feature.accountClient(), session, teamsVersion](Send send) -> Task<void> {
+        std::optional<AccountError> failure;
+        try {
+            Account account = co_await client.me(session);
+            send(AppFeature::MeFinished{std::move(account), teamsVersion});
+            co_return;
+        } catch (const AccountError& error) {
+            failure = error;
+        }
+        send(AppFeature::MeFinished{*failure, teamsVersion});
+    });
+}
+
+Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
+    return Effect::run([store = feature.meetingStore(), fromMeChain](Send send) -> Task<void> {
+        std::optional<StorageFailure> failure;
+        std::vector<Meeting> meetings;
+        try {
+            meetings = co_await store.load();
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure) {
+            log().error("the meetings were not loaded: {}", Log::pub(caseName(*failure)));
+            send(AppFeature::MeetingsLoadFailed{*failure, fromMeChain});
+            co_return;
+        }
+        log().info("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
+                   Log::pub(fromMeChain));
+        std::optional<std::vector<Folder>> folders;
+        try {
+            folders = co_await store.folders();
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
+        send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
+    });
+}
+
+// Stores the teams and, when reloading, sends the meetings read after.
+Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool reloading,
+                      std::vector<QUuid> changed, Send send) {
+    std::optional<StorageFailure> failure;
+    try {
+        co_await store.replaceTeams(teams);
+    } catch (const StorageFailure& error) {
+        failure = error;
+    }
+    if (failure) {
+        log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
+        co_return;
+    }
+    log().debug("{} teams stored, reloading: {}", Log::pub(teams.size()), Log::pub(reloading));
+    if (!reloading) co_return;
+    std::vector<Meeting> meetings;
+    try {
+        meetings = co_await store.load();
+    } catch (const StorageFailure& error) {
+        failure = error;
+    }
+    if (failure) {
+        log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
+        co_return;
+    }
+    send(AppFeature::MeetingsLoaded{std::move(meetings), std::nullopt, false, std::move(changed)});
+}
+
+Effect storeTeamsEffect(const AppFeature& feature, std::vector<Team> teams, std::vector<QUuid> changed) {
+    return Effect::run([store = feature.meetingStore(), teams = std::move(teams),
+                        changed = std::move(changed)](Send send) -> Task<void> {
+        co_await storeTeams(store, teams, true, changed, send);
+    });
+}
+
+Effect setSessionEffect(const AppFeature& feature, const client_core::Session& session) {
+    return Effect::run(
+        [sync = feature.meetingSync(), session](Send) -> Task<void> { co_await sync.setSession(session); });
+}
+
+// Hands the account to the local store and the session to the sync engine; nothing when the account has
+// no personal team or the store refuses it.
+Task<std::optional<AppFeature::AccountAdoption>> adopt(AppDependencies deps, client_core::Session session,
+                                                       Account account, bool created, bool savesSession) {
+    const MeetingSyncClient sync = deps.meetingSync();
+    const MeetingStoreClient store = deps.meetingStore();
+    co_await sync.setSession(std::nullopt);
+    const auto local = account.localAccount();
+    if (!local) {
+        log().error("the account has no Pessoal: it was not adopted");
+        co_return std::nullopt;
+    }
+    bool wiped = false;
+    bool adopted = false;
+    try {
+        wiped = co_await store.adopt(*local);
+        adopted = true;
+    } catch (const StorageFailure&) {
+    }
+    if (!adopted) co_return std::nullopt;
+    if (wiped) log().info("the local database belonged to another person: wiped for this account");
+    deps.wipePending().clear();
+    if (savesSession) {
+        try {
+            deps.sessionStore().save(session);
+        } catch (const SessionStoreFailure&) {
+        }
+    }
+    std::optional<std::vector<Meeting>> reloaded;
+    if (wiped) {
+        reloaded.emplace();
+        try {
+            *reloaded = co_await store.load();
+        } catch (const StorageFailure&) {
+        }
+    }
+    co_await sync.setSession(session);
+    co_return AppFeature::AccountAdoption{std::move(session), std::move(account), created,
+                                          std::move(reloaded)};
+}
+
+Effect adoptEffect(const AppFeature& feature, const client_core::Session& session, const Account& account) {
+    return Effect::run(
+        [deps = static_cast<const AppDependencies&>(feature), session, account](Send send) -> Task<void> {
+            auto adoption = co_await adopt(deps, session, account, false, false);
+            if (adoption) {
+                send(AppFeature::AccountAdopted{std::move(*adoption)});
+            } else {
+                send(AppFeature::SignedOut{});
+            }
+        });
+}
+
+Effect cacheAccountEffect(const AppFeature& feature, const Account& account, std::vector<QUuid> changed,
+                          bool sendsDevice, const client_core::Session& session) {
+    return Effect::run([deps = static_cast<const AppDependencies&>(feature), account,
+                        changed = std::move(changed), sendsDevice, session](Send send) -> Task<void> {
+        const MeetingStoreClient store = deps.meetingStore();
+        if (const auto local = account.localAccount()) {
+            std::optional<StorageFailure> failure;
+            try {
+                (void)co_await store.adopt(*local);
+            } catch (const StorageFailure& error) {
+                failure = error;
+            }
+            if (failure) {
+                log().error("the account from me was not cached: {}", Log::pub(caseName(*failure)));
+            }
+        } else {
+            log().error("the account from me was not cached: it has no Pessoal");
+        }
+        if (co_await feature::isCancelled()) co_return;
+        co_await storeTeams(store, account.teams, true, changed, send);
+        if (co_await feature::isCancelled()) co_return;
+        if (!sendsDevice) co_return;
+        std::string deviceID;
+        try {
+            deviceID = deps.sessionStore().deviceID();
+        } catch (const SessionStoreFailure&) {
+            co_return;
+        }
+        auto device = deps.deviceInfo().current();
+        device.id = deviceID;
+        bool sent = false;
+        try {
+            co_await deps.accountClient().updateDevice(session, device);
+            sent = true;
+        } catch (const AccountError&) {
+        }
+        if (sent) log().debug("device details sent");
+    });
+}
+
+Effect refusedSessionEffect(const AppFeature& feature) {
+    return Effect::run([sessions = feature.sessionStore()](Send) -> Task<void> {
+        log().notice("the stored session was refused: signing out");
+        try {
+            sessions.clear();
+        } catch (const SessionStoreFailure&) {
+        }
+        co_return;
+    });
+}
+
+// MARK: session observers
+
+// One consumer of a stream of the sync engine, for the rest of the process.
+template <class Stream, class ToAction>
+Effect observeStream(std::function<Stream()> open, ToAction toAction) {
+    return Effect::run([open = std::move(open), toAction](Send send) -> Task<void> {
+        auto stream = open();
+        while (auto element = co_await stream->next()) send(toAction(std::move(*element)));
+    });
+}
+
+Effect observeMeetingsChanged(const AppFeature& feature) {
+    return Effect::run([sync = feature.meetingSync(),
+                        store = feature.meetingStore()](Send send) -> Task<void> {
+        auto stream = sync.meetingsChanged();
+        while (auto ids = co_await stream->next()) {
+            std::optional<std::vector<Meeting>> meetings;
+            try {
+                meetings = co_await store.load();
+            } catch (const StorageFailure&) {
+            }
+            if (meetings) {
+                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids)});
+            }
+        }
+    });
+}
+
+Effect observeWillSleep(const AppFeature& feature) {
+    return Effect::run([sleep = feature.sleep()](Send send) -> Task<void> {
+        auto stream = sleep.willSleep();
+        while (co_await stream.next()) send(AppFeature::SystemWillSleep{});
+    });
+}
+
+std::vector<Effect> observers(const AppFeature& feature) {
+    const MeetingSyncClient sync = feature.meetingSync();
+    std::vector<Effect> out;
+    out.push_back(observeStream(sync.remindersChanged, [](std::vector<QUuid> ids) {
+        return Action(AppFeature::RemindersChanged{ids});
+    }));
+    out.push_back(
+        observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
+    out.push_back(observeStream(sync.transcriptReplaced,
+                                [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
+    out.push_back(observeStream(sync.enhancedNotesChanged,
+                                [](QUuid id) { return Action(AppFeature::EnhancedNotesChanged{id}); }));
+    out.push_back(observeStream(sync.meetingRetitled,
+                                [](QUuid id) { return Action(AppFeature::MeetingTitleChanged{id}); }));
+    out.push_back(
+        observeStream(sync.foldersChanged, [](Signal) { return Action(AppFeature::FoldersChanged{}); }));
+    out.push_back(
+        observeStream(sync.notesChanged, [](QUuid id) { return Action(AppFeature::NotesChanged{id}); }));
+    out.push_back(observeStream(sync.notesConflicted, [](NotesConflict c) {
+        return Action(AppFeature::NotesConflicted{std::move(c)});
+    }));
+    out.push_back(observeStream(sync.enhancedConflicted, [](EnhancedConflict c) {
+        return Action(AppFeature::EnhancedConflicted{std::move(c)});
+    }));
+    out.push_back(observeMeetingsChanged(feature));
+    out.push_back(observeWillSleep(feature));
+    return out;
+}
+
+// The invitations of an account by id, the first of each id kept at its position.
+feature::IdentifiedArray<Invitation> invitationsOf(const Account& account) {
+    feature::IdentifiedArray<Invitation> out;
+    for (const auto& invitation : account.invitations) {
+        if (!out.contains(invitation.id)) out.append(invitation);
+    }
+    return out;
+}
+
+// MARK: handlers
+
+Effect task(const AppFeature& feature, State& state) {
+    if (state.storageStatus.kind != AppFeature::StorageStatus::Kind::idle) return Effect::none();
+    state.storageStatus = AppFeature::StorageStatus::loading();
+    state.markerEnabled = feature.recordingPreferences().showsMarker();
+    state.noticeTime = feature.reminderPreferences().noticeTime();
+    return Effect::merge(Effect::send(AppFeature::Updates{UpdatesFeature::Task{}}), launchLoadEffect(feature),
+                         callInputsEffect(feature), clearLegacyNoticesEffect(feature),
+                         loginItemEffect(feature), wakesEffect(feature));
+}
+
+Effect appBecameActive(const AppFeature& feature, State& state) {
+    state.isAppActive = true;
+    state.countsDate = feature.now();
+    Effect notices = RootEffects::reminderNoticesDue(state, feature);
+    Effect permissions = Effect::none();
+    if (state.permissions) {
+        permissions = Effect::send(AppFeature::Permissions{
+            feature::PresentationAction<PermissionsFeature::Action>(PermissionsFeature::Refresh{})});
+    } else if (!state.path.empty() &&
+               std::holds_alternative<AppPath::PermissionsPage>(state.path.back().state)) {
+        permissions = Effect::send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+            state.path.back().id, AppPath::PermissionsAction{PermissionsFeature::Refresh{}}}});
+    }
+    Effect refresh = Effect::none();
+    const feature::Date now = feature.now();
+    if (state.session && state.accountStatus == AppFeature::AccountStatus::ready &&
+        !state.loadOwnedByMeChain &&
+        (!state.lastMeCheck || now.timeIntervalSince(*state.lastMeCheck) >= kRefreshInterval)) {
+        state.lastMeCheck = now;
+        refresh = RootLaunch::refreshMe(feature, *state.session, state.teamsVersion);
+    }
+    return Effect::merge(std::move(notices), std::move(permissions), std::move(refresh));
+}
+
+Effect stopRecording() {
+    return Effect::send(AppFeature::Recording{
+        feature::PresentationAction<RecordingFeature::Action>(RecordingFeature::StopNow{})});
+}
+
+Effect remoteStatusChanged(const AppFeature& feature, State& state, Status status) {
+    const Status old = state.remoteStatus;
+    state.remoteStatus = status;
+    if (!state.account) return Effect::none();
+    switch (status) {
+        case Status::Available:
+        case Status::Unavailable:
+        case Status::Outdated:
+            return Effect::none();
+        case Status::SessionEnded:
+            state.accountStatus = AppFeature::AccountStatus::sessionEnded;
+            return Effect::none();
+        case Status::Disconnected:
+            state.accountStatus = AppFeature::AccountStatus::sessionEnded;
+            if (old == Status::Disconnected) return Effect::none();
+            state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::disconnected);
+            return state.recording ? stopRecording() : Effect::none();
+        case Status::AccountDeleted:
+            if (old == Status::AccountDeleted || state.isWipingLocalData) return Effect::none();
+            state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::accountDeleted);
+            return RootEffects::wipeLocalData(state, feature);
+    }
+    return Effect::none();
+}
+
+Effect accountLoaded(const AppFeature& feature, State& state, const AppFeature::AccountLoaded& loaded) {
+#ifdef PELMOSET_DEV_MODE
+    if (!loaded.session && feature.devLogin()) {
+        state.pendingSignInCode.reset();
+        return RootSignIn::devSignIn(feature, *feature.devLogin());
+    }
+#endif
+    if (!loaded.session) {
+        state.accountStatus = AppFeature::AccountStatus::signedOut;
+        state.signIn = SignInFeature::State(state.pendingInviteToken);
+        return RootEffects::redeemPendingSignInCode(state, feature);
+    }
+    state.session = loaded.session;
+    std::optional<Account> account;
+    if (loaded.account) account = Account::from(*loaded.account, loaded.teams);
+    if (!account) return RootLaunch::refreshMe(feature, *loaded.session, state.teamsVersion);
+    const UnsavedNoteEdits edits = applyAccount(state, *account);
+    state.accountStatus = AppFeature::AccountStatus::ready;
+    return Effect::merge(RootEffects::saveNoteEdits(feature, edits),
+                         setSessionEffect(feature, *loaded.session),
+                         RootLaunch::sessionEffects(feature, state, loaded.session),
+                         RootEffects::previewPendingInvitation(state, feature));
+}
+
+Effect meFailed(const AppFeature& feature, State& state, const AccountError& error) {
+    if (!state.session) return Effect::none();
+    const bool unauthorized = error.kind() == AccountError::Kind::Unauthorized;
+    if (!state.account) {
+        Effect reset = RootEffects::resetForSignedOut(state, feature);
+        Effect redeem = RootEffects::redeemPendingSignInCode(state, feature);
+        if (unauthorized) {
+            return Effect::merge(std::move(reset), std::move(redeem), refusedSessionEffect(feature));
+        }
+        return Effect::merge(std::move(reset), std::move(redeem));
+    }
+    if (unauthorized) {
+        Effect end = RootEffects::endSession(state, feature, error.reason());
+        return Effect::merge(std::move(end), RootEffects::redeemPendingSignInCode(state, feature));
+    }
+    state.pendingSignInCode.reset();
+    return Effect::none();
+}
+
+Effect meSucceeded(const AppFeature& feature, State& state, const Account& account,
+                   std::int64_t teamsVersion) {
+    if (!state.session) return Effect::none();
+    state.pendingSignInCode.reset();
+    const client_core::Session session = *state.session;
+    if (!state.account) return adoptEffect(feature, session, account);
+    if (teamsVersion != state.teamsVersion)
+        return RootLaunch::refreshMe(feature, session, state.teamsVersion);
+    const UnsavedNoteEdits edits = applyAccount(state, account);
+    state.invitations = invitationsOf(account);
+    RootEffects::presentNextInvitation(state);
+    if (state.accountStatus == AppFeature::AccountStatus::sessionEnded) {
+        state.accountStatus = AppFeature::AccountStatus::ready;
+    }
+    const bool sendsDevice = !state.deviceUpdated;
+    state.deviceUpdated = true;
+    std::vector<QUuid> changed = meetingIDsWithUnknownTeam(state);
+    Effect preview = RootEffects::previewPendingInvitation(state, feature);
+    return Effect::merge(std::move(preview), RootEffects::saveNoteEdits(feature, edits),
+                         cacheAccountEffect(feature, account, std::move(changed), sendsDevice, session)
+                             .cancellable(AppCancelID::me, false));
+}
+
+Effect accountAdopted(const AppFeature& feature, State& state, const AppFeature::AccountAdoption& adoption) {
+    if (adoption.reloadedMeetings) {
+        state.meetings = feature::IdentifiedArray<Meeting>(*adoption.reloadedMeetings);
+        sortMeetingsNewestFirst(state);
+        state.hoveredMeetingID.reset();
+        state.unsavedMeetings.clear();
+        state.folders = {};
+        state.reminders = {};
+        state.suggestions = {};
+        state.lists = {};
+        state.listSuggestions = {};
+        state.moveSuggestions = {};
+        state.remindersUI = RemindersFeature::State{};
+        state.quotes.clear();
+        state.invitations = {};
+        state.peopleLoaded.clear();
+        state.sidebarSelection = SidebarItem::home();
+        state.collapsedTeams.clear();
+        state.teamMenuOpen.reset();
+        state.folderTeamID.reset();
+        state.path = {};
+    }
+    state.session = adoption.session;
+    if (state.remoteStatus == Status::Disconnected || state.remoteStatus == Status::AccountDeleted) {
+        state.remoteStatus = Status::Available;
+    }
+    state.deviceUpdated = false;
+    const UnsavedNoteEdits edits = applyAccount(state, adoption.account);
+    state.invitations = invitationsOf(adoption.account);
+    state.signIn = std::nullopt;
+    if (adoption.created) {
+        state.naming =
+            NameFeature::State(adoption.session, adoption.account.person.name, adoption.account.person.color);
+    } else {
+        state.accountStatus = AppFeature::AccountStatus::ready;
+        RootEffects::presentNextInvitation(state);
+    }
+    std::vector<QUuid> changed = meetingIDsWithUnknownTeam(state);
+    Effect session = RootLaunch::sessionEffects(feature, state, std::nullopt);
+    Effect teams = storeTeamsEffect(feature, adoption.account.teams, std::move(changed));
+    Effect preview = RootEffects::previewPendingInvitation(state, feature);
+    Effect save = RootEffects::saveNoteEdits(feature, edits);
+    Effect stop =
+        adoption.reloadedMeetings ? RootEffects::stopReminderNotices(state, feature) : Effect::none();
+    return Effect::merge(std::move(session), std::move(teams), std::move(preview), std::move(save),
+                         std::move(stop));
+}
+
+}  // namespace
+
+namespace RootLaunch {
+
+Effect refreshMe(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion) {
+    return meEffect(feature, session, teamsVersion).cancellable(AppCancelID::me, true);
+}
+
+Effect storeTeams(const AppFeature& feature, std::vector<Team> teams, std::vector<QUuid> changed) {
+    return storeTeamsEffect(feature, std::move(teams), std::move(changed));
+}
+
+Effect sessionEffects(const AppFeature& feature, State& state,
+                      const std::optional<client_core::Session>& session) {
+    if (state.meetingsStarted)
+        return session ? refreshMe(feature, *session, state.teamsVersion) : Effect::none();
+    state.meetingsStarted = true;
+    if (state.storageStatus.kind == AppFeature::StorageStatus::Kind::idle) {
+        state.storageStatus = AppFeature::StorageStatus::loading();
+    }
+    Effect load = Effect::none();
+    if (session) {
+        state.loadOwnedByMeChain = true;
+        load = Effect::concatenate(loadMeetingsEffect(feature, true),
+                                   meEffect(feature, *session, state.teamsVersion))
+                   .cancellable(AppCancelID::me, true);
+    } else {
+        load = loadMeetingsEffect(feature, false);
+    }
+    std::vector<Effect> effects;
+    effects.push_back(std::move(load));
+    effects.push_back(RootEffects::reloadReminders(feature));
+    for (auto& observer : observers(feature)) effects.push_back(std::move(observer));
+    return Effect::merge(std::move(effects));
+}
+
+std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
+    if (std::holds_alternative<AppFeature::Task>(action)) return task(feature, state);
+    if (std::holds_alternative<AppFeature::Updates>(action)) return Effect::none();
+    if (std::holds_alternative<AppFeature::AppBecameActive>(action)) return appBecameActive(feature, state);
+    if (std::holds_alternative<AppFeature::AppResignedActive>(action)) {
+        state.isAppActive = false;
+        return Effect::none();
+    }
+    if (std::holds_alternative<AppFeature::SystemWillSleep>(action)) {
+        return state.recording ? stopRecording() : Effect::none();
+    }
+    if (std::holds_alternative<AppFeature::WillTerminate>(action)) {
+        return Effect::send(AppFeature::RemindersScreen{RemindersFeature::Quitting{}});
+    }
+    if (const auto* changed = std::get_if<AppFeature::RemoteStatusChanged>(&action)) {
+        return remoteStatusChanged(feature, state, changed->status);
+    }
+    if (const auto* loaded = std::get_if<AppFeature::AccountLoaded>(&action)) {
+        return accountLoaded(feature, state, *loaded);
+    }
+    if (const auto* finished = std::get_if<AppFeature::MeFinished>(&action)) {
+        if (const auto* error = std::get_if<AccountError>(&finished->result)) {
+            return meFailed(feature, state, *error);
+        }
+        return meSucceeded(feature, state, std::get<Account>(finished->result), finished->teamsVersion);
+    }
+    if (const auto* adopted = std::get_if<AppFeature::AccountAdopted>(&action)) {
+        return accountAdopted(feature, state, adopted->adoption);
+    }
+    return std::nullopt;
+}
+
+Effect loadMeetings(const AppFeature& feature, bool fromMeChain) {
+    return loadMeetingsEffect(feature, fromMeChain);
+}
+
+Task<std::optional<AppFeature::AccountAdoption>> adopt(AppDependencies deps, client_core::Session session,
+                                                       Account account, bool created, bool savesSession) {
+    return ::adopt(std::move(deps), std::move(session), std::move(account), created, savesSession);
+}
+
+}  // namespace RootLaunch

@@ -1,0 +1,40 @@
+// The root's answers to the launch, the application's life and the account: `task`, activation, sleep,
+// quitting and the sync engine's status; the cached account, the account refresh and the adoption; and the
+// effects they start, the session's loads and observers among them.
+#pragma once
+
+#include "App/AppFeature.hpp"
+
+#include <feature/task.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace RootLaunch {
+
+using Effect = feature::Effect<AppFeature::Action>;
+
+// The answer to an action of the launch, the lifecycle or the account; none for the other actions.
+std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
+                             const AppFeature::Action& action);
+
+// The account refresh, under `me`: a new one replaces whatever runs there.
+Effect refreshMe(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion);
+// Stores the team list, then reloads the meetings (answered as `meetingsLoaded` with `changed`).
+Effect storeTeams(const AppFeature& feature, std::vector<Team> teams, std::vector<QUuid> changed);
+// The signed-in session's start, once per process: the meetings load (chained with a refresh when a
+// session is given), the reminders load and the eleven observers. Later calls only refresh.
+Effect sessionEffects(const AppFeature& feature, AppFeature::State& state,
+                      const std::optional<client_core::Session>& session);
+
+// The meetings and folders from the store, answered as `meetingsLoaded` (or `meetingsLoadFailed`).
+Effect loadMeetings(const AppFeature& feature, bool fromMeChain);
+// Hands a signed-in account to the local store (which wipes another person's data) and the session to the
+// sync engine, clears the pending-wipe flag and, when asked, stores the session; none when the account has
+// no personal team or the store refuses it, and the sync engine is then left without a session.
+feature::Task<std::optional<AppFeature::AccountAdoption>> adopt(AppDependencies deps,
+                                                                client_core::Session session, Account account,
+                                                                bool created, bool savesSession);
+
+}  // namespace RootLaunch

@@ -1,0 +1,1059 @@
+#include "App/RootMeetings.hpp"
+
+#include "App/RootDerived.hpp"
+#include "App/RootEffects.hpp"
+#include "Meetings/Identifiers.hpp"
+
+#include <feature/dependencies.hpp>
+#include <feature/task.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using Action = AppFeature::Action;
+using Effect = RootMeetings::Effect;
+using Send = feature::Send<Action>;
+using State = AppFeature::State;
+using feature::StackElementId;
+using feature::Task;
+
+const Log::Logger& log() {
+    return appFeatureLog();
+}
+
+// The saving of edits the root takes from the meeting pages writes where the pages' own saves do.
+const Log::Logger& meetingsLog() {
+    static const Log::Logger logger("meetings");
+    return logger;
+}
+
+std::string upper(const QUuid& id) {
+    return Identifiers::upper(id);
+}
+
+std::string newNoteTitle() {
+    return Texts::localized("New note");
+}
+
+const char* caseName(client_core::ResumeError error) {
+    switch (error) {
+        case client_core::ResumeError::Offline:
+            return "Offline";
+        case client_core::ResumeError::NotRecorder:
+            return "NotRecorder";
+        case client_core::ResumeError::StillRecording:
+            return "StillRecording";
+        case client_core::ResumeError::Failed:
+            return "Failed";
+    }
+    return "Failed";
+}
+
+const MeetingFeature::State* meetingPage(const AppPath::State& page) {
+    const auto* meeting = std::get_if<AppPath::MeetingPage>(&page);
+    return meeting ? &meeting->state : nullptr;
+}
+
+MeetingFeature::State* meetingPage(AppPath::State& page) {
+    auto* meeting = std::get_if<AppPath::MeetingPage>(&page);
+    return meeting ? &meeting->state : nullptr;
+}
+
+// MARK: sends
+
+Effect toPage(StackElementId page, MeetingFeature::Action action) {
+    return Effect::send(AppFeature::PathAction{
+        feature::StackElement<AppPath::Action>{page, AppPath::MeetingAction{std::move(action)}}});
+}
+
+// One send of the action to each page, bottom first.
+std::vector<Effect> toPages(const std::vector<StackElementId>& pages, const MeetingFeature::Action& action) {
+    std::vector<Effect> sends;
+    for (const StackElementId page : pages) sends.push_back(toPage(page, action));
+    return sends;
+}
+
+Action toRecording(RecordingFeature::Action action) {
+    return AppFeature::Recording{feature::PresentationAction<RecordingFeature::Action>(std::move(action))};
+}
+
+Effect toNotices(NoticesFeature::Action action) {
+    return Effect::send(AppFeature::Notices{std::move(action)});
+}
+
+Effect activate(const AppFeature& feature) {
+    return Effect::run([activation = feature.appActivation()](Send) -> Task<void> {
+        activation.activate();
+        co_return;
+    });
+}
+
+// MARK: effects
+
+// Writes the notes and then the AI-note edits, one after the other, all stamped with one edit time; a failed
+// save is logged and reported and never stops the next.
+Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
+                     std::vector<MeetingFeature::EnhancedEdit> enhancedEdits, feature::Date editedAt,
+                     Send send) {
+    for (const Meeting& meeting : meetings) {
+        std::optional<StorageFailure> failure;
+        try {
+            co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, editedAt,
+                                       meeting.notesVersion);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (!failure) continue;
+        meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(upper(meeting.id)),
+                             Log::pub(std::string(failure->description())));
+        send(AppFeature::MeetingSaveFailed{meeting.id, *failure});
+    }
+    for (const MeetingFeature::EnhancedEdit& edit : enhancedEdits) {
+        std::optional<StorageFailure> failure;
+        try {
+            co_await store.updateEnhanced(edit.id, edit.body, editedAt, edit.version);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (!failure) continue;
+        meetingsLog().notice("enhanced note of meeting {} not saved: {}", Log::pub(upper(edit.id)),
+                             Log::pub(std::string(failure->description())));
+        send(AppFeature::MeetingSaveFailed{edit.id, *failure});
+    }
+}
+
+// Begins the meeting in the store, then announces it to the sync engine whatever the store answered.
+Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
+                    feature::Date startedAt) {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id, teamID,
+                        startedAt](Send send) -> Task<void> {
+        log().info("meeting {} started in team {}", Log::pub(upper(id)), Log::pub(upper(teamID)));
+        std::optional<StorageFailure> failure;
+        try {
+            co_await store.begin(id, startedAt, teamID);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure) {
+            log().error("meeting {} was not begun locally: {}", Log::pub(upper(id)),
+                        Log::pub(std::string(failure->description())));
+            send(AppFeature::MeetingSaveFailed{id, *failure});
+        } else {
+            send(AppFeature::RecordingBegun{id, teamID});
+        }
+        const client_core::RemoteStatus status = co_await sync.start(id, startedAt, teamID);
+        send(AppFeature::RemoteStatusChanged{status});
+    });
+}
+
+// Moves a recording that has just begun to the team and folder it was given meanwhile.
+Effect moveBegunRecording(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
+                          std::optional<QUuid> folderID) {
+    return Effect::run([store = feature.meetingStore(), id, teamID, folderID](Send) -> Task<void> {
+        std::optional<StorageFailure> failure;
+        try {
+            co_await store.place(id, teamID, folderID);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure) {
+            log().error("the recording was not moved: {}", Log::pub(std::string(failure->description())));
+        }
+    });
+}
+
+// Files a meeting that a page moved; the reducer has already moved it in the list.
+Effect placeMeeting(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
+                    std::optional<QUuid> folderID) {
+    return Effect::run([store = feature.meetingStore(), id, teamID, folderID](Send) -> Task<void> {
+        log().info("meeting {} moved to team {}, folder {}", Log::pub(upper(id)), Log::pub(upper(teamID)),
+                   Log::pub(folderID ? upper(*folderID) : std::string("none")));
+        std::optional<StorageFailure> failure;
+        try {
+            co_await store.place(id, teamID, folderID);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure) {
+            log().error("the note was not moved: {}", Log::pub(std::string(failure->description())));
+        }
+    });
+}
+
+Effect resumeMeeting(const AppFeature& feature, const QUuid& id, const UnsavedNoteEdits& edits,
+                     feature::Date now) {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id,
+                        meetings = edits.meetings, enhanced = edits.enhancedEdits,
+                        now](Send send) -> Task<void> {
+        co_await saveEdits(store, meetings, enhanced, now, send);
+        log().info("meeting {} resuming", Log::pub(upper(id)));
+        std::optional<client_core::ResumeError> failure;
+        client_core::Resumption resumption;
+        try {
+            resumption = co_await sync.resume(id);
+        } catch (client_core::ResumeError error) {
+            failure = error;
+        }
+        if (failure) {
+            send(AppFeature::MeetingResumeFailed{id, *failure});
+        } else {
+            send(AppFeature::MeetingResumed{id, resumption});
+        }
+    });
+}
+
+// Stores the pages' edits, then the meeting when the store was usable at the stop, and in every case then
+// tells the sync engine the meeting ended. A cancelled task still makes every call and only sends nothing.
+Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const UnsavedNoteEdits& edits,
+                  feature::Date now, bool storageAvailable) {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), meeting,
+                        edits = edits.meetings, enhanced = edits.enhancedEdits, now,
+                        storageAvailable](Send send) -> Task<void> {
+        log().info("meeting {} ended after {} s", Log::pub(upper(meeting.id)),
+                   Log::pub(static_cast<long>(std::trunc(meeting.duration))));
+        co_await saveEdits(store, edits, enhanced, now, send);
+        if (storageAvailable) {
+            std::optional<StorageFailure> failure;
+            try {
+                co_await store.save(meeting);
+            } catch (const StorageFailure& error) {
+                failure = error;
+            }
+            if (failure) {
+                log().error("meeting {} was not saved: {}", Log::pub(upper(meeting.id)),
+                            Log::pub(std::string(failure->description())));
+                send(AppFeature::MeetingSaveFailed{meeting.id, *failure});
+            }
+        } else {
+            log().error("meeting {} not saved: the local database is unavailable",
+                        Log::pub(upper(meeting.id)));
+        }
+        const client_core::RemoteStatus status = co_await sync.end(meeting);
+        send(AppFeature::RemoteStatusChanged{status});
+    });
+}
+
+// Deletes the meeting for everyone through the server. A meeting being reopened is refused at once as
+// still recording, so the page that asked does not wait for ever.
+Effect deleteMeeting(const AppFeature& feature, const State& state, const QUuid& id) {
+    if (state.resumingMeeting && state.resumingMeeting->id == id) {
+        log().notice("meeting {} not deleted: it is being reopened", Log::pub(upper(id)));
+        return Effect::send(AppFeature::MeetingDeleteFailed{id, AccountError::rejected(409)});
+    }
+    if (!state.session) {
+        return Effect::send(
+            AppFeature::MeetingDeleteFailed{id, AccountError::unauthorized(client_core::EndReason::Ended)});
+    }
+    return Effect::run(
+        [client = feature.accountClient(), session = *state.session, id](Send send) -> Task<void> {
+            std::optional<AccountError> failure;
+            try {
+                co_await client.deleteMeeting(session, id);
+            } catch (const AccountError& error) {
+                failure = error;
+            }
+            if (failure) {
+                send(AppFeature::MeetingDeleteFailed{id, *failure});
+                co_return;
+            }
+            log().info("meeting {} deleted", Log::pub(upper(id)));
+            send(AppFeature::MeetingDeleted{id});
+        });
+}
+
+Effect reloadTranscript(const AppFeature& feature, const QUuid& id, std::vector<StackElementId> pages) {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id,
+                        pages = std::move(pages)](Send send) -> Task<void> {
+        std::optional<std::vector<TranscriptEntry>> lines;
+        try {
+            lines = co_await store.transcript(id);
+        } catch (const StorageFailure&) {
+        }
+        if (!lines) co_return;
+        std::vector<ResumptionMarker> markers = co_await sync.resumptions(id);
+        for (const StackElementId page : pages) {
+            send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+                page, AppPath::MeetingAction{MeetingFeature::TranscriptLoaded{*lines, markers}}}});
+        }
+    });
+}
+
+Effect reloadEnhanced(const AppFeature& feature, const QUuid& id, std::vector<StackElementId> pages) {
+    return Effect::run(
+        [store = feature.meetingStore(), id, pages = std::move(pages)](Send send) -> Task<void> {
+            std::optional<client_core::EnhancedNote> note;
+            try {
+                note = co_await store.enhancedNote(id);
+            } catch (const StorageFailure&) {
+            }
+            if (!note) co_return;
+            for (const StackElementId page : pages) {
+                send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+                    page, AppPath::MeetingAction{MeetingFeature::EnhancedLoaded{note}}}});
+            }
+        });
+}
+
+Effect reloadTitle(const AppFeature& feature, const QUuid& id) {
+    return Effect::run([store = feature.meetingStore(), id](Send send) -> Task<void> {
+        std::optional<std::vector<Meeting>> meetings;
+        try {
+            meetings = co_await store.load();
+        } catch (const StorageFailure&) {
+        }
+        if (!meetings) co_return;
+        const auto found = std::find_if(meetings->begin(), meetings->end(),
+                                        [&](const Meeting& meeting) { return meeting.id == id; });
+        if (found == meetings->end()) co_return;
+        send(AppFeature::MeetingRetitled{id, found->title});
+    });
+}
+
+struct PageVersion {
+    StackElementId page;
+    std::int64_t version = 0;
+};
+
+// Asks the store for notes newer than each shown version: the pages first, then the recording, then the list.
+Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<PageVersion> pages,
+                    std::optional<QUuid> me, std::optional<std::int64_t> recordingVersion,
+                    std::optional<std::int64_t> listVersion) {
+    return Effect::run([store = feature.meetingStore(), id, pages = std::move(pages), me, recordingVersion,
+                        listVersion](Send send) -> Task<void> {
+        auto newer = [&](std::int64_t version) -> Task<std::optional<client_core::NotesCopy>> {
+            try {
+                co_return co_await store.newerNotes(id, version);
+            } catch (const StorageFailure&) {
+            }
+            co_return std::nullopt;
+        };
+        for (const PageVersion& shown : pages) {
+            const std::optional<client_core::NotesCopy> copy = co_await newer(shown.version);
+            if (!copy) continue;
+            bool editorIsMe = false;
+            if (copy->last_edited_by && me) {
+                const QUuid editor = QUuid::fromString(QString::fromStdString(*copy->last_edited_by));
+                editorIsMe = !editor.isNull() && editor == *me;
+            }
+            send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+                shown.page, AppPath::MeetingAction{MeetingFeature::NotesReplaced{*copy, editorIsMe}}}});
+        }
+        if (recordingVersion) {
+            if (const auto copy = co_await newer(*recordingVersion)) {
+                send(toRecording(RecordingFeature::NotesReplaced{*copy}));
+            }
+        }
+        if (listVersion) {
+            if (const auto copy = co_await newer(*listVersion)) send(AppFeature::NotesRefreshed{id, *copy});
+        }
+    });
+}
+
+// MARK: operations of the state
+
+std::vector<Folder> foldersOfTeam(const State& state, const QUuid& teamID) {
+    std::vector<Folder> out;
+    for (const Folder& folder : state.folders) {
+        if (folder.teamID == teamID) out.push_back(folder);
+    }
+    return out;
+}
+
+// Every meeting page and the account page show that a recording runs.
+void markPagesRecording(State& state) {
+    for (const StackElementId id : state.path.ids()) {
+        AppPath::State& page = *state.path.get(id);
+        if (auto* meeting = std::get_if<AppPath::MeetingPage>(&page)) {
+            meeting->state.setRecording(true);
+        } else if (auto* account = std::get_if<AppPath::AccountPage>(&page)) {
+            account->state.isRecording = true;
+        }
+    }
+}
+
+// The placement of the merged meeting on each of its pages, and the editor when it changed.
+void refreshMeetingPages(State& state, const Meeting& meeting, bool editorChanged) {
+    for (const StackElementId id : RootEffects::meetingPageIDs(state, meeting.id)) {
+        MeetingFeature::State page = *meetingPage(*state.path[id]);
+        applyPlacement(state, meeting, page);
+        if (editorChanged)
+            page.editedBy = isMe(state, meeting.lastEditedByID) ? std::nullopt : meeting.lastEditedBy;
+        *meetingPage(*state.path.get(id)) = std::move(page);
+    }
+}
+
+Effect withdrawCallNotices(const State& state) {
+    std::vector<Effect> sends;
+    for (const BarNotice& notice : state.notices.stack) {
+        if (std::holds_alternative<BarNotice::CallStarted>(notice.kind)) {
+            sends.push_back(toNotices(NoticesFeature::Withdrawn{notice.id}));
+        }
+    }
+    return Effect::concatenate(std::move(sends));
+}
+
+AutoStop::Date autoStopDate(feature::Date date) {
+    return AutoStop::Date(
+        std::chrono::duration_cast<AutoStop::Date::duration>(std::chrono::duration<double>(date.seconds)));
+}
+
+// MARK: meeting list and note changes
+
+Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
+    state.storageStatus = AppFeature::StorageStatus::ready();
+    if (loaded.fromMeChain) state.loadOwnedByMeChain = false;
+    if (loaded.folders) RootEffects::replaceFolders(state, *loaded.folders);
+    std::set<QUuid> loadedIDs;
+    for (const Meeting& fresh : loaded.meetings) {
+        loadedIDs.insert(fresh.id);
+        const Meeting* listed = state.meetings.find(fresh.id);
+        if (!listed) {
+            state.meetings.append(fresh);
+            continue;
+        }
+        Meeting merged = *listed;
+        merged.teamID = fresh.teamID;
+        merged.folderID = fresh.folderID;
+        merged.recordedBy = fresh.recordedBy;
+        merged.lastEditedBy = fresh.lastEditedBy;
+        merged.lastEditedByID = fresh.lastEditedByID;
+        if (listed->notesVersion < fresh.notesVersion) {
+            merged.title = fresh.title;
+            merged.notes = fresh.notes;
+            merged.notesVersion = fresh.notesVersion;
+        }
+        if (merged == *listed) continue;
+        const bool editorChanged =
+            listed->lastEditedBy != fresh.lastEditedBy || listed->lastEditedByID != fresh.lastEditedByID;
+        state.meetings.modify(fresh.id, [&](Meeting& stored) { stored = merged; });
+        refreshMeetingPages(state, merged, editorChanged);
+    }
+    for (const QUuid& id : loaded.changed) {
+        if (!loadedIDs.contains(id)) RootEffects::forgetMeeting(state, id);
+    }
+    sortMeetingsNewestFirst(state);
+    return Effect::none();
+}
+
+Effect recordingBegun(const AppFeature& feature, State& state, const AppFeature::RecordingBegun& begun) {
+    QUuid team;
+    std::optional<QUuid> folder;
+    if (state.recording && state.recording->meetingID == begun.meeting) {
+        state.recording->hasBegun = true;
+        team = state.recording->teamID;
+        folder = state.recording->folderID;
+    } else if (const Meeting* listed = state.meetings.find(begun.meeting)) {
+        team = listed->teamID;
+        folder = listed->folderID;
+    } else {
+        return Effect::none();
+    }
+    if (team == begun.team && !folder) return Effect::none();
+    return moveBegunRecording(feature, begun.meeting, team, folder);
+}
+
+Effect notesChanged(const AppFeature& feature, const State& state, const QUuid& id) {
+    std::vector<PageVersion> pages;
+    for (const auto& element : state.path) {
+        const MeetingFeature::State* page = meetingPage(element.state);
+        if (page && page->meeting.id == id) pages.push_back({element.id, page->meeting.notesVersion});
+    }
+    std::optional<std::int64_t> recordingVersion;
+    if (state.recording && state.recording->meetingID == id) recordingVersion = state.recording->notesVersion;
+    std::optional<std::int64_t> listVersion;
+    if (const Meeting* listed = state.meetings.find(id)) listVersion = listed->notesVersion;
+    if (pages.empty() && !recordingVersion && !listVersion) return Effect::none();
+    std::optional<QUuid> me;
+    if (state.account) me = state.account->person.id;
+    return refreshNotes(feature, id, std::move(pages), me, recordingVersion, listVersion);
+}
+
+Effect notesRefreshed(State& state, const AppFeature::NotesRefreshed& refreshed) {
+    const Meeting* listed = state.meetings.find(refreshed.meeting);
+    if (!listed || listed->notesVersion >= refreshed.notes.notes_version) return Effect::none();
+    state.meetings.modify(refreshed.meeting, [&](Meeting& meeting) {
+        meeting.title = refreshed.notes.title.empty() ? newNoteTitle() : refreshed.notes.title;
+        meeting.notes = refreshed.notes.notes;
+        meeting.notesVersion = refreshed.notes.notes_version;
+    });
+    return Effect::none();
+}
+
+Effect notesConflicted(const State& state, const NotesConflict& conflict) {
+    const bool editorIsMe = isMe(state, conflict.editorID);
+    std::vector<Effect> sends = toPages(RootEffects::meetingPageIDs(state, conflict.meetingID),
+                                        MeetingFeature::Conflicted{conflict.editorName, editorIsMe});
+    if (state.recording && state.recording->meetingID == conflict.meetingID) {
+        sends.push_back(Effect::send(toRecording(RecordingFeature::Conflicted{conflict.editorName})));
+    }
+    sends.push_back(Effect::send(AppFeature::NotesChanged{conflict.meetingID}));
+    return Effect::concatenate(std::move(sends));
+}
+
+Effect enhancedConflicted(const State& state, const EnhancedConflict& conflict) {
+    std::vector<Effect> sends = toPages(RootEffects::meetingPageIDs(state, conflict.meetingID),
+                                        MeetingFeature::EnhancedConflicted{conflict.editorName});
+    sends.push_back(Effect::send(AppFeature::EnhancedNotesChanged{conflict.meetingID}));
+    return Effect::concatenate(std::move(sends));
+}
+
+Effect meetingTapped(State& state, const QUuid& id) {
+    if (state.recording && state.recording->meetingID == id) {
+        state.showsRecording = true;
+        return Effect::none();
+    }
+    if (const Meeting* listed = state.meetings.find(id)) {
+        state.path.push(AppPath::MeetingPage{meetingScreen(state, *listed)});
+    }
+    return Effect::none();
+}
+
+// MARK: new note, resume and delete
+
+Effect newNoteStarted(const AppFeature& feature, State& state, const NotePlace& place) {
+    if (!canStartNote(state)) return Effect::none();
+    const QUuid id = feature.uuid();
+    const feature::Date now = feature.now();
+    const Team* known = state.teams.find(place.team);
+    const Team team = known ? *known : Team::personal(personalTeamID(state));
+    RecordingFeature::State recording(id, now, team.id);
+    recording.teamName = team.name;
+    recording.folders = foldersOfTeam(state, team.id);
+    recording.otherTeams = placementTeams(state, team.id);
+    if (place.folder) {
+        const Folder* folder = state.folders.find(*place.folder);
+        if (folder && folder->teamID == team.id) recording.folderID = place.folder;
+    }
+    state.recording = std::move(recording);
+    state.showsRecording = true;
+    markPagesRecording(state);
+    return Effect::merge(Effect::send(toRecording(RecordingFeature::StartCapture{})),
+                         toNotices(NoticesFeature::Hold{true}), withdrawCallNotices(state),
+                         beginMeeting(feature, id, team.id, now));
+}
+
+Effect meetingResumed(const AppFeature& feature, State& state, const AppFeature::MeetingResumed& resumed) {
+    const QUuid& id = resumed.meeting;
+    std::optional<Meeting> held;
+    if (state.resumingMeeting && state.resumingMeeting->id == id) {
+        held = state.resumingMeeting;
+        state.resumingMeeting.reset();
+    }
+    if (state.recording) {
+        log().error("meeting {} was reopened, but it can't record here", Log::pub(upper(id)));
+        return Effect::none();
+    }
+    std::optional<Meeting> meeting = currentMeeting(state, id);
+    if (!meeting) meeting = held;
+    if (!meeting) {
+        log().error("meeting {} was reopened, but it can't record here", Log::pub(upper(id)));
+        return Effect::none();
+    }
+    const feature::Date now = feature.now();
+    RecordingFeature::State recording(id, meeting->startedAt, meeting->teamID);
+    const std::string shown = meeting->shownTitle();
+    recording.title = shown == newNoteTitle() ? std::string() : shown;
+    recording.notes = meeting->notes;
+    recording.notesVersion = meeting->notesVersion;
+    if (const Team* team = state.teams.find(meeting->teamID)) {
+        recording.teamName = team->name;
+        recording.folders = foldersOfTeam(state, team->id);
+    }
+    recording.folderID = meeting->folderID;
+    recording.otherTeams = placementTeams(state, meeting->teamID);
+    recording.hasBegun = true;
+    // The prior duration in milliseconds, held in nanoseconds: clamped where those would overflow.
+    constexpr std::uint64_t kLongestMs = std::numeric_limits<std::int64_t>::max() / 1'000'000;
+    const std::uint64_t priorMs = std::min(resumed.resumption.duration_ms, kLongestMs);
+    recording.resumed = RecordingFeature::Resumed{
+        resumed.resumption.start_sample, std::chrono::milliseconds(static_cast<std::int64_t>(priorMs)), now};
+    recording.autoStop = AutoStop(autoStopDate(feature.now()));
+    state.recording = std::move(recording);
+    state.showsRecording = true;
+    state.meetings.remove(id);
+    return Effect::merge(RootEffects::replacePath(state, feature, {}),
+                         Effect::send(toRecording(RecordingFeature::StartCapture{})),
+                         toNotices(NoticesFeature::Hold{true}), withdrawCallNotices(state));
+}
+
+Effect meetingResumeFailed(State& state, const AppFeature::MeetingResumeFailed& failed) {
+    if (state.resumingMeeting && state.resumingMeeting->id == failed.meeting) state.resumingMeeting.reset();
+    log().notice("meeting {} not resumed: {}", Log::pub(upper(failed.meeting)),
+                 Log::pub(std::string(caseName(failed.error))));
+    return Effect::concatenate(
+        toPages(RootEffects::meetingPageIDs(state, failed.meeting), MeetingFeature::ResumeFailed{}));
+}
+
+MeetingFeature::DeleteProblem deleteProblem(const AccountError& error) {
+    if (error.kind() == AccountError::Kind::Rejected && error.status() == 409) {
+        return MeetingFeature::DeleteProblem::recording;
+    }
+    if (error.kind() == AccountError::Kind::Rejected && error.status() == 403) {
+        return MeetingFeature::DeleteProblem::refused;
+    }
+    return MeetingFeature::DeleteProblem::failed;
+}
+
+Effect meetingDeleteFailed(const AppFeature& feature, State& state,
+                           const AppFeature::MeetingDeleteFailed& f) {
+    const MeetingFeature::DeleteProblem problem = deleteProblem(f.error);
+    const std::vector<StackElementId> pages = RootEffects::meetingPageIDs(state, f.meeting);
+    std::vector<Effect> sends = toPages(pages, MeetingFeature::DeleteFailed{problem});
+    if (f.error.kind() == AccountError::Kind::Unauthorized) {
+        sends.push_back(RootEffects::endSession(state, feature, f.error.reason()));
+        return Effect::concatenate(std::move(sends));
+    }
+    if (pages.empty()) state.endNotice = AppFeature::EndNotice::noteNotDeleted(problem);
+    return Effect::concatenate(std::move(sends));
+}
+
+// MARK: the stack's and the recording's reports
+
+Effect resumeRequested(const AppFeature& feature, State& state, const QUuid& id) {
+    const Meeting* listed = state.meetings.find(id);
+    if (state.recording || state.resumingMeeting || state.signIn || !listed || listed->recordedBy) {
+        return Effect::send(AppFeature::MeetingResumeFailed{id, client_core::ResumeError::Failed});
+    }
+    state.resumingMeeting = currentMeeting(state, id);
+    const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
+    return Effect::merge(Effect::merge(toPages(edits.screens, MeetingFeature::EditsHandedOver{})),
+                         resumeMeeting(feature, id, edits, feature.now()));
+}
+
+Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId from,
+                       const MeetingFeature::Delegate& delegate) {
+    using D = MeetingFeature::Delegate;
+    if (const auto* edited = std::get_if<D::Edited>(&delegate.action)) {
+        const AppPath::State* page = state.path[from];
+        const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr;
+        if (!screen || edited->meeting.notesVersion >= screen->meeting.notesVersion) {
+            storeEditedMeeting(state, edited->meeting);
+        }
+        return Effect::none();
+    }
+    if (const auto* failed = std::get_if<D::SaveFailed>(&delegate.action)) {
+        state.unsavedMeetings.insert_or_assign(failed->meeting, failed->failure);
+        return Effect::none();
+    }
+    if (const auto* placed = std::get_if<D::Placed>(&delegate.action)) {
+        if (!state.teams.contains(placed->team)) return Effect::none();
+        if (placed->folder) {
+            const Folder* folder = state.folders.find(*placed->folder);
+            if (!folder || folder->teamID != placed->team) return Effect::none();
+        }
+        state.meetings.modify(placed->meeting, [&](Meeting& meeting) {
+            meeting.teamID = placed->team;
+            meeting.folderID = placed->folder;
+        });
+        return placeMeeting(feature, placed->meeting, placed->team, placed->folder);
+    }
+    if (const auto* requested = std::get_if<D::DeleteRequested>(&delegate.action)) {
+        return deleteMeeting(feature, state, requested->meeting);
+    }
+    if (const auto* requested = std::get_if<D::ResumeRequested>(&delegate.action)) {
+        return resumeRequested(feature, state, requested->meeting);
+    }
+    const auto& review = std::get<D::ReviewSuggestions>(delegate.action);
+    return Effect::send(AppFeature::ReviewSuggestions{review.meeting});
+}
+
+// Stores the account under its new name; nothing is sent, a failure is ignored.
+Effect adoptAccount(const AppFeature& feature, const Account& account) {
+    const auto local = account.localAccount();
+    if (!local) return Effect::none();
+    return Effect::run([store = feature.meetingStore(), local = *local](Send) -> Task<void> {
+        try {
+            (void)co_await store.adopt(local);
+        } catch (const StorageFailure&) {
+        }
+    });
+}
+
+// Stores the team list a team page changed, without reloading the meetings.
+Effect storeTeams(const AppFeature& feature, std::vector<Team> teams) {
+    return Effect::run([store = feature.meetingStore(), teams = std::move(teams)](Send) -> Task<void> {
+        std::optional<StorageFailure> failure;
+        try {
+            (void)co_await store.replaceTeams(teams);
+        } catch (const StorageFailure& error) {
+            failure = error;
+        }
+        if (failure)
+            log().error("the teams were not stored: {}", Log::pub(std::string(failure->description())));
+    });
+}
+
+std::optional<Effect> accountDelegate(const AppFeature& feature, State& state,
+                                      const AccountFeature::Delegate& delegate) {
+    using D = AccountFeature::Delegate;
+    if (const auto* renamed = std::get_if<D::Renamed>(&delegate.action)) {
+        if (!state.account) return Effect::none();
+        Account account = *state.account;
+        account.person.name = renamed->name;
+        state.account = account;
+        return adoptAccount(feature, account);
+    }
+    if (std::holds_alternative<D::SignOutRequested>(delegate.action)) {
+        return state.recording ? Effect::none() : RootEffects::signOut(state, feature);
+    }
+    if (std::holds_alternative<D::AccountDeleted>(delegate.action)) {
+        return Effect::send(AppFeature::AccountDeleted{});
+    }
+    if (const auto* ended = std::get_if<D::SessionEnded>(&delegate.action)) {
+        return RootEffects::endSession(state, feature, ended->reason);
+    }
+    if (const auto* marker = std::get_if<D::MarkerSettingChanged>(&delegate.action)) {
+        state.markerEnabled = marker->showsMarker;
+        return Effect::none();
+    }
+    return std::nullopt;  // the notice time belongs to the reminders' handlers
+}
+
+std::optional<Effect> teamDelegate(const AppFeature& feature, State& state,
+                                   const TeamSettingsFeature::Delegate& delegate) {
+    using D = TeamSettingsFeature::Delegate;
+    if (const auto* updated = std::get_if<D::Updated>(&delegate.action)) {
+        auto teams = state.teams;
+        teams.append(updated->team);  // replaces a known team in place
+        state.teams = std::move(teams);
+        state.teamsVersion += 1;
+        return storeTeams(feature, std::vector<Team>(state.teams.begin(), state.teams.end()));
+    }
+    if (const auto* ended = std::get_if<D::SessionEnded>(&delegate.action)) {
+        return RootEffects::endSession(state, feature, ended->reason);
+    }
+    return std::nullopt;  // a team left or deleted is forgotten by the workspace's handlers
+}
+
+// The pages' reports; every other stack action changes nothing here.
+std::optional<Effect> pathAction(const AppFeature& feature, State& state,
+                                 const AppFeature::PathAction& path) {
+    const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
+    if (!element) return std::nullopt;
+    if (const auto* meeting = std::get_if<AppPath::MeetingAction>(&element->action)) {
+        const auto* delegate = std::get_if<MeetingFeature::Delegate>(&meeting->action);
+        if (!delegate) return std::nullopt;
+        return meetingDelegate(feature, state, element->id, *delegate);
+    }
+    if (const auto* account = std::get_if<AppPath::AccountAction>(&element->action)) {
+        const auto* delegate = std::get_if<AccountFeature::Delegate>(&account->action);
+        if (!delegate) return std::nullopt;
+        return accountDelegate(feature, state, *delegate);
+    }
+    if (const auto* team = std::get_if<AppPath::TeamSettingsAction>(&element->action)) {
+        const auto* delegate = std::get_if<TeamSettingsFeature::Delegate>(&team->action);
+        if (!delegate) return std::nullopt;
+        return teamDelegate(feature, state, *delegate);
+    }
+    return std::nullopt;
+}
+
+Effect stopRequested(const AppFeature& feature, State& state) {
+    if (state.wipesAfterStop) {
+        state.wipesAfterStop = false;
+        state.recording = std::nullopt;
+        state.showsRecording = false;
+        return Effect::merge(RootEffects::wipeLocalData(state, feature),
+                             toNotices(NoticesFeature::Hold{false}));
+    }
+    const RecordingFeature::State r = *state.recording;
+    const feature::Date endedAt = std::max(feature.now(), r.startedAt);
+    double duration = endedAt.timeIntervalSince(r.startedAt);
+    if (r.resumed) {
+        const double prior = std::chrono::duration<double>(r.resumed->priorDuration).count();
+        duration = prior + std::max(0.0, endedAt.timeIntervalSince(r.resumed->at));
+    }
+    Meeting ended;
+    ended.id = r.meetingID;
+    ended.title = r.title;
+    ended.title = ended.shownTitle();
+    ended.startedAt = r.startedAt;
+    ended.endedAt = endedAt;
+    ended.duration = duration;
+    ended.notes = r.notes;
+    ended.teamID = state.teams.contains(r.teamID) ? r.teamID : personalTeamID(state);
+    ended.folderID = r.folderID;
+    ended.notesVersion = r.notesVersion;
+    if (!state.meetings.modify(ended.id, [&](Meeting& listed) { listed = ended; })) {
+        state.meetings.insert(0, ended);
+    }
+    state.recording = std::nullopt;
+    state.showsRecording = false;
+    const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
+    state.path.assign(std::vector<AppPath::State>{AppPath::MeetingPage{meetingScreen(state, ended)}});
+    const feature::Date editedAt = feature.now();
+    const bool storageAvailable = state.storageStatus.kind != AppFeature::StorageStatus::Kind::unavailable;
+    if (!storageAvailable && state.storageStatus.failure) {
+        state.unsavedMeetings.insert_or_assign(ended.id, *state.storageStatus.failure);
+    }
+    return Effect::merge(toNotices(NoticesFeature::Hold{false}),
+                         endMeeting(feature, ended, edits, editedAt, storageAvailable));
+}
+
+Effect recordingAction(const AppFeature& feature, State& state, const AppFeature::Recording& recording) {
+    const auto* action = std::get_if<RecordingFeature::Action>(&recording.action);
+    if (!action) return Effect::none();
+    if (std::holds_alternative<RecordingFeature::StopTapped>(*action)) {
+        if (!state.isAppActive && state.recording && state.recording->isConfirmingStop)
+            return activate(feature);
+        return Effect::none();
+    }
+    const auto* delegate = std::get_if<RecordingFeature::Delegate>(action);
+    if (!delegate) return Effect::none();
+    using D = RecordingFeature::Delegate;
+    if (const auto* stopped = std::get_if<D::StoppedByItself>(&delegate->action)) {
+        if (!state.recording || state.wipesAfterStop) return Effect::none();
+        BarNotice notice{"stopped", BarNotice::Stopped{stopped->reason, state.recording->meetingID}};
+        return toNotices(NoticesFeature::Posted{std::move(notice)});
+    }
+    if (std::holds_alternative<D::HideRequested>(delegate->action)) {
+        state.showsRecording = false;
+        return Effect::none();
+    }
+    if (std::holds_alternative<D::ShowRequested>(delegate->action)) {
+        state.showsRecording = true;
+        state.windowRequests += 1;
+        return activate(feature);
+    }
+    if (!state.recording) return Effect::none();
+    if (std::holds_alternative<D::StopRequested>(delegate->action)) return stopRequested(feature, state);
+    state.unsavedMeetings.insert_or_assign(state.recording->meetingID,
+                                           StorageFailure(StorageFailure::Case::storageUnavailable));
+    return Effect::none();
+}
+
+}  // namespace
+
+// MARK: shared operations
+
+namespace RootEffects {
+
+void replaceFolders(RootState& state, std::vector<Folder> folders) {
+    sortFolders(folders, feature::dependencies().locale);
+    feature::IdentifiedArray<Folder> ordered;
+    for (Folder& folder : folders) {
+        if (!ordered.contains(folder.id)) ordered.append(std::move(folder));
+    }
+    state.folders = std::move(ordered);
+    if (state.sidebarSelection.kind == SidebarItem::Kind::folder &&
+        !state.folders.contains(state.sidebarSelection.id)) {
+        state.sidebarSelection = SidebarItem::home();
+    }
+    for (const StackElementId id : state.path.ids()) {
+        const MeetingFeature::State* shown = meetingPage(*state.path[id]);
+        if (!shown) continue;
+        MeetingFeature::State page = *shown;
+        page.folders = foldersOfTeam(state, page.meeting.teamID);
+        if (page.folderID && !state.folders.contains(*page.folderID)) page.folderID = std::nullopt;
+        if (!page.meeting.recordedBy) page.otherTeams = placementTeams(state, page.meeting.teamID);
+        *meetingPage(*state.path.get(id)) = std::move(page);
+    }
+    if (state.recording) {
+        RecordingFeature::State& recording = *state.recording;
+        recording.folders = foldersOfTeam(state, recording.teamID);
+        if (recording.folderID && !state.folders.contains(*recording.folderID))
+            recording.folderID = std::nullopt;
+        recording.otherTeams = placementTeams(state, recording.teamID);
+    }
+}
+
+void forgetMeeting(RootState& state, const QUuid& meetingID) {
+    state.meetings.remove(meetingID);
+    state.unsavedMeetings.erase(meetingID);
+    if (state.hoveredMeetingID == meetingID) state.hoveredMeetingID.reset();
+    const std::vector<StackElementId> pages = meetingPageIDs(state, meetingID);
+    if (!pages.empty()) state.path.popFrom(pages.front());
+}
+
+std::vector<StackElementId> meetingPageIDs(const RootState& state, const QUuid& meetingID) {
+    std::vector<StackElementId> pages;
+    for (const auto& element : state.path) {
+        const MeetingFeature::State* page = meetingPage(element.state);
+        if (page && page->meeting.id == meetingID) pages.push_back(element.id);
+    }
+    return pages;
+}
+
+Effect replacePath(RootState& state, const AppFeature& feature, std::vector<AppPath::State> pages) {
+    const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
+    state.path.assign(std::move(pages));
+    return saveNoteEdits(feature, edits);
+}
+
+Effect saveNoteEdits(const AppFeature& feature, const UnsavedNoteEdits& edits) {
+    if (edits.meetings.empty() && edits.enhancedEdits.empty()) return Effect::none();
+    return Effect::run([store = feature.meetingStore(), meetings = edits.meetings,
+                        enhanced = edits.enhancedEdits, editedAt = feature.now()](Send send) -> Task<void> {
+        co_await saveEdits(store, meetings, enhanced, editedAt, send);
+    });
+}
+
+Effect selectSidebarItem(RootState& state, const AppFeature& feature, const SidebarItem& item,
+                         std::optional<QUuid> focusing) {
+    std::vector<Reminder> handedBack;
+    Effect listLeft = Effect::none();
+    Effect toastUnhovered = Effect::none();
+    if (!(item == state.sidebarSelection)) {
+        RemindersFeature::State screen = remindersScreen(state);
+        handedBack = screen.finishEditing();
+        setRemindersScreen(state, screen);
+        if (!state.remindersUI.placed.empty()) {
+            listLeft = Effect::send(AppFeature::RemindersScreen{RemindersFeature::ListLeft{}});
+        }
+        state.remindersUI.selected = std::nullopt;
+        state.remindersUI.hovered = std::nullopt;
+        if (state.remindersUI.toast) {
+            toastUnhovered = Effect::send(AppFeature::RemindersScreen{RemindersFeature::ToastHovered{false}});
+        }
+    }
+    state.showsRecording = false;
+    state.teamMenuOpen = std::nullopt;
+    state.sidebarSelection = item;
+    state.remindersUI.focusedMeeting = focusing;
+    const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
+    state.path.removeAll();
+
+    std::vector<Effect> effects;
+    effects.push_back(saveNoteEdits(feature, edits));
+    for (const Reminder& reminder : handedBack) {
+        effects.push_back(Effect::send(AppFeature::RemindersScreen{
+            RemindersFeature::Delegate{RemindersFeature::Delegate::Save{reminder}}}));
+    }
+    effects.push_back(std::move(listLeft));
+    effects.push_back(std::move(toastUnhovered));
+    if (item == SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::suggestions))) {
+        effects.push_back(loadQuotes(state, feature));
+    } else if (item.kind == SidebarItem::Kind::team) {
+        effects.push_back(loadFolderPeople(state, feature, item.id));
+    } else if (item.kind == SidebarItem::Kind::folder) {
+        if (const Folder* folder = state.folders.find(item.id)) {
+            effects.push_back(loadFolderPeople(state, feature, folder->teamID));
+        }
+    }
+    return Effect::merge(std::move(effects));
+}
+
+Effect loadFolderPeople(const RootState& state, const AppFeature& feature, const QUuid& teamID) {
+    const Team* team = state.teams.find(teamID);
+    if (!state.session || !team || team->isPersonal) return Effect::none();
+    return Effect::run(
+               [client = feature.accountClient(), session = *state.session, teamID](Send send) -> Task<void> {
+                   std::optional<AccountError> failure;
+                   try {
+                       client_core::TeamPeople people = co_await client.teamPeople(session, teamID);
+                       send(AppFeature::FolderPeopleLoaded{teamID, std::move(people)});
+                       co_return;
+                   } catch (const AccountError& error) {
+                       failure = error;
+                   }
+                   send(AppFeature::FolderPeopleLoaded{teamID, *failure});
+               })
+        .cancellable(AppCancelID::folderPeople, true);
+}
+
+}  // namespace RootEffects
+
+namespace RootMeetings {
+
+std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
+    return std::visit(
+        [&](const auto& a) -> std::optional<Effect> {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, AppFeature::MeetingsLoaded>) {
+                return meetingsLoaded(state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingsLoadFailed>) {
+                state.storageStatus = AppFeature::StorageStatus::unavailable(a.failure);
+                if (a.fromMeChain) state.loadOwnedByMeChain = false;
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingSaveFailed>) {
+                state.unsavedMeetings.insert_or_assign(a.meeting, a.failure);
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::RecordingBegun>) {
+                return recordingBegun(feature, state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::TranscriptReplaced>) {
+                auto pages = RootEffects::meetingPageIDs(state, a.meeting);
+                if (pages.empty()) return Effect::none();
+                return reloadTranscript(feature, a.meeting, std::move(pages));
+            } else if constexpr (std::is_same_v<A, AppFeature::EnhancedNotesChanged>) {
+                auto pages = RootEffects::meetingPageIDs(state, a.meeting);
+                if (pages.empty()) return Effect::none();
+                return reloadEnhanced(feature, a.meeting, std::move(pages));
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingTitleChanged>) {
+                return reloadTitle(feature, a.meeting);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingRetitled>) {
+                const auto pages = retitleMeeting(state, a.meeting, a.title);
+                return Effect::merge(toPages(pages, MeetingFeature::TitleAdopted{a.title}));
+            } else if constexpr (std::is_same_v<A, AppFeature::NotesChanged>) {
+                return notesChanged(feature, state, a.meeting);
+            } else if constexpr (std::is_same_v<A, AppFeature::NotesRefreshed>) {
+                return notesRefreshed(state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::NotesConflicted>) {
+                return notesConflicted(state, a.conflict);
+            } else if constexpr (std::is_same_v<A, AppFeature::EnhancedConflicted>) {
+                return enhancedConflicted(state, a.conflict);
+            } else if constexpr (std::is_same_v<A, AppFeature::QuotesLoaded>) {
+                auto quotes = state.quotes;
+                for (const auto& [suggestion, lines] : a.quotes) quotes.insert_or_assign(suggestion, lines);
+                state.quotes = std::move(quotes);
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingTapped>) {
+                return meetingTapped(state, a.meeting);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingHovered>) {
+                state.hoveredMeetingID = a.meeting;
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingHoverEnded>) {
+                if (state.hoveredMeetingID == a.meeting) state.hoveredMeetingID.reset();
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::SearchQueryChanged>) {
+                state.searchQuery = a.query;
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::NewNoteTapped>) {
+                return Effect::send(AppFeature::NewNoteStarted{newNotePlace(state)});
+            } else if constexpr (std::is_same_v<A, AppFeature::NewNoteStarted>) {
+                return newNoteStarted(feature, state, a.place);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingResumed>) {
+                return meetingResumed(feature, state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingResumeFailed>) {
+                return meetingResumeFailed(state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteTapped>) {
+                const Meeting* listed = state.meetings.find(a.meeting);
+                if (listed && isDeletable(state, *listed)) state.meetingPendingDeletion = a.meeting;
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteConfirmed>) {
+                if (!state.meetingPendingDeletion) return Effect::none();
+                const QUuid id = *state.meetingPendingDeletion;
+                state.meetingPendingDeletion.reset();
+                return deleteMeeting(feature, state, id);
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteCancelled>) {
+                state.meetingPendingDeletion.reset();
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleted>) {
+                RootEffects::forgetMeeting(state, a.meeting);
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteFailed>) {
+                return meetingDeleteFailed(feature, state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::RecordingPillTapped>) {
+                if (state.recording) state.showsRecording = true;
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::PathAction>) {
+                return pathAction(feature, state, a);
+            } else if constexpr (std::is_same_v<A, AppFeature::Recording>) {
+                return recordingAction(feature, state, a);
+            } else {
+                return std::nullopt;
+            }
+        },
+        action);
+}
+
+}  // namespace RootMeetings

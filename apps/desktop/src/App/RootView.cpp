@@ -1,0 +1,518 @@
+#include "App/RootView.hpp"
+
+#include "Account/SignInView.hpp"
+#include "App/MainWindow.hpp"
+#include "App/RootDerived.hpp"
+#include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
+#include "Design/Theme.hpp"
+#include "Meetings/MeetingNotesView.hpp"
+#include "Recording/RecordingMarkerWatch.hpp"
+#include "Recording/RecordingPill.hpp"
+#include "Recording/RecordingView.hpp"
+#include "Reminders/RemindersPage.hpp"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+using State = AppFeature::State;
+using Action = AppFeature::Action;
+
+// A small busy indicator: twelve strokes, the brightest turning.
+class Spinner : public QWidget {
+  public:
+    explicit Spinner(QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(20, 20);
+        auto* timer = new QTimer(this);
+        timer->setInterval(80);
+        connect(timer, &QTimer::timeout, this, [this] {
+            step_ = (step_ + 1) % 12;
+            update();
+        });
+        timer->start();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        const QColor ink = Theme::inkSecondary.color();
+        for (int i = 0; i < 12; ++i) {
+            QColor stroke = ink;
+            stroke.setAlphaF(0.15 + 0.85 * ((12 + i - step_) % 12) / 11.0);
+            painter.setPen(QPen(stroke, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(0, -5), QPointF(0, -9));
+            painter.rotate(30);
+        }
+    }
+
+  private:
+    int step_ = 0;
+};
+
+struct SlotRow {
+    RootSlot slot;
+    const char* objectName;
+};
+
+// The views of later areas, each a placeholder until its area fills its row.
+constexpr SlotRow kSlots[] = {
+    {RootSlot::nameStep, "NameView"},
+    {RootSlot::permissionsStep, "PermissionsView"},
+    {RootSlot::signIn, "SignInView"},
+    {RootSlot::sidebar, "SidebarView"},
+    {RootSlot::recording, "RecordingView"},
+    {RootSlot::suggestionsPage, "SuggestionsView"},
+    {RootSlot::remindersPage, "RemindersView"},
+    {RootSlot::teamPage, "TeamView"},
+    {RootSlot::folderPage, "FolderView"},
+    {RootSlot::homePage, "HomeView"},
+    {RootSlot::searchPage, "SearchView"},
+    {RootSlot::meetingPage, "MeetingNotesView"},
+    {RootSlot::teamSettingsPage, "TeamSettingsView"},
+    {RootSlot::accountPage, "AccountView"},
+    {RootSlot::permissionsPage, "PermissionsView"},
+    {RootSlot::createTeamSheet, "NameColorView"},
+    {RootSlot::createFolderSheet, "NameColorView"},
+    {RootSlot::editFolderSheet, "NameColorView"},
+    {RootSlot::listSheet, "NameColorView"},
+    {RootSlot::invitationSheet, "InvitationView"},
+    {RootSlot::signInSheet, "SignInView"},
+};
+
+QWidget* placeholder(RootSlot slot) {
+    auto* view = new QWidget;
+    view->setObjectName(rootSlotName(slot));
+    auto* layout = new QVBoxLayout(view);
+    auto* name = new QLabel(view->objectName(), view);
+    name->setAlignment(Qt::AlignCenter);
+    QPalette palette = name->palette();
+    palette.setColor(QPalette::WindowText, Theme::inkFaint.color());
+    name->setPalette(palette);
+    layout->addWidget(name);
+    return view;
+}
+
+// Takes the holder's views off screen; they go once the event that led here has been handled, since one of
+// them may be the sender of it.
+void clear(QWidget* in) {
+    for (QWidget* child : in->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+}
+
+QWidget* holder(QWidget* parent) {
+    auto* made = new QWidget(parent);
+    auto* layout = new QVBoxLayout(made);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return made;
+}
+
+Action dismissDestination() {
+    return AppFeature::DestinationAction{
+        feature::PresentationAction<AppDestination::Action>(feature::Dismiss{})};
+}
+
+Action dismissSignIn() {
+    return AppFeature::SignIn{feature::PresentationAction<SignInFeature::Action>(feature::Dismiss{})};
+}
+
+Action dismissList() {
+    return AppFeature::RemindersScreen{RemindersFeature::NameColor{
+        feature::PresentationAction<NameColorFeature::Action>(feature::Dismiss{})}};
+}
+
+Action recordingAction(RecordingFeature::Action action) {
+    return AppFeature::Recording{feature::PresentationAction<RecordingFeature::Action>(std::move(action))};
+}
+
+// Whether the sheet's presented state exists in this state.
+bool sheetPresented(RootView::Sheet sheet, const State& state) {
+    using Sheet = RootView::Sheet;
+    const AppDestination::State* destination = state.destination.get();
+    switch (sheet) {
+        case Sheet::createTeam:
+            return destination && std::holds_alternative<AppDestination::CreateTeamSheet>(*destination);
+        case Sheet::createFolder:
+            return destination && std::holds_alternative<AppDestination::CreateFolderSheet>(*destination);
+        case Sheet::editFolder:
+            return destination && std::holds_alternative<AppDestination::EditFolderSheet>(*destination);
+        case Sheet::list:
+            return state.remindersUI.nameColor.has_value();
+        case Sheet::invitation:
+            return destination && std::holds_alternative<AppDestination::InvitationSheet>(*destination);
+        case Sheet::signIn:
+            // Without an account sign-in fills the window instead.
+            return state.account.has_value() && state.signIn.has_value();
+    }
+    return false;
+}
+
+Action sheetDismiss(RootView::Sheet sheet) {
+    switch (sheet) {
+        case RootView::Sheet::list:
+            return dismissList();
+        case RootView::Sheet::signIn:
+            return dismissSignIn();
+        default:
+            return dismissDestination();
+    }
+}
+
+RootSlot sheetSlot(RootView::Sheet sheet) {
+    constexpr RootSlot order[] = {RootSlot::createTeamSheet, RootSlot::createFolderSheet,
+                                  RootSlot::editFolderSheet, RootSlot::listSheet,
+                                  RootSlot::invitationSheet, RootSlot::signInSheet};
+    return order[static_cast<std::size_t>(sheet)];
+}
+
+RootSlot pageSlot(RootPage page) {
+    switch (page) {
+        case RootPage::suggestions:
+            return RootSlot::suggestionsPage;
+        case RootPage::reminders:
+            return RootSlot::remindersPage;
+        case RootPage::team:
+            return RootSlot::teamPage;
+        case RootPage::folder:
+            return RootSlot::folderPage;
+        case RootPage::home:
+            return RootSlot::homePage;
+        case RootPage::search:
+            return RootSlot::searchPage;
+    }
+    return RootSlot::homePage;
+}
+
+}  // namespace
+
+RootContent rootContent(const State& state) {
+    if (state.naming) return RootContent::nameStep;
+    if (state.permissions) return RootContent::permissions;
+    if (!state.account) return state.signIn ? RootContent::signIn : RootContent::loading;
+    return RootContent::signedIn;
+}
+
+RootPage rootPage(const State& state) {
+    const SidebarItem& selection = state.sidebarSelection;
+    switch (selection.kind) {
+        case SidebarItem::Kind::reminders:
+            return selection.reminders.kind == ReminderList::Kind::suggestions ? RootPage::suggestions
+                                                                               : RootPage::reminders;
+        case SidebarItem::Kind::team:
+            return state.teams.contains(selection.id) ? RootPage::team : RootPage::home;
+        case SidebarItem::Kind::folder:
+            return state.folders.contains(selection.id) ? RootPage::folder : RootPage::home;
+        case SidebarItem::Kind::home:
+            return RootPage::home;
+        case SidebarItem::Kind::search:
+            return RootPage::search;
+    }
+    return RootPage::home;
+}
+
+bool showsRecordingView(const State& state) {
+    return state.recording.has_value() && state.showsRecording;
+}
+
+bool showsRecordingPill(const State& state) {
+    return state.recording.has_value() && !state.showsRecording;
+}
+
+QString rootSlotName(RootSlot slot) {
+    for (const SlotRow& row : kSlots)
+        if (row.slot == slot) return QString::fromLatin1(row.objectName);
+    return {};
+}
+
+// The page of the path's element with this id; while that element is no meeting (or gone) its place holds
+// the placeholder.
+QWidget* makeMeetingPage(const RootViewStore& store, feature::StackElementId element) {
+    const State* state = store.state();
+    const AppPath::State* page = state ? state->path[element] : nullptr;
+    if (!page || !std::holds_alternative<AppPath::MeetingPage>(*page))
+        return placeholder(RootSlot::meetingPage);
+    const auto pageStore = store.scopeElement<AppFeature::PathAction>(&State::path, element);
+    auto* view = new MeetingNotesView(std::get<AppPath::MeetingStore>(AppPath::scope(pageStore)).store);
+    return view;
+}
+
+QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
+    switch (slot) {
+        case RootSlot::meetingPage:
+            // A meeting page belongs to one element of the path: the root view makes it by that element.
+            return placeholder(slot);
+        case RootSlot::remindersPage: {
+            auto* page = new RemindersPage(store, {[] { return feature::Date::now(); },
+                                                   feature::Calendar::current(), feature::Locale::current()});
+            page->setObjectName(rootSlotName(slot));
+            return page;
+        }
+        case RootSlot::signIn:
+        case RootSlot::signInSheet:
+            return new SignInView(store.scopePresented<AppFeature::SignIn>(&State::signIn),
+                                  Appearance::shared().reducesMotion());
+        case RootSlot::recording:
+            return new RecordingView(store.scopePresented<AppFeature::Recording>(&State::recording));
+        default:
+            return placeholder(slot);
+    }
+}
+
+RootView::RootView(RootViewStore store, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), lastState_(QGuiApplication::applicationState()) {
+    setObjectName(QStringLiteral("root"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::page.color());
+    setPalette(palette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content_ = new QStackedWidget(this);
+    layout->addWidget(content_);
+
+    for (std::size_t i = 0; i < holders_.size(); ++i) {
+        holders_[i] = holder(content_);
+        content_->addWidget(holders_[i]);
+    }
+    auto* loading = new Spinner;
+    Accessibility::apply(loading, AccessibilityID::loading, tr("Loading"));
+    holders_[static_cast<std::size_t>(RootContent::loading)]->layout()->addWidget(loading);
+    static_cast<QVBoxLayout*>(holders_[static_cast<std::size_t>(RootContent::loading)]->layout())
+        ->setAlignment(loading, Qt::AlignCenter);
+
+    // The signed-in layout: the sidebar beside the page area.
+    QWidget* signedIn = holders_[static_cast<std::size_t>(RootContent::signedIn)];
+    delete signedIn->layout();
+    auto* row = new QHBoxLayout(signedIn);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sidebarHolder_ = holder(signedIn);
+    sidebarHolder_->setFixedWidth(240);
+    row->addWidget(sidebarHolder_);
+    area_ = new QStackedWidget(signedIn);
+    row->addWidget(area_, 1);
+
+    auto* stack = new QWidget(area_);
+    auto* stackLayout = new QVBoxLayout(stack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    stackLayout->setSpacing(0);
+    pages_ = new QStackedWidget(stack);
+    stackLayout->addWidget(pages_, 1);
+    pages_->addWidget(new QWidget);  // the root page's place
+
+    pill_ = new QWidget(stack);
+    auto* pillRow = new QHBoxLayout(pill_);
+    // The capsule's own shadow room makes up the rest of the 20 points below it.
+    pillRow->setContentsMargins(0, 0, 0, 4);
+    pillRow->addStretch();
+    pillCapsule_ = new RecordingPill([this] { store_.send(AppFeature::RecordingPillTapped{}); },
+                                     [this] { store_.send(recordingAction(RecordingFeature::StopTapped{})); },
+                                     {}, pill_);
+    pillRow->addWidget(pillCapsule_);
+    pillRow->addStretch();
+    stackLayout->addWidget(pill_);
+    area_->addWidget(stack);
+    recordingHolder_ = holder(area_);
+    area_->addWidget(recordingHolder_);
+
+    alerts_ = new RootAlerts(this, store_);
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) { render(read); });
+    watchRecordingMarker(this, store_);
+    observeApplication();
+}
+
+QDialog* RootView::sheet(Sheet which) const {
+    QDialog* open = sheets_[static_cast<std::size_t>(which)];
+    return open && open->isVisible() ? open : nullptr;
+}
+
+void RootView::showSlot(QWidget* in, std::optional<RootSlot>& shown, RootSlot slot) {
+    if (shown == slot) return;
+    clear(in);
+    in->layout()->addWidget(makeRootSlot(slot, store_));
+    shown = slot;
+}
+
+void RootView::render(feature::qt::Reader<State>& read) {
+    const State& state = *store_.state();
+    read(&State::naming);
+    read(&State::permissions);
+    read(&State::account);
+    read(&State::signIn);
+    const RootContent content = rootContent(state);
+    const auto index = static_cast<std::size_t>(content);
+    switch (content) {
+        case RootContent::nameStep:
+            showSlot(holders_[index], shown_[index], RootSlot::nameStep);
+            break;
+        case RootContent::permissions:
+            showSlot(holders_[index], shown_[index], RootSlot::permissionsStep);
+            break;
+        case RootContent::signIn:
+            showSlot(holders_[index], shown_[index], RootSlot::signIn);
+            break;
+        case RootContent::loading:
+            break;
+        case RootContent::signedIn:
+            renderSignedIn(read);
+            break;
+    }
+    // A full-window step leaves nothing behind: its view is made again when it comes back.
+    for (std::size_t i = 0; i < holders_.size(); ++i) {
+        if (i == index || !shown_[i]) continue;
+        clear(holders_[i]);
+        shown_[i].reset();
+    }
+    content_->setCurrentIndex(static_cast<int>(index));
+
+    renderSheets(read);
+    read(&State::isConfirmingSignOut);
+    read(&State::recording);
+    read(&State::endNotice);
+    if (read(&State::folderPendingDeletion)) read(&State::folders);
+    if (read(&State::meetingPendingDeletion)) read(&State::meetings);
+    alerts_->render(state);
+}
+
+void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
+    const State& state = *store_.state();
+    showSlot(sidebarHolder_, sidebarShown_, RootSlot::sidebar);
+    read(&State::recording);
+    read(&State::showsRecording);
+    if (showsRecordingView(state)) {
+        showSlot(recordingHolder_, recordingShown_, RootSlot::recording);
+        area_->setCurrentWidget(recordingHolder_);
+    } else {
+        area_->setCurrentIndex(0);
+        if (recordingShown_) {
+            clear(recordingHolder_);
+            recordingShown_.reset();
+        }
+    }
+    pill_->setVisible(showsRecordingPill(state));
+    if (const RecordingFeature::State* recording = state.recording.get())
+        pillCapsule_->render({recording->title, RecordingParts::timerStart(*recording), recording->micLevel});
+
+    read(&State::sidebarSelection);
+    read(&State::teams);
+    read(&State::folders);
+    const RootPage page = rootPage(state);
+    const QUuid id = page == RootPage::team || page == RootPage::folder ? state.sidebarSelection.id : QUuid();
+    if (rootPageShown_ != std::pair{page, id}) {
+        QWidget* old = pages_->widget(0);
+        pages_->insertWidget(0, makeRootSlot(pageSlot(page), store_));
+        pages_->removeWidget(old);
+        old->deleteLater();
+        rootPageShown_ = std::pair{page, id};
+    }
+    renderPages(read(&State::path));
+}
+
+void RootView::renderPages(const feature::StackState<AppPath::State>& path) {
+    constexpr RootSlot order[] = {RootSlot::meetingPage, RootSlot::teamSettingsPage, RootSlot::accountPage,
+                                  RootSlot::permissionsPage};
+    std::vector<std::pair<feature::StackElementId, std::size_t>> wanted;
+    for (const auto& element : path) wanted.emplace_back(element.id, element.state.index());
+    std::size_t keep = 0;
+    while (keep < pushed_.size() && keep < wanted.size() && pushed_[keep] == wanted[keep]) ++keep;
+    while (pushed_.size() > keep) {
+        QWidget* gone = pages_->widget(static_cast<int>(pushed_.size()));
+        pages_->removeWidget(gone);
+        gone->deleteLater();
+        pushed_.pop_back();
+    }
+    for (std::size_t i = keep; i < wanted.size(); ++i) {
+        const RootSlot slot = order[wanted[i].second];
+        pages_->addWidget(slot == RootSlot::meetingPage ? makeMeetingPage(store_, wanted[i].first)
+                                                        : makeRootSlot(slot, store_));
+        pushed_.push_back(wanted[i]);
+    }
+    pages_->setCurrentIndex(static_cast<int>(pushed_.size()));
+}
+
+void RootView::renderSheets(feature::qt::Reader<State>& read) {
+    read(&State::destination);
+    read(&State::remindersUI);
+    const State& state = *store_.state();
+    for (std::size_t i = 0; i < sheetCount; ++i) {
+        const auto which = static_cast<Sheet>(i);
+        const bool presented = sheetPresented(which, state);
+        QDialog* open = sheets_[i];
+        if (presented && !open) {
+            auto* dialog = new QDialog(window());
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setObjectName(QStringLiteral("sheet.") + rootSlotName(sheetSlot(which)));
+            auto* layout = new QVBoxLayout(dialog);
+            layout->addWidget(makeRootSlot(sheetSlot(which), store_));
+            dialog->resize(420, 320);
+            sheets_[i] = dialog;
+            connect(dialog, &QDialog::finished, this, [this, which, dialog] {
+                auto& slot = sheets_[static_cast<std::size_t>(which)];
+                if (slot != dialog) return;
+                slot = nullptr;
+                dialog->deleteLater();
+                // Closed by the person (Escape, the window's close): the root clears the state.
+                if (const State* now = store_.state(); now && sheetPresented(which, *now))
+                    store_.send(sheetDismiss(which));
+            });
+            dialog->open();
+        } else if (!presented && open) {
+            open->done(QDialog::Rejected);
+        }
+    }
+}
+
+void RootView::observeApplication() {
+    // Bound to this view: with the window gone nothing is reported.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
+        const bool wasActive = lastState_ == Qt::ApplicationActive;
+        lastState_ = now;
+        const bool isActive = now == Qt::ApplicationActive;
+        if (isActive == wasActive) return;
+        if (isActive)
+            store_.send(AppFeature::AppBecameActive{});
+        else
+            store_.send(AppFeature::AppResignedActive{});
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { store_.send(AppFeature::WillTerminate{}); });
+}
+
+void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {
+    QObject::connect(&window, &pelmoset::MainWindow::checkForUpdatesTriggered, &window,
+                     [store] { store.send(AppFeature::Updates{UpdatesFeature::CheckTapped{}}); });
+    QObject::connect(&window, &pelmoset::MainWindow::newNoteTriggered, &window, [store] {
+        // The shortcut may fire between a state change and the command's update.
+        if (const State* state = store.state(); state && canStartNote(*state))
+            store.send(AppFeature::NewNoteTapped{});
+    });
+    QObject::connect(&window, &pelmoset::MainWindow::urlOpened, &window,
+                     [store](const QUrl& url) { store.send(AppFeature::UrlOpened{url}); });
+    QAction* newNote = window.newNoteAction();
+    feature::qt::bind(&window, store, [newNote, store](feature::qt::Reader<State>& read) {
+        read(&State::recording);
+        read(&State::resumingMeeting);
+        read(&State::account);
+        read(&State::signIn);
+        read(&State::naming);
+        read(&State::permissions);
+        read(&State::isWipingLocalData);
+        newNote->setEnabled(canStartNote(*store.state()));
+    });
+}

@@ -1,0 +1,159 @@
+#include "Design/FolderChip.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Icons.hpp"
+#include "Design/Theme.hpp"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kInset = 8;
+constexpr int kSpacing = 6;
+constexpr int kDot = 8;
+constexpr int kChevron = 8;
+
+// A stored name shown as it is: no mnemonic.
+QString verbatim(const std::string& name) {
+    return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QFont rowFont() {
+    return Theme::systemFont(12, QFont::Medium);
+}
+
+}  // namespace
+
+FolderChip::FolderChip(Model model, Pick pick, PickTeam pickTeam, QWidget* parent)
+    : QToolButton(parent), pick_(std::move(pick)), pickTeam_(std::move(pickTeam)) {
+    setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    Accessibility::apply(this, AccessibilityID::folderChip);
+    model_ = std::move(model);
+    rebuild();
+}
+
+void FolderChip::render(const Model& model) {
+    if (model == model_) return;
+    model_ = model;
+    rebuild();
+}
+
+const Folder* FolderChip::currentFolder(const Model& model) {
+    if (!model.folderID) return nullptr;
+    for (const Folder& folder : model.folders)
+        if (folder.id == *model.folderID) return &folder;
+    return nullptr;
+}
+
+QString FolderChip::labelText() const {
+    const Folder* folder = currentFolder(model_);
+    return QString::fromStdString(model_.teamName) + QStringLiteral(" · ") +
+           (folder ? QString::fromStdString(folder->name) : tr("No folder"));
+}
+
+void FolderChip::rebuild() {
+    setAccessibleName(labelText());
+    setCursor(model_.isEditable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!model_.isEditable) {
+        setMenu(nullptr);
+        delete menu_;
+        menu_ = nullptr;
+    } else {
+        if (!menu_) {
+            menu_ = new QMenu(this);
+            setMenu(menu_);
+            setPopupMode(QToolButton::InstantPopup);
+        }
+        menu_->clear();
+        const QColor ink = Theme::ink.color();
+        const QIcon check(Icons::pixmap(QStringLiteral("checkmark"), 14, ink, devicePixelRatioF()));
+        const QIcon lock(Icons::pixmap(QStringLiteral("lock"), 14, ink, devicePixelRatioF()));
+
+        menu_->addSection(verbatim(model_.teamName));
+        for (const Folder& folder : model_.folders) {
+            QAction* item = menu_->addAction(verbatim(folder.name));
+            if (model_.folderID == folder.id) item->setIcon(check);
+            connect(item, &QAction::triggered, this, [this, id = folder.id] {
+                if (pick_) pick_(id);
+            });
+        }
+        menu_->addSeparator();
+        QAction* none = menu_->addAction(model_.recordedBySomeoneElse ? tr("No folder, only who recorded it")
+                                                                      : tr("No folder, only you"));
+        none->setIcon(model_.folderID ? lock : check);
+        connect(none, &QAction::triggered, this, [this] {
+            if (pick_) pick_(std::nullopt);
+        });
+        if (!model_.otherTeams.empty()) {
+            QMenu* another = menu_->addMenu(tr("Another team"));
+            for (const PlacementTeam& team : model_.otherTeams) {
+                QMenu* teamMenu = another->addMenu(verbatim(team.name));
+                for (const Folder& folder : team.folders) {
+                    QAction* item = teamMenu->addAction(verbatim(folder.name));
+                    connect(item, &QAction::triggered, this, [this, teamID = team.id, id = folder.id] {
+                        if (pickTeam_) pickTeam_(teamID, id);
+                    });
+                }
+                QAction* teamNone = teamMenu->addAction(tr("No folder, only you"));
+                connect(teamNone, &QAction::triggered, this, [this, teamID = team.id] {
+                    if (pickTeam_) pickTeam_(teamID, std::nullopt);
+                });
+            }
+        }
+    }
+    updateGeometry();
+    update();
+}
+
+QSize FolderChip::sizeHint() const {
+    const QFontMetrics metrics(rowFont());
+    int width = kInset + kDot + kSpacing + metrics.horizontalAdvance(labelText()) + kInset;
+    if (model_.isEditable) width += kSpacing + kChevron;
+    return {width, kHeight};
+}
+
+void FolderChip::mousePressEvent(QMouseEvent* event) {
+    // The read-only chip is a label: it takes no clicks.
+    if (!model_.isEditable) {
+        event->ignore();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
+}
+
+void FolderChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    QPainterPath capsule;
+    capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
+    painter.fillPath(capsule, Theme::accentTint.color());
+
+    const qreal middle = area.center().y();
+    qreal x = kInset;
+    const Folder* folder = currentFolder(model_);
+    QPainterPath dot;
+    dot.addRoundedRect(QRectF(x, middle - kDot / 2.0, kDot, kDot), 2, 2);
+    painter.fillPath(dot, folder ? Theme::colorFromRGB(folder->color) : Theme::inkSecondary.color());
+    x += kDot + kSpacing;
+
+    const QColor ink = Theme::accentInk.color();
+    const qreal end = area.width() - kInset - (model_.isEditable ? kSpacing + kChevron : 0);
+    painter.setFont(rowFont());
+    painter.setPen(ink);
+    const QFontMetrics metrics(rowFont());
+    const int room = std::max(0, static_cast<int>(end - x));
+    painter.drawText(QRectF(x, 0, room, area.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     metrics.elidedText(labelText(), Qt::ElideRight, room));
+    if (model_.isEditable)
+        Icons::paint(painter,
+                     QRectF(area.width() - kInset - kChevron, middle - kChevron / 2.0, kChevron, kChevron),
+                     QStringLiteral("chevron.down"), ink);
+}

@@ -1,0 +1,63 @@
+#include "Design/SessionBanners.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Banner.hpp"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+
+namespace {
+
+QString text(const char* key) {
+    return QCoreApplication::translate("SessionBanners", key);
+}
+
+// The banner with 16 points on either side, the whole carrying the wrapper's identifier.
+void wrap(QWidget* wrapper, AccessibilityID id, Banner* banner) {
+    auto* row = new QHBoxLayout(wrapper);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(0);
+    row->addWidget(banner);
+    Accessibility::apply(wrapper, id);
+    wrapper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+}  // namespace
+
+SessionBanner::SessionBanner(std::function<void()> signIn, QWidget* parent) : QWidget(parent) {
+    const QString message =
+        text("Your session ended. Your notes stay here and are sent when you sign in again.");
+    wrap(this, AccessibilityID::sessionBanner,
+         new Banner(
+             Banner::Tone::attention, QStringLiteral("person.crop.circle.badge.exclamationmark"), message,
+             Banner::Action{text("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
+}
+
+bool RemoteBanner::shows(client_core::RemoteStatus status) {
+    return status == client_core::RemoteStatus::Unavailable || status == client_core::RemoteStatus::Outdated;
+}
+
+RemoteBanner::RemoteBanner(client_core::RemoteStatus status, std::function<void()> onUpdate, QWidget* parent)
+    : QWidget(parent) {
+    const QString symbol = QStringLiteral("exclamationmark.icloud");
+    switch (status) {
+        case client_core::RemoteStatus::Unavailable:
+            wrap(this, AccessibilityID::remoteBanner,
+                 new Banner(
+                     Banner::Tone::info, symbol,
+                     text("No connection to pelmoset. Recording continues and the note is sent later.")));
+            return;
+        case client_core::RemoteStatus::Outdated:
+            wrap(
+                this, AccessibilityID::remoteBanner,
+                new Banner(Banner::Tone::info, symbol,
+                           text("This version of the app no longer sends notes. Update the app to continue."),
+                           Banner::Action{text("Update"), AccessibilityID::remoteBannerUpdate,
+                                          std::move(onUpdate)}));
+            return;
+        default:
+            break;
+    }
+    setFixedSize(0, 0);
+    hide();
+}

@@ -1,0 +1,24 @@
+// The two banners that tell the signed-in person their notes are not reaching the server: the session of
+// this computer ended (with a way to sign in again), or the server cannot be reached or no longer takes
+// this version. Both are stateless: what they draw follows from their fields.
+#pragma once
+
+#include "SyncRecords.hpp"
+
+#include <QWidget>
+
+#include <functional>
+
+class SessionBanner : public QWidget {
+  public:
+    explicit SessionBanner(std::function<void()> signIn, QWidget* parent = nullptr);
+};
+
+// Draws nothing, and takes no space, for every status but `Unavailable` and `Outdated`.
+class RemoteBanner : public QWidget {
+  public:
+    RemoteBanner(client_core::RemoteStatus status, std::function<void()> onUpdate, QWidget* parent = nullptr);
+
+    // Whether this status draws a banner.
+    static bool shows(client_core::RemoteStatus status);
+};

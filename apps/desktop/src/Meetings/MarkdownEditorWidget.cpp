@@ -1,0 +1,369 @@
+#include "Meetings/MarkdownEditorWidget.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <map>
+
+using tessaline::MarkdownTextView;
+using tessaline::Range;
+
+namespace {
+
+// Qt's own scroll area keeps the offset within the content; it only needs an offset that arrives before
+// its first layout to wait for that layout.
+class EditorScrollArea : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    std::optional<double> pendingRestore;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (!pendingRestore || viewport()->height() <= 0) return;
+        QTimer::singleShot(0, this, [this] {
+            if (!pendingRestore) return;
+            verticalScrollBar()->setValue(int(std::lround(*std::exchange(pendingRestore, std::nullopt))));
+        });
+    }
+};
+
+}  // namespace
+
+// The parkable part: the widgets, the reconciler's memory and the port over them.
+struct MarkdownEditorWidget::Stack : public TextViewPort {
+    std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
+    QVBoxLayout* frameLayout = new QVBoxLayout(frame.get());
+    EditorScrollArea* scroll = new EditorScrollArea(frame.get());
+    QWidget* content = new QWidget;
+    QVBoxLayout* contentLayout = new QVBoxLayout(content);
+    QPointer<MarkdownTextView> view = new MarkdownTextView(content);
+    QPointer<QWidget> header;
+    EditorSession session;
+    std::optional<bool> appliedEditable;
+    int rebuilds = 0;
+    bool fits = false;
+    QObject deferred;
+
+    // The bindings and callbacks the editor keeps from the props it was made (or taken back) with.
+    Binding<QString> text = Binding<QString>::constant({});
+    Binding<bool> wikiLink = Binding<bool>::constant(false);
+    std::function<void(const QString&)> onLinkClick;
+    std::function<void(const tessaline::EditorView::SpellingServices&)> onSpellingChanged;
+    std::optional<Binding<bool>> isFocused;
+
+    Stack() {
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        frameLayout->setSpacing(0);
+        contentLayout->setContentsMargins(0, 0, 0, 0);
+        contentLayout->setSpacing(0);
+        // The text view is always as tall as its text: either the editor grows with it, or the scroll
+        // area around it scrolls it.
+        view->setFitsContent(true);
+        contentLayout->addWidget(view);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        frameLayout->addWidget(scroll);
+    }
+
+    void adopt(const EditorProps& props) {
+        text = props.text;
+        wikiLink = props.isWikiLinkActive;
+        onLinkClick = props.onLinkClick;
+        onSpellingChanged = props.onSpellCheckingPolicyChanged;
+        installHooks();
+    }
+
+    // The coordinator is made again with each font: every hook goes on again.
+    void installHooks() {
+        auto& c = view->coordinator();
+        c.onTextBindingWrite = [this](const QString& written) { text.set(written); };
+        c.onWikiLinkActiveChange = [this](bool active) { wikiLink.set(active); };
+        c.onSpellCheckingPolicyChanged = [this](const auto& policy) {
+            if (onSpellingChanged) onSpellingChanged(policy);
+        };
+        view->onLinkClick = [this](const QString& link) {
+            if (onLinkClick) onLinkClick(link);
+        };
+        if (isFocused) {
+            const Binding<bool> focus = *isFocused;
+            c.isFocused = tessaline::NativeTextViewCoordinator::FocusBinding{focus.get, focus.set};
+        } else {
+            c.isFocused.reset();
+        }
+    }
+
+    // ---- TextViewPort ----
+    bool hasTextView() const override { return !view.isNull(); }
+
+    void applyHeader(QWidget* given, double collapsedHeight, bool expanded, bool) override {
+        if (header != given) {
+            if (header && header->parent() == content) {
+                contentLayout->removeWidget(header);
+                header->hide();
+            }
+            header = given;
+            if (header) {
+                contentLayout->insertWidget(0, header);
+                header->show();
+            }
+        }
+        if (header) header->setMaximumHeight(expanded ? QWIDGETSIZE_MAX : int(collapsedHeight));
+    }
+
+    void requestFocus(bool focused) override { view->requestFocus(focused); }
+
+    void setInputs(const EditorProps& props) override {
+        view->onPasteImage = props.onPasteImage;
+        view->fileDrop = props.fileDrop;
+        view->isCursorExcluded = props.isCursorExcluded;
+        view->setPlaceholder(props.placeholder.value_or(QString()));
+        isFocused = props.isFocused;
+        installHooks();
+    }
+
+    bool fitsContent() const override { return fits; }
+    void setFitsContent(bool value) override {
+        fits = value;
+        if (value) {
+            scroll->takeWidget();
+            scroll->hide();
+            frameLayout->addWidget(content);
+            content->show();
+        } else {
+            frameLayout->removeWidget(content);
+            scroll->setWidget(content);
+            scroll->show();
+        }
+    }
+
+    EditorProps::Scrollers scrollers() const override {
+        const bool vertical = scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool horizontal = scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool autohides = scroll->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded ||
+                               scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+        return {vertical, horizontal, autohides};
+    }
+    void setScrollers(const EditorProps::Scrollers& s) override {
+        const auto policy = [&](bool shown) {
+            return !shown        ? Qt::ScrollBarAlwaysOff
+                   : s.autohides ? Qt::ScrollBarAsNeeded
+                                 : Qt::ScrollBarAlwaysOn;
+        };
+        scroll->setVerticalScrollBarPolicy(policy(s.vertical));
+        scroll->setHorizontalScrollBarPolicy(policy(s.horizontal));
+    }
+
+    void updateContentHeight() override {
+        view->updateContentHeight();
+        view->updateGeometry();
+        content->updateGeometry();
+        if (fits) return;
+        // The scroll range follows the new height now, not at the next layout pass, so an offset set right
+        // after a rebuild is not clamped to the old text's height.
+        if (QLayout* layout = content->layout()) layout->activate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroll, &request);
+    }
+
+    const tessaline::EditorConfiguration& configuration() const override { return view->configuration(); }
+    void setConfiguration(const tessaline::EditorConfiguration& c) override { view->setConfiguration(c); }
+    void clearUndoHistory() override {
+        if (QUndoStack* stack = view->coordinator().undoStack(view->buffer())) stack->clear();
+    }
+    void setEditable(bool editable) override {
+        if (view->isEditable() != editable) view->setEditable(editable);
+    }
+    // The coordinator colours the caret by what it stands in; this only changes with editability.
+    void setCaretColor(const tessaline::Color& color) override {
+        if (appliedEditable == view->isEditable()) return;
+        appliedEditable = view->isEditable();
+        view->setInsertionPointColor(color);
+    }
+    void applyInlineReplacement(const tessaline::InlineReplacementRequest& r) override {
+        view->coordinator().applyInlineReplacement(r);
+    }
+    void applyDirectiveCompletion(const tessaline::DirectiveCompletionRequest& r) override {
+        view->coordinator().insertDirectiveCompletion(r);
+    }
+
+    QString lastSyncedText() const override { return view->coordinator().lastSyncedText(); }
+    void leaveDocument(const std::optional<QString>& id) override {
+        auto& c = view->coordinator();
+        view->buffer().breakUndoCoalescing();
+        c.recordUndoBaseline(id, view->markdown());
+        if (id) c.rememberLeftSelection(*id, view->selection(), c.lastSyncedText());
+    }
+    void enterDocument(const QString& id) override {
+        auto& c = view->coordinator();
+        c.documentId = id;
+        c.touchUndoRecency(id);
+    }
+    void recordUndoBaseline(const QString& id) override {
+        view->coordinator().recordUndoBaseline(id, view->markdown());
+    }
+    std::optional<Range> takeLeftSelection(const QString& id, const QString& t) override {
+        return view->coordinator().takeLeftSelection(id, t);
+    }
+    void setFont(const QString& name, double size) override {
+        const std::optional<QString> id = view->coordinator().documentId;
+        view->setBaseFont(name, size);
+        view->coordinator().documentId = id;
+        installHooks();
+    }
+    void rebuild(const QString& storage, std::optional<Range> selection) override {
+        ++rebuilds;
+        view->setMarkdown(storage, selection);
+    }
+
+    double scrollOffset() const override { return fits ? 0 : scroll->verticalScrollBar()->value(); }
+    void scrollTo(double y) override {
+        if (!fits) scroll->verticalScrollBar()->setValue(int(std::lround(y)));
+    }
+    double visibleHeight() const override {
+        if (!frame->isVisible()) return 0;
+        return fits ? view->height() : scroll->viewport()->height();
+    }
+    void scheduleRestore(double y) override {
+        if (!fits) scroll->pendingRestore = y;
+    }
+
+    void setCallbacks(const EditorProps& p) override {
+        auto& c = view->coordinator();
+        c.onCaretRectChange = p.onCaretRectChange;
+        c.onTextMutation = p.onTextMutation;
+        c.onBuildContextMenu = p.onBuildContextMenu;
+        c.onInlineSelectionChange = p.onInlineSelectionChange;
+        c.onInlinePreviewKey = p.onInlinePreviewKey;
+        c.onDirectiveCompletion = p.onDirectiveCompletion;
+        view->onCodeBlockSelectionChange = p.onCodeBlockSelectionChange;
+    }
+    void reportCodeBlocks() override {
+        defer([view = view] {
+            if (view) view->reportCodeBlockSelections();
+        });
+    }
+    void defer(std::function<void()> work) override { QTimer::singleShot(0, &deferred, std::move(work)); }
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+};
+
+namespace {
+
+// Parking: the stacks waiting under a key, and how many editors of each key are alive.
+std::map<QString, std::unique_ptr<MarkdownEditorWidget::Stack>>& parkedStacks() {
+    static std::map<QString, std::unique_ptr<MarkdownEditorWidget::Stack>> parked;
+    return parked;
+}
+
+std::map<QString, int>& parkingCounts() {
+    static std::map<QString, int> counts;
+    return counts;
+}
+
+}  // namespace
+
+MarkdownEditorWidget::MarkdownEditorWidget(EditorProps props, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    parkingKey_ = props.parkingKey;
+    if (props.parkingKey) {
+        ++parkingCounts()[*props.parkingKey];
+        auto& parked = parkedStacks();
+        if (auto it = parked.find(*props.parkingKey); it != parked.end()) {
+            stack_ = std::move(it->second);
+            parked.erase(it);
+            stack_->session.beginScrollRestore(props.documentId);
+        }
+    }
+    const bool takenBack = stack_ != nullptr;
+    if (!takenBack) {
+        stack_ = std::make_unique<Stack>();
+        Stack& s = *stack_;
+        s.view->setConfiguration(props.configuration);
+        s.view->setBaseFont(props.fontName, props.fontSize);
+        s.session.fontName = props.fontName;
+        s.session.fontSize = props.fontSize;
+        s.view->setEditable(props.isEditable);
+    }
+    stack_->frame->setParent(this);
+    stack_->frame->setSizePolicy(sizePolicy());
+    layout->addWidget(stack_->frame.get());
+    stack_->frame->show();
+    stack_->adopt(props);
+    if (props.onTextViewReady && stack_->view) props.onTextViewReady(*stack_->view);
+    apply(std::move(props));
+}
+
+MarkdownEditorWidget::~MarkdownEditorWidget() {
+    dismantle();
+}
+
+void MarkdownEditorWidget::dismantle() {
+    Stack& s = *stack_;
+    s.session.expirePendingScrollRestore(s.now());
+    if (s.session.documentId && !s.session.pendingScrollRestoreDocumentId && s.session.onPersistScrollOffset)
+        s.session.onPersistScrollOffset(*s.session.documentId, s.scrollOffset());
+    if (!parkingKey_) return;
+    // The last editor of a key parks its stack; the others drop theirs.
+    auto& counts = parkingCounts();
+    const auto found = counts.find(*parkingKey_);
+    const int left = (found == counts.end() ? 1 : found->second) - 1;
+    counts[*parkingKey_] = std::max(left, 0);
+    if (left > 0 || !s.view) return;
+    s.leaveDocument(s.session.documentId);
+    s.frame->hide();
+    s.frame->setParent(nullptr);
+    parkedStacks()[*parkingKey_] = std::move(stack_);
+}
+
+EditorReconciler::End MarkdownEditorWidget::apply(EditorProps props) {
+    return EditorReconciler::apply(stack_->session, props, *stack_);
+}
+
+tessaline::MarkdownTextView* MarkdownEditorWidget::textView() const {
+    return stack_->view;
+}
+
+const EditorSession& MarkdownEditorWidget::session() const {
+    return stack_->session;
+}
+
+int MarkdownEditorWidget::rebuilds() const {
+    return stack_->rebuilds;
+}
+
+int MarkdownEditorWidget::parkingUseCount(const QString& key) {
+    auto it = parkingCounts().find(key);
+    return it == parkingCounts().end() ? 0 : it->second;
+}
+
+bool MarkdownEditorWidget::isParked(const QString& key) {
+    return parkedStacks().count(key) > 0;
+}
+
+QSize MarkdownEditorWidget::sizeHint() const {
+    return stack_->frame->sizeHint();
+}
+
+QSize MarkdownEditorWidget::minimumSizeHint() const {
+    return stack_->fits ? stack_->frame->minimumSizeHint() : QSize(100, 40);
+}
+
+bool MarkdownEditorWidget::hasHeightForWidth() const {
+    return stack_->fits;
+}
+
+int MarkdownEditorWidget::heightForWidth(int width) const {
+    if (!stack_->fits) return -1;
+    const int header = stack_->header ? stack_->header->sizeHint().height() : 0;
+    return stack_->view->heightForWidth(width) + header;
+}

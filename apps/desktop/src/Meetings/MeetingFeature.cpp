@@ -1,0 +1,568 @@
+#include "Meetings/MeetingFeature.hpp"
+
+#include "App/Log.hpp"
+#include "Design/PasteboardClient.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/SourceKey.hpp"
+#include "Storage/MeetingStoreClient.hpp"
+#include "Sync/MeetingSyncClient.hpp"
+
+#include <feature/clock.hpp>
+#include <feature/dependencies.hpp>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+using Feature = MeetingFeature;
+using State = MeetingFeature::State;
+using Action = MeetingFeature::Action;
+using Effect = feature::Effect<Action>;
+using Send = feature::Send<Action>;
+using client_core::EnhancedNote;
+using client_core::EnhancedState;
+using client_core::RetryOutcome;
+using feature::Task;
+
+const Log::Logger& meetingsLog() {
+    static const Log::Logger logger("meetings");
+    return logger;
+}
+
+std::string newNoteTitle() {
+    return Texts::localized("New note");
+}
+
+const char* enhancedStateName(EnhancedState state) {
+    switch (state) {
+        case EnhancedState::Generating:
+            return "generating";
+        case EnhancedState::Ready:
+            return "ready";
+        case EnhancedState::Empty:
+            return "empty";
+        case EnhancedState::Failed:
+            return "failed";
+    }
+    return "generating";
+}
+
+Feature::Delegate delegate(auto action) {
+    return Feature::Delegate{std::move(action)};
+}
+
+// Stores the title (in its shown form) and notes on the meeting's base version. Success reports the stored
+// copy with `edited`; a failure is logged and reported with `saveFailed` alone, so the edit stays pending and
+// the next edit, or the flush on leaving, writes it again.
+Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> now, Meeting meeting,
+                     Send send) {
+    meeting.title = meeting.shownTitle();
+    std::optional<StorageFailure> failure;
+    try {
+        co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion);
+    } catch (const StorageFailure& e) {
+        failure = e;
+    }
+    if (failure) {
+        meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
+                             Log::pub(failure->description()));
+        send(delegate(Feature::Delegate::SaveFailed{meeting.id, *failure}));
+        co_return;
+    }
+    send(delegate(Feature::Delegate::Edited{std::move(meeting)}));
+}
+
+// Stores an AI-note edit; like saveNotes, a failure sends only `saveFailed` and leaves the edit pending.
+Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()> now,
+                        Feature::EnhancedEdit edit, Send send) {
+    std::optional<StorageFailure> failure;
+    try {
+        co_await store.updateEnhanced(edit.id, edit.body, now(), edit.version);
+    } catch (const StorageFailure& e) {
+        failure = e;
+    }
+    if (failure) {
+        meetingsLog().notice("enhanced note of meeting {} not saved: {}",
+                             Log::pub(Identifiers::upper(edit.id)), Log::pub(failure->description()));
+        send(delegate(Feature::Delegate::SaveFailed{edit.id, *failure}));
+        co_return;
+    }
+    send(Feature::EnhancedSaved{std::move(edit.body), edit.version});
+}
+
+// The debounced save of the title and notes: one second after the last edit, the meeting as it was then.
+Effect notesSave(const Meeting& meeting) {
+    const auto& deps = feature::dependencies();
+    return Effect::run([clock = deps.clock, now = deps.now, store = feature::dependency<MeetingStoreClient>(),
+                        meeting](Send send) -> Task<void> {
+               co_await clock->sleep(feature::seconds(1));
+               co_await saveNotes(store, now, meeting, send);
+           })
+        .cancellable(Feature::CancelID::notesSave, true);
+}
+
+Effect enhancedSave(const State& state) {
+    const auto& deps = feature::dependencies();
+    Feature::EnhancedEdit edit{state.meeting.id, state.enhancedBody, state.enhancedVersion};
+    return Effect::run([clock = deps.clock, now = deps.now, store = feature::dependency<MeetingStoreClient>(),
+                        edit](Send send) -> Task<void> {
+               co_await clock->sleep(feature::seconds(1));
+               co_await saveEnhanced(store, now, edit, send);
+           })
+        .cancellable(Feature::CancelID::enhancedSave, true);
+}
+
+// Leaving with edits waiting: both are written at once from the state as it was, then the screen closes.
+Effect flush(const State& state) {
+    const auto& deps = feature::dependencies();
+    std::optional<Meeting> notes;
+    if (state.hasPendingEdit) notes = state.meeting;
+    return Effect::run([now = deps.now, dismiss = deps.dismiss,
+                        store = feature::dependency<MeetingStoreClient>(), notes,
+                        edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
+        if (notes) co_await saveNotes(store, now, *notes, send);
+        if (edit) co_await saveEnhanced(store, now, *edit, send);
+        dismiss();
+    });
+}
+
+// --- Opening, loading, tabs and focus ---
+
+Effect reduceCase(State& state, const Feature::Appeared&) {
+    const bool fetchIfEmpty = state.meeting.recordedBy.has_value() && !state.transcriptFetch.has_value();
+    return Effect::run([sync = feature::dependency<MeetingSyncClient>(),
+                        store = feature::dependency<MeetingStoreClient>(), id = state.meeting.id,
+                        fetchIfEmpty](Send send) -> Task<void> {
+        const std::string idText = Identifiers::upper(id);
+        sync.watch(id);
+        std::optional<std::vector<TranscriptEntry>> lines;
+        try {
+            lines = co_await store.transcript(id);
+        } catch (const StorageFailure&) {
+        }
+        if (lines) {
+            auto markers = co_await sync.resumptions(id);
+            send(Feature::TranscriptLoaded{*lines, std::move(markers)});
+        }
+        std::optional<EnhancedNote> note;
+        try {
+            note = co_await store.enhancedNote(id);
+        } catch (const StorageFailure&) {
+        }
+        send(Feature::EnhancedLoaded{note});
+        meetingsLog().debug("meeting {} opened: {} transcript lines, enhanced note {}", Log::pub(idText),
+                            Log::pub(lines ? static_cast<long>(lines->size()) : -1L),
+                            Log::pub(note ? enhancedStateName(note->state) : "absent"));
+        if (!fetchIfEmpty || !lines || !lines->empty()) co_return;
+
+        meetingsLog().debug("fetching the transcript of meeting {}", Log::pub(idText));
+        send(Feature::TranscriptFetchStarted{});
+        std::optional<client_core::TranscriptError> error;
+        try {
+            co_await sync.loadTranscript(id);
+        } catch (const client_core::TranscriptError& e) {
+            error = e;
+        }
+        if (error) {
+            send(Feature::TranscriptFetchFailed{*error});
+            co_return;
+        }
+        std::vector<TranscriptEntry> fetched;
+        try {
+            fetched = co_await store.transcript(id);
+        } catch (const StorageFailure&) {
+        }
+        auto markers = co_await sync.resumptions(id);
+        send(Feature::TranscriptLoaded{std::move(fetched), std::move(markers)});
+    });
+}
+
+Effect reduceCase(State& state, const Feature::Disappeared&) {
+    return Effect::run(
+        [sync = feature::dependency<MeetingSyncClient>(), id = state.meeting.id](Send) -> Task<void> {
+            sync.unwatch(id);
+            co_return;
+        });
+}
+
+Effect reduceCase(State& state, const Feature::TranscriptLoaded& loaded) {
+    // The array's own append replaces a repeated id; the first line of an id is the one that stays.
+    feature::IdentifiedArray<TranscriptEntry> lines;
+    for (const TranscriptEntry& entry : loaded.entries) {
+        if (!lines.contains(entry.id)) lines.append(entry);
+    }
+    state.transcript = std::move(lines);
+    state.resumptions = loaded.resumptions;
+    if (state.transcriptFetch == Feature::TranscriptFetch::loading)
+        state.transcriptFetch = Feature::TranscriptFetch::done;
+    if (state.pendingFocus && state.transcript.contains(*state.pendingFocus)) {
+        state.focusedLine = std::exchange(state.pendingFocus, std::nullopt);
+    }
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::EnhancedLoaded& loaded) {
+    const std::optional<EnhancedNote> previous = std::exchange(state.enhanced, loaded.note);
+    state.retryProblem = std::nullopt;
+    const auto& note = loaded.note;
+    if (!state.isTabSettled) {
+        state.isTabSettled = true;
+        state.tab = note && note->state == EnhancedState::Ready ? Feature::Tab::notes : Feature::Tab::myNotes;
+    }
+    // An edit in progress, or a ready note no newer than the one the text was taken from, keeps the text.
+    const bool keeps = state.hasPendingEnhancedEdit ||
+                       (previous && note && previous->state == EnhancedState::Ready &&
+                        note->state == EnhancedState::Ready && state.enhancedVersion >= note->version);
+    if (!keeps) {
+        state.enhancedBody = note && note->body ? *note->body : std::string();
+        state.enhancedVersion = note ? note->version : 0;
+    }
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::TranscriptFetchStarted&) {
+    state.transcriptFetch = Feature::TranscriptFetch::loading;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::TranscriptFetchFailed& failed) {
+    using Kind = client_core::TranscriptError::Kind;
+    const bool offline = failed.error.kind == Kind::SignedOut || failed.error.kind == Kind::Unreachable;
+    state.transcriptFetch = offline ? Feature::TranscriptFetch::offline : Feature::TranscriptFetch::failed;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::TabSelected& selected) {
+    state.tab = selected.tab;
+    state.isTabSettled = true;
+    state.focusedLine = std::nullopt;
+    state.pendingFocus = std::nullopt;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::Focus& focus) {
+    state.tab = Feature::Tab::transcript;
+    state.isTabSettled = true;
+    const std::optional<SourceKey> key = SourceKey::firstOf(focus.keys);
+    if (!key) return Effect::none();
+    const QUuid line = key->lineID();
+    if (state.transcript.contains(line)) {
+        state.focusedLine = line;
+    } else {
+        state.pendingFocus = line;
+    }
+    return Effect::none();
+}
+
+// --- Saving the notes and the AI note, conflicts ---
+
+Effect reduceCase(State& state, const Feature::Binding& binding) {
+    if (const auto* set = std::get_if<Feature::Binding::SetMeeting>(&binding.change)) {
+        state.meeting = set->value;
+        state.hasPendingEdit = true;
+        state.editedBy = std::nullopt;
+        state.conflict = std::nullopt;
+        return notesSave(state.meeting);
+    }
+    state.enhancedBody = std::get<Feature::Binding::SetEnhancedBody>(binding.change).value;
+    if (!state.enhanced || state.enhanced->state != EnhancedState::Ready) return Effect::none();
+    if (!state.hasPendingEnhancedEdit && state.enhanced->body == state.enhancedBody) return Effect::none();
+    state.hasPendingEnhancedEdit = true;
+    state.conflict = std::nullopt;
+    return enhancedSave(state);
+}
+
+Effect reduceCase(State& state, const Feature::Delegate& action) {
+    if (const auto* edited = std::get_if<Feature::Delegate::Edited>(&action.action)) {
+        Meeting shown = state.meeting;
+        shown.title = shown.shownTitle();
+        if (edited->meeting == shown) state.hasPendingEdit = false;
+    }
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::EnhancedSaved& saved) {
+    if (!state.hasPendingEnhancedEdit || state.enhancedVersion != saved.version) return Effect::none();
+    if (state.enhanced) state.enhanced->body = saved.body;
+    if (state.enhancedBody == saved.body) state.hasPendingEnhancedEdit = false;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::TitleAdopted& adopted) {
+    if (state.meeting.shownTitle() != newNoteTitle()) return Effect::none();
+    state.meeting.title = adopted.title;
+    if (!state.hasPendingEdit) return Effect::none();
+    return notesSave(state.meeting);
+}
+
+Effect reduceCase(State& state, const Feature::NotesReplaced& replaced) {
+    const auto& copy = replaced.copy;
+    if (state.hasPendingEdit) {
+        state.conflict = Feature::Conflict{copy.last_edited_by_name};
+        if (replaced.editorIsMe) {
+            state.editedBy = std::nullopt;
+        } else if (copy.last_edited_by_name) {
+            state.editedBy = copy.last_edited_by_name;
+        }
+    }
+    state.meeting.title = copy.title.empty() ? newNoteTitle() : copy.title;
+    state.meeting.notes = copy.notes;
+    state.meeting.notesVersion = copy.notes_version;
+    state.hasPendingEdit = false;
+    return Effect::cancel(Feature::CancelID::notesSave);
+}
+
+Effect reduceCase(State& state, const Feature::Conflicted& conflicted) {
+    state.conflict = Feature::Conflict{conflicted.editorName};
+    if (conflicted.editorIsMe) {
+        state.editedBy = std::nullopt;
+    } else if (conflicted.editorName) {
+        state.editedBy = conflicted.editorName;
+    }
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::EnhancedConflicted& conflicted) {
+    state.conflict = Feature::Conflict{conflicted.editorName};
+    state.hasPendingEnhancedEdit = false;
+    return Effect::cancel(Feature::CancelID::enhancedSave);
+}
+
+Effect reduceCase(State& state, const Feature::ConflictDismissed&) {
+    state.conflict = std::nullopt;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::EditsHandedOver&) {
+    state.hasPendingEdit = false;
+    state.hasPendingEnhancedEdit = false;
+    return Effect::merge(Effect::cancel(Feature::CancelID::notesSave),
+                         Effect::cancel(Feature::CancelID::enhancedSave));
+}
+
+// --- Placement, deletion, resume, retry, copy and leaving ---
+
+Effect placed(const State& state, std::optional<QUuid> folder) {
+    return Effect::send(delegate(Feature::Delegate::Placed{state.meeting.id, state.meeting.teamID, folder}));
+}
+
+Effect reduceCase(State& state, const Feature::FolderPicked& picked) {
+    if (!state.canManage || picked.folder == state.folderID) return Effect::none();
+    if (!picked.folder && !state.isRecordedByMe()) {
+        state.isConfirmingUnfile = true;  // someone else's note leaves its folder only when confirmed
+        return Effect::none();
+    }
+    state.folderID = picked.folder;
+    return placed(state, picked.folder);
+}
+
+Effect reduceCase(State& state, const Feature::UnfileConfirmed&) {
+    if (!state.isConfirmingUnfile) return Effect::none();
+    state.isConfirmingUnfile = false;
+    state.folderID = std::nullopt;
+    return placed(state, std::nullopt);
+}
+
+Effect reduceCase(State& state, const Feature::UnfileCancelled&) {
+    state.isConfirmingUnfile = false;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
+    if (!state.isRecordedByMe()) return Effect::none();
+    const PlacementTeam current{state.meeting.teamID, state.teamName, state.folders};
+    auto resolved = PlacementTeam::resolve(picked.team, picked.folder, current, state.otherTeams);
+    if (!resolved) return Effect::none();
+    auto& [chosen, others] = *resolved;
+    state.otherTeams = std::move(others);
+    state.meeting.teamID = chosen.id;
+    state.teamName = chosen.name;
+    state.folders = chosen.folders;
+    state.folderID = picked.folder;
+    return Effect::send(delegate(Feature::Delegate::Placed{state.meeting.id, picked.team, picked.folder}));
+}
+
+Effect reduceCase(State& state, const Feature::DeleteTapped&) {
+    if (state.canManage && !state.isDeleting && !state.isResuming) state.isConfirmingDelete = true;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::DeleteConfirmed&) {
+    if (!state.isConfirmingDelete) return Effect::none();
+    state.isConfirmingDelete = false;
+    state.isDeleting = true;
+    state.deleteProblem = std::nullopt;
+    return Effect::send(delegate(Feature::Delegate::DeleteRequested{state.meeting.id}));
+}
+
+Effect reduceCase(State& state, const Feature::DeleteCancelled&) {
+    state.isConfirmingDelete = false;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::DeleteFailed& failed) {
+    state.isDeleting = false;
+    state.deleteProblem = failed.problem;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::ResumeTapped&) {
+    if (!state.canResume() || state.isResuming) return Effect::none();
+    state.isResuming = true;
+    state.resumeProblem = false;
+    return Effect::send(delegate(Feature::Delegate::ResumeRequested{state.meeting.id}));
+}
+
+Effect reduceCase(State& state, const Feature::ResumeFailed&) {
+    state.isResuming = false;
+    state.resumeProblem = true;
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::RetryTapped&) {
+    if (state.retrying) return Effect::none();
+    state.retrying = true;
+    state.retryProblem = std::nullopt;
+    return Effect::run(
+        [sync = feature::dependency<MeetingSyncClient>(), id = state.meeting.id](Send send) -> Task<void> {
+            const RetryOutcome outcome = co_await sync.retryEnhance(id);
+            send(Feature::RetryFinished{outcome});
+        });
+}
+
+Effect reduceCase(State& state, const Feature::RetryFinished& finished) {
+    state.retrying = false;
+    switch (finished.outcome) {
+        case RetryOutcome::Accepted:
+            state.enhanced = EnhancedNote{EnhancedState::Generating, std::nullopt, std::nullopt, 0};
+            break;
+        case RetryOutcome::Refreshed:
+            break;
+        case RetryOutcome::Unreachable:
+            state.retryProblem = Feature::RetryProblem::offline;
+            break;
+        case RetryOutcome::Failed:
+            state.retryProblem = Feature::RetryProblem::refused;
+            break;
+    }
+    return Effect::none();
+}
+
+Effect reduceCase(State& state, const Feature::CopyTapped&) {
+    std::optional<std::string> text = state.copyText(state.tab);
+    if (!text) return Effect::none();
+    return Effect::run([pasteboard = feature::dependency<PasteboardClient>(), tab = state.tab,
+                        id = state.meeting.id, text = std::move(*text)](Send) -> Task<void> {
+        meetingsLog().debug("{} of meeting {} copied", Log::pub(Feature::caseName(tab)),
+                            Log::pub(Identifiers::upper(id)));
+        pasteboard.copy(QString::fromStdString(text));
+        co_return;
+    });
+}
+
+Effect reduceCase(State& state, const Feature::SuggestionsReviewTapped&) {
+    return Effect::send(delegate(Feature::Delegate::ReviewSuggestions{state.meeting.id}));
+}
+
+Effect reduceCase(State& state, const Feature::BackTapped&) {
+    if (state.hasPendingEdit || state.hasPendingEnhancedEdit) {
+        return Effect::concatenate(Effect::cancel(Feature::CancelID::notesSave),
+                                   Effect::cancel(Feature::CancelID::enhancedSave), flush(state));
+    }
+    return Effect::run([dismiss = feature::dependencies().dismiss](Send) -> Task<void> {
+        dismiss();
+        co_return;
+    });
+}
+
+}  // namespace
+
+MeetingFeature::State::State(Meeting meeting)
+    : meeting(std::move(meeting)), teamName(Team::personal(Team::placeholderID()).name) {}
+
+std::optional<MeetingFeature::EnhancedEdit> MeetingFeature::State::pendingEnhancedEdit() const {
+    if (!hasPendingEnhancedEdit) return std::nullopt;
+    return EnhancedEdit{meeting.id, enhancedBody, enhancedVersion};
+}
+
+bool MeetingFeature::State::isRecordedByMe() const {
+    return !meeting.recordedBy.has_value();
+}
+
+bool MeetingFeature::State::canResume() const {
+    return isRecordedByMe() && !isRecording;
+}
+
+NoteActionBar::Parts MeetingFeature::State::actionBarParts() const {
+    if (isRecording) return {};
+    bool copy = false;
+    switch (tab) {
+        case Tab::notes:
+            copy = !enhanced || enhanced->state != EnhancedState::Empty;
+            break;
+        case Tab::myNotes:
+            copy = !meeting.notes.empty();
+            break;
+        case Tab::transcript:
+            break;
+    }
+    return {canResume(), copy};
+}
+
+std::optional<std::string> MeetingFeature::State::copyText(Tab pane) const {
+    std::optional<std::string> text;
+    switch (pane) {
+        case Tab::notes:
+            if (enhanced &&
+                (enhanced->state == EnhancedState::Ready || enhanced->state == EnhancedState::Failed)) {
+                text = enhancedBody;
+            }
+            break;
+        case Tab::myNotes:
+            text = meeting.notes;
+            break;
+        case Tab::transcript:
+            break;
+    }
+    if (text && text->empty()) return std::nullopt;
+    return text;
+}
+
+bool MeetingFeature::State::showsMoreMenu() const {
+    return canManage || copyText(Tab::notes) || copyText(Tab::myNotes);
+}
+
+bool MeetingFeature::State::hasAITitle() const {
+    if (!enhanced || !enhanced->title) return false;
+    Meeting proposed;
+    proposed.title = *enhanced->title;
+    const std::string shown = proposed.shownTitle();
+    if (shown == newNoteTitle()) return false;
+    return shown == meeting.shownTitle();
+}
+
+bool MeetingFeature::State::showsSuggestionsBanner() const {
+    return pendingSuggestions >= 1 && isTabSettled && tab == Tab::notes;
+}
+
+void MeetingFeature::State::setRecording(bool recording) {
+    if (recording) isResuming = false;
+    isRecording = recording;
+}
+
+const char* MeetingFeature::caseName(Tab tab) {
+    switch (tab) {
+        case Tab::notes:
+            return "notes";
+        case Tab::myNotes:
+            return "myNotes";
+        case Tab::transcript:
+            return "transcript";
+    }
+    return "notes";
+}
+
+feature::Effect<MeetingFeature::Action> MeetingFeature::reduce(State& state, const Action& action) {
+    return std::visit([&state](const auto& a) { return reduceCase(state, a); }, action);
+}

@@ -1,0 +1,858 @@
+#include "Meetings/MeetingNotesView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Banner.hpp"
+#include "Design/DocumentColumn.hpp"
+#include "Design/Icons.hpp"
+#include "Design/MoreMenu.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/MarkdownEditor.hpp"
+#include "Meetings/MarkdownNote.hpp"
+#include "Meetings/NoteActionBarView.hpp"
+#include "Meetings/TranscriptList.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using State = MeetingFeature::State;
+using Action = MeetingFeature::Action;
+using Tab = MeetingFeature::Tab;
+using feature::qt::Reader;
+
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void setColor(QWidget* w, const Theme::ThemeColor& c, QPalette::ColorRole role = QPalette::WindowText) {
+    QPalette palette = w->palette();
+    palette.setColor(role, c.color());
+    w->setPalette(palette);
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    setColor(label, color);
+    return label;
+}
+
+// A stack whose size is its current page's: the panes do not make each other tall.
+class PaneStack : public QStackedWidget {
+  public:
+    explicit PaneStack(QWidget* parent = nullptr) : QStackedWidget(parent) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        QWidget* page = currentWidget();
+        if (!page) return 0;
+        return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    }
+};
+
+// A column page: the content inside the 640-point column, the rest of the height below it.
+QWidget* columnPage(QWidget* content) {
+    auto* column = new DocumentColumn;
+    column->addWidget(content);
+    return column;
+}
+
+// A tab: its title in the eyebrow face over a 2-point underline as wide as the title.
+class TabButton : public QAbstractButton {
+  public:
+    TabButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+        setText(title);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Theme::eyebrowFont());
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 8};
+    }
+
+  protected:
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen((isChecked() ? Theme::ink : Theme::inkSecondary).color());
+        p.drawText(QRect(0, 0, width(), height() - 8), Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (isChecked()) p.fillRect(QRect(0, height() - 2, width(), 2), Theme::accent.color());
+    }
+};
+
+// The back button: a chevron in a 30-point square.
+class GlyphButton : public QAbstractButton {
+  public:
+    GlyphButton(QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol)) {
+        setFixedSize(30, 30);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        Icons::paint(p, QRectF(9, 9, 12, 12), symbol_, Theme::inkSecondary.color());
+    }
+
+  private:
+    QString symbol_;
+};
+
+// A capsule chip on the pale accent: a sparkle and "AI title".
+class AITitleChip : public QWidget {
+  public:
+    explicit AITitleChip(QWidget* parent) : QWidget(parent) {
+        Accessibility::apply(this, AccessibilityID::noteAITitle, tr("AI title"));
+        setFixedHeight(24);
+        setFont(Theme::systemFont(12, QFont::Medium));
+        setFixedWidth(10 + 10 + 6 + fontMetrics().horizontalAdvance(tr("AI title")) + 10);
+    }
+    static QString tr(const char* s) { return QObject::tr(s); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(rect()), 12, 12);
+        p.fillPath(capsule, Theme::accentTint.color());
+        Icons::paint(p, QRectF(10, 7, 10, 10), QStringLiteral("sparkle"), Theme::accentInk.color());
+        p.setPen(Theme::accentInk.color());
+        p.drawText(QRect(26, 0, width() - 26, height()), Qt::AlignVCenter | Qt::AlignLeft, tr("AI title"));
+    }
+};
+
+// The placement chip's stand-in until the shared one lands: the team and folder, and a menu to move.
+class FolderChipStandIn : public QToolButton {
+  public:
+    FolderChipStandIn(std::function<void(std::optional<QUuid>)> pick,
+                      std::function<void(QUuid, std::optional<QUuid>)> pickTeam, QWidget* parent)
+        : QToolButton(parent), pick_(std::move(pick)), pickTeam_(std::move(pickTeam)) {
+        Accessibility::apply(this, AccessibilityID::folderChip, tr("Folder"));
+        setPopupMode(QToolButton::InstantPopup);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setFont(Theme::systemFont(12, QFont::Medium));
+        setFixedHeight(24);
+        setMenu(new QMenu(this));
+        setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 12px; padding: 0 10px; "
+                           "color: %2; } QToolButton::menu-indicator { image: none; }")
+                .arg(Theme::rule.color().name(), Theme::inkSecondary.color().name()));
+    }
+    void setInputs(const State& s) {
+        QString label = fromStd(s.teamName);
+        for (const Folder& f : s.folders)
+            if (s.folderID && f.id == *s.folderID) label += QStringLiteral(" / ") + fromStd(f.name);
+        setText(label);
+        setEnabled(s.canManage);
+        menu()->clear();
+        menu()->addAction(tr("No folder"), this, [this] { pick_(std::nullopt); });
+        for (const Folder& f : s.folders) {
+            const QUuid id = f.id;
+            menu()->addAction(fromStd(f.name), this, [this, id] { pick_(id); });
+        }
+        if (s.isRecordedByMe()) {
+            for (const PlacementTeam& team : s.otherTeams) {
+                const QUuid id = team.id;
+                menu()->addAction(fromStd(team.name), this, [this, id] { pickTeam_(id, std::nullopt); });
+            }
+        }
+    }
+
+  private:
+    std::function<void(std::optional<QUuid>)> pick_;
+    std::function<void(QUuid, std::optional<QUuid>)> pickTeam_;
+};
+
+// "Writing the note…" after a dot of the accent colour.
+QWidget* writingLabel() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* dot = new QWidget(row);
+    dot->setFixedSize(7, 7);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(Theme::accent.color().name()));
+    layout->addWidget(dot);
+    layout->addWidget(ThemeLabel::eyebrow(QObject::tr("Writing the note…"), Theme::accent, row));
+    layout->addStretch(1);
+    Accessibility::apply(row, AccessibilityID::noteWritingLabel, QObject::tr("Writing the note…"));
+    return row;
+}
+
+// "pelmoset heard N tasks for you in this meeting." with its review button, on the pale accent.
+class SuggestionsBanner : public QWidget {
+  public:
+    SuggestionsBanner(std::function<void()> review, QWidget* parent) : QWidget(parent) {
+        Accessibility::apply(this, AccessibilityID::meetingSuggestionsBanner);
+        setFixedHeight(40);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12 + 14 + 10, 0, 12, 0);
+        row->setSpacing(10);
+        text_ = textLabel({}, Theme::systemFont(12, QFont::Medium), Theme::accentInk, this);
+        row->addWidget(text_, 1);
+        auto* button = new QPushButton(QObject::tr("Review") + QStringLiteral(" ›"), this);
+        Accessibility::apply(button, AccessibilityID::meetingSuggestionsReview, QObject::tr("Review"));
+        button->setFlat(true);
+        button->setFont(Theme::systemFont(12, QFont::DemiBold));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; color: %1; }").arg(Theme::accent.color().name()));
+        connect(button, &QPushButton::clicked, this, [review = std::move(review)] { review(); });
+        row->addWidget(button);
+    }
+    void setCount(std::int64_t count) {
+        text_->setText(QObject::tr("pelmoset heard %1 tasks for you in this meeting.").arg(count));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 10, 10);
+        p.fillPath(path, Theme::accentTint.color());
+        Icons::paint(p, QRectF(12, height() / 2.0 - 7, 14, 14), QStringLiteral("sparkle"),
+                     Theme::accentInk.color());
+    }
+
+  private:
+    QLabel* text_;
+};
+
+MarkdownEditor::Inputs notesInputs(const MeetingViewStore& store, const State& s) {
+    MarkdownEditor::Inputs in;
+    in.text = {
+        [store] {
+            const State* now = store.state();
+            return now ? fromStd(now->meeting.notes) : QString();
+        },
+        [store](QString text) {
+            const State* now = store.state();
+            if (!now) return;
+            Meeting meeting = now->meeting;
+            meeting.notes = text.toStdString();
+            store.send(MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{std::move(meeting)}});
+        }};
+    in.id = AccessibilityID::noteNotes;
+    in.documentID = QStringLiteral("notes-") + Accessibility::uuidText(s.meeting.id);
+    in.isEditable = true;
+    in.placeholder = QObject::tr("Write your notes");
+    return in;
+}
+
+MarkdownEditor::Inputs enhancedInputs(const MeetingViewStore& store, const State& s) {
+    MarkdownEditor::Inputs in;
+    in.text = {
+        [store] {
+            const State* now = store.state();
+            return now ? fromStd(now->enhancedBody) : QString();
+        },
+        [store](QString text) {
+            store.send(MeetingFeature::Binding{MeetingFeature::Binding::SetEnhancedBody{text.toStdString()}});
+        }};
+    in.id = AccessibilityID::noteEnhancedEditor;
+    in.documentID = QStringLiteral("enhanced-") + Accessibility::uuidText(s.meeting.id);
+    return in;
+}
+
+MarkdownEditor::Inputs failedInputs(const State& s) {
+    MarkdownEditor::Inputs in;
+    const QString body = s.enhanced && s.enhanced->body ? fromStd(*s.enhanced->body) : QString();
+    in.text = Binding<QString>::constant(body);
+    in.id = AccessibilityID::noteFailedEdit;
+    in.documentID = QStringLiteral("failed-edit-") + Accessibility::uuidText(s.meeting.id);
+    in.isEditable = false;
+    return in;
+}
+
+}  // namespace
+
+std::optional<QString> MeetingNotesView::transcriptStatus(
+    const std::optional<MeetingFeature::TranscriptFetch>& fetch) {
+    using Fetch = MeetingFeature::TranscriptFetch;
+    if (!fetch) return std::nullopt;
+    switch (*fetch) {
+        case Fetch::loading:
+            return tr("Loading the transcript…");
+        case Fetch::offline:
+            return tr("No connection. Open the note again when the connection is back.");
+        case Fetch::failed:
+            return tr("Couldn't load the transcript.");
+        case Fetch::done:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString MeetingNotesView::deleteProblemMessage(MeetingFeature::DeleteProblem problem) {
+    switch (problem) {
+        case MeetingFeature::DeleteProblem::recording:
+            return tr("The note is still being recorded.");
+        case MeetingFeature::DeleteProblem::refused:
+            return tr("Only whoever recorded it or a team owner can delete this note.");
+        case MeetingFeature::DeleteProblem::failed:
+            break;
+    }
+    return tr("Couldn't delete the note. Try again.");
+}
+
+QString MeetingNotesView::deleteExplanation(bool sharedWithTeam) {
+    return sharedWithTeam ? tr("It's deleted for everyone in the team, with the audio and the transcript.")
+                          : tr("It's deleted with the audio and the transcript.");
+}
+
+QString MeetingNotesView::conflictMessage(const MeetingFeature::Conflict& conflict) {
+    if (conflict.editorName)
+        return tr("%1 edited this note while you were writing. This is the version that was saved.")
+            .arg(fromStd(*conflict.editorName));
+    return tr("Someone else edited this note while you were writing. This is the version that was saved.");
+}
+
+MeetingNotesView::MeetingNotesView(MeetingViewStore store, QWidget* parent)
+    : MeetingNotesView(std::move(store), Environment{}, parent) {}
+
+MeetingNotesView::MeetingNotesView(MeetingViewStore store, Environment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+    setObjectName(QStringLiteral("MeetingNotesView"));
+    setAutoFillBackground(true);
+    setColor(this, Theme::page, QPalette::Window);
+    if (!store_.state()) return;
+    build();
+    bindHeader();
+    bindDocument();
+    bindPanes();
+    bindTranscript();
+    bindActionBar();
+    bindAlerts();
+}
+
+MeetingNotesView::~MeetingNotesView() {
+    if (deleteAlert_) delete deleteAlert_.data();
+    if (unfileAlert_) delete unfileAlert_.data();
+}
+
+const State& MeetingNotesView::state() const {
+    return *store_.state();
+}
+
+void MeetingNotesView::build() {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    // Header bar.
+    header_ = new QWidget(this);
+    header_->setFixedHeight(52);
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(16, 0, 16, 0);
+    auto* back = new GlyphButton(QStringLiteral("chevron.left"), header_);
+    Accessibility::apply(back, AccessibilityID::noteBack, tr("Back"));
+    connect(back, &QAbstractButton::clicked, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
+    headerRow->addWidget(back);
+    headerRow->addStretch(1);
+    auto* more = new MoreMenu(header_);
+    Accessibility::apply(more, AccessibilityID::noteMore, tr("More"));
+    moreButton_ = more;
+    headerRow->addWidget(more);
+    page->addWidget(header_);
+
+    auto* backShortcut = new QAction(this);
+    backShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    backShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(backShortcut, &QAction::triggered, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
+    addAction(backShortcut);
+    auto* copyShortcut = new QAction(tr("Copy note"), this);
+    copyShortcut->setObjectName(QStringLiteral("noteCopyShortcut"));
+    copyShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copyShortcut, &QAction::triggered, this, [this] { store_.send(MeetingFeature::CopyTapped{}); });
+    addAction(copyShortcut);
+
+    // Document block.
+    auto* block = new DocumentColumn(this);
+    eyebrow_ = ThemeLabel::eyebrow({}, Theme::inkSecondary, block);
+    Accessibility::apply(eyebrow_, AccessibilityID::noteEyebrow);
+    block->addWidget(eyebrow_);
+    title_ = new QLineEdit(block);
+    Accessibility::apply(title_, AccessibilityID::noteTitle, tr("Title"));
+    title_->setFrame(false);
+    title_->setPlaceholderText(tr("New note"));
+    QFont titleFont = Theme::titleFont();
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
+    title_->setFont(titleFont);
+    title_->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Theme::ink.color().name()));
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const State* now = store_.state();
+        if (!now) return;
+        Meeting meeting = now->meeting;
+        meeting.title = text.toStdString();
+        store_.send(MeetingFeature::Binding{MeetingFeature::Binding::SetMeeting{std::move(meeting)}});
+    });
+    block->addWidget(title_);
+
+    chips_ = new QWidget(block);
+    auto* chipRow = new QHBoxLayout(chips_);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(6);
+    folderChip_ = new FolderChipStandIn(
+        [this](std::optional<QUuid> folder) { store_.send(MeetingFeature::FolderPicked{folder}); },
+        [this](QUuid team, std::optional<QUuid> folder) {
+            store_.send(MeetingFeature::TeamPicked{team, folder});
+        },
+        chips_);
+    chipRow->addWidget(folderChip_);
+    aiTitle_ = new AITitleChip(chips_);
+    chipRow->addWidget(aiTitle_);
+    editedBy_ = textLabel({}, Theme::systemFont(12), Theme::inkSecondary, chips_);
+    editedBy_->setWordWrap(false);
+    Accessibility::apply(editedBy_, AccessibilityID::noteEditedBy);
+    chipRow->addWidget(editedBy_);
+    chipRow->addStretch(1);
+    block->addWidget(chips_);
+
+    conflictHolder_ = new QWidget(block);
+    auto* conflictLayout = new QVBoxLayout(conflictHolder_);
+    conflictLayout->setContentsMargins(0, 0, 0, 0);
+    block->addWidget(conflictHolder_);
+    resumeError_ = textLabel(tr("Couldn't continue the recording. Check your connection and try again."),
+                             Theme::systemFont(13), Theme::danger, block);
+    Accessibility::apply(resumeError_, AccessibilityID::noteResumeError);
+    block->addWidget(resumeError_);
+    deleteError_ = textLabel({}, Theme::systemFont(13), Theme::danger, block);
+    Accessibility::apply(deleteError_, AccessibilityID::noteDeleteError);
+    block->addWidget(deleteError_);
+
+    auto* tabRow = new QWidget(block);
+    auto* tabLayout = new QHBoxLayout(tabRow);
+    tabLayout->setContentsMargins(0, 8, 0, 0);
+    tabLayout->setSpacing(20);
+    const std::array<std::tuple<Tab, QString, AccessibilityID>, 3> tabs{{
+        {Tab::notes, tr("Note", "The tab with the note the AI wrote"), AccessibilityID::noteTabNotes},
+        {Tab::myNotes, tr("My notes"), AccessibilityID::noteTabMyNotes},
+        {Tab::transcript, tr("Transcript"), AccessibilityID::noteTabTranscript},
+    }};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const auto& [tab, title, id] = tabs[i];
+        auto* button = new TabButton(title, tabRow);
+        Accessibility::apply(button, id, title);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, tab = tab] { store_.send(MeetingFeature::TabSelected{tab}); });
+        tabLayout->addWidget(button, 0, Qt::AlignTop);
+        tabs_[i] = button;
+    }
+    tabLayout->addStretch(1);
+    block->addWidget(tabRow);
+    block->setContentsMargins(0, 12, 0, 0);
+    block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    page->addWidget(block);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    setColor(divider, Theme::rule, QPalette::Window);
+    page->addWidget(divider);
+
+    // The scroll area and its panes.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    setColor(content, Theme::page, QPalette::Window);
+    scrollContent_ = new QVBoxLayout(content);
+    scrollContent_->setContentsMargins(0, 16, 0, 20);
+    scrollContent_->setSpacing(0);
+    panes_ = new PaneStack(content);
+    scrollContent_->addWidget(panes_, 1);
+    scroll_->setWidget(content);
+    page->addWidget(scroll_, 1);
+
+    panes_->addWidget(new QWidget);  // while the tab is not settled
+
+    // The Note tab: the suggestions banner over one of the AI note's four states.
+    auto* notesPane = new QWidget;
+    auto* notesLayout = new QVBoxLayout(notesPane);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->setSpacing(0);
+    auto* banner =
+        new SuggestionsBanner([this] { store_.send(MeetingFeature::SuggestionsReviewTapped{}); }, nullptr);
+    setSuggestionCount_ = [banner](std::int64_t count) { banner->setCount(count); };
+    suggestions_ = columnPage(banner);
+    suggestions_->setContentsMargins(0, 0, 0, 16);
+    notesLayout->addWidget(suggestions_);
+    aiPane_ = new PaneStack(notesPane);
+    notesLayout->addWidget(aiPane_, 1);
+
+    auto* writing = new QWidget;
+    auto* writingLayout = new QVBoxLayout(writing);
+    writingLayout->setContentsMargins(0, 8, 0, 0);
+    writingLayout->setSpacing(20);
+    writingLayout->addWidget(writingLabel());
+    writingNote_ = new MarkdownNote({}, true, writing);
+    Accessibility::apply(writingNote_, AccessibilityID::noteWriting);
+    writingLayout->addWidget(writingNote_);
+    writingLayout->addStretch(1);
+    aiPane_->addWidget(columnPage(writing));
+
+    enhancedEditor_ = new MarkdownEditor(enhancedInputs(store_, state()));
+    aiPane_->addWidget(new MarginEditor(enhancedEditor_));
+
+    auto* empty = textLabel(tr("Nothing was said in this meeting"), Theme::systemFont(13),
+                            Theme::inkSecondary, nullptr);
+    aiPane_->addWidget(columnPage(empty));
+
+    auto* failed = new QWidget;
+    auto* failedLayout = new QVBoxLayout(failed);
+    failedLayout->setContentsMargins(0, 0, 0, 0);
+    failedLayout->setSpacing(8);
+    auto* failedRow = new QWidget(failed);
+    auto* failedRowLayout = new QHBoxLayout(failedRow);
+    failedRowLayout->setContentsMargins(0, 0, 0, 0);
+    failedRowLayout->setSpacing(12);
+    auto* failedText =
+        textLabel(tr("Couldn't write the notes."), Theme::systemFont(13), Theme::danger, failedRow);
+    failedText->setWordWrap(false);
+    failedRowLayout->addWidget(failedText);
+    auto* retry = new QPushButton(tr("Try again"), failedRow);
+    Accessibility::apply(retry, AccessibilityID::noteRetry, tr("Try again"));
+    connect(retry, &QPushButton::clicked, this, [this] { store_.send(MeetingFeature::RetryTapped{}); });
+    retry_ = retry;
+    failedRowLayout->addWidget(retry);
+    failedRowLayout->addStretch(1);
+    failedLayout->addWidget(columnPage(failedRow));
+    retryProblem_ = textLabel({}, Theme::systemFont(13), Theme::inkSecondary, nullptr);
+    failedLayout->addWidget(columnPage(retryProblem_));
+    failedEditor_ = new MarkdownEditor(failedInputs(state()));
+    failedEdit_ = new MarginEditor(failedEditor_, failed);
+    failedEdit_->setContentsMargins(0, 12, 0, 0);
+    failedLayout->addWidget(failedEdit_, 1);
+    aiPane_->addWidget(failed);
+    panes_->addWidget(notesPane);
+
+    // My notes.
+    notesEditor_ = new MarkdownEditor(notesInputs(store_, state()));
+    panes_->addWidget(new MarginEditor(notesEditor_));
+
+    // The transcript.
+    auto* transcriptPane = new QWidget;
+    auto* transcriptLayout = new QVBoxLayout(transcriptPane);
+    transcriptLayout->setContentsMargins(0, 0, 0, 0);
+    transcriptStatus_ = textLabel({}, Theme::systemFont(13), Theme::inkSecondary, transcriptPane);
+    Accessibility::apply(transcriptStatus_, AccessibilityID::noteTranscriptStatus);
+    transcriptLayout->addWidget(transcriptStatus_);
+    transcript_ = new TranscriptListView(transcriptPane);
+    Accessibility::apply(transcript_, AccessibilityID::noteTranscript, tr("Transcript"));
+    transcriptLayout->addWidget(transcript_);
+    transcriptLayout->addStretch(1);
+    focusLabel_ = new QLabel(transcript_);
+    Accessibility::apply(focusLabel_, AccessibilityID::transcriptFocus);
+    focusLabel_->setFont(Theme::systemFont(1));
+    focusLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setColor(focusLabel_, Theme::ThemeColor{0, 0});
+    focusLabel_->setStyleSheet(QStringLiteral("color: transparent;"));
+    focusLabel_->move(0, 0);
+    panes_->addWidget(columnPage(transcriptPane));
+
+    // The action bar floats over the bottom of the page.
+    actionBar_ = new NoteActionBarView([this] { store_.send(MeetingFeature::ResumeTapped{}); },
+                                       [this] { store_.send(MeetingFeature::CopyTapped{}); }, this);
+}
+
+void MeetingNotesView::bindHeader() {
+    feature::qt::bind(header_, store_, [this](Reader<State>& read) {
+        read(&State::enhanced);
+        read(&State::enhancedBody);
+        read(&State::meeting);
+        read(&State::tab);
+        read(&State::canManage);
+        read(&State::isDeleting);
+        read(&State::isResuming);
+        read(&State::isRecording);
+        const State& s = state();
+        moreButton_->setVisible(s.showsMoreMenu());
+        QMenu* menu = static_cast<MoreMenu*>(moreButton_)->menu();
+        menu->clear();
+        QAction* copy =
+            menu->addAction(tr("Copy note"), this, [this] { store_.send(MeetingFeature::CopyTapped{}); });
+        copy->setObjectName(Accessibility::text(AccessibilityID::noteCopyMenu));
+        copy->setEnabled(s.copyText(s.tab).has_value());
+        if (s.canManage) {
+            QAction* remove = menu->addAction(tr("Delete note"), this,
+                                              [this] { store_.send(MeetingFeature::DeleteTapped{}); });
+            remove->setObjectName(Accessibility::text(AccessibilityID::noteDelete));
+            remove->setEnabled(!s.isDeleting && !s.isResuming);
+        }
+        for (QAction* action : actions())
+            if (action->objectName() == QLatin1String("noteCopyShortcut"))
+                action->setEnabled(copy->isEnabled());
+    });
+}
+
+void MeetingNotesView::bindDocument() {
+    feature::qt::bind(chips_, store_, [this](Reader<State>& read) {
+        const Meeting& meeting = read(&State::meeting);
+        read(&State::teamName);
+        read(&State::folders);
+        read(&State::folderID);
+        read(&State::otherTeams);
+        read(&State::canManage);
+        read(&State::enhanced);
+        const auto& editedBy = read(&State::editedBy);
+        const auto& conflict = read(&State::conflict);
+        const bool resumeProblem = read(&State::resumeProblem);
+        const auto& deleteProblem = read(&State::deleteProblem);
+        const State& s = state();
+        eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
+                                              environment_.calendar, environment_.locale)));
+        const QString title = fromStd(meeting.title);
+        if (title_->text() != title) title_->setText(title);
+        static_cast<FolderChipStandIn*>(folderChip_)->setInputs(s);
+        aiTitle_->setVisible(s.hasAITitle());
+        editedBy_->setVisible(editedBy.has_value());
+        if (editedBy) editedBy_->setText(tr("Edited by %1").arg(fromStd(*editedBy)));
+        for (QWidget* old : conflictHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            delete old;
+        conflictHolder_->setVisible(conflict.has_value());
+        if (conflict) {
+            auto* banner =
+                new Banner(Banner::Tone::neutral, QStringLiteral("arrow.left.arrow.right"),
+                           conflictMessage(*conflict), std::nullopt,
+                           Banner::Dismiss{AccessibilityID::noteConflictDismiss,
+                                           [this] { store_.send(MeetingFeature::ConflictDismissed{}); }},
+                           conflictHolder_);
+            Accessibility::apply(banner, AccessibilityID::noteConflictBanner);
+            conflictHolder_->layout()->addWidget(banner);
+        }
+        resumeError_->setVisible(resumeProblem);
+        deleteError_->setVisible(deleteProblem.has_value());
+        if (deleteProblem) deleteError_->setText(deleteProblemMessage(*deleteProblem));
+    });
+}
+
+void MeetingNotesView::bindPanes() {
+    feature::qt::bind(panes_, store_, [this](Reader<State>& read) {
+        const Tab tab = read(&State::tab);
+        const bool settled = read(&State::isTabSettled);
+        const auto& enhanced = read(&State::enhanced);
+        read(&State::enhancedBody);
+        read(&State::meeting);
+        const bool retrying = read(&State::retrying);
+        const auto& problem = read(&State::retryProblem);
+        read(&State::pendingSuggestions);
+        read(&State::hasPendingEdit);
+        const State& s = state();
+        for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setChecked(settled && int(tab) == int(i));
+
+        // The Note tab.
+        suggestions_->setVisible(s.showsSuggestionsBanner());
+        if (s.showsSuggestionsBanner()) setSuggestionCount_(s.pendingSuggestions);
+        using EnhancedState = client_core::EnhancedState;
+        const EnhancedState shown = enhanced ? enhanced->state : EnhancedState::Generating;
+        switch (shown) {
+            case EnhancedState::Generating:
+                writingNote_->setVisible(enhanced && enhanced->body);
+                writingNote_->setText(enhanced && enhanced->body ? fromStd(*enhanced->body) : QString(),
+                                      true);
+                aiPane_->setCurrentIndex(0);
+                break;
+            case EnhancedState::Ready:
+                enhancedEditor_->render(enhancedInputs(store_, s));
+                aiPane_->setCurrentIndex(1);
+                break;
+            case EnhancedState::Empty:
+                aiPane_->setCurrentIndex(2);
+                break;
+            case EnhancedState::Failed: {
+                retry_->setEnabled(!retrying);
+                retryProblem_->setVisible(problem.has_value());
+                if (problem)
+                    retryProblem_->setText(*problem == MeetingFeature::RetryProblem::refused
+                                               ? tr("Couldn't try again right now. Try in a moment.")
+                                               : tr("No connection. Try again in a moment."));
+                const bool hasBody = enhanced->body && !enhanced->body->empty();
+                failedEdit_->setVisible(hasBody);
+                if (hasBody) failedEditor_->render(failedInputs(s));
+                aiPane_->setCurrentIndex(3);
+                break;
+            }
+        }
+        notesEditor_->render(notesInputs(store_, s));
+        panes_->setCurrentIndex(settled ? 1 + int(tab) : 0);
+    });
+}
+
+void MeetingNotesView::bindTranscript() {
+    feature::qt::bind(transcript_, store_, [this](Reader<State>& read) {
+        const auto& lines = read(&State::transcript);
+        const auto& resumptions = read(&State::resumptions);
+        const auto& fetch = read(&State::transcriptFetch);
+        const auto& focused = read(&State::focusedLine);
+        std::vector<TranscriptEntry> entries(lines.begin(), lines.end());
+        const std::optional<QString> status = transcriptStatus(fetch);
+        const bool showsStatus = entries.empty() && status;
+        transcriptStatus_->setVisible(showsStatus);
+        if (status) transcriptStatus_->setText(*status);
+        transcript_->setVisible(!showsStatus);
+        transcript_->setItems(TranscriptItem::merged(entries, resumptions), focused, environment_.locale,
+                              environment_.calendar);
+        const TranscriptEntry* focusedEntry = nullptr;
+        for (const auto& e : entries)
+            if (focused && e.id == *focused) focusedEntry = &e;
+        focusLabel_->setVisible(focusedEntry != nullptr);
+        if (focusedEntry) {
+            focusLabel_->setText(Accessibility::lineKey(focusedEntry->speaker, focusedEntry->lineSeq));
+            focusLabel_->adjustSize();
+        }
+        if (focused != scrolledTo_) {
+            scrolledTo_ = focused;
+            QTimer::singleShot(0, this, [this] { scrollToFocusedLine(); });
+        }
+    });
+}
+
+void MeetingNotesView::scrollToFocusedLine() {
+    if (!scrolledTo_ || !transcript_->isVisible()) return;
+    transcript_->doItemsLayout();
+    const QRect row = transcript_->lineRect(*scrolledTo_);
+    if (row.isEmpty()) return;
+    const QPoint centre = transcript_->viewport()->mapTo(scroll_->widget(), row.center());
+    scroll_->ensureVisible(centre.x(), centre.y(), 0, scroll_->viewport()->height() / 2);
+}
+
+void MeetingNotesView::bindActionBar() {
+    feature::qt::bind(actionBar_, store_, [this](Reader<State>& read) {
+        read(&State::tab);
+        read(&State::meeting);
+        read(&State::enhanced);
+        read(&State::enhancedBody);
+        read(&State::isRecording);
+        read(&State::isResuming);
+        read(&State::canManage);
+        const State& s = state();
+        const NoteActionBar::Parts parts = s.actionBarParts();
+        const bool shown = parts.resume || parts.copy;
+        actionBar_->setVisible(shown);
+        actionBar_->setInputs(parts, s.isResuming, s.copyText(s.tab).has_value());
+        scrollContent_->setContentsMargins(0, 16, 0, shown ? 80 : 20);
+        placeActionBar();
+    });
+}
+
+void MeetingNotesView::placeActionBar() {
+    if (!actionBar_) return;
+    actionBar_->adjustSize();
+    const QSize size = actionBar_->sizeHint();
+    actionBar_->setGeometry((width() - size.width()) / 2,
+                            height() - size.height() - 20 + NoteActionBarView::kShadowMargin, size.width(),
+                            size.height());
+    actionBar_->raise();
+}
+
+void MeetingNotesView::bindAlerts() {
+    auto* anchor = new QWidget(this);
+    anchor->hide();
+    feature::qt::bind(anchor, store_, [this](Reader<State>& read) {
+        const bool confirmingDelete = read(&State::isConfirmingDelete);
+        const bool confirmingUnfile = read(&State::isConfirmingUnfile);
+        read(&State::folderID);
+        // Each alert is open while its flag is set; closing it while the flag still holds cancels.
+        const auto sync = [this](QPointer<QMessageBox>& alert, bool wanted, const QString& title,
+                                 const QString& message, const QString& confirmTitle,
+                                 const QString& confirmID, Action confirm, bool State::*flag, Action cancel) {
+            if (wanted && !alert) {
+                auto* box = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, this);
+                box->setWindowModality(Qt::WindowModal);
+                QPushButton* yes = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
+                Accessibility::apply(yes, confirmID, confirmTitle);
+                QPushButton* no = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+                no->setObjectName(QStringLiteral("alertCancel"));
+                box->setDefaultButton(no);
+                // The box closes before a button's own clicked handlers run: decide by the button that
+                // closed it, so a confirmation never goes out as a cancel first.
+                connect(box, &QMessageBox::finished, this, [this, &alert, box, yes, flag, confirm, cancel] {
+                    // Closed once: the render that follows the answer finds no alert to close again.
+                    if (alert == box) alert = nullptr;
+                    box->deleteLater();
+                    const State* now = store_.state();
+                    if (!now) return;
+                    if (box->clickedButton() == yes)
+                        store_.send(confirm);
+                    else if (now->*flag)
+                        store_.send(cancel);
+                });
+                alert = box;
+                box->open();
+            } else if (!wanted && alert) {
+                QMessageBox* box = alert;
+                alert = nullptr;
+                box->done(QMessageBox::Accepted);
+            }
+        };
+        sync(deleteAlert_, confirmingDelete, tr("Delete this note?"),
+             deleteExplanation(state().folderID.has_value()), tr("Delete note"),
+             Accessibility::text(AccessibilityID::noteDeleteConfirm), MeetingFeature::DeleteConfirmed{},
+             &State::isConfirmingDelete, MeetingFeature::DeleteCancelled{});
+        sync(unfileAlert_, confirmingUnfile, tr("Remove from the folder?"),
+             tr("You'll stop seeing this note."), tr("Remove from folder"),
+             QStringLiteral("noteUnfileConfirm"), MeetingFeature::UnfileConfirmed{},
+             &State::isConfirmingUnfile, MeetingFeature::UnfileCancelled{});
+    });
+}
+
+void MeetingNotesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeActionBar();
+    if (event->spontaneous()) return;
+    if (!appeared_ && store_.state()) {
+        appeared_ = true;
+        store_.send(MeetingFeature::Appeared{});
+    }
+}
+
+void MeetingNotesView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    if (appeared_ && store_.state()) {
+        appeared_ = false;
+        store_.send(MeetingFeature::Disappeared{});
+    }
+}
+
+void MeetingNotesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeActionBar();
+}

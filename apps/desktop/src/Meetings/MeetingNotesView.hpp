@@ -1,0 +1,124 @@
+// The page of one note: the header with back and the more menu, the document block (date line, title,
+// placement chips, conflict banner, error lines, tabs), the scrolled pane of the chosen tab (the AI note,
+// the user's notes, the transcript), the floating action bar and the delete and unfile confirmations.
+// Everything it shows comes from the meeting's store and everything the user does goes there as actions;
+// the panes keep their editors across tab switches.
+#pragma once
+
+// moc cannot read the feature library's concepts; it needs none of these declarations.
+#ifndef Q_MOC_RUN
+#include "Meetings/MeetingFeature.hpp"
+
+#include <feature/date.hpp>
+#include <feature/store.hpp>
+#endif
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+#include <QMessageBox>
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class MarkdownEditor;
+class MarginEditor;
+class MarkdownNote;
+class NoteActionBarView;
+class TranscriptListView;
+
+using MeetingViewStore = feature::ViewStore<MeetingFeature::State, MeetingFeature::Action>;
+
+class MeetingNotesView : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Formats the date line and the divider times.
+    struct Environment {
+        feature::Locale locale = feature::Locale::current();
+        feature::Calendar calendar = feature::Calendar::current();
+        std::function<feature::Date()> now = [] { return feature::Date::now(); };
+    };
+
+    explicit MeetingNotesView(MeetingViewStore store, QWidget* parent = nullptr);
+    MeetingNotesView(MeetingViewStore store, Environment environment, QWidget* parent = nullptr);
+    ~MeetingNotesView() override;
+
+    // The status line of a transcript without lines, for the fetch's outcome.
+    static std::optional<QString> transcriptStatus(
+        const std::optional<MeetingFeature::TranscriptFetch>& fetch);
+    static QString deleteProblemMessage(MeetingFeature::DeleteProblem problem);
+    static QString deleteExplanation(bool sharedWithTeam);
+    static QString conflictMessage(const MeetingFeature::Conflict& conflict);
+
+    // The open confirmations, for tests and pictures.
+    QMessageBox* deleteConfirmation() const { return deleteAlert_; }
+    QMessageBox* unfileConfirmation() const { return unfileAlert_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void build();
+    void bindHeader();
+    void bindDocument();
+    void bindPanes();
+    void bindTranscript();
+    void bindActionBar();
+    void bindAlerts();
+    void placeActionBar();
+    void scrollToFocusedLine();
+    const MeetingFeature::State& state() const;
+
+    MeetingViewStore store_;
+    Environment environment_;
+    bool appeared_ = false;
+
+    QWidget* header_ = nullptr;
+    QAbstractButton* moreButton_ = nullptr;
+    QWidget* chips_ = nullptr;
+    QLabel* eyebrow_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QWidget* folderChip_ = nullptr;
+    QWidget* aiTitle_ = nullptr;
+    QLabel* editedBy_ = nullptr;
+    QWidget* conflictHolder_ = nullptr;
+    QLabel* resumeError_ = nullptr;
+    QLabel* deleteError_ = nullptr;
+    std::array<QAbstractButton*, 3> tabs_{};
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* scrollContent_ = nullptr;
+    QStackedWidget* panes_ = nullptr;
+
+    // The Note tab.
+    QWidget* suggestions_ = nullptr;
+    std::function<void(std::int64_t)> setSuggestionCount_;
+    QStackedWidget* aiPane_ = nullptr;
+    MarkdownNote* writingNote_ = nullptr;
+    MarkdownEditor* enhancedEditor_ = nullptr;
+    QAbstractButton* retry_ = nullptr;
+    QLabel* retryProblem_ = nullptr;
+    MarginEditor* failedEdit_ = nullptr;
+    MarkdownEditor* failedEditor_ = nullptr;
+    // My notes.
+    MarkdownEditor* notesEditor_ = nullptr;
+    // The transcript.
+    QLabel* transcriptStatus_ = nullptr;
+    TranscriptListView* transcript_ = nullptr;
+    QLabel* focusLabel_ = nullptr;
+    std::optional<QUuid> scrolledTo_;
+
+    NoteActionBarView* actionBar_ = nullptr;
+    QPointer<QMessageBox> deleteAlert_;
+    QPointer<QMessageBox> unfileAlert_;
+};

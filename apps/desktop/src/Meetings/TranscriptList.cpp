@@ -1,0 +1,229 @@
+#include "Meetings/TranscriptList.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Fonts.hpp"
+#include "Design/Theme.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/TranscriptItem.hpp"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+
+#include <functional>
+
+namespace {
+
+constexpr int kPadV = 6;
+constexpr int kPadH = 8;
+constexpr int kSpeaker = 40;
+constexpr int kTime = 52;
+constexpr int kGap = 12;
+
+QFont timeFont() {
+    QFont font = Fonts::font(QStringLiteral("Geist Mono"), 12, QFont::Normal, Fonts::Fallback::mono);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.24);
+    return font;
+}
+
+}  // namespace
+
+class TranscriptListModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    std::vector<TranscriptItem> items;
+    std::vector<QString> labels;  // the divider texts, by row
+    std::optional<QUuid> focused;
+
+    void reset(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(items.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(items.size())) return {};
+        const TranscriptItem& item = items[std::size_t(index.row())];
+        const auto* line = std::get_if<TranscriptEntry>(&item.value);
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::AccessibleTextRole:
+                return line ? QString::fromStdString(line->text) : labels[std::size_t(index.row())];
+            case TranscriptListView::identifierRole:
+                return line ? Accessibility::noteTranscriptLineIdentifier(line->speaker, line->lineSeq)
+                            : Accessibility::text(AccessibilityID::transcriptResumed);
+            case TranscriptListView::focusedRole:
+                return line && focused == line->id;
+            default:
+                return {};
+        }
+    }
+};
+
+class TranscriptRowDelegate : public QStyledItemDelegate {
+  public:
+    TranscriptListModel* model = nullptr;
+    int width = 600;
+
+    int rowHeight(int row, int at) const {
+        const TranscriptItem& item = model->items[std::size_t(row)];
+        const auto* line = std::get_if<TranscriptEntry>(&item.value);
+        if (!line) return QFontMetrics(Theme::eyebrowFont()).height() + 2 * kPadV;
+        return textHeight(*line, at) + 2 * kPadV;
+    }
+
+    static int textWidth(int at) { return std::max(at - 2 * kPadH - kSpeaker - kTime - 2 * kGap, 40); }
+    static int textHeight(const TranscriptEntry& line, int at) {
+        const QFontMetrics metrics(Theme::systemFont(14));
+        const QRect bound = metrics.boundingRect(QRect(0, 0, textWidth(at), 100000), Qt::TextWordWrap,
+                                                 QString::fromStdString(line.text));
+        const int lines = std::max(1, (bound.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+        return bound.height() + (lines - 1) * 2;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {width, rowHeight(index.row(), width)};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const TranscriptItem& item = model->items[std::size_t(index.row())];
+        const QRect r = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        if (const auto* line = std::get_if<TranscriptEntry>(&item.value)) {
+            if (model->focused == line->id) {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(r), 8, 8);
+                p->fillPath(path, Theme::accentTint.color());
+            }
+            const int top = r.top() + kPadV;
+            const QFont speakerFont = Theme::systemFont(12, QFont::DemiBold);
+            const QFont bodyFont = Theme::systemFont(14);
+            const int baseline = top + QFontMetrics(bodyFont).ascent();
+            p->setFont(speakerFont);
+            p->setPen(line->speaker == Speaker::me ? Theme::accent.color() : Theme::inkSecondary.color());
+            p->drawText(QPoint(r.left() + kPadH, baseline),
+                        line->speaker == Speaker::me ? QObject::tr("You") : QObject::tr("Them"));
+            p->setFont(timeFont());
+            p->setPen(Theme::inkSecondary.color());
+            p->drawText(QPoint(r.left() + kPadH + kSpeaker + kGap, baseline),
+                        QString::fromStdString(transcriptTimestamp(line->offset)));
+            p->setFont(bodyFont);
+            p->setPen(line->suspect ? Theme::inkSecondary.color() : Theme::ink.color());
+            const int x = r.left() + kPadH + kSpeaker + kTime + 2 * kGap;
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            p->drawText(QRectF(x, top, textWidth(r.width()), r.height()), QString::fromStdString(line->text),
+                        wrap);
+        } else {
+            const QString label = model->labels[std::size_t(index.row())];
+            const QFont font = Theme::eyebrowFont();
+            const int labelWidth = QFontMetrics(font).horizontalAdvance(label.toUpper());
+            const int mid = r.center().y();
+            const int ruleWidth = std::max((r.width() - labelWidth - 20) / 2, 0);
+            p->fillRect(QRect(r.left(), mid, ruleWidth, 1), Theme::rule.color());
+            p->fillRect(QRect(r.right() - ruleWidth + 1, mid, ruleWidth, 1), Theme::rule.color());
+            p->setFont(font);
+            p->setPen(Theme::inkSecondary.color());
+            p->drawText(QRect(r.left() + ruleWidth + 10, r.top(), labelWidth + 1, r.height()),
+                        Qt::AlignCenter, label);
+        }
+        p->restore();
+    }
+};
+
+TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
+    model_ = new TranscriptListModel(this);
+    delegate_ = new TranscriptRowDelegate;
+    delegate_->setParent(this);
+    delegate_->model = model_;
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setSpacing(0);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TranscriptListView::setItems(std::vector<TranscriptItem> items, std::optional<QUuid> focusedLine,
+                                  const feature::Locale& locale, const feature::Calendar& calendar) {
+    const bool sameRows = items == model_->items;
+    if (sameRows && focusedLine == model_->focused) return;
+    if (!sameRows) {
+        model_->reset([&] {
+            model_->labels.clear();
+            for (const auto& item : items) {
+                const auto* mark = std::get_if<ResumptionMarker>(&item.value);
+                model_->labels.push_back(
+                    mark ? QString::fromStdString(resumedLabel(mark->resumedAt, locale, calendar)) : QString());
+            }
+            model_->items = std::move(items);
+            model_->focused = focusedLine;
+        });
+        updateGeometry();
+    } else {
+        model_->focused = focusedLine;
+        viewport()->update();
+    }
+}
+
+const std::vector<TranscriptItem>& TranscriptListView::items() const {
+    return model_->items;
+}
+
+QRect TranscriptListView::lineRect(const QUuid& line) const {
+    for (std::size_t i = 0; i < model_->items.size(); ++i) {
+        const auto* entry = std::get_if<TranscriptEntry>(&model_->items[i].value);
+        if (entry && entry->id == line) return visualRect(model_->index(int(i)));
+    }
+    return {};
+}
+
+QStringList TranscriptListView::rowIdentifiers() const {
+    QStringList out;
+    for (int i = 0; i < model_->rowCount({}); ++i)
+        out << model_->data(model_->index(i), identifierRole).toString();
+    return out;
+}
+
+int TranscriptListView::heightForWidth(int width) const {
+    int total = 0;
+    for (int i = 0; i < int(model_->items.size()); ++i) total += delegate_->rowHeight(i, width);
+    return total;
+}
+
+QSize TranscriptListView::sizeHint() const {
+    const int w = width() > 0 ? width() : 640;
+    return {w, heightForWidth(w)};
+}
+
+void TranscriptListView::resizeEvent(QResizeEvent* event) {
+    if (delegate_->width != event->size().width()) {
+        delegate_->width = event->size().width();
+        scheduleDelayedItemsLayout();
+        updateGeometry();
+    }
+    QListView::resizeEvent(event);
+}
+
+// The page scrolls, not the list.
+void TranscriptListView::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}

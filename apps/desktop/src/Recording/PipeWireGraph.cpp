@@ -1,0 +1,517 @@
+#include "PipeWireGraph.hpp"
+
+#include "App/Log.hpp"
+#include "PipeWireSupport.hpp"
+
+#include <pipewire/extensions/metadata.h>
+#include <pipewire/pipewire.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+// PipeWire's method macros expand to GNU statement expressions.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wgnu-statement-expression"
+#endif
+
+namespace {
+
+const Log::Logger logger("audio-devices");
+
+std::map<std::string, std::string> propsOf(const spa_dict* dict) {
+    std::map<std::string, std::string> props;
+    if (dict == nullptr) return props;
+    for (std::uint32_t i = 0; i < dict->n_items; ++i) {
+        const spa_dict_item& item = dict->items[i];
+        if (item.key != nullptr && item.value != nullptr) props.emplace(item.key, item.value);
+    }
+    return props;
+}
+
+std::string value(const std::map<std::string, std::string>& props, const std::string& key) {
+    auto it = props.find(key);
+    return it == props.end() ? std::string() : it->second;
+}
+
+std::uint32_t number(const std::map<std::string, std::string>& props, const std::string& key) {
+    const std::string text = value(props, key);
+    if (text.empty()) return 0;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text.c_str(), &end, 10);
+    return end != nullptr && *end == '\0' ? static_cast<std::uint32_t>(parsed) : 0;
+}
+
+// "default.audio.source" holds {"name": "<node.name>"}.
+std::string nameInMetadataValue(const char* text) {
+    if (text == nullptr) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text));
+    return document.object().value(QStringLiteral("name")).toString().toStdString();
+}
+
+}  // namespace
+
+std::string GraphNode::prop(const std::string& key) const {
+    return value(props, key);
+}
+
+std::string GraphClient::prop(const std::string& key) const {
+    return value(props, key);
+}
+
+const GraphNode* GraphSnapshot::nodeNamed(const std::string& name) const {
+    for (const auto& [id, node] : nodes) {
+        if (node.name == name) return &node;
+    }
+    return nullptr;
+}
+
+const GraphClient* GraphSnapshot::clientOf(const GraphNode& node) const {
+    auto it = clients.find(node.clientID);
+    return it == clients.end() ? nullptr : &it->second;
+}
+
+struct PipeWireGraph::Impl {
+    // A bound node, client or metadata object with its listener.
+    struct Bound {
+        Impl* impl = nullptr;
+        std::uint32_t id = 0;
+        pw_proxy* proxy = nullptr;
+        spa_hook listener{};
+    };
+    struct Link {
+        Impl* impl = nullptr;
+        pw_proxy* proxy = nullptr;
+        spa_hook listener{};
+        std::function<void(int)> failed;
+    };
+
+    pw_thread_loop* loop = nullptr;
+    pw_context* context = nullptr;
+    pw_core* core = nullptr;
+    pw_registry* registry = nullptr;
+    spa_hook coreListener{};
+    spa_hook registryListener{};
+    int error = 0;
+
+    std::map<std::uint32_t, std::unique_ptr<Bound>> bound;
+    std::map<std::uint64_t, std::unique_ptr<Link>> links;
+    std::uint64_t nextLink = 1;
+    std::uint32_t defaultMetadata = 0;
+
+    // Loop thread only.
+    GraphSnapshot working;
+    int pendingSync = -1;
+    int lastDone = -1;
+
+    mutable std::mutex mutex;
+    std::shared_ptr<const GraphSnapshot> published = std::make_shared<GraphSnapshot>();
+    std::map<std::uint64_t, Watch> watches;
+    std::uint64_t nextWatch = 1;
+    // Held while watches run, so that unwatch returns only after a running call.
+    std::recursive_mutex watchCalls;
+
+    void scheduleSync() {
+        if (pendingSync >= 0 || core == nullptr) return;
+        pendingSync = pw_core_sync(core, PW_ID_CORE, 0);
+    }
+
+    void publish() {
+        auto next = std::make_shared<const GraphSnapshot>(working);
+        std::map<std::uint64_t, Watch> current;
+        {
+            std::lock_guard lock(mutex);
+            published = next;
+            current = watches;
+        }
+        std::lock_guard calls(watchCalls);
+        for (const auto& [token, watch] : current) {
+            {
+                std::lock_guard lock(mutex);
+                if (!watches.contains(token)) continue;
+            }
+            watch(next);
+        }
+    }
+
+    static void onDone(void* data, std::uint32_t id, int seq) {
+        auto* self = static_cast<Impl*>(data);
+        if (id != PW_ID_CORE) return;
+        self->lastDone = seq;
+        if (seq == self->pendingSync) {
+            self->pendingSync = -1;
+            self->publish();
+        }
+        pw_thread_loop_signal(self->loop, false);
+    }
+
+    static void onCoreError(void* data, std::uint32_t id, int, int res, const char* message) {
+        auto* self = static_cast<Impl*>(data);
+        if (id != PW_ID_CORE) return;
+        logger.error("pipewire connection error: {}", Log::pub(message ? message : ""));
+        if (res == -EPIPE && self->error == 0) {
+            self->error = res;
+            self->working.connected = false;
+            self->publish();
+        }
+        pw_thread_loop_signal(self->loop, false);
+    }
+
+    static void onNodeInfo(void* data, const pw_node_info* info) {
+        auto* entry = static_cast<Bound*>(data);
+        Impl* self = entry->impl;
+        auto it = self->working.nodes.find(entry->id);
+        if (it == self->working.nodes.end() || info == nullptr) return;
+        GraphNode& node = it->second;
+        node.running = info->state == PW_NODE_STATE_RUNNING;
+        if ((info->change_mask & PW_NODE_CHANGE_MASK_PROPS) != 0 && info->props != nullptr) {
+            for (auto& [key, text] : propsOf(info->props)) node.props[key] = text;
+            node.name = node.prop(PW_KEY_NODE_NAME);
+            node.description = node.prop(PW_KEY_NODE_DESCRIPTION);
+            node.mediaClass = node.prop(PW_KEY_MEDIA_CLASS);
+            if (const std::uint32_t client = number(node.props, PW_KEY_CLIENT_ID)) node.clientID = client;
+        }
+        self->scheduleSync();
+    }
+
+    static void onClientInfo(void* data, const pw_client_info* info) {
+        auto* entry = static_cast<Bound*>(data);
+        Impl* self = entry->impl;
+        auto it = self->working.clients.find(entry->id);
+        if (it == self->working.clients.end() || info == nullptr || info->props == nullptr) return;
+        for (auto& [key, text] : propsOf(info->props)) it->second.props[key] = text;
+        const std::string pid = it->second.prop(PW_KEY_SEC_PID);
+        if (!pid.empty()) it->second.pid = static_cast<std::int32_t>(std::strtol(pid.c_str(), nullptr, 10));
+        self->scheduleSync();
+    }
+
+    static int onMetadataProperty(void* data, std::uint32_t subject, const char* key, const char*,
+                                  const char* text) {
+        auto* entry = static_cast<Bound*>(data);
+        Impl* self = entry->impl;
+        if (subject != PW_ID_CORE) return 0;
+        if (key == nullptr) {
+            self->working.defaultSource.clear();
+        } else if (std::strcmp(key, "default.audio.source") == 0) {
+            self->working.defaultSource = nameInMetadataValue(text);
+        } else {
+            return 0;
+        }
+        self->scheduleSync();
+        return 0;
+    }
+
+    static void onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                         const spa_dict* dict) {
+        auto* self = static_cast<Impl*>(data);
+        auto props = propsOf(dict);
+        if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
+            GraphNode node;
+            node.id = id;
+            node.props = props;
+            node.name = value(props, PW_KEY_NODE_NAME);
+            node.description = value(props, PW_KEY_NODE_DESCRIPTION);
+            node.mediaClass = value(props, PW_KEY_MEDIA_CLASS);
+            node.clientID = number(props, PW_KEY_CLIENT_ID);
+            self->working.nodes[id] = std::move(node);
+            static const pw_node_events events = [] {
+                pw_node_events e{};
+                e.version = PW_VERSION_NODE_EVENTS;
+                e.info = &Impl::onNodeInfo;
+                return e;
+            }();
+            self->bind(id, type, PW_VERSION_NODE, [](pw_proxy* proxy, spa_hook* hook, void* entry) {
+                pw_node_add_listener(reinterpret_cast<pw_node*>(proxy), hook, &events, entry);
+            });
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Client) == 0) {
+            GraphClient client;
+            client.id = id;
+            client.props = props;
+            const std::string pid = value(props, PW_KEY_SEC_PID);
+            if (!pid.empty()) client.pid = static_cast<std::int32_t>(std::strtol(pid.c_str(), nullptr, 10));
+            self->working.clients[id] = std::move(client);
+            static const pw_client_events events = [] {
+                pw_client_events e{};
+                e.version = PW_VERSION_CLIENT_EVENTS;
+                e.info = &Impl::onClientInfo;
+                return e;
+            }();
+            self->bind(id, type, PW_VERSION_CLIENT, [](pw_proxy* proxy, spa_hook* hook, void* entry) {
+                pw_client_add_listener(reinterpret_cast<pw_client*>(proxy), hook, &events, entry);
+            });
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+            GraphPort port;
+            port.id = id;
+            port.nodeID = number(props, PW_KEY_NODE_ID);
+            port.output = value(props, PW_KEY_PORT_DIRECTION) == "out";
+            port.monitor = value(props, PW_KEY_PORT_MONITOR) == "true";
+            port.channel = value(props, PW_KEY_AUDIO_CHANNEL);
+            self->working.ports[id] = port;
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Link) == 0) {
+            GraphLink link;
+            link.id = id;
+            link.outputNode = number(props, PW_KEY_LINK_OUTPUT_NODE);
+            link.outputPort = number(props, PW_KEY_LINK_OUTPUT_PORT);
+            link.inputNode = number(props, PW_KEY_LINK_INPUT_NODE);
+            link.inputPort = number(props, PW_KEY_LINK_INPUT_PORT);
+            self->working.links[id] = link;
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Factory) == 0) {
+            const std::string name = value(props, PW_KEY_FACTORY_NAME);
+            if (!name.empty()) self->working.factories.insert(name);
+        } else if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0) {
+            if (value(props, PW_KEY_METADATA_NAME) != "default" || self->defaultMetadata != 0) return;
+            self->defaultMetadata = id;
+            static const pw_metadata_events events = [] {
+                pw_metadata_events e{};
+                e.version = PW_VERSION_METADATA_EVENTS;
+                e.property = &Impl::onMetadataProperty;
+                return e;
+            }();
+            self->bind(id, type, PW_VERSION_METADATA, [](pw_proxy* proxy, spa_hook* hook, void* entry) {
+                pw_metadata_add_listener(reinterpret_cast<pw_metadata*>(proxy), hook, &events, entry);
+            });
+        } else {
+            return;
+        }
+        self->scheduleSync();
+    }
+
+    static void onGlobalRemove(void* data, std::uint32_t id) {
+        auto* self = static_cast<Impl*>(data);
+        self->unbind(id);
+        if (id == self->defaultMetadata) {
+            self->defaultMetadata = 0;
+            self->working.defaultSource.clear();
+        }
+        self->working.nodes.erase(id);
+        self->working.clients.erase(id);
+        self->working.ports.erase(id);
+        self->working.links.erase(id);
+        self->scheduleSync();
+    }
+
+    void bind(std::uint32_t id, const char* type, std::uint32_t version,
+              void (*listen)(pw_proxy*, spa_hook*, void*)) {
+        auto* proxy = static_cast<pw_proxy*>(pw_registry_bind(registry, id, type, version, 0));
+        if (proxy == nullptr) return;
+        auto entry = std::make_unique<Bound>();
+        entry->impl = this;
+        entry->id = id;
+        entry->proxy = proxy;
+        listen(proxy, &entry->listener, entry.get());
+        bound[id] = std::move(entry);
+    }
+
+    void unbind(std::uint32_t id) {
+        auto it = bound.find(id);
+        if (it == bound.end()) return;
+        spa_hook_remove(&it->second->listener);
+        pw_proxy_destroy(it->second->proxy);
+        bound.erase(it);
+    }
+
+    static void onLinkError(void* data, int, int res, const char* message) {
+        auto* link = static_cast<Link*>(data);
+        logger.debug("a link was refused: {}", Log::pub(message ? message : ""));
+        if (link->failed) link->failed(res);
+    }
+
+    void teardown() {
+        if (loop == nullptr) return;
+        pw_thread_loop_lock(loop);
+        for (auto& [handle, link] : links) {
+            spa_hook_remove(&link->listener);
+            pw_proxy_destroy(link->proxy);
+        }
+        links.clear();
+        while (!bound.empty()) unbind(bound.begin()->first);
+        if (registry != nullptr) {
+            spa_hook_remove(&registryListener);
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+            registry = nullptr;
+        }
+        if (core != nullptr) {
+            spa_hook_remove(&coreListener);
+            pw_core_disconnect(core);
+            core = nullptr;
+        }
+        pw_thread_loop_unlock(loop);
+        pw_thread_loop_stop(loop);
+        if (context != nullptr) pw_context_destroy(context);
+        pw_thread_loop_destroy(loop);
+        context = nullptr;
+        loop = nullptr;
+    }
+};
+
+PipeWireGraph::PipeWireGraph() : impl_(std::make_unique<Impl>()) {}
+
+PipeWireGraph::~PipeWireGraph() {
+    impl_->teardown();
+}
+
+std::shared_ptr<PipeWireGraph> PipeWireGraph::connect() {
+    PipeWireSupport::init();
+    std::shared_ptr<PipeWireGraph> graph(new PipeWireGraph());
+    Impl& impl = *graph->impl_;
+    impl.loop = pw_thread_loop_new("pelmoset-pipewire", nullptr);
+    if (impl.loop == nullptr) {
+        impl.error = -errno;
+        return graph;
+    }
+    impl.context = pw_context_new(pw_thread_loop_get_loop(impl.loop), nullptr, 0);
+    if (impl.context == nullptr || pw_thread_loop_start(impl.loop) < 0) {
+        impl.error = errno != 0 ? -errno : -EIO;
+        return graph;
+    }
+    pw_thread_loop_lock(impl.loop);
+    impl.core = pw_context_connect(
+        impl.context,
+        pw_properties_new(PW_KEY_APP_NAME, "pelmoset", PW_KEY_MEDIA_ROLE, "Communication", nullptr), 0);
+    if (impl.core == nullptr) {
+        impl.error = errno != 0 ? -errno : -EIO;
+        pw_thread_loop_unlock(impl.loop);
+        logger.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
+        return graph;
+    }
+    static const pw_core_events coreEvents = [] {
+        pw_core_events e{};
+        e.version = PW_VERSION_CORE_EVENTS;
+        e.done = &Impl::onDone;
+        e.error = &Impl::onCoreError;
+        return e;
+    }();
+    static const pw_registry_events registryEvents = [] {
+        pw_registry_events e{};
+        e.version = PW_VERSION_REGISTRY_EVENTS;
+        e.global = &Impl::onGlobal;
+        e.global_remove = &Impl::onGlobalRemove;
+        return e;
+    }();
+    impl.working.connected = true;
+    pw_core_add_listener(impl.core, &impl.coreListener, &coreEvents, &impl);
+    impl.registry = pw_core_get_registry(impl.core, PW_VERSION_REGISTRY, 0);
+    pw_registry_add_listener(impl.registry, &impl.registryListener, &registryEvents, &impl);
+    pw_thread_loop_unlock(impl.loop);
+    // Globals first, then the bound objects' info.
+    graph->roundtrip();
+    graph->roundtrip();
+    return graph;
+}
+
+std::shared_ptr<PipeWireGraph> PipeWireGraph::shared() {
+    static std::mutex mutex;
+    static std::shared_ptr<PipeWireGraph> graph;
+    std::lock_guard lock(mutex);
+    if (!graph || graph->error() != 0) graph = connect();
+    return graph;
+}
+
+int PipeWireGraph::error() const {
+    if (impl_->loop == nullptr || impl_->core == nullptr) return impl_->error != 0 ? impl_->error : -EIO;
+    pw_thread_loop_lock(impl_->loop);
+    const int error = impl_->error;
+    pw_thread_loop_unlock(impl_->loop);
+    return error;
+}
+
+std::shared_ptr<const GraphSnapshot> PipeWireGraph::snapshot() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->published;
+}
+
+bool PipeWireGraph::roundtrip(int timeoutSeconds) {
+    if (impl_->core == nullptr || onLoopThread()) return false;
+    pw_thread_loop_lock(impl_->loop);
+    const int seq = pw_core_sync(impl_->core, PW_ID_CORE, 0);
+    if (impl_->pendingSync < 0) impl_->pendingSync = seq;
+    bool done = true;
+    while (impl_->lastDone < seq && impl_->error == 0) {
+        if (pw_thread_loop_timed_wait(impl_->loop, timeoutSeconds) != 0) {
+            done = false;
+            break;
+        }
+    }
+    pw_thread_loop_unlock(impl_->loop);
+    return done && impl_->error == 0;
+}
+
+std::uint64_t PipeWireGraph::watch(Watch watch) {
+    std::uint64_t token = 0;
+    std::shared_ptr<const GraphSnapshot> current;
+    {
+        std::lock_guard lock(impl_->mutex);
+        token = impl_->nextWatch++;
+        impl_->watches.emplace(token, watch);
+        current = impl_->published;
+    }
+    std::lock_guard calls(impl_->watchCalls);
+    watch(current);
+    return token;
+}
+
+void PipeWireGraph::unwatch(std::uint64_t token) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->watches.erase(token);
+    }
+    // A call in progress on another thread ends first.
+    std::lock_guard calls(impl_->watchCalls);
+}
+
+void PipeWireGraph::locked(const std::function<void()>& fn) {
+    if (impl_->loop == nullptr) return;
+    pw_thread_loop_lock(impl_->loop);
+    fn();
+    pw_thread_loop_unlock(impl_->loop);
+}
+
+bool PipeWireGraph::onLoopThread() const {
+    return impl_->loop != nullptr && pw_thread_loop_in_thread(impl_->loop);
+}
+
+pw_core* PipeWireGraph::core() const {
+    return impl_->core;
+}
+
+pw_thread_loop* PipeWireGraph::loop() const {
+    return impl_->loop;
+}
+
+std::uint64_t PipeWireGraph::createLink(std::uint32_t outputPort, std::uint32_t inputPort,
+                                        std::function<void(int)> failed) {
+    if (impl_->core == nullptr) return 0;
+    const std::string output = std::to_string(outputPort);
+    const std::string input = std::to_string(inputPort);
+    pw_properties* props = pw_properties_new(PW_KEY_LINK_OUTPUT_PORT, output.c_str(), PW_KEY_LINK_INPUT_PORT,
+                                             input.c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
+    auto* proxy = static_cast<pw_proxy*>(pw_core_create_object(
+        impl_->core, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
+    pw_properties_free(props);
+    if (proxy == nullptr) return 0;
+    auto link = std::make_unique<Impl::Link>();
+    link->impl = impl_.get();
+    link->proxy = proxy;
+    link->failed = std::move(failed);
+    static const pw_proxy_events events = [] {
+        pw_proxy_events e{};
+        e.version = PW_VERSION_PROXY_EVENTS;
+        e.error = &Impl::onLinkError;
+        return e;
+    }();
+    pw_proxy_add_listener(proxy, &link->listener, &events, link.get());
+    const std::uint64_t handle = impl_->nextLink++;
+    impl_->links[handle] = std::move(link);
+    return handle;
+}
+
+void PipeWireGraph::destroyLink(std::uint64_t handle) {
+    auto it = impl_->links.find(handle);
+    if (it == impl_->links.end()) return;
+    spa_hook_remove(&it->second->listener);
+    pw_proxy_destroy(it->second->proxy);
+    impl_->links.erase(it);
+}

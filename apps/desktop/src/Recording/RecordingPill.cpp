@@ -1,0 +1,69 @@
+#include "Recording/RecordingPill.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Fonts.hpp"
+#include "Design/ThemeLabel.hpp"
+
+#include <QHBoxLayout>
+
+RecordingPill::RecordingPill(std::function<void()> open, std::function<void()> stop, RunningTime::Now now,
+                             QWidget* parent)
+    : RecordingCapsule(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* openButton = new CapsuleButton(this);
+    Accessibility::apply(openButton, AccessibilityID::recordingPill, tr("Open the recording"));
+    auto* label = new QHBoxLayout(openButton);
+    label->setContentsMargins(14, 0, 12, 0);
+    label->setSpacing(10);
+    bars_ = new LevelBars(openButton);
+    label->addWidget(bars_, 0, Qt::AlignVCenter);
+    title_ = new ThemeLabel(QString(), Theme::systemFont(13, QFont::Medium), Theme::ink, openButton);
+    title_->setMaximumWidth(kTitleMaxWidth);
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(title_, 0, Qt::AlignVCenter);
+    QFont mono = Fonts::font(QStringLiteral("Geist Mono"), 12, QFont::Medium, Fonts::Fallback::mono);
+    time_ = new RunningTime(mono, Theme::recordingRed, {}, std::move(now), openButton);
+    label->addWidget(time_, 0, Qt::AlignVCenter);
+    label->addWidget(makeGlyph(QStringLiteral("chevron.right"), 10, Theme::mutedInk, openButton), 0,
+                     Qt::AlignVCenter);
+    openButton->setFixedHeight(40);
+    row->addWidget(openButton, 0, Qt::AlignVCenter);
+    row->addWidget(makeCapsuleDivider(this), 0, Qt::AlignVCenter);
+
+    CapsuleButton* stopButton = makeStopButton(this);
+    Accessibility::apply(stopButton, AccessibilityID::recordingPillStop, tr("Stop"));
+    row->addWidget(stopButton, 0, Qt::AlignVCenter);
+
+    connect(openButton, &QAbstractButton::clicked, this, [open = std::move(open)] {
+        if (open) open();
+    });
+    connect(stopButton, &QAbstractButton::clicked, this, [stop = std::move(stop)] {
+        if (stop) stop();
+    });
+    connect(time_, &RunningTime::widthChanged, this, [this] { updateGeometry(); });
+    render(Model{});
+    title_->setText(shownTitle({}));
+}
+
+QString RecordingPill::shownTitle(const std::string& title) {
+    return title.empty() ? tr("New note") : QString::fromStdString(title);
+}
+
+QString RecordingPill::titleText() const {
+    return shownTitle(model_.title);
+}
+
+void RecordingPill::render(const Model& model) {
+    model_ = model;
+    bars_->setLevel(model.micLevel);
+    time_->setStart(model.timerStart);
+    // One line, cut at the end within 200 points.
+    const QString shown = shownTitle(model.title);
+    title_->setText(title_->fontMetrics().elidedText(shown, Qt::ElideRight, kTitleMaxWidth));
+    title_->setToolTip(shown);
+    updateGeometry();
+}

@@ -1,0 +1,712 @@
+#include "Recording/RecordingView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Banner.hpp"
+#include "Design/DocumentColumn.hpp"
+#include "Design/FolderChip.hpp"
+#include "Design/Fonts.hpp"
+#include "Design/Icons.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Recording/CaptureBanners.hpp"
+#include "Recording/MicrophoneMenu.hpp"
+#include "Recording/RecordingViewParts.hpp"
+
+#include <feature/dependencies.hpp>
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using State = RecordingFeature::State;
+using Action = RecordingFeature::Action;
+
+constexpr int kTopBarHeight = 52;
+constexpr int kCardWidth = 440;
+constexpr int kCardHeight = 340;
+constexpr int kBubbleMaxWidth = 320;
+constexpr int kNotesBottomRoom = 80;
+constexpr int kCardTop = 6;  // the card's shadow room above its shape
+
+// A plain button whose label is one symbol, centred in a square that takes clicks everywhere.
+class SymbolButton : public QAbstractButton {
+  public:
+    SymbolButton(QString symbol, qreal glyph, int side, QWidget* parent)
+        : QAbstractButton(parent), symbol_(std::move(symbol)), glyph_(glyph) {
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF square((width() - glyph_) / 2, (height() - glyph_) / 2, glyph_, glyph_);
+        Icons::paint(painter, square, symbol_, Theme::mutedInk.color());
+    }
+
+  private:
+    QString symbol_;
+    qreal glyph_;
+};
+
+// Stands in for the Markdown editor until the meeting page's one lands: plain text, the side margin the
+// page gives, room below the text for the bar. Only the person's typing reaches `edited`.
+class NotesEditor : public QTextEdit {
+  public:
+    NotesEditor(std::function<void(std::string)> edited, QWidget* parent)
+        : QTextEdit(parent), edited_(std::move(edited)) {
+        setAcceptRichText(false);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFont(Theme::systemFont(14));
+        viewport()->setAutoFillBackground(false);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, Theme::ink.color());
+        palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
+        setPalette(palette);
+        document()->setDocumentMargin(0);
+        QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+        frame.setBottomMargin(kNotesBottomRoom);
+        document()->rootFrame()->setFrameFormat(frame);
+        connect(this, &QTextEdit::textChanged, this, [this] {
+            if (!applying_ && edited_) edited_(toPlainText().toStdString());
+        });
+    }
+
+    void display(const std::string& notes) {
+        const QString text = QString::fromStdString(notes);
+        if (text == toPlainText()) return;
+        applying_ = true;
+        const int position = textCursor().position();
+        setPlainText(text);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(std::min(position, static_cast<int>(text.size())));
+        setTextCursor(cursor);
+        applying_ = false;
+    }
+
+    void setMargin(int margin) {
+        if (margin == margin_) return;
+        margin_ = margin;
+        setViewportMargins(margin, 0, margin, 0);
+    }
+    int margin() const { return margin_; }
+
+  private:
+    std::function<void(std::string)> edited_;
+    bool applying_ = false;
+    int margin_ = -1;
+};
+
+// Stands in for the meeting page's conflict banner: the same identifiers, texts and dismiss.
+Banner* makeConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
+                           QWidget* parent) {
+    const QString text =
+        conflict.editorName
+            ? QString::fromStdString(*conflict.editorName) +
+                  RecordingView::tr(
+                      " edited this note while you were writing. This is the version that was saved.")
+            : RecordingView::tr(
+                  "Someone else edited this note while you were writing. This is the version that was "
+                  "saved.");
+    auto* banner =
+        new Banner(Banner::Tone::neutral, QStringLiteral("arrow.left.arrow.right"), text, std::nullopt,
+                   Banner::Dismiss{AccessibilityID::noteConflictDismiss, std::move(dismiss)}, parent);
+    Accessibility::apply(banner, AccessibilityID::noteConflictBanner);
+    return banner;
+}
+
+// The bubbles and the resumption dividers: drawn, never made as widgets, so a long meeting costs only the
+// rows in view.
+class TranscriptDelegate : public QStyledItemDelegate {
+  public:
+    TranscriptDelegate(feature::Locale locale, QObject* parent)
+        : QStyledItemDelegate(parent), locale_(std::move(locale)) {}
+
+    static QFont bubbleFont() { return Theme::systemFont(13); }
+    static QFont dividerFont() { return Theme::systemFont(11, QFont::Medium); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const TranscriptItem& item = itemAt(index);
+        const int width = option.rect.width() > 0 ? option.rect.width() : kCardWidth - 32;
+        if (std::holds_alternative<ResumptionMarker>(item.value))
+            return {width, QFontMetrics(dividerFont()).height() + 12 + 8};
+        const QRect text = textRect(std::get<TranscriptEntry>(item.value), width);
+        return {width, text.height() + 16 + 8};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const TranscriptItem& item = itemAt(index);
+        const QRect row = option.rect.adjusted(0, 4, 0, -4);
+        if (const auto* mark = std::get_if<ResumptionMarker>(&item.value)) {
+            paintDivider(*painter, row, *mark);
+        } else {
+            const auto& line = std::get<TranscriptEntry>(item.value);
+            const bool mine = line.speaker == Speaker::me;
+            const QRect text = textRect(line, row.width());
+            const int bubbleWidth = text.width() + 24;
+            const QRectF bubble(mine ? row.right() + 1 - bubbleWidth : row.left(), row.top(), bubbleWidth,
+                                text.height() + 16);
+            QPainterPath shape;
+            shape.addRoundedRect(bubble, 12, 12);
+            painter->fillPath(shape, (mine ? Theme::indigoTint : Theme::subtleFill).color());
+            if (index.data(TranscriptRows::focusedRole).toBool()) {
+                QPainterPath inner;
+                inner.addRoundedRect(bubble.adjusted(1, 1, -1, -1), 11, 11);
+                painter->setPen(QPen(Theme::indigo.color(), 2));
+                painter->drawPath(inner);
+            }
+            painter->setFont(bubbleFont());
+            painter->setPen((mine ? Theme::indigoInk : Theme::ink).color());
+            painter->drawText(bubble.adjusted(12, 8, -12, -8),
+                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                              QString::fromStdString(line.text));
+        }
+        painter->restore();
+    }
+
+  private:
+    static const TranscriptItem& itemAt(const QModelIndex& index) {
+        const auto* rows = static_cast<const TranscriptRows*>(index.model());
+        return rows->items()[static_cast<std::size_t>(index.row())];
+    }
+
+    // The text's box inside a bubble at most 320 wide within a row of this width.
+    static QRect textRect(const TranscriptEntry& line, int rowWidth) {
+        const int room = std::max(0, std::min(kBubbleMaxWidth, rowWidth) - 24);
+        const QFontMetrics metrics(bubbleFont());
+        const QString text = QString::fromStdString(line.text);
+        QRect box = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap | Qt::AlignLeft, text);
+        if (text.isEmpty()) box = QRect(0, 0, 0, metrics.height());
+        // Two points of extra spacing between wrapped lines.
+        const int lines = std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
+        box.setHeight(box.height() + 2 * (lines - 1));
+        box.setWidth(std::min(room, box.width() + 1));
+        return box;
+    }
+
+    void paintDivider(QPainter& painter, const QRect& row, const ResumptionMarker& mark) const {
+        const QString text = RecordingView::tr("Resumed · ") + shortTime(mark.resumedAt);
+        painter.setFont(dividerFont());
+        const QFontMetrics metrics(dividerFont());
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int middle = row.center().y();
+        const int textLeft = row.left() + (row.width() - textWidth) / 2;
+        painter.setPen(QPen(Theme::hairline.color(), 1));
+        painter.drawLine(row.left(), middle, textLeft - 8, middle);
+        painter.drawLine(textLeft + textWidth + 8, middle, row.right(), middle);
+        painter.setPen(Theme::mutedInk.color());
+        painter.drawText(QRect(textLeft, row.top(), textWidth, row.height()), Qt::AlignCenter, text);
+    }
+
+    QString shortTime(feature::Date date) const {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.seconds * 1000));
+        return QLocale(QString::fromStdString(locale_.identifier))
+            .toString(at.toLocalTime().time(), QLocale::ShortFormat);
+    }
+
+    feature::Locale locale_;
+};
+
+// The card's list: opens at its newest line and stays there while lines arrive, unless the person scrolled
+// up.
+class TranscriptList : public QListView {
+  public:
+    explicit TranscriptList(QWidget* parent) : QListView(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setResizeMode(QListView::Adjust);
+        setLayoutMode(QListView::Batched);
+        setBatchSize(100);
+        setUniformItemSizes(false);
+        setViewportMargins(16, 12, 16, 12);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        setPalette(palette);
+        setObjectName(QStringLiteral("transcriptList"));
+    }
+
+    bool isAtBottom() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
+};
+
+}  // namespace
+
+// ---- Rows
+
+void TranscriptRows::setRows(std::vector<TranscriptItem> items, std::optional<QUuid> focused) {
+    const bool focusChanged = focused != focused_;
+    focused_ = focused;
+    bool prefix = items.size() >= items_.size();
+    for (std::size_t i = 0; prefix && i < items_.size(); ++i) prefix = items[i].id() == items_[i].id();
+    if (!prefix) {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+        return;
+    }
+    const std::size_t kept = items_.size();
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!(items[i] == items_[i]) || focusChanged) {
+            items_[i] = items[i];
+            const QModelIndex at = index(static_cast<int>(i));
+            emit dataChanged(at, at);
+        }
+    }
+    if (items.size() > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(items.size()) - 1);
+        items_ = std::move(items);
+        endInsertRows();
+    }
+}
+
+int TranscriptRows::rowOf(const QUuid& line) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (const auto* entry = std::get_if<TranscriptEntry>(&items_[i].value); entry && entry->id == line)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TranscriptRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant TranscriptRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const TranscriptItem& item = items_[static_cast<std::size_t>(index.row())];
+    const auto* line = std::get_if<TranscriptEntry>(&item.value);
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return line ? QString::fromStdString(line->text) : RecordingView::tr("Resumed");
+        case Qt::AccessibleDescriptionRole:
+            if (!line) return {};
+            return line->committed ? QStringLiteral("committed") : QStringLiteral("partial");
+        case identifierRole:
+            return line ? Accessibility::transcriptLineIdentifier(line->speaker, line->lineSeq)
+                        : Accessibility::text(AccessibilityID::transcriptResumed);
+        case focusedRole:
+            return line && focused_ && *focused_ == line->id;
+        case itemRole:
+            return QString::fromStdString(item.id());
+        default:
+            return {};
+    }
+}
+
+// ---- The page
+
+// The area under the top bar: the banners at its top, the column with the notes below them, the card and
+// the bar over its bottom.
+class RecordingView::Area : public QWidget {
+  public:
+    explicit Area(QWidget* parent) : QWidget(parent) {}
+
+    QWidget* header = nullptr;
+    QTextEdit* notes = nullptr;
+    QWidget* banners = nullptr;
+    QWidget* card = nullptr;
+    QWidget* bar = nullptr;
+
+    void relayout() {
+        const int w = width();
+        const int h = height();
+        const QRect column = DocumentColumn::columnRect(w, h);
+        const int margin = RecordingView::editorMargin(w);
+
+        // The banners push the column down rather than cover its eyebrow and title.
+        const int bannerWidth = std::min(w, DocumentColumn::kMaxWidth + 2 * DocumentColumn::kPadding);
+        bool anyBanner = false;
+        for (QWidget* banner : banners->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            anyBanner = anyBanner || banner->isVisibleTo(banners);
+        const int bannerHeight = !anyBanner                     ? 0
+                                 : banners->hasHeightForWidth() ? banners->heightForWidth(bannerWidth)
+                                                                : banners->sizeHint().height();
+        banners->setGeometry((w - bannerWidth) / 2, 12, bannerWidth, bannerHeight);
+        banners->setVisible(anyBanner);
+
+        int y = 12 + (anyBanner ? bannerHeight + DocumentColumn::kSpacing : 0);
+        const int headerHeight = header->heightForWidth(column.width()) > 0
+                                     ? header->heightForWidth(column.width())
+                                     : header->sizeHint().height();
+        header->setGeometry(column.x(), y, column.width(), headerHeight);
+        y += headerHeight + DocumentColumn::kSpacing + 12;
+        static_cast<NotesEditor*>(notes)->setMargin(margin);
+        notes->setGeometry(column.x() - margin, y, column.width() + 2 * margin, std::max(0, h - y));
+
+        // The bar's capsule 20 points above the bottom, the card's 10 above the capsule; both widgets keep
+        // room for their shadows around what they draw.
+        const QSize barSize = bar->sizeHint();
+        const QMargins barRoom = bar->contentsMargins();
+        const int barY = h - 20 - barSize.height() + barRoom.bottom();
+        bar->setGeometry((w - barSize.width()) / 2, barY, barSize.width(), barSize.height());
+        bar->raise();
+        const QSize cardSize = card->size();
+        card->move((w - cardSize.width()) / 2, barY + barRoom.top() - 10 - kCardHeight - kCardTop);
+        card->raise();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { relayout(); }
+};
+
+RecordingView::Environment RecordingView::Environment::current() {
+    const feature::DependencyValues& values = feature::dependencies();
+    return {values.calendar, values.locale, [] { return feature::Date::now(); }};
+}
+
+int RecordingView::headingMarkerWidth() {
+    static const int width = [] {
+        const QFontMetricsF metrics(Theme::systemFont(16, QFont::DemiBold));
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("######")))) + 8;
+    }();
+    return width;
+}
+
+int RecordingView::editorMargin(int areaWidth) {
+    const int toColumn =
+        std::max((areaWidth - 2 * DocumentColumn::kPadding - DocumentColumn::kMaxWidth) / 2, 0);
+    return std::min(toColumn + DocumentColumn::kPadding, headingMarkerWidth());
+}
+
+int RecordingView::notesMargin() const {
+    return static_cast<const NotesEditor*>(notes_)->margin();
+}
+
+RecordingView::RecordingView(RecordingViewStore store, Environment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+    setObjectName(QStringLiteral("RecordingView"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::page.color());
+    setPalette(palette);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* topBar = new QWidget(this);
+    topBar->setFixedHeight(kTopBarHeight);
+    auto* topRow = new QHBoxLayout(topBar);
+    topRow->setContentsMargins(16, 0, 16, 0);
+    auto* back = new SymbolButton(QStringLiteral("chevron.left"), 13, 30, topBar);
+    Accessibility::apply(back, AccessibilityID::recordBack, tr("Back"));
+    topRow->addWidget(back);
+    topRow->addStretch(1);
+    stack->addWidget(topBar);
+
+    area_ = new Area(this);
+    stack->addWidget(area_, 1);
+
+    auto* header = new QWidget(area_);
+    buildHeader(header);
+    area_->header = header;
+
+    notes_ = new NotesEditor(
+        [this](std::string text) {
+            send(RecordingFeature::Binding{RecordingFeature::Binding::SetNotes{std::move(text)}});
+        },
+        area_);
+    Accessibility::apply(notes_, AccessibilityID::recordNotes);
+    notes_->setPlaceholderText(tr("Write your notes"));
+    area_->notes = notes_;
+
+    auto* banners = new QWidget(area_);
+    auto* bannerStack = new QVBoxLayout(banners);
+    bannerStack->setContentsMargins(0, 0, 0, 0);
+    bannerStack->setSpacing(6);
+    captureBanner_ = new CaptureBanner(
+        [this](AudioChannel channel) { send(RecordingFeature::OpenPrivacySettings{channel}); }, banners);
+    liveBanner_ = new LiveTranscriptBanner(banners);
+    bannerStack->addWidget(captureBanner_);
+    bannerStack->addWidget(liveBanner_);
+    area_->banners = banners;
+
+    buildBottom(area_);
+    area_->card = card_;
+    area_->bar = bar_;
+
+    connect(back, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::BackTapped{}); });
+    auto* stopKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
+    stopKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(stopKey, &QShortcut::activated, this, [this] { send(RecordingFeature::StopTapped{}); });
+    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
+    backKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(backKey, &QShortcut::activated, this, [this] { send(RecordingFeature::BackTapped{}); });
+
+    bindAll();
+    area_->relayout();
+}
+
+void RecordingView::buildHeader(QWidget* header) {
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(DocumentColumn::kSpacing);
+
+    eyebrow_ = ThemeLabel::eyebrow(QString(), Theme::mutedInk, header);
+    Accessibility::apply(eyebrow_, AccessibilityID::recordEyebrow);
+    if (const State* state = store_.state()) {
+        eyebrow_->setText(QString::fromStdString(eyebrowText(
+            state->startedAt, std::nullopt, environment_.now(), environment_.calendar, environment_.locale)));
+    }
+    column->addWidget(eyebrow_);
+
+    title_ = new QLineEdit(header);
+    Accessibility::apply(title_, AccessibilityID::recordTitle);
+    title_->setFrame(false);
+    title_->setPlaceholderText(tr("New note"));
+    QFont serif = Theme::titleSerifFont();
+    serif.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
+    title_->setFont(serif);
+    title_->setTextMargins(0, 0, 0, 0);
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Theme::ink.color());
+    palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
+    title_->setPalette(palette);
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        send(RecordingFeature::Binding{RecordingFeature::Binding::SetTitle{text.toStdString()}});
+    });
+    column->addWidget(title_);
+
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(6);
+    chip_ = new FolderChip(
+        {}, [this](std::optional<QUuid> folder) { send(RecordingFeature::FolderPicked{folder}); },
+        [this](QUuid team, std::optional<QUuid> folder) {
+            send(RecordingFeature::TeamPicked{team, folder});
+        },
+        header);
+    chipRow->addWidget(chip_);
+    chipRow->addStretch(1);
+    column->addLayout(chipRow);
+
+    conflictHolder_ = new QWidget(header);
+    auto* conflictLayout = new QVBoxLayout(conflictHolder_);
+    conflictLayout->setContentsMargins(0, 0, 0, 0);
+    conflictHolder_->hide();
+    column->addWidget(conflictHolder_);
+}
+
+void RecordingView::buildBottom(QWidget* bottom) {
+    // The transcript card.
+    class Card : public QWidget {
+      public:
+        explicit Card(QWidget* parent) : QWidget(parent) { setFixedSize(kCardWidth + 24, kCardHeight + 24); }
+
+      protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF body = QRectF(12, kCardTop, kCardWidth, kCardHeight).adjusted(0.5, 0.5, -0.5, -0.5);
+            for (int i = 12; i >= 1; --i) {
+                QPainterPath ring;
+                const QRectF grown = body.adjusted(-i, -i, i, i).translated(0, 6);
+                ring.addRoundedRect(grown, 16 + i, 16 + i);
+                QColor shade(0, 0, 0);
+                shade.setAlphaF(0.10 * 0.2 * (1.0 - i / 13.0));
+                painter.fillPath(ring, shade);
+            }
+            QPainterPath shape;
+            shape.addRoundedRect(body, 16, 16);
+            painter.fillPath(shape, Theme::raisedSurface.color());
+            painter.setPen(QPen(Theme::hairline.color(), 1));
+            painter.drawPath(shape);
+        }
+    };
+    auto* card = new Card(bottom);
+    Accessibility::apply(card, AccessibilityID::transcriptPanel, tr("Transcript"));
+    auto* cardStack = new QVBoxLayout(card);
+    cardStack->setContentsMargins(12, kCardTop, 12, 18);
+    cardStack->setSpacing(0);
+    auto* header = new QWidget(card);
+    header->setFixedHeight(44);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 8, 0);
+    headerRow->addWidget(ThemeLabel::eyebrow(tr("Transcript"), Theme::ink, header));
+    headerRow->addStretch(1);
+    auto* close = new SymbolButton(QStringLiteral("xmark"), 11, 28, header);
+    Accessibility::apply(close, AccessibilityID::transcriptClose, tr("Close"));
+    headerRow->addWidget(close);
+    cardStack->addWidget(header);
+    auto* rule = new QWidget(card);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette rulePalette = rule->palette();
+    rulePalette.setColor(QPalette::Window, Theme::hairline.color());
+    rule->setPalette(rulePalette);
+    cardStack->addWidget(rule);
+
+    auto* body = new QStackedWidget(card);
+    auto* listening = new ThemeLabel(tr("Listening…"), Theme::systemFont(13), Theme::mutedInk, body);
+    listening->setAlignment(Qt::AlignCenter);
+    body->addWidget(listening);
+    list_ = new TranscriptList(body);
+    rows_ = new TranscriptRows(list_);
+    list_->setModel(rows_);
+    list_->setItemDelegate(new TranscriptDelegate(environment_.locale, list_));
+    body->addWidget(list_);
+    cardStack->addWidget(body, 1);
+    listening_ = listening;
+    card_ = card;
+    card->hide();
+    connect(close, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::TranscriptClosed{}); });
+    connect(rows_, &QAbstractItemModel::rowsAboutToBeInserted, list_,
+            [this] { followsBottom_ = static_cast<TranscriptList*>(list_)->isAtBottom(); });
+    connect(rows_, &QAbstractItemModel::rowsInserted, list_, [this] {
+        if (followsBottom_) list_->scrollToBottom();
+    });
+
+    // The bar.
+    auto* bar = new RecordingCapsule(bottom);
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* toggle = new CapsuleButton(bar);
+    Accessibility::apply(toggle, AccessibilityID::transcriptToggle, tr("Show transcript"));
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(14, 0, 12, 0);
+    toggleRow->setSpacing(10);
+    auto* bars = new LevelBars(toggle);
+    bars->setObjectName(QStringLiteral("levelBars"));
+    toggleRow->addWidget(bars, 0, Qt::AlignVCenter);
+    QFont mono = Fonts::font(QStringLiteral("Geist Mono"), 12, QFont::Medium, Fonts::Fallback::mono);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, 1.44);
+    mono.setCapitalization(QFont::AllUppercase);
+    auto* time = new RunningTime(mono, Theme::recordingRed, tr("Recording") + QStringLiteral(" · "),
+                                 environment_.now, toggle);
+    time->setObjectName(QStringLiteral("runningTime"));
+    toggleRow->addWidget(time, 0, Qt::AlignVCenter);
+    auto* chevronHolder = new QStackedWidget(toggle);
+    chevronHolder->setFixedSize(10, 10);
+    chevronHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevronHolder->addWidget(makeGlyph(QStringLiteral("chevron.up"), 10, Theme::mutedInk, chevronHolder));
+    chevronHolder->addWidget(makeGlyph(QStringLiteral("chevron.down"), 10, Theme::mutedInk, chevronHolder));
+    chevronHolder->setObjectName(QStringLiteral("transcriptChevron"));
+    toggleRow->addWidget(chevronHolder, 0, Qt::AlignVCenter);
+    toggle->setFixedHeight(40);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+    row->addWidget(makeCapsuleDivider(bar), 0, Qt::AlignVCenter);
+
+    auto* micHolder = new QWidget(bar);
+    auto* micRow = new QHBoxLayout(micHolder);
+    micRow->setContentsMargins(12, 0, 12, 0);
+    MicrophoneMenu* microphone = MicrophoneMenu::over<RecordingFeature>(store_, false, micHolder);
+    QPalette micPalette = microphone->palette();
+    micPalette.setColor(QPalette::ButtonText, Theme::mutedInk.color());
+    micPalette.setColor(QPalette::WindowText, Theme::mutedInk.color());
+    microphone->setPalette(micPalette);
+    micRow->addWidget(microphone, 0, Qt::AlignVCenter);
+    micHolder->setFixedHeight(40);
+    row->addWidget(micHolder, 0, Qt::AlignVCenter);
+    row->addWidget(makeCapsuleDivider(bar), 0, Qt::AlignVCenter);
+
+    CapsuleButton* stop = makeStopButton(bar);
+    Accessibility::apply(stop, AccessibilityID::recordStop, tr("Stop"));
+    row->addWidget(stop, 0, Qt::AlignVCenter);
+    bar_ = bar;
+
+    connect(toggle, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::TranscriptToggled{}); });
+    connect(stop, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::StopTapped{}); });
+    connect(time, &RunningTime::widthChanged, this, [this] { area_->relayout(); });
+}
+
+void RecordingView::bindAll() {
+    feature::qt::bind(title_, store_, [this](feature::qt::Reader<State>& read) {
+        const QString title = QString::fromStdString(read(&State::title));
+        if (title_->text() != title) title_->setText(title);
+    });
+    feature::qt::bind(chip_, store_, [this](feature::qt::Reader<State>& read) {
+        chip_->render({read(&State::teamName), read(&State::folders), read(&State::folderID),
+                       read(&State::otherTeams), true, false});
+    });
+    feature::qt::bind(conflictHolder_, store_, [this](feature::qt::Reader<State>& read) {
+        const std::optional<MeetingFeature::Conflict>& conflict = read(&State::conflict);
+        QLayout* layout = conflictHolder_->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* widget = item->widget()) widget->deleteLater();
+            delete item;
+        }
+        if (conflict)
+            layout->addWidget(makeConflictBanner(
+                *conflict, [this] { send(RecordingFeature::ConflictDismissed{}); }, conflictHolder_));
+        conflictHolder_->setVisible(conflict.has_value());
+        area_->relayout();
+    });
+    feature::qt::bind(notes_, store_, [this](feature::qt::Reader<State>& read) {
+        static_cast<NotesEditor*>(notes_)->display(read(&State::notes));
+    });
+    feature::qt::bind(captureBanner_, store_, [this](feature::qt::Reader<State>& read) {
+        captureBanner_->render(read(&State::missingChannels));
+        liveBanner_->render(read(&State::liveTranscriptDown));
+        area_->relayout();
+    });
+    feature::qt::bind(card_, store_, [this](feature::qt::Reader<State>& read) {
+        const bool shows = read(&State::showsTranscript);
+        const std::optional<QUuid>& focused = read(&State::focusedLine);
+        std::vector<TranscriptEntry> lines(read(&State::transcript).begin(), read(&State::transcript).end());
+        rows_->setRows(TranscriptItem::merged(lines, read(&State::resumptions)), focused);
+        auto* body = static_cast<QStackedWidget*>(list_->parentWidget());
+        // Without lines the card listens, whatever markers exist.
+        body->setCurrentWidget(lines.empty() ? listening_ : static_cast<QWidget*>(list_));
+        card_->setVisible(shows);
+        const bool opened = shows && !cardShown_;
+        cardShown_ = shows;
+        area_->relayout();
+        if (!shows) return;
+        if (opened) {
+            list_->doItemsLayout();
+            list_->scrollToBottom();
+        }
+        // Centred on the focused line when the list opens and whenever the focus changes.
+        if (opened || !scrolledFocus_ || *scrolledFocus_ != focused) {
+            scrolledFocus_.emplace(focused);
+            if (focused) {
+                const int row = rows_->rowOf(*focused);
+                if (row >= 0) {
+                    list_->doItemsLayout();
+                    list_->scrollTo(rows_->index(row), QAbstractItemView::PositionAtCenter);
+                }
+            }
+        }
+    });
+    feature::qt::bind(bar_, store_, [this](feature::qt::Reader<State>& read) {
+        bar_->findChild<LevelBars*>(QStringLiteral("levelBars"))->setLevel(read(&State::micLevel));
+        read(&State::resumed);
+        bar_->findChild<RunningTime*>(QStringLiteral("runningTime"))
+            ->setStart(RecordingParts::timerStart(*store_.state()));
+        const bool shows = read(&State::showsTranscript);
+        auto* toggle =
+            bar_->findChild<QAbstractButton*>(Accessibility::text(AccessibilityID::transcriptToggle));
+        toggle->setAccessibleName(shows ? tr("Hide transcript") : tr("Show transcript"));
+        bar_->findChild<QStackedWidget*>(QStringLiteral("transcriptChevron"))->setCurrentIndex(shows ? 1 : 0);
+    });
+}

@@ -1,0 +1,111 @@
+// The recording page: the meeting's start, the note's title, its place, the user's notes while the capture
+// runs, and a floating bar with the microphone level, the running time, the transcript toggle, the
+// microphone menu and the stop button; above the bar the live transcript as chat bubbles, and at the top
+// the capture banners. It keeps nothing of its own: every value comes from the recording's state and every
+// control sends one of its actions.
+#pragma once
+
+// moc cannot read the model's headers; it needs none of their types.
+#ifndef Q_MOC_RUN
+#include "Recording/RecordingFeature.hpp"
+#endif
+
+#ifndef Q_MOC_RUN
+#include <feature/date.hpp>
+#endif
+#include <feature/qt/view_binding.hpp>
+#include <feature/store.hpp>
+
+#include <QAbstractListModel>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CaptureBanner;
+class LiveTranscriptBanner;
+class QLineEdit;
+class QListView;
+class QTextEdit;
+class FolderChip;
+class ThemeLabel;
+
+using RecordingViewStore = feature::ViewStore<RecordingFeature::State, RecordingFeature::Action>;
+
+// The rows of the transcript card: bubbles and resumption dividers, with the identifiers and accessibility
+// values of each row.
+class TranscriptRows : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    enum Role {
+        identifierRole = Qt::UserRole + 1,  // "transcriptLine.mic.12", "transcriptResumed"
+        focusedRole,                        // the row is the focused line
+        itemRole,                           // the TranscriptItem's id
+    };
+
+    explicit TranscriptRows(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    // Keeps the rows that stay, inserts new ones in place, and resets only when the order changed.
+    void setRows(std::vector<TranscriptItem> items, std::optional<QUuid> focused);
+    const std::vector<TranscriptItem>& items() const { return items_; }
+    // The row of the line with this id, or -1.
+    int rowOf(const QUuid& line) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+  private:
+    std::vector<TranscriptItem> items_;
+    std::optional<QUuid> focused_;
+};
+
+class RecordingView : public QWidget {
+    Q_OBJECT
+  public:
+    // Where the page reads the day and time of the meeting's start.
+    struct Environment {
+        feature::Calendar calendar;
+        feature::Locale locale;
+        std::function<feature::Date()> now;
+        static Environment current();
+    };
+
+    explicit RecordingView(RecordingViewStore store, Environment environment = Environment::current(),
+                           QWidget* parent = nullptr);
+
+    // The notes' side margin in an area this wide: the distance to the column's text, at most the room the
+    // heading markers need.
+    static int editorMargin(int areaWidth);
+    // "######" in the semibold system font of 16, rounded up, plus 8; measured once.
+    static int headingMarkerWidth();
+    // The margin the notes have now.
+    int notesMargin() const;
+
+  private:
+    class Area;
+
+    void buildHeader(QWidget* header);
+    void buildBottom(QWidget* bottom);
+    void bindAll();
+    void send(RecordingFeature::Action action) const { store_.send(std::move(action)); }
+
+    RecordingViewStore store_;
+    Environment environment_;
+    Area* area_ = nullptr;
+    ThemeLabel* eyebrow_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    FolderChip* chip_ = nullptr;
+    QWidget* conflictHolder_ = nullptr;
+    QTextEdit* notes_ = nullptr;
+    CaptureBanner* captureBanner_ = nullptr;
+    LiveTranscriptBanner* liveBanner_ = nullptr;
+    QWidget* card_ = nullptr;
+    QListView* list_ = nullptr;
+    TranscriptRows* rows_ = nullptr;
+    QWidget* listening_ = nullptr;
+    QWidget* bar_ = nullptr;
+    std::optional<std::optional<QUuid>> scrolledFocus_;
+    bool cardShown_ = false;
+    bool followsBottom_ = true;
+};

@@ -1,0 +1,202 @@
+#include "Recording/RecordingViewParts.hpp"
+
+#include "Design/Icons.hpp"
+#include "Meetings/TranscriptItem.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <cmath>
+
+namespace RecordingParts {
+
+QString elapsedText(double seconds) {
+    return QString::fromStdString(transcriptTimestamp(seconds));
+}
+
+feature::Date timerStart(const RecordingFeature::State& state) {
+    return state.timerStart();
+}
+
+}  // namespace RecordingParts
+
+namespace {
+
+constexpr std::array<qreal, 4> kWeights = {0.6, 1.0, 0.8, 0.5};
+
+}  // namespace
+
+LevelBars::LevelBars(QWidget* parent) : QWidget(parent) {
+    setFixedSize(18, 16);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName({});
+}
+
+void LevelBars::setLevel(float level) {
+    if (level == level_) return;
+    level_ = level;
+    update();
+}
+
+qreal LevelBars::barHeight(float level, int i) {
+    return 4 + static_cast<qreal>(level) * 12 * kWeights[static_cast<std::size_t>(i)];
+}
+
+void LevelBars::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = Theme::indigo.color();
+    for (int i = 0; i < 4; ++i) {
+        const qreal h = barHeight(level_, i);
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(i * 5.0, (height() - h) / 2, 3, h), 1.5, 1.5);
+        painter.fillPath(bar, fill);
+    }
+}
+
+RunningTime::RunningTime(const QFont& font, const Theme::ThemeColor& color, QString prefix, Now now,
+                         QWidget* parent)
+    : QLabel(parent),
+      color_(color),
+      prefix_(std::move(prefix)),
+      now_(now ? std::move(now) : Now([] { return feature::Date::now(); })),
+      timer_(new QTimer(this)) {
+    setFont(font);
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color_.color());
+    setPalette(palette);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &RunningTime::refresh);
+    timer_->start();
+    refresh();
+}
+
+void RunningTime::setStart(feature::Date start) {
+    if (start == start_) return;
+    start_ = start;
+    refresh();
+}
+
+void RunningTime::refresh() {
+    const QString shown = prefix_ + RecordingParts::elapsedText(now_().timeIntervalSince(start_));
+    if (shown == text()) return;
+    const int before = fontMetrics().horizontalAdvance(text());
+    setText(shown);
+    if (fontMetrics().horizontalAdvance(shown) != before) emit widthChanged();
+}
+
+void RunningTime::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        QPalette palette = this->palette();
+        if (palette.color(QPalette::WindowText) != color_.color()) {
+            palette.setColor(QPalette::WindowText, color_.color());
+            setPalette(palette);
+        }
+    }
+    QLabel::changeEvent(event);
+}
+
+RecordingCapsule::RecordingCapsule(QWidget* parent) : QWidget(parent) {
+    // Room for the shadow around the capsule; layouts inside fill the capsule itself.
+    setContentsMargins(12, 8, 12, 16);
+}
+
+void RecordingCapsule::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The shadow: black at 10 % spread over 12 points, 4 points down.
+    for (int i = 12; i >= 1; --i) {
+        QPainterPath ring;
+        const QRectF grown = body.adjusted(-i, -i, i, i).translated(0, 4);
+        ring.addRoundedRect(grown, grown.height() / 2, grown.height() / 2);
+        QColor shade(0, 0, 0);
+        shade.setAlphaF(0.10 * 0.22 * (1.0 - i / 13.0));
+        painter.fillPath(ring, shade);
+    }
+    QPainterPath capsule;
+    capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
+    painter.fillPath(capsule, Theme::raisedSurface.color());
+    painter.setPen(QPen(Theme::hairline.color(), 1));
+    painter.drawPath(capsule);
+}
+
+CapsuleButton::CapsuleButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CapsuleButton::sizeHint() const {
+    return layout() ? layout()->sizeHint() : QSize(40, 40);
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*) {
+    if (!isDown()) return;
+    QPainter painter(this);
+    QColor pressed = Theme::ink.color();
+    pressed.setAlphaF(0.06);
+    painter.fillRect(rect(), pressed);
+}
+
+namespace {
+
+class Glyph : public QWidget {
+  public:
+    Glyph(QString name, qreal side, const Theme::ThemeColor& color, QWidget* parent)
+        : QWidget(parent), name_(std::move(name)), side_(side), color_(color) {
+        setFixedSize(static_cast<int>(std::ceil(side)), static_cast<int>(std::ceil(side)));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Icons::paint(painter, QRectF(0, 0, side_, side_), name_, color_.color());
+    }
+
+  private:
+    QString name_;
+    qreal side_;
+    Theme::ThemeColor color_;
+};
+
+}  // namespace
+
+CapsuleButton* makeStopButton(QWidget* parent) {
+    auto* stop = new CapsuleButton(parent);
+    auto* row = new QHBoxLayout(stop);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(5);
+    row->addWidget(new Glyph(QStringLiteral("stop.fill"), 11, Theme::ink, stop), 0, Qt::AlignVCenter);
+    auto* title = new QLabel(CapsuleButton::tr("Stop"), stop);
+    title->setFont(Theme::systemFont(13, QFont::Medium));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, Theme::ink.color());
+    title->setPalette(palette);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    stop->setFixedHeight(40);
+    stop->setText(CapsuleButton::tr("Stop"));
+    return stop;
+}
+
+QWidget* makeCapsuleDivider(QWidget* parent) {
+    class Divider : public QWidget {
+      public:
+        explicit Divider(QWidget* parent) : QWidget(parent) { setFixedSize(1, 18); }
+
+      protected:
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::hairline.color()); }
+    };
+    return new Divider(parent);
+}
+
+QWidget* makeGlyph(const QString& name, qreal side, const Theme::ThemeColor& color, QWidget* parent) {
+    return new Glyph(name, side, color, parent);
+}

@@ -1,0 +1,28 @@
+#include "SystemAudioProbe.hpp"
+
+#include "PipeWireGraph.hpp"
+
+#include <cerrno>
+
+namespace {
+
+// A connection of its own, so that what it sees is what a new capture would see.
+std::int32_t probe() {
+    const auto graph = PipeWireGraph::connect();
+    if (graph->error() != 0) return -graph->error();
+    const auto snapshot = graph->snapshot();
+    if (!snapshot->factories.contains("link-factory")) return EACCES;
+    for (const auto& [id, node] : snapshot->nodes) {
+        if (node.mediaClass.rfind("Stream/", 0) == 0 || node.mediaClass.rfind("Audio/", 0) == 0) return 0;
+    }
+    return EACCES;
+}
+
+}  // namespace
+
+SystemAudioProbe SystemAudioProbe::live() {
+    return {[]() -> feature::Task<std::int32_t> {
+        auto run = [] { return probe(); };
+        co_return co_await feature::blocking(run);
+    }};
+}

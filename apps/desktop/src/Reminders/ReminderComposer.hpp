@@ -1,0 +1,65 @@
+// The row in which a new reminder is typed: the parent's title field, and under it the due chip (which opens
+// the parent's due picker in a popup and can be removed), the team picker and the "Return to save" hint.
+#pragma once
+
+#include "Workspace/Workspace.hpp"
+
+#include <QToolButton>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFrame;
+
+// A chip showing the chosen team that opens a menu of the given teams, in the given order.
+class TeamPicker : public QToolButton {
+  public:
+    TeamPicker(const std::optional<Team>& team, const std::vector<Team>& teams,
+               std::function<void(QUuid)> pick, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::optional<Team> team_;
+};
+
+class ReminderComposer : public QWidget {
+  public:
+    struct Inputs {
+        std::optional<std::string> due;
+        std::optional<Team> team;
+        std::vector<Team> teams;
+        bool isDatePickerOpen = false;
+    };
+    struct Actions {
+        std::function<void(bool)> setDatePickerOpen;  // the popover's binding
+        std::function<void()> removeDate;
+        std::function<void(QUuid)> pickTeam;
+    };
+
+    // `field` and `datePicker` are the parent's; the composer places them (the picker inside its popup).
+    ReminderComposer(Inputs inputs, QWidget* field, QWidget* datePicker, Actions actions,
+                     QWidget* parent = nullptr);
+    ~ReminderComposer() override;
+
+    // Shows or closes the popup as the parent's flag says.
+    void setDatePickerOpen(bool open);
+    QWidget* popup() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    Inputs inputs_;
+    Actions actions_;
+    QWidget* dueButton_ = nullptr;
+    QFrame* popup_ = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "Reminders/ReminderMarks.hpp"
+
+#include "Design/Theme.hpp"
+#include "Meetings/Identifiers.hpp"
+
+#include <QPainter>
+
+namespace ReminderGlyphs {
+
+QPainterPath check() {
+    QPainterPath p;
+    p.moveTo(2, 5.2);
+    p.lineTo(4.2, 7.3);
+    p.lineTo(8, 3);
+    return p;
+}
+
+QPainterPath sparkle() {
+    static const QPointF points[] = {{7, 1.5},  {8.2, 5.8}, {12.5, 7}, {8.2, 8.2},
+                                     {7, 12.5}, {5.8, 8.2}, {1.5, 7},  {5.8, 5.8}};
+    QPainterPath p;
+    p.moveTo(points[0]);
+    for (std::size_t i = 1; i < std::size(points); ++i) p.lineTo(points[i]);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath calendar() {
+    QPainterPath p;
+    p.addRoundedRect(QRectF(1.5, 2.5, 11, 10), 2, 2);
+    p.moveTo(1.5, 5.5);
+    p.lineTo(12.5, 5.5);
+    p.moveTo(4.5, 1.2);
+    p.lineTo(4.5, 3.5);
+    p.moveTo(9.5, 1.2);
+    p.lineTo(9.5, 3.5);
+    return p;
+}
+
+QPainterPath bell() {
+    QPainterPath p;
+    p.moveTo(3.5, 10);
+    p.lineTo(3.5, 6.5);
+    p.arcTo(QRectF(3.5, 3, 7, 7), 180, -180);
+    p.lineTo(10.5, 10);
+    p.lineTo(11.5, 11);
+    p.lineTo(2.5, 11);
+    p.closeSubpath();
+    p.moveTo(5.8, 12.3);
+    p.arcTo(QRectF(5.8, 11.1, 2.4, 2.4), 180, 180);
+    return p;
+}
+
+QPainterPath lock() {
+    QPainterPath p;
+    p.addRoundedRect(QRectF(1, 4.5, 8, 5.5), 1.2, 1.2);
+    p.moveTo(3, 4.5);
+    p.lineTo(3, 3.2);
+    p.arcTo(QRectF(3, 1.2, 4, 4), 180, -180);
+    p.lineTo(7, 4.5);
+    return p;
+}
+
+QPainterPath arrow() {
+    QPainterPath p;
+    p.moveTo(2, 6);
+    p.lineTo(9, 6);
+    p.moveTo(6.5, 3.2);
+    p.lineTo(9.3, 6);
+    p.lineTo(6.5, 8.8);
+    return p;
+}
+
+QPainterPath plus(qreal size, qreal inset) {
+    QPainterPath p;
+    p.moveTo(size / 2, inset);
+    p.lineTo(size / 2, size - inset);
+    p.moveTo(inset, size / 2);
+    p.lineTo(size - inset, size / 2);
+    return p;
+}
+
+void paintSparkle(QPainter& painter, QPointF origin, qreal size, const QColor& color) {
+    painter.save();
+    painter.translate(origin);
+    painter.scale(size / 14, size / 14);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(sparkle(), QPen(color, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.restore();
+}
+
+void paintUrgency(QPainter& painter, QPointF origin, std::optional<Urgency> urgency) {
+    static const QRectF bars[] = {{1.5, 3, 3, 9}, {5.5, 1.5, 3, 11}, {9.5, 3, 3, 9}};
+    const int lit = urgency ? static_cast<int>(*urgency) : -1;
+    const QColor on = !urgency                      ? Theme::rule.color()
+                      : *urgency == Urgency::low    ? Theme::accentSoft.color()
+                      : *urgency == Urgency::medium ? Theme::accent.color()
+                                                    : Theme::danger.color();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(i > lit ? Theme::rule.color() : on);
+        painter.drawRoundedRect(bars[i].translated(origin), 1.5, 1.5);
+    }
+    painter.restore();
+}
+
+void paintTeamGlyph(QPainter& painter, QPointF origin, const Team& team) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(origin);
+    if (team.isPersonal) {
+        painter.strokePath(lock(),
+                           QPen(Theme::inkSecondary.color(), 1.1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::colorFromRGB(team.color));
+        painter.drawRoundedRect(QRectF(0, 2, 7, 7), 2, 2);
+    }
+    painter.restore();
+}
+
+}  // namespace ReminderGlyphs
+
+std::string urgencyTitle(Urgency urgency) {
+    switch (urgency) {
+        case Urgency::low:
+            return Texts::localized("Low urgency");
+        case Urgency::medium:
+            return Texts::localized("Medium urgency");
+        case Urgency::high:
+            return Texts::localized("High urgency");
+    }
+    return {};
+}
+
+std::string urgencyExplanation(Urgency urgency, const std::string& reason) {
+    const std::string title = urgencyTitle(urgency);
+    return reason.empty() ? title : title + ": " + reason;
+}
+
+ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::function<void()> action,
+                               QWidget* parent)
+    : QAbstractButton(parent), done_(isDone), hovered_(isHovered) {
+    setFixedSize(size, size);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
+    set(isDone, isHovered);
+}
+
+void ReminderCircle::set(bool isDone, bool isHovered) {
+    done_ = isDone;
+    hovered_ = isHovered;
+    setAccessibleName(QString::fromStdString(Texts::localized(done_ ? "Reopen" : "Complete")));
+    update();
+}
+
+bool ReminderCircle::hitButton(const QPoint& pos) const {
+    const QPointF d = QPointF(pos) - QRectF(rect()).center();
+    return d.x() * d.x() + d.y() * d.y() <= width() * width() / 4.0;
+}
+
+void ReminderCircle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.6);
+    const QRectF frame(rect());
+    const QPointF box = frame.center() - QPointF(5, 5);
+    const QPen checkPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (done_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::accent.color());
+        p.drawEllipse(frame);
+        p.strokePath(ReminderGlyphs::check().translated(box), checkPen);
+        return;
+    }
+    p.setPen(QPen(hovered_ ? Theme::accent.color() : Theme::inkFaint.color(), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(frame.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (hovered_) {
+        QColor pale = Theme::accent.color();
+        pale.setAlphaF(0.45);
+        p.strokePath(ReminderGlyphs::check().translated(box),
+                     QPen(pale, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+}

@@ -1,0 +1,27 @@
+#include "Reminders/ReminderPaint.hpp"
+
+#include <QPainter>
+
+PaintedButton::PaintedButton(QSize size, Paint paint, QWidget* parent)
+    : QAbstractButton(parent), size_(size), paint_(std::move(paint)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PaintedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.5);
+    if (paint_) paint_(painter, *this);
+}
+
+Glyph::Glyph(QSize size, std::function<void(QPainter&)> paint, QWidget* parent)
+    : QWidget(parent), paint_(std::move(paint)) {
+    setFixedSize(size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Glyph::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint_(p);
+}

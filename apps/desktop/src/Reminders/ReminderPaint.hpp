@@ -1,0 +1,50 @@
+// Small drawing pieces of the reminder views: a chrome-less button and a glyph drawn by a function, and a
+// colour word of these views resolved to the design system's roles.
+#pragma once
+
+#include "Design/Theme.hpp"
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace ReminderColors {
+inline constexpr const Theme::ThemeColor& field = Theme::surface;  // raised surface
+inline constexpr const Theme::ThemeColor& wash = Theme::wash;      // field fill
+inline constexpr const Theme::ThemeColor& well = Theme::page;
+inline constexpr const Theme::ThemeColor& accentWash = Theme::accentTint;
+inline constexpr const Theme::ThemeColor& accentSolid = Theme::accent;
+}  // namespace ReminderColors
+
+class PaintedButton : public QAbstractButton {
+  public:
+    using Paint = std::function<void(QPainter&, const PaintedButton&)>;
+
+    PaintedButton(QSize size, Paint paint, QWidget* parent = nullptr);
+
+    void setPaint(Paint paint) {
+        paint_ = std::move(paint);
+        update();
+    }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QSize size_;
+    Paint paint_;
+};
+
+// A glyph drawn by a function in a fixed box, hidden from accessibility and from the mouse.
+class Glyph : public QWidget {
+  public:
+    Glyph(QSize size, std::function<void(QPainter&)> paint, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::function<void(QPainter&)> paint_;
+};

@@ -1,0 +1,116 @@
+#include "Reminders/ReminderPickers.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Theme.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/ReminderMarks.hpp"
+#include "Reminders/ReminderPaint.hpp"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+}  // namespace
+
+ChipMenu::ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidget* parent)
+    : QToolButton(parent), text_(std::move(text)), iconSize_(iconSize), icon_(std::move(icon)) {
+    setPopupMode(QToolButton::InstantPopup);
+    setCursor(Qt::PointingHandCursor);
+    setMenu(new QMenu(this));
+    setFixedSize(sizeHint());
+}
+
+QSize ChipMenu::sizeHint() const {
+    const int text = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(text_);
+    return {10 + (iconSize_ ? iconSize_->width() + 6 : 0) + text + 10 + 1, 26};
+}
+
+void ChipMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12.5, 12.5);
+    p.fillPath(capsule, ReminderColors::field.color());
+    p.strokePath(capsule, QPen(Theme::hairline.color(), 1));
+    qreal x = 10;
+    if (iconSize_ && icon_) {
+        icon_(p, QPointF(x, (height() - iconSize_->height()) / 2.0));
+        x += iconSize_->width() + 6;
+    }
+    p.setPen(Theme::ink.color());
+    p.setFont(Theme::systemFont(12));
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
+                         const std::vector<ReminderListModel>& lists,
+                         std::function<void(std::optional<QUuid>)> pick, QWidget* parent) {
+    const QString noList = qs(Texts::localized("No list"));
+    const QString text = list ? qs(list->name) : noList;
+    ChipMenu::Icon dot;
+    if (list) {
+        dot = [color = Theme::colorFromRGB(ListColors::rgb(list->color))](QPainter& p, QPointF origin) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(QRectF(origin, QSizeF(8, 8)));
+        };
+    }
+    auto* chip = new ChipMenu(text, list ? std::optional<QSize>(QSize(8, 8)) : std::nullopt, dot, parent);
+    Accessibility::apply(chip, AccessibilityID::reminderList, text);
+    for (const auto& entry : lists) {
+        QAction* action = chip->menu()->addAction(qs(entry.name));
+        action->setObjectName(QStringLiteral("reminderList.") + Accessibility::uuidText(entry.id));
+        QObject::connect(action, &QAction::triggered, chip, [pick, id = entry.id] {
+            if (pick) pick(id);
+        });
+    }
+    if (list) {
+        chip->menu()->addSeparator();
+        QAction* none = chip->menu()->addAction(noList);
+        none->setObjectName(QStringLiteral("reminderList.none"));
+        QObject::connect(none, &QAction::triggered, chip, [pick] {
+            if (pick) pick(std::nullopt);
+        });
+    }
+    return chip;
+}
+
+ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(std::optional<Urgency>)> pick,
+                            QWidget* parent) {
+    const QString noUrgency = qs(Texts::localized("No urgency"));
+    const QString text = urgency ? qs(urgencyTitle(*urgency)) : noUrgency;
+    ChipMenu::Icon mark;
+    if (urgency) {
+        mark = [urgency](QPainter& p, QPointF origin) {
+            p.save();
+            p.translate(origin);
+            p.scale(12.0 / 14, 12.0 / 14);
+            ReminderGlyphs::paintUrgency(p, {}, urgency);
+            p.restore();
+        };
+    }
+    auto* chip =
+        new ChipMenu(text, urgency ? std::optional<QSize>(QSize(12, 12)) : std::nullopt, mark, parent);
+    Accessibility::apply(chip, AccessibilityID::reminderUrgency, text);
+    for (const Urgency entry : {Urgency::high, Urgency::medium, Urgency::low}) {
+        QAction* action = chip->menu()->addAction(qs(urgencyTitle(entry)));
+        action->setObjectName(QStringLiteral("reminderUrgency.") +
+                              QString::fromLatin1(Urgencies::raw(entry)));
+        QObject::connect(action, &QAction::triggered, chip, [pick, entry] {
+            if (pick) pick(entry);
+        });
+    }
+    if (urgency) {
+        chip->menu()->addSeparator();
+        QAction* none = chip->menu()->addAction(noUrgency);
+        none->setObjectName(QStringLiteral("reminderUrgency.none"));
+        QObject::connect(none, &QAction::triggered, chip, [pick] {
+            if (pick) pick(std::nullopt);
+        });
+    }
+    return chip;
+}

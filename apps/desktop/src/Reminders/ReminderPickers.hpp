@@ -1,0 +1,39 @@
+// The reminder page's two chip menus: the list the reminder is in (or none) and its urgency (or none). They
+// show the values given and report each choice; the parent rebuilds them with the new value.
+#pragma once
+
+#include "Reminders/ListColor.hpp"
+#include "Reminders/ReminderListModel.hpp"
+
+#include <QToolButton>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A chip (optional glyph and a text) that opens its menu on a click.
+class ChipMenu : public QToolButton {
+  public:
+    using Icon = std::function<void(QPainter&, QPointF origin)>;
+
+    ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString text_;
+    std::optional<QSize> iconSize_;
+    Icon icon_;
+};
+
+ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
+                         const std::vector<ReminderListModel>& lists,
+                         std::function<void(std::optional<QUuid>)> pick, QWidget* parent = nullptr);
+
+ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(std::optional<Urgency>)> pick,
+                            QWidget* parent = nullptr);

@@ -1,0 +1,742 @@
+#include "Reminders/RemindersPage.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/ButtonStyle.hpp"
+#include "Design/DocumentColumn.hpp"
+#include "Design/MoreMenu.hpp"
+#include "Design/PageHeader.hpp"
+#include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/DuePickerView.hpp"
+#include "Reminders/ReminderComposer.hpp"
+#include "Reminders/ReminderDrag.hpp"
+#include "Reminders/ReminderPickers.hpp"
+#include "Reminders/ReminderToastView.hpp"
+#include "Reminders/ToastText.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using State = AppFeature::State;
+using Feature = RemindersFeature;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool sameInputs(const ReminderRow::Inputs& a, const ReminderRow::Inputs& b) {
+    auto movedText = [](const std::optional<MovedLabel>& m) {
+        return m ? m->text + "|" + m->link.value_or("") : std::string("-");
+    };
+    return a.reminder == b.reminder && a.due == b.due && a.isOverdue == b.isOverdue &&
+           (a.team ? a.team->id : QUuid()) == (b.team ? b.team->id : QUuid()) &&
+           (a.team ? a.team->name : "") == (b.team ? b.team->name : "") && a.source == b.source &&
+           a.list == b.list && a.isDone == b.isDone && movedText(a.moved) == movedText(b.moved) &&
+           a.isSelected == b.isSelected && a.isHighlighted == b.isHighlighted && a.isHovered == b.isHovered &&
+           a.isCircleHovered == b.isCircleHovered;
+}
+
+// The small chevron of the done header: down when open, right when closed.
+class DoneChevron : public QWidget {
+  public:
+    DoneChevron(bool isOpen, QWidget* parent = nullptr) : QWidget(parent), open_(isOpen) {
+        setFixedSize(8, 8);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(4, 4);
+        p.rotate(open_ ? 0 : -90);
+        p.translate(-4, -4);
+        QPainterPath line;
+        line.moveTo(1.5, 3);
+        line.lineTo(4, 5.5);
+        line.lineTo(6.5, 3);
+        p.strokePath(line,
+                     QPen(Theme::inkSecondary.color(), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+
+  private:
+    bool open_;
+};
+
+QLabel* quietLine(const std::string& text, QWidget* parent) {
+    auto* label = new ThemeLabel(qs(text), Theme::systemFont(14), Theme::inkSecondary, parent);
+    label->setContentsMargins(10, 0, 10, 8);
+    return label;
+}
+
+QWidget* groupHeader(const std::string& label, bool isOverdue, QWidget* parent) {
+    auto* header = ThemeLabel::eyebrow(qs(label), isOverdue ? Theme::danger : Theme::inkSecondary, parent);
+    header->setContentsMargins(10, 0, 10, 8);
+    return header;
+}
+
+// A flat text button of the page.
+QPushButton* textButton(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                        QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color.color());
+    button->setPalette(palette);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 10px; }"));
+    return button;
+}
+
+}  // namespace
+
+RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+    setObjectName(QStringLiteral("remindersPage"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    headerBar_ = new QWidget(this);
+    headerBar_->setFixedHeight(52);
+    headerLayout_ = new QHBoxLayout(headerBar_);
+    headerLayout_->setContentsMargins(16, 0, 16, 0);
+    headerLayout_->setSpacing(8);
+    layout->addWidget(headerBar_);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* document = new DocumentColumn;
+    document->installEventFilter(this);
+    column_ = new QWidget;
+    column_->installEventFilter(this);
+    columnLayout_ = new QVBoxLayout(column_);
+    columnLayout_->setContentsMargins(0, 16, 0, 28);
+    columnLayout_->setSpacing(0);
+    document->addWidget(column_);
+    scroll_->setWidget(document);
+    layout->addWidget(scroll_, 1);
+
+    toastSlot_ = new QWidget(this);
+    auto* toastRow = new QHBoxLayout(toastSlot_);
+    toastRow->setContentsMargins(0, 0, 0, 24);
+    layout->addWidget(toastSlot_);
+
+    auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        const State* s = store_.state();
+        if (s && s->remindersUI.expanded) send(Feature::BackTapped{});
+    });
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* complete = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        complete->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(complete, &QShortcut::activated, this, [this] {
+            const State* s = store_.state();
+            if (s && s->remindersUI.expanded) send(Feature::CompleteToggled{});
+        });
+    }
+
+    minute_ = new QTimer(this);
+    minute_->setSingleShot(true);
+    connect(minute_, &QTimer::timeout, this, [this] {
+        refresh();
+        scheduleMinute();
+    });
+    scheduleMinute();
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
+        read(&State::reminders);
+        read(&State::suggestions);
+        read(&State::lists);
+        read(&State::teams);
+        read(&State::meetings);
+        read(&State::noticeTime);
+        read(&State::moveSuggestions);
+        read(&State::sidebarSelection);
+        render();
+    });
+    auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
+    feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
+        using S = Feature::State;
+        read(&S::composer);
+        read(&S::composerPhrase);
+        read(&S::expanded);
+        read(&S::editing);
+        read(&S::isDatePickerOpen);
+        read(&S::pickerMonth);
+        read(&S::timeText);
+        read(&S::saved);
+        read(&S::selected);
+        read(&S::highlighted);
+        read(&S::hovered);
+        read(&S::pins);
+        read(&S::placed);
+        read(&S::toast);
+        read(&S::showsDone);
+        render();
+    });
+}
+
+RemindersPageModel RemindersPage::model() const {
+    const State& s = *store_.state();
+    ReminderList list = ReminderList::of(ReminderList::Kind::today);
+    if (s.sidebarSelection.kind == SidebarItem::Kind::reminders) list = s.sidebarSelection.reminders;
+    return RemindersPageModel{{s.reminders, s.suggestions, s.lists, s.teams, s.meetings, s.moveSuggestions,
+                               s.noticeTime, s.remindersUI, list},
+                              environment_.now(),
+                              environment_.calendar,
+                              environment_.locale};
+}
+
+void RemindersPage::refresh() {
+    render();
+}
+
+void RemindersPage::send(Feature::Action action) {
+    if (rendering_) return;
+    store_.send(AppFeature::RemindersScreen{std::move(action)});
+}
+
+void RemindersPage::scheduleMinute() {
+    const double now = environment_.now().seconds;
+    const double next = (std::floor(now / 60.0) + 1.0) * 60.0;
+    minute_->start(static_cast<int>(std::ceil((next - now) * 1000.0)) + 5);
+}
+
+void RemindersPage::render() {
+    if (!store_.state() || rendering_) return;
+    rendering_ = true;
+    const RemindersPageModel m = model();
+    renderHeaderBar(m);
+    const Feature::State& ui = m.data.ui;
+    const Reminder* open = ui.expanded ? m.data.reminders.find(*ui.expanded) : nullptr;
+    if (open) {
+        renderOpenPage(m, *open);
+    } else {
+        renderList(m);
+    }
+    renderToast(m);
+    rendering_ = false;
+
+    // The page takes the keys back when nothing is being edited any more.
+    const bool editing = ui.expanded || ui.composer;
+    if (wasEditing_ && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
+    wasEditing_ = editing;
+}
+
+void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
+    while (QLayoutItem* item = headerLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    headerLayout_->addStretch(1);
+    if (m.isReminderOpen()) {
+        if (m.data.ui.saved) {
+            headerLayout_->addWidget(
+                new ThemeLabel(qs(Texts::localized("Saved")), Theme::systemFont(12), Theme::inkSecondary));
+        }
+        auto* more = new MoreMenu;
+        more->setObjectName(QStringLiteral("remindersMore"));
+        QAction* remove = more->menu()->addAction(qs(Texts::localized("Delete reminder")));
+        remove->setObjectName(QStringLiteral("remindersDelete"));
+        connect(remove, &QAction::triggered, this, [this] { send(Feature::DeleteTapped{}); });
+        headerLayout_->addWidget(more);
+    } else if (!m.isFirstUse()) {
+        auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
+                                     AccessibilityID::remindersNew);
+        connect(add, &QAbstractButton::clicked, this, [this] { send(Feature::NewReminderTapped{}); });
+        headerLayout_->addWidget(add);
+    }
+}
+
+QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
+    const QUuid id = row.inputs.reminder.id;
+    if (auto kept = rows_.find(id); kept != rows_.end()) {
+        auto* existing = static_cast<ReminderRow*>(kept->second);
+        if (sameInputs(existing->inputs(), row.inputs)) return existing;
+        existing->deleteLater();
+        rows_.erase(kept);
+    }
+    ReminderRow::Inputs inputs = row.inputs;
+    if (inputs.moved) inputs.moved->go = [this, id] { send(Feature::PinDestinationTapped{id}); };
+    auto* made = new ReminderRow(
+        inputs,
+        [this, id](bool circle, bool inside) {
+            send(Feature::HoverChanged{circle ? ReminderHover::circle(id) : ReminderHover::row(id), inside});
+        },
+        [this, id] { send(Feature::CircleTapped{id}); }, [this, id] { send(Feature::RowTapped{id}); });
+    made->installEventFilter(this);
+    made->setProperty("reminderID", id.toString());
+    rows_[id] = made;
+    return made;
+}
+
+QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
+    const Feature::State& ui = m.data.ui;
+    if (!ui.composer) {
+        if (composerField_) {
+            composerField_->deleteLater();
+            composerField_ = nullptr;
+        }
+        return new NewReminderRow([this] { send(Feature::NewReminderTapped{}); });
+    }
+    const bool fresh = !composerField_;
+    if (fresh) {
+        composerField_ = new QPlainTextEdit;
+        Accessibility::apply(composerField_, AccessibilityID::reminderComposer,
+                             qs(Texts::localized("New reminder")));
+        composerField_->setPlaceholderText(qs(Texts::localized("New reminder")));
+        composerField_->setFont(Theme::systemFont(14, QFont::Medium));
+        composerField_->setFrameShape(QFrame::NoFrame);
+        composerField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        composerField_->setStyleSheet(QStringLiteral("background: transparent;"));
+        composerField_->installEventFilter(this);
+        connect(composerField_, &QPlainTextEdit::textChanged, this, [this] {
+            auto* field = composerField_;
+            const int lines = std::max(1, field->document()->lineCount());
+            field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + 10);
+            send(Feature::ComposerTitleChanged{field->toPlainText().toStdString()});
+        });
+        composerField_->setFixedHeight(composerField_->fontMetrics().lineSpacing() + 10);
+    }
+    const QString title = qs(ui.composer->title);
+    if (composerField_->toPlainText() != title) composerField_->setPlainText(title);
+
+    // The date phrase's last exact occurrence in accent ink.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (ui.composerPhrase && !ui.composerPhrase->empty()) {
+        const QString phrase = qs(*ui.composerPhrase);
+        const int at = title.lastIndexOf(phrase, -1, Qt::CaseSensitive);
+        if (at >= 0) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(composerField_->document());
+            mark.cursor.setPosition(at);
+            mark.cursor.setPosition(at + static_cast<int>(phrase.size()), QTextCursor::KeepAnchor);
+            mark.format.setForeground(Theme::accentInk.color());
+            marks.push_back(mark);
+        }
+    }
+    composerField_->setExtraSelections(marks);
+
+    auto* picker = new DuePickerView(DuePickerView::inputs(*ui.composer, ui),
+                                     [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+                                     {environment_.calendar, environment_.locale, environment_.now});
+    ReminderComposer::Inputs inputs;
+    inputs.due = m.composerDue();
+    if (const Team* t = m.team(ui.composer->teamID)) inputs.team = *t;
+    inputs.teams = m.teamsInOrder();
+    inputs.isDatePickerOpen = ui.isDatePickerOpen;
+    ReminderComposer::Actions actions;
+    actions.setDatePickerOpen = [this](bool open) { send(Feature::DatePickerPresented{open}); };
+    actions.removeDate = [this] { send(Feature::ComposerDateRemoved{}); };
+    actions.pickTeam = [this](QUuid team) { send(Feature::ComposerTeamPicked{team}); };
+    auto* composer = new ReminderComposer(inputs, composerField_, picker, actions);
+    if (fresh)
+        QTimer::singleShot(0, composerField_, [field = QPointer<QPlainTextEdit>(composerField_)] {
+            if (field) field->setFocus(Qt::OtherFocusReason);
+        });
+    return composer;
+}
+
+void RemindersPage::renderList(const RemindersPageModel& m) {
+    titleField_ = nullptr;
+    noteField_ = nullptr;
+    fieldsOf_.reset();
+    const Feature::State& ui = m.data.ui;
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* header = new PageHeader(qs(m.eyebrow()), qs(m.title()));
+    header->setObjectName(QStringLiteral("remindersHeader"));
+    stack->addWidget(header);
+    stack->addSpacing(20);
+
+    std::map<QUuid, QWidget*> used;
+    if (m.isFirstUse()) {
+        auto* first = new QWidget;
+        auto* col = new QVBoxLayout(first);
+        col->setContentsMargins(10, 56, 10, 0);
+        col->setSpacing(12);
+        col->addWidget(new ThemeLabel(qs(Texts::localized("Your reminders live here")), Theme::headingFont(),
+                                      Theme::ink));
+        auto* text =
+            new ThemeLabel(qs(Texts::localized(
+                               "Write what you need to do, or let pelmoset listen. When someone asks you for "
+                               "something in a meeting, the suggestion shows up in Suggestions as soon as "
+                               "the meeting ends.")),
+                           Theme::systemFont(14), Theme::inkSecondary);
+        text->setWordWrap(true);
+        text->setMaximumWidth(440);
+        col->addWidget(text);
+        auto* create = new StyledButton(qs(Texts::localized("Create the first reminder")),
+                                        ButtonStyle::filledStyle(), AccessibilityID::remindersFirst);
+        connect(create, &QAbstractButton::clicked, this, [this] { send(Feature::NewReminderTapped{}); });
+        col->addSpacing(8);
+        col->addWidget(create, 0, Qt::AlignLeft);
+        stack->addWidget(first);
+    } else {
+        const ReminderList shown = m.data.list.kind == ReminderList::Kind::suggestions
+                                       ? ReminderList::of(ReminderList::Kind::all)
+                                       : m.data.list;
+        if (shown.kind == ReminderList::Kind::list && m.moveCount() >= 1) {
+            auto* banner = new QWidget;
+            banner->setObjectName(QStringLiteral("remindersMovesBanner"));
+            banner->setFixedHeight(36);
+            banner->setAutoFillBackground(true);
+            QPalette palette = banner->palette();
+            palette.setColor(QPalette::Window, Theme::accentTint.color());
+            banner->setPalette(palette);
+            auto* row = new QHBoxLayout(banner);
+            row->setContentsMargins(12, 0, 12, 0);
+            row->setSpacing(10);
+            row->addWidget(new ThemeLabel(
+                qs(DueTexts::fill("%lld reminders match this list.", {std::to_string(m.moveCount())})),
+                Theme::systemFont(12, QFont::Medium), Theme::accentInk));
+            row->addStretch(1);
+            auto* see = textButton(qs(Texts::localized("See")), Theme::systemFont(12, QFont::DemiBold),
+                                   Theme::accent, banner);
+            see->setObjectName(QStringLiteral("remindersMovesSee"));
+            connect(see, &QAbstractButton::clicked, this, [this] { send(Feature::MovesBannerTapped{}); });
+            row->addWidget(see);
+            stack->addWidget(banner);
+            stack->addSpacing(12);
+        }
+        const auto blocks = m.sections();
+        for (const auto& block : blocks) {
+            if (!block.label.empty() || block.kind.kind != ReminderGroup::Kind::Case::list)
+                stack->addWidget(groupHeader(block.label, block.isOverdue, body));
+            for (const auto& row : block.rows) {
+                QWidget* w = rowFor(row);
+                used[row.inputs.reminder.id] = w;
+                stack->addWidget(w);
+            }
+            if (!block.isLast) stack->addSpacing(20);
+        }
+        if (auto empty = m.emptyText()) stack->addWidget(quietLine(*empty, body));
+        stack->addWidget(composerSlot(m));
+        if (shown.kind == ReminderList::Kind::today) {
+            if (const std::int64_t undated = m.undatedCount(); undated >= 1) {
+                auto* pointer =
+                    textButton(qs(DueTexts::fill("%lld undated in All ›", {std::to_string(undated)})),
+                               Theme::systemFont(12), Theme::inkSecondary, body);
+                Accessibility::apply(pointer, AccessibilityID::remindersUndated);
+                pointer->setContentsMargins(0, 12, 0, 0);
+                connect(pointer, &QAbstractButton::clicked, this, [this] {
+                    if (!rendering_)
+                        store_.send(AppFeature::SidebarItemSelected{
+                            SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all))});
+                });
+                stack->addSpacing(12);
+                stack->addWidget(pointer);
+            }
+        }
+        const auto done = m.doneRows();
+        if (!done.empty()) {
+            stack->addSpacing(32);
+            auto* toggle = new QPushButton;
+            toggle->setObjectName(QStringLiteral("remindersDoneToggle"));
+            toggle->setFlat(true);
+            toggle->setCursor(Qt::PointingHandCursor);
+            toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
+            auto* label = new QHBoxLayout(toggle);
+            label->setContentsMargins(10, 0, 10, 8);
+            label->setSpacing(6);
+            label->addWidget(new DoneChevron(ui.showsDone));
+            auto* text = ThemeLabel::eyebrow(
+                qs(Texts::localized("Done") + " \u00B7 " + std::to_string(done.size())), Theme::inkSecondary);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->addWidget(text);
+            label->addStretch(1);
+            toggle->setMinimumHeight(26);
+            connect(toggle, &QAbstractButton::clicked, this, [this] { send(Feature::DoneToggled{}); });
+            stack->addWidget(toggle);
+            if (ui.showsDone) {
+                for (const auto& d : done) {
+                    const QUuid id = d.reminder.id;
+                    stack->addWidget(new DoneReminderRow(d.reminder, d.caption,
+                                                         [this, id] { send(Feature::CircleTapped{id}); }));
+                }
+            }
+        }
+    }
+    stack->addStretch(1);
+
+    // Rows not shown any more go; kept ones moved into the new body before the old one is deleted.
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (!used.count(it->first)) {
+            it->second->deleteLater();
+            it = rows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (QLayoutItem* item = columnLayout_->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    columnLayout_->addWidget(body);
+    body->show();
+}
+
+void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& reminder) {
+    const Feature::State& ui = m.data.ui;
+    const ReminderEdit edit = ui.editing ? *ui.editing : ReminderEdit(reminder);
+    for (auto& [id, row] : rows_) row->deleteLater();
+    rows_.clear();
+    if (composerField_) {
+        composerField_->deleteLater();
+        composerField_ = nullptr;
+    }
+    if (fieldsOf_ != reminder.id) {
+        titleField_ = nullptr;
+        noteField_ = nullptr;
+    }
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(10, 0, 10, 0);
+    stack->setSpacing(12);
+
+    auto* top = new QHBoxLayout;
+    auto* back = textButton(qs("‹ " + m.listKindTitle()), Theme::systemFont(13), Theme::inkSecondary, body);
+    if (m.data.list.kind == ReminderList::Kind::list) back->setText(qs("‹ " + m.title()));
+    Accessibility::apply(back, AccessibilityID::reminderPageBack);
+    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
+    top->addWidget(back);
+    top->addStretch(1);
+    auto* complete = new StyledButton(qs(Texts::localized(reminder.completedAt ? "Reopen" : "Complete")),
+                                      ButtonStyle::outlinedStyle());
+    complete->setObjectName(QStringLiteral("reminderComplete"));
+    connect(complete, &QAbstractButton::clicked, this, [this] { send(Feature::CompleteToggled{}); });
+    top->addWidget(complete);
+    stack->addLayout(top);
+
+    stack->addWidget(ThemeLabel::eyebrow(qs(m.openEyebrow(edit)), Theme::inkSecondary));
+    if (!titleField_) {
+        titleField_ = new QLineEdit;
+        Accessibility::apply(titleField_, AccessibilityID::reminderTitle, qs(Texts::localized("Title")));
+        titleField_->setFont(Theme::titleFont());
+        titleField_->setFrame(false);
+        connect(titleField_, &QLineEdit::textEdited, this,
+                [this](const QString& text) { send(Feature::TitleChanged{text.toStdString()}); });
+        noteField_ = new QPlainTextEdit;
+        Accessibility::apply(noteField_, AccessibilityID::reminderNote, qs(Texts::localized("Description")));
+        noteField_->setPlaceholderText(qs(Texts::localized("Add a description")));
+        noteField_->setFont(Theme::systemFont(14));
+        noteField_->setFrameShape(QFrame::NoFrame);
+        noteField_->setMinimumHeight(90);
+        connect(noteField_, &QPlainTextEdit::textChanged, this, [this] {
+            if (noteField_) send(Feature::NoteChanged{noteField_->toPlainText().toStdString()});
+        });
+        fieldsOf_ = reminder.id;
+    }
+    if (titleField_->text() != qs(edit.title)) titleField_->setText(qs(edit.title));
+    if (noteField_->toPlainText() != qs(edit.note)) noteField_->setPlainText(qs(edit.note));
+    stack->addWidget(titleField_);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    auto* due =
+        textButton(qs(DueTexts::dueLabel(edit.dueDate, edit.dueTime, m.now, m.calendar, m.locale, false)),
+                   Theme::systemFont(12), Theme::accentInk, body);
+    Accessibility::apply(due, AccessibilityID::reminderDue);
+    connect(due, &QAbstractButton::clicked, this,
+            [this, open = ui.isDatePickerOpen] { send(Feature::DatePickerPresented{!open}); });
+    chips->addWidget(due);
+    std::optional<Team> team;
+    if (const Team* t = m.team(edit.teamID)) team = *t;
+    chips->addWidget(
+        new TeamPicker(team, m.teamsInOrder(), [this](QUuid id) { send(Feature::TeamPicked{id}); }));
+    std::optional<ReminderListModel> list;
+    if (edit.listID) {
+        if (const ReminderListModel* l = m.data.lists.find(*edit.listID)) list = *l;
+    }
+    chips->addWidget(makeListPicker(list, ui.hidingDeletedList({m.data.lists.begin(), m.data.lists.end()}),
+                                    [this](std::optional<QUuid> id) { send(Feature::ListPicked{id}); }));
+    chips->addWidget(makeUrgencyPicker(
+        edit.urgency, [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); }));
+    chips->addStretch(1);
+    stack->addLayout(chips);
+    if (ui.isDatePickerOpen) {
+        stack->addWidget(
+            new DuePickerView(DuePickerView::inputs(edit, ui),
+                              [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+                              {environment_.calendar, environment_.locale, environment_.now}));
+    }
+    if (auto notice = m.openNotice(edit)) stack->addWidget(new NoticeLine(*notice));
+    stack->addWidget(noteField_);
+    if (auto source = m.openSource(reminder)) {
+        auto* card = textButton(qs(*source), Theme::systemFont(13), Theme::accent, body);
+        Accessibility::apply(card, AccessibilityID::reminderSource);
+        connect(card, &QAbstractButton::clicked, this, [this] { send(Feature::SourceTapped{}); });
+        stack->addWidget(card);
+    }
+    stack->addStretch(1);
+
+    while (QLayoutItem* item = columnLayout_->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    columnLayout_->addWidget(body);
+    body->show();
+}
+
+void RemindersPage::renderToast(const RemindersPageModel& m) {
+    QLayout* row = toastSlot_->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto& toast = m.data.ui.toast;
+    if (!toast) {
+        toastSlot_->hide();
+        return;
+    }
+    const auto& lists = m.data.lists;
+    const ToastText text = toastText(toast->kind, m.now, m.calendar, m.locale, [&lists](const QUuid& id) {
+        const ReminderListModel* l = lists.find(id);
+        return l ? std::optional<std::string>(l->name) : std::nullopt;
+    });
+    auto* view = new ReminderToastView(
+        text, [this] { send(Feature::ToastActionTapped{}); },
+        [this](bool inside) { send(Feature::ToastHovered{inside}); });
+    auto* box = static_cast<QHBoxLayout*>(row);
+    box->addStretch(1);
+    box->addWidget(view);
+    box->addStretch(1);
+    toastSlot_->show();
+}
+
+void RemindersPage::keyPressEvent(QKeyEvent* event) {
+    const State* s = store_.state();
+    if (!s) return QWidget::keyPressEvent(event);
+    const Feature::State& ui = s->remindersUI;
+    const bool isOpen = ui.expanded.has_value();
+    const bool focused = hasFocus();
+    const auto key = event->key();
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    auto inOrder = [&](const std::vector<QUuid>& order) {
+        return ui.selected && std::find(order.begin(), order.end(), *ui.selected) != order.end();
+    };
+    if (key == Qt::Key_Escape) {
+        send(isOpen ? Feature::Action(Feature::BackTapped{}) : Feature::Action(Feature::EditingEnded{}));
+        return event->accept();
+    }
+    if (!focused) return QWidget::keyPressEvent(event);
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !ctrl) {
+        send(Feature::SelectionMoved{key == Qt::Key_Down ? 1 : -1, model().rowOrder()});
+        return event->accept();
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !ctrl && !isOpen) {
+        if (inOrder(model().rowOrder())) {
+            if (key == Qt::Key_Space) {
+                send(Feature::CircleTapped{*ui.selected});
+            } else {
+                send(Feature::RowTapped{*ui.selected});
+            }
+            return event->accept();
+        }
+        return QWidget::keyPressEvent(event);
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && ctrl) {
+        if (inOrder(model().rowOrder())) {
+            send(Feature::SelectedDeleted{});
+            return event->accept();
+        }
+        return QWidget::keyPressEvent(event);
+    }
+    if (isOpen && !ctrl && !event->text().isEmpty()) {
+        const QChar c = event->text().front();
+        if (c == QLatin1Char('0') || c == QLatin1Char('1') || c == QLatin1Char('2') ||
+            c == QLatin1Char('3')) {
+            static const std::optional<Urgency> urgencies[] = {std::nullopt, Urgency::low, Urgency::medium,
+                                                               Urgency::high};
+            send(Feature::UrgencyPicked{urgencies[c.digitValue()]});
+            return event->accept();
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == composerField_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            send(Feature::ComposerSubmitted{});
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            send(Feature::EditingEnded{});
+            return true;
+        }
+    }
+    // A click on the column's empty space ends editing.
+    if ((watched == column_ || qobject_cast<DocumentColumn*>(watched)) &&
+        event->type() == QEvent::MouseButtonRelease) {
+        send(Feature::EditingEnded{});
+        return true;
+    }
+    // Open rows are drag sources of their reminder.
+    if (auto* row = dynamic_cast<ReminderRow*>(watched)) {
+        static QPoint pressedAt;
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (move->buttons().testFlag(Qt::LeftButton) &&
+                (move->position().toPoint() - pressedAt).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                auto* mime = new QMimeData;
+                ReminderDrag{row->inputs().reminder.id}.writeTo(*mime);
+                auto* drag = new QDrag(row);
+                drag->setMimeData(mime);
+                drag->setPixmap(row->grab());
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

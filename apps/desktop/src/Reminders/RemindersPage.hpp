@@ -1,0 +1,74 @@
+// The main window's page for one reminder list (Today, Scheduled, All or a user's list): the header bar
+// with its one command, the page header and the list's sections, rows, composer and done section, or the
+// open reminder's page; the undo toast over the bottom edge; and the page's keys. It keeps nothing but its
+// widgets: rows are kept by id between renders, and everything the user does reaches the root store.
+#pragma once
+
+#include "App/RootAlerts.hpp"
+#include "Reminders/RemindersPageModel.hpp"
+
+#include <feature/date.hpp>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class QHBoxLayout;
+
+class RemindersPage : public QWidget {
+  public:
+    struct Environment {
+        std::function<feature::Date()> now;
+        feature::Calendar calendar;
+        feature::Locale locale;
+    };
+
+    RemindersPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
+
+    // The model of the page as it stands now.
+    RemindersPageModel model() const;
+    // Renders again (the minute timer's tick; tests after moving the clock).
+    void refresh();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void render();
+    void renderHeaderBar(const RemindersPageModel& model);
+    void renderList(const RemindersPageModel& model);
+    void renderOpenPage(const RemindersPageModel& model, const Reminder& reminder);
+    void renderToast(const RemindersPageModel& model);
+    QWidget* rowFor(const RemindersPageModel::Row& row);
+    QWidget* composerSlot(const RemindersPageModel& model);
+    void send(RemindersFeature::Action action);
+    void scheduleMinute();
+
+    RootViewStore store_;
+    Environment environment_;
+    QWidget* headerBar_;
+    QHBoxLayout* headerLayout_;
+    QScrollArea* scroll_;
+    QWidget* column_;
+    QVBoxLayout* columnLayout_;
+    QWidget* toastSlot_;
+    QTimer* minute_;
+    std::map<QUuid, QWidget*> rows_;  // the open rows by reminder id, kept between renders
+    QPlainTextEdit* composerField_ = nullptr;
+    QLineEdit* titleField_ = nullptr;
+    QPlainTextEdit* noteField_ = nullptr;
+    std::optional<QUuid> fieldsOf_;  // the reminder whose page the fields edit
+    bool rendering_ = false;
+    bool wasEditing_ = true;
+};

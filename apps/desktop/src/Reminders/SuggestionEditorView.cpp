@@ -1,0 +1,207 @@
+#include "Reminders/SuggestionEditorView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Theme.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/ReminderComposer.hpp"
+#include "Reminders/ReminderMarks.hpp"
+#include "Reminders/ReminderPaint.hpp"
+#include "Reminders/ReminderRows.hpp"
+#include "Reminders/SuggestionRowsView.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The title field with its accent border and halo, drawn whether or not it has focus.
+class TitleField : public QLineEdit {
+  public:
+    TitleField() {
+        setFrame(false);
+        setFont(Theme::systemFont(14, QFont::Medium));
+        setFixedHeight(38);  // 32 and the halo's 3 on each side
+        setTextMargins(13, 0, 13, 0);
+        setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF field = QRectF(rect()).adjusted(3, 3, -3, -3);
+            QPainterPath halo;
+            halo.addRoundedRect(field.adjusted(-3, -3, 3, 3), 10, 10);
+            QColor wash = Theme::accent.color();
+            wash.setAlphaF(0.15);
+            p.fillPath(halo, wash);
+            QPainterPath shape;
+            shape.addRoundedRect(field, 7, 7);
+            p.fillPath(shape, ReminderColors::field.color());
+            p.strokePath(shape, QPen(Theme::accent.color(), 1));
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+PaintedButton* textButton(const QString& text, bool outlined) {
+    const QFont font = Theme::systemFont(13, QFont::Medium);
+    auto* button =
+        new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + (outlined ? 24 : 16), 28),
+                          [=](QPainter& p, const PaintedButton& b) {
+                              if (b.isDown()) p.setOpacity(0.6);
+                              if (outlined) {
+                                  QPainterPath back;
+                                  back.addRoundedRect(QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+                                  p.strokePath(back, QPen(Theme::hairline.color(), 1));
+                              }
+                              p.setPen(outlined ? Theme::ink.color() : Theme::inkSecondary.color());
+                              p.setFont(font);
+                              p.drawText(b.rect(), Qt::AlignCenter, text);
+                          });
+    button->setFixedSize(button->sizeHint());
+    button->setAccessibleName(text);
+    return button;
+}
+
+}  // namespace
+
+SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Actions actions,
+                                   QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), pickerOpen_(inputs.isDatePickerOpen) {
+    const QString uuid = Accessibility::uuidText(inputs.suggestion.id);
+    Accessibility::apply(this, QStringLiteral("suggestionRow.") + uuid, qs(inputs.suggestion.title));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    row->setAlignment(Qt::AlignTop);
+    auto* sparkle = new PaintedButton(QSize(18, 32), [](QPainter& p, const PaintedButton&) {
+        ReminderGlyphs::paintSparkle(p, QPointF(2, 9), 14, Theme::accent.color());
+    });
+    sparkle->setFixedSize(18, 32);
+    sparkle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(sparkle, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    auto* field = new TitleField;
+    field->setText(qs(inputs.title));
+    field->setPlaceholderText(qs(inputs.suggestion.title));
+    Accessibility::apply(field, QStringLiteral("suggestionTitle.") + uuid, qs(inputs.suggestion.title));
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (actions_.setTitle) actions_.setTitle(text.toStdString());
+    });
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+        if (actions_.accept) actions_.accept();
+    });
+    column->addWidget(field);
+
+    auto* detail = new QHBoxLayout;
+    detail->setSpacing(6);
+    const QString due = qs(inputs.due);
+    const QFont small = Theme::systemFont(12);
+    auto* chip = new PaintedButton(
+        QSize(QFontMetrics(small).horizontalAdvance(due) + 12 + 6 + 20, 26),
+        [due, small](QPainter& p, const PaintedButton& b) {
+            QPainterPath capsule;
+            capsule.addRoundedRect(QRectF(b.rect()), 13, 13);
+            p.fillPath(capsule, ReminderColors::accentWash.color());
+            p.save();
+            p.translate(10, (b.height() - 12) / 2.0);
+            p.scale(12.0 / 14, 12.0 / 14);
+            p.strokePath(ReminderGlyphs::calendar(),
+                         QPen(Theme::accentInk.color(), 1.2, Qt::SolidLine, Qt::RoundCap));
+            p.restore();
+            p.setPen(Theme::accentInk.color());
+            p.setFont(small);
+            p.drawText(QRectF(28, 0, b.width() - 28, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
+        });
+    chip->setFixedSize(chip->sizeHint());
+    Accessibility::apply(chip, QStringLiteral("suggestionDue.") + uuid, due);
+    connect(chip, &QAbstractButton::clicked, this, [this] {
+        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(true);
+    });
+    dueChip_ = chip;
+    detail->addWidget(chip);
+    detail->addWidget(new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam));
+    if (inputs.notice) detail->addWidget(new NoticeLine(*inputs.notice));
+    detail->addStretch(1);
+    column->addLayout(detail);
+    if (!inputs.quotes.empty())
+        column->addWidget(
+            new QuoteBlock(inputs.quotes, inputs.isQuoteHovered, actions_.hoverQuote, actions_.openQuote));
+    row->addLayout(column, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    auto* cancel = textButton(qs(Texts::localized("Cancel")), false);
+    Accessibility::apply(cancel, QStringLiteral("suggestionCancel.") + uuid, cancel->accessibleName());
+    connect(cancel, &QAbstractButton::clicked, this, [this] {
+        if (actions_.cancel) actions_.cancel();
+    });
+    auto* accept = textButton(qs(Texts::localized("Accept")), true);
+    Accessibility::apply(accept, QStringLiteral("suggestionAccept.") + uuid, accept->accessibleName());
+    connect(accept, &QAbstractButton::clicked, this, [this] {
+        if (actions_.accept) actions_.accept();
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(accept);
+    row->addLayout(buttons);
+    row->setAlignment(buttons, Qt::AlignTop);
+
+    popup_ = new QFrame(this, Qt::Popup);
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    if (datePicker) popupLayout->addWidget(datePicker);
+    popup_->installEventFilter(this);
+    setDatePickerOpen(pickerOpen_);
+}
+
+SuggestionEditor::~SuggestionEditor() {
+    popup_->removeEventFilter(this);
+}
+
+QWidget* SuggestionEditor::popup() const {
+    return popup_;
+}
+
+void SuggestionEditor::setDatePickerOpen(bool open) {
+    pickerOpen_ = open;
+    if (open && !popup_->isVisible()) {
+        popup_->adjustSize();
+        popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+        popup_->show();
+    } else if (!open && popup_->isVisible()) {
+        popup_->hide();
+    }
+}
+
+void SuggestionEditor::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ReminderColors::wash.color());
+}
+
+void SuggestionEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (actions_.cancel) actions_.cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SuggestionEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == popup_ && event->type() == QEvent::Hide && pickerOpen_) {
+        pickerOpen_ = false;
+        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,59 @@
+// A suggestion opened for editing, in its row's place: the title field (Return accepts), the due chip with
+// the due picker in a popup, the team picker and notice, the quoted lines, and Cancel and Accept. Escape
+// cancels. The page owns every value; the editor reports through closures.
+#pragma once
+
+#include "Meetings/Meeting.hpp"
+#include "Reminders/Reminder.hpp"
+#include "Workspace/Workspace.hpp"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLineEdit;
+
+class SuggestionEditor : public QWidget {
+  public:
+    struct Inputs {
+        Suggestion suggestion;
+        std::string title;
+        std::string due;
+        std::optional<std::string> notice;
+        std::optional<Team> team;
+        std::vector<Team> teams;
+        std::vector<TranscriptEntry> quotes;
+        bool isQuoteHovered = false;
+        bool isDatePickerOpen = false;
+    };
+    struct Actions {
+        std::function<void(std::string)> setTitle;
+        std::function<void(bool)> hoverQuote;
+        std::function<void()> openQuote;
+        std::function<void(bool)> setDatePickerOpen;
+        std::function<void(QUuid)> pickTeam;
+        std::function<void()> cancel;
+        std::function<void()> accept;
+    };
+
+    SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Actions actions, QWidget* parent = nullptr);
+    ~SuggestionEditor() override;
+
+    void setDatePickerOpen(bool open);
+    QWidget* popup() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    Actions actions_;
+    bool pickerOpen_;
+    QWidget* dueChip_ = nullptr;
+    QFrame* popup_ = nullptr;
+};

@@ -1,0 +1,269 @@
+#include "Reminders/SuggestionRowsView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Icons.hpp"
+#include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/TranscriptItem.hpp"
+#include "Reminders/DueTexts.hpp"
+#include "Reminders/ReminderMarks.hpp"
+#include "Reminders/ReminderPaint.hpp"
+#include "Reminders/ReminderPickers.hpp"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+ThemeLabel* label(const QString& text, const QFont& font, const Theme::ThemeColor& color) {
+    auto* made = new ThemeLabel(text, font, color);
+    made->setAttribute(Qt::WA_TransparentForMouseEvents);
+    made->setForegroundRole(QPalette::WindowText);
+    made->setTextFormat(Qt::PlainText);
+    return made;
+}
+
+PaintedButton* textButton(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                          bool outlined = false) {
+    const int pad = outlined ? 12 : 8;
+    auto* button =
+        new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + 2 * pad, 28),
+                          [=](QPainter& p, const PaintedButton& b) {
+                              if (b.isDown()) p.setOpacity(0.6);
+                              if (outlined) {
+                                  QPainterPath back;
+                                  back.addRoundedRect(QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+                                  p.strokePath(back, QPen(Theme::hairline.color(), 1));
+                              }
+                              p.setPen(color.color());
+                              p.setFont(font);
+                              p.drawText(b.rect(), Qt::AlignCenter, text);
+                          });
+    button->setFixedSize(button->sizeHint());
+    button->setAccessibleName(text);
+    return button;
+}
+
+class OpenArea : public QAbstractButton {
+  public:
+    OpenArea() { setCursor(Qt::PointingHandCursor); }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int w) const override { return layout() ? layout()->totalHeightForWidth(w) : -1; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
+                         std::function<void()> acceptAll, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new Glyph(QSize(28, 28), [](QPainter& p) {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(0, 0, 28, 28), 7, 7);
+        p.fillPath(back, ReminderColors::wash.color());
+        Icons::paint(p, QRectF(7, 7, 14, 14), QStringLiteral("doc.text"), Theme::inkSecondary.color());
+    }));
+    auto* block = new QVBoxLayout;
+    block->setSpacing(2);
+    block->addWidget(label(qs(inputs.title), Theme::systemFont(14, QFont::DemiBold), Theme::ink));
+    auto* second = new QHBoxLayout;
+    second->setSpacing(8);
+    if (inputs.moment)
+        second->addWidget(label(qs(*inputs.moment), Theme::systemFont(12), Theme::inkSecondary));
+    if (inputs.place) {
+        const Place place = *inputs.place;
+        if (place.color || place.team) {
+            second->addWidget(new Glyph(QSize(10, 11), [place](QPainter& p) {
+                if (place.color) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(Theme::colorFromRGB(*place.color));
+                    p.drawRoundedRect(QRectF(0, 2, 7, 7), 2, 2);
+                } else {
+                    ReminderGlyphs::paintTeamGlyph(p, {}, *place.team);
+                }
+            }));
+        }
+        second->addWidget(label(qs(place.name), Theme::systemFont(12), Theme::inkSecondary));
+    }
+    second->addStretch(1);
+    block->addLayout(second);
+    row->addLayout(block, 1);
+    if (openNote && inputs.meetingID) {
+        auto* open = textButton(qs(Texts::localized("Open note")) + QStringLiteral(" ›"),
+                                Theme::systemFont(12, QFont::Medium), Theme::inkSecondary);
+        Accessibility::apply(open, Accessibility::suggestionsOpenNoteIdentifier(*inputs.meetingID),
+                             open->accessibleName());
+        connect(open, &QAbstractButton::clicked, this, [openNote] { openNote(); });
+        row->addWidget(open);
+    }
+    if (inputs.count >= 2) {
+        auto* all = textButton(qs(DueTexts::fill("Accept all %lld", {std::to_string(inputs.count)})),
+                               Theme::systemFont(13, QFont::Medium), Theme::ink, true);
+        Accessibility::apply(all, Accessibility::suggestionsAcceptAllIdentifier(inputs.meetingID),
+                             all->accessibleName());
+        connect(all, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
+            if (acceptAll) acceptAll();
+        });
+        row->addWidget(all);
+    }
+}
+
+void GroupOrigin::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(QRect(0, height() - 1, width(), 1), Theme::hairline.color());
+}
+
+QuoteBlock::QuoteBlock(const std::vector<TranscriptEntry>& lines, bool isHovered,
+                       std::function<void(bool)> hover, std::function<void()> open, QWidget* parent)
+    : QWidget(parent), hovered_(isHovered), hover_(std::move(hover)), open_(std::move(open)) {
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(qs(Texts::localized("Open at the quote")));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 4, 10, 4);
+    column->setSpacing(2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const std::string speaker = Texts::localized(line.speaker == Speaker::me ? "You" : "Them");
+        auto* text = label(qs(speaker + ": “" + line.text + "”"), Theme::systemFont(12), Theme::inkSecondary);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        auto* timeRow = new QHBoxLayout;
+        timeRow->setSpacing(8);
+        QFont mono(QStringLiteral("Geist Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setPixelSize(11);
+        timeRow->addWidget(label(qs(transcriptTimestamp(line.offset)), mono, Theme::inkFaint));
+        if (i + 1 == lines.size()) {
+            auto* link = label(qs(Texts::localized("Open at the quote")) + QStringLiteral(" ›"),
+                               Theme::systemFont(11, QFont::Medium), Theme::accentInk);
+            auto* effect = new QGraphicsOpacityEffect(link);
+            effect->setOpacity(isHovered ? 1 : 0);
+            link->setGraphicsEffect(effect);
+            timeRow->addWidget(link);
+        }
+        timeRow->addStretch(1);
+        column->addLayout(timeRow);
+    }
+}
+
+void QuoteBlock::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (hovered_) {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(rect()).adjusted(-6, 0, 0, 0), 6, 6);
+        p.setClipRect(rect());
+        p.fillPath(back, ReminderColors::wash.color());
+        p.setClipping(false);
+    }
+    p.fillRect(QRectF(0, 0, 2, height()), hovered_ ? Theme::accent.color() : Theme::rule.color());
+}
+
+void QuoteBlock::enterEvent(QEnterEvent*) {
+    if (hover_) hover_(true);
+}
+
+void QuoteBlock::leaveEvent(QEvent*) {
+    if (hover_) hover_(false);
+}
+
+void QuoteBlock::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && open_) open_();
+}
+
+SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* parent) : QWidget(parent) {
+    const Suggestion& s = inputs.suggestion;
+    const QString uuid = Accessibility::uuidText(s.id);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    row->setAlignment(Qt::AlignTop);
+    row->addWidget(new Glyph(QSize(18, 18),
+                             [](QPainter& p) {
+                                 ReminderGlyphs::paintSparkle(p, QPointF(2, 2), 14, Theme::accent.color());
+                             }),
+                   0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    auto* open = new OpenArea;
+    Accessibility::apply(open, QStringLiteral("suggestionRow.") + uuid, qs(s.title));
+    connect(open, &QAbstractButton::clicked, this, [f = actions.open] {
+        if (f) f();
+    });
+    auto* labelColumn = new QVBoxLayout(open);
+    labelColumn->setContentsMargins(0, 0, 0, 0);
+    labelColumn->setSpacing(4);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(6);
+    if (s.urgency) {
+        auto* mark = new Glyph(QSize(14, 14),
+                               [u = s.urgency](QPainter& p) { ReminderGlyphs::paintUrgency(p, {}, u); });
+        mark->setToolTip(qs(s.urgencyReason));
+        first->addWidget(mark);
+    }
+    auto* title = label(qs(s.title), Theme::systemFont(14, QFont::Medium), Theme::ink);
+    title->setWordWrap(true);
+    first->addWidget(title, 1);
+    labelColumn->addLayout(first);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(8);
+    second->addWidget(label(qs(inputs.due), Theme::systemFont(12), Theme::inkSecondary));
+    if (inputs.team) {
+        second->addWidget(new Glyph(QSize(10, 11), [team = *inputs.team](QPainter& p) {
+            ReminderGlyphs::paintTeamGlyph(p, {}, team);
+        }));
+        second->addWidget(label(qs(inputs.team->name), Theme::systemFont(12), Theme::inkSecondary));
+    }
+    second->addStretch(1);
+    labelColumn->addLayout(second);
+    column->addWidget(open);
+
+    if (!inputs.quotes.empty()) {
+        auto* quotes =
+            new QuoteBlock(inputs.quotes, inputs.isQuoteHovered, actions.hoverQuote, actions.openQuote);
+        Accessibility::apply(quotes, QStringLiteral("suggestionQuote.") + uuid,
+                             qs(Texts::localized("Open at the quote")));
+        column->addWidget(quotes);
+    }
+    auto* pill = makeListPicker(inputs.list, inputs.lists, actions.pickList);
+    pill->setObjectName(QStringLiteral("suggestionList.") + uuid);
+    column->addWidget(pill, 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+
+    auto* dismiss = textButton(qs(Texts::localized("Dismiss")), Theme::systemFont(13, QFont::Medium),
+                               Theme::inkSecondary);
+    Accessibility::apply(dismiss, QStringLiteral("suggestionDismiss.") + uuid, dismiss->accessibleName());
+    connect(dismiss, &QAbstractButton::clicked, this, [f = actions.dismiss] {
+        if (f) f();
+    });
+    auto* accept =
+        textButton(qs(Texts::localized("Accept")), Theme::systemFont(13, QFont::Medium), Theme::ink, true);
+    Accessibility::apply(accept, QStringLiteral("suggestionAccept.") + uuid, accept->accessibleName());
+    connect(accept, &QAbstractButton::clicked, this, [f = actions.accept] {
+        if (f) f();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(dismiss);
+    buttons->addWidget(accept);
+    row->addLayout(buttons);
+    row->setAlignment(buttons, Qt::AlignTop);
+}

@@ -1,0 +1,82 @@
+// The heading of a meeting's group of suggestions (title, when and where, "Open note", "Accept all" from two
+// suggestions on) and the row of one suggestion (title and due line, the quoted transcript lines, the list
+// menu, Dismiss and Accept). Both draw their inputs and call closures.
+#pragma once
+
+#include "Meetings/Meeting.hpp"
+#include "Reminders/Reminder.hpp"
+#include "Reminders/ReminderListModel.hpp"
+#include "Workspace/Workspace.hpp"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GroupOrigin : public QWidget {
+  public:
+    struct Place {
+        std::string name;
+        std::optional<std::uint32_t> color;
+        std::optional<Team> team;
+    };
+    struct Inputs {
+        std::string title;
+        std::optional<std::string> moment;
+        std::optional<Place> place;
+        std::int64_t count = 0;
+        std::optional<QUuid> meetingID;
+    };
+
+    GroupOrigin(const Inputs& inputs, std::function<void()> openNote, std::function<void()> acceptAll,
+                QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The quoted transcript lines: one button that opens the meeting at the quote and reports hover.
+class QuoteBlock : public QWidget {
+  public:
+    QuoteBlock(const std::vector<TranscriptEntry>& lines, bool isHovered, std::function<void(bool)> hover,
+               std::function<void()> open, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool hovered_;
+    std::function<void(bool)> hover_;
+    std::function<void()> open_;
+};
+
+class SuggestionRow : public QWidget {
+  public:
+    struct Inputs {
+        Suggestion suggestion;
+        std::string due;
+        std::optional<Team> team;
+        std::optional<ReminderListModel> list;
+        std::optional<std::string> proposed;
+        std::vector<ReminderListModel> lists;
+        std::vector<TranscriptEntry> quotes;
+        bool isQuoteHovered = false;
+    };
+    struct Actions {
+        std::function<void(std::optional<QUuid>)> pickList;
+        std::function<void(bool)> hoverQuote;
+        std::function<void()> openQuote;
+        std::function<void()> open;
+        std::function<void()> dismiss;
+        std::function<void()> accept;
+    };
+
+    SuggestionRow(const Inputs& inputs, Actions actions, QWidget* parent = nullptr);
+};

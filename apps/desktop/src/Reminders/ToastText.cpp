@@ -1,0 +1,79 @@
+#include "Reminders/ToastText.hpp"
+
+#include "Meetings/Identifiers.hpp"
+
+#include <string>
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string placeName(const ReminderList& list, const DueTexts::ListName& listName) {
+    switch (list.kind) {
+        case ReminderList::Kind::today:
+            return Texts::localized("Today");
+        case ReminderList::Kind::scheduled:
+            return Texts::localized("Scheduled");
+        case ReminderList::Kind::list:
+            if (auto name = listName ? listName(list.list) : std::nullopt) return *name;
+            break;
+        case ReminderList::Kind::all:
+        case ReminderList::Kind::suggestions:
+            break;
+    }
+    return Texts::localized("All");
+}
+
+}  // namespace
+
+ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, const feature::Calendar& calendar,
+                        const feature::Locale& locale, const DueTexts::ListName& listName) {
+    const std::string undo = Texts::localized("Undo");
+    const std::string see = Texts::localized("See");
+    return std::visit(
+        Overloaded{
+            [&](const ReminderToast::Completed& completed) {
+                return ToastText{DueTexts::fill("“%@” completed", {completed.title}), undo};
+            },
+            [&](const ReminderToast::Deleted&) {
+                return ToastText{Texts::localized("Reminder deleted"), undo};
+            },
+            [&](const ReminderToast::Created& created) {
+                if (!created.due) return ToastText{Texts::localized("Created with no date"), see};
+                const auto due = DueTexts::dueLabel(created.due, created.time, now, calendar, locale, true);
+                return ToastText{DueTexts::fill("Created for %@", {due}), see};
+            },
+            [&](const ReminderToast::Accepted& accepted) {
+                return ToastText{DueTexts::fill("Accepted · in %@", {placeName(accepted.list, listName)}),
+                                 see};
+            },
+            [&](const ReminderToast::Dismissed&) {
+                return ToastText{Texts::localized("Suggestion dismissed"), undo};
+            },
+            [&](const ReminderToast::ListDeleted&) {
+                return ToastText{Texts::localized("List deleted. Its reminders stay, without a list."), undo};
+            },
+            [&](const ReminderToast::ListSuggestionDismissed&) {
+                return ToastText{Texts::localized("Suggestion dismissed"), undo};
+            },
+            [&](const ReminderToast::MovesAccepted& moves) {
+                return ToastText{
+                    DueTexts::fill("Moved %lld to %@", {std::to_string(moves.moves.size()), moves.list.name}),
+                    undo};
+            },
+            [&](const ReminderToast::MovesDismissed&) {
+                return ToastText{Texts::localized("Suggestion dismissed"), undo};
+            },
+        },
+        kind);
+}
+
+ToastText toastText(const ReminderToast::Kind& kind, feature::Date now, const feature::Calendar& calendar,
+                    const feature::Locale& locale, const DueTexts::ListName& listName) {
+    return ToastText::of(kind, now, calendar, locale, listName);
+}

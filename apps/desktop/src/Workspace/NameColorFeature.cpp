@@ -1,0 +1,128 @@
+#include "Workspace/NameColorFeature.hpp"
+
+#include "Meetings/Identifiers.hpp"
+
+#include <feature/dependencies.hpp>
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+using Feature = NameColorFeature;
+using Effect = feature::Effect<Feature::Action>;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+const std::array<NameColorFeature::PaletteEntry, 5>& NameColorFeature::palette() {
+    static const std::array<PaletteEntry, 5> entries{{{"Hyacinth", 0x2F3E9E},
+                                                      {"Green", 0x2E7D66},
+                                                      {"Gold", 0xD9A400},
+                                                      {"Clay", 0xC2553A},
+                                                      {"Graphite", 0x5F6372}}};
+    return entries;
+}
+
+NameColorFeature::Texts NameColorFeature::texts(const Kind& kind) {
+    using ::Texts::localized;
+    return std::visit(
+        Overloaded{
+            [](const Kind::Folder& folder) {
+                std::string hint;
+                if (folder.teamName) {
+                    hint = localized("Everyone in the %@ team will see this folder.");
+                    const auto at = hint.find("%@");
+                    if (at != std::string::npos) hint.replace(at, 2, *folder.teamName);
+                } else {
+                    hint = localized("Only you will see this folder.");
+                }
+                return Texts{localized("New folder"), hint, localized("Folder name"),
+                             localized("Create folder")};
+            },
+            [](const Kind::FolderEdit& edit) {
+                return Texts{localized("Edit folder"),
+                             edit.isPersonal ? localized("Only you will see the new name and color.")
+                                             : localized("The whole team will see the new name and color."),
+                             localized("Folder name"), localized("Save")};
+            },
+            [](const Kind::ListEdit&) {
+                return Texts{localized("Edit list"), localized("Only you will see the new name and color."),
+                             localized("List name"), localized("Save")};
+            },
+            [](const Kind::Team&) {
+                return Texts{localized("Create team"),
+                             localized("You'll be the team's owner and can invite people later."),
+                             localized("Team name"), localized("Create team")};
+            },
+            [](const Kind::List&) {
+                return Texts{
+                    localized("New list"),
+                    localized("Only you will see this list. pelmoset will start suggesting tasks for it."),
+                    localized("List name"), localized("Create list")};
+            },
+        },
+        kind.value);
+}
+
+std::string NameColorFeature::trimmed(const std::string& name) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!u_isUWhiteSpace(text.char32At(previous))) break;
+        end = previous;
+    }
+    std::string out;
+    text.tempSubStringBetween(start, end).toUTF8String(out);
+    return out;
+}
+
+bool NameColorFeature::canSubmit(const State& state) {
+    return !state.isSubmitting && !trimmed(state.name).empty();
+}
+
+Effect NameColorFeature::reduce(State& state, const Action& action) {
+    return std::visit(
+        Overloaded{
+            [&](const Binding& binding) {
+                if (const auto* set = std::get_if<Binding::SetName>(&binding.change)) {
+                    if (state.name != set->value) state.name = set->value;
+                }
+                return Effect::none();
+            },
+            [&](const ColorPicked& picked) {
+                if (state.color != picked.color) state.color = picked.color;
+                return Effect::none();
+            },
+            [&](const SubmitFailed& failed) {
+                state.isSubmitting = false;
+                state.error = failed.message;
+                return Effect::none();
+            },
+            [&](const Delegate&) { return Effect::none(); },
+            [&](const SubmitTapped&) {
+                std::string name = trimmed(state.name);
+                if (name.empty() || state.isSubmitting) return Effect::none();
+                state.isSubmitting = true;
+                state.error.reset();
+                return Effect::send(Delegate{Delegate::Submitted{std::move(name), state.color}});
+            },
+            [&](const CancelTapped&) {
+                return Effect::run([dismiss = feature::dependencies().dismiss](
+                                       feature::Send<Action>) -> feature::Task<void> {
+                    dismiss();
+                    co_return;
+                });
+            },
+        },
+        action);
+}

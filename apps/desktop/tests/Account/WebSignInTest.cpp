@@ -1,0 +1,225 @@
+// The browser sign-in: the sign-in page's address, and the wait for the callback link that carries the
+// page's state, over a stand-in browser that records what it was asked to open.
+#include "Account/SignInLink.hpp"
+#include "Account/WebSignInClient.hpp"
+#include "App/IssueReporting.hpp"
+#include "App/Log.hpp"
+#include "RunTask.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    const char* base;
+    std::optional<std::string> invite;
+    std::optional<std::string> address;
+};
+
+const AddressCase kAddressCases[] = {
+    {"plain base", "https://pelmoset.app", std::nullopt,
+     "https://pelmoset.app/sign-in?challenge=CH_-x&state=ST"},
+    {"a trailing slash changes nothing", "https://pelmoset.app/", std::nullopt,
+     "https://pelmoset.app/sign-in?challenge=CH_-x&state=ST"},
+    {"a base path keeps its place", "https://pelmoset.app/web", std::nullopt,
+     "https://pelmoset.app/web/sign-in?challenge=CH_-x&state=ST"},
+    {"a base path with a trailing slash", "https://pelmoset.app/web/", std::nullopt,
+     "https://pelmoset.app/web/sign-in?challenge=CH_-x&state=ST"},
+    {"the base's query and fragment are replaced", "https://pelmoset.app/?from=x#top", std::nullopt,
+     "https://pelmoset.app/sign-in?challenge=CH_-x&state=ST"},
+    {"the local development site", "http://127.0.0.1:3000", std::nullopt,
+     "http://127.0.0.1:3000/sign-in?challenge=CH_-x&state=ST"},
+    {"an invitation token", "https://pelmoset.app", "tok123",
+     "https://pelmoset.app/sign-in?challenge=CH_-x&invite=tok123&state=ST"},
+    {"an empty token still gives the item", "https://pelmoset.app", "",
+     "https://pelmoset.app/sign-in?challenge=CH_-x&invite=&state=ST"},
+    {"a token outside the unreserved characters", "https://pelmoset.app", "a b+c/d=e&\xC3\xA9-._~",
+     "https://pelmoset.app/sign-in?challenge=CH_-x&invite=a%20b%2Bc%2Fd%3De%26%C3%A9-._~&state=ST"},
+    {"not a URL", "not a url", std::nullopt, std::nullopt},
+    {"empty", "", std::nullopt, std::nullopt},
+    {"no host", "mailto:someone@example.com", std::nullopt, std::nullopt},
+};
+
+// A browser stand-in: remembers each address it was asked to open and answers whether it started.
+struct StandInBrowser {
+    std::vector<std::string> opened;
+    bool starts = true;
+
+    WebSignInClient::OpenBrowser open() {
+        return [this](const std::string& address) {
+            opened.push_back(address);
+            return starts;
+        };
+    }
+};
+
+// One signIn call running on the test's executor, driven step by step.
+struct Running {
+    std::shared_ptr<feature::TaskContext> ctx = std::make_shared<feature::TaskContext>();
+    bool done = false;
+    std::optional<std::string> code;
+    std::exception_ptr error;
+
+    SignInProviderError providerError() const {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const SignInProviderError& e) {
+            return e;
+        } catch (...) {
+        }
+        ADD_FAILURE() << "the sign-in did not fail with a SignInProviderError";
+        return SignInProviderError::failed("?");
+    }
+};
+
+class WebSignInFlow : public ::testing::Test {
+  protected:
+    std::shared_ptr<Running> start(std::string challenge = "CH", std::optional<std::string> invite = {},
+                                   bool cancelFirst = false) {
+        auto running = std::make_shared<Running>();
+        running->ctx->executor = &testExecutor();
+        running->ctx->cancel = feature::CancelState::make();
+        if (cancelFirst) running->ctx->cancel->cancel();
+        auto call = client_.signIn;
+        feature::spawn(
+            running->ctx,
+            [running, call, challenge, invite]() -> feature::Task<void> {
+                running->code = co_await call(challenge, invite);
+            },
+            [running](std::exception_ptr e) {
+                running->error = e;
+                running->done = true;
+            });
+        settle();
+        return running;
+    }
+    void settle() { testExecutor().runAll(); }
+
+    // The state that the page opened last carries.
+    std::string lastState() const {
+        const std::string& address = browser_.opened.back();
+        const std::string key = "&state=";
+        const std::size_t at = address.find(key);
+        return at == std::string::npos ? std::string() : address.substr(at + key.size());
+    }
+
+    StandInBrowser browser_;
+    std::shared_ptr<BrowserCallbacks> callbacks_ = std::make_shared<BrowserCallbacks>();
+    WebSignInClient client_ = WebSignInClient::live(browser_.open(), "https://pelmoset.app", callbacks_);
+    Log::Capture log_;
+};
+
+}  // namespace
+
+TEST(WebSignInAddress, BuildsTheSignInPageWithChallengeInviteAndState) {
+    for (const AddressCase& c : kAddressCases) {
+        EXPECT_EQ(WebSignInClient::signInURL(c.base, "CH_-x", c.invite, "ST"), c.address) << c.name;
+    }
+}
+
+TEST_F(WebSignInFlow, OnlyALinkWithTheWaitingStateIsTheCallbackAndItsCodeComesBack) {
+    const auto running = start("CH", std::string("tok"));
+    ASSERT_EQ(browser_.opened.size(), 1u);
+    const std::string state = lastState();
+    EXPECT_EQ(state.size(), 43u);
+    EXPECT_EQ(browser_.opened[0], "https://pelmoset.app/sign-in?challenge=CH&invite=tok&state=" + state);
+    EXPECT_EQ(callbacks_->waiting(), 1u);
+
+    // A second sign-in (the page reopened) waits under a state of its own.
+    const auto reopened = start();
+    ASSERT_EQ(browser_.opened.size(), 2u);
+    const std::string reopenedState = lastState();
+    EXPECT_NE(reopenedState, state);
+
+    // Links that are not this page's callback stay with the caller.
+    EXPECT_FALSE(callbacks_->take("pelmoset://sign-in?code=abc"));
+    EXPECT_FALSE(callbacks_->take("pelmoset://sign-in?code=abc&state=" + state + "x"));
+    EXPECT_FALSE(callbacks_->take("pelmoset://invite?token=t&state=" + state));
+    EXPECT_FALSE(callbacks_->take("PELMOSET://sign-in?code=abc&state=" + state));
+    settle();
+    EXPECT_FALSE(running->done);
+
+    EXPECT_TRUE(callbacks_->take("pelmoset://sign-in?code=a%2Bb+c&state=" + state));
+    settle();
+    ASSERT_TRUE(running->done);
+    EXPECT_EQ(running->error, nullptr);
+    EXPECT_EQ(running->code, "a+b+c");
+    EXPECT_FALSE(reopened->done);
+    EXPECT_EQ(callbacks_->waiting(), 1u);
+
+    // The same callback again finds nobody waiting.
+    EXPECT_FALSE(callbacks_->take("pelmoset://sign-in?code=again&state=" + state));
+
+    EXPECT_TRUE(callbacks_->take("pelmoset://sign-in?state=" + reopenedState + "&code=second"));
+    settle();
+    EXPECT_EQ(reopened->code, "second");
+    EXPECT_EQ(callbacks_->waiting(), 0u);
+    EXPECT_TRUE(log_.contains("sign-in", "browser sign-in opening the website"));
+    for (const std::string& message : log_.messages("sign-in")) {
+        EXPECT_EQ(message.find("a+b"), std::string::npos) << "a code was logged: " << message;
+        EXPECT_EQ(message.find(state), std::string::npos) << "a state was logged: " << message;
+    }
+}
+
+TEST_F(WebSignInFlow, EachWayOutWithoutACodeFailsOnceAndIsLogged) {
+    // The callback carries the state but no code.
+    auto running = start();
+    EXPECT_TRUE(callbacks_->take("pelmoset://sign-in?state=" + lastState()));
+    settle();
+    ASSERT_TRUE(running->done);
+    EXPECT_EQ(running->providerError(), SignInProviderError::failed("no code"));
+    EXPECT_TRUE(log_.contains("sign-in", "browser sign-in failed: <private>"));
+
+    // No browser starts.
+    browser_.starts = false;
+    running = start();
+    ASSERT_TRUE(running->done);
+    EXPECT_EQ(running->providerError(), SignInProviderError::failed("the browser session did not start"));
+    EXPECT_EQ(callbacks_->waiting(), 0u);
+}
+
+TEST_F(WebSignInFlow, AWebsiteAddressThatIsNoURLFailsBeforeAnyPageOpens) {
+    client_ = WebSignInClient::live(browser_.open(), "no url at all", callbacks_);
+    const auto running = start();
+    ASSERT_TRUE(running->done);
+    EXPECT_EQ(running->providerError(), SignInProviderError::failed("WebURL is not a URL"));
+    EXPECT_TRUE(browser_.opened.empty());
+    const std::vector<Log::Record> records = log_.records();
+    const bool logged = std::any_of(records.begin(), records.end(), [](const Log::Record& r) {
+        return r.level == Log::Level::error && r.category == "sign-in" &&
+               r.message == "browser sign-in failed: <private>";
+    });
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(WebSignInFlow, CancellingTheWaitEndsItAndALateCallbackIsNotTaken) {
+    const auto running = start();
+    const std::string state = lastState();
+    running->ctx->cancel->cancel();
+    settle();
+    ASSERT_TRUE(running->done);
+    EXPECT_EQ(running->providerError(), SignInProviderError::cancelled());
+    EXPECT_TRUE(log_.contains("sign-in", "browser sign-in cancelled"));
+    EXPECT_EQ(callbacks_->waiting(), 0u);
+    EXPECT_FALSE(callbacks_->take("pelmoset://sign-in?code=late&state=" + state));
+
+    // Cancelled before it waited: no page opens.
+    const auto early = start("CH", std::nullopt, true);
+    ASSERT_TRUE(early->done);
+    EXPECT_EQ(early->providerError(), SignInProviderError::cancelled());
+    EXPECT_EQ(browser_.opened.size(), 1u);
+}
+
+TEST(WebSignInValues, TheTestValueReportsItsOperation) {
+    IssueReporting::Capture issues;
+    EXPECT_EQ(runTask(WebSignInClient::testValue().signIn("CH", std::nullopt)), "");
+    EXPECT_EQ(issues.issues(), std::vector<std::string>{"Unimplemented: WebSignInClient.signIn"});
+}

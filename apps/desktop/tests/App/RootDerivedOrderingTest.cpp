@@ -1,0 +1,214 @@
+// The collection orders and the text rules of the root state: stable ties, localised and plain name orders,
+// the name key and the search query's trimming and folding.
+#include "App/RootOrdering.hpp"
+#include "Meetings/Identifiers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QUuid uuid(const char* text) {
+    return *Identifiers::parse(text);
+}
+
+const QUuid kLow = uuid("0a000000-0000-0000-0000-000000000000");
+const QUuid kHigh = uuid("f0000000-0000-0000-0000-000000000000");
+const feature::Locale kEnglish{"en_US"};
+
+Meeting meeting(const char* id, double startedAt) {
+    Meeting m;
+    m.id = uuid(id);
+    m.startedAt = feature::Date{startedAt};
+    return m;
+}
+
+Folder folder(const QUuid& id, std::string name) {
+    return Folder{id, {}, std::move(name), 0};
+}
+
+std::vector<std::string> names(const std::vector<Folder>& folders) {
+    std::vector<std::string> out;
+    for (const auto& f : folders) out.push_back(f.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(RootDerivedOrdering, MeetingsNewestFirstKeepEqualStartsInOrder) {
+    const std::vector<Meeting> none = newestFirst(std::vector<Meeting>{});
+    EXPECT_TRUE(none.empty());
+    const auto a = meeting("00000000-0000-0000-0000-00000000000a", 100);
+    const auto b = meeting("00000000-0000-0000-0000-00000000000b", 300);
+    const auto c = meeting("00000000-0000-0000-0000-00000000000c", 100);
+    const auto d = meeting("00000000-0000-0000-0000-00000000000d", 200);
+    const auto sorted = newestFirst(std::vector<Meeting>{a, b, c, d});
+    ASSERT_EQ(sorted.size(), 4u);
+    EXPECT_EQ(sorted[0].id, b.id);
+    EXPECT_EQ(sorted[1].id, d.id);
+    EXPECT_EQ(sorted[2].id, a.id);  // a and c start together: their order stays
+    EXPECT_EQ(sorted[3].id, c.id);
+    EXPECT_FALSE(newestFirst(a, c));
+    EXPECT_FALSE(newestFirst(c, a));
+}
+
+TEST(RootDerivedOrdering, FoldersByLocalisedNameThenIdentifier) {
+    struct Case {
+        const char* title;
+        std::vector<Folder> input;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"digit runs by value",
+         {folder(kLow, "Folder 10"), folder(kHigh, "Folder 2")},
+         {"Folder 2", "Folder 10"}},
+        {"case does not put Z first", {folder(kLow, "Zeta"), folder(kHigh, "alpha")}, {"alpha", "Zeta"}},
+        {"accents sort with their letter", {folder(kLow, "Ézio"), folder(kHigh, "Fábio")}, {"Ézio", "Fábio"}},
+        {"empty", {}, {}},
+        {"one", {folder(kLow, "Only")}, {"Only"}},
+    };
+    for (const auto& c : cases) {
+        auto folders = c.input;
+        sortFolders(folders, kEnglish);
+        EXPECT_EQ(names(folders), c.expected) << c.title;
+    }
+    // Equal names by identifier text, whichever comes first.
+    auto same = std::vector<Folder>{folder(kHigh, "Notes"), folder(kLow, "Notes")};
+    sortFolders(same, kEnglish);
+    EXPECT_EQ(same[0].id, kLow);
+    EXPECT_FALSE(areInIncreasingOrder(same[0], same[0], kEnglish));
+}
+
+TEST(RootDerivedOrdering, NameOrderFollowsTheLocale) {
+    // Swedish puts Ö after Z; German sorts it with O.
+    EXPECT_GT(localizedStandardCompare("Örebro", "Zürich", feature::Locale{"sv_SE"}), 0);
+    EXPECT_LT(localizedStandardCompare("Örebro", "Zürich", feature::Locale{"de_DE"}), 0);
+    EXPECT_EQ(localizedStandardCompare("Notes", "Notes", kEnglish), 0);
+    EXPECT_LT(localizedStandardCompare("Folder 9", "Folder 10", feature::Locale{"sv_SE"}), 0);
+}
+
+TEST(RootDerivedOrdering, IdentifiersCompareAsUpperCaseText) {
+    // Versions and variants differ here, which QUuid's own order looks at first.
+    const std::vector<const char*> texts = {
+        "00000000-0000-0000-0000-000000000001", "0000000a-0000-4000-8000-000000000000",
+        "0000000a-0000-4000-c000-000000000000", "0000000b-0000-1000-0000-000000000000",
+        "A0000000-0000-7000-8000-000000000000", "ffffffff-ffff-ffff-ffff-ffffffffffff"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            const QUuid a = uuid(texts[i]);
+            const QUuid b = uuid(texts[j]);
+            EXPECT_EQ(identifierBefore(a, b), Identifiers::upper(a) < Identifiers::upper(b))
+                << texts[i] << " " << texts[j];
+            EXPECT_EQ(identifierBefore(a, b), Identifiers::lower(a) < Identifiers::lower(b));
+        }
+    }
+}
+
+TEST(RootDerivedOrdering, PlacementTeamsByPlainTextThenIdentifier) {
+    const PlacementTeam zeta{kHigh, "Zeta", {}};
+    const PlacementTeam alpha{kLow, "alpha", {}};
+    EXPECT_TRUE(areInIncreasingOrder(zeta, alpha));
+    EXPECT_FALSE(areInIncreasingOrder(alpha, zeta));
+    // A precomposed and a decomposed "é" are the same name: the identifier decides.
+    const PlacementTeam composed{kHigh, "Caf\xC3\xA9", {}};
+    const PlacementTeam decomposed{kLow, "Cafe\xCC\x81", {}};
+    EXPECT_TRUE(areInIncreasingOrder(decomposed, composed));
+    EXPECT_FALSE(areInIncreasingOrder(composed, decomposed));
+    EXPECT_FALSE(areInIncreasingOrder(zeta, zeta));
+}
+
+TEST(RootDerivedOrdering, TeamsForDisplayPersonalFirstThenLocalisedName) {
+    Team personal = Team::personal(kHigh);
+    personal.name = "Zz personal";
+    const Team b{uuid("00000000-0000-0000-0000-00000000000b"), "beta", 0, Role::member, {}, {}, false};
+    const Team a2{uuid("00000000-0000-0000-0000-0000000000a2"), "Alpha", 0, Role::member, {}, {}, false};
+    const Team a1{uuid("00000000-0000-0000-0000-0000000000a1"), "Alpha", 0, Role::member, {}, {}, false};
+    std::vector<Team> teams{b, a2, personal, a1};
+    sortForDisplay(teams, kEnglish);
+    ASSERT_EQ(teams.size(), 4u);
+    EXPECT_EQ(teams[0].id, personal.id);
+    EXPECT_EQ(teams[1].id, a1.id);
+    EXPECT_EQ(teams[2].id, a2.id);
+    EXPECT_EQ(teams[3].id, b.id);
+}
+
+TEST(RootDerivedOrdering, NoticesByDateThenReminderIdentifier) {
+    EXPECT_TRUE(noticeComesBefore(feature::Date{10}, kHigh, feature::Date{20}, kLow));
+    EXPECT_FALSE(noticeComesBefore(feature::Date{20}, kLow, feature::Date{10}, kHigh));
+    EXPECT_TRUE(noticeComesBefore(feature::Date{10}, kLow, feature::Date{10}, kHigh));
+    EXPECT_FALSE(noticeComesBefore(feature::Date{10}, kHigh, feature::Date{10}, kLow));
+    EXPECT_FALSE(noticeComesBefore(feature::Date{10}, kLow, feature::Date{10}, kLow));
+}
+
+TEST(RootDerivedOrdering, NameKeyFoldsMarksCaseAndWhiteSpace) {
+    struct Case {
+        const char* text;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"Ação  Rápida", "acao rapida"},
+        {"  acao rapida ", "acao rapida"},
+        {"ACAO\tRAPIDA\n", "acao rapida"},
+        {"Acao", "acao"},
+        {"Stra\xC3\x9F"
+         "e",
+         "strasse"},                // ß folds to ss
+        {"Cafe\xCC\x81", "cafe"},   // decomposed input
+        {"\xE2\x80\x83 \t\n", ""},  // em space, space, tab, line break: white space only
+        {"", ""},
+        {"Q3\xC2\xA0Plans", "q3 plans"},  // a no-break space splits too
+    };
+    for (const auto& c : cases) EXPECT_EQ(nameKey(c.text), c.key) << c.text;
+}
+
+TEST(RootDerivedOrdering, SearchQueryTrimsSpaceSeparatorsAndTabsOnly) {
+    struct Case {
+        const char* query;
+        const char* trimmed;
+    };
+    const std::vector<Case> cases = {
+        {"   ", ""},
+        {"\t budget \t", "budget"},
+        {"\xC2\xA0"
+         "budget\xE3\x80\x80",
+         "budget"},                    // no-break and ideographic spaces are Zs
+        {"\nbudget\n", "\nbudget\n"},  // line breaks stay
+        {"two words", "two words"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trimmedSearchQuery(c.query), c.trimmed) << c.query;
+    EXPECT_FALSE(SearchQuery::make("  \t ").has_value());
+    EXPECT_FALSE(SearchQuery::make("").has_value());
+}
+
+TEST(RootDerivedOrdering, SearchMatchesCaseFoldedContains) {
+    struct Case {
+        const char* query;
+        std::string text;
+        bool matches;
+    };
+    const std::string longNote = std::string(5000, 'x') + "Budget Review" + std::string(3000, 'y');
+    const std::string straddling = std::string(1020, 'x') + "BUDGET" + std::string(10, 'z');
+    const std::vector<Case> cases = {
+        {"  budget ", "Q3 BUDGET review", true},
+        {"strasse",
+         "Die Stra\xC3\x9F"
+         "e",
+         true},
+        {"STRASSE", "die strasse", true},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89 notes", true},  // é and É
+        {"review", longNote, true},
+        {"budget", straddling, true},
+        {"budgets", "budget", false},
+        {"budget", "", false},
+        {"ação", "AÇÃO", true},
+        {"x", "\xF0\x9F\x98\x80 X", true},  // an emoji before the match
+    };
+    for (const auto& c : cases) {
+        const auto query = SearchQuery::make(c.query);
+        ASSERT_TRUE(query.has_value()) << c.query;
+        EXPECT_EQ(query->matches(c.text), c.matches) << c.query << " in " << c.text.substr(0, 40);
+    }
+}

@@ -1,0 +1,3 @@
+#include "RootFixture.hpp"
+
+template class feature::TestStore<AppFeature>;

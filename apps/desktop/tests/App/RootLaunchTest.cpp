@@ -1,0 +1,416 @@
+// The root's launch, lifecycle and account actions through the exhaustive test store: the launch load with
+// and without a pending wipe, the login item, the refresh on activation, the account refresh's answers, the
+// adoption and the sync engine's statuses.
+#include "RootFixture.hpp"
+
+#include "App/Log.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace rootfixture;
+
+namespace {
+
+using AccountStatus = AppFeature::AccountStatus;
+using Status = client_core::RemoteStatus;
+
+State signedIn() {
+    State s;
+    s.session = kSession;
+    applyAccount(s, account());
+    s.accountStatus = AccountStatus::ready;
+    s.meetingsStarted = true;
+    return s;
+}
+
+}  // namespace
+
+TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionOnce) {
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    Log::Capture capture;
+    Store store(State{}, {}, world.deps());
+
+    store.send(AppFeature::Task{}, [](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::loading();
+        s.markerEnabled = false;
+        s.noticeTime = DateComponents::hm(8, 30);
+    });
+    store.receive<AppFeature::Updates>();
+    store.receive<AppFeature::AccountLoaded>([](State& s) {
+        s.session = kSession;
+        applyAccount(s, account());
+        s.accountStatus = AccountStatus::ready;
+        s.meetingsStarted = true;
+        s.loadOwnedByMeChain = true;
+    });
+    // The chain's load answers first and hands the chain back.
+    store.receive<AppFeature::MeetingsLoaded>([](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::ready();
+        s.loadOwnedByMeChain = false;
+    });
+    // The server answers after the account is shown; a failure other than a refusal changes nothing.
+    store.receive<AppFeature::MeFinished>();
+    EXPECT_TRUE(capture.contains("account", "launch: session stored, cached account present, 1 teams"));
+
+    // A later start only refreshes.
+    store.send(AppFeature::AccountLoaded{kSession, cachedAccount(), {personalTeam()}});
+    store.receive<AppFeature::MeFinished>();
+    EXPECT_EQ(world.count("observe.statuses"), 1u);
+    EXPECT_EQ(world.count("observe.meetingsChanged"), 1u);
+    EXPECT_EQ(world.count("observe.willSleep"), 1u);
+    EXPECT_EQ(world.count("sync.setSession"), 2u);
+    EXPECT_EQ(world.count("account.me"), 2u);
+    EXPECT_EQ(world.count("login.setEnabled"), 0u);
+}
+
+TEST(RootLaunch, NoSessionPresentsSignInWithTheWaitingToken) {
+    World world;
+    world.cached = cachedAccount();  // not shown without a session
+    world.teams = {personalTeam()};
+    State initial;
+    initial.storageStatus = AppFeature::StorageStatus::loading();
+    initial.pendingInviteToken = "tok-1";
+    Store store(initial, {}, world.deps());
+    store.send(AppFeature::AccountLoaded{std::nullopt, cachedAccount(), {personalTeam()}}, [](State& s) {
+        s.accountStatus = AccountStatus::signedOut;
+        s.signIn = SignInFeature::State(std::string("tok-1"));
+    });
+    EXPECT_FALSE(store.state().account.has_value());
+}
+
+TEST(RootLaunch, PendingWipeIsRedoneBeforeTheLoad) {
+    struct Case {
+        const char* name;
+        std::optional<StorageFailure> failure;
+        std::vector<std::string> calls;
+        bool loadsSession;
+    };
+    const std::vector<Case> cases = {
+        {"wipe succeeds", std::nullopt, {"store.wipe", "wipe.clear", "session.clear"}, false},
+        {"wipe fails", StorageFailure(StorageFailure::Case::diskFull), {"store.wipe"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.wipePending = true;
+        world.wipeFails = c.failure;
+        world.storedSession = kSession;  // cleared by a successful wipe
+        world.loginOffered = true;
+        Log::Capture capture;
+        Store store(State{}, {}, world.deps());
+        store.send(AppFeature::Task{}, [](State& s) {
+            s.storageStatus = AppFeature::StorageStatus::loading();
+            s.markerEnabled = false;
+            s.noticeTime = DateComponents::hm(8, 30);
+        });
+        store.receive<AppFeature::Updates>();
+        {
+            store.receive<AppFeature::AccountLoaded>(
+                [](const AppFeature::AccountLoaded& a) {
+                    return !a.session && !a.account && a.teams.empty();
+                },
+                [](State& s) {
+                    s.accountStatus = AccountStatus::signedOut;
+                    s.signIn = SignInFeature::State(std::optional<std::string>());
+                });
+            EXPECT_EQ(capture.contains("account", "the pending wipe failed again: diskFull"),
+                      c.failure.has_value());
+        }
+        std::vector<std::string> wipeCalls;
+        for (const auto& call : *world.calls) {
+            if (call.rfind("store.wipe", 0) == 0 || call.rfind("wipe.", 0) == 0 || call == "session.clear")
+                wipeCalls.push_back(call);
+        }
+        EXPECT_EQ(wipeCalls, c.calls);
+    }
+}
+
+TEST(RootLaunch, LoginItemIsOfferedOnceAndAFailedSwitchIsNotMarked) {
+    struct Case {
+        const char* name;
+        bool offered;
+        bool fails;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"first launch", false, false, {"login.setEnabled", "login.markOffered"}},
+        {"already offered", true, false, {}},
+        {"switch refused", false, true, {"login.setEnabled"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.loginOffered = c.offered;
+        world.loginFails = c.fails;
+        Log::Capture capture;
+        Store store(State{}, {}, world.deps());
+        store.send(AppFeature::Task{}, [](State& s) {
+            s.storageStatus = AppFeature::StorageStatus::loading();
+            s.markerEnabled = false;
+            s.noticeTime = DateComponents::hm(8, 30);
+        });
+        store.receive<AppFeature::Updates>();
+        store.receive<AppFeature::AccountLoaded>([](State& s) {
+            s.accountStatus = AccountStatus::signedOut;
+            s.signIn = SignInFeature::State(std::optional<std::string>());
+        });
+        std::vector<std::string> loginCalls;
+        for (const auto& call : *world.calls) {
+            if (call.rfind("login.", 0) == 0) loginCalls.push_back(call);
+        }
+        EXPECT_EQ(loginCalls, c.calls);
+        EXPECT_EQ(capture.contains("account", "the login item didn't turn on: refused"), c.fails);
+        // A second task is ignored.
+        store.send(AppFeature::Task{});
+    }
+}
+
+TEST(RootLaunch, ActivationRefreshesTheAccountOnlyAfterSixtySeconds) {
+    struct Case {
+        const char* name;
+        double since;
+        bool refreshes;
+    };
+    const std::vector<Case> cases = {{"59.9 s", 59.9, false}, {"60 s", 60, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.meFails = AccountError::unreachable();
+        State initial = signedIn();
+        initial.lastMeCheck = world.now - c.since;
+        Store store(initial, {}, world.deps());
+        store.send(AppFeature::AppBecameActive{}, [&](State& s) {
+            s.countsDate = world.now;
+            if (c.refreshes) s.lastMeCheck = world.now;
+        });
+        if (c.refreshes) store.receive<AppFeature::MeFinished>();
+        EXPECT_EQ(world.count("account.me"), c.refreshes ? 1u : 0u);
+    }
+}
+
+TEST(RootLaunch, StaleTeamsVersionStartsARefreshCarryingTheNewOne) {
+    World world;
+    world.meFails = AccountError::unreachable();
+    State initial = signedIn();
+    initial.teamsVersion = 4;
+    Store store(initial, {}, world.deps());
+    store.send(AppFeature::MeFinished{account(), 3});
+    store.receive<AppFeature::MeFinished>(
+        [](const AppFeature::MeFinished& m) { return m.teamsVersion == 4; });
+}
+
+TEST(RootLaunch, UnreachableRefreshWithAndWithoutAnAccount) {
+    World world;
+    {
+        State initial = signedIn();
+        initial.pendingSignInCode = "code-1";
+        Store store(initial, {}, world.deps());
+        store.send(AppFeature::MeFinished{AccountError::unreachable(), 0},
+                   [](State& s) { s.pendingSignInCode.reset(); });
+    }
+    // Without an account the window signs out and presents sign-in; the stored session stays for the next
+    // launch unless the server refused it.
+    const std::vector<std::pair<AccountError, std::size_t>> failures = {
+        {AccountError::unreachable(), 0u},
+        {AccountError::unauthorized(client_core::EndReason::Ended), 1u},
+    };
+    for (const auto& [error, clears] : failures) {
+        SCOPED_TRACE(clears ? "refused" : "unreachable");
+        World without;
+        State initial;
+        initial.session = kSession;
+        Store store(initial, {}, without.deps());
+        store.send(AppFeature::MeFinished{error, 0}, [](State& s) {
+            s.session.reset();
+            s.accountStatus = AccountStatus::signedOut;
+            s.signIn = SignInFeature::State(std::optional<std::string>());
+        });
+        EXPECT_EQ(without.count("session.clear"), clears);
+    }
+}
+
+TEST(RootLaunch, AdoptionIntoAnotherPersonsStoreReloadsTheMeetings) {
+    World world;
+    world.storeWiped = true;
+    Meeting older;
+    older.id = kOther;
+    older.startedAt = feature::Date{100};
+    older.teamID = kPersonal;
+    world.meetings = {older};
+    State initial;
+    initial.session = kSession;
+    initial.searchQuery = "kept";
+    initial.sidebarSelection = SidebarItem::search();
+    Store store(initial, {}, world.deps());
+    store.send(AppFeature::MeFinished{account(), 0});
+    store.receive<AppFeature::AccountAdopted>(
+        [](const AppFeature::AccountAdopted& a) {
+            return a.adoption.reloadedMeetings && a.adoption.reloadedMeetings->size() == 1 &&
+                   !a.adoption.created;
+        },
+        [&](State& s) {
+            s.meetings = feature::IdentifiedArray<Meeting>({older});
+            s.sidebarSelection = SidebarItem::home();
+            applyAccount(s, account());
+            s.accountStatus = AccountStatus::ready;
+            s.meetingsStarted = true;
+            s.storageStatus = AppFeature::StorageStatus::loading();
+        });
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.skipReceivedActions();
+    EXPECT_EQ(world.calls->front(), "sync.setSession(nil)");
+    EXPECT_EQ(world.count("session.save"), 0u);
+}
+
+TEST(RootLaunch, CreatedAccountPresentsTheNameStep) {
+    World world;
+    State initial;
+    initial.signIn = SignInFeature::State();
+    initial.meetingsStarted = true;
+    Store store(initial, {}, world.deps());
+    store.send(AppFeature::AccountAdopted{{kSession, account(), true, std::nullopt}}, [](State& s) {
+        s.session = kSession;
+        applyAccount(s, account());
+        s.signIn = std::nullopt;
+        s.naming = NameFeature::State(kSession, "Ana Souza", 0xC2553A);
+    });
+    store.receive<AppFeature::MeetingsLoaded>(
+        [](State& s) { s.storageStatus = AppFeature::StorageStatus::ready(); });
+    EXPECT_EQ(store.state().accountStatus, AccountStatus::loading);
+}
+
+namespace {
+
+// A disconnection while recording: the recording stops, then its meeting is saved and ended.
+void stopsAndEnds(Store& store, const World& world) {
+    store.receive<AppFeature::Recording>([](const AppFeature::Recording& r) {
+        const auto* action = std::get_if<RecordingFeature::Action>(&r.action);
+        return action && std::holds_alternative<RecordingFeature::StopNow>(*action);
+    });
+    // The capture has stopped: the ended meeting's page alone on the stack.
+    store.receive<AppFeature::Recording>(
+        [](const AppFeature::Recording& r) {
+            const auto* action = std::get_if<RecordingFeature::Action>(&r.action);
+            const auto* delegate = action ? std::get_if<RecordingFeature::Delegate>(action) : nullptr;
+            return delegate &&
+                   std::holds_alternative<RecordingFeature::Delegate::StopRequested>(delegate->action);
+        },
+        [&](State& s) {
+            Meeting ended;
+            ended.id = kOther;
+            ended.title = "New note";
+            ended.startedAt = world.now;
+            ended.endedAt = world.now;
+            ended.duration = 0;
+            ended.teamID = kPersonal;
+            s.meetings.insert(0, ended);
+            s.recording = std::nullopt;
+            s.showsRecording = false;
+            s.path.assign(std::vector<AppPath::State>{AppPath::MeetingPage{meetingScreen(s, ended)}});
+        });
+    store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) {
+        const auto* hold = std::get_if<NoticesFeature::Hold>(&n.action);
+        return hold && !hold->holding;
+    });
+    // The engine still reports the disconnection: nothing more happens.
+    store.receive<AppFeature::RemoteStatusChanged>(
+        [](const AppFeature::RemoteStatusChanged& r) { return r.status == Status::Disconnected; });
+    EXPECT_EQ(world.only({"capture.", "store.", "sync.end"}),
+              (std::vector<std::string>{"capture.stop", "store.save", "sync.end"}));
+}
+
+// The account deletion's wipe: signed out, with only the placeholder personal team left.
+void wipes(Store& store, const World& world) {
+    store.receive<AppFeature::LocalDataWiped>([](State& s) {
+        s.isWipingLocalData = false;
+        signedOutReset(s);
+        s.teams = feature::IdentifiedArray<Team>{Team::personal(Team::placeholderID())};
+    });
+    EXPECT_EQ(world.only({"sync.setSession", "wipe.", "store.wipe", "session.clear"}),
+              (std::vector<std::string>{"sync.setSession(nil)", "wipe.mark", "store.wipe", "wipe.clear",
+                                        "session.clear"}));
+}
+
+}  // namespace
+
+TEST(RootLaunch, RemoteStatusChanges) {
+    struct Case {
+        const char* name;
+        Status old;
+        Status status;
+        bool recording;
+        bool signedIn;
+        std::optional<AppFeature::EndNotice::Kind> notice;
+        std::optional<AccountStatus> accountStatus;
+        bool wiping;
+        void (*then)(Store&, const World&);
+    };
+    using K = AppFeature::EndNotice::Kind;
+    const std::vector<Case> cases = {
+        {"unavailable", Status::Available, Status::Unavailable, false, true, {}, {}, false, nullptr},
+        {"session ended",
+         Status::Available,
+         Status::SessionEnded,
+         false,
+         true,
+         {},
+         AccountStatus::sessionEnded,
+         false,
+         nullptr},
+        {"disconnected while recording", Status::Available, Status::Disconnected, true, true, K::disconnected,
+         AccountStatus::sessionEnded, false, stopsAndEnds},
+        {"disconnected again",
+         Status::Disconnected,
+         Status::Disconnected,
+         true,
+         true,
+         {},
+         AccountStatus::sessionEnded,
+         false,
+         nullptr},
+        {"account deleted",
+         Status::Available,
+         Status::AccountDeleted,
+         false,
+         true,
+         K::accountDeleted,
+         {},
+         true,
+         wipes},
+        {"signed out", Status::Available, Status::Disconnected, false, false, {}, {}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.endStatus = Status::Disconnected;
+        State initial = c.signedIn ? signedIn() : State{};
+        initial.remoteStatus = c.old;
+        if (c.recording) initial.recording = RecordingFeature::State(kOther, world.now, kPersonal);
+        Store store(initial, {}, world.deps());
+        store.send(AppFeature::RemoteStatusChanged{c.status}, [&](State& s) {
+            s.remoteStatus = c.status;
+            if (c.notice) s.endNotice = AppFeature::EndNotice::of(*c.notice);
+            if (c.accountStatus) s.accountStatus = *c.accountStatus;
+            s.isWipingLocalData = c.wiping;
+        });
+        if (c.then) {
+            c.then(store, world);
+        } else {
+            EXPECT_TRUE(world.only({"capture.", "store.", "sync.end", "wipe."}).empty());
+        }
+    }
+}
+
+TEST(RootLaunch, WillTerminateSendsOneQuitting) {
+    World world;
+    Store store(State{}, {}, world.deps());
+    store.send(AppFeature::WillTerminate{});
+    store.receive<AppFeature::RemindersScreen>([](const AppFeature::RemindersScreen& a) {
+        return std::holds_alternative<RemindersFeature::Quitting>(a.action);
+    });
+}

@@ -1,0 +1,193 @@
+// The root's answers about resuming and deleting meetings and the relays of remote changes to every open
+// page of a meeting, through the exhaustive test store.
+#include "RootMeetingsFixture.hpp"
+
+using namespace rootmeetings;
+TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {
+    State initial = desk();
+    initial.meetings.modify(kM1, [](Meeting& m) { m.title = "New note"; });
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    pageOf(initial, page).meeting.notesVersion = 4;
+    editPage(initial, page, "page notes");
+    const auto other = pushPage(initial, *initial.meetings.find(kM2));
+    editPage(initial, other, "other notes");
+    initial.resumingMeeting = *initial.meetings.find(kM1);
+    Clients clients;
+    clients.notesFail.insert_or_assign(kM1, StorageFailure(StorageFailure::Case::diskFull));
+    Log::Capture capture;
+    Store store(initial, {}, clients.deps());
+    store.send(AppFeature::MeetingResumed{kM1, client_core::Resumption{48'000, 90'000}}, [&](State& s) {
+        s.resumingMeeting.reset();
+        RecordingFeature::State r(kM1, feature::Date{300}, kPersonal);
+        r.title = "";  // the default title is no title of its own
+        r.notes = "page notes";
+        r.notesVersion = 4;
+        r.teamName = "Personal";
+        r.otherTeams = {PlacementTeam{kDesign, "Design", {folder(kFolderA, kDesign, "Specs")}}};
+        r.hasBegun = true;
+        r.resumed =
+            RecordingFeature::Resumed{48'000, std::chrono::milliseconds(90'000), feature::Date{10'000}};
+        r.autoStop = AutoStop(autoStopDate(10'000));
+        s.recording = r;
+        s.showsRecording = true;
+        s.meetings.remove(kM1);
+        s.meetings.modify(kM2, [](Meeting& m) { m.notes = "other notes"; });
+        s.path.removeAll();
+    });
+    store.receive<AppFeature::Recording>();
+    store.receive<AppFeature::Notices>();
+    // Every page's edit is saved with one edit time; the failed first does not stop the second.
+    store.receive<AppFeature::MeetingSaveFailed>([](State& s) {
+        s.unsavedMeetings.insert_or_assign(kM1, StorageFailure(StorageFailure::Case::diskFull));
+    });
+    // The resumed recording captures again and restores its stored lines and resume marks.
+    store.receive<AppFeature::Recording>([](State& s) {
+        s.recording->resumptions = {ResumptionMarker{feature::Date{500}, 60}};
+    });
+    EXPECT_EQ(*clients.calls,
+              (Calls{"store.updateNotes " + upper(kM1) + " page notes",
+                     "store.updateNotes " + upper(kM2) + " other notes", "store.transcript"}));
+    EXPECT_EQ(*clients.captures, Calls{"capture.start"});
+    EXPECT_EQ(*clients.editTimes, (std::vector<double>{10'000, 10'000}));
+    EXPECT_TRUE(capture.contains("meetings", "notes of meeting " + upper(kM1) + " not saved: diskFull"));
+}
+
+TEST(RootMeetings, ResumeRequestsThatCannotBeHonouredFailAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void(State&)>>> cases = {
+        {"a recording runs",
+         [](State& s) { s.recording = RecordingFeature::State(kNew, feature::Date{1}, kPersonal); }},
+        {"another resume is outstanding", [](State& s) { s.resumingMeeting = meeting(kM2, 200); }},
+        {"the sign-in sheet is up",
+         [](State& s) { s.signIn = SignInFeature::State(std::optional<std::string>()); }},
+        {"the meeting is not listed", [](State& s) { s.meetings.remove(kM1); }},
+        {"someone else recorded it",
+         [](State& s) { s.meetings.modify(kM1, [](Meeting& m) { m.recordedBy = Meeting::Recorder{}; }); }},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        State initial = desk();
+        const auto page = pushPage(initial, *initial.meetings.find(kM1));
+        pageOf(initial, page).isResuming = true;
+        setup(initial);
+        Store store(initial, {}, Clients{}.deps());
+        store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::ResumeRequested{kM1}}));
+        store.receive<AppFeature::MeetingResumeFailed>([](const AppFeature::MeetingResumeFailed& f) {
+            return f.meeting == kM1 && f.error == client_core::ResumeError::Failed;
+        });
+        store.receive<AppFeature::PathAction>([&](State& s) {
+            pageOf(s, page).isResuming = false;
+            pageOf(s, page).resumeProblem = true;
+        });
+    }
+}
+
+TEST(RootMeetings, DeleteFailuresReachEveryOpenPageOrTheEndNotice) {
+    struct Case {
+        const char* name;
+        AccountError error;
+        int pages;
+        DeleteProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"409 to both pages", AccountError::rejected(409), 2, DeleteProblem::recording},
+        {"409 as the notice", AccountError::rejected(409), 0, DeleteProblem::recording},
+        {"403 to both pages", AccountError::rejected(403), 2, DeleteProblem::refused},
+        {"403 as the notice", AccountError::rejected(403), 0, DeleteProblem::refused},
+        {"limited to both pages", AccountError::limited(30), 2, DeleteProblem::failed},
+        {"limited as the notice", AccountError::limited(30), 0, DeleteProblem::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State initial = desk();
+        std::vector<feature::StackElementId> pages;
+        for (int i = 0; i < c.pages; ++i) {
+            pages.push_back(pushPage(initial, *initial.meetings.find(kM1)));
+            pageOf(initial, pages.back()).isDeleting = true;
+        }
+        Store store(initial, {}, Clients{}.deps());
+        store.send(AppFeature::MeetingDeleteFailed{kM1, c.error}, [&](State& s) {
+            if (pages.empty()) s.endNotice = AppFeature::EndNotice::noteNotDeleted(c.problem);
+        });
+        for (const auto page : pages) {  // bottom first
+            store.receive<AppFeature::PathAction>(
+                [&](const AppFeature::PathAction& a) {
+                    return std::get<feature::StackElement<AppPath::Action>>(a.action).id == page;
+                },
+                [&](State& s) {
+                    pageOf(s, page).isDeleting = false;
+                    pageOf(s, page).deleteProblem = c.problem;
+                });
+        }
+    }
+}
+
+TEST(RootMeetings, EndedSessionAnswerSetsNoNotice) {
+    Store store(desk(), {}, Clients{}.deps());
+    store.send(
+        AppFeature::MeetingDeleteFailed{kM1, AccountError::unauthorized(client_core::EndReason::Ended)},
+        [](State& s) { s.accountStatus = AppFeature::AccountStatus::sessionEnded; });
+}
+
+TEST(RootMeetings, DeletingAMeetingBeingReopenedIsAnsweredAsStillRecording) {
+    State initial = desk();
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    pageOf(initial, page).isDeleting = true;
+    initial.resumingMeeting = *initial.meetings.find(kM1);
+    Clients clients;
+    Log::Capture capture;
+    Store store(initial, {}, clients.deps());
+    store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::DeleteRequested{kM1}}));
+    store.receive<AppFeature::MeetingDeleteFailed>(
+        [](const AppFeature::MeetingDeleteFailed& f) { return f.error == AccountError::rejected(409); });
+    store.receive<AppFeature::PathAction>([&](State& s) {
+        pageOf(s, page).isDeleting = false;
+        pageOf(s, page).deleteProblem = DeleteProblem::recording;
+    });
+    EXPECT_TRUE(capture.contains("account", "meeting " + upper(kM1) + " not deleted: it is being reopened"));
+    EXPECT_TRUE(clients.calls->empty());
+}
+
+TEST(RootMeetings, ConfirmedDeleteGoesToTheServerAndForgetsTheMeeting) {
+    State initial = desk();
+    initial.meetingPendingDeletion = kM1;
+    pushPage(initial, *initial.meetings.find(kM2));
+    pushPage(initial, *initial.meetings.find(kM1));
+    Clients clients;
+    Log::Capture capture;
+    Store store(initial, {}, clients.deps());
+    store.send(AppFeature::MeetingDeleteConfirmed{}, [](State& s) { s.meetingPendingDeletion.reset(); });
+    store.receive<AppFeature::MeetingDeleted>([](State& s) {
+        s.meetings.remove(kM1);
+        s.path.popLast();
+    });
+    EXPECT_EQ(*clients.calls, (Calls{"account.deleteMeeting " + upper(kM1)}));
+    EXPECT_TRUE(capture.contains("account", "meeting " + upper(kM1) + " deleted"));
+}
+
+TEST(RootMeetings, ReplacedTranscriptReachesEveryPageOfTheMeetingBottomFirst) {
+    State initial = desk();
+    const auto bottom = pushPage(initial, *initial.meetings.find(kM1));
+    pushPage(initial, *initial.meetings.find(kM2));
+    const auto top = pushPage(initial, *initial.meetings.find(kM1));
+    TranscriptEntry line;
+    line.id = TranscriptEntry::makeID(AudioChannel::Mic, 1);
+    line.text = "hello";
+    line.lineSeq = 1;
+    Clients clients;
+    clients.transcript = {line};
+    Store store(initial, {}, clients.deps());
+    store.send(AppFeature::TranscriptReplaced{kM1});
+    for (const auto page : {bottom, top}) {
+        store.receive<AppFeature::PathAction>(
+            [&](const AppFeature::PathAction& a) {
+                return std::get<feature::StackElement<AppPath::Action>>(a.action).id == page;
+            },
+            [&](State& s) {
+                pageOf(s, page).transcript = feature::IdentifiedArray<TranscriptEntry>{line};
+                pageOf(s, page).resumptions = {ResumptionMarker{feature::Date{500}, 60}};
+            });
+    }
+    EXPECT_EQ(*clients.calls, (Calls{"store.transcript"}));
+    // No page of the meeting: the store is not asked.
+    store.send(AppFeature::TranscriptReplaced{id("c0000000-0000-4000-8000-000000000000")});
+}

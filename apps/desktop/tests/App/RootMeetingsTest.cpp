@@ -1,0 +1,333 @@
+// The root's meeting list, new notes, the stop of a recording and the sidebar's closing of the stack through
+// the exhaustive test store.
+#include "RootMeetingsFixture.hpp"
+
+using namespace rootmeetings;
+
+TEST(RootMeetings, LoadedListMergesByVersionAndForgetsWhatVanished) {
+    struct Case {
+        const char* name;
+        std::function<void(State&)> setup;
+        AppFeature::MeetingsLoaded loaded;
+        std::function<void(State&)> expected;
+    };
+    Meeting stored = meeting(kM1, 300);  // same version as listed, other words and placement
+    stored.title = "Stored";
+    stored.notes = "stored";
+    stored.teamID = kDesign;
+    stored.folderID = kFolderA;
+    stored.recordedBy = Meeting::Recorder{kBea, "Bea", 0x112233};
+    stored.lastEditedBy = "Bea";
+    stored.lastEditedByID = kBea;
+    Meeting retimed = meeting(kM1, 300);
+    retimed.startedAt = feature::Date{100};
+    retimed.endedAt = feature::Date{900};
+    retimed.duration = 800;
+    const QUuid low = id("10000000-0000-4000-8000-000000000000");
+    const QUuid high = id("20000000-0000-4000-8000-000000000000");
+
+    const std::vector<Case> cases = {
+        {"equal version keeps the listed words and takes the placement",
+         [](State& s) { pushPage(s, *s.meetings.find(kM1)); },
+         {{stored}, std::nullopt, false, {}},
+         [&](State& s) {
+             s.meetings.modify(kM1, [&](Meeting& m) {
+                 m.teamID = kDesign;
+                 m.folderID = kFolderA;
+                 m.recordedBy = stored.recordedBy;
+                 m.lastEditedBy = "Bea";
+                 m.lastEditedByID = kBea;
+             });
+             MeetingFeature::State& page = pageOf(s, s.path.ids().front());
+             page.meeting = *s.meetings.find(kM1);
+             page.teamName = "Design";
+             page.folders = {folder(kFolderA, kDesign, "Specs")};
+             page.folderID = kFolderA;
+             page.otherTeams = {};  // someone else recorded it
+             page.editedBy = "Bea";
+         }},
+        {"a change only in times changes nothing and refreshes no page",
+         [](State& s) {
+             auto page = pushPage(s, *s.meetings.find(kM1));
+             pageOf(s, page).teamName = "stale";
+             s.storageStatus = AppFeature::StorageStatus::loading();
+         },
+         {{retimed}, std::nullopt, false, {}},
+         [](State& s) { s.storageStatus = AppFeature::StorageStatus::ready(); }},
+        {"a changed meeting the store lost leaves with its page and the two above",
+         [](State& s) {
+             pushPage(s, *s.meetings.find(kM2));
+             pushPage(s, *s.meetings.find(kM1));
+             pushPage(s, *s.meetings.find(kM2));
+             pushPage(s, *s.meetings.find(kM1));
+             s.unsavedMeetings.insert_or_assign(kM1, StorageFailure(StorageFailure::Case::diskFull));
+             s.hoveredMeetingID = kM1;
+         },
+         {{meeting(kM2, 200)}, std::nullopt, false, {kM1, kM2}},
+         [](State& s) {
+             s.meetings.remove(kM1);
+             s.unsavedMeetings.clear();
+             s.hoveredMeetingID.reset();
+             s.path.popFrom(s.path.ids()[1]);
+         }},
+        {"folders of equal names order by id text; a repeated id keeps its first",
+         [](State&) {},
+         {{},
+          std::vector<Folder>{folder(high, kDesign, "Notes"), folder(low, kDesign, "Notes"),
+                              folder(kFolderA, kDesign, "Alpha"), folder(low, kDesign, "Zed")},
+          true,
+          {}},
+         [&](State& s) {
+             s.folders = feature::IdentifiedArray<Folder>{folder(kFolderA, kDesign, "Alpha"),
+                                                          folder(low, kDesign, "Notes"),
+                                                          folder(high, kDesign, "Notes")};
+         }},
+        {"a vanished selected folder selects home",
+         [](State& s) { s.sidebarSelection = SidebarItem::folder(kFolderA); },
+         {{}, std::vector<Folder>{}, false, {}},
+         [](State& s) {
+             s.folders = {};
+             s.sidebarSelection = SidebarItem::home();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State initial = desk();
+        c.setup(initial);
+        Store store(initial, {}, Clients{}.deps());
+        store.send(c.loaded, c.expected);
+    }
+}
+
+TEST(RootMeetings, NewNoteIsRefusedOutsideItsConditions) {
+    const std::vector<std::pair<const char*, std::function<void(State&)>>> cases = {
+        {"no account", [](State& s) { s.account.reset(); }},
+        {"a resume outstanding", [](State& s) { s.resumingMeeting = meeting(kM1, 300); }},
+        {"the sign-in sheet",
+         [](State& s) { s.signIn = SignInFeature::State(std::optional<std::string>()); }},
+        {"a wipe under way", [](State& s) { s.isWipingLocalData = true; }},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        State initial = desk();
+        setup(initial);
+        Clients clients;
+        Store store(initial, {}, clients.deps());
+        store.send(AppFeature::NewNoteStarted{NotePlace{kDesign, kFolderA}});
+        EXPECT_TRUE(clients.calls->empty());
+    }
+}
+
+TEST(RootMeetings, NewNoteBeginsInTheStoreThenAnnouncesEvenWhenTheBeginFails) {
+    struct Case {
+        const char* name;
+        std::optional<StorageFailure> beginFails;
+    };
+    for (const Case& c :
+         {Case{"begun", std::nullopt}, Case{"begin fails", StorageFailure::unexpected("io")}}) {
+        SCOPED_TRACE(c.name);
+        State initial = desk();
+        const auto page = pushPage(initial, *initial.meetings.find(kM2));
+        pageOf(initial, page).isResuming = true;
+        initial.notices.stack = {BarNotice{"call.7", BarNotice::CallStarted{"Zoom", 7}}};
+        Clients clients;
+        clients.beginFails = c.beginFails;
+        clients.startStatus = Status::Unavailable;
+        Log::Capture capture;
+        Store store(initial, {}, clients.deps());
+
+        // An unknown team files the note in the personal team, without the folder the place named.
+        store.send(
+            AppFeature::NewNoteStarted{NotePlace{id("99999999-0000-4000-8000-000000000000"), kFolderA}},
+            [&](State& s) {
+                RecordingFeature::State r(kNew, feature::Date{10'000}, kPersonal);
+                r.teamName = "Personal";
+                r.otherTeams = {PlacementTeam{kDesign, "Design", {folder(kFolderA, kDesign, "Specs")}}};
+                s.recording = r;
+                s.showsRecording = true;
+                pageOf(s, page).isRecording = true;
+                pageOf(s, page).isResuming = false;
+            });
+        store.receive<AppFeature::Recording>();
+        store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) { return holds(n, true); });
+        store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) {
+            const auto* withdrawn = std::get_if<NoticesFeature::Withdrawn>(&n.action);
+            return withdrawn && withdrawn->id == "call.7";
+        });
+        if (c.beginFails) {
+            store.receive<AppFeature::MeetingSaveFailed>(
+                [&](State& s) { s.unsavedMeetings.insert_or_assign(kNew, *c.beginFails); });
+        } else {
+            store.receive<AppFeature::RecordingBegun>([](State& s) { s.recording->hasBegun = true; });
+        }
+        store.receive<AppFeature::RemoteStatusChanged>(
+            [](State& s) { s.remoteStatus = Status::Unavailable; });
+        EXPECT_EQ(*clients.calls, (Calls{"store.begin " + upper(kNew) + " " + upper(kPersonal),
+                                         "sync.start " + upper(kNew)}));
+        EXPECT_EQ(*clients.captures, Calls{"capture.start"});
+        EXPECT_EQ(
+            capture.contains("account", "meeting " + upper(kNew) + " was not begun locally: unexpected"),
+            c.beginFails.has_value());
+    }
+}
+
+TEST(RootMeetings, BegunRecordingIsMovedWhereItWasPlacedMeanwhile) {
+    struct Case {
+        const char* name;
+        QUuid team;
+        std::optional<QUuid> folder;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"moved to a folder of another team",
+         kDesign,
+         kFolderA,
+         {"store.place " + upper(kNew) + " " + upper(kDesign) + " " + upper(kFolderA)}},
+        {"where it was begun", kPersonal, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State initial = desk();
+        RecordingFeature::State r(kNew, feature::Date{10'000}, c.team);
+        r.folderID = c.folder;
+        initial.recording = r;
+        Clients clients;
+        Store store(initial, {}, clients.deps());
+        store.send(AppFeature::RecordingBegun{kNew, kPersonal},
+                   [](State& s) { s.recording->hasBegun = true; });
+        EXPECT_EQ(*clients.calls, c.calls);
+    }
+}
+
+namespace {
+
+// A recording of kNew started at 1,000 s in the personal team; two pages on the stack, the first with an
+// edit.
+struct Stopping {
+    State initial = desk();
+    feature::StackElementId edited;
+    Stopping() {
+        RecordingFeature::State r(kNew, feature::Date{1'000}, kPersonal);
+        r.title = "  ";
+        r.notes = "typed";
+        r.notesVersion = 3;
+        initial.recording = r;
+        initial.showsRecording = true;
+        edited = pushPage(initial, *initial.meetings.find(kM1));
+        editPage(initial, edited, "edited");
+        pushPage(initial, *initial.meetings.find(kM2));
+    }
+    static Meeting ended(double endedAt, double duration) {
+        Meeting m;
+        m.id = kNew;
+        m.title = "New note";
+        m.startedAt = feature::Date{1'000};
+        m.endedAt = feature::Date{endedAt};
+        m.duration = duration;
+        m.notes = "typed";
+        m.teamID = kPersonal;
+        m.notesVersion = 3;
+        return m;
+    }
+    // What every stop does to the state: the ended meeting first, the recording gone, its page alone.
+    static void stopped(State& s, const Meeting& m) {
+        s.meetings.insert(0, m);
+        s.recording = std::nullopt;
+        s.showsRecording = false;
+        (void)takeUnsavedNoteEdits(s);
+        s.path.assign(std::vector<AppPath::State>{AppPath::MeetingPage{meetingScreen(s, m)}});
+    }
+};
+
+}  // namespace
+
+TEST(RootMeetings, StopLeavesTheEndedMeetingsPageAloneAndSavesBeforeEnding) {
+    Stopping stopping;
+    Clients clients;
+    *clients.now = feature::Date{1'003.9};
+    Log::Capture capture;
+    Store store(stopping.initial, {}, clients.deps());
+    const Meeting ended = Stopping::ended(1'003.9, 1'003.9 - 1'000.0);
+    store.send(fromRecording(RecordingFeature::Delegate{RecordingFeature::Delegate::StopRequested{}}),
+               [&](State& s) { Stopping::stopped(s, ended); });
+    EXPECT_EQ(store.state().path.size(), 1u);
+    store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) { return holds(n, false); });
+    store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
+    EXPECT_EQ(*clients.calls, (Calls{"store.updateNotes " + upper(kM1) + " edited",
+                                     "store.save " + upper(kNew), "sync.end " + upper(kNew)}));
+    EXPECT_TRUE(capture.contains("account", "meeting " + upper(kNew) + " ended after 3 s"));
+}
+
+TEST(RootMeetings, StopOfAResumedRecordingCountsThePriorDuration) {
+    struct Case {
+        const char* name;
+        double resumedAt;
+        double duration;
+    };
+    const std::vector<Case> cases = {
+        {"resumed 30 s before the stop", 1'970, 120},
+        {"a clock set back before the resume", 2'050, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stopping stopping;
+        stopping.initial.recording->resumed =
+            RecordingFeature::Resumed{48'000, std::chrono::milliseconds(90'000), feature::Date{c.resumedAt}};
+        Clients clients;
+        *clients.now = feature::Date{2'000};
+        Store store(stopping.initial, {}, clients.deps());
+        store.send(fromRecording(RecordingFeature::Delegate{RecordingFeature::Delegate::StopRequested{}}),
+                   [&](State& s) { Stopping::stopped(s, Stopping::ended(2'000, c.duration)); });
+        store.receive<AppFeature::Notices>();
+        store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
+        EXPECT_EQ(*clients.endedDurations, std::vector<double>{c.duration});
+    }
+}
+
+TEST(RootMeetings, StopWhileTheStoreIsUnavailableSkipsTheSaveAndStillEnds) {
+    Stopping stopping;
+    stopping.initial.storageStatus =
+        AppFeature::StorageStatus::unavailable(StorageFailure(StorageFailure::Case::diskFull));
+    Clients clients;
+    *clients.now = feature::Date{1'010};
+    Log::Capture capture;
+    Store store(stopping.initial, {}, clients.deps());
+    store.send(fromRecording(RecordingFeature::Delegate{RecordingFeature::Delegate::StopRequested{}}),
+               [&](State& s) {
+                   Stopping::stopped(s, Stopping::ended(1'010, 10));
+                   s.unsavedMeetings.insert_or_assign(kNew, StorageFailure(StorageFailure::Case::diskFull));
+               });
+    store.receive<AppFeature::Notices>();
+    store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
+    EXPECT_EQ(*clients.calls,
+              (Calls{"store.updateNotes " + upper(kM1) + " edited", "sync.end " + upper(kNew)}));
+    std::vector<std::string> errors;
+    for (const auto& record : capture.records()) {
+        if (record.level == Log::Level::error) errors.push_back(record.message);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"meeting " + upper(kNew) +
+                                                " not saved: the local database is unavailable"}));
+}
+
+TEST(RootMeetings, SelectingTheSameItemStillClosesTheStackAndTakesItsEdits) {
+    State state = desk();
+    state.recording = RecordingFeature::State(kNew, feature::Date{1}, kPersonal);
+    state.showsRecording = true;
+    state.teamMenuOpen = TeamMenu{kDesign, TeamMenu::Place::sidebar};
+    const auto first = pushPage(state, *state.meetings.find(kM1));
+    editPage(state, first, "first");
+    const State before = state;
+    Clients clients;
+    feature::withDependencies(clients.deps(), [&] {
+        const auto effect =
+            RootEffects::selectSidebarItem(state, AppFeature{}, SidebarItem::home(), std::nullopt);
+        EXPECT_FALSE(effect.isNone());  // the taken edit's save
+    });
+    State expected = before;
+    expected.showsRecording = false;
+    expected.teamMenuOpen.reset();
+    expected.meetings.modify(kM1, [](Meeting& m) { m.notes = "first"; });
+    expected.path.removeAll();
+    EXPECT_TRUE(state == expected) << feature::diff(expected, state);
+    EXPECT_TRUE(state.recording);  // only hidden
+}

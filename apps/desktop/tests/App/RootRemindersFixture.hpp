@@ -1,0 +1,249 @@
+// A small world for the root's reminder handlers: an in-memory reminder store that records its calls, a
+// settable now that moves with a test clock, and the calendar, locale and preferences the clock reads.
+#pragma once
+
+#include "RootFixture.hpp"
+
+#include "App/RootReminders.hpp"
+#include "Meetings/Identifiers.hpp"
+
+#include <feature/clock.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reminderfixture {
+
+using namespace rootfixture;
+using feature::Date;
+
+inline const QUuid kR1 = QUuid::fromString(QStringLiteral("11111111-1111-4111-8111-111111111111"));
+inline const QUuid kR2 = QUuid::fromString(QStringLiteral("22222222-2222-4222-8222-222222222222"));
+inline const QUuid kS1 = QUuid::fromString(QStringLiteral("33333333-3333-4333-8333-333333333333"));
+inline const QUuid kS2 = QUuid::fromString(QStringLiteral("44444444-4444-4444-8444-444444444444"));
+inline const QUuid kList = QUuid::fromString(QStringLiteral("55555555-5555-4555-8555-555555555555"));
+inline const QUuid kMove = QUuid::fromString(QStringLiteral("66666666-6666-4666-8666-666666666666"));
+inline const QUuid kMeetingA = QUuid::fromString(QStringLiteral("77777777-7777-4777-8777-777777777777"));
+inline const QUuid kMeetingB = QUuid::fromString(QStringLiteral("88888888-8888-4888-8888-888888888888"));
+inline const QUuid kTeam = QUuid::fromString(QStringLiteral("99999999-9999-4999-8999-999999999999"));
+inline const QUuid kComposed = QUuid::fromString(QStringLiteral("aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"));
+
+// The store's contents and every call it was asked, in order.
+struct Shelf {
+    std::vector<Reminder> reminders;
+    std::vector<Suggestion> suggestions;
+    std::vector<ReminderListModel> lists;
+    std::vector<ListSuggestion> listSuggestions;
+    std::vector<MoveSuggestion> moveSuggestions;
+    std::map<QUuid, std::vector<TranscriptEntry>> transcripts;
+    std::vector<std::string> calls;
+    std::optional<StorageFailure> writesFail;
+    std::optional<StorageFailure> readsFail;
+    std::optional<ListWriteFailure> listsFail;
+    std::optional<Date> clockCheckedAt;
+    std::vector<Date> checks;
+    int syncs = 0;
+    int activations = 0;
+};
+
+struct ReminderWorld {
+    std::shared_ptr<Shelf> shelf = std::make_shared<Shelf>();
+    std::shared_ptr<Date> now = std::make_shared<Date>();
+    std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
+    feature::Calendar calendar{feature::Calendar::Options{"en_US", "UTC", std::nullopt, std::nullopt}};
+    bool suggestionNotices = true;
+
+    ReminderWorld() { *now = at(2026, 12, 17, 10, 0); }
+
+    Date at(int y, int mo, int d, int h, int mi, int s = 0) const {
+        feature::DateComponents c;
+        c.year = y;
+        c.month = mo;
+        c.day = d;
+        c.hour = h;
+        c.minute = mi;
+        c.second = s;
+        return calendar.date(c);
+    }
+
+    // Moves now and the clock together.
+    void advance(double seconds) {
+        *now = *now + seconds;
+        clock->advance(feature::seconds(seconds));
+    }
+
+    void apply(feature::DependencyValues& d) const {
+        auto shelf = this->shelf;
+        auto now = this->now;
+        d.now = [now] { return *now; };
+        d.uuid = [] { return Identifiers::lower(kComposed); };
+        d.calendar = calendar;
+        d.locale = feature::Locale{"en_US"};
+        d.clock = clock;
+
+        auto store = ReminderStoreClient::testValue();
+        auto failing = [shelf](const std::string& call) {
+            shelf->calls.push_back(call);
+            if (shelf->writesFail) throw *shelf->writesFail;
+        };
+        auto reading = [shelf] {
+            if (shelf->readsFail) throw *shelf->readsFail;
+        };
+        store.reminders = [shelf, reading]() -> feature::Task<std::vector<Reminder>> {
+            reading();
+            co_return shelf->reminders;
+        };
+        store.suggestions = [shelf, reading]() -> feature::Task<std::vector<Suggestion>> {
+            reading();
+            co_return shelf->suggestions;
+        };
+        store.lists = [shelf, reading]() -> feature::Task<std::vector<ReminderListModel>> {
+            reading();
+            co_return shelf->lists;
+        };
+        store.listSuggestions = [shelf, reading]() -> feature::Task<std::vector<ListSuggestion>> {
+            reading();
+            co_return shelf->listSuggestions;
+        };
+        store.moveSuggestions = [shelf, reading]() -> feature::Task<std::vector<MoveSuggestion>> {
+            reading();
+            co_return shelf->moveSuggestions;
+        };
+        store.save = [shelf, failing](Reminder r) -> feature::Task<Reminder> {
+            failing("save " + r.title);
+            std::erase_if(shelf->reminders, [&](const Reminder& e) { return e.id == r.id; });
+            shelf->reminders.push_back(r);
+            co_return r;
+        };
+        store.remove = [shelf, failing](QUuid id) -> feature::Task<void> {
+            failing("delete " + Identifiers::upper(id));
+            std::erase_if(shelf->reminders, [&](const Reminder& e) { return e.id == id; });
+            co_return;
+        };
+        store.accept = [shelf, failing](QUuid sid, Reminder r) -> feature::Task<Reminder> {
+            failing("accept " + Identifiers::upper(sid));
+            std::erase_if(shelf->suggestions, [&](const Suggestion& s) { return s.id == sid; });
+            shelf->reminders.push_back(r);
+            co_return r;
+        };
+        store.dismiss = [failing](QUuid sid) -> feature::Task<void> {
+            failing("dismiss " + Identifiers::upper(sid));
+            co_return;
+        };
+        store.deleteList = [failing](QUuid id) -> feature::Task<void> {
+            failing("deleteList " + Identifiers::upper(id));
+            co_return;
+        };
+        store.dismissListSuggestion = [failing](QUuid id) -> feature::Task<void> {
+            failing("dismissListSuggestion " + Identifiers::upper(id));
+            co_return;
+        };
+        store.acceptMove = [failing](QUuid id) -> feature::Task<void> {
+            failing("acceptMove " + Identifiers::upper(id));
+            co_return;
+        };
+        store.dismissMove = [failing](QUuid id) -> feature::Task<void> {
+            failing("dismissMove " + Identifiers::upper(id));
+            co_return;
+        };
+        store.saveList = [shelf](ReminderListModel list) -> feature::Task<ReminderListModel> {
+            shelf->calls.push_back("saveList " + list.name);
+            if (shelf->listsFail) throw *shelf->listsFail;
+            list.openCount = 4;  // the store's own answer
+            co_return list;
+        };
+        store.acceptListSuggestion = [shelf](QUuid sid, QUuid listID, std::string name,
+                                             ListColor color) -> feature::Task<ReminderListModel> {
+            shelf->calls.push_back("acceptListSuggestion " + Identifiers::upper(sid));
+            if (shelf->listsFail) throw *shelf->listsFail;
+            co_return ReminderListModel{listID, name, color, 3, 0};
+        };
+        d.set<ReminderStoreClient>(store);
+        d.set<ReminderWriteOrder>(ReminderWriteOrder::make());
+
+        auto sync = MeetingSyncClient::testValue();
+        sync.syncNow = [shelf] { shelf->syncs += 1; };
+        d.set<MeetingSyncClient>(sync);
+
+        auto meetings = MeetingStoreClient::testValue();
+        meetings.transcript = [shelf](QUuid id) -> feature::Task<std::vector<TranscriptEntry>> {
+            shelf->calls.push_back("transcript " + Identifiers::upper(id));
+            auto found = shelf->transcripts.find(id);
+            if (found == shelf->transcripts.end()) throw StorageFailure(StorageFailure::Case::corrupted);
+            co_return found->second;
+        };
+        d.set<MeetingStoreClient>(meetings);
+
+        auto prefs = ReminderPreferencesClient::testValue();
+        prefs.clockCheckedAt = [shelf] { return shelf->clockCheckedAt; };
+        prefs.setClockCheckedAt = [shelf](Date date) { shelf->checks.push_back(date); };
+        prefs.suggestionNotices = [on = suggestionNotices] { return on; };
+        d.set<ReminderPreferencesClient>(prefs);
+
+        auto recording = RecordingPreferencesClient::testValue();
+        recording.alertsOnCall = [] { return true; };
+        d.set<RecordingPreferencesClient>(recording);
+
+        d.set<AppActivationClient>({[shelf] { shelf->activations += 1; }});
+    }
+
+    std::function<void(feature::DependencyValues&)> deps() const {
+        return [world = *this](feature::DependencyValues& d) { world.apply(d); };
+    }
+};
+
+inline Reminder reminder(const QUuid& id, std::string title, std::optional<DateComponents> due = {},
+                         std::optional<DateComponents> time = {}, double position = 1) {
+    Reminder r;
+    r.id = id;
+    r.teamID = kPersonal;
+    r.title = std::move(title);
+    r.dueDate = due;
+    r.dueTime = time;
+    r.position = position;
+    return r;
+}
+
+inline Suggestion suggestion(const QUuid& id, std::optional<QUuid> meeting,
+                             std::vector<std::string> keys = {}) {
+    Suggestion s;
+    s.id = id;
+    s.teamID = kPersonal;
+    s.title = "Send the notes";
+    s.sourceMeetingID = meeting;
+    s.sourceKeys = std::move(keys);
+    return s;
+}
+
+// Signed in, with the reminder clock running since `since`.
+inline State signedIn(std::optional<Date> since = std::nullopt) {
+    State s;
+    s.session = kSession;
+    applyAccount(s, account());
+    s.accountStatus = AppFeature::AccountStatus::ready;
+    s.reminderClockSince = since;
+    return s;
+}
+
+inline AppFeature::RemindersLoaded loaded(const Shelf& shelf) {
+    return {shelf.reminders, shelf.suggestions, shelf.lists, shelf.listSuggestions, shelf.moveSuggestions};
+}
+
+template <class T>
+feature::IdentifiedArray<T> array(std::vector<T> values) {
+    return feature::IdentifiedArray<T>(std::move(values));
+}
+
+inline AppFeature::RemindersScreen request(RemindersFeature::Delegate::Request r) {
+    return AppFeature::RemindersScreen{RemindersFeature::Delegate{std::move(r)}};
+}
+
+inline BarNotice reminderNotice(const QUuid& id, std::string title, std::string body, Date at) {
+    return BarNotice{RootReminders::reminderNoticeID(id),
+                     BarNotice::Reminder{id, std::move(title), std::move(body), at}};
+}
+
+}  // namespace reminderfixture

@@ -1,0 +1,449 @@
+// The root view offscreen: what fills the window for each root state, the sheets and alerts it opens and the
+// actions they send, and the window's commands. The root store here is a plain state with a record of what
+// was sent; `answer` plays the root's part where a test needs the field cleared as the root clears it.
+#include "App/MainWindow.hpp"
+#include "App/RootView.hpp"
+#include "RootDerivedFixtures.hpp"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace rootfix;
+using State = AppFeature::State;
+using Action = AppFeature::Action;
+using Kind = RootAlert::Kind;
+
+class RootFixture {
+  public:
+    State state;
+    std::vector<Action> sent;
+    std::function<void(State&, const Action&)> answer;
+
+    RootViewStore store() {
+        return RootViewStore([this] { return &state; },
+                             [this](Action action) {
+                                 sent.push_back(action);
+                                 if (answer) change([&](State& s) { answer(s, action); });
+                             },
+                             [this](RootViewStore::Observer fn) -> feature::Observation {
+                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
+                                 observers_.push_back(held);
+                                 return held;
+                             });
+    }
+
+    void change(const std::function<void(State&)>& edit) {
+        const State before = state;
+        edit(state);
+        // A view made by one observer observes too: go through the ones held before, as the store does.
+        const auto observers = observers_;
+        for (auto& weak : observers)
+            if (auto fn = weak.lock()) (*fn)(&before, &state);
+        QCoreApplication::processEvents();
+    }
+
+    template <class T>
+    int count() const {
+        int n = 0;
+        for (const Action& a : sent) n += std::holds_alternative<T>(a) ? 1 : 0;
+        return n;
+    }
+
+  private:
+    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
+};
+
+State signedIn() {
+    State s;
+    s.account = account(person(9), {team(1, "Personal", Role::owner, true)});
+    return s;
+}
+
+// The root view in a shown main window.
+struct Shown {
+    RootFixture root;
+    pelmoset::MainWindow window;
+    RootView* view = nullptr;
+
+    explicit Shown(State initial) {
+        root.state = std::move(initial);
+        view = new RootView(root.store());
+        window.setRootView(view);
+        connectWindow(window, root.store());
+        window.show();
+        QCoreApplication::processEvents();
+        // The first window of the process makes the application active, which the view reports.
+        root.sent.clear();
+    }
+
+    // The visible view among the placeholders and the spinner, by objectName.
+    bool shows(const QString& name) const {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisible()) return true;
+        return false;
+    }
+};
+
+QAbstractButton* button(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(RootViewContent, PicksTheWindowContentFromTheState) {
+    struct Row {
+        const char* name;
+        std::function<void(State&)> edit;
+        RootContent content;
+        const char* shown;
+    };
+    const std::vector<Row> rows = {
+        {"name step over permissions",
+         [](State& s) {
+             s.naming = NameFeature::State(Session{}, "Ana", 0);
+             s.permissions = PermissionsFeature::State(PermissionsFeature::Context::firstAccess);
+         },
+         RootContent::nameStep, "NameView"},
+        {"permissions",
+         [](State& s) {
+             s.permissions = PermissionsFeature::State(PermissionsFeature::Context::firstAccess);
+         },
+         RootContent::permissions, "PermissionsView"},
+        {"sign-in without an account", [](State& s) { s.signIn = SignInFeature::State{}; },
+         RootContent::signIn, "SignInView"},
+        {"nothing yet, whatever the selection", [](State& s) { s.sidebarSelection = SidebarItem::search(); },
+         RootContent::loading, "loading"},
+        {"an account", [](State& s) { s.account = signedIn().account; }, RootContent::signedIn,
+         "SidebarView"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        State s;
+        row.edit(s);
+        EXPECT_EQ(rootContent(s), row.content);
+        Shown shown(s);
+        EXPECT_TRUE(shown.shows(row.shown));
+        for (const char* other : {"NameView", "PermissionsView", "SignInView", "loading", "SidebarView"}) {
+            if (QString(other) == row.shown) continue;
+            EXPECT_FALSE(shown.shows(other)) << other;
+        }
+    }
+}
+
+TEST(RootViewContent, RootPageFollowsTheSidebarAndFallsBackToHome) {
+    struct Row {
+        const char* name;
+        SidebarItem selection;
+        const char* page;
+    };
+    const std::vector<Row> rows = {
+        {"suggestions", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::suggestions)),
+         "SuggestionsView"},
+        {"today", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today)), "RemindersView"},
+        {"held team", SidebarItem::team(id(1)), "TeamView"},
+        {"removed team", SidebarItem::team(id(2)), "HomeView"},
+        {"held folder", SidebarItem::folder(id(5)), "FolderView"},
+        {"removed folder", SidebarItem::folder(id(6)), "HomeView"},
+        {"home", SidebarItem::home(), "HomeView"},
+        {"search", SidebarItem::search(), "SearchView"},
+    };
+    Shown shown(signedIn());
+    shown.root.change([](State& s) {
+        s.teams = {team(1, "Personal", Role::owner, true)};
+        s.folders = {folder(5, 1, "Design")};
+    });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        shown.root.change([&](State& s) { s.sidebarSelection = row.selection; });
+        EXPECT_TRUE(shown.shows(row.page));
+    }
+    // A folder removed while it is selected leaves home, not an empty area.
+    shown.root.change([](State& s) { s.sidebarSelection = SidebarItem::folder(id(5)); });
+    shown.root.change([](State& s) { s.folders = {}; });
+    EXPECT_TRUE(shown.shows("HomeView"));
+    EXPECT_FALSE(shown.shows("FolderView"));
+}
+
+TEST(RootViewContent, RecordingViewReplacesThePagesAndThePillStandsInOtherwise) {
+    Shown shown(signedIn());
+    EXPECT_FALSE(shown.shows("recordingPill"));
+    shown.root.change([](State& s) {
+        auto recording = recordingOf(id(40));
+        recording.title = "Weekly sync";
+        s.recording = recording;
+        s.showsRecording = true;
+    });
+    EXPECT_TRUE(shown.shows("RecordingView"));
+    EXPECT_FALSE(shown.shows("HomeView"));
+    EXPECT_FALSE(shown.shows("recordingPill"));
+
+    shown.root.change([](State& s) { s.showsRecording = false; });
+    EXPECT_FALSE(shown.shows("RecordingView"));
+    EXPECT_TRUE(shown.shows("HomeView"));
+    ASSERT_TRUE(shown.shows("recordingPill"));
+
+    QTest::mouseClick(shown.view->findChild<QAbstractButton*>("recordingPill"), Qt::LeftButton);
+    QTest::mouseClick(shown.view->findChild<QAbstractButton*>("recordingPillStop"), Qt::LeftButton);
+    ASSERT_EQ(shown.root.sent.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::RecordingPillTapped>(shown.root.sent[0]));
+    const auto* stop = std::get_if<AppFeature::Recording>(&shown.root.sent[1]);
+    ASSERT_NE(stop, nullptr);
+    const auto* inner = std::get_if<RecordingFeature::Action>(&stop->action);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(std::holds_alternative<RecordingFeature::StopTapped>(*inner));
+
+    shown.root.change([](State& s) { s.recording.reset(); });
+    EXPECT_FALSE(shown.shows("recordingPill"));
+}
+
+TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
+    Shown shown(signedIn());
+    shown.root.change([](State& s) { s.path.push(AppPath::MeetingPage{}); });
+    EXPECT_TRUE(shown.shows("MeetingNotesView"));
+    shown.root.change([](State& s) {
+        s.path.push(AppPath::AccountPage{AccountFeature::State(person(7), Session{}, {}, false)});
+    });
+    EXPECT_TRUE(shown.shows("AccountView"));
+    EXPECT_FALSE(shown.shows("MeetingNotesView"));
+    shown.root.change([](State& s) { s.path.popLast(); });
+    EXPECT_TRUE(shown.shows("MeetingNotesView"));
+    shown.root.change([](State& s) { s.path.removeAll(); });
+    EXPECT_TRUE(shown.shows("HomeView"));
+
+    // Two meetings pushed at once: each page shows its own element's meeting, the top one in view.
+    shown.root.change([](State& s) {
+        for (const char* title : {"Planning", "Retro"}) {
+            Meeting meeting;
+            meeting.title = title;
+            s.path.push(AppPath::MeetingPage{MeetingFeature::State(meeting)});
+        }
+    });
+    auto shownTitle = [&] {
+        for (auto* page : shown.view->findChildren<QWidget*>("MeetingNotesView"))
+            if (page->isVisible()) return page->findChild<QLineEdit*>("noteTitle")->text();
+        return QString();
+    };
+    EXPECT_EQ(shownTitle(), "Retro");
+    shown.root.change([](State& s) { s.path.popLast(); });
+    EXPECT_EQ(shownTitle(), "Planning");
+}
+
+TEST(RootViewSheets, EscapeSendsOneDismissAndTheStateClosingTheSheetSendsNone) {
+    Shown shown(signedIn());
+    shown.root.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<AppFeature::DestinationAction>(a)) s.destination.reset();
+    };
+    shown.root.change([](State& s) {
+        s.destination = AppDestination::State(
+            AppDestination::CreateTeamSheet{NameColorFeature::State(NameColorFeature::Kind::team(), "")});
+    });
+    QDialog* sheet = shown.view->sheet(RootView::Sheet::createTeam);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_NE(sheet->findChild<QWidget*>("NameColorView"), nullptr);
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.root.sent.size(), 1u);
+    const auto* dismiss = std::get_if<AppFeature::DestinationAction>(&shown.root.sent[0]);
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_TRUE(std::holds_alternative<feature::Dismiss>(dismiss->action));
+    EXPECT_EQ(shown.view->sheet(RootView::Sheet::createTeam), nullptr);
+
+    // The root closes a sheet itself: nothing is sent.
+    shown.root.sent.clear();
+    shown.root.change([](State& s) { s.signIn = SignInFeature::State{}; });
+    ASSERT_NE(shown.view->sheet(RootView::Sheet::signIn), nullptr);
+    shown.root.change([](State& s) { s.signIn.reset(); });
+    EXPECT_EQ(shown.view->sheet(RootView::Sheet::signIn), nullptr);
+    EXPECT_TRUE(shown.root.sent.empty());
+}
+
+TEST(RootViewAlerts, SignOutSendsOnlyTheConfirmAndEscapeOnlyTheCancel) {
+    Shown shown(signedIn());
+    shown.root.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<AppFeature::SignOutConfirmed>(a) ||
+            std::holds_alternative<AppFeature::SignOutCancelled>(a))
+            s.isConfirmingSignOut = false;
+    };
+    shown.root.change([](State& s) { s.isConfirmingSignOut = true; });
+    QMessageBox* box = shown.view->alerts().shown(Kind::signOut);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Sign out of your account?");
+    EXPECT_EQ(box->informativeText(), "Your notes stay on this computer and sync when you sign in again.");
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    QTest::mouseClick(button(box, "Sign out"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.root.count<AppFeature::SignOutConfirmed>(), 1);
+    EXPECT_EQ(shown.root.count<AppFeature::SignOutCancelled>(), 0);
+    EXPECT_EQ(shown.view->alerts().shown(Kind::signOut), nullptr);
+
+    for (const char* how : {"escape", "cancel"}) {
+        SCOPED_TRACE(how);
+        shown.root.sent.clear();
+        shown.root.change([](State& s) { s.isConfirmingSignOut = true; });
+        box = shown.view->alerts().shown(Kind::signOut);
+        ASSERT_NE(box, nullptr);
+        if (std::string(how) == "escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            QTest::mouseClick(button(box, "Cancel"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.root.count<AppFeature::SignOutCancelled>(), 1);
+        EXPECT_EQ(shown.root.sent.size(), 1u);
+    }
+}
+
+TEST(RootViewAlerts, EndNoticesCarryTheirTextsAndOkDismissesOnce) {
+    using Notice = AppFeature::EndNotice;
+    using Problem = MeetingFeature::DeleteProblem;
+    struct Row {
+        Notice notice;
+        const char* title;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {Notice::noteNotDeleted(Problem::recording), "Couldn't delete the note",
+         "The note is still being recorded."},
+        {Notice::noteNotDeleted(Problem::refused), "Couldn't delete the note",
+         "Only whoever recorded it or a team owner can delete this note."},
+        {Notice::noteNotDeleted(Problem::failed), "Couldn't delete the note",
+         "Couldn't delete the note. Try again."},
+        {Notice::of(Notice::Kind::disconnected), "This computer was disconnected",
+         "The disconnection was made on another device. Your notes stay here and sync when you sign in "
+         "again."},
+        {Notice::of(Notice::Kind::accountDeleted), "The account was deleted",
+         "The account was deleted on another device. The notes on this computer were deleted too."},
+        {Notice::of(Notice::Kind::invitationGone), "This invitation expired",
+         "Ask whoever invited you for a new invitation."},
+        {Notice::of(Notice::Kind::invitationUnavailable), "Couldn't open the invitation",
+         "Check your connection and open the link again."},
+        {Notice::of(Notice::Kind::folderNotDeleted), "Couldn't delete the folder",
+         "Check your connection and try again."},
+    };
+    Shown shown(signedIn());
+    shown.root.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<AppFeature::EndNoticeDismissed>(a)) s.endNotice.reset();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        shown.root.sent.clear();
+        shown.root.change([&](State& s) { s.endNotice = row.notice; });
+        QMessageBox* box = shown.view->alerts().shown(Kind::endNotice);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), row.title);
+        EXPECT_EQ(box->informativeText(), row.message);
+        ASSERT_EQ(box->buttons().size(), 1);
+        QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.root.count<AppFeature::EndNoticeDismissed>(), 1);
+        EXPECT_EQ(shown.root.sent.size(), 1u);
+    }
+}
+
+TEST(RootViewAlerts, StopConfirmationCountsMinutesAndGoesQuietlyWhenTheRecordingEnds) {
+    EnglishNumerus plurals;
+    QCoreApplication::installTranslator(&plurals);
+    EXPECT_EQ(stopRecordingMessage(1), "It's only been 1 minute. If the meeting isn't over, keep recording.");
+    EXPECT_EQ(stopRecordingMessage(4),
+              "It's only been 4 minutes. If the meeting isn't over, keep recording.");
+
+    Shown shown(signedIn());
+    shown.root.change([](State& s) {
+        auto recording = recordingOf(id(40));
+        recording.isConfirmingStop = true;
+        recording.stopMinutes = 1;
+        s.recording = recording;
+    });
+    QMessageBox* box = shown.view->alerts().shown(Kind::stopRecording);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Stop recording?");
+    EXPECT_EQ(box->informativeText(), "It's only been 1 minute. If the meeting isn't over, keep recording.");
+    EXPECT_NE(button(box, "Keep recording"), nullptr);
+
+    // The recording ended by itself: the box closes without a cancel.
+    shown.root.change([](State& s) { s.recording.reset(); });
+    EXPECT_EQ(shown.view->alerts().shown(Kind::stopRecording), nullptr);
+    EXPECT_TRUE(shown.root.sent.empty());
+    QCoreApplication::removeTranslator(&plurals);
+}
+
+TEST(RootViewAlerts, DeleteConfirmationsReadTheirFolderAndNote) {
+    Shown shown(signedIn());
+    shown.root.change([](State& s) {
+        s.folders = {folder(5, 1, "Design")};
+        s.folderPendingDeletion = id(5);
+    });
+    QMessageBox* box = shown.view->alerts().shown(Kind::deleteFolder);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Delete the Design folder?");
+    // Removed meanwhile: an empty name, and the confirmation still goes.
+    shown.root.change([](State& s) { s.folders = {}; });
+    EXPECT_EQ(box->text(), "Delete the  folder?");
+    QTest::mouseClick(button(box, "Delete folder"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.root.count<AppFeature::FolderDeleteConfirmed>(), 1);
+
+    struct Row {
+        const char* name;
+        std::optional<unsigned> folder;
+        const char* message;
+    };
+    for (const Row& row :
+         {Row{"filed", 5u, "It's deleted for everyone in the team, with the audio and the transcript."},
+          Row{"unfiled", std::nullopt, "It's deleted with the audio and the transcript."}}) {
+        SCOPED_TRACE(row.name);
+        shown.root.change([&](State& s) {
+            s.meetingPendingDeletion.reset();
+            s.meetings = {meeting(30, 1, row.folder)};
+        });
+        shown.root.change([](State& s) { s.meetingPendingDeletion = id(30); });
+        box = shown.view->alerts().shown(Kind::deleteNote);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Delete this note?");
+        EXPECT_EQ(box->informativeText(), row.message);
+        EXPECT_NE(box->findChild<QAbstractButton*>("homeMeetingDeleteConfirm"), nullptr);
+    }
+}
+
+TEST(RootViewCommands, NewNoteFollowsCanStartNoteAndQuittingIsReportedWhileTheViewExists) {
+    Shown shown(signedIn());
+    QAction* newNote = shown.window.newNoteAction();
+    EXPECT_TRUE(newNote->isEnabled());
+    shown.root.change([](State& s) { s.recording = recordingOf(id(40)); });
+    EXPECT_FALSE(newNote->isEnabled());
+    shown.window.activateWindow();
+    QTest::keyClick(&shown.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(shown.root.count<AppFeature::NewNoteTapped>(), 0);
+    shown.root.change([](State& s) { s.recording.reset(); });
+    EXPECT_TRUE(newNote->isEnabled());
+    newNote->trigger();
+    EXPECT_EQ(shown.root.count<AppFeature::NewNoteTapped>(), 1);
+
+    shown.window.openUrl(QUrl("pelmoset://sign-in?code=abc"));
+    EXPECT_EQ(shown.root.count<AppFeature::UrlOpened>(), 1);
+
+    QMetaObject::invokeMethod(qApp, "aboutToQuit");
+    EXPECT_EQ(shown.root.count<AppFeature::WillTerminate>(), 1);
+    shown.window.setRootView(new QWidget);  // the window lets the root view go
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shown.view = nullptr;
+    QMetaObject::invokeMethod(qApp, "aboutToQuit");
+    EXPECT_EQ(shown.root.count<AppFeature::WillTerminate>(), 1);
+}
+
+}  // namespace

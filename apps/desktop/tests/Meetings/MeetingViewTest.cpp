@@ -1,0 +1,342 @@
+// The meeting page offscreen: controls found by identifier, the actions they send, their disabled states,
+// the confirmations' cancel rule, and typing in "My notes" reaching the store. The store here is a plain
+// state with a record of what was sent; `answer` plays the feature's part where a test needs it.
+#include "Design/AccessibilityID.hpp"
+#include "Design/MoreMenu.hpp"
+#include "Meetings/MarkdownEditor.hpp"
+#include "Meetings/MeetingNotesView.hpp"
+#include "Meetings/TranscriptList.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using State = MeetingFeature::State;
+using Action = MeetingFeature::Action;
+using Tab = MeetingFeature::Tab;
+using client_core::EnhancedNote;
+using client_core::EnhancedState;
+
+Meeting meeting() {
+    Meeting m;
+    m.id = QUuid("{6f9619ff-8b86-d011-b42d-00c04fc964ff}");
+    m.title = "Standup";
+    m.notes = "hello";
+    m.startedAt = feature::Date{1'800'000'000};
+    m.duration = 600;
+    return m;
+}
+
+EnhancedNote note(EnhancedState state, std::optional<std::string> body) {
+    EnhancedNote n;
+    n.state = state;
+    n.body = std::move(body);
+    return n;
+}
+
+class Page {
+  public:
+    State state{meeting()};
+    std::vector<Action> sent;
+    std::function<void(State&, const Action&)> answer;
+    std::unique_ptr<MeetingNotesView> view;
+
+    Page() { state.isTabSettled = true; }
+
+    MeetingViewStore store() {
+        return MeetingViewStore([this] { return &state; },
+                                [this](Action action) {
+                                    sent.push_back(action);
+                                    if (answer) change([&](State& s) { answer(s, action); });
+                                },
+                                [this](MeetingViewStore::Observer fn) -> feature::Observation {
+                                    auto held = std::make_shared<MeetingViewStore::Observer>(std::move(fn));
+                                    observers_.push_back(held);
+                                    return held;
+                                });
+    }
+
+    void show() {
+        MeetingNotesView::Environment environment;
+        environment.locale = feature::Locale{"en_US"};
+        environment.now = [] { return feature::Date{1'800'003'600}; };
+        view = std::make_unique<MeetingNotesView>(store(), environment);
+        view->resize(860, 640);
+        view->show();
+        QCoreApplication::processEvents();
+        sent.clear();
+    }
+
+    void change(const std::function<void(State&)>& edit) {
+        const State before = state;
+        edit(state);
+        for (auto& weak : observers_)
+            if (auto fn = weak.lock()) (*fn)(&before, &state);
+        QCoreApplication::processEvents();
+    }
+
+    template <class W = QWidget>
+    W* find(AccessibilityID id) const {
+        return view->findChild<W*>(Accessibility::text(id));
+    }
+    void click(AccessibilityID id) {
+        auto* button = find<QAbstractButton>(id);
+        ASSERT_TRUE(button) << Accessibility::text(id).toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QAction* menuItem(AccessibilityID id) const {
+        auto* more = find<MoreMenu>(AccessibilityID::noteMore);
+        return more ? more->menu()->findChild<QAction*>(Accessibility::text(id)) : nullptr;
+    }
+
+    template <class T>
+    int count() const {
+        int n = 0;
+        for (const Action& a : sent) n += std::holds_alternative<T>(a) ? 1 : 0;
+        return n;
+    }
+
+  private:
+    std::vector<std::weak_ptr<MeetingViewStore::Observer>> observers_;
+};
+
+TEST(MeetingView, backAndTabsSendTheirActionsAndOnlyASettledTabShowsSelected) {
+    Page page;
+    page.state.tab = Tab::myNotes;
+    page.show();
+    EXPECT_TRUE(page.find<QAbstractButton>(AccessibilityID::noteTabMyNotes)->isChecked());
+    EXPECT_FALSE(page.find<QAbstractButton>(AccessibilityID::noteTabNotes)->isChecked());
+
+    page.click(AccessibilityID::noteBack);
+    page.click(AccessibilityID::noteTabMyNotes);
+    page.click(AccessibilityID::noteTabMyNotes);
+    page.click(AccessibilityID::noteTabTranscript);
+    ASSERT_EQ(page.sent.size(), 4u);
+    EXPECT_TRUE(std::holds_alternative<MeetingFeature::BackTapped>(page.sent[0]));
+    EXPECT_EQ(std::get<MeetingFeature::TabSelected>(page.sent[1]).tab, Tab::myNotes);
+    EXPECT_EQ(std::get<MeetingFeature::TabSelected>(page.sent[2]).tab, Tab::myNotes);
+    EXPECT_EQ(std::get<MeetingFeature::TabSelected>(page.sent[3]).tab, Tab::transcript);
+
+    page.change([](State& s) { s.isTabSettled = false; });
+    for (auto id :
+         {AccessibilityID::noteTabNotes, AccessibilityID::noteTabMyNotes, AccessibilityID::noteTabTranscript})
+        EXPECT_FALSE(page.find<QAbstractButton>(id)->isChecked()) << Accessibility::text(id).toStdString();
+}
+
+TEST(MeetingView, moreMenuFollowsTheCopyTextAndTheRightToManage) {
+    struct Case {
+        const char* name;
+        Tab tab;
+        bool canManage;
+        bool isDeleting;
+        bool isResuming;
+        bool copyEnabled;
+        bool deleteShown;
+        bool deleteEnabled;
+    };
+    const Case cases[] = {
+        {"my notes with text", Tab::myNotes, true, false, false, true, true, true},
+        {"transcript copies nothing", Tab::transcript, true, false, false, false, true, true},
+        {"AI note still written", Tab::notes, true, false, false, false, true, true},
+        {"not managed", Tab::myNotes, false, false, false, true, false, false},
+        {"while deleting", Tab::myNotes, true, true, false, true, true, false},
+        {"while resuming", Tab::myNotes, true, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        page.state.tab = c.tab;
+        page.state.canManage = c.canManage;
+        page.state.isDeleting = c.isDeleting;
+        page.state.isResuming = c.isResuming;
+        page.state.enhanced = note(EnhancedState::Generating, "partial");
+        page.show();
+        QAction* copy = page.menuItem(AccessibilityID::noteCopyMenu);
+        ASSERT_TRUE(copy) << c.name;
+        EXPECT_EQ(copy->isEnabled(), c.copyEnabled) << c.name;
+        QAction* remove = page.menuItem(AccessibilityID::noteDelete);
+        EXPECT_EQ(remove != nullptr, c.deleteShown) << c.name;
+        if (remove) {
+            EXPECT_EQ(remove->isEnabled(), c.deleteEnabled) << c.name;
+        }
+        if (c.copyEnabled) {
+            copy->trigger();
+            EXPECT_EQ(page.count<MeetingFeature::CopyTapped>(), 1) << c.name;
+        }
+    }
+
+    Page nothing;
+    nothing.state.canManage = false;
+    nothing.state.meeting.notes.clear();
+    nothing.show();
+    EXPECT_FALSE(nothing.find(AccessibilityID::noteMore)->isVisible());
+}
+
+TEST(MeetingView, closingTheDeleteConfirmationCancelsOnlyWhileItIsStillAsked) {
+    Page page;
+    page.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<MeetingFeature::DeleteConfirmed>(a) ||
+            std::holds_alternative<MeetingFeature::DeleteCancelled>(a))
+            s.isConfirmingDelete = false;
+    };
+    page.state.folderID = QUuid::createUuid();
+    page.show();
+    page.change([](State& s) { s.isConfirmingDelete = true; });
+    QMessageBox* box = page.view->deleteConfirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), MeetingNotesView::deleteExplanation(true));
+    auto* confirm = box->findChild<QAbstractButton*>(QStringLiteral("noteDeleteConfirm"));
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.count<MeetingFeature::DeleteConfirmed>(), 1);
+    EXPECT_EQ(page.count<MeetingFeature::DeleteCancelled>(), 0);
+    EXPECT_FALSE(page.view->deleteConfirmation());
+
+    // Closed without confirming: one cancel.
+    page.change([](State& s) {
+        s.isConfirmingDelete = true;
+        s.folderID.reset();
+    });
+    box = page.view->deleteConfirmation();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), MeetingNotesView::deleteExplanation(false));
+    box->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.count<MeetingFeature::DeleteCancelled>(), 1);
+    EXPECT_EQ(page.count<MeetingFeature::DeleteConfirmed>(), 1);
+}
+
+TEST(MeetingView, actionBarResumesOnceAndCopiesOnlyAWrittenNote) {
+    Page page;
+    page.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<MeetingFeature::ResumeTapped>(a)) s.isResuming = true;
+    };
+    page.state.tab = Tab::notes;
+    page.state.enhanced = note(EnhancedState::Generating, std::string("partial"));
+    page.show();
+    auto* resume = page.find<QAbstractButton>(AccessibilityID::noteResume);
+    auto* copy = page.find<QAbstractButton>(AccessibilityID::noteCopy);
+    ASSERT_TRUE(resume && copy);
+    EXPECT_TRUE(resume->isVisible());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(copy->toolTip().isEmpty());
+    page.click(AccessibilityID::noteResume);
+    page.click(AccessibilityID::noteResume);
+    page.click(AccessibilityID::noteCopy);
+    EXPECT_EQ(page.count<MeetingFeature::ResumeTapped>(), 1);
+    EXPECT_FALSE(resume->isEnabled());
+    EXPECT_EQ(page.count<MeetingFeature::CopyTapped>(), 0);
+
+    page.change([](State& s) { s.tab = Tab::myNotes; });
+    EXPECT_TRUE(copy->isEnabled());
+    page.click(AccessibilityID::noteCopy);
+    EXPECT_EQ(page.count<MeetingFeature::CopyTapped>(), 1);
+
+    // Someone else's note cannot be resumed; a running recording hides the bar.
+    page.change([](State& s) { s.isRecording = true; });
+    EXPECT_FALSE(resume->isVisible());
+    EXPECT_FALSE(copy->isVisible());
+}
+
+TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
+    Page page;
+    page.answer = [](State& s, const Action& a) {
+        if (const auto* b = std::get_if<MeetingFeature::Binding>(&a))
+            if (const auto* m = std::get_if<MeetingFeature::Binding::SetMeeting>(&b->change))
+                s.meeting = m->value;
+    };
+    page.state.tab = Tab::myNotes;
+    page.show();
+    auto* text = page.view->findChild<tessaline::MarkdownTextView*>(QStringLiteral("noteNotes"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->accessibleName(), QStringLiteral("Notes"));
+    auto* editor = text->parentWidget();
+    while (editor && !qobject_cast<MarkdownEditorWidget*>(editor)) editor = editor->parentWidget();
+    ASSERT_TRUE(editor);
+    const int rebuilds = static_cast<MarkdownEditorWidget*>(editor)->rebuilds();
+
+    text->setFocus();
+    text->setSelection({5, 0});
+    QTest::keyClicks(text, QStringLiteral(" world"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.state.meeting.notes, "hello world");
+    EXPECT_GE(page.count<MeetingFeature::Binding>(), 1);
+    EXPECT_EQ(static_cast<MarkdownEditorWidget*>(editor)->rebuilds(), rebuilds);
+}
+
+TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::loading;
+    page.show();
+    auto* status = page.find<QLabel>(AccessibilityID::noteTranscriptStatus);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), QStringLiteral("Loading the transcript…"));
+
+    page.change([](State& s) {
+        for (std::uint64_t seq : {6, 7}) {
+            TranscriptEntry e;
+            e.lineSeq = seq;
+            e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+            e.speaker = Speaker::them;
+            e.offset = double(seq) * 10;
+            e.text = "line";
+            s.transcript.append(e);
+        }
+        s.resumptions = {{feature::Date{1'800'000'065}, 65}};
+        s.transcriptFetch = MeetingFeature::TranscriptFetch::failed;
+        s.focusedLine = TranscriptEntry::makeID(AudioChannel::System, 7);
+    });
+    EXPECT_FALSE(status->isVisible());
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rowIdentifiers(), (QStringList{"noteTranscriptLine.system.6", "transcriptResumed",
+                                                   "noteTranscriptLine.system.7"}));
+    auto* focus = page.find<QLabel>(AccessibilityID::transcriptFocus);
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->text(), QStringLiteral("system.7"));
+    page.change([](State& s) { s.focusedLine.reset(); });
+    EXPECT_FALSE(focus->isVisible());
+}
+
+TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {
+    Page page;
+    page.state.tab = Tab::notes;
+    page.show();
+    EXPECT_TRUE(page.find(AccessibilityID::noteWritingLabel)->isVisible());
+    EXPECT_FALSE(page.find(AccessibilityID::noteWriting)->isVisible());
+
+    page.change([](State& s) { s.enhanced = note(EnhancedState::Failed, std::nullopt); });
+    auto* retry = page.find<QAbstractButton>(AccessibilityID::noteRetry);
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->isVisible());
+    page.click(AccessibilityID::noteRetry);
+    EXPECT_EQ(page.count<MeetingFeature::RetryTapped>(), 1);
+    page.change([](State& s) { s.retrying = true; });
+    EXPECT_FALSE(retry->isEnabled());
+
+    page.change([](State& s) {
+        s.enhanced = note(EnhancedState::Ready, std::string("## Summary"));
+        s.enhancedBody = "## Summary";
+    });
+    auto* editor = page.view->findChild<tessaline::MarkdownTextView*>(QStringLiteral("noteEnhancedEditor"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->markdown(), QStringLiteral("## Summary"));
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "Recording/RecordingView.hpp"
+
+#include "Design/FolderChip.hpp"
+#include "RecordingViewFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using Feature = RecordingFeature;
+using State = Feature::State;
+using Action = Feature::Action;
+
+TranscriptEntry line(Speaker speaker, std::uint64_t seq, double offset, std::string text, bool committed) {
+    TranscriptEntry entry;
+    entry.id =
+        TranscriptEntry::makeID(speaker == Speaker::me ? AudioChannel::Mic : AudioChannel::System, seq);
+    entry.speaker = speaker;
+    entry.lineSeq = seq;
+    entry.offset = offset;
+    entry.text = std::move(text);
+    entry.committed = committed;
+    return entry;
+}
+
+struct Page {
+    HeldRecording held;
+    RecordingView* view = nullptr;
+
+    explicit Page(const std::function<void(State&)>& setup = {}) {
+        if (setup) setup(*held.state);
+        const feature::Calendar calendar;
+        view = new RecordingView(
+            held.store(), {calendar, feature::Locale{"en_US"}, [] { return feature::Date{1'800'000'100}; }});
+        view->resize(900, 700);
+        view->show();
+        QApplication::processEvents();
+    }
+    ~Page() { delete view; }
+
+    template <class W = QWidget>
+    W* find(const QString& name) const {
+        return view->findChild<W*>(name);
+    }
+    QAbstractButton* button(const QString& name) const { return find<QAbstractButton>(name); }
+};
+
+// Finds an action of a menu (and its submenus) by the path of titles.
+QAction* menuItem(QMenu* menu, const QStringList& path) {
+    QMenu* at = menu;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* action : at->actions())
+            if (action->text() == path[i]) found = action;
+        if (!found) return nullptr;
+        if (i + 1 == path.size()) return found;
+        at = found->menu();
+        if (!at) return nullptr;
+    }
+    return nullptr;
+}
+
+TEST(RecordingView, ControlsSendTheirActions) {
+    const QUuid design("{00000000-0000-0000-0000-0000000000d1}");
+    const QUuid other("{00000000-0000-0000-0000-0000000000b0}");
+    const QUuid otherFolder("{00000000-0000-0000-0000-0000000000b1}");
+    Page page([&](State& s) {
+        s.teamName = "Personal";
+        s.folders = {Folder{design, s.teamID, "Design", 0x2E7D66}};
+        s.otherTeams = {PlacementTeam{other, "Studio", {Folder{otherFolder, other, "Clients", 0xB3361C}}}};
+        s.showsTranscript = true;
+        s.conflict = MeetingFeature::Conflict{std::string("Ana")};
+        s.missingChannels = {AudioChannel::System, AudioChannel::Mic};
+    });
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        Action expected;
+    };
+    auto click = [&](const char* id) {
+        return [&page, id] {
+            QAbstractButton* b = page.button(QString::fromLatin1(id));
+            ASSERT_NE(b, nullptr) << id;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    auto choose = [&](QStringList path) {
+        return [&page, path] {
+            auto* chip = page.find<FolderChip>(QStringLiteral("folderChip"));
+            ASSERT_NE(chip, nullptr);
+            QAction* item = menuItem(chip->itemsMenu(), path);
+            ASSERT_NE(item, nullptr) << path.join(" > ").toStdString();
+            item->trigger();
+        };
+    };
+    const std::vector<Row> rows = {
+        {"back", click("recordBack"), Feature::BackTapped{}},
+        {"stop", click("recordStop"), Feature::StopTapped{}},
+        {"toggle", click("transcriptToggle"), Feature::TranscriptToggled{}},
+        {"close", click("transcriptClose"), Feature::TranscriptClosed{}},
+        {"conflict dismiss", click("noteConflictDismiss"), Feature::ConflictDismissed{}},
+        {"mic settings", click("captureBannerOpenMicSettings"),
+         Feature::OpenPrivacySettings{AudioChannel::Mic}},
+        {"apps settings", click("captureBannerOpenSystemSettings"),
+         Feature::OpenPrivacySettings{AudioChannel::System}},
+        {"folder", choose({"Design"}), Feature::FolderPicked{design}},
+        {"no folder", choose({"No folder, only you"}), Feature::FolderPicked{std::nullopt}},
+        {"team folder", choose({"Another team", "Studio", "Clients"}),
+         Feature::TeamPicked{other, otherFolder}},
+        {"team only", choose({"Another team", "Studio", "No folder, only you"}),
+         Feature::TeamPicked{other, std::nullopt}},
+        {"title", [&] { QTest::keyClicks(page.find<QLineEdit>("recordTitle"), "W"); },
+         Feature::Binding{Feature::Binding::SetTitle{"W"}}},
+        {"notes", [&] { QTest::keyClicks(page.find<QTextEdit>("recordNotes"), "x"); },
+         Feature::Binding{Feature::Binding::SetNotes{"x"}}},
+        {"command full stop",
+         [&] { QTest::keyClick(page.find<QTextEdit>("recordNotes"), Qt::Key_Period, Qt::ControlModifier); },
+         Feature::StopTapped{}},
+        {"command bracket",
+         [&] {
+             QTest::keyClick(page.find<QTextEdit>("recordNotes"), Qt::Key_BracketLeft, Qt::ControlModifier);
+         },
+         Feature::BackTapped{}},
+    };
+    QApplication::setActiveWindow(page.view);
+    page.find<QTextEdit>("recordNotes")->setFocus();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        page.held.sent.clear();
+        row.act();
+        ASSERT_EQ(page.held.sent.size(), 1u);
+        EXPECT_EQ(page.held.sent[0], row.expected);
+    }
+}
+
+TEST(RecordingView, StateEchoesDoNotComeBackAsEdits) {
+    Page page;
+    page.held.change([](State& s) {
+        s.title = "Weekly sync";
+        s.notes = "- agenda";
+    });
+    EXPECT_EQ(page.find<QLineEdit>("recordTitle")->text(), "Weekly sync");
+    EXPECT_EQ(page.find<QTextEdit>("recordNotes")->toPlainText(), "- agenda");
+    EXPECT_TRUE(page.held.sent.empty());
+    EXPECT_EQ(page.find<QLineEdit>("recordTitle")->placeholderText(), "New note");
+    EXPECT_EQ(page.find<QTextEdit>("recordNotes")->placeholderText(), "Write your notes");
+}
+
+TEST(RecordingView, NotesMarginFollowsTheAreaWidth) {
+    const int markers = RecordingView::headingMarkerWidth();
+    EXPECT_GT(markers, 8);
+    struct Row {
+        int width;
+        int margin;
+    };
+    const std::vector<Row> rows = {
+        {300, std::min(32, markers)},
+        {704, std::min(32, markers)},
+        {706, std::min(33, markers)},
+        {804, std::min(82, markers)},
+        {4000, markers},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(RecordingView::editorMargin(row.width), row.margin);
+    }
+    Page page;
+    page.view->resize(704, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(page.view->notesMargin(), std::min(32, markers));
+    auto* notes = page.find<QTextEdit>("recordNotes");
+    // The notes reach past the column by the margin on both sides, so their text lines up with it.
+    EXPECT_EQ(notes->geometry().left(), 32 - page.view->notesMargin());
+    EXPECT_EQ(notes->geometry().width(), 704 - 64 + 2 * page.view->notesMargin());
+    page.view->resize(3000, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(page.view->notesMargin(), markers);
+}
+
+TEST(RecordingView, BubblesCarryTheirLineIdentifiersAndCommitState) {
+    Page page([](State& s) { s.showsTranscript = true; });
+    auto* list = page.find<QListView>("transcriptList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isVisible()) << "without lines the card listens";
+    EXPECT_TRUE(page.find<QWidget>("transcriptPanel")->isVisible());
+
+    page.held.change([](State& s) {
+        s.transcript.append(line(Speaker::them, 7, 3.0, "Can everyone hear me?", true));
+        s.transcript.append(line(Speaker::me, 12, 5.0, "Yes, loud and clear", false));
+        s.resumptions = {ResumptionMarker{feature::Date{1'800'000'050}, 5.0}};
+    });
+    EXPECT_TRUE(list->isVisible());
+    QAbstractItemModel* rows = list->model();
+    ASSERT_EQ(rows->rowCount(), 3);
+    struct Row {
+        int row;
+        QString identifier;
+        QVariant value;
+    };
+    const std::vector<Row> expected = {
+        {0, "transcriptLine.system.7", QStringLiteral("committed")},
+        {1, "transcriptResumed", QVariant()},  // the marker at 5.0 stands before the line at 5.0
+        {2, "transcriptLine.mic.12", QStringLiteral("partial")},
+    };
+    for (const Row& row : expected) {
+        SCOPED_TRACE(row.row);
+        const QModelIndex at = rows->index(row.row, 0);
+        EXPECT_EQ(at.data(TranscriptRows::identifierRole).toString(), row.identifier);
+        EXPECT_EQ(at.data(Qt::AccessibleDescriptionRole), row.value);
+    }
+    page.held.change([](State& s) {
+        TranscriptEntry done = line(Speaker::me, 12, 5.0, "Yes, loud and clear", true);
+        s.transcript.remove(done.id);
+        s.transcript.append(done);
+        s.focusedLine = done.id;
+    });
+    const QModelIndex mine = rows->index(2, 0);
+    EXPECT_EQ(mine.data(Qt::AccessibleDescriptionRole).toString(), "committed");
+    EXPECT_TRUE(mine.data(TranscriptRows::focusedRole).toBool());
+    EXPECT_FALSE(rows->index(0, 0).data(TranscriptRows::focusedRole).toBool());
+}
+
+TEST(RecordingView, ToggleLabelFollowsTheCard) {
+    Page page;
+    QAbstractButton* toggle = page.button("transcriptToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->accessibleName(), "Show transcript");
+    EXPECT_FALSE(page.find<QWidget>("transcriptPanel")->isVisible());
+    page.held.change([](State& s) { s.showsTranscript = true; });
+    EXPECT_EQ(toggle->accessibleName(), "Hide transcript");
+    EXPECT_TRUE(page.find<QWidget>("transcriptPanel")->isVisible());
+    EXPECT_EQ(page.button("transcriptClose")->accessibleName(), "Close");
+    EXPECT_EQ(page.button("recordBack")->accessibleName(), "Back");
+}
+
+TEST(RecordingView, BannersShowOnlyWhatIsWrong) {
+    Page page;
+    EXPECT_FALSE(page.find<QWidget>("captureBanner")->isVisible());
+    EXPECT_FALSE(page.find<QWidget>("liveTranscriptBanner")->isVisible());
+    EXPECT_EQ(page.find<QWidget>("noteConflictBanner"), nullptr);
+    page.held.change([](State& s) {
+        s.missingChannels = {AudioChannel::Mic};
+        s.liveTranscriptDown = true;
+        s.conflict = MeetingFeature::Conflict{};
+    });
+    EXPECT_TRUE(page.find<QWidget>("captureBanner")->isVisible());
+    EXPECT_TRUE(page.find<QWidget>("liveTranscriptBanner")->isVisible());
+    ASSERT_NE(page.find<QWidget>("noteConflictBanner"), nullptr);
+    EXPECT_EQ(page.button("captureBannerOpenSystemSettings"), nullptr);
+
+    // Shown banners stand above the eyebrow and the title, never over them; gone, the column moves back up.
+    auto frame = [&](const char* name) {
+        QWidget* w = page.find<QWidget>(name);
+        return QRect(w->mapTo(page.view, QPoint(0, 0)), w->size());
+    };
+    const int titleTopWithout = [&] {
+        Page plain;
+        QWidget* w = plain.find<QWidget>("recordEyebrow");
+        return w->mapTo(plain.view, QPoint(0, 0)).y();
+    }();
+    for (const char* banner : {"captureBanner", "liveTranscriptBanner"}) {
+        for (const char* header : {"recordEyebrow", "recordTitle"}) {
+            SCOPED_TRACE(std::string(banner) + " over " + header);
+            EXPECT_LE(frame(banner).bottom(), frame(header).top());
+        }
+    }
+    page.held.change([](State& s) {
+        s.missingChannels.clear();
+        s.liveTranscriptDown = false;
+    });
+    EXPECT_EQ(frame("recordEyebrow").top(), titleTopWithout);
+}
+
+}  // namespace

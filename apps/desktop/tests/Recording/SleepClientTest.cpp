@@ -1,0 +1,112 @@
+// The sleep and wake streams over python3-dbusmock's logind on a private bus standing in for the system
+// bus; the test value's reports.
+#include "pipewire/PipeWireHarness.hpp"
+
+#include "App/IssueReporting.hpp"
+#include "App/Log.hpp"
+#include "Recording/SleepClient.hpp"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace pipewire_test;
+
+class SleepClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/bin/dbus-daemon") ||
+            run("/usr/bin/python3", {"-c", "import dbusmock"}) != 0) {
+            GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        }
+        address = "unix:path=" + (dir.path / "system_bus").string();
+        bus = std::make_unique<Process>(
+            "/usr/bin/dbus-daemon",
+            std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--address=" + address});
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path / "system_bus"); }));
+        logind = std::make_unique<Process>(
+            "/usr/bin/python3",
+            std::vector<std::string>{"-m", "dbusmock", "--system", "--template", "logind"},
+            std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + address});
+        connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("sleep-test")));
+        ASSERT_TRUE(connection->isConnected());
+        ASSERT_TRUE(eventually(
+            [&] {
+                return connection->interface()
+                    ->isServiceRegistered(QStringLiteral("org.freedesktop.login1"))
+                    .value();
+            },
+            10s));
+    }
+    void TearDown() override {
+        connection.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("sleep-test"));
+    }
+
+    void prepareForSleep(bool start) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
+             << QStringLiteral("b") << QVariantList{QVariant(start)};
+        const QDBusMessage reply = connection->call(call);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    }
+
+    TempDir dir;
+    std::string address;
+    std::unique_ptr<Process> bus;
+    std::unique_ptr<Process> logind;
+    std::unique_ptr<QDBusConnection> connection;
+};
+
+TEST_F(SleepClientTest, PrepareForSleepTrueThenFalseGiveOneSleepAndOneWake) {
+    Log::Capture logs;
+    SleepClient client = SleepClient::live(QString::fromStdString(address));
+    StreamReader<Signal> sleeps(client.willSleep());
+    StreamReader<Signal> wakes(client.didWake());
+    // The match rules are in place once a round trip to the bus has passed.
+    std::this_thread::sleep_for(300ms);
+
+    prepareForSleep(true);
+    EXPECT_TRUE(sleeps.next(3s));
+    prepareForSleep(false);
+    EXPECT_TRUE(wakes.next(3s));
+    EXPECT_FALSE(sleeps.next(300ms)) << "the wake is no sleep";
+    EXPECT_FALSE(wakes.next(10ms)) << "one wake only";
+
+    EXPECT_EQ(logs.messages("power"),
+              (std::vector<std::string>{"the computer will sleep", "the computer woke"}));
+}
+
+TEST_F(SleepClientTest, AnEndedStreamHearsNothingMore) {
+    Log::Capture logs;
+    SleepClient client = SleepClient::live(QString::fromStdString(address));
+    auto wakes = std::make_unique<StreamReader<Signal>>(client.didWake());
+    StreamReader<Signal> other(client.didWake());
+    std::this_thread::sleep_for(300ms);
+    wakes.reset();
+    prepareForSleep(false);
+    EXPECT_TRUE(other.next(3s)) << "every stream has its own receiver";
+    EXPECT_EQ(logs.messages("power"), std::vector<std::string>{"the computer woke"})
+        << "the ended one logs nothing";
+}
+
+TEST(SleepClientTestValue, ReportsEachOperationAndEndsAtOnce) {
+    IssueReporting::Capture issues;
+    SleepClient client = SleepClient::test();
+    StreamReader<Signal> sleeps(client.willSleep());
+    StreamReader<Signal> wakes(client.didWake());
+    EXPECT_FALSE(sleeps.next(1s));
+    EXPECT_FALSE(wakes.next(1s));
+    EXPECT_EQ(issues.issues(), (std::vector<std::string>{"Unimplemented: SleepClient.willSleep",
+                                                         "Unimplemented: SleepClient.didWake"}));
+}
+
+}  // namespace

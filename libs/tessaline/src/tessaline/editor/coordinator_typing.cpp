@@ -1,0 +1,239 @@
+// The coordinator's should-change (the record of each change and the typing rules), its command handling
+// (Shift-Tab, inline completion keys) and the caret rules of heading markers in the leading margin.
+#include "tessaline/editor/list_handler.hpp"
+#include "tessaline/editor/native_text_view_coordinator.hpp"
+#include "tessaline/text_units.hpp"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace tessaline {
+
+namespace {
+
+bool isLineBreakUnit(QChar c) {
+    return isLineTerminator(c.unicode());
+}
+
+bool containsLineBreak(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return isLineBreakUnit(c); });
+}
+
+const QRegularExpression& listLinePrefixRegex() {
+    static const QRegularExpression re(
+        QStringLiteral("^[ \\t]*(?:(?:[0-9]+[.)])|[-\u2022*+])(?:[ \\t]+\\[[ xX]\\])?[ \\t]+"));
+    return re;
+}
+
+bool marginPlacement(const EditorConfiguration& c) {
+    return c.markdown.headings.markerPlacement == HeadingStyle::MarkerPlacement::LeadingMargin;
+}
+
+}  // namespace
+
+bool NativeTextViewCoordinator::listMarkerChanged(Range range,
+                                                  const std::optional<QString>& replacement) const {
+    const QString& t = text();
+    if (range.location < 0 || range.length < 0 || range.location == kNotFound || range.end() > t.size())
+        return true;
+    if (replacement && (replacement->contains(u'\n') || replacement->contains(u'\r'))) return true;
+    Range line = lineRangeAt(t, range.location);
+    while (line.length > 0 && (t[line.end() - 1] == u'\n' || t[line.end() - 1] == u'\r')) --line.length;
+    if (range.location < line.location || range.end() > line.end()) return true;
+    const QString before = t.mid(line.location, line.length);
+    QString after = before;
+    after.replace(range.location - line.location, range.length, replacement.value_or(QString()));
+    // A line that turns blank or stops being blank joins or splits the lists around it.
+    if (trimmed(before).isEmpty() != trimmed(after).isEmpty()) return true;
+    const auto a = listLinePrefixRegex().match(before), b = listLinePrefixRegex().match(after);
+    if (!a.hasMatch() && !b.hasMatch()) return false;
+    if (a.hasMatch() != b.hasMatch()) return true;
+    return a.captured(0) != b.captured(0);
+}
+
+bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
+                                                 const std::optional<QString>& replacement) {
+    discardStaleUndoHistory();
+    auto& change = buffer_.change;
+    const QString& t = text();
+    const qsizetype T = t.size();
+    const qsizetype L = range.location, N = range.length;
+    const bool outOfBounds = L < 0 || N < 0 || L > T || L + N > T;
+    const bool undoOrRedo = buffer_.isUndoing() || buffer_.isRedoing();
+    const bool programmatic = change.isProgrammaticEdit;
+
+    std::shared_ptr<const ParsedDocument> pre;
+    if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo) pre = parsedDocument(t, std::nullopt);
+    ++parseGeneration_;
+
+    change.pendingEditedRange = Range{L, replacement ? replacement->size() : 0};
+    if (replacement)
+        change.pendingTextMutation = std::make_pair(range, *replacement);
+    else
+        change.pendingTextMutation.reset();
+    ++change.pendingEditCount;
+
+    if (outOfBounds) {
+        pendingBacktickWindow_.reset();
+        pendingExtFenceTouched_ = false;
+        pendingListStructureEdit_ = true;
+    } else {
+        pendingBacktickWindow_ = BacktickWindow{L, N, MarkdownToken::backtickTripleCount(t, L, N)};
+        pendingExtFenceTouched_ = editTouchesExtensionFence(L, N);
+        const QStringView replaced = QStringView(t).mid(L, N);
+        const QString r = replacement.value_or(QString());
+        const bool structure = r.contains(u'\n') || r.contains(u'\r') ||
+                               (N > 0 && containsLineBreak(replaced)) || r.contains(u'\t') ||
+                               (N > 0 && replaced.contains(u'\t')) || listMarkerChanged(range, replacement);
+        pendingListStructureEdit_ = programmatic ? (pendingListStructureEdit_ || structure) : structure;
+    }
+
+    if (programmatic || rawSource()) return true;
+    if (outOfBounds) {
+        pendingPreEditActiveTokenIndices_.reset();
+        // A refused change is no pending change: the next caret move must still restyle.
+        change.pendingEditedRange.reset();
+        change.pendingTextMutation.reset();
+        --change.pendingEditCount;
+        preEdit_.reset();
+        return false;
+    }
+    if (undoOrRedo) {
+        backtickCensusNeedsRescan_ = true;  // an undo step may restore text far from the caret
+        pendingPreEditActiveTokenIndices_.reset();
+        return true;
+    }
+    pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
+
+    const std::uint64_t serial = changeSerial_;
+    bool allow;
+    if (MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, pre->blockLatexTokens, buffer_) ||
+        MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, pre->imageEmbedTokens, buffer_) ||
+        MarkdownListHandler::insertTableLineBreak(replacement, range, pre->tableTokens, buffer_)) {
+        allow = false;
+    } else {
+        const bool insideCode = MarkdownToken::containsLocation(L, pre->codeTokens);
+        allow = MarkdownListHandler::handleInput(replacement, range, buffer_, configuration_.markdown.lists,
+                                                 insideCode);
+    }
+    if (!allow && changeSerial_ == serial) {
+        // Vetoed without an edit of the rules' own (Tab at the nesting limit): nothing is pending.
+        change.pendingEditedRange.reset();
+        change.pendingTextMutation.reset();
+        change.pendingEditCount = std::max(0, change.pendingEditCount - 1);
+        pendingBacktickWindow_.reset();
+        preEdit_.reset();
+        pendingPreEditActiveTokenIndices_.reset();
+    }
+    return allow;
+}
+
+bool NativeTextViewCoordinator::outdentListLine() {
+    const QString& t = text();
+    const qsizetype C = buffer_.selection().location;
+    const Range line = lineRangeAt(t, std::min(C, t.size()));
+    const QString lineText = t.mid(line.location, line.length);
+    static const QRegularExpression outdent(QStringLiteral("^([\\t ]*)(([0-9]+)\\.|[-\u2022*+])\\s"));
+    const auto m = outdent.match(lineText);
+    auto removeAt = [&](qsizetype at, qsizetype count) {
+        MarkdownListHandler::replaceText(buffer_, {at, count}, QString());
+        buffer_.setSelection({std::max<qsizetype>(0, C - count), 0});
+    };
+    if (m.hasMatch()) {
+        const QString indent = m.captured(1);
+        const int level = MarkdownListHandler::indentLevel(indent);
+        const QChar marker = m.captured(2)[0];
+        const bool may = !indent.isEmpty() && (marker == QChar(0x2022) ? level >= 2 : level >= 1);
+        if (may) {
+            qsizetype count = 1;
+            if (indent[0] != u'\t') {
+                count = 0;
+                while (count < 2 && count < indent.size() && indent[count] == u' ') ++count;
+            }
+            if (count > 0) removeAt(line.location + m.capturedStart(1), count);
+        }
+        return true;  // Shift-Tab on a list line never falls back to the view
+    }
+    if (lineText.startsWith(u'\t')) {
+        removeAt(line.location, 1);
+        return true;
+    }
+    return false;
+}
+
+bool NativeTextViewCoordinator::doCommand(const QString& command) {
+    if (rawSource()) return false;
+    if (command == QLatin1String("insertBacktab")) return outdentListLine();
+    if ((isWikiLinkActive || isImageEmbedActive || isDirectiveCompletionActive) && onInlinePreviewKey) {
+        std::optional<InlinePreviewKey> key;
+        if (command == QLatin1String("moveUp")) key = InlinePreviewKey::MoveUp;
+        if (command == QLatin1String("moveDown")) key = InlinePreviewKey::MoveDown;
+        if (command == QLatin1String("insertNewline")) key = InlinePreviewKey::Confirm;
+        if (command == QLatin1String("cancelOperation")) key = InlinePreviewKey::Cancel;
+        if (key && onInlinePreviewKey(*key)) return true;
+    }
+    if (handleHeadingMarkerCommand(command)) return true;
+    noteSelectionCommand(command);
+    return false;
+}
+
+// ---- Heading markers in the leading margin ----
+
+std::optional<Range> NativeTextViewCoordinator::headingMarginMarkerRange(qsizetype location) const {
+    if (!marginPlacement(configuration_) || location < 0 || location >= buffer_.length()) return std::nullopt;
+    const AttributeStore& store = buffer_.attributes();
+    auto marked = [&](qsizetype i) {
+        return store.attributesAt(i).count(AttributeKey::HeadingMarginMarker) > 0;
+    };
+    if (!marked(location)) return std::nullopt;
+    qsizetype s = location, e = location + 1;
+    while (s > 0 && marked(s - 1)) --s;
+    while (e < store.length() && marked(e)) ++e;
+    return Range{s, e - s};
+}
+
+Range NativeTextViewCoordinator::willChangeSelection(TextBuffer&, Range from, Range proposed) {
+    if (proposed.length != 0 || buffer_.hasMarkedText()) return proposed;
+    const auto marker = headingMarginMarkerRange(proposed.location);
+    if (!marker) return proposed;
+    const std::optional<QString> command = std::exchange(pendingSelectionCommand_, std::nullopt);
+    qsizetype location = marker->end();
+    static const QStringList backward{QStringLiteral("moveLeft"), QStringLiteral("moveBackward"),
+                                      QStringLiteral("moveWordLeft"), QStringLiteral("moveWordBackward")};
+    const qsizetype lineStart = lineRangeAt(text(), marker->location).location;
+    if (command && backward.contains(*command) && from.length == 0 && from.location == marker->end() &&
+        lineStart != 0)
+        location = lineStart - 1;
+    return {location, 0};
+}
+
+void NativeTextViewCoordinator::noteSelectionCommand(const QString& command) {
+    if (!marginPlacement(configuration_)) return;
+    pendingSelectionCommand_ = command;
+    QTimer::singleShot(0, &context_, [this] { pendingSelectionCommand_.reset(); });
+}
+
+bool NativeTextViewCoordinator::handleHeadingMarkerCommand(const QString& command) {
+    const Range sel = buffer_.selection();
+    if (sel.length != 0 || !buffer_.isEditable() || sel.location <= 0) return false;
+    const auto marker = headingMarginMarkerRange(sel.location - 1);
+    if (!marker || marker->end() != sel.location) return false;
+    if (command == QLatin1String("deleteBackward")) {
+        MarkdownListHandler::replaceText(buffer_, *marker, QString());
+        buffer_.setSelection({marker->location, 0});
+        return true;
+    }
+    if (command == QLatin1String("insertNewline")) {
+        const QString& t = text();
+        const Range line = lineRangeAt(t, marker->location);
+        qsizetype contentEnd = line.end();
+        while (contentEnd > line.location && isLineBreakUnit(t[contentEnd - 1])) --contentEnd;
+        if (sel.location >= contentEnd) return false;
+        MarkdownListHandler::replaceText(buffer_, {line.location, 0}, QStringLiteral("\n"));
+        buffer_.setSelection({sel.location + 1, 0});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tessaline

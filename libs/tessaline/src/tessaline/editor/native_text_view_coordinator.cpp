@@ -1,0 +1,1109 @@
+// The coordinator's state, lifecycle, parse cache, restyle pipeline, text change and selection handling,
+// document loads and caret context.
+#include "tessaline/editor/native_text_view_coordinator.hpp"
+
+#include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/markdown_styler.hpp"
+#include "tessaline/text_units.hpp"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tessaline {
+
+namespace {
+
+using Tag = MarkdownTokenKind::Tag;
+
+Range paragraphAt(const QString& text, Range r) {
+    return MarkdownASTStyler::paragraphRange(text, r);
+}
+
+bool overlaps(Range a, Range b) {
+    return intersection(a, b).length >= 1;
+}
+
+// The task box of the list line at `location` while the caret there shows it raw.
+std::optional<Range> taskCheckboxRangeAt(const QString& text, qsizetype location) {
+    static const QRegularExpression re(
+        QStringLiteral("^[ \\t]*(?:[-*+\u2022]|[0-9]+[.)])[ \\t]+(\\[[ xX]\\])"));
+    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
+    const auto m = re.match(QStringView(text).mid(line.location, line.length));
+    if (!m.hasMatch()) return std::nullopt;
+    const qsizetype start = line.location + m.capturedStart(0) +
+                            (m.capturedView(0).size() - trimmedHorizontal(m.capturedView(0)).size());
+    const Range box{line.location + m.capturedStart(1), 3};
+    if (location < start || location > box.end()) return std::nullopt;
+    return box;
+}
+
+// The thematic break line at `location`, when the caret stands on it.
+std::optional<Range> thematicBreakLineRangeAt(const QString& text, qsizetype location) {
+    static const QRegularExpression re(QStringLiteral("^ {0,3}([-*_])(?:[ \\t]*\\1){2,}[ \\t]*$"));
+    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
+    qsizetype n = line.length;
+    while (n > 0 && isLineTerminator(text[line.location + n - 1].unicode())) --n;
+    if (!re.match(QStringView(text).mid(line.location, n)).hasMatch()) return std::nullopt;
+    return Range{line.location, n};
+}
+
+// The bullet marker of the list line at `location`, while the caret stands on it.
+std::optional<Range> bulletMarkerRangeAt(const QString& text, qsizetype location) {
+    static const QRegularExpression re(QStringLiteral("^([ \\t]*)([-*+\u2022])[ \\t]+"));
+    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
+    const auto m = re.match(QStringView(text).mid(line.location, line.length));
+    if (!m.hasMatch()) return std::nullopt;
+    const Range marker{line.location + m.capturedStart(2), 1};
+    if (location < marker.location || location >= line.location + m.capturedEnd(0)) return std::nullopt;
+    return marker;
+}
+
+}  // namespace
+
+// ---- Lifecycle ----
+
+NativeTextViewCoordinator::NativeTextViewCoordinator(TextBuffer& buffer, EditorView* view, QString fontName,
+                                                     double fontSize)
+    : buffer_(buffer),
+      view_(view ? view : &fallbackView_),
+      fontName_(std::move(fontName)),
+      fontSize_(fontSize) {
+    buffer_.setDelegate(this);
+    lastSyncedText_ = buffer_.text();
+}
+
+NativeTextViewCoordinator::~NativeTextViewCoordinator() {
+    for (auto& c : busConnections_) QObject::disconnect(c);
+    QObject::disconnect(appearanceConnection_);
+    if (buffer_.delegate() == this) buffer_.setDelegate(nullptr);
+}
+
+void NativeTextViewCoordinator::apply(const EditorConfiguration& configuration) {
+    configuration_ = configuration;
+    registerBusObservers();
+    if (registeredAppearanceName_ != configuration_.appearanceDidChangeNotification) {
+        QObject::disconnect(appearanceConnection_);
+        registeredAppearanceName_.reset();
+        if (const auto& name = configuration_.appearanceDidChangeNotification) {
+            appearanceConnection_ = EditorBus::shared().subscribe(
+                *name, &context_,
+                [this](const EditorNotification& n) { restyleForAppearanceChange(n.object); });
+            registeredAppearanceName_ = name;
+        }
+    }
+    registry_ = ExtensionRegistry(configuration_.markdown.extensions, configuration_.markdown.directives);
+    cachedParsedDocument_.reset();
+}
+
+// ---- Undo per document ----
+
+QUndoStack* NativeTextViewCoordinator::undoStack(TextBuffer&) {
+    auto& stack = undoStacks_[documentKey()];
+    if (!stack) stack = std::make_unique<QUndoStack>();
+    return stack.get();
+}
+
+void NativeTextViewCoordinator::touchUndoRecency(const QString& key) {
+    undoRecency_.erase(std::remove(undoRecency_.begin(), undoRecency_.end(), key), undoRecency_.end());
+    undoRecency_.push_back(key);
+    while (undoRecency_.size() > kUndoHistoryLimit) {
+        const QString oldest = undoRecency_.front();
+        undoRecency_.pop_front();
+        undoStacks_.erase(oldest);
+        undoBaselines_.erase(oldest);
+        leftSelections_.erase(oldest);
+    }
+}
+
+void NativeTextViewCoordinator::recordUndoBaseline(const std::optional<QString>& id, const QString& text) {
+    undoBaselines_.try_emplace(id.value_or(kDefaultDocumentKey), text);
+}
+
+void NativeTextViewCoordinator::discardStaleUndoHistory() {
+    const auto it = undoBaselines_.find(documentKey());
+    if (it == undoBaselines_.end()) return;
+    const QString baseline = it->second;
+    undoBaselines_.erase(it);
+    if (buffer_.text() == baseline) return;
+    if (const auto stack = undoStacks_.find(documentKey()); stack != undoStacks_.end())
+        stack->second->clear();
+}
+
+void NativeTextViewCoordinator::rememberLeftSelection(const QString& id, Range range, const QString& text) {
+    leftSelections_[id] = {range, text};
+}
+
+std::optional<Range> NativeTextViewCoordinator::takeLeftSelection(const QString& id, const QString& text) {
+    const auto it = leftSelections_.find(id);
+    if (it == leftSelections_.end() || it->second.second != text) return std::nullopt;
+    const Range range = it->second.first;
+    leftSelections_.erase(it);
+    return range;
+}
+
+// ---- Parse ----
+
+std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
+    const QString& text, std::optional<TextEdit> edit) {
+    const qsizetype L = text.size();
+    if (cachedParsedDocument_ && cachedParsedLength_ == L) {
+        if (cachedParseGeneration_ == parseGeneration_) return cachedParsedDocument_;
+        if (cachedParsedText_ && *cachedParsedText_ == text) {
+            cachedParseGeneration_ = parseGeneration_;
+            return cachedParsedDocument_;
+        }
+    }
+    auto parsed = std::make_shared<ParsedDocument>();
+    parsed->tokens = parseState_.update(text, edit, registry_);
+    const auto& tokens = parsed->tokens;
+    parsed->codeTokens.reserve(tokens.size() / 2);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const MarkdownToken& t = tokens[i];
+        switch (t.kind.tag) {
+            case Tag::CodeBlock:
+                parsed->codeTokens.push_back(t);
+                parsed->codeBlockTokensWithIndices.emplace_back(i, t);
+                break;
+            case Tag::InlineCode:
+                parsed->codeTokens.push_back(t);
+                break;
+            case Tag::InlineLatex:
+                parsed->latexTokens.push_back(t);
+                parsed->classified.inlineLatex.emplace_back(i, t);
+                break;
+            case Tag::BlockLatex:
+                parsed->blockLatexTokens.push_back(t);
+                parsed->classified.blockLatex.emplace_back(i, t);
+                break;
+            case Tag::WikiLink:
+                parsed->wikiLinkTokens.push_back(t);
+                break;
+            case Tag::ImageEmbed:
+                parsed->imageEmbedTokens.push_back(t);
+                parsed->classified.imageEmbed.emplace_back(i, t);
+                break;
+            case Tag::ImageLink:
+                parsed->classified.imageLink.emplace_back(i, t);
+                break;
+            case Tag::Table:
+                parsed->tableTokens.push_back(t);
+                parsed->classified.table.emplace_back(i, t);
+                break;
+            default:
+                break;
+        }
+    }
+    parsed->classified.code = parsed->codeTokens;
+    for (const MarkdownToken& table : parsed->tableTokens)
+        if (auto paragraph = table.soleParagraphRange(text))
+            parsed->tableParagraphRanges.push_back(*paragraph);
+    parsed->version = ++parsedDocumentVersion_;
+    parsed->blocks = parseState_.blocks();
+    cachedParsedDocument_ = parsed;
+    cachedParsedText_ = text;
+    cachedParsedLength_ = L;
+    cachedParseGeneration_ = parseGeneration_;
+    return cachedParsedDocument_;
+}
+
+std::set<std::size_t> NativeTextViewCoordinator::activeTokens(const ParsedDocument& parsed, Range selection) {
+    const bool suppressed = !buffer_.isEditable();
+    if (activeTokenMemo_ && activeTokenMemo_->version == parsed.version &&
+        activeTokenMemo_->selection == selection && activeTokenMemo_->suppressed == suppressed)
+        return activeTokenMemo_->result;
+    auto result = MarkdownToken::activeIndices(selection, parsed.tokens, text(), suppressed);
+    activeTokenMemo_ = ActiveMemo{parsed.version, selection, suppressed, result};
+    return result;
+}
+
+// ---- Restyle ----
+
+std::vector<Range> NativeTextViewCoordinator::paragraphScopes(const std::vector<Range>& scope) const {
+    // The styling pass anchors unfinished-link patterns ("[name", "[name](url") at the end of each scope
+    // range. A paragraph that ends in one is also given as a range of its own, so it looks the same
+    // whichever range restyled it; other paragraphs need no range of their own.
+    const QString& t = text();
+    auto endsUnfinished = [&](Range p) {
+        qsizetype end = p.end();
+        while (end > p.location && isLineTerminator(t[end - 1].unicode())) --end;
+        bool closedBracket = false, closedParen = false;
+        for (qsizetype i = end - 1; i >= p.location && !isLineTerminator(t[i].unicode()); --i) {
+            const QChar c = t[i];
+            if (c == u']') closedBracket = true;
+            if (c == u')') closedParen = true;
+            if (c == u'[' && !closedBracket) return true;
+            if (c == u'(' && !closedParen && i > p.location && t[i - 1] == u']') return true;
+        }
+        return false;
+    };
+    std::vector<Range> out = scope;
+    for (Range r : scope) {
+        if (r.location == kNotFound || r.length <= 0 ||
+            !QStringView(t).mid(r.location, r.length).contains(u'['))
+            continue;
+        for (Range p : paragraphRanges(r.location, r.length))
+            if (p != r && endsUnfinished(p)) out.push_back(p);
+    }
+    return out;
+}
+
+void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
+                                                const ParsedDocument& parsed) {
+    if (rawSource()) return;
+    const std::vector<Range> scope = paragraphScopes(given);
+    const Range sel = buffer_.selection();
+    MarkdownStyler::StyleRequest request;
+    request.text = &buffer_.text();
+    request.scopes = scope;
+    request.fontName = fontName_;
+    request.fontSize = fontSize_;
+    request.caret = buffer_.isEditable() ? sel.location : -1;
+    if (buffer_.isEditable()) request.selection = sel;
+    request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
+    request.tokens = &parsed.tokens;
+    request.blocks = &parsed.blocks;
+    request.configuration = &configuration_.markdown;
+    // The runs are searched paragraph by paragraph but applied once over the union of the scope.
+    const auto [font, paragraph] =
+        MarkdownStyler::baseFontAndParagraphStyle(fontName_, fontSize_, configuration_.markdown);
+    const TextAttributes base =
+        MarkdownStyler::baseAttributes(font, paragraph, configuration_.markdown.theme);
+    std::vector<Range> applied = MarkdownStyler::normalizedScopeRanges(given);
+    std::sort(applied.begin(), applied.end(), [](Range a, Range b) { return a.location < b.location; });
+    std::vector<Range> merged;
+    for (Range r : applied) {
+        if (!merged.empty() && r.location <= merged.back().end())
+            merged.back().length = std::max(merged.back().end(), r.end()) - merged.back().location;
+        else
+            merged.push_back(r);
+    }
+    if (!merged.empty())
+        MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
+    buffer_.setTypingAttributes(base);
+    lastScope_ = MarkdownStyler::normalizedScopeRanges(given);
+    ++restyleCount_;
+    view_->restyled(lastScope_);
+    view_->requestWideTableOverlayUpdate();
+}
+
+void NativeTextViewCoordinator::restyle(const std::vector<Range>& scope) {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
+    applyStylesOver(scope, *parsed);
+}
+
+void NativeTextViewCoordinator::restyle(const std::vector<Range>& scope, const ParsedDocument& parsed) {
+    applyStylesOver(scope, parsed);
+}
+
+std::vector<Range> NativeTextViewCoordinator::paragraphRanges(qsizetype location, qsizetype length) const {
+    const QString& t = text();
+    const qsizetype n = t.size();
+    if (n == 0 || location == kNotFound) return {};
+    const qsizetype start = location < n ? location : std::max<qsizetype>(n - 1, 0);
+    const qsizetype end = std::min(n, location + length);
+    if (start >= end) return {paragraphAt(t, {start, 0})};
+    std::vector<Range> out;
+    for (qsizetype at = start;;) {
+        const Range p = paragraphAt(t, {at, 0});
+        out.push_back(p);
+        if (p.end() <= at || p.end() >= end) break;
+        at = p.end();
+    }
+    return out;
+}
+
+std::vector<Range> NativeTextViewCoordinator::activeTokenParagraphRanges(
+    const std::vector<MarkdownToken>& tokens, const std::set<std::size_t>& active,
+    const std::set<std::size_t>& previous) const {
+    std::set<std::size_t> all = active;
+    all.insert(previous.begin(), previous.end());
+    std::vector<Range> out;
+    for (std::size_t i : all) {
+        if (i >= tokens.size()) continue;
+        const MarkdownToken& token = tokens[i];
+        out.push_back(paragraphAt(text(), token.range));
+        if (token.kind.tag == Tag::CodeBlock || token.kind.tag == Tag::BlockLatex)
+            for (Range m : token.markerRanges) out.push_back(paragraphAt(text(), m));
+    }
+    return out;
+}
+
+std::vector<Range> NativeTextViewCoordinator::inlineBlockParagraphRanges(const ParsedDocument& parsed,
+                                                                         Range range) const {
+    std::vector<Range> out;
+    for (const auto* list :
+         {&parsed.classified.inlineLatex, &parsed.classified.blockLatex, &parsed.classified.imageEmbed}) {
+        // Tokens are in text order: the slice ending after the location and starting before the end.
+        auto first = std::partition_point(list->begin(), list->end(), [&](const IndexedToken& t) {
+            return t.second.range.end() <= range.location;
+        });
+        for (auto it = first; it != list->end() && it->second.range.location < range.end(); ++it)
+            if (overlaps(it->second.range, range)) out.push_back(paragraphAt(text(), it->second.range));
+    }
+    return out;
+}
+
+bool NativeTextViewCoordinator::editTouchesExtensionFence(qsizetype location, qsizetype length) const {
+    if (registry_.blockEntries.empty() || location == kNotFound || location < 0 ||
+        location + length > text().size())
+        return false;
+    const Range first = lineRangeAt(text(), location);
+    const Range last = lineRangeAt(text(), std::max(location, location + length - 1));
+    const QStringView lines = QStringView(text()).mid(first.location, last.end() - first.location);
+    return std::any_of(registry_.blockEntries.begin(), registry_.blockEntries.end(),
+                       [&](const auto& entry) { return lines.contains(entry.fence); });
+}
+
+std::pair<qsizetype, qsizetype> NativeTextViewCoordinator::backtickCensus(std::optional<Range> edited,
+                                                                          std::optional<qsizetype> delta,
+                                                                          int editCount) {
+    const qsizetype N = text().size();
+    qsizetype count;
+    const auto& w = pendingBacktickWindow_;
+    if (editCount == 1 && !backtickCensusNeedsRescan_ && w && delta && edited &&
+        w->location == edited->location && edited->length - *delta == w->oldLength && edited->location >= 0 &&
+        edited->end() <= N) {
+        count = previousBacktickCount_ - w->oldCount +
+                MarkdownToken::backtickTripleCount(text(), edited->location, edited->length);
+    } else {
+        backtickCensusNeedsRescan_ = false;
+        count = MarkdownToken::backtickTripleCount(text());
+    }
+    pendingBacktickWindow_.reset();
+    const qsizetype old = previousBacktickCount_;
+    previousBacktickCount_ = count;
+    return {old, count};
+}
+
+std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const ParsedDocument& parsed,
+                                                                    const std::vector<Range>& around) const {
+    static const QRegularExpression ordered(QStringLiteral("^([ \\t]*)(\\d+[.)])([ \\t]+)(?!\\[[ xX]\\])"),
+                                            QRegularExpression::MultilineOption);
+    auto holdsOrdered = [&](const Block& b) {
+        return ordered.match(QStringView(text()).mid(b.range.location, b.range.length)).hasMatch();
+    };
+    const auto& blocks = parsed.blocks;
+    // The list run the edit is in, or, when the edit left no list there, the run that follows it: its
+    // numbers may have continued from the list the edit ended.
+    const qsizetype after = around.empty() ? 0 : around.front().end();
+    std::optional<std::size_t> following;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!following && blocks[i].range.location >= after && blocks[i].kind.tag != BlockKind::Tag::Blank)
+            following = i;
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        if (b.kind.tag != BlockKind::Tag::List) continue;
+        const bool meets = std::any_of(around.begin(), around.end(), [&](Range r) {
+            return r.location != kNotFound && overlaps(b.range, r);
+        });
+        if (!meets && following != i) continue;
+        if (!holdsOrdered(b)) continue;
+        qsizetype end = b.range.end();
+        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+            if (blocks[j].kind.tag == BlockKind::Tag::Blank) continue;
+            if (blocks[j].kind.tag == BlockKind::Tag::List && holdsOrdered(blocks[j])) {
+                end = blocks[j].range.end();
+                continue;
+            }
+            break;
+        }
+        return Range{b.range.location, end - b.range.location};
+    }
+    return std::nullopt;
+}
+
+void NativeTextViewCoordinator::applySpellingSuppression(const ParsedDocument& parsed, qsizetype caret) {
+    bool disabled = MarkdownToken::containsLocation(caret, parsed.codeTokens) ||
+                    MarkdownToken::containsLocation(caret, parsed.latexTokens);
+    for (const MarkdownToken& t : parsed.tokens) {
+        if (disabled) break;
+        if ((t.kind.tag == Tag::Link || t.kind.tag == Tag::WikiLink || t.kind.tag == Tag::ImageEmbed) &&
+            t.range.location <= caret && caret < t.range.end())
+            disabled = true;
+    }
+    if (cachedSpellingDisabled_ == disabled) return;
+    cachedSpellingDisabled_ = disabled;
+    EditorView::SpellingServices services =
+        disabled ? EditorView::SpellingServices{false, false, false, false, false} : userSpelling_;
+    services.automaticDashSubstitution = false;
+    view_->setSpellingServices(services);
+}
+
+// ---- Text change handling ----
+
+void NativeTextViewCoordinator::queueTextBindingWrite(const QString& storage) {
+    QTimer::singleShot(0, &context_, [this, id = documentId, storage] {
+        if (id != documentId) return;  // the host switched documents meanwhile
+        lastSyncedText_ = storage;
+        if (onTextBindingWrite) onTextBindingWrite(storage);
+    });
+}
+
+void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
+    ++changeSerial_;
+    auto& change = buffer_.change;
+    std::optional<MarkdownTextMutation> mutation;
+    if (change.pendingEditCount == 1 && change.pendingTextMutation)
+        mutation =
+            MarkdownTextMutation{change.pendingTextMutation->first, change.pendingTextMutation->second};
+    change.pendingTextMutation.reset();
+    pendingScrollRestoreDocumentId.reset();  // typing gives up a pending scroll restore
+
+    if (rawSource()) {
+        preEdit_.reset();
+        change.pendingEditCount = 0;
+        change.pendingEditedRange.reset();
+        if (buffer_.hasMarkedText()) return;
+        if (text() != lastSyncedText_) queueTextBindingWrite(text());
+        view_->updateContentHeight();
+        if (mutation && onTextMutation) onTextMutation(*mutation);
+        return;
+    }
+
+    const Range sel = buffer_.selection();
+    const QString& t = text();
+    const qsizetype N = t.size();
+    const bool isUndoOrRedo = buffer_.isUndoing() || buffer_.isRedoing();
+    if (buffer_.hasMarkedText()) return;  // nothing restyles or reports during a composition
+
+    const qsizetype caret = std::min(N, sel.location);
+    previousCaretLocation_ = caret;
+    // The selection as styled (undo selects what it restored), so the next move restyles all of it.
+    previousSelectedRange_ = Range{caret, std::clamp<qsizetype>(sel.length, 0, N - caret)};
+    const Range E = change.pendingEditedRange.value_or(buffer_.editedRange().value_or(Range{caret, 0}));
+    change.pendingEditedRange.reset();
+    const int editCount = change.pendingEditCount;
+    change.pendingEditCount = 0;
+
+    std::optional<qsizetype> D;
+    if (previousDisplayLength_ >= 0) D = N - previousDisplayLength_;
+    previousDisplayLength_ = N;
+    if (editCount != 1 || !D || *D == 0) ++parseGeneration_;
+
+    // Stored form: wiki links carry their ids only there.
+    auto stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
+                                                       wikiLinkMetadata_);
+    if (!stored) {
+        const AttributeStore& store = buffer_.attributes();
+        stored = WikiLinkService::makeStorageState(
+            t, wikiLinkMetadata_, [&store](qsizetype i) -> std::optional<QString> {
+                if (i < 0 || i >= store.length()) return std::nullopt;
+                const auto& a = store.attributesAt(i);
+                const auto it = a.find(AttributeKey::WikiLinkID);
+                if (it == a.end() || !std::holds_alternative<QString>(it->second)) return std::nullopt;
+                return std::get<QString>(it->second);
+            });
+    }
+    lastComputedStorage_ = stored->first;
+    wikiLinkMetadata_ = stored->second;
+    if (lastComputedStorage_ != lastSyncedText_) queueTextBindingWrite(lastComputedStorage_);
+
+    // The paragraph triple, the base range and the edited paragraphs.
+    const Range P = paragraphAt(t, {caret, 0});
+    const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
+    const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
+    const Range B = E.location == kNotFound ? Range{caret, 0} : E;
+    std::vector<Range> scope{previous, P, next};
+    for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
+    const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
+
+    const auto parsed = parsedDocument(
+        t, editCount == 1 ? std::optional<TextEdit>(TextEdit{E, D.value_or(kUnknownChange)}) : std::nullopt);
+    const std::set<std::size_t> preChange =
+        pendingPreEditActiveTokenIndices_.value_or(previousActiveTokenIndices_);
+    pendingPreEditActiveTokenIndices_.reset();
+    activeTokenIndices_ = activeTokens(*parsed, {caret, 0});
+    updateActiveImageEmbed(*parsed, caret);
+    applySpellingSuppression(*parsed, caret);
+
+    if (pendingExtFenceTouched_) {
+        pendingExtFenceTouched_ = false;
+        scope = {{0, N}};
+    } else {
+        const bool touched = editTouchesExtensionFence(B.location, B.length);
+        pendingExtFenceTouched_ = false;
+        if (newFences != oldFences || touched) scope = {{0, N}};
+    }
+    for (Range r : inlineBlockParagraphRanges(*parsed, B)) scope.push_back(r);
+    for (const auto& [index, table] : parsed->classified.table)
+        if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
+    for (Range r : activeTokenParagraphRanges(parsed->tokens, activeTokenIndices_, preChange))
+        scope.push_back(r);
+    for (Range r : preEditParagraphs()) scope.push_back(r);
+    // A block's inline syntax spans its lines: every block that meets the edit or the caret's paragraphs
+    // is restyled whole (a line is only a paragraph to the platform).
+    {
+        const qsizetype from =
+            std::min(previous.location == kNotFound ? P.location : previous.location, B.location);
+        const qsizetype to = std::max(next.location == kNotFound ? P.end() : next.end(), B.end());
+        const auto& blocks = parsed->blocks;
+        auto it = std::partition_point(blocks.begin(), blocks.end(),
+                                       [&](const Block& b) { return b.range.end() < from; });
+        for (; it != blocks.end() && it->range.location <= to; ++it)
+            if (it->kind.tag != BlockKind::Tag::Blank && it->range.length > 0) scope.push_back(it->range);
+    }
+    // An undo step restores text and attributes recorded under another caret and parse, anywhere in the
+    // note: it restyles the whole note.
+    if (isUndoOrRedo) scope = {{0, N}};
+    if (isUndoOrRedo || pendingListStructureEdit_) {
+        pendingListStructureEdit_ = false;
+        if (auto run = orderedListWidening(*parsed, {B, P, previous, next})) scope.push_back(*run);
+    }
+    applyStylesOver(scope, *parsed);
+    view_->updateContentHeight();
+
+    previousActiveTokenIndices_ = activeTokenIndices_;
+    if (mutation && onTextMutation) onTextMutation(*mutation);
+}
+
+// The paragraphs, in the new text, of what looked different before the change: the caret's old place and
+// the tokens that were raw. Undo moves the caret away from the edit, and token indices do not survive a
+// re-parse, so both are followed through the change by position.
+std::vector<Range> NativeTextViewCoordinator::preEditParagraphs() {
+    std::vector<Range> out;
+    const auto before = std::exchange(preEdit_, std::nullopt);
+    const auto changed = buffer_.changedRange();
+    if (!before || !changed) return out;
+    const QString& t = text();
+    const qsizetype n = t.size();
+    const qsizetype s = changed->location, D = buffer_.changeInLength();
+    const qsizetype oldEnd = changed->end() - D;
+    auto start = [&](qsizetype p) { return p < s ? p : (p >= oldEnd ? p + D : s); };
+    auto end = [&](qsizetype p) { return p <= s ? p : (p >= oldEnd ? p + D : changed->end()); };
+    auto add = [&](qsizetype a, qsizetype b) {
+        a = std::clamp<qsizetype>(a, 0, n);
+        b = std::clamp<qsizetype>(b, a, n);
+        out.push_back(paragraphAt(t, {a, b - a}));
+    };
+    add(start(before->caret), start(before->caret));
+    for (Range r : before->ranges) add(start(r.location), end(r.end()));
+    if (changed->length > 0) add(changed->location, changed->end());
+    return out;
+}
+
+// ---- Selection handling ----
+
+bool NativeTextViewCoordinator::selectionTouchesTaskItems(std::optional<Range> range) const {
+    if (!range || range->length == 0) return false;
+    const qsizetype n = text().size();
+    const qsizetype s = std::clamp<qsizetype>(range->location, 0, n);
+    const Range clipped{s, std::clamp<qsizetype>(range->end(), s, n) - s};
+    const Range p = paragraphAt(text(), clipped);
+    const QStringView v = QStringView(text()).mid(p.location, p.length);
+    return v.contains(u"- [") || v.contains(u"* [") || v.contains(u"+ [");
+}
+
+void NativeTextViewCoordinator::postSelectionState() {
+    const Range sel = buffer_.selection();
+    const auto& bus = configuration_.bus;
+    if (bus.selectionBoldDidChange)
+        EditorBus::shared().post(*bus.selectionBoldDidChange,
+                                 {{QStringLiteral("isBold"), enclosingBoldToken(sel).has_value()}});
+    if (bus.selectionItalicDidChange)
+        EditorBus::shared().post(*bus.selectionItalicDidChange,
+                                 {{QStringLiteral("isItalic"), enclosingItalicToken(sel).has_value()}});
+    if (bus.selectionHighlightDidChange)
+        EditorBus::shared().post(*bus.selectionHighlightDidChange,
+                                 {{QStringLiteral("isHighlight"), enclosingHighlightToken(sel).has_value()}});
+}
+
+void NativeTextViewCoordinator::publishInlineSelection(const std::optional<InlineSelectionState>& state,
+                                                       bool imageEmbedActive) {
+    QTimer::singleShot(0, &context_, [this, state, imageEmbedActive] {
+        const bool wiki = state && state->kind == InlineSelectionState::Kind::WikiLink;
+        if (wiki != isWikiLinkActive) {
+            isWikiLinkActive = wiki;
+            if (onWikiLinkActiveChange) onWikiLinkActiveChange(wiki);
+        }
+        isImageEmbedActive = imageEmbedActive;
+        if (onInlineSelectionChange) onInlineSelectionChange(state);
+    });
+}
+
+void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
+    if (rawSource() || isRebuildingDocument_) return;
+    const QString& t = text();
+    const qsizetype N = t.size();
+    const Range sel = buffer_.selection();
+    const bool keyDown = currentInput_ == InputKind::KeyDown;
+    const bool dragging = currentInput_ == InputKind::MouseDragged || currentInput_ == InputKind::Periodic;
+    auto closeInline = [this] {
+        isImageEmbedActive = false;
+        if (isWikiLinkActive) {
+            isWikiLinkActive = false;
+            if (onWikiLinkActiveChange) onWikiLinkActiveChange(false);
+        }
+        if (onInlineSelectionChange) onInlineSelectionChange(std::nullopt);
+    };
+    // A click on a link: no inline state and no completion; the look still follows the caret.
+    const bool onLink = !keyDown && sel.location < N &&
+                        buffer_.attributes().attributesAt(sel.location).count(AttributeKey::Link);
+    if (onLink)
+        closeInline();
+    else
+        postSelectionState();
+
+    std::optional<TextEdit> pendingEdit;
+    const auto& change = buffer_.change;
+    if (change.pendingEditedRange && change.pendingEditCount == 1 && previousDisplayLength_ >= 0)
+        pendingEdit = TextEdit{*change.pendingEditedRange, N - previousDisplayLength_};
+    const auto parsed = parsedDocument(t, pendingEdit);
+    const std::set<std::size_t> old = activeTokenIndices_;
+    activeTokenIndices_ = activeTokens(*parsed, sel);
+    updateActiveImageEmbed(*parsed, sel.location);
+
+    const Color color = caretColor(sel.location, parsed->tokens, activeTokenIndices_);
+    if (!resolvedCaretColor_ || !(*resolvedCaretColor_ == color)) {
+        resolvedCaretColor_ = color;
+        if (buffer_.isEditable()) view_->setInsertionPointColor(color);
+    }
+
+    // Leaving a wiki link refreshes its shown name; that edit ends this handling.
+    if (!onLink && sel.length == 0 && !dragging && !change.isProgrammaticEdit && !buffer_.hasMarkedText()) {
+        for (std::size_t i : old) {
+            if (activeTokenIndices_.count(i) || i >= parsed->tokens.size()) continue;
+            const MarkdownToken token = parsed->tokens[i];
+            if (token.kind.tag != Tag::WikiLink && token.kind.tag != Tag::ImageEmbed) continue;
+            const auto moved = updateLinkName(token, sel.location);
+            if (!moved) continue;
+            closeInline();
+            const qsizetype caret = std::clamp<qsizetype>(*moved, 0, buffer_.length());
+            if (caret != buffer_.selection().location) buffer_.setSelection({caret, 0});
+            if (!text().isEmpty())
+                restyle({paragraphAt(text(), {std::min(token.range.location, text().size() - 1), 0})});
+            return;
+        }
+    }
+
+    applySpellingSuppression(*parsed, sel.location);
+
+    const Range P = paragraphAt(t, {sel.location, 0});
+    const bool activeChanged = activeTokenIndices_ != old;
+    auto differs = [&](auto at) {
+        if (!previousCaretLocation_) return at(sel.location).has_value();
+        return at(*previousCaretLocation_) != at(sel.location);
+    };
+    const bool box = differs([&](qsizetype p) { return taskCheckboxRangeAt(t, p); });
+    const bool rule = differs([&](qsizetype p) { return thematicBreakLineRangeAt(t, p); });
+    const bool bullet = differs([&](qsizetype p) { return bulletMarkerRangeAt(t, p); });
+    bool taskItems = false;
+    if (!previousSelectedRange_)
+        taskItems = selectionTouchesTaskItems(sel);
+    else if (*previousSelectedRange_ != sel && (previousSelectedRange_->length > 0 || sel.length > 0))
+        taskItems = selectionTouchesTaskItems(previousSelectedRange_) || selectionTouchesTaskItems(sel);
+
+    const bool changePending = change.pendingEditedRange.has_value();
+    if (changePending) {
+        needsRestyleAfterDrag_ = false;
+    } else if (dragging) {
+        needsRestyleAfterDrag_ = true;
+    } else if (activeChanged || box || rule || bullet || taskItems || needsRestyleAfterDrag_ ||
+               previousSelectedRange_ != sel) {
+        // Any move restyles the paragraphs it leaves and enters: the styling pass reads the caret and the
+        // selection in more places than the tests above name.
+        needsRestyleAfterDrag_ = false;
+        std::vector<Range> scope{P};
+        if (P.length == 0 && sel.location > 0) scope.push_back(paragraphAt(t, {sel.location - 1, 0}));
+        if (previousCaretLocation_ && *previousCaretLocation_ != sel.location)
+            scope.push_back(paragraphAt(t, {std::min(*previousCaretLocation_, N), 0}));
+        for (const auto& r : {previousSelectedRange_, std::optional<Range>(sel)}) {
+            if (!r || r->length == 0) continue;
+            const qsizetype s = std::clamp<qsizetype>(r->location, 0, N);
+            const Range clipped{s, std::clamp<qsizetype>(r->end(), s, N) - s};
+            if (clipped.length > 0) scope.push_back(paragraphAt(t, clipped));
+        }
+        if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
+            for (const auto* list : {&parsed->classified.inlineLatex, &parsed->classified.blockLatex,
+                                     &parsed->classified.imageEmbed})
+                for (const auto& [index, token] : *list)
+                    if (token.range.end() > bounds->first && token.range.location < bounds->second)
+                        scope.push_back(paragraphAt(t, token.range));
+        }
+        for (Range r :
+             activeTokenParagraphRanges(parsed->tokens, activeTokenIndices_, previousActiveTokenIndices_))
+            scope.push_back(r);
+        restyle(scope, *parsed);
+    }
+
+    if (onLink) {
+        previousActiveTokenIndices_ = activeTokenIndices_;
+        previousCaretLocation_ = sel.location;
+        previousSelectedRange_ = sel;
+        return;
+    }
+
+    // A click into a rendered formula or image selects its source.
+    if (sel.length == 0 && (currentInput_ == InputKind::MouseDown || currentInput_ == InputKind::MouseUp)) {
+        for (std::size_t i : activeTokenIndices_) {
+            if (previousActiveTokenIndices_.count(i) || i >= parsed->tokens.size()) continue;
+            const MarkdownToken& token = parsed->tokens[i];
+            const bool pictured = token.kind.tag == Tag::InlineLatex || token.kind.tag == Tag::BlockLatex ||
+                                  token.kind.tag == Tag::ImageEmbed;
+            if (pictured && token.contentRange.length > 0) {
+                previousActiveTokenIndices_ = activeTokenIndices_;
+                previousCaretLocation_ = sel.location;
+                previousSelectedRange_ = sel;
+                buffer_.setSelection(token.contentRange);
+                return;
+            }
+        }
+    }
+
+    std::optional<InlineSelectionState> state;
+    const auto context = inlineTokenContext(buffer_.selection().location, *parsed);
+    if (context) {
+        const Range span = tokenSpan(context->token);
+        const qsizetype caret = sel.location;
+        bool publishable = false;
+        InlineSelectionState candidate;
+        if (context->kind == InlineTokenContext::Kind::WikiLink) {
+            candidate.kind = InlineSelectionState::Kind::WikiLink;
+            candidate.selection.placeholder = t.mid(span.location, span.length);
+            candidate.selection.storageRange = wikiLinkStorageRangeContaining(caret);
+            if (!candidate.selection.storageRange)
+                candidate.selection.storageRange = wikiLinkStorageRange(span);
+            publishable = keyDown;
+        } else {
+            const MarkdownToken& token = context->token;
+            candidate.kind = InlineSelectionState::Kind::ImageEmbed;
+            const auto id = wikiLinkID(token.range);
+            candidate.selection.placeholder =
+                QStringLiteral("![[") + t.mid(token.contentRange.location, token.contentRange.length) +
+                (id && !id->isEmpty() ? u'|' + *id : QString()) + QStringLiteral("]]");
+            publishable = keyDown && token.range.location + 3 <= caret && caret <= token.range.end() - 2;
+        }
+        candidate.selection.displayRange = span;
+        auto rect = view_->viewportRect(span);
+        if (!rect) rect = view_->viewportRect(sel);
+        if (publishable && rect) {
+            state = candidate;
+            QTimer::singleShot(0, &context_, [this, r = *rect] {
+                if (onCaretRectChange) onCaretRectChange(r);
+            });
+        }
+    }
+    updateDirectiveCompletion(*parsed, keyDown, state.has_value());
+    publishInlineSelection(state, context && context->kind == InlineTokenContext::Kind::ImageEmbed);
+
+    previousActiveTokenIndices_ = activeTokenIndices_;
+    previousCaretLocation_ = sel.location;
+    previousSelectedRange_ = sel;
+}
+
+// ---- Document load ----
+
+void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool,
+                                                std::optional<Range> selection) {
+    isRebuildingDocument_ = true;
+    resolvedCaretColor_.reset();
+    QString display;
+    if (rawSource()) {
+        display = storageText;
+        wikiLinkMetadata_.clear();
+    } else {
+        auto lookup = [this](const QString& id) -> std::optional<QString> {
+            return configuration_.nameForID ? configuration_.nameForID(id) : std::nullopt;
+        };
+        auto [shown, metadata] = WikiLinkService::makeDisplayState(storageText, lookup);
+        display = shown;
+        wikiLinkMetadata_ = metadata;
+    }
+    if (buffer_.text() != display) {
+        buffer_.load(display);
+        ++parseGeneration_;
+    }
+    lastSyncedText_ = storageText;
+    lastComputedStorage_ = storageText;
+    previousDisplayLength_ = display.size();
+    if (selection && selection->end() > display.size()) selection.reset();
+
+    parseState_.invalidate();
+    pendingBacktickWindow_.reset();
+    backtickCensusNeedsRescan_ = false;
+    previousBacktickCount_ = MarkdownToken::backtickTripleCount(display);
+
+    const auto [font, paragraph] =
+        MarkdownStyler::baseFontAndParagraphStyle(fontName_, fontSize_, configuration_.markdown);
+    const TextAttributes base =
+        MarkdownStyler::baseAttributes(font, paragraph, configuration_.markdown.theme);
+    AttributeStore& store = buffer_.attributes();
+    store.reset(display.size());
+    store.setAttributes({0, display.size()}, base);
+
+    std::shared_ptr<const ParsedDocument> parsed;
+    if (!rawSource()) {
+        // A fresh parse: the state was just invalidated, so the cache must not answer.
+        cachedParsedDocument_.reset();
+        parsed = parsedDocument(display, std::nullopt);
+        const Range at = selection.value_or(buffer_.selection());
+        activeTokenIndices_ = activeTokens(*parsed, at);
+        MarkdownStyler::StyleRequest request;
+        request.text = &buffer_.text();
+        request.scopes = paragraphScopes({{0, display.size()}});
+        request.fontName = fontName_;
+        request.fontSize = fontSize_;
+        request.caret = buffer_.isEditable() ? at.location : -1;
+        if (buffer_.isEditable()) request.selection = at;
+        request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
+        request.tokens = &parsed->tokens;
+        request.blocks = &parsed->blocks;
+        request.configuration = &configuration_.markdown;
+        const auto runs = MarkdownStyler::styleRuns(request);
+        for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
+            store.setAttributes(piece.range, piece.attributes);
+    } else {
+        activeTokenIndices_.clear();
+    }
+    if (selection) buffer_.setSelection(*selection);
+    buffer_.setTypingAttributes(base);
+    lastScope_ = {{0, display.size()}};
+    view_->restyled(lastScope_);
+    if (!rawSource() && parsed) {
+        applySpellingSuppression(*parsed, buffer_.selection().location);
+        previousActiveTokenIndices_ = activeTokenIndices_;
+        previousCaretLocation_ = buffer_.selection().location;
+        previousSelectedRange_ = buffer_.selection();
+    }
+    view_->requestWideTableOverlayUpdate();
+    isRebuildingDocument_ = false;
+}
+
+std::vector<Range> NativeTextViewCoordinator::refreshTables() {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    if (parsed->tableParagraphRanges.empty()) return {};
+    activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
+    if (rawSource()) return {};
+    const auto scope = MarkdownStyler::normalizedScopeRanges(parsed->tableParagraphRanges);
+    if (scope.empty()) return {};
+    applyStylesOver(scope, *parsed);
+    std::vector<Range> wide;
+    for (Range r : scope)
+        buffer_.attributes().forEachRun(r, [&](Range run, std::uint32_t, const TextAttributes& a) {
+            if (a.count(AttributeKey::ScrollableBlockSourceID)) wide.push_back(run);
+        });
+    return wide;
+}
+
+void NativeTextViewCoordinator::applyInlineReplacement(const InlineReplacementRequest& request) {
+    const Range R = request.selection.displayRange;
+    if (R.location == kNotFound || R.location < 0 || R.end() > buffer_.length()) return;
+    const auto [fragment, metadata] = WikiLinkService::makeDisplayState(request.storageFragment);
+    std::optional<QString> id;
+    for (auto it = metadata.begin(); it != metadata.end(); ++it) {
+        id = it->id;
+        break;
+    }
+    const QString actionName =
+        request.isImageEmbedMode ? QStringLiteral("Insert Image Embed") : QStringLiteral("Insert Link");
+    buffer_.breakUndoCoalescing();
+    buffer_.change.isProgrammaticEdit = true;
+    if (buffer_.shouldChangeText(R, fragment)) {
+        std::vector<AttributeRun> runs;
+        if (!buffer_.typingAttributes().empty())
+            runs.push_back({{0, fragment.size()}, buffer_.typingAttributes()});
+        const qsizetype p = fragment.startsWith(QLatin1String("![[")) ? 3 : 2;
+        buffer_.replaceCharacters(R, fragment, &runs);
+        if (id && !id->isEmpty() && fragment.size() > p + 2)
+            buffer_.attributes().addAttribute(AttributeKey::WikiLinkID, *id,
+                                              {R.location + p, fragment.size() - p - 2});
+        buffer_.didChangeText();
+        buffer_.setUndoActionName(actionName);
+        buffer_.breakUndoCoalescing();
+        buffer_.setSelection({std::clamp<qsizetype>(R.location + fragment.size(), 0, buffer_.length()), 0});
+    }
+    buffer_.change.isProgrammaticEdit = false;
+}
+
+// ---- Caret context ----
+
+Color NativeTextViewCoordinator::caretColor(qsizetype caret, const std::vector<MarkdownToken>& tokens,
+                                            const std::set<std::size_t>& active) const {
+    const auto& theme = configuration_.markdown.theme;
+    const Color fallback = theme.caret.value_or(theme.bodyText);
+    if (!configuration_.cursorFollowsSpanInk) return fallback;
+    std::map<QString, Color> inks;
+    for (const auto& extension : configuration_.markdown.extensions) {
+        const TextAttributes a = extension->contentAttributes(theme);
+        const auto it = a.find(AttributeKey::ForegroundColor);
+        if (it != a.end() && std::holds_alternative<Color>(it->second))
+            inks[extension->id()] = std::get<Color>(it->second);
+    }
+    if (inks.empty()) return fallback;
+    std::optional<std::pair<qsizetype, Color>> best;
+    for (std::size_t i : active) {
+        if (i >= tokens.size()) continue;
+        const MarkdownToken& t = tokens[i];
+        if (t.kind.tag != Tag::ExtensionSpan) continue;
+        const auto ink = inks.find(t.kind.extensionID);
+        if (ink == inks.end() || caret < t.range.location || caret > t.range.end()) continue;
+        if (!best || t.range.length < best->first) best = {{t.range.length, ink->second}};
+    }
+    return best ? best->second : fallback;
+}
+
+std::optional<IndexedToken> NativeTextViewCoordinator::imageEmbedAtCaret(qsizetype caret,
+                                                                         const ParsedDocument& parsed) const {
+    const QString& t = text();
+    for (const MarkdownToken& token : parsed.imageEmbedTokens) {
+        bool at = token.range.location <= caret && caret <= token.range.end() - 1;
+        if (!at) {
+            if (const auto p = token.soleParagraphRange(t)) {
+                at = p->location <= caret && caret < p->end();
+                if (!at && caret == t.size() && p->end() == t.size())
+                    at = p->length == 0 || (t[p->end() - 1] != u'\n' && t[p->end() - 1] != u'\r');
+            }
+        }
+        if (!at) continue;
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < parsed.tokens.size(); ++i)
+            if (parsed.tokens[i].kind.tag == Tag::ImageEmbed &&
+                parsed.tokens[i].range.location == token.range.location) {
+                index = i;
+                break;
+            }
+        return IndexedToken{index, token};
+    }
+    return std::nullopt;
+}
+
+std::optional<NativeTextViewCoordinator::InlineTokenContext> NativeTextViewCoordinator::inlineTokenContext(
+    qsizetype caret, const ParsedDocument& parsed) const {
+    if (const auto embed = imageEmbedAtCaret(caret, parsed)) {
+        if (!MarkdownToken::intersectsAny(embed->second.range.location, embed->second.range.length,
+                                          parsed.codeTokens))
+            return InlineTokenContext{InlineTokenContext::Kind::ImageEmbed, embed->second};
+    }
+    for (const MarkdownToken& link : parsed.wikiLinkTokens) {
+        if (link.range.location + 2 <= caret && caret <= link.range.end() - 2) {
+            if (MarkdownToken::intersectsAny(link.range.location, link.range.length, parsed.codeTokens))
+                return std::nullopt;
+            return InlineTokenContext{InlineTokenContext::Kind::WikiLink, link};
+        }
+    }
+    return std::nullopt;
+}
+
+Range NativeTextViewCoordinator::tokenSpan(const MarkdownToken& token) {
+    if (token.markerRanges.empty()) return token.range;
+    const Range first = token.markerRanges.front();
+    const Range last = token.markerRanges[token.markerRanges.size() - 1];
+    return {first.location, last.end() - first.location};
+}
+
+void NativeTextViewCoordinator::updateActiveImageEmbed(const ParsedDocument& parsed, qsizetype caret) {
+    const auto embed = imageEmbedAtCaret(caret, parsed);
+    for (std::size_t i = 0; i < parsed.tokens.size(); ++i) {
+        if (parsed.tokens[i].kind.tag != Tag::ImageEmbed) continue;
+        if (embed && embed->first == i)
+            activeTokenIndices_.insert(i);
+        else
+            activeTokenIndices_.erase(i);
+    }
+}
+
+bool NativeTextViewCoordinator::rangeTouchesLinkLikeToken(Range range) {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    return std::any_of(parsed->tokens.begin(), parsed->tokens.end(), [&](const MarkdownToken& t) {
+        const bool linkLike = t.kind.tag == Tag::Link || t.kind.tag == Tag::WikiLink ||
+                              t.kind.tag == Tag::ImageEmbed || t.kind.tag == Tag::Table;
+        return linkLike && intersection(t.range, range).length > 0;
+    });
+}
+
+// ---- Wiki links ----
+
+std::optional<QString> NativeTextViewCoordinator::wikiLinkID(Range displayRange) const {
+    const auto it = wikiLinkMetadata_.constFind(WikiLinkService::RangeKey(displayRange));
+    if (it == wikiLinkMetadata_.cend()) return std::nullopt;
+    return it->id;
+}
+
+std::optional<Range> NativeTextViewCoordinator::wikiLinkStorageRange(Range displayRange) const {
+    const auto it = wikiLinkMetadata_.constFind(WikiLinkService::RangeKey(displayRange));
+    if (it == wikiLinkMetadata_.cend()) return std::nullopt;
+    return it->storageRange;
+}
+
+std::optional<Range> NativeTextViewCoordinator::wikiLinkStorageRangeContaining(qsizetype location) const {
+    for (auto it = wikiLinkMetadata_.cbegin(); it != wikiLinkMetadata_.cend(); ++it)
+        if (it.key().location <= location && location < it.key().location + it.key().length)
+            return it->storageRange;
+    return std::nullopt;
+}
+
+std::optional<qsizetype> NativeTextViewCoordinator::updateLinkName(const MarkdownToken& token,
+                                                                   qsizetype caret) {
+    if (buffer_.change.isProgrammaticEdit || buffer_.hasMarkedText() || isWritingToolsActive_)
+        return std::nullopt;
+    if (token.kind.tag != Tag::WikiLink && token.kind.tag != Tag::ImageEmbed) return std::nullopt;
+    const Range content = token.contentRange;
+    if (content.location == kNotFound || content.length <= 0 || content.end() > buffer_.length())
+        return std::nullopt;
+    if (caret >= content.location && caret < content.end()) return std::nullopt;
+    const auto& a = buffer_.attributes().attributesAt(content.location);
+    const auto it = a.find(AttributeKey::WikiLinkID);
+    if (it == a.end() || !std::holds_alternative<QString>(it->second)) return std::nullopt;
+    const QString id = std::get<QString>(it->second);
+    if (id.isEmpty() || !configuration_.nameForID) return std::nullopt;
+    QString lookupID = id;
+    if (const qsizetype bar = id.indexOf(u'|'); bar >= 0) {
+        const QString head = id.left(bar), tail = id.mid(bar + 1);
+        lookupID = !head.isEmpty() ? head : (!tail.isEmpty() ? tail : id);
+    }
+    const auto name = configuration_.nameForID(lookupID);
+    if (!name || name->isEmpty()) return std::nullopt;
+    for (QChar c : *name)
+        if (c == u'[' || c == u']' || c == u'|' || c == u'\n' || c == u'\r') return std::nullopt;
+    if (*name == text().mid(content.location, content.length)) return std::nullopt;
+
+    buffer_.breakUndoCoalescing();
+    buffer_.change.isProgrammaticEdit = true;
+    if (!buffer_.shouldChangeText(content, *name)) {
+        buffer_.change.isProgrammaticEdit = false;
+        return std::nullopt;
+    }
+    buffer_.replaceCharacters(content, *name);
+    buffer_.attributes().addAttribute(AttributeKey::WikiLinkID, id, {content.location, name->size()});
+    buffer_.didChangeText();
+    buffer_.setUndoActionName(QStringLiteral("Update Link Name"));
+    buffer_.breakUndoCoalescing();
+    const qsizetype delta = name->size() - content.length;
+    buffer_.change.isProgrammaticEdit = false;
+    return caret >= content.end() ? caret + delta : caret;
+}
+
+// ---- Writing Tools' pure rules ----
+
+std::vector<Range> writingToolsIgnoredRanges(const std::vector<MarkdownToken>& tokens, Range enclosing) {
+    std::vector<Range> out;
+    for (const MarkdownToken& t : tokens) {
+        switch (t.kind.tag) {
+            case Tag::Link:
+            case Tag::WikiLink:
+            case Tag::CodeBlock:
+            case Tag::InlineCode:
+            case Tag::BlockLatex:
+            case Tag::InlineLatex:
+            case Tag::ImageEmbed:
+            case Tag::ImageLink:
+            case Tag::Table:
+                if (const Range r = intersection(t.range, enclosing); r.length >= 1) out.push_back(r);
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+WTMode detectWritingToolsMode(std::optional<Range> initialSelection, qsizetype editedLength) {
+    if (!initialSelection || initialSelection->length < 1) return WTMode::Rewrite;
+    const auto threshold = static_cast<qsizetype>(0.6 * static_cast<double>(initialSelection->length));
+    return editedLength >= std::max<qsizetype>(threshold, 10) ? WTMode::Rewrite : WTMode::Proofread;
+}
+
+}  // namespace tessaline

@@ -1,0 +1,388 @@
+// The coordinator behind the editor's text view: it owns every editing rule. After each change of the text
+// buffer it computes the stored form, re-parses incrementally and restyles the paragraphs the change can
+// have touched; after each caret move it restyles the constructs that turn raw or rendered. It carries the
+// typing rules, the formatting commands, find and replace, the bus requests, document loads and the undo
+// history per document. It sees commands, not key events: the view maps keys to command names and says
+// which kind of input each change or caret move came from.
+#pragma once
+
+#include "tessaline/directive_registry.hpp"
+#include "tessaline/document_parse_state.hpp"
+#include "tessaline/editor/editor_bus.hpp"
+#include "tessaline/editor/text_buffer.hpp"
+#include "tessaline/render/editor_configuration.hpp"
+#include "tessaline/wiki_links.hpp"
+
+#include <QDateTime>
+#include <QMenu>
+#include <QObject>
+#include <QRectF>
+#include <QUndoStack>
+#include <QUuid>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace tessaline {
+
+// What the coordinator asks of the view and its layout; every answer has a harmless default.
+class EditorView {
+  public:
+    virtual ~EditorView() = default;
+    virtual bool isInWindow() const { return true; }
+    virtual void setInsertionPointColor(const Color&) {}
+    struct SpellingServices {
+        bool continuousSpellChecking = true;
+        bool grammarChecking = true;
+        bool automaticSpellingCorrection = true;
+        bool automaticQuoteSubstitution = true;
+        bool automaticDashSubstitution = false;
+        friend bool operator==(const SpellingServices&, const SpellingServices&) = default;
+    };
+    virtual void setSpellingServices(const SpellingServices&) {}
+    // The range's rectangle relative to the visible area, when it is laid out.
+    virtual std::optional<QRectF> viewportRect(Range) const { return std::nullopt; }
+    virtual void scrollRangeToVisible(Range) {}
+    // The attributes of these ranges were restyled (same text).
+    virtual void restyled(const std::vector<Range>&) {}
+    virtual void requestWideTableOverlayUpdate() {}
+    virtual void updateContentHeight() {}
+};
+
+struct EditorConfiguration {
+    MarkdownEditorConfiguration markdown;
+    EditorBusNames bus;
+    bool rawSourceMode = false;
+    bool cursorFollowsSpanInk = false;
+    // The syntax highlighter's appearance notification, observed on the bus.
+    std::optional<QString> appearanceDidChangeNotification;
+    // The directives whose completion the editor offers (their registry is `markdown.directives`).
+    std::vector<DirectivePtr> directives;
+    // The wiki-link resolver's name for a node id.
+    std::function<std::optional<QString>(const QString& id)> nameForID;
+};
+
+struct MarkdownTextMutation {
+    Range range;
+    QString replacement;
+    friend bool operator==(const MarkdownTextMutation&, const MarkdownTextMutation&) = default;
+};
+
+using IndexedToken = std::pair<std::size_t, MarkdownToken>;
+
+struct ParsedDocument {
+    std::vector<MarkdownToken> tokens;
+    std::vector<Block> blocks;
+    std::vector<MarkdownToken> codeTokens, latexTokens, blockLatexTokens, wikiLinkTokens, imageEmbedTokens,
+        tableTokens;
+    std::vector<Range> tableParagraphRanges;
+    std::vector<IndexedToken> codeBlockTokensWithIndices;
+    struct Classified {
+        std::vector<IndexedToken> inlineLatex, blockLatex, imageEmbed, imageLink, table;
+        std::vector<MarkdownToken> code;
+    } classified;
+    std::uint64_t version = 0;
+};
+
+struct WikiLinkSelection {
+    Range displayRange;
+    std::optional<Range> storageRange;
+    QString placeholder;
+    friend bool operator==(const WikiLinkSelection&, const WikiLinkSelection&) = default;
+};
+
+struct InlineSelectionState {
+    enum class Kind { WikiLink, ImageEmbed };
+    Kind kind = Kind::WikiLink;
+    WikiLinkSelection selection;
+    friend bool operator==(const InlineSelectionState&, const InlineSelectionState&) = default;
+};
+
+struct InlineReplacementRequest {
+    QUuid id;
+    QString documentId;
+    WikiLinkSelection selection;
+    QString storageFragment;
+    bool isImageEmbedMode = false;
+};
+
+enum class InlinePreviewKey { MoveUp, MoveDown, Confirm, ConfirmAndOpen, Cancel };
+
+// The kind of Writing Tools session, decided from its first edit.
+enum class WTMode { Unknown, Proofread, Rewrite };
+
+class NativeTextViewCoordinator : public TextBufferDelegate {
+  public:
+    struct InlineTokenContext {
+        enum class Kind { WikiLink, ImageEmbed };
+        Kind kind;
+        MarkdownToken token;
+    };
+
+    NativeTextViewCoordinator(TextBuffer& buffer, EditorView* view, QString fontName, double fontSize);
+    ~NativeTextViewCoordinator() override;
+
+    // ---- Configuration and host ----
+    void apply(const EditorConfiguration& configuration);
+    const EditorConfiguration& configuration() const { return configuration_; }
+    const ExtensionRegistry& extensionRegistry() const { return registry_; }
+    TextBuffer& buffer() { return buffer_; }
+    std::optional<QString> documentId;
+    std::function<void(const MarkdownTextMutation&)> onTextMutation;
+    std::function<void(const std::optional<InlineSelectionState>&)> onInlineSelectionChange;
+    std::function<void(const QRectF&)> onCaretRectChange;
+    std::function<bool(InlinePreviewKey)> onInlinePreviewKey;
+    // The host's text binding: every write of the stored text.
+    std::function<void(const QString&)> onTextBindingWrite;
+    std::function<void(bool)> onWikiLinkActiveChange;
+    bool isWikiLinkActive = false;
+    bool isImageEmbedActive = false;
+    bool isDirectiveCompletionActive = false;
+    std::function<void(const std::optional<DirectiveCompletionContext>&)> onDirectiveCompletion;
+    std::function<QMenu*(QMenu*, Range)> onBuildContextMenu;
+    std::optional<QUuid> lastAppliedDirectiveCompletionID;
+
+    // What the view was handling, for the next change or caret move.
+    void setCurrentInput(InputKind kind) { currentInput_ = kind; }
+    InputKind currentInput() const { return currentInput_; }
+
+    // ---- Buffer delegate ----
+    bool shouldChangeText(TextBuffer& buffer, Range range,
+                          const std::optional<QString>& replacement) override;
+    void didChangeText(TextBuffer& buffer) override;
+    Range willChangeSelection(TextBuffer& buffer, Range from, Range proposed) override;
+    void didChangeSelection(TextBuffer& buffer) override;
+    QUndoStack* undoStack(TextBuffer& buffer) override;
+
+    // A command of the view ("insertNewline", "insertBacktab", "deleteBackward", "moveLeft", …); true when
+    // handled here and the view must not perform it.
+    bool doCommand(const QString& command);
+
+    // ---- Parse and restyle ----
+    std::shared_ptr<const ParsedDocument> parsedDocument(const QString& text, std::optional<TextEdit> edit);
+    std::set<std::size_t> activeTokens(const ParsedDocument& parsed, Range selection);
+    void restyle(const std::vector<Range>& scope);
+    void restyle(const std::vector<Range>& scope, const ParsedDocument& parsed);
+    // Loads a document's stored text with its whole look built in one piece.
+    void rebuildDocument(const QString& storageText, bool invalidatesLayout, std::optional<Range> selection);
+    std::vector<Range> refreshTables();
+    void applyInlineReplacement(const InlineReplacementRequest& request);
+    const std::set<std::size_t>& activeTokenIndices() const { return activeTokenIndices_; }
+    std::uint64_t parseGeneration() const { return parseGeneration_; }
+    // The scope of the last styling pass (for tests and the view's relayout).
+    const std::vector<Range>& lastRestyleScope() const { return lastScope_; }
+    std::size_t restyleCount() const { return restyleCount_; }
+
+    // ---- Formatting commands ----
+    void applyHeading(int level);
+    void applyLinePrefix(const QString& prefix);
+    void toggleBold();
+    void toggleItalic();
+    void toggleHighlight();
+    void toggleStrikethrough();
+    void toggleInlineCode();
+    void toggleBlockquote();
+    void insertLink(const QString& url);
+    void insertImage(const QString& url);
+    void insertCodeBlock();
+    void insertHorizontalRule();
+    std::optional<MarkdownToken> enclosingBoldToken(Range selection);
+    std::optional<MarkdownToken> enclosingItalicToken(Range selection);
+    std::optional<MarkdownToken> enclosingHighlightToken(Range selection);
+    static std::optional<Range> wordRange(qsizetype location, const QString& text);
+
+    // ---- Find and replace ----
+    static std::vector<Range> findMatches(const QString& query, const QString& text);
+    void showFindMatches(const std::vector<Range>& matches, qsizetype currentIndex);
+    void clearFindHighlights();
+    void handleFindQuery(const QVariantMap& userInfo);
+    void handleFindScrollToRange(const QVariantMap& userInfo);
+    void handleReplaceCurrent(const QVariantMap& userInfo);
+    void handleReplaceAll(const QVariantMap& userInfo);
+    void restyleForAppearanceChange(const void* object);
+
+    // ---- Context menu and directive completion ----
+    // The menu to show: the proposed one without its "Font" item, rebuilt by the host when it asks.
+    QMenu* contextMenu(QMenu* proposed);
+    void updateDirectiveCompletion(const ParsedDocument& parsed, bool fromKeyDown, bool inlineContextActive);
+    void publishDirectiveCompletion(const std::optional<DirectiveCompletionContext>& context);
+    void insertDirectiveCompletion(const DirectiveCompletionRequest& request);
+
+    // ---- Caret context ----
+    Color caretColor(qsizetype caret, const std::vector<MarkdownToken>& tokens,
+                     const std::set<std::size_t>& active) const;
+    std::optional<InlineTokenContext> inlineTokenContext(qsizetype caret, const ParsedDocument& parsed) const;
+    std::optional<IndexedToken> imageEmbedAtCaret(qsizetype caret, const ParsedDocument& parsed) const;
+    static Range tokenSpan(const MarkdownToken& token);
+    void updateActiveImageEmbed(const ParsedDocument& parsed, qsizetype caret);
+    bool rangeTouchesLinkLikeToken(Range range);
+
+    // ---- Heading margin markers ----
+    std::optional<Range> headingMarginMarkerRange(qsizetype location) const;
+    void noteSelectionCommand(const QString& command);
+    bool handleHeadingMarkerCommand(const QString& command);
+
+    // ---- Link names ----
+    std::optional<qsizetype> updateLinkName(const MarkdownToken& token, qsizetype caretLocation);
+    std::optional<QString> wikiLinkID(Range displayRange) const;
+    std::optional<Range> wikiLinkStorageRange(Range displayRange) const;
+    std::optional<Range> wikiLinkStorageRangeContaining(qsizetype location) const;
+
+    // ---- Undo per document ----
+    static inline const QString kDefaultDocumentKey = QStringLiteral("__default__");
+    static constexpr std::size_t kUndoHistoryLimit = 10;
+    QString documentKey() const { return documentId.value_or(kDefaultDocumentKey); }
+    void touchUndoRecency(const QString& key);
+    void recordUndoBaseline(const std::optional<QString>& id, const QString& text);
+    void discardStaleUndoHistory();
+    void rememberLeftSelection(const QString& id, Range range, const QString& text);
+    std::optional<Range> takeLeftSelection(const QString& id, const QString& text);
+    bool hasUndoHistory(const QString& key) const { return undoStacks_.count(key) > 0; }
+    const std::deque<QString>& undoRecency() const { return undoRecency_; }
+
+    // ---- Focus, spelling choices, scroll restore ----
+    // The host's focus flag; several reports within one turn of the event loop reach it as the last one.
+    struct FocusBinding {
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    std::optional<FocusBinding> isFocused;
+    void reportFocus(bool focused);
+    // The user changed a spelling setting: it becomes the choice given back outside code and links.
+    void captureSpellingPreferences(const EditorView::SpellingServices& current);
+    std::function<void(const EditorView::SpellingServices&)> onSpellCheckingPolicyChanged;
+    std::optional<QString> pendingScrollRestoreDocumentId;
+    int pendingScrollRestoreAttempts = 0;
+    std::optional<QDateTime> pendingScrollRestoreDeadline;
+    void scheduleScrollRestore(const QString& id);
+    void expireScrollRestoreIfNeeded(const QDateTime& now);
+
+    // ---- Stored form ----
+    const QString& lastSyncedText() const { return lastSyncedText_; }
+    const QString& lastComputedStorage() const { return lastComputedStorage_; }
+
+  private:
+    struct BacktickWindow {
+        qsizetype location, oldLength, oldCount;
+    };
+    struct ActiveMemo {
+        std::uint64_t version;
+        Range selection;
+        bool suppressed;
+        std::set<std::size_t> result;
+    };
+
+    const QString& text() const { return buffer_.text(); }
+    bool rawSource() const { return configuration_.rawSourceMode; }
+    std::vector<Range> paragraphScopes(const std::vector<Range>& scope) const;
+    void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed);
+    std::vector<Range> editScopeBase(qsizetype caret, Range base, qsizetype N);
+    std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
+                                                   std::optional<qsizetype> delta, int editCount);
+    std::vector<Range> paragraphRanges(qsizetype location, qsizetype length) const;
+    std::vector<Range> activeTokenParagraphRanges(const std::vector<MarkdownToken>& tokens,
+                                                  const std::set<std::size_t>& active,
+                                                  const std::set<std::size_t>& previous) const;
+    std::vector<Range> inlineBlockParagraphRanges(const ParsedDocument& parsed, Range range) const;
+    bool editTouchesExtensionFence(qsizetype location, qsizetype length) const;
+    std::optional<Range> orderedListWidening(const ParsedDocument& parsed,
+                                             const std::vector<Range>& around) const;
+    void applySpellingSuppression(const ParsedDocument& parsed, qsizetype caret);
+    void queueTextBindingWrite(const QString& text);
+    void postSelectionState();
+    bool outdentListLine();
+    bool listMarkerChanged(Range range, const std::optional<QString>& replacement) const;
+    bool selectionTouchesTaskItems(std::optional<Range> range) const;
+    void publishInlineSelection(const std::optional<InlineSelectionState>& state, bool imageEmbedActive);
+    void registerBusObservers();
+
+    // Commands' two ways of writing.
+    bool attributedReplace(Range range, const QString& newText, Range keptOld, qsizetype keptOffset);
+    bool plainReplace(Range range, const QString& newText);
+    void toggleInline(const QString& marker, const std::function<bool(const MarkdownToken&)>& removes,
+                      bool takesWord);
+    void unwrap(const MarkdownToken& token, const QString& prefix, const QString& suffix);
+    void wrapSelection(const QString& marker);
+    void wrapWord(Range word, const QString& marker, qsizetype caretOffset);
+    void insertMarkerPair(const QString& marker);
+    std::optional<MarkdownToken> enclosingToken(Range selection,
+                                                const std::function<bool(const MarkdownToken&)>& wanted);
+
+    TextBuffer& buffer_;
+    EditorView* view_;
+    EditorView fallbackView_;
+    QString fontName_;
+    double fontSize_;
+    EditorConfiguration configuration_;
+    ExtensionRegistry registry_;
+    QObject context_;  // owns queued work and bus connections: both end with the coordinator
+    std::vector<QMetaObject::Connection> busConnections_;
+    QMetaObject::Connection appearanceConnection_;
+    std::optional<QString> registeredAppearanceName_;
+    InputKind currentInput_ = InputKind::None;
+
+    // Undo per document.
+    std::map<QString, std::unique_ptr<QUndoStack>> undoStacks_;
+    std::deque<QString> undoRecency_;
+    std::map<QString, QString> undoBaselines_;
+    std::map<QString, std::pair<Range, QString>> leftSelections_;
+
+    // The text exchange with the host.
+    QString lastSyncedText_;
+    QString lastComputedStorage_;
+    WikiLinkService::Metadata wikiLinkMetadata_;
+    qsizetype previousDisplayLength_ = -1;
+    bool isRebuildingDocument_ = false;
+
+    // Parse cache.
+    DocumentParseState parseState_;
+    std::shared_ptr<const ParsedDocument> cachedParsedDocument_;
+    std::optional<QString> cachedParsedText_;
+    qsizetype cachedParsedLength_ = -1;
+    std::uint64_t cachedParseGeneration_ = ~std::uint64_t{0};
+    std::uint64_t parseGeneration_ = 0;
+    std::uint64_t parsedDocumentVersion_ = 0;
+    std::optional<ActiveMemo> activeTokenMemo_;
+    std::set<std::size_t> activeTokenIndices_, previousActiveTokenIndices_;
+    std::optional<std::set<std::size_t>> pendingPreEditActiveTokenIndices_;
+
+    // Restyle scope.
+    qsizetype previousBacktickCount_ = 0;
+    std::optional<BacktickWindow> pendingBacktickWindow_;
+    bool backtickCensusNeedsRescan_ = false;
+    bool pendingExtFenceTouched_ = false;
+    bool pendingListStructureEdit_ = false;
+    std::vector<Range> lastScope_;
+    std::size_t restyleCount_ = 0;
+
+    // Selection.
+    std::optional<qsizetype> previousCaretLocation_;
+    std::optional<Range> previousSelectedRange_;
+    bool needsRestyleAfterDrag_ = false;
+    std::optional<Color> resolvedCaretColor_;
+    std::optional<QString> pendingSelectionCommand_;
+    std::optional<bool> cachedSpellingDisabled_;
+    EditorView::SpellingServices userSpelling_;
+
+    // What looked different before the change (the caret and the raw tokens), in the old text.
+    struct PreEdit {
+        qsizetype caret = 0;
+        std::vector<Range> ranges;
+    };
+    std::optional<PreEdit> preEdit_;
+    std::vector<Range> preEditParagraphs();
+    std::uint64_t changeSerial_ = 0;
+    int focusReportGeneration_ = 0;      // counts did-change notifications
+    bool isWritingToolsActive_ = false;  // no Writing Tools on Linux: constant
+};
+
+// Writing Tools' pure rules: the ranges a rewrite must leave alone, and the kind of session.
+std::vector<Range> writingToolsIgnoredRanges(const std::vector<MarkdownToken>& tokens, Range enclosing);
+WTMode detectWritingToolsMode(std::optional<Range> initialSelection, qsizetype editedLength);
+
+}  // namespace tessaline

@@ -1,0 +1,138 @@
+#include "tessaline/render/text_view_container.hpp"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
+#include <cmath>
+
+namespace tessaline {
+
+NativeTextViewContainer::NativeTextViewContainer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("textViewContainer"));
+}
+
+double NativeTextViewContainer::columnOrigin(double containerWidth, double readingWidth,
+                                             double horizontalInset) {
+    return std::max(std::floor((containerWidth - readingWidth - 2 * horizontalInset) * 0.5), 0.0);
+}
+
+double NativeTextViewContainer::wantedHeight(bool fitsContent, double clipHeight, double headerHeight,
+                                             double textHeight) {
+    const double content = headerHeight + textHeight;
+    return fitsContent ? content : std::max(clipHeight, content);
+}
+
+void NativeTextViewContainer::setTextView(QWidget* textView) {
+    textView_ = textView;
+    if (textView && textView->parentWidget() != this) textView->setParent(this);
+    updateDragRegistration();
+}
+
+void NativeTextViewContainer::setSettings(const Settings& settings) {
+    settings_ = settings;
+    restack(true);
+}
+
+double NativeTextViewContainer::clipHeight() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport()->height();
+    }
+    return 0;
+}
+
+void NativeTextViewContainer::restack(bool updateTextWidth) {
+    if (isRestacking_ || !textView_) return;
+    isRestacking_ = true;
+    const double w = width();
+    if (updateTextWidth) {
+        if (!settings_.readingWidth) {
+            if (textView_->width() != int(w)) textView_->resize(int(w), textView_->height());
+        } else if (columnLayout_) {
+            columnLayout_(w);
+        } else {
+            const double origin = columnOrigin(w, *settings_.readingWidth, settings_.horizontalInset);
+            const int column = int(std::min(w, *settings_.readingWidth + 2 * settings_.horizontalInset));
+            if (textView_->width() != column) textView_->resize(column, textView_->height());
+            if (origin != columnOriginX_) {
+                columnOriginX_ = origin;
+                applyColumnOrigin();
+            }
+        }
+    }
+    if (!settings_.readingWidth) columnOriginX_ = 0;
+    applyColumnOrigin();
+    const double wanted =
+        wantedHeight(settings_.fitsContent, clipHeight(), headerHeight_, textView_->height());
+    if (std::abs(height() - wanted) > 0.5) resize(int(w), int(std::ceil(wanted)));
+    isRestacking_ = false;
+}
+
+void NativeTextViewContainer::applyColumnOrigin() {
+    // The text view's own origin is the column's top left, below the header.
+    const QPoint at(int(std::round(columnOriginX_)), int(std::round(headerHeight_)));
+    if (textView_ && textView_->pos() != at) textView_->move(at);
+    if (headerClip_) {
+        if (headerClip_->pos() != QPoint(0, 0)) headerClip_->move(0, 0);
+        if (headerClip_->width() != width()) headerClip_->resize(width(), headerClip_->height());
+    }
+}
+
+void NativeTextViewContainer::detachHeader() {
+    headerClip_ = nullptr;
+}
+
+void NativeTextViewContainer::updateDragRegistration() {
+    setAcceptDrops(textView_ && textView_->acceptDrops());
+}
+
+void NativeTextViewContainer::whileRestacking(const std::function<void()>& during) {
+    const bool was = isRestacking_;
+    isRestacking_ = true;
+    during();
+    isRestacking_ = was;
+}
+
+void NativeTextViewContainer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    restack(true);
+}
+
+namespace {
+
+// Sends a drag event to the text view at the matching position and copies back its answer.
+template <typename Event>
+void forward(QWidget* textView, QWidget* from, Event* event) {
+    if (!textView) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = textView->mapFrom(from, event->position().toPoint());
+    Event copy(at, event->possibleActions(), event->mimeData(), event->buttons(), event->modifiers());
+    QApplication::sendEvent(textView, &copy);
+    event->setDropAction(copy.dropAction());
+    event->setAccepted(copy.isAccepted());
+}
+
+}  // namespace
+
+void NativeTextViewContainer::dragEnterEvent(QDragEnterEvent* event) {
+    forward(textView_.data(), this, event);
+}
+
+void NativeTextViewContainer::dragMoveEvent(QDragMoveEvent* event) {
+    forward(textView_.data(), this, event);
+}
+
+void NativeTextViewContainer::dragLeaveEvent(QDragLeaveEvent*) {
+    if (!textView_) return;
+    QDragLeaveEvent copy;
+    QApplication::sendEvent(textView_.data(), &copy);
+}
+
+void NativeTextViewContainer::dropEvent(QDropEvent* event) {
+    forward(textView_.data(), this, event);
+}
+
+}  // namespace tessaline

@@ -1,0 +1,1329 @@
+#include "tessaline/view/markdown_text_view.hpp"
+
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/markdown_painter.hpp"
+#include "tessaline/render/markdown_styler.hpp"
+#include "tessaline/wiki_links.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaline {
+
+namespace {
+
+constexpr double kCaretWidth = 1.5;
+constexpr double kRightEdgeGap = 2;
+// Drag selection auto-scroll: movement threshold, edge distance, step per tick, ticks per second.
+constexpr double kDragMovementThreshold = 5;
+constexpr double kDragEdgeTrigger = 5;
+constexpr int kDragScrollStep = 12;
+constexpr int kDragTicksPerSecond = 60;
+
+bool isNonBreakingBlank(QChar c) {
+    return c == QChar(0x202F) || c == QChar(0x2007) || c == QChar(0x00A0);
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || (c.category() == QChar::Separator_Space && !isNonBreakingBlank(c));
+}
+
+template <typename T>
+const T* attribute(const TextAttributes& attributes, AttributeKey key) {
+    const auto it = attributes.find(key);
+    return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// An I-beam in a span's ink with a halo of its background, drawn once per colour pair.
+QCursor inkedIBeam(const QColor& ink, const QColor& halo) {
+    static std::map<std::pair<QRgb, QRgb>, QCursor> cache;
+    const auto key = std::pair{ink.rgba(), halo.rgba()};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    QPixmap pixmap(11, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    auto beam = [&p](const QColor& color, double width) {
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 2), QPointF(5.5, 18));
+        p.drawLine(QPointF(2.5, 1.5), QPointF(4.5, 2.5));
+        p.drawLine(QPointF(6.5, 2.5), QPointF(8.5, 1.5));
+        p.drawLine(QPointF(2.5, 18.5), QPointF(4.5, 17.5));
+        p.drawLine(QPointF(6.5, 17.5), QPointF(8.5, 18.5));
+    };
+    beam(halo, 3);
+    beam(ink, 1);
+    p.end();
+    return cache.emplace(key, QCursor(pixmap, 5, 10)).first->second;
+}
+
+}  // namespace
+
+MarkdownTextView::MarkdownTextView(QWidget* parent)
+    : QWidget(parent), layout_(std::make_unique<MarkdownLayout>(&buffer_.text(), &buffer_.attributes())) {
+    fontFamily_ = font().family();
+    fontSize_ = font().pointSizeF() > 0 ? font().pointSizeF() : 14;
+    coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
+    buffer_.setDelegate(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::IBeamCursor);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    speller_ = SpellChecker::open();
+    layout_->setPalette(palette());
+    coordinator_->apply(EditorConfiguration{});
+    setMarkdown(QString());
+}
+
+MarkdownTextView::~MarkdownTextView() {
+    buffer_.setDelegate(nullptr);
+}
+
+// ---- Host ----
+
+void MarkdownTextView::setConfiguration(const EditorConfiguration& configuration) {
+    coordinator_->apply(configuration);
+    baseFont_ =
+        MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_, configuration.markdown).first;
+    const Range sel = buffer_.selection();
+    setMarkdown(markdown(), sel);
+}
+
+void MarkdownTextView::setBaseFont(const QString& family, double size) {
+    // The coordinator takes its font once: a new one replaces it, keeping the text and configuration.
+    const EditorConfiguration configuration = coordinator_->configuration();
+    const QString text = markdown();
+    const Range sel = buffer_.selection();
+    fontFamily_ = family;
+    fontSize_ = size;
+    coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
+    buffer_.setDelegate(this);
+    coordinator_->apply(configuration);
+    baseFont_ =
+        MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_, configuration.markdown).first;
+    setMarkdown(text, sel);
+}
+
+void MarkdownTextView::setMarkdown(const QString& storageText, std::optional<Range> selection) {
+    loading_ = true;
+    coordinator_->touchUndoRecency(coordinator_->documentKey());
+    coordinator_->rebuildDocument(storageText, true, selection);
+    loading_ = false;
+    baseFont_ = MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_,
+                                                          coordinator_->configuration().markdown)
+                    .first;
+    misspellings_.clear();
+    relayoutAll();
+    anchor_ = buffer_.selection().location;
+    lastCodeBlockKey_.reset();
+    reportCodeBlockSelections(true);
+    scheduleSpelling();
+}
+
+QString MarkdownTextView::markdown() const {
+    return coordinator_->lastComputedStorage();
+}
+
+void MarkdownTextView::setEditable(bool editable) {
+    buffer_.setEditable(editable);
+    setAttribute(Qt::WA_InputMethodEnabled, editable);
+    update();
+}
+
+void MarkdownTextView::setPlaceholder(const QString& text) {
+    if (placeholder_ == text) return;
+    placeholder_ = text;
+    if (buffer_.length() == 0) update();
+}
+
+void MarkdownTextView::setFitsContent(bool fits) {
+    fitsContent_ = fits;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(fits);
+    policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+// ---- Layout ----
+
+double MarkdownTextView::columnWidth(double width) const {
+    const auto& c = coordinator_->configuration().markdown;
+    const double column = width - 2 * c.textInsets.horizontal;
+    return std::max(c.readingWidth ? std::min(*c.readingWidth, column) : column, 20.0);
+}
+
+QPointF MarkdownTextView::textOrigin() const {
+    const auto& c = coordinator_->configuration().markdown;
+    const double free = width() - 2 * c.textInsets.horizontal - layout_->width();
+    return {c.textInsets.horizontal + std::max(free / 2, 0.0), c.textInsets.vertical};
+}
+
+void MarkdownTextView::relayoutAll() {
+    layout_->setPalette(palette());
+    const auto& highlighter = coordinator_->configuration().markdown.services.syntaxHighlighter;
+    layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
+    layout_->setWidth(columnWidth(width()));
+    layout_->relayout();
+    laidOutLength_ = buffer_.length();
+    updateContentHeight();
+    update();
+}
+
+void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
+    if (loading_) return;
+    if (buffer_.length() != laidOutLength_) return relayoutAll();
+    for (const Range& r : scopes) layout_->restyled(r);
+    updateContentHeight();
+    update();
+}
+
+void MarkdownTextView::updateContentHeight() {
+    if (fitsContent_) updateGeometry();
+}
+
+QSize MarkdownTextView::sizeHint() const {
+    if (!fitsContent_) return {640, 400};
+    const int w = width() > 0 ? width() : 640;
+    return {640, heightForWidth(w)};
+}
+
+QSize MarkdownTextView::minimumSizeHint() const {
+    return {100, fitsContent_ ? heightForWidth(std::max(width(), 100)) : 40};
+}
+
+int MarkdownTextView::heightForWidth(int width) const {
+    const double inset = 2 * coordinator_->configuration().markdown.textInsets.vertical;
+    double content = layout_->height();
+    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
+        MarkdownLayout probe(&buffer_.text(), &buffer_.attributes());
+        probe.setPalette(layout_->palette());
+        probe.setWidth(columnWidth(width));
+        probe.relayout();
+        content = probe.height();
+    }
+    // The empty line after a final line break still holds the caret.
+    if (buffer_.text().endsWith(u'\n')) content += QFontMetricsF(qFont(baseFont_)).height();
+    return int(std::ceil(content + inset));
+}
+
+void MarkdownTextView::resizeEvent(QResizeEvent*) {
+    const double column = columnWidth(width());
+    if (std::abs(column - layout_->width()) >= 0.5) {
+        layout_->setWidth(column);
+        // Tables and pictures fit the new width.
+        coordinator_->restyle({{0, buffer_.length()}});
+        updateContentHeight();
+    }
+}
+
+void MarkdownTextView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        layout_->setPalette(palette());
+        coordinator_->restyleForAppearanceChange(nullptr);
+        coordinator_->restyle({{0, buffer_.length()}});
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+// ---- Buffer delegate ----
+
+bool MarkdownTextView::shouldChangeText(TextBuffer& buffer, Range range,
+                                        const std::optional<QString>& replacement) {
+    return coordinator_->shouldChangeText(buffer, range, replacement);
+}
+
+void MarkdownTextView::didChangeText(TextBuffer& buffer) {
+    if (const auto hull = buffer.changedRange()) {
+        const qsizetype delta = buffer.changeInLength();
+        layout_->textEdited(hull->location, hull->length - delta, hull->length);
+        // Marks the edit touched are checked again; the others move with the text.
+        std::vector<Range> kept;
+        const qsizetype oldEnd = hull->end() - delta;
+        for (Range r : misspellings_) {
+            if (r.end() < hull->location)
+                kept.push_back(r);
+            else if (r.location > oldEnd)
+                kept.push_back({r.location + delta, r.length});
+        }
+        misspellings_ = std::move(kept);
+    } else {
+        layout_->relayout();
+    }
+    laidOutLength_ = buffer.length();
+    coordinator_->didChangeText(buffer);
+    preferredX_.reset();
+    updateContentHeight();
+    reportCodeBlockSelections(true);
+    restartCaretBlink();
+    scheduleSpelling();
+    update();
+    emit textChanged();
+}
+
+Range MarkdownTextView::willChangeSelection(TextBuffer& buffer, Range from, Range proposed) {
+    return coordinator_->willChangeSelection(buffer, from, proposed);
+}
+
+void MarkdownTextView::didChangeSelection(TextBuffer& buffer) {
+    coordinator_->didChangeSelection(buffer);
+    reportCodeBlockSelections(true);
+    restartCaretBlink();
+    update();
+    emit selectionChanged();
+}
+
+QUndoStack* MarkdownTextView::undoStack(TextBuffer& buffer) {
+    return coordinator_->undoStack(buffer);
+}
+
+// ---- EditorView ----
+
+void MarkdownTextView::setInsertionPointColor(const Color& color) {
+    caretColor_ = qColor(color, palette());
+    update();
+}
+
+void MarkdownTextView::setSpellingServices(const SpellingServices& services) {
+    const bool on = services.continuousSpellChecking;
+    if (on == spellChecking_) return;
+    spellChecking_ = on;
+    update();
+}
+
+std::optional<QRectF> MarkdownTextView::viewportRect(Range range) const {
+    if (range.end() > buffer_.length()) return std::nullopt;
+    QRectF united = caretRect(range.location);
+    for (const QRectF& r : layout_->runRects(range)) united = united.united(r.translated(textOrigin()));
+    return united;
+}
+
+void MarkdownTextView::scrollRangeToVisible(Range range) {
+    if (const auto rect = viewportRect(range)) revealRect(*rect);
+}
+
+QScrollArea* MarkdownTextView::enclosingScrollArea() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+    return nullptr;
+}
+
+void MarkdownTextView::revealRect(const QRectF& widgetRect) {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget()) return;
+    const QPoint center = mapTo(area->widget(), widgetRect.center().toPoint());
+    const int margin = int(std::ceil(widgetRect.height() / 2)) + 4;
+    area->ensureVisible(center.x(), center.y(), 4, margin);
+    reportCodeBlockSelections();
+}
+
+void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
+    if (!onCodeBlockSelectionChange) return;
+    QScrollArea* area = enclosingScrollArea();
+    QWidget* space = area ? area->viewport() : this;
+    const int scrollY = area ? area->verticalScrollBar()->value() : 0;
+    if (area && watchedScrollBar_ != area->verticalScrollBar()) {
+        // Scrolling moves the blocks under the host's buttons.
+        watchedScrollBar_ = area->verticalScrollBar();
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { reportCodeBlockSelections(); });
+    }
+    if (afterParse) {
+        const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
+        if (!parsed) return;
+        codeBlockTokens_ = parsed->codeBlockTokensWithIndices;
+        CodeBlockKey key{parsed->version, scrollY, layout_->width(), coordinator_->activeTokenIndices()};
+        if (key == lastCodeBlockKey_) return;
+        lastCodeBlockKey_ = std::move(key);
+    } else {
+        lastCodeBlockKey_.reset();
+    }
+    // Only the blocks in sight are measured.
+    const QRect visible =
+        area ? QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size()) : rect();
+    const QString& text = buffer_.text();
+    std::vector<CodeBlockSelection> out;
+    for (const auto& [index, token] : codeBlockTokens_) {
+        if (coordinator_->activeTokenIndices().count(index)) continue;
+        if (token.range.end() > text.size() || token.contentRange.end() > text.size()) continue;
+        QRectF block;
+        for (const QRectF& r : layout_->runRects(token.range)) block = block.isNull() ? r : block.united(r);
+        if (block.isNull()) continue;
+        block.translate(textOrigin());
+        if (block.bottom() < visible.top() || block.top() > visible.bottom()) continue;
+        const QPointF topLeft =
+            space == this ? block.topLeft() : QPointF(mapTo(space, block.topLeft().toPoint()));
+        const double left =
+            space == this ? textOrigin().x() : mapTo(space, QPoint(int(textOrigin().x()), 0)).x();
+        out.push_back({int(index), QRectF(left, topLeft.y(), layout_->width(), block.height()),
+                       token.codeBlockLanguage(text),
+                       text.mid(token.contentRange.location, token.contentRange.length)});
+    }
+    onCodeBlockSelectionChange(out);
+}
+
+// ---- Geometry ----
+
+qsizetype MarkdownTextView::indexAt(QPointF point) const {
+    const QPointF at = point - textOrigin();
+    const QString& text = buffer_.text();
+    if (text.endsWith(u'\n')) {
+        const QRectF last = caretRect(text.size());
+        if (point.y() >= last.top()) return text.size();
+    }
+    return std::clamp<qsizetype>(layout_->hitTest(at), 0, text.size());
+}
+
+CaretOverride MarkdownTextView::wrappedWhitespaceCaret(qsizetype loc, SelectionAffinity affinity) const {
+    const QString& text = buffer_.text();
+    if (loc < 1 || loc > text.size() || layout_->paragraphs().empty()) return {};
+    const QChar c = text[loc - 1];
+    if (c.isSurrogate() || !isBlank(c)) return {};
+    if (buffer_.attributes().attributesAt(loc - 1).count(AttributeKey::ScrollableBlockNaturalWidth))
+        return {};
+    const auto& p = layout_->paragraphs()[layout_->paragraphAt(loc - 1)];
+    const qsizetype li = loc - p.range.location;
+    if (li < 1 || li > p.range.length) return {};
+    const QTextLayout& tl = *p.layout;
+    int n = -1;
+    for (int i = 0; i < tl.lineCount(); ++i) {
+        const QTextLine line = tl.lineAt(i);
+        if (line.textStart() < li && li <= line.textStart() + line.textLength()) {
+            n = i;
+            break;
+        }
+    }
+    if (n < 0) return {};
+    const QTextLine line = tl.lineAt(n);
+    const qsizetype lineEnd = line.textStart() + line.textLength();
+    const bool nextPresent = n + 1 < tl.lineCount() && tl.lineAt(n + 1).textLength() >= 1;
+    if (li == lineEnd && nextPresent && affinity == SelectionAffinity::Downstream) return {};
+    for (qsizetype i = li; i < lineEnd; ++i) {
+        const QChar k = text[p.range.location + i];
+        if (k.isSurrogate() || !(isBlank(k) || k == u'\n')) return {};
+    }
+    // Trailing blanks hang past the column, where the layout stops its caret: the caret belongs to where
+    // the blanks really end only when that lies further right.
+    qsizetype k = li;
+    while (k > line.textStart() && isBlank(text[p.range.location + k - 1])) --k;
+    const QFontMetricsF metrics(qFont(baseFont_));
+    double glyphX = line.cursorToX(int(k));
+    for (qsizetype i = k; i < li; ++i) {
+        const QChar blank = text[p.range.location + i];
+        glyphX += blank == u'\t' ? 4 * metrics.horizontalAdvance(u' ') : metrics.horizontalAdvance(blank);
+    }
+    if (glyphX <= line.cursorToX(int(li)) + 0.5) return {};
+    const auto lineIndex = std::size_t(n);
+    if (nextPresent) {
+        const QTextLine next = tl.lineAt(n + 1);
+        CaretOverride out;
+        out.kind = CaretOverride::Kind::NextLine;
+        out.rect = QRectF(next.cursorToX(next.textStart()), p.top + p.lineTops[lineIndex + 1], 0,
+                          p.lineHeights[lineIndex + 1]);
+        out.location = p.range.location + next.textStart();
+        return out;
+    }
+    const qsizetype endOff = p.range.end();
+    if (endOff < text.size() && text[endOff] != u'\n') return {};
+    CaretOverride out;
+    out.kind = CaretOverride::Kind::VirtualLine;
+    out.rect = QRectF(tl.lineAt(0).x() + (n == 0 ? 0 : line.x() - tl.lineAt(0).x()),
+                      p.top + p.lineTops[lineIndex] + p.lineHeights[lineIndex], 0, p.lineHeights[lineIndex]);
+    if (endOff < text.size())
+        out.location = endOff;
+    else if (!text.isEmpty() && text.endsWith(u'\n'))
+        out.location = text.size();
+    return out;
+}
+
+QRectF MarkdownTextView::caretRect(qsizetype position, SelectionAffinity affinity) const {
+    const QString& text = buffer_.text();
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    QRectF r = layout_->caretRect(position);
+    const auto& paragraphs = layout_->paragraphs();
+    if (!paragraphs.empty()) {
+        const auto& p = paragraphs[layout_->paragraphAt(position)];
+        const int rel = int(position - p.range.location);
+        // Upstream at a soft wrap: the end of the line above.
+        if (affinity == SelectionAffinity::Upstream && rel > 0 && rel <= p.range.length) {
+            const QTextLine line = p.layout->lineForTextPosition(rel);
+            if (line.isValid() && line.lineNumber() > 0 && line.textStart() == rel) {
+                const auto n = std::size_t(line.lineNumber() - 1);
+                r = QRectF(p.layout->lineAt(int(n)).cursorToX(rel), p.top + p.lineTops[n], 1,
+                           p.lineHeights[n]);
+            }
+        }
+        // The empty last line after a final line break: where the next line would start.
+        if (position == text.size() && !text.isEmpty() && text.back() == u'\n' &&
+            p.range.location + p.range.length + p.terminator >= text.size() && p.terminator > 0) {
+            const double lineHeight = p.lineHeights.empty() ? r.height() : p.lineHeights.back();
+            r = QRectF(0, p.top + p.height + p.style.paragraphSpacing, 1, lineHeight);
+        }
+    }
+    const CaretOverride shifted = wrappedWhitespaceCaret(position, affinity);
+    if (shifted.kind != CaretOverride::Kind::None) r = shifted.rect;
+    r.translate(textOrigin());
+    r.setWidth(0);
+    r.moveLeft(std::min(r.left(), double(width()) - kRightEdgeGap));
+    return r;
+}
+
+void MarkdownTextView::setSelection(Range range, SelectionAffinity affinity) {
+    range.location = std::clamp<qsizetype>(range.location, 0, buffer_.length());
+    range.length = std::clamp<qsizetype>(range.length, 0, buffer_.length() - range.location);
+    buffer_.setSelection(range, affinity);
+    anchor_ = range.location;
+}
+
+// ---- Painting ----
+
+void MarkdownTextView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    const QPointF origin = textOrigin();
+    const auto& configuration = coordinator_->configuration().markdown;
+    MarkdownPainter pass(*layout_, buffer_.attributes(), buffer_.text(), configuration, baseFont_);
+    const Range sel = buffer_.selection();
+    if (sel.length > 0) pass.setSelections({sel});
+    if (spellChecking_ && buffer_.isEditable()) pass.setMisspellings(misspellings_);
+    pass.paint(painter, origin, QRectF(event->rect()).translated(-origin));
+
+    // The composition under way.
+    if (const auto marked = buffer_.markedRange(); marked && marked->length > 0) {
+        painter.setPen(QPen(qColor(configuration.theme.bodyText, palette()), 1));
+        for (const QRectF& r : layout_->runRects(*marked)) {
+            const QRectF at = r.translated(origin);
+            painter.drawLine(QPointF(at.left(), at.bottom() - 0.5), QPointF(at.right(), at.bottom() - 0.5));
+        }
+    }
+
+    if (buffer_.length() == 0 && !placeholder_.isEmpty()) {
+        painter.setPen(qColor(configuration.theme.mutedText, palette()));
+        painter.setFont(qFont(baseFont_));
+        const QRectF box(origin, QSizeF(layout_->width(), std::max(0.0, height() - origin.y())));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
+    }
+
+    // The drop point of a drag.
+    if (dropCaret_) {
+        const QRectF r = caretRect(*dropCaret_);
+        painter.fillRect(QRectF(r.left(), r.top(), kCaretWidth, r.height()),
+                         caretColor_.value_or(qColor(configuration.theme.bodyText, palette())));
+    }
+
+    if (!hasFocus() || !caretShown_ || sel.length > 0 || !buffer_.isEditable()) return;
+    // No caret over a block formula picture drawn in place of its source.
+    if (sel.location < buffer_.length()) {
+        const auto& p = layout_->paragraphs()[layout_->paragraphAt(sel.location)];
+        bool hide = false;
+        for (const AttributeRun& run : buffer_.attributes().runs(p.range)) {
+            const bool* block = attribute<bool>(run.attributes, AttributeKey::LatexIsBlock);
+            if (block && *block && !run.attributes.count(AttributeKey::LatexBlockOffsetY)) hide = true;
+        }
+        if (hide) return;
+    }
+    const QRectF r = caretRect(sel.location, buffer_.affinity());
+    const QColor color = caretColor_.value_or(
+        qColor(configuration.theme.caret.value_or(configuration.theme.bodyText), palette()));
+    painter.fillRect(QRectF(r.left(), r.top(), kCaretWidth, r.height()), color);
+}
+
+void MarkdownTextView::restartCaretBlink() {
+    caretShown_ = true;
+    const int interval = QApplication::cursorFlashTime() / 2;
+    if (interval > 0 && hasFocus())
+        caretBlink_.start(interval, this);
+    else
+        caretBlink_.stop();
+}
+
+void MarkdownTextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == caretBlink_.timerId()) {
+        caretShown_ = !caretShown_;
+        update(caretRect(buffer_.selection().location).adjusted(-2, -2, 4, 2).toAlignedRect());
+    } else if (event->timerId() == autoScroll_.timerId()) {
+        autoScrollTick();
+    } else if (event->timerId() == spellingIdle_.timerId()) {
+        spellingIdle_.stop();
+        runSpellingPass();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+// ---- Focus ----
+
+void MarkdownTextView::requestFocus(bool focused) {
+    requestedFocus_ = focused;
+    applyPendingFocusRequest();
+}
+
+void MarkdownTextView::applyPendingFocusRequest() {
+    if (!requestedFocus_ || !isVisible()) return;
+    const bool focused = *std::exchange(requestedFocus_, std::nullopt);
+    if (focused && !hasFocus()) setFocus(Qt::OtherFocusReason);
+    if (!focused && hasFocus()) clearFocus();
+}
+
+void MarkdownTextView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyPendingFocusRequest();
+}
+
+void MarkdownTextView::hideEvent(QHideEvent* event) {
+    // Leaving the window withdraws a reported focus.
+    if (reportedFocus_) {
+        reportedFocus_ = false;
+        coordinator_->reportFocus(false);
+        if (onFocusChange) onFocusChange(false);
+    }
+    QWidget::hideEvent(event);
+}
+
+void MarkdownTextView::focusInEvent(QFocusEvent* event) {
+    restartCaretBlink();
+    if (!reportedFocus_) {
+        reportedFocus_ = true;
+        coordinator_->reportFocus(true);
+        if (onFocusChange) onFocusChange(true);
+    }
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MarkdownTextView::focusOutEvent(QFocusEvent* event) {
+    caretBlink_.stop();
+    // A context menu or a popup of the input method keeps the editor's focus.
+    if (event->reason() != Qt::PopupFocusReason && reportedFocus_) {
+        reportedFocus_ = false;
+        coordinator_->reportFocus(false);
+        if (onFocusChange) onFocusChange(false);
+    }
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+// ---- Keys ----
+
+bool MarkdownTextView::event(QEvent* event) {
+    // Tab and Backtab are the editor's (list indentation), not focus moves.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == QKeySequence::Undo || key == QKeySequence::Redo || key == QKeySequence::Copy ||
+            key == QKeySequence::Cut || key == QKeySequence::Paste || key == QKeySequence::SelectAll) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
+    struct InputScope {
+        NativeTextViewCoordinator& c;
+        explicit InputScope(NativeTextViewCoordinator& c) : c(c) { c.setCurrentInput(InputKind::KeyDown); }
+        ~InputScope() { c.setCurrentInput(InputKind::None); }
+    } scope(*coordinator_);
+    if (event == QKeySequence::Undo) return undo();
+    if (event == QKeySequence::Redo) return redo();
+    if (event == QKeySequence::Copy) return copy();
+    if (event == QKeySequence::Cut) return cut();
+    if (event == QKeySequence::Paste) return paste();
+    if (event == QKeySequence::SelectAll) return selectAll();
+
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const QString extend = shift ? QStringLiteral("AndModifySelection") : QString();
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            auto& c = *coordinator_;
+            if (ctrl && (c.isWikiLinkActive || c.isImageEmbedActive) && c.onInlinePreviewKey &&
+                c.onInlinePreviewKey(InlinePreviewKey::ConfirmAndOpen))
+                return;
+            if (ctrl) break;
+            return runCommand(QStringLiteral("insertNewline"));
+        }
+        case Qt::Key_Tab:
+            return runCommand(QStringLiteral("insertTab"));
+        case Qt::Key_Backtab:
+            return runCommand(QStringLiteral("insertBacktab"));
+        case Qt::Key_Backspace:
+            return runCommand(ctrl ? QStringLiteral("deleteWordBackward") : QStringLiteral("deleteBackward"));
+        case Qt::Key_Delete:
+            return runCommand(ctrl ? QStringLiteral("deleteWordForward") : QStringLiteral("deleteForward"));
+        case Qt::Key_Left:
+            return runCommand((ctrl ? QStringLiteral("moveWordLeft") : QStringLiteral("moveLeft")) + extend);
+        case Qt::Key_Right:
+            return runCommand((ctrl ? QStringLiteral("moveWordRight") : QStringLiteral("moveRight")) +
+                              extend);
+        case Qt::Key_Up:
+            return runCommand(QStringLiteral("moveUp") + extend);
+        case Qt::Key_Down:
+            return runCommand(QStringLiteral("moveDown") + extend);
+        case Qt::Key_Home:
+            return runCommand((ctrl ? QStringLiteral("moveToBeginningOfDocument")
+                                    : QStringLiteral("moveToBeginningOfLine")) +
+                              extend);
+        case Qt::Key_End:
+            return runCommand(
+                (ctrl ? QStringLiteral("moveToEndOfDocument") : QStringLiteral("moveToEndOfLine")) + extend);
+        case Qt::Key_Escape:
+            return runCommand(QStringLiteral("cancelOperation"));
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && !(ctrl || (mods & Qt::MetaModifier)) && text[0].isPrint())
+        return insertTyped(text);
+    event->ignore();
+}
+
+void MarkdownTextView::runCommand(const QString& command) {
+    const bool moves = command.startsWith(QLatin1String("move"));
+    if (!moves && !buffer_.isEditable() && command != QLatin1String("cancelOperation")) return;
+    if (!coordinator_->doCommand(command)) performCommand(command);
+    const Range sel = buffer_.selection();
+    scrollRangeToVisible({sel.location, 0});
+}
+
+void MarkdownTextView::insertTyped(const QString& text) {
+    if (!buffer_.isEditable()) return;
+    coordinator_->setCurrentInput(InputKind::KeyDown);
+    buffer_.replace(buffer_.selection(), text, EditOrigin::Typing);
+    scrollRangeToVisible({buffer_.selection().location, 0});
+}
+
+qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward) const {
+    const auto& paragraphs = layout_->paragraphs();
+    const qsizetype length = buffer_.length();
+    if (paragraphs.empty()) return forward ? std::min(from + 1, length) : std::max<qsizetype>(from - 1, 0);
+    const std::size_t i = layout_->paragraphAt(from);
+    const auto& p = paragraphs[i];
+    const qsizetype rel = from - p.range.location;
+    const auto mode = word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    if (forward) {
+        if (rel >= p.range.length) return std::min(p.range.location + p.range.length + p.terminator, length);
+        return p.range.location + p.layout->nextCursorPosition(int(rel), mode);
+    }
+    if (rel <= 0) return i == 0 ? 0 : paragraphs[i - 1].range.end();
+    if (rel > p.range.length) return p.range.end();
+    return p.range.location + p.layout->previousCursorPosition(int(rel), mode);
+}
+
+qsizetype MarkdownTextView::verticalPosition(qsizetype from, int direction) const {
+    const auto& paragraphs = layout_->paragraphs();
+    if (paragraphs.empty()) return from;
+    std::size_t i = layout_->paragraphAt(from);
+    const auto* p = &paragraphs[i];
+    const int rel = int(std::clamp<qsizetype>(from - p->range.location, 0, p->range.length));
+    QTextLine line = p->layout->lineForTextPosition(rel);
+    if (!line.isValid()) return from;
+    const double x = preferredX_.value_or(line.cursorToX(rel));
+    int n = line.lineNumber() + direction;
+    // The empty last line after a final line break is a line of its own.
+    const QString& text = buffer_.text();
+    if (from == text.size() && text.endsWith(u'\n') && direction < 0) {
+        n = p->layout->lineCount() - 1;
+    } else if (n < 0) {
+        if (i == 0) return 0;
+        p = &paragraphs[--i];
+        n = p->layout->lineCount() - 1;
+    } else if (n >= p->layout->lineCount()) {
+        if (i + 1 >= paragraphs.size()) return text.size();
+        p = &paragraphs[++i];
+        n = 0;
+    }
+    const QTextLine target = p->layout->lineAt(n);
+    if (!target.isValid()) return p->range.location;
+    qsizetype at = target.xToCursor(x);
+    // Past the end of a wrapped line: its end, not the next line's start.
+    const qsizetype end = target.textStart() + target.textLength();
+    if (n + 1 < p->layout->lineCount() && at >= end) at = std::max<qsizetype>(end - 1, target.textStart());
+    return p->range.location + std::clamp<qsizetype>(at, 0, p->range.length);
+}
+
+qsizetype MarkdownTextView::lineEdge(qsizetype from, bool end) const {
+    const auto& paragraphs = layout_->paragraphs();
+    if (paragraphs.empty()) return from;
+    const auto& p = paragraphs[layout_->paragraphAt(from)];
+    const int rel = int(std::clamp<qsizetype>(from - p.range.location, 0, p.range.length));
+    const QTextLine line = p.layout->lineForTextPosition(rel);
+    if (!line.isValid()) return from;
+    if (!end) return p.range.location + line.textStart();
+    qsizetype at = line.textStart() + line.textLength();
+    if (line.lineNumber() + 1 < p.layout->lineCount()) {
+        // A wrapped line ends before its trailing blanks' last unit, so the caret stays on it.
+        at = std::max<qsizetype>(at - 1, line.textStart());
+    }
+    return p.range.location + at;
+}
+
+Range MarkdownTextView::wordAt(qsizetype position) const {
+    const QString& text = buffer_.text();
+    if (auto word = NativeTextViewCoordinator::wordRange(position, text)) return *word;
+    return {position, 0};
+}
+
+Range MarkdownTextView::paragraphAt(qsizetype position) const {
+    if (layout_->paragraphs().empty()) return {0, 0};
+    return layout_->paragraphs()[layout_->paragraphAt(position)].withTerminator();
+}
+
+Range MarkdownTextView::granularRange(qsizetype position) const {
+    switch (granularity_) {
+        case Granularity::Word:
+            return wordAt(position);
+        case Granularity::Paragraph:
+            return paragraphAt(position);
+        case Granularity::Character:
+            break;
+    }
+    return {position, 0};
+}
+
+void MarkdownTextView::moveTo(qsizetype position, bool extend) {
+    position = std::clamp<qsizetype>(position, 0, buffer_.length());
+    const Range sel = buffer_.selection();
+    if (!extend) {
+        buffer_.setSelection({position, 0});
+        anchor_ = buffer_.selection().location;
+        return;
+    }
+    if (anchor_ != sel.location && anchor_ != sel.end()) anchor_ = sel.location;
+    const qsizetype a = std::min(anchor_, position), b = std::max(anchor_, position);
+    const qsizetype keep = anchor_;
+    buffer_.setSelection({a, b - a});
+    anchor_ = keep;
+}
+
+void MarkdownTextView::performCommand(const QString& name) {
+    const Range sel = buffer_.selection();
+    const bool extend = name.endsWith(QLatin1String("AndModifySelection"));
+    QString command = name;
+    if (extend) command.chop(int(QStringLiteral("AndModifySelection").size()));
+    // The caret moves from where it is drawn when trailing blanks pushed it to the next line.
+    static const QStringList lineCommands{QStringLiteral("moveUp"), QStringLiteral("moveDown"),
+                                          QStringLiteral("moveToBeginningOfLine"),
+                                          QStringLiteral("moveToEndOfLine")};
+    qsizetype from = extend && anchor_ == sel.location ? sel.end() : sel.location;
+    if (lineCommands.contains(command) && sel.length == 0 && !buffer_.hasMarkedText()) {
+        const CaretOverride shifted = wrappedWhitespaceCaret(sel.location, buffer_.affinity());
+        if (shifted.kind == CaretOverride::Kind::NextLine && shifted.location) from = *shifted.location;
+    }
+    const bool vertical = command == QLatin1String("moveUp") || command == QLatin1String("moveDown");
+    if (!vertical) preferredX_.reset();
+    auto remove = [&](Range r) {
+        if (r.length > 0) buffer_.replace(r, QString(), EditOrigin::Typing);
+    };
+    if (command == QLatin1String("insertNewline")) {
+        buffer_.replace(sel, QStringLiteral("\n"), EditOrigin::Typing);
+    } else if (command == QLatin1String("insertTab")) {
+        buffer_.replace(sel, QStringLiteral("\t"), EditOrigin::Typing);
+    } else if (command == QLatin1String("deleteBackward") || command == QLatin1String("deleteWordBackward")) {
+        if (sel.length > 0) return remove(sel);
+        const qsizetype to =
+            nextPosition(sel.location, command == QLatin1String("deleteWordBackward"), false);
+        remove({to, sel.location - to});
+    } else if (command == QLatin1String("deleteForward") || command == QLatin1String("deleteWordForward")) {
+        if (sel.length > 0) return remove(sel);
+        const qsizetype to = nextPosition(sel.location, command == QLatin1String("deleteWordForward"), true);
+        remove({sel.location, to - sel.location});
+    } else if (command == QLatin1String("moveLeft") || command == QLatin1String("moveWordLeft")) {
+        if (!extend && sel.length > 0) return moveTo(sel.location, false);
+        moveTo(nextPosition(from, command == QLatin1String("moveWordLeft"), false), extend);
+    } else if (command == QLatin1String("moveRight") || command == QLatin1String("moveWordRight")) {
+        if (!extend && sel.length > 0) return moveTo(sel.end(), false);
+        moveTo(nextPosition(from, command == QLatin1String("moveWordRight"), true), extend);
+    } else if (vertical) {
+        if (!preferredX_) {
+            const QRectF r = caretRect(from, buffer_.affinity());
+            preferredX_ = r.left() - textOrigin().x();
+        }
+        const double keep = *preferredX_;
+        moveTo(verticalPosition(from, command == QLatin1String("moveUp") ? -1 : 1), extend);
+        preferredX_ = keep;
+    } else if (command == QLatin1String("moveToBeginningOfLine")) {
+        moveTo(lineEdge(from, false), extend);
+    } else if (command == QLatin1String("moveToEndOfLine")) {
+        moveTo(lineEdge(from, true), extend);
+    } else if (command == QLatin1String("moveToBeginningOfDocument")) {
+        moveTo(0, extend);
+    } else if (command == QLatin1String("moveToEndOfDocument")) {
+        moveTo(buffer_.length(), extend);
+    }
+}
+
+// ---- Input method ----
+
+void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!buffer_.isEditable()) return event->ignore();
+    coordinator_->setCurrentInput(InputKind::KeyDown);
+    const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+    if (!buffer_.hasMarkedText() && event->replacementLength() > 0) {
+        const qsizetype at = buffer_.selection().location + event->replacementStart();
+        setSelection({at, event->replacementLength()});
+    }
+    if (buffer_.hasMarkedText()) {
+        if (!commit.isEmpty() || preedit.isEmpty()) buffer_.commitMarkedText(commit);
+    } else if (!commit.isEmpty()) {
+        buffer_.replace(buffer_.selection(), commit, EditOrigin::Typing);
+    }
+    if (!preedit.isEmpty()) buffer_.setMarkedText(preedit);
+    coordinator_->setCurrentInput(InputKind::None);
+    event->accept();
+    update();
+}
+
+QVariant MarkdownTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const Range sel = buffer_.selection();
+    const Range paragraph = paragraphAt(sel.location);
+    switch (query) {
+        case Qt::ImEnabled:
+            return buffer_.isEditable();
+        case Qt::ImCursorRectangle: {
+            QRectF r = caretRect(sel.location, buffer_.affinity());
+            r.setWidth(kCaretWidth);
+            return r.toAlignedRect();
+        }
+        case Qt::ImFont:
+            return qFont(baseFont_);
+        case Qt::ImCursorPosition:
+            return int(sel.end() - paragraph.location);
+        case Qt::ImAnchorPosition:
+            return int(sel.location - paragraph.location);
+        case Qt::ImSurroundingText:
+            return buffer_.text().mid(paragraph.location, paragraph.length);
+        case Qt::ImCurrentSelection:
+            return buffer_.text().mid(sel.location, sel.length);
+        case Qt::ImHints:
+            return int(Qt::ImhMultiLine);
+        default:
+            return QWidget::inputMethodQuery(query);
+    }
+}
+
+// ---- Edit actions ----
+
+void MarkdownTextView::undo() {
+    coordinator_->discardStaleUndoHistory();
+    buffer_.undo();
+}
+
+void MarkdownTextView::redo() {
+    coordinator_->discardStaleUndoHistory();
+    buffer_.redo();
+}
+
+void MarkdownTextView::selectAll() {
+    buffer_.setSelection({0, buffer_.length()});
+    anchor_ = 0;
+}
+
+QMenu* MarkdownTextView::createContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MarkdownTextView.contextMenu"));
+    QUndoStack* stack = buffer_.undoStack();
+    auto title = [](const QString& verb, const QString& what) {
+        return what.isEmpty() ? verb : verb + u' ' + what;
+    };
+    QAction* undoAction = menu->addAction(title(tr("Undo"), stack ? stack->undoText() : QString()), this,
+                                          &MarkdownTextView::undo);
+    undoAction->setEnabled(stack && stack->canUndo() && buffer_.isEditable());
+    QAction* redoAction = menu->addAction(title(tr("Redo"), stack ? stack->redoText() : QString()), this,
+                                          &MarkdownTextView::redo);
+    redoAction->setEnabled(stack && stack->canRedo() && buffer_.isEditable());
+    menu->addSeparator();
+    const bool hasSelection = buffer_.selection().length > 0;
+    menu->addAction(tr("Cut"), this, &MarkdownTextView::cut)
+        ->setEnabled(hasSelection && buffer_.isEditable());
+    menu->addAction(tr("Copy"), this, &MarkdownTextView::copy)->setEnabled(hasSelection);
+    menu->addAction(tr("Paste"), this, &MarkdownTextView::paste)->setEnabled(buffer_.isEditable());
+    menu->addSeparator();
+    menu->addAction(tr("Select All"), this, &MarkdownTextView::selectAll);
+    return coordinator_->contextMenu(menu);
+}
+
+void MarkdownTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createContextMenu();
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// ---- Mouse ----
+
+std::optional<QString> MarkdownTextView::linkAt(qsizetype index) const {
+    if (index < 0 || index >= buffer_.length()) return std::nullopt;
+    const QString* link = attribute<QString>(buffer_.attributes().attributesAt(index), AttributeKey::Link);
+    if (!link || link->isEmpty()) return std::nullopt;
+    return *link;
+}
+
+std::optional<std::pair<Range, bool>> MarkdownTextView::taskCheckbox(QPointF point) const {
+    if (buffer_.length() == 0 || layout_->paragraphs().empty()) return std::nullopt;
+    const QPointF at = point - textOrigin();
+    const double side = MarkdownASTStyler::taskCheckboxSide(baseFont_);
+    const auto& p = layout_->paragraphs()[layout_->paragraphAt(layout_->hitTest(at))];
+    const AttributeStore& store = buffer_.attributes();
+    for (const AttributeRun& run : store.runs(p.range)) {
+        const bool* checked = attribute<bool>(run.attributes, AttributeKey::TaskCheckbox);
+        if (!checked) continue;
+        // The whole box, even where another attribute splits its run.
+        Range box = run.range;
+        while (box.end() < store.length() && store.attributesAt(box.end()).count(AttributeKey::TaskCheckbox))
+            ++box.length;
+        // The box is drawn in the gap before its hidden source: 2 pt before it, one box wide.
+        const QRectF start = layout_->caretRect(box.location);
+        const QRectF area(start.left() - side - 2, start.top(), side, std::max(side, start.height()));
+        if (area.contains(at)) return std::pair{box, *checked};
+    }
+    return std::nullopt;
+}
+
+bool MarkdownTextView::toggleTaskCheckboxAt(QPointF point) {
+    const auto box = taskCheckbox(point);
+    if (!box) return false;
+    static const QRegularExpression pattern(QStringLiteral("^\\[[ xX]\\]$"));
+    const QString source = buffer_.text().mid(box->first.location, box->first.length);
+    if (!pattern.match(source).hasMatch()) return false;
+    const QString replacement = box->second ? QStringLiteral("[ ]") : QStringLiteral("[x]");
+    if (!buffer_.shouldChangeText(box->first, replacement)) return true;
+    TextAttributes kept = buffer_.attributes().attributesAt(box->first.location);
+    kept[AttributeKey::TaskCheckbox] = !box->second;
+    const std::vector<AttributeRun> runs{{{0, replacement.size()}, kept}};
+    buffer_.replaceCharacters(box->first, replacement, &runs);
+    buffer_.didChangeText();
+    coordinator_->restyle({paragraphAt(box->first.location)});
+    return true;
+}
+
+bool MarkdownTextView::handleParagraphGapClick(QPointF point) {
+    const auto& paragraphs = layout_->paragraphs();
+    if (paragraphs.empty()) return false;
+    const QPointF at = point - textOrigin();
+    std::size_t i = 0;
+    while (i + 1 < paragraphs.size() && at.y() >= paragraphs[i + 1].top) ++i;
+    const auto& f = paragraphs[i];
+    const double lastBottom = f.top + (f.lineTops.empty() ? 0 : f.lineTops.back() + f.lineHeights.back());
+    if (i + 1 >= paragraphs.size() || at.y() <= lastBottom || at.y() >= paragraphs[i + 1].top) return false;
+    const auto& n = paragraphs[i + 1];
+    const double down = n.top - at.y(), up = at.y() - lastBottom;
+    const auto& chosen = down < up ? n : f;
+    const QTextLine line =
+        down < up ? chosen.layout->lineAt(0) : chosen.layout->lineAt(chosen.layout->lineCount() - 1);
+    if (!line.isValid()) return false;
+    const qsizetype rel =
+        std::clamp<qsizetype>(line.xToCursor(at.x()), line.textStart(), line.textStart() + line.textLength());
+    setSelection({chosen.range.location + rel, 0});
+    return true;
+}
+
+void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    if (event->button() == Qt::RightButton) {
+        const qsizetype index = indexAt(point);
+        const Range sel = buffer_.selection();
+        if (index < sel.location || index > sel.end()) setSelection({index, 0});
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    coordinator_->setCurrentInput(InputKind::MouseDown);
+    struct Reset {
+        NativeTextViewCoordinator& c;
+        ~Reset() { c.setCurrentInput(InputKind::None); }
+    } reset{*coordinator_};
+    preferredX_.reset();
+    if (buffer_.isEditable() && toggleTaskCheckboxAt(point)) return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool tripleClick = lastDoubleClick_ && event->timestamp() - *lastDoubleClick_ <
+                                                     ulong(QApplication::doubleClickInterval());
+    if (!shift && !tripleClick && handleParagraphGapClick(point)) return;
+
+    const qsizetype index = indexAt(point);
+    // The character under the pointer and where in it the click fell.
+    qsizetype character = index;
+    const QRectF caret = caretRect(index);
+    if (point.x() < caret.left() && index > 0) character = index - 1;
+    pressIndex_ = character;
+    pressLink_ = pressedLink(character);
+    {
+        const double left = caretRect(character).left(), right = caretRect(character + 1).left();
+        pressFraction_ = right > left ? std::clamp((point.x() - left) / (right - left), 0.0, 1.0) : 0.5;
+    }
+    pressed_ = true;
+    pressPoint_ = point;
+    lastMousePoint_ = point;
+    selectionBeforePress_ = buffer_.selection();
+    const Range sel = buffer_.selection();
+    if (!shift && !tripleClick && sel.length > 0 && index >= sel.location && index <= sel.end()) {
+        maybeDragSelection_ = true;  // a drag moves the selection; a click places the caret on release
+        return;
+    }
+    maybeDragSelection_ = false;
+    if (tripleClick) {
+        granularity_ = Granularity::Paragraph;
+        granularAnchor_ = paragraphAt(index);
+        buffer_.setSelection(granularAnchor_);
+        lastDoubleClick_.reset();
+    } else if (shift) {
+        granularity_ = Granularity::Character;
+        moveTo(index, true);
+    } else {
+        granularity_ = Granularity::Character;
+        granularAnchor_ = {index, 0};
+        moveTo(index, false);
+    }
+    autoScroll_.start(1000 / kDragTicksPerSecond, this);
+}
+
+void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    lastDoubleClick_ = event->timestamp();
+    const qsizetype index = indexAt(event->position());
+    granularity_ = Granularity::Word;
+    granularAnchor_ = wordAt(index);
+    buffer_.setSelection(granularAnchor_);
+    anchor_ = granularAnchor_.location;
+    pressed_ = true;
+    maybeDragSelection_ = false;
+    pressLink_.reset();
+    pressPoint_ = event->position();
+}
+
+void MarkdownTextView::extendGranularSelection(qsizetype index) {
+    const Range unit = granularRange(index);
+    const qsizetype a = std::min(granularAnchor_.location, unit.location);
+    const qsizetype b = std::max(granularAnchor_.end(), unit.end());
+    if (granularity_ == Granularity::Character) return moveTo(index, true);
+    buffer_.setSelection({a, b - a});
+}
+
+void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    if (!pressed_) {
+        // Pointer cursors: the arrow over task boxes and host-excluded areas, a hand over links when
+        // read-only.
+        if (isCursorExcluded && isCursorExcluded(point)) {
+            if (buffer_.isEditable()) setCursor(Qt::ArrowCursor);
+            return;
+        }
+        if (buffer_.isEditable() && taskCheckbox(point)) return setCursor(Qt::ArrowCursor);
+        if (!buffer_.isEditable()) {
+            qsizetype index = indexAt(point);
+            if (point.x() < caretRect(index).left() && index > 0) --index;
+            return setCursor(linkAt(index) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+        // A coloured span shows an I-beam in its own ink, when the configuration asks for it.
+        if (coordinator_->configuration().cursorFollowsSpanInk) {
+            qsizetype index = indexAt(point);
+            if (point.x() < caretRect(index).left() && index > 0) --index;
+            if (index < buffer_.length()) {
+                const TextAttributes& a = buffer_.attributes().attributesAt(index);
+                const Color* ink = attribute<Color>(a, AttributeKey::ForegroundColor);
+                const Color* halo = attribute<Color>(a, AttributeKey::BackgroundColor);
+                const QColor body = qColor(coordinator_->configuration().markdown.theme.bodyText, palette());
+                if (ink && halo && qColor(*ink, palette()) != body)
+                    return setCursor(inkedIBeam(qColor(*ink, palette()), qColor(*halo, palette())));
+            }
+        }
+        return setCursor(Qt::IBeamCursor);
+    }
+    lastMousePoint_ = point;
+    if (maybeDragSelection_) {
+        if ((point - pressPoint_).manhattanLength() < QApplication::startDragDistance()) return;
+        maybeDragSelection_ = false;
+        pressed_ = false;
+        autoScroll_.stop();
+        startSelectionDrag();
+        return;
+    }
+    coordinator_->setCurrentInput(InputKind::MouseDragged);
+    extendGranularSelection(indexAt(point));
+    coordinator_->setCurrentInput(InputKind::None);
+}
+
+void MarkdownTextView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    autoScroll_.stop();
+    coordinator_->setCurrentInput(InputKind::MouseUp);
+    const QPointF point = event->position();
+    if (maybeDragSelection_) {
+        maybeDragSelection_ = false;
+        moveTo(indexAt(point), false);
+    }
+    const double moved = std::hypot(point.x() - pressPoint_.x(), point.y() - pressPoint_.y());
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (pressLink_ && granularity_ == Granularity::Character && plain && moved < 2 &&
+        buffer_.selection().length == 0 && buffer_.length() > 0) {
+        if (!handleLinkClick(*pressLink_, pressIndex_, pressFraction_)) followWebLink(pressLink_->target);
+    }
+    pressLink_.reset();
+    didChangeSelection(buffer_);  // the restyle a drag held back runs now
+    coordinator_->setCurrentInput(InputKind::None);
+}
+
+std::optional<MarkdownTextView::PressedLink> MarkdownTextView::pressedLink(qsizetype index) const {
+    const auto target = linkAt(index);
+    if (!target) return std::nullopt;
+    PressedLink out;
+    out.target = *target;
+    out.run = {index, 1};
+    while (out.run.location > 0 && linkAt(out.run.location - 1) == target)
+        --out.run.location, ++out.run.length;
+    while (out.run.end() < buffer_.length() && linkAt(out.run.end()) == target) ++out.run.length;
+    std::optional<MarkdownTokenKind::Tag> kind;
+    if (const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt)) {
+        for (const MarkdownToken& t : parsed->tokens) {
+            const bool link =
+                t.kind.tag == MarkdownTokenKind::Tag::Link || t.kind.tag == MarkdownTokenKind::Tag::WikiLink;
+            if (link && t.range.location <= index && index < t.range.end()) {
+                out.token = t.range;
+                kind = t.kind.tag;
+                break;
+            }
+        }
+    }
+    // A wiki link names a node: by the id its characters carry, else by the target of a wiki-link token.
+    const AttributeStore& store = buffer_.attributes();
+    const auto idAt = [&store](qsizetype at) -> std::optional<QString> {
+        if (at < 0 || at >= store.length()) return std::nullopt;
+        const QString* id = attribute<QString>(store.attributesAt(at), AttributeKey::WikiLinkID);
+        return id ? std::optional(*id) : std::nullopt;
+    };
+    if (idAt(index) || kind == MarkdownTokenKind::Tag::WikiLink)
+        out.wikiID = WikiLinkService::resolveIdentifier(QVariant(*target), idAt, index);
+    return out;
+}
+
+bool MarkdownTextView::handleLinkClick(const PressedLink& link, qsizetype index, double fraction) {
+    if (buffer_.isEditable() && link.run.length > 2) {
+        // A click on the outer part of a link's first or last character edits beside the link.
+        if (index == link.run.location && fraction <= 0.3) {
+            setSelection({link.token ? link.token->location : index, 0});
+            return true;
+        }
+        if (index == link.run.end() - 1 && fraction >= 0.7) {
+            setSelection({link.token ? link.token->end() : link.run.end(), 0});
+            return true;
+        }
+    }
+    if (!link.wikiID) return false;
+    buffer_.setSelection(selectionBeforePress_);
+    coordinator_->isWikiLinkActive = false;
+    if (coordinator_->onWikiLinkActiveChange) coordinator_->onWikiLinkActiveChange(false);
+    QPointer<MarkdownTextView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, id = *link.wikiID] {
+            if (self && self->onLinkClick) self->onLinkClick(id);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void MarkdownTextView::followWebLink(const QString& link) {
+    // Note text comes from other people: only web and mail links leave the editor.
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || !(scheme == u"http" || scheme == u"https" || scheme == u"mailto")) return;
+    buffer_.setSelection(selectionBeforePress_);
+    if (openUrl) openUrl(url);
+}
+
+void MarkdownTextView::autoScrollTick() {
+    QScrollArea* area = enclosingScrollArea();
+    if (!pressed_ || !area) return;
+    const QPointF delta = lastMousePoint_ - pressPoint_;
+    if (std::max(std::abs(delta.x()), std::abs(delta.y())) <= kDragMovementThreshold) return;
+    const QPoint inViewport = mapTo(area->viewport(), lastMousePoint_.toPoint());
+    const int h = area->viewport()->height();
+    int direction = 0;
+    if (inViewport.y() >= h - kDragEdgeTrigger) direction = 1;
+    if (inViewport.y() <= kDragEdgeTrigger) direction = -1;
+    if (direction == 0) return;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + direction * kDragScrollStep);
+    lastMousePoint_.ry() += bar->value() - before;  // the pointer stays, the text moves under it
+    coordinator_->setCurrentInput(InputKind::Periodic);
+    extendGranularSelection(indexAt(lastMousePoint_));
+    coordinator_->setCurrentInput(InputKind::None);
+}
+
+// ---- Spelling ----
+
+void MarkdownTextView::setSpellChecking(bool on) {
+    spellChecking_ = on;
+    if (on) scheduleSpelling();
+    update();
+}
+
+void MarkdownTextView::scheduleSpelling() {
+    if (speller_ && spellChecking_) spellingIdle_.start(250, this);
+}
+
+void MarkdownTextView::runSpellingPass() {
+    if (!speller_ || !spellChecking_) return;
+    const QRectF visible = QRectF(visibleRegion().boundingRect()).translated(-textOrigin());
+    std::vector<Range> found;
+    std::vector<Range> checked;
+    for (const auto& p : layout_->paragraphs()) {
+        if (!visible.isEmpty() && (p.top > visible.bottom() || p.top + p.height < visible.top())) continue;
+        checked.push_back(p.range);
+        for (Range r : speller_->misspellings(buffer_.text(), p.range, buffer_.attributes()))
+            found.push_back(r);
+    }
+    // Marks outside the checked paragraphs stay until those are seen again.
+    for (Range r : misspellings_) {
+        const bool inChecked = std::any_of(checked.begin(), checked.end(), [&](Range c) {
+            return r.location >= c.location && r.end() <= c.end();
+        });
+        if (!inChecked) found.push_back(r);
+    }
+    std::sort(found.begin(), found.end(), [](Range a, Range b) { return a.location < b.location; });
+    misspellings_ = std::move(found);
+    update();
+}
+
+void MarkdownTextView::checkSpellingNow() {
+    if (!speller_) return;
+    misspellings_.clear();
+    for (const auto& p : layout_->paragraphs())
+        for (Range r : speller_->misspellings(buffer_.text(), p.range, buffer_.attributes()))
+            misspellings_.push_back(r);
+    update();
+}
+
+}  // namespace tessaline

@@ -1,0 +1,279 @@
+// The widget the user edits Markdown in: a text buffer and its coordinator under a layout of the source
+// that the render layer styles and paints. The view does the editor basics itself (caret, selection by
+// character, word and paragraph, keys, input methods, clipboard, drags, link and task-box clicks) and hands
+// every key that means a command to the coordinator first.
+#pragma once
+
+#include "tessaline/editor/native_text_view_coordinator.hpp"
+#include "tessaline/editor/text_buffer.hpp"
+#include "tessaline/render/code_block_button.hpp"
+#include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/view/spell_checker.hpp"
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMimeData;
+class QScrollArea;
+
+namespace tessaline {
+
+// What a file drop does, decided by the host for the dragged files and the modifier keys.
+enum class EditorFileDropAction { Insert, HandOff, Refuse };
+
+struct EditorFileDrop {
+    std::function<EditorFileDropAction(const QList<QUrl>&, Qt::KeyboardModifiers)> action;
+    std::function<std::optional<QString>(const QList<QUrl>&)> markdown;
+    std::function<void(const QList<QUrl>&)> handOff;
+};
+
+// Where the caret belongs when the layout's own position is wrong (trailing blanks at a soft wrap).
+struct CaretOverride {
+    enum class Kind { None, NextLine, VirtualLine };
+    Kind kind = Kind::None;
+    QRectF rect;  // layout coordinates, width 0
+    std::optional<qsizetype> location;
+};
+
+class MarkdownTextView : public QWidget, public EditorView, private TextBufferDelegate {
+    Q_OBJECT
+
+  public:
+    explicit MarkdownTextView(QWidget* parent = nullptr);
+    ~MarkdownTextView() override;
+
+    // ---- Host ----
+    void setConfiguration(const EditorConfiguration& configuration);
+    const EditorConfiguration& configuration() const { return coordinator_->configuration(); }
+    void setBaseFont(const QString& family, double size);
+    // Loads a document's stored text (wiki links in their stored form).
+    void setMarkdown(const QString& storageText, std::optional<Range> selection = std::nullopt);
+    // The stored form of the current text.
+    QString markdown() const;
+    const QString& displayText() const { return buffer_.text(); }
+    TextBuffer& buffer() { return buffer_; }
+    NativeTextViewCoordinator& coordinator() { return *coordinator_; }
+    const MarkdownLayout& textLayout() const { return *layout_; }
+    void setEditable(bool editable);
+    bool isEditable() const { return buffer_.isEditable(); }
+    void setPlaceholder(const QString& text);
+    const QString& placeholder() const { return placeholder_; }
+    // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it.
+    void setFitsContent(bool fits);
+    bool fitsContent() const { return fitsContent_; }
+    // Selected text keeps its own colours (the selection only paints behind it).
+    bool drawsSelectedTextInOwnColors = false;
+    std::optional<EditorFileDrop> fileDrop;
+    std::function<std::optional<QString>(const QMimeData&)> onPasteImage;
+    std::function<void(bool)> onFocusChange;
+    // The host's focus binding: applied at once in a shown window, else when the view is next shown.
+    void requestFocus(bool focused);
+    std::function<void(const QString& id)> onLinkClick;
+    // Opens a followed web link; the default asks QDesktopServices. Only http, https and mailto reach it.
+    std::function<void(const QUrl&)> openUrl;
+    // The code blocks in view and not being edited, for the host's copy buttons; rectangles in the
+    // enclosing scroll area's viewport (the view's own coordinates without one).
+    std::function<void(const std::vector<CodeBlockSelection>&)> onCodeBlockSelectionChange;
+    // Reports the code blocks: after a parse with fresh tokens, else (a scroll) with the last ones.
+    void reportCodeBlockSelections(bool afterParse = false);
+    // The host's test, in widget coordinates, whether the editor leaves the pointer cursor alone there.
+    std::function<bool(QPointF)> isCursorExcluded;
+
+    // ---- Selection and geometry ----
+    void setSelection(Range range, SelectionAffinity affinity = SelectionAffinity::Downstream);
+    Range selection() const { return buffer_.selection(); }
+    // The caret's rectangle for a position, in widget coordinates (width 0 before the caret's own width).
+    QRectF caretRect(qsizetype position, SelectionAffinity affinity = SelectionAffinity::Downstream) const;
+    // The text position nearest a widget point.
+    qsizetype indexAt(QPointF point) const;
+    CaretOverride wrappedWhitespaceCaret(qsizetype location, SelectionAffinity affinity) const;
+    // The task box under a widget point: its "[ ]" range and state.
+    std::optional<std::pair<Range, bool>> taskCheckbox(QPointF point) const;
+    QPointF textOrigin() const;
+
+    // ---- Edit actions (menus and keys) ----
+    void undo();
+    void redo();
+    void copy();
+    void cut();
+    void paste();
+    void selectAll();
+    // Pastes from a given clipboard content in the editor's order of sources; true when something went in.
+    bool pasteFrom(const QMimeData& data);
+    // The rich copy of a range: plain text, raw Markdown with wiki links stored, HTML.
+    std::unique_ptr<QMimeData> mimeDataFor(Range range) const;
+    QString storageMarkdown(Range range) const;
+    QMenu* createContextMenu();
+
+    // ---- Spelling ----
+    void setSpellChecking(bool on);
+    // The misspelled ranges found so far (checked in idle time over the visible paragraphs).
+    const std::vector<Range>& misspellings() const { return misspellings_; }
+    // Checks every paragraph now (tests and pictures).
+    void checkSpellingNow();
+
+    // ---- Drops ----
+    // The per-user folder received drop files go to (mode 0700, removed when the view goes).
+    QString dropFolder();
+
+    // ---- EditorView ----
+    bool isInWindow() const override { return isVisible(); }
+    void setInsertionPointColor(const Color& color) override;
+    void setSpellingServices(const SpellingServices& services) override;
+    std::optional<QRectF> viewportRect(Range range) const override;
+    void scrollRangeToVisible(Range range) override;
+    void restyled(const std::vector<Range>& scopes) override;
+    void updateContentHeight() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return fitsContent_; }
+    int heightForWidth(int width) const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  signals:
+    void textChanged();
+    void selectionChanged();
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    enum class Granularity { Character, Word, Paragraph };
+
+    // Buffer delegate: the layout follows each change before the coordinator restyles.
+    bool shouldChangeText(TextBuffer& buffer, Range range,
+                          const std::optional<QString>& replacement) override;
+    void didChangeText(TextBuffer& buffer) override;
+    Range willChangeSelection(TextBuffer& buffer, Range from, Range proposed) override;
+    void didChangeSelection(TextBuffer& buffer) override;
+    QUndoStack* undoStack(TextBuffer& buffer) override;
+
+    double columnWidth(double width) const;
+    void relayoutAll();
+    void runCommand(const QString& command);
+    void performCommand(const QString& command);
+    void insertTyped(const QString& text);
+    void moveTo(qsizetype position, bool extend);
+    qsizetype nextPosition(qsizetype from, bool word, bool forward) const;
+    qsizetype verticalPosition(qsizetype from, int direction) const;
+    qsizetype lineEdge(qsizetype from, bool end) const;
+    Range wordAt(qsizetype position) const;
+    Range paragraphAt(qsizetype position) const;
+    Range granularRange(qsizetype position) const;
+    void extendGranularSelection(qsizetype position);
+    bool toggleTaskCheckboxAt(QPointF point);
+    std::optional<QString> linkAt(qsizetype index) const;
+    // The link under a press, read before the caret move shows its source.
+    struct PressedLink {
+        QString target;
+        Range run;                      // the characters carrying the same target
+        std::optional<Range> token;     // the link's whole source
+        std::optional<QString> wikiID;  // set for a wiki link
+    };
+    std::optional<PressedLink> pressedLink(qsizetype index) const;
+    bool handleLinkClick(const PressedLink& link, qsizetype index, double fraction);
+    void followWebLink(const QString& link);
+    bool handleParagraphGapClick(QPointF point);
+    void restartCaretBlink();
+    QScrollArea* enclosingScrollArea() const;
+    void revealRect(const QRectF& widgetRect);
+    void autoScrollTick();
+    void startSelectionDrag();
+    void insertPastedMarkdown(const QString& text, const QString& actionName);
+    void pasteRawMarkdown(const QString& text, const QString& actionName);
+    void insertPastedText(const QString& text, Range range, const QString& actionName);
+    std::optional<Range> replaceProgrammatically(const QString& text, Range range, const QString& actionName);
+    void scheduleSpelling();
+    std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                                bool internal) const;
+    void runSpellingPass();
+
+    TextBuffer buffer_;
+    std::unique_ptr<NativeTextViewCoordinator> coordinator_;
+    std::unique_ptr<MarkdownLayout> layout_;
+    QString fontFamily_;
+    double fontSize_ = 14;
+    FontSpec baseFont_;
+    QString placeholder_;
+    bool fitsContent_ = false;
+    bool loading_ = false;
+    qsizetype laidOutLength_ = 0;
+    std::optional<QColor> caretColor_;
+
+    // Caret and selection.
+    bool caretShown_ = true;
+    QBasicTimer caretBlink_;
+    std::optional<double> preferredX_;
+    qsizetype anchor_ = 0;
+    Granularity granularity_ = Granularity::Character;
+    Range granularAnchor_;
+
+    // Mouse.
+    bool pressed_ = false;
+    QPointF pressPoint_;
+    std::optional<PressedLink> pressLink_;
+    qsizetype pressIndex_ = 0;
+    double pressFraction_ = 0.5;
+    Range selectionBeforePress_;
+    bool maybeDragSelection_ = false;
+    std::optional<ulong> lastDoubleClick_;
+    QBasicTimer autoScroll_;
+    QPointF lastMousePoint_;
+    std::optional<qsizetype> dropCaret_;
+    std::optional<Range> draggedSelection_;
+
+    // Focus.
+    bool reportedFocus_ = false;
+    std::optional<bool> requestedFocus_;
+    void applyPendingFocusRequest();
+
+    // Spelling.
+    std::unique_ptr<SpellChecker> speller_;
+    bool spellChecking_ = true;
+    std::vector<Range> misspellings_;
+    QBasicTimer spellingIdle_;
+
+    std::unique_ptr<QTemporaryDir> dropDir_;
+
+    // Code block report.
+    std::vector<IndexedToken> codeBlockTokens_;
+    struct CodeBlockKey {
+        std::uint64_t version;
+        int scrollY;
+        double width;
+        std::set<std::size_t> active;
+        friend bool operator==(const CodeBlockKey&, const CodeBlockKey&) = default;
+    };
+    std::optional<CodeBlockKey> lastCodeBlockKey_;
+    QPointer<QObject> watchedScrollBar_;
+};
+
+}  // namespace tessaline

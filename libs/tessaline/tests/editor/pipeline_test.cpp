@@ -1,0 +1,172 @@
+// The re-parse and restyle pipeline: what each change restyles, and the invariant that incremental
+// restyles always leave the store a fresh load would build.
+#include "editor_session.hpp"
+
+#include <random>
+
+namespace tessaline {
+namespace {
+
+using test::Session;
+
+bool coversWholeText(const std::vector<Range>& scope, qsizetype length) {
+    return std::any_of(scope.begin(), scope.end(),
+                       [&](Range r) { return r.location == 0 && r.length == length; });
+}
+
+TEST(EditorPipeline, ThirdBacktickRestylesEverything) {
+    Session s;
+    s.load(QStringLiteral("para one\n\npara two\n\n``|"));
+    s.typeText(QStringLiteral("`"));
+    EXPECT_TRUE(coversWholeText(s.coordinator.lastRestyleScope(), s.buffer.length()));
+}
+
+TEST(EditorPipeline, TypingInsideCodeBlockRestylesAroundTheCaret) {
+    Session s;
+    s.load(QStringLiteral("intro\n\nmore\n\n```\nco|de\n```\n\nlater\n\nend"));
+    s.typeText(QStringLiteral("x"));
+    const auto& scope = s.coordinator.lastRestyleScope();
+    EXPECT_FALSE(coversWholeText(scope, s.buffer.length()));
+    for (Range r : scope) EXPECT_GE(r.location, 6) << r;  // "intro" is not restyled
+}
+
+TEST(EditorPipeline, ExtensionFenceLineRestylesEverything) {
+    EditorConfiguration c = test::defaultConfiguration();
+    c.markdown.extensions.push_back(std::make_shared<ContainerExtension>(Color::rgb(1, 2, 3)));
+    Session s(c);
+    s.load(QStringLiteral("a\n\n::: note|\nbody\n:::\n\nz"));
+    s.typeText(QStringLiteral("s"));
+    EXPECT_TRUE(coversWholeText(s.coordinator.lastRestyleScope(), s.buffer.length()));
+}
+
+TEST(EditorPipeline, UndoInsideOrderedListRestylesTheRun) {
+    Session s;
+    const QString text = QStringLiteral("intro\n\n1. one\n2. two|\n\n3. three\n\nafter");
+    s.load(text);
+    s.typeText(QStringLiteral("x"));
+    s.buffer.undo();
+    const qsizetype start = 7, end = QStringLiteral("intro\n\n1. one\n2. two\n\n3. three\n").size();
+    const auto& scope = s.coordinator.lastRestyleScope();
+    EXPECT_TRUE(std::any_of(scope.begin(), scope.end(), [&](Range r) {
+        return r.location <= start && r.end() >= end;
+    })) << "scope does not hold the list run";
+}
+
+TEST(EditorPipeline, SameLengthReplacementReparses) {
+    Session s;
+    s.load(QStringLiteral("*ab*|"));
+    const auto before = s.coordinator.parseGeneration();
+    s.buffer.replace({0, 1}, QStringLiteral("x"), EditOrigin::Typing);
+    EXPECT_GT(s.coordinator.parseGeneration(), before);
+    const auto parsed = s.coordinator.parsedDocument(s.buffer.text(), std::nullopt);
+    EXPECT_TRUE(std::none_of(parsed->tokens.begin(), parsed->tokens.end(), [](const MarkdownToken& t) {
+        return t.kind.tag == MarkdownTokenKind::Tag::Italic;
+    }));
+}
+
+TEST(EditorPipeline, NothingRestylesDuringComposition) {
+    Session s;
+    s.load(QStringLiteral("word |"));
+    const auto restyles = s.coordinator.restyleCount();
+    s.buffer.setMarkedText(QStringLiteral("k"));
+    s.buffer.setMarkedText(QStringLiteral("ka"));
+    EXPECT_EQ(s.coordinator.restyleCount(), restyles);
+    EXPECT_TRUE(s.mutations.empty());
+    s.buffer.commitMarkedText(QStringLiteral("\u304b"));
+    EXPECT_GT(s.coordinator.restyleCount(), restyles);
+    EXPECT_EQ(s.buffer.text(), QStringLiteral("word \u304b"));
+}
+
+TEST(EditorPipeline, RawSourceModeReportsButNeverStyles) {
+    EditorConfiguration c = test::defaultConfiguration();
+    c.rawSourceMode = true;
+    Session s(c);
+    s.load(QStringLiteral("# head|"));
+    const auto restyles = s.coordinator.restyleCount();
+    s.typeText(QStringLiteral("x"));
+    EXPECT_EQ(s.coordinator.restyleCount(), restyles);
+    EXPECT_EQ(s.mutations.size(), 1u);
+}
+
+// ---- The invariant ----
+
+const QString kFixtures[] = {
+    QStringLiteral("# Title\n\nSome *emphasis* and **bold** text with `code` and a [link](http://x.y).\n\n"
+                   "- one\n- [ ] two\n- [x] three\n\n1. first\n2. second\n\n3. third\n\n> quoted\n> more\n\n"
+                   "```js\nlet a = 1;\n```\n\n---\n\nend ==mark== ~~gone~~"),
+    QStringLiteral(
+        "Para\n\n## Sub\n\n* a\n  * b\n\n| x | y |\n| - | - |\n| 1 | 2 |\n\n$$\nx^2\n$$\n\ntail [[Node]]"),
+};
+
+// Random edits, caret moves and undo steps; after each, the store must equal a fresh load's.
+void runRandomSession(const QString& fixture, unsigned seed, int steps) {
+    Session s;
+    s.load(fixture + u'|');
+    std::mt19937 rng(seed);
+    const QString alphabet = QStringLiteral("ab *_`#->[]()=~!|$\n\n\t1.x ");
+    for (int step = 0; step < steps; ++step) {
+        const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+        const QString before = test::marked(s.buffer.text(), s.buffer.selection());
+        std::string did;
+        const qsizetype n = s.buffer.length();
+        auto at = [&] { return std::uniform_int_distribution<qsizetype>(0, n)(rng); };
+        if (op <= 3) {
+            s.buffer.setSelection({at(), 0});
+            const QChar c = alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(rng)];
+            did =
+                "type '" + QString(c).toStdString() + "' at " + std::to_string(s.buffer.selection().location);
+            if (c == u'\n')
+                s.command(QStringLiteral("insertNewline"));
+            else if (c == u'\t')
+                s.command(QStringLiteral("insertTab"));
+            else
+                s.typeText(QString(c));
+        } else if (op == 4 && n > 0) {
+            const qsizetype a = std::min(at(), n);
+            const qsizetype len =
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(8, n - a))(rng);
+            s.buffer.setSelection({a, len});
+            did = "delete back at " + std::to_string(a) + " length " + std::to_string(len);
+            s.command(QStringLiteral("deleteBackward"));
+        } else if (op <= 7) {
+            s.coordinator.setCurrentInput(op == 7 ? InputKind::MouseUp : InputKind::KeyDown);
+            s.buffer.setSelection({at(), 0});
+            s.coordinator.setCurrentInput(InputKind::None);
+        } else if (op == 8) {
+            s.buffer.undo();
+        } else {
+            s.command(QStringLiteral("insertBacktab"));
+        }
+        Session::drain();
+
+        Session fresh;
+        fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
+        ASSERT_EQ(fresh.buffer.text(), s.buffer.text());
+        const auto expected = test::units(fresh.buffer.attributes());
+        const auto actual = test::units(s.buffer.attributes());
+        if (expected == actual) continue;
+        qsizetype first = 0;
+        while (expected[first] == actual[first]) ++first;
+        std::string keys;
+        for (const auto& [k, v] : expected[first])
+            if (!actual[first].count(k) || !(actual[first].at(k) == v))
+                keys += attributeKeyName(k).toStdString() + " ";
+        FAIL() << "seed " << seed << " step " << step << " (" << did << ") in "
+               << QString(before).replace(u'\n', QStringLiteral("\\n")).toStdString() << ": " << keys
+               << "differ at " << first << " in "
+               << test::marked(s.buffer.text(), s.buffer.selection())
+                      .replace(u'\n', QStringLiteral("\\n"))
+                      .toStdString();
+    }
+}
+
+TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
+    const int steps = qEnvironmentVariableIntValue("EDITOR_INVARIANT_STEPS");
+    const int perRun = steps > 0 ? steps : 2500;
+    unsigned seed = 1;
+    for (const QString& fixture : kFixtures)
+        for (int run = 0; run < 2; ++run) runRandomSession(fixture, seed++, perRun);
+}
+
+}  // namespace
+}  // namespace tessaline

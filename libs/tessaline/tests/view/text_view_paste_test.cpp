@@ -1,0 +1,200 @@
+// Copy, paste and drop sources of the text view: formats offered, the order of sources, files that must
+// not be read, and the folder received drops go to.
+#include "text_view_support.hpp"
+
+#include "tessaline/rich_copy.hpp"
+#include "tessaline/view/paste_sources.hpp"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace tessaline::test {
+namespace {
+
+EditorConfiguration wikiConfiguration() {
+    EditorConfiguration c = viewConfiguration();
+    c.nameForID = [](const QString& id) -> std::optional<QString> {
+        return id == u"n-1" ? std::optional(QStringLiteral("Plan")) : std::nullopt;
+    };
+    return c;
+}
+
+TEST(TextViewPaste, CopyOffersTextRawMarkdownAndHTML) {
+    Editor e(QStringLiteral("# Notes\n\n**bold** and [[Plan|n-1]] here"), 420, 300, wikiConfiguration());
+    e.view->selectAll();
+    const auto data = e.view->mimeDataFor(e.view->selection());
+    EXPECT_EQ(data->text(), QStringLiteral("# Notes\n\n**bold** and [[Plan]] here"));
+    EXPECT_EQ(QString::fromUtf8(data->data(kRawMarkdownMimeType)),
+              QStringLiteral("# Notes\n\n**bold** and [[Plan|n-1]] here"))
+        << "the raw Markdown keeps the link's id";
+    EXPECT_TRUE(data->html().contains(QLatin1String("<strong>bold</strong>")));
+}
+
+TEST(TextViewPaste, RawMarkdownPastesBackWithWikiLinkIds) {
+    Editor from(QStringLiteral("[[Plan|n-1]] first"), 420, 300, wikiConfiguration());
+    from.view->selectAll();
+    const auto data = from.view->mimeDataFor(from.view->selection());
+    Editor to(QStringLiteral("start "), 420, 300, wikiConfiguration());
+    to.view->setSelection({6, 0});
+    ASSERT_TRUE(to.view->pasteFrom(*data));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(to.text(), QStringLiteral("start [[Plan]] first"));
+    EXPECT_EQ(to.view->markdown(), QStringLiteral("start [[Plan|n-1]] first"));
+    EXPECT_EQ(to.view->buffer().undoStack()->undoText(), QStringLiteral("Paste"));
+}
+
+TEST(TextViewPaste, SourcesInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        const char* expected;
+    } cases[] = {
+        {"structured HTML becomes Markdown",
+         [](QMimeData& d) {
+             d.setHtml(QStringLiteral("<ul><li>one</li><li>two</li></ul>"));
+             d.setText(QStringLiteral("one two"));
+         },
+         "- one\n- two"},
+        {"HTML of one paragraph pastes its plain text",
+         [](QMimeData& d) {
+             d.setHtml(QStringLiteral("<p>a <b>bold</b> word</p>"));
+             d.setText(QStringLiteral("a bold word"));
+         },
+         "a bold word"},
+        {"typographic bullets and blank lines are normalised",
+         [](QMimeData& d) { d.setText(QStringLiteral("\u2022 first\n\n\n\n\n  \u25E6 second")); },
+         "- first\n\n  - second"},
+        {"a table row gets its line break", [](QMimeData& d) { d.setText(QStringLiteral("| a | b |")); },
+         "| a | b |\n"},
+    };
+    for (const Case& c : cases) {
+        Editor e{QString()};
+        QMimeData data;
+        c.fill(data);
+        EXPECT_TRUE(e.view->pasteFrom(data)) << c.name;
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(TextViewPaste, BlankTextFallsThroughToNothing) {
+    Editor e(QStringLiteral("kept"));
+    QMimeData data;
+    data.setText(QStringLiteral("  \n\n \n"));
+    EXPECT_FALSE(e.view->pasteFrom(data));
+    EXPECT_EQ(e.text(), QStringLiteral("kept"));
+}
+
+TEST(TextViewPaste, FilesAreReadOnlyWhenRegularAndSmall) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge.md"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(9 * 1024 * 1024, 'a'));
+    }
+    const QString small = dir.filePath(QStringLiteral("notes.MD"));
+    {
+        QFile f(small);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# From a file\n");
+    }
+    const QString other = dir.filePath(QStringLiteral("picture.png"));
+    QFile(other).open(QIODevice::WriteOnly);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(textFileContents({QUrl::fromLocalFile(fifo)})) << "a FIFO is never opened for reading";
+    EXPECT_FALSE(textFileContents({QUrl::fromLocalFile(huge)})) << "a 9 MB file is too big";
+    EXPECT_FALSE(textFileContents({QUrl::fromLocalFile(other)}));
+    EXPECT_EQ(textFileContents({QUrl::fromLocalFile(fifo), QUrl::fromLocalFile(small)}),
+              QStringLiteral("# From a file\n"));
+
+    Editor e(QStringLiteral("kept"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fifo), QUrl::fromLocalFile(huge)});
+    EXPECT_FALSE(e.view->pasteFrom(data));
+    EXPECT_EQ(e.text(), QStringLiteral("kept"));
+    EXPECT_LT(clock.elapsed(), 5000) << "nothing blocked";
+}
+
+TEST(TextViewPaste, HTMLStructureRules) {
+    EXPECT_TRUE(htmlHasStructure(QStringLiteral("<UL><li>x")));
+    EXPECT_TRUE(htmlHasStructure(QStringLiteral("<p>a</p><p>b <em>c</em></p>")));
+    EXPECT_FALSE(htmlHasStructure(QStringLiteral("<p>a <strong>b</strong></p>")));
+    EXPECT_FALSE(htmlHasStructure(QStringLiteral("<pre")));
+    EXPECT_FALSE(htmlHasStructure(QStringLiteral("<header>not hr</header>")));
+}
+
+TEST(TextViewDrop, ReceivedFilesGoToAPrivateFolderRemovedWithTheView) {
+    QString folder;
+    {
+        Editor e{QString()};
+        folder = e.view->dropFolder();
+        ASSERT_FALSE(folder.isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QLatin1String("TessalineDrop-")));
+        EXPECT_EQ(e.view->dropFolder(), folder) << "one folder per view";
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::test {
+namespace {
+
+TEST(TextViewDrop, TextDropsInsertAtThePointFilesNeedTheHost) {
+    Editor e(QStringLiteral("first second"));
+    const QPointF at = e.view->caretRect(6).center();
+    {
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        QDropEvent drop(e.view->caretRect(6).center() - QPointF(0.5, 0), Qt::CopyAction, &data,
+                        Qt::LeftButton, {});
+        static_cast<QObject*>(e.view)->event(&drop);  // no drag session offscreen
+        EXPECT_TRUE(drop.isAccepted());
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("first droppedsecond"));
+    EXPECT_EQ(e.view->buffer().undoStack()->undoText(), QStringLiteral("Drop"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.md"));
+    QFile(file).open(QIODevice::WriteOnly);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    {
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &files, Qt::LeftButton, {});
+        static_cast<QObject*>(e.view)->event(&enter);
+        EXPECT_FALSE(enter.isAccepted()) << "no file drops without the host's hook";
+    }
+    std::vector<QList<QUrl>> handedOff;
+    e.view->fileDrop =
+        EditorFileDrop{[](const QList<QUrl>&, Qt::KeyboardModifiers) { return EditorFileDropAction::Insert; },
+                       [](const QList<QUrl>& urls) -> std::optional<QString> {
+                           return QStringLiteral("[[%1]]").arg(urls.front().fileName());
+                       },
+                       [&](const QList<QUrl>& urls) { handedOff.push_back(urls); }};
+    e.view->setSelection({0, 0});
+    {
+        QDropEvent drop(e.view->caretRect(0).center(), Qt::CopyAction, &files, Qt::LeftButton, {});
+        static_cast<QObject*>(e.view)->event(&drop);  // no drag session offscreen
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("[[a.md]]first droppedsecond"));
+    EXPECT_TRUE(handedOff.empty());
+}
+
+}  // namespace
+}  // namespace tessaline::test

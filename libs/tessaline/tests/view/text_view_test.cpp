@@ -1,0 +1,349 @@
+// Caret geometry, keys through the coordinator, input methods, undo and task boxes of the text view.
+#include "text_view_support.hpp"
+
+#include "tessaline/render/markdown_ast_styler.hpp"
+#include "tessaline/render/markdown_styler.hpp"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <iostream>
+
+namespace tessaline::test {
+namespace {
+
+// ---- Caret geometry and click-to-index ----
+
+TEST(TextViewCaret, EmptyLastLineAfterFinalBreak) {
+    Editor e(QStringLiteral("first line\n"));
+    const QRectF line = e.view->caretRect(0);
+    const QRectF last = e.view->caretRect(e.text().size());
+    EXPECT_GT(last.top(), line.top() + line.height() / 2) << "the caret sits on the empty line below";
+    EXPECT_NEAR(last.left(), line.left(), 0.5) << "at the start of that line";
+    EXPECT_EQ(e.view->indexAt({last.left() + 30, last.center().y()}), e.text().size());
+    e.click({last.left() + 30, last.center().y()});
+    EXPECT_EQ(e.selection(), (Range{e.text().size(), 0}));
+}
+
+// The line of a wrapped paragraph that holds `position`.
+QTextLine lineOf(const MarkdownTextView& view, qsizetype position) {
+    const auto& p = view.textLayout().paragraphs()[view.textLayout().paragraphAt(position)];
+    return p.layout->lineForTextPosition(int(position - p.range.location));
+}
+
+TEST(TextViewCaret, TrailingBlanksAtASoftWrap) {
+    // Blanks at the wrap hang past the column: a caret among them is drawn where the next line starts.
+    const QString text =
+        QStringLiteral("alpha beta gamma delta") + QString(40, u' ') + QStringLiteral("omega");
+    Editor e(text, 260);
+    const double right = e.view->width() - 2;
+    const QTextLine first = lineOf(*e.view, 0);
+    ASSERT_GT(e.view->textLayout().paragraphs()[0].layout->lineCount(), 1) << "the paragraph must wrap";
+    const qsizetype nextStart = first.textStart() + first.textLength();
+    const QRectF next = e.view->caretRect(nextStart);
+    bool moved = false;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const QRectF r = e.view->caretRect(at);
+        EXPECT_LE(r.left(), right + 0.01) << "never closer than 2 pt to the right edge, at " << at;
+        const CaretOverride o = e.view->wrappedWhitespaceCaret(at, SelectionAffinity::Downstream);
+        if (o.kind == CaretOverride::Kind::NextLine) {
+            moved = true;
+            EXPECT_EQ(o.location, nextStart);
+            EXPECT_NEAR(r.top(), next.top(), 0.5) << at;
+            EXPECT_NEAR(r.left(), next.left(), 0.5) << at;
+        }
+    }
+    EXPECT_TRUE(moved) << "some blanks hang past the column";
+
+    // A click right of the first line lands at its end, within its blanks.
+    const QRectF start = e.view->caretRect(0);
+    const qsizetype clicked = e.view->indexAt({right - 1, start.center().y()});
+    EXPECT_GE(clicked, text.indexOf(QLatin1String("delta")) + 5);
+    EXPECT_LE(clicked, nextStart);
+}
+
+TEST(TextViewCaret, NoBreakSpacesKeepTheCaretOnItsLine) {
+    const QString text = QStringLiteral("alpha") + QString(60, QChar(0x00A0)) + QStringLiteral("b");
+    Editor e(text, 260);
+    const QRectF first = e.view->caretRect(0);
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        EXPECT_EQ(e.view->wrappedWhitespaceCaret(at, SelectionAffinity::Downstream).kind,
+                  CaretOverride::Kind::None)
+            << at;
+        EXPECT_LE(e.view->caretRect(at).left(), e.view->width() - 2 + 0.01) << at;
+    }
+    EXPECT_NEAR(e.view->caretRect(10).top(), first.top(), 0.5);
+}
+
+TEST(TextViewCaret, ArrowsMoveByGraphemeWordAndLine) {
+    Editor e(QStringLiteral("e\u0301t\U0001F600 two words\nsecond line here"));
+    e.key(Qt::Key_Right);
+    EXPECT_EQ(e.selection().location, 2) << "a combining accent moves with its letter";
+    e.key(Qt::Key_Right);
+    e.key(Qt::Key_Right);
+    EXPECT_EQ(e.selection().location, 5) << "a surrogate pair is one step";
+    e.key(Qt::Key_Right, Qt::ControlModifier);
+    e.key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(e.text().mid(e.selection().location, 5), QStringLiteral("words")) << "a word at a time";
+    e.key(Qt::Key_Down);
+    EXPECT_GT(e.selection().location, e.text().indexOf(u'\n')) << "down goes to the next line";
+    e.key(Qt::Key_Up);
+    EXPECT_EQ(e.text().mid(e.selection().location, 5), QStringLiteral("words")) << "and up keeps the x";
+    e.key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(e.text().mid(e.selection().location, e.selection().length), QStringLiteral("words"));
+}
+
+TEST(TextViewCaret, SelectionByWordAndParagraph) {
+    Editor e(QStringLiteral("one two three\n\nnext paragraph"));
+    const QPointF two = e.characterCenter(5);
+    QTest::mouseDClick(e.view, Qt::LeftButton, {}, two.toPoint());
+    EXPECT_EQ(e.selection(), (Range{4, 3}));
+    QTest::mousePress(e.view, Qt::LeftButton, {}, two.toPoint(), 10);
+    QTest::mouseRelease(e.view, Qt::LeftButton, {}, two.toPoint());
+    EXPECT_EQ(e.selection().location, 0) << "a third click takes the paragraph";
+    EXPECT_GE(e.selection().length, 13);
+}
+
+// ---- Heading markers in the margin ----
+
+TEST(TextViewCaret, MarginMarkerMovesAndDeleteBackward) {
+    EditorConfiguration c = viewConfiguration();
+    c.markdown.headings.markerPlacement = HeadingStyle::MarkerPlacement::LeadingMargin;
+    c.markdown.textInsets.horizontal = 80;
+    Editor e(QStringLiteral("para\n## Title\nend"), 420, 300, c);
+    const auto marker = e.view->coordinator().headingMarginMarkerRange(5);
+    ASSERT_TRUE(marker);
+    e.view->setSelection({4, 0});
+    e.key(Qt::Key_Right);
+    EXPECT_EQ(e.selection().location, marker->end()) << "right arrow skips the marker";
+    e.key(Qt::Key_Left);
+    EXPECT_EQ(e.selection().location, 4) << "left arrow leaves the heading line";
+    e.view->setSelection({marker->end(), 0});
+    const QRectF caret = e.view->caretRect(marker->end());
+    EXPECT_GE(caret.left(), 80 - 0.5) << "the caret stands at the title, the marker hangs in the margin";
+    e.key(Qt::Key_Backspace);
+    EXPECT_EQ(e.text(), QStringLiteral("para\nTitle\nend"));
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("para\n## Title\nend"));
+}
+
+// ---- Task boxes ----
+
+TEST(TextViewTasks, ClickOnTheBoxTogglesItTheGapDoesNot) {
+    Editor e(QStringLiteral("intro\n\n- [ ] buy milk\n- [x] done"));
+    e.view->setSelection({0, 0});
+    const qsizetype open = e.text().indexOf(QLatin1String("[ ]"));
+    const QRectF source = e.view->caretRect(open);
+    const double side = MarkdownASTStyler::taskCheckboxSide(
+        MarkdownStyler::baseFontAndParagraphStyle(QStringLiteral("DejaVu Sans"), 14, {}).first);
+    const double y = source.center().y();
+    e.click({source.left() - 1, y});
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("intro\n\n- [ ] buy milk\n- [x] done"))
+        << "the 2-pt gap between box and text is no box";
+    e.view->setSelection({0, 0});  // the click placed the caret on the box, which shows its source
+    EXPECT_TRUE(e.view->taskCheckbox({source.left() - 2 - side / 2, y}));
+    e.click({source.left() - 2 - side / 2, y});
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("intro\n\n- [x] buy milk\n- [x] done"));
+    EXPECT_EQ(e.selection(), (Range{0, 0})) << "a box click leaves the caret alone";
+    e.click({source.left() - 2 - side / 2, y});
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("intro\n\n- [ ] buy milk\n- [x] done"));
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("intro\n\n- [x] buy milk\n- [x] done"))
+        << "one undo step each";
+}
+
+// ---- Typing and input methods ----
+
+TEST(TextViewTyping, KeysGoThroughTheCoordinator) {
+    Editor e(QStringLiteral("- item"));
+    e.view->setSelection({6, 0});
+    e.key(Qt::Key_Return);
+    EXPECT_EQ(e.text(), QStringLiteral("- item\n- ")) << "the list continues";
+    e.type(QStringLiteral("next"));
+    EXPECT_EQ(e.text(), QStringLiteral("- item\n- next"));
+    e.key(Qt::Key_Backspace);
+    EXPECT_EQ(e.text(), QStringLiteral("- item\n- nex"));
+}
+
+TEST(TextViewTyping, PreeditRestylesNothingUntilCommit) {
+    Editor e(QStringLiteral("**bold** and "));
+    e.view->setSelection({13, 0});
+    const std::size_t before = e.view->coordinator().restyleCount();
+    {
+        QInputMethodEvent preedit(QStringLiteral("ka"), {});
+        QApplication::sendEvent(e.view, &preedit);
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("**bold** and ka"));
+    EXPECT_EQ(e.view->buffer().markedRange(), (Range{13, 2}));
+    EXPECT_EQ(e.view->coordinator().restyleCount(), before) << "a composition restyles nothing";
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u304B"));
+        QApplication::sendEvent(e.view, &commit);
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("**bold** and \u304B"));
+    EXPECT_FALSE(e.view->buffer().hasMarkedText());
+    EXPECT_GT(e.view->coordinator().restyleCount(), before);
+    EXPECT_EQ(e.view->inputMethodQuery(Qt::ImSurroundingText).toString(), e.text());
+}
+
+TEST(TextViewTyping, UndoRedoKeysAndMenuTitles) {
+    Editor e(QStringLiteral("start "));
+    e.view->setSelection({6, 0});
+    QMimeData pasted;
+    pasted.setText(QStringLiteral("pasted"));
+    ASSERT_TRUE(e.view->pasteFrom(pasted));
+    EXPECT_EQ(e.text(), QStringLiteral("start pasted"));
+    std::unique_ptr<QMenu> menu(e.view->createContextMenu());
+    ASSERT_TRUE(menu);
+    const QStringList titles = [&] {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    }();
+    EXPECT_EQ(titles.mid(0, 6), (QStringList{"Undo Paste", "Redo", "Cut", "Copy", "Paste", "Select All"}));
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("start "));
+    menu.reset(e.view->createContextMenu());
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Redo Paste"));
+    e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("start pasted"));
+}
+
+// ---- Fits-content ----
+
+TEST(TextViewFrame, FitsContentInsideAScrollAreaAndReveals) {
+    QScrollArea area;
+    area.resize(360, 200);
+    area.setWidgetResizable(true);
+    auto* view = new MarkdownTextView;
+    view->setFitsContent(true);
+    view->setConfiguration(viewConfiguration());
+    area.setWidget(view);
+    area.show();
+    QString text;
+    for (int i = 0; i < 60; ++i) text += QStringLiteral("line %1\n").arg(i);
+    view->setMarkdown(text, Range{0, 0});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    EXPECT_GT(view->height(), 60 * 14) << "the view is as tall as its content";
+    EXPECT_GT(area.verticalScrollBar()->maximum(), 0);
+    view->setFocus();
+    view->setSelection({text.size(), 0});
+    QTest::keyClick(view, Qt::Key_Left);
+    QCoreApplication::processEvents();
+    const QRect caret = view->caretRect(view->selection().location).toAlignedRect();
+    const QPoint inViewport = view->mapTo(area.viewport(), caret.center());
+    EXPECT_TRUE(area.viewport()->rect().contains(inViewport)) << "the caret is revealed in the scroll area";
+    // The height follows edits.
+    const int before = view->height();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->height(), before);
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::test {
+namespace {
+
+TEST(TextViewCodeBlocks, ReportsBlocksInViewExceptTheOneBeingEdited) {
+    const QString text = QStringLiteral("intro\n\n```sh\nmake\n```\n\nmiddle\n\n```\nplain\n```\n");
+    Editor e(text);
+    std::vector<CodeBlockSelection> last;
+    e.view->onCodeBlockSelectionChange = [&](const std::vector<CodeBlockSelection>& s) { last = s; };
+    e.view->setSelection({1, 0});
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].language, QStringLiteral("sh"));
+    EXPECT_EQ(last[0].code, QStringLiteral("make\n"));
+    EXPECT_EQ(last[1].language, std::nullopt);
+    EXPECT_NEAR(last[0].rect.left(), e.view->textOrigin().x(), 0.5);
+    EXPECT_LT(last[0].rect.bottom(), last[1].rect.top());
+    e.view->setSelection({text.indexOf(QLatin1String("make")), 0});
+    ASSERT_EQ(last.size(), 1u) << "the block being edited has no button";
+    EXPECT_EQ(last[0].code, QStringLiteral("plain\n"));
+    e.view->setMarkdown(QStringLiteral("no code"));
+    EXPECT_TRUE(last.empty());
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::test {
+namespace {
+
+TEST(TextViewCursors, PointerShapesOverBoxesLinksAndExcludedAreas) {
+    Editor e(QStringLiteral("intro\n\n- [ ] task\n\n[site](https://example.com)"));
+    e.view->setSelection({0, 0});
+    const qsizetype box = e.text().indexOf(QLatin1String("[ ]"));
+    const QRectF source = e.view->caretRect(box);
+    QTest::mouseMove(e.view, QPoint(int(source.left() - 8), int(source.center().y())));
+    EXPECT_EQ(e.view->cursor().shape(), Qt::ArrowCursor) << "over a task box";
+    QTest::mouseMove(e.view, e.characterCenter(2).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::IBeamCursor);
+    e.view->isCursorExcluded = [](QPointF) { return true; };
+    QTest::mouseMove(e.view, e.characterCenter(3).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::ArrowCursor) << "the host's area";
+    e.view->isCursorExcluded = nullptr;
+    e.view->setEditable(false);
+    QTest::mouseMove(e.view, e.characterCenter(e.text().indexOf(QLatin1String("site")) + 1).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::PointingHandCursor) << "a link in a read-only editor";
+    QTest::mouseMove(e.view, e.characterCenter(1).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::test {
+namespace {
+
+TEST(TextViewMouse, DragSelectsAndTheReleaseRestyles) {
+    Editor e(QStringLiteral("plain start\n\n**bold** end"));
+    const qsizetype bold = e.text().indexOf(QLatin1String("bold"));
+    QTest::mousePress(e.view, Qt::LeftButton, {}, e.characterCenter(1).toPoint());
+    QTest::mouseMove(e.view, e.characterCenter(bold + 1).toPoint());
+    const std::size_t during = e.view->coordinator().restyleCount();
+    EXPECT_LE(e.selection().location, 2) << "from where the press was";
+    EXPECT_GE(e.selection().end(), bold);
+    QTest::mouseRelease(e.view, Qt::LeftButton, {}, e.characterCenter(bold + 1).toPoint());
+    EXPECT_GT(e.view->coordinator().restyleCount(), during) << "the release restyles what the drag touched";
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::test {
+namespace {
+
+TEST(TextViewFocus, ReportsChangesOnlyAndAppliesRequestsWhenShown) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* view = new MarkdownTextView(&window);
+    view->move(0, 40);
+    std::vector<bool> reports;
+    view->onFocusChange = [&](bool f) { reports.push_back(f); };
+    view->requestFocus(true);
+    EXPECT_TRUE(reports.empty()) << "not shown yet";
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->hasFocus());
+    other->setFocus();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (std::vector<bool>{true, false, true, false}))
+        << "hiding the window withdraws focus once";
+}
+
+}  // namespace
+}  // namespace tessaline::test
