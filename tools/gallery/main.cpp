@@ -43,6 +43,8 @@
 #include "Updates/UpdateBanner.hpp"
 #include "Workspace/NameColorView.hpp"
 
+#include "Gallery.hpp"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -62,7 +64,42 @@
 #include <memory>
 #include <vector>
 
+namespace gallery {
+
+QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return holder;
+}
+
+QWidget* column(std::initializer_list<QWidget*> children, int width, int spacing) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children) layout->addWidget(child);
+    holder->setFixedWidth(width);
+    return holder;
+}
+
+std::vector<void (*)(std::vector<Entry>&)>& pictureSets() {
+    static std::vector<void (*)(std::vector<Entry>&)> sets;
+    return sets;
+}
+
+PictureSet::PictureSet(void (*add)(std::vector<Entry>&)) { pictureSets().push_back(add); }
+
+}  // namespace gallery
+
 namespace {
+
+using gallery::column;
+using gallery::Entry;
+using gallery::row;
 
 // The page behind every component, in the appearance's page colour (or a given one), with room around it.
 class Stage : public QWidget {
@@ -143,26 +180,6 @@ class IconSheet : public QWidget {
     };
 };
 
-QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12) {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return holder;
-}
-
-QWidget* column(std::initializer_list<QWidget*> children, int width, int spacing = 12) {
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children) layout->addWidget(child);
-    holder->setFixedWidth(width);
-    return holder;
-}
-
 StyledButton* button(const QString& title, const ButtonStyle& style, bool pressed, bool enabled) {
     auto* made = new StyledButton(title, style);
     made->setDown(pressed);
@@ -170,21 +187,6 @@ StyledButton* button(const QString& title, const ButtonStyle& style, bool presse
     return made;
 }
 
-struct Entry {
-    Entry(QString area, QString name, QString state, std::function<QWidget*()> make,
-          std::optional<Theme::ThemeColor> backdrop = std::nullopt)
-        : area(std::move(area)),
-          name(std::move(name)),
-          state(std::move(state)),
-          make(std::move(make)),
-          backdrop(backdrop) {}
-
-    QString area;
-    QString name;
-    QString state;
-    std::function<QWidget*()> make;
-    std::optional<Theme::ThemeColor> backdrop;
-};
 
 // The due picker on Wednesday 11 March 2026: with a due day and preset time, and without a day.
 void addDuePicker(std::vector<Entry>& all) {
@@ -980,6 +982,7 @@ std::vector<Entry> entries() {
     addSignInPictures(all);
     addRecordingPictures(all);
     addMeetingPictures(all);
+    for (auto* add : gallery::pictureSets()) add(all);
     return all;
 }
 
