@@ -4,6 +4,7 @@
 #include "Design/ButtonStyle.hpp"
 #include "Design/Lockup.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TornEdge.hpp"
@@ -83,38 +84,6 @@ class Card : public QWidget {
     qreal radius_;
 };
 
-// A small indeterminate progress indicator: twelve strokes, the brightest turning.
-class Spinner : public QWidget {
-  public:
-    explicit Spinner(QWidget* parent) : QWidget(parent) {
-        setFixedSize(16, 16);
-        auto* timer = new QTimer(this);
-        timer->setInterval(80);
-        connect(timer, &QTimer::timeout, this, [this] {
-            step_ = (step_ + 1) % 12;
-            update();
-        });
-        timer->start();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        for (int i = 0; i < 12; ++i) {
-            QColor stroke = Theme::inkSecondary.color();
-            stroke.setAlphaF(0.15 + 0.85 * ((12 + i - step_) % 12) / 11.0);
-            painter.setPen(QPen(stroke, 1.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(0, -4), QPointF(0, -7));
-            painter.rotate(30);
-        }
-    }
-
-  private:
-    int step_ = 0;
-};
-
 ThemeLabel* wrapping(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent,
                      Qt::Alignment alignment = Qt::AlignHCenter);
 
@@ -126,7 +95,7 @@ QWidget* progressLine(const QString& text, QWidget* parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const QFont font = Theme::systemFont(13);
-    auto* spinner = new Spinner(line);
+    auto* spinner = new Spinner(16, line);
     auto* spinnerBox = new QVBoxLayout;
     spinnerBox->setContentsMargins(0, std::max(0, (QFontMetrics(font).height() - spinner->height()) / 2), 0,
                                    0);

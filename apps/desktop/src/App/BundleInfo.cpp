@@ -2,12 +2,21 @@
 
 #include "BundleInfoValues.hpp"
 
+#include <cstdlib>
+
 namespace {
 
 std::optional<std::string> present(const char* value) {
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
+
+#ifdef PELMOSET_DEV_MODE
+// A development build can be pointed at another server than its built-in one.
+std::optional<std::string> overridden(const char* variable) {
+    return present(std::getenv(variable));
+}
+#endif
 
 }  // namespace
 
@@ -18,6 +27,9 @@ const BundleInfo& BundleInfo::main() {
 }
 
 std::string BundleInfo::coreAPIURLOrFallback() const {
+#ifdef PELMOSET_DEV_MODE
+    if (std::optional<std::string> url = overridden("PELMOSET_CORE_API_URL")) return *url;
+#endif
     if (coreAPIURL) return *coreAPIURL;
 #ifdef PELMOSET_DEV_MODE
     return "http://127.0.0.1:8080";
@@ -27,6 +39,9 @@ std::string BundleInfo::coreAPIURLOrFallback() const {
 }
 
 std::string BundleInfo::webURLOrFallback() const {
+#ifdef PELMOSET_DEV_MODE
+    if (std::optional<std::string> url = overridden("PELMOSET_WEB_URL")) return *url;
+#endif
     if (webURL) return *webURL;
 #ifdef PELMOSET_DEV_MODE
     return "http://127.0.0.1:3000";

@@ -19,8 +19,9 @@ struct BundleInfo {
     // The version for logs and the device record: the short version, else "0".
     std::string versionOrZero() const { return shortVersion.value_or("0"); }
     // The Core API's base URL; without one, a development build uses the local server over plain HTTP on port
-    // 8080 and any other build has none (an empty text).
+    // 8080 and any other build has none (an empty text). A development build takes $PELMOSET_CORE_API_URL first.
     std::string coreAPIURLOrFallback() const;
-    // The website's base URL; without one, a development build uses the local site on port 3000.
+    // The website's base URL; without one, a development build uses the local site on port 3000
+    // ($PELMOSET_WEB_URL first).
     std::string webURLOrFallback() const;
 };

@@ -23,9 +23,12 @@ Effect previewPendingInvitation(RootState& state, const AppFeature& feature);
 // marked.
 Effect alertNewCalls(RootState& state, const AppFeature& feature);
 
-// Steps of the sign-in, sign-out, workspace, reminder and note-saving handlers; none until those land.
+// Steps of the sign-in, sign-out, workspace, reminder and note-saving handlers.
 Effect redeemPendingSignInCode(RootState& state, const AppFeature& feature);
 Effect resetForSignedOut(RootState& state, const AppFeature& feature);
+// Forgets the workspace that belonged to the account the store held before: folders, reminders and their
+// suggestions, invitations and the sidebar's choices. The meetings are the caller's.
+void forgetAccountData(RootState& state);
 Effect endSession(RootState& state, const AppFeature& feature, client_core::account::EndReason reason);
 Effect wipeLocalData(RootState& state, const AppFeature& feature);
 Effect signOut(RootState& state, const AppFeature& feature);

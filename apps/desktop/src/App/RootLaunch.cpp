@@ -508,22 +508,8 @@ Effect accountAdopted(const AppFeature& feature, State& state, const AppFeature:
     if (adoption.reloadedMeetings) {
         state.meetings = feature::IdentifiedArray<Meeting>(*adoption.reloadedMeetings);
         sortMeetingsNewestFirst(state);
-        state.hoveredMeetingID.reset();
-        state.unsavedMeetings.clear();
-        state.folders = {};
-        state.reminders = {};
-        state.suggestions = {};
-        state.lists = {};
-        state.listSuggestions = {};
-        state.moveSuggestions = {};
-        state.remindersUI = RemindersFeature::State{};
-        state.quotes.clear();
-        state.invitations = {};
+        RootEffects::forgetAccountData(state);
         state.peopleLoaded.clear();
-        state.sidebarSelection = SidebarItem::home();
-        state.collapsedTeams.clear();
-        state.teamMenuOpen.reset();
-        state.folderTeamID.reset();
         state.path = {};
     }
     state.session = adoption.session;

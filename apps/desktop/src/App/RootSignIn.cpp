@@ -243,21 +243,7 @@ Effect localDataWiped(const AppFeature& feature, State& state) {
     (void)RootEffects::resetForSignedOut(state, feature);  // the pages' edits go with the data
     state.destination = std::nullopt;
     state.meetings = {};
-    state.hoveredMeetingID.reset();
-    state.unsavedMeetings.clear();
-    state.folders = {};
-    state.reminders = {};
-    state.suggestions = {};
-    state.lists = {};
-    state.listSuggestions = {};
-    state.moveSuggestions = {};
-    state.remindersUI = RemindersFeature::State{};
-    state.quotes.clear();
-    state.invitations = {};
-    state.sidebarSelection = SidebarItem::home();
-    state.collapsedTeams.clear();
-    state.teamMenuOpen.reset();
-    state.folderTeamID.reset();
+    RootEffects::forgetAccountData(state);
     state.teams = feature::IdentifiedArray<Team>{Team::personal(Team::placeholderID())};
     return RootEffects::stopReminderNotices(state, feature);
 }
@@ -385,6 +371,24 @@ Effect redeemPendingSignInCode(RootState& state, const AppFeature&) {
     state.pendingSignInCode.reset();
     if (!isSignedOut(state)) return Effect::none();
     return RootSignIn::openSignInWithCode(state, std::move(code));
+}
+
+void forgetAccountData(RootState& state) {
+    state.hoveredMeetingID.reset();
+    state.unsavedMeetings.clear();
+    state.folders = {};
+    state.reminders = {};
+    state.suggestions = {};
+    state.lists = {};
+    state.listSuggestions = {};
+    state.moveSuggestions = {};
+    state.remindersUI = RemindersFeature::State{};
+    state.quotes.clear();
+    state.invitations = {};
+    state.sidebarSelection = SidebarItem::home();
+    state.collapsedTeams.clear();
+    state.teamMenuOpen.reset();
+    state.folderTeamID.reset();
 }
 
 Effect resetForSignedOut(RootState& state, const AppFeature& feature) {

@@ -5,6 +5,7 @@
 #include "App/RootDerived.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Recording/RecordingMarkerWatch.hpp"
@@ -16,10 +17,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -28,39 +27,6 @@ namespace {
 
 using State = AppFeature::State;
 using Action = AppFeature::Action;
-
-// A small busy indicator: twelve strokes, the brightest turning.
-class Spinner : public QWidget {
-  public:
-    explicit Spinner(QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(20, 20);
-        auto* timer = new QTimer(this);
-        timer->setInterval(80);
-        connect(timer, &QTimer::timeout, this, [this] {
-            step_ = (step_ + 1) % 12;
-            update();
-        });
-        timer->start();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        const QColor ink = Theme::inkSecondary.color();
-        for (int i = 0; i < 12; ++i) {
-            QColor stroke = ink;
-            stroke.setAlphaF(0.15 + 0.85 * ((12 + i - step_) % 12) / 11.0);
-            painter.setPen(QPen(stroke, 2, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(0, -5), QPointF(0, -9));
-            painter.rotate(30);
-        }
-    }
-
-  private:
-    int step_ = 0;
-};
 
 struct SlotRow {
     RootSlot slot;

@@ -239,7 +239,7 @@ void SingleInstance::accept() {
 
 void SingleInstance::serve(pelmoset::MainWindow& window) {
     listen();
-    // The socket goes with the event loop; this object outlives the application object in main.
+    // The socket goes with the event loop.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
         delete server_;
         server_ = nullptr;

@@ -1,45 +1,21 @@
 // The desktop application's entry: one instance per user (a later launch forwards its link and exits), the
-// launch line, the appearance and faces, the one root store, the main window with the root view, and "did
-// finish launching" once the event loop runs.
-#include "App/AppFeature.hpp"
+// launch line, the appearance and faces, then the application itself.
+#include "App/Application.hpp"
 #include "App/BundleInfo.hpp"
 #include "App/IssueReporting.hpp"
 #include "App/Log.hpp"
-#include "App/MainWindow.hpp"
 #include "App/RootAlerts.hpp"
-#include "App/RootView.hpp"
 #include "App/SingleInstance.hpp"
-#include "CoreInterface.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 
-#include <feature/dependencies.hpp>
-#include <feature/qt/main_executor.hpp>
-#include <feature/store.hpp>
-
 #include <QApplication>
-#include <QTimer>
 
 #include <memory>
 
-namespace {
-
-// The launch's dependencies: the user's calendar as it is now, and the core's identifiers.
-feature::DependencyValues launchDependencies() {
-    feature::DependencyValues values = feature::DependencyValues::live();
-    values.calendar = feature::Calendar::current();
-    values.uuid = [] { return client_core::newId(); };
-    return values;
-}
-
-// The menu-bar item installs here once it exists; until then launching has nothing to add.
-void installStatusItem(feature::Store<AppFeature>&) {}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // Before any window: a launch that finds the application running hands its link over and ends.
-    const std::unique_ptr<SingleInstance> instance = SingleInstance::claim(argc, argv);
+    std::unique_ptr<SingleInstance> instance = SingleInstance::claim(argc, argv);
     if (!instance) return 0;
 
     // The tray panels and the recording marker place their own windows, which only X11 allows: under a
@@ -62,20 +38,7 @@ int main(int argc, char** argv) {
     Appearance::shared();
     Fonts::registerBundled();
 
-    feature::qt::MainExecutor mainExecutor(&app);
-    feature::Store<AppFeature> store(AppFeature::State(), AppFeature{},
-                                     feature::StoreOptions{&mainExecutor, nullptr, launchDependencies()});
-
-    pelmoset::MainWindow window;
-    window.setRootView(new RootView(store.view()));
-    connectWindow(window, store.view());
-    window.show();
-
-    QTimer::singleShot(0, &window, [&store] {
-        installStatusItem(store);
-        store.send(AppFeature::Task{});
-    });
-    // Links from later launches, and this launch's own after the task above.
-    instance->serve(window);
+    Application application(std::move(instance));
+    application.start();
     return app.exec();
 }

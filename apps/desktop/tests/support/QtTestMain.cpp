@@ -22,7 +22,13 @@ int main(int argc, char** argv) {
         QTimer::singleShot(20000, &app, &QCoreApplication::quit);
         return app.exec();
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, except the desktop tests where an X server is there.
+#ifdef PELMOSET_TESTS_ON_DISPLAY
+    const bool onDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
+#else
+    const bool onDisplay = false;
+#endif
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", onDisplay ? "xcb" : "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     IssueReporting::installTestReporter(

@@ -1,0 +1,33 @@
+// The running application, made after the QApplication: the one root store on the main thread, the main
+// window over the root view, and the instance that hears later launches' links.
+#pragma once
+
+#include "App/AppFeature.hpp"
+#include "App/MainWindow.hpp"
+#include "App/SingleInstance.hpp"
+
+#include <feature/qt/main_executor.hpp>
+#include <feature/store.hpp>
+
+#include <memory>
+
+class Application {
+  public:
+    explicit Application(std::unique_ptr<SingleInstance> instance);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows the window, runs the launch once the event loop turns, and serves links from then on (this
+    // launch's own first).
+    void start();
+
+    feature::Store<AppFeature>& store() { return store_; }
+    pelmoset::MainWindow& window() { return window_; }
+
+  private:
+    std::unique_ptr<SingleInstance> instance_;
+    feature::qt::MainExecutor executor_;
+    feature::Store<AppFeature> store_;
+    pelmoset::MainWindow window_;
+};
