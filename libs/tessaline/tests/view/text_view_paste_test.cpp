@@ -192,7 +192,7 @@ TEST(TextViewDrop, TextDropsInsertAtThePointFilesNeedTheHost) {
         QDropEvent drop(e.view->caretRect(0).center(), Qt::CopyAction, &files, Qt::LeftButton, {});
         static_cast<QObject*>(e.view)->event(&drop);  // no drag session offscreen
     }
-    EXPECT_EQ(e.text(), QStringLiteral("[[a.md]]first droppedsecond"));
+    EXPECT_EQ(e.text(), QStringLiteral("[[a.md]]\nfirst droppedsecond")) << "a block of its own";
     EXPECT_TRUE(handedOff.empty());
 }
 
