@@ -291,15 +291,17 @@ DropTarget MarkdownTextView::dropTarget(QPointF point) const {
         if (isBlockLatex || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth)) snaps = true;
     }
     if (!snaps) return {e, std::nullopt};
-    // The upper half of the block drops before it, the lower half after it (before its line break).
-    const QRectF first = caretRect(block.location), last = caretRect(block.end() - 1);
-    const double middle = (first.top() + std::max(first.bottom(), last.bottom())) / 2;
-    const bool after = point.y() >= middle;
+    // The upper half of the drawn block drops before it, the lower half after it (before its line break);
+    // the caret is one base line tall at that edge of the picture.
+    QRectF drawn;
+    for (const QRectF& r : layout_->runRects(block)) drawn = drawn.isNull() ? r : drawn.united(r);
+    if (drawn.isNull()) return {e, std::nullopt};
+    drawn.translate(textOrigin());
+    const bool after = point.y() >= drawn.center().y();
     const qsizetype t =
         after ? block.end() - (buffer_.text()[block.end() - 1] == u'\n' ? 1 : 0) : block.location;
-    const QRectF r = caretRect(t);
     const double h = std::ceil(lineHeight());
-    return {t, QRectF(r.left(), after ? r.bottom() - h : r.top(), 0, h)};
+    return {t, QRectF(caretRect(t).left(), after ? drawn.bottom() - h : drawn.top(), 0, h)};
 }
 
 bool MarkdownTextView::insertDroppedFiles(const QList<QUrl>& urls, qsizetype location) {

@@ -45,15 +45,8 @@ double MarkdownTextView::lineHeight() const {
 double MarkdownTextView::measureBaseContentHeight(const MarkdownLayout& layout) const {
     const double inset = coordinator_->configuration().markdown.textInsets.vertical;
     const double minimum = std::ceil(std::max(lineHeight(), 0.0) + 2 * inset);
-    double content = layout.height();
-    // The empty line after a final line break holds the caret: where the next line would start.
-    const QString& text = buffer_.text();
-    if (text.endsWith(u'\n') && !layout.paragraphs().empty()) {
-        const auto& p = layout.paragraphs().back();
-        const double last = p.lineHeights.empty() ? lineHeight() : p.lineHeights.back();
-        content = std::max(content, p.top + p.height + p.style.paragraphSpacing + last);
-    }
-    return std::max(minimum, std::ceil(content + 2 * inset));
+    // The empty line after a final line break is a paragraph of the layout's own, so it counts.
+    return std::max(minimum, std::ceil(layout.height() + 2 * inset));
 }
 
 double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double contentHeight,
