@@ -781,7 +781,18 @@ void MarkdownTextView::performCommand(const QString& name) {
     qsizetype from = extend && anchor_ == sel.location ? sel.end() : sel.location;
     if (lineCommands.contains(command) && sel.length == 0 && !buffer_.hasMarkedText()) {
         const CaretOverride shifted = wrappedWhitespaceCaret(sel.location, buffer_.affinity());
-        if (shifted.kind == CaretOverride::Kind::NextLine && shifted.location) from = *shifted.location;
+        const bool lineEdge = command == QLatin1String("moveToBeginningOfLine") ||
+                              command == QLatin1String("moveToEndOfLine");
+        const bool applies = shifted.kind == CaretOverride::Kind::NextLine ||
+                             (shifted.kind == CaretOverride::Kind::VirtualLine && !lineEdge);
+        if (applies && shifted.location) {
+            from = *shifted.location;
+        } else if (applies && command == QLatin1String("moveUp")) {
+            // From the line drawn under the paragraph up into its last line, at the caret's x.
+            const QRectF r = shifted.rect.translated(textOrigin());
+            preferredX_.reset();
+            return moveTo(indexAt({r.left(), r.top() - r.height() / 2}), extend);
+        }
     }
     const bool vertical = command == QLatin1String("moveUp") || command == QLatin1String("moveDown");
     if (!vertical) preferredX_.reset();
