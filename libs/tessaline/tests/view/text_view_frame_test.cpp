@@ -70,7 +70,8 @@ TEST(TextViewFrame, OverscrollRampsWithTheContentAndStaysWithinItsBounds) {
     const Case cases[] = {
         {"short text: none", defaults, 100, 800, 0},
         {"at the start of the ramp: none", defaults, 120, 800, 0},
-        {"half way: half of the space left and the target", defaults, 460, 800, std::floor(0.5 * (340 + 383))},
+        {"half way: half of the space left and the target", defaults, 460, 800,
+         std::floor(0.5 * (340 + 383))},
         {"full: the target less one line", defaults, 800, 800, std::floor(400 - h)},
         {"longer than the visible area: the same", defaults, 5000, 800, std::floor(400 - h)},
         {"a tall area: the maximum", defaults, 1000, 1000, 450 - h},
@@ -78,7 +79,8 @@ TEST(TextViewFrame, OverscrollRampsWithTheContentAndStaysWithinItsBounds) {
         {"the minimum wins over a smaller maximum", inverted, 800, 800, 100 - h},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MarkdownTextView::bottomOverscroll(c.policy, c.content, c.visible, h), c.expected) << c.what;
+        EXPECT_EQ(MarkdownTextView::bottomOverscroll(c.policy, c.content, c.visible, h), c.expected)
+            << c.what;
 }
 
 TEST(TextViewFrame, AScrollingViewHasRoomBelowItsTextAFittingOneNone) {
@@ -238,10 +240,9 @@ TEST(TextViewCursors, AColouredSpanShowsItsInkedIBeamOnlyWhenAskedFor) {
                                                  {AttributeKey::BackgroundColor, Color::rgb(250, 240, 120)}},
                                                 {marked, 6});
     // Ink equal to the body text keeps the plain I-beam.
-    e.view->buffer().attributes().addAttributes(
-        {{AttributeKey::ForegroundColor, c.markdown.theme.bodyText},
-         {AttributeKey::BackgroundColor, Color::rgb(250, 240, 120)}},
-        {0, 5});
+    e.view->buffer().attributes().addAttributes({{AttributeKey::ForegroundColor, c.markdown.theme.bodyText},
+                                                 {AttributeKey::BackgroundColor, Color::rgb(250, 240, 120)}},
+                                                {0, 5});
     QTest::mouseMove(e.view, e.characterCenter(marked + 2).toPoint());
     EXPECT_EQ(e.view->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseMove(e.view, e.characterCenter(2).toPoint());

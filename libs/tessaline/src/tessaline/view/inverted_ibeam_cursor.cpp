@@ -28,7 +28,8 @@ int channel(double value) {
 QString colorKey(const QColor& color) {
     const QColor rgb = color.toRgb();
     const auto text = [](float v) { return QString::number(double(v), 'g', QLocale::FloatingPointShortest); };
-    return text(rgb.redF()) + u',' + text(rgb.greenF()) + u',' + text(rgb.blueF()) + u',' + text(rgb.alphaF());
+    return text(rgb.redF()) + u',' + text(rgb.greenF()) + u',' + text(rgb.blueF()) + u',' +
+           text(rgb.alphaF());
 }
 
 QImage baseImage() {

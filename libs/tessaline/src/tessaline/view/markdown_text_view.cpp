@@ -781,8 +781,8 @@ void MarkdownTextView::performCommand(const QString& name) {
     qsizetype from = extend && anchor_ == sel.location ? sel.end() : sel.location;
     if (lineCommands.contains(command) && sel.length == 0 && !buffer_.hasMarkedText()) {
         const CaretOverride shifted = wrappedWhitespaceCaret(sel.location, buffer_.affinity());
-        const bool lineEdge = command == QLatin1String("moveToBeginningOfLine") ||
-                              command == QLatin1String("moveToEndOfLine");
+        const bool lineEdge =
+            command == QLatin1String("moveToBeginningOfLine") || command == QLatin1String("moveToEndOfLine");
         const bool applies = shifted.kind == CaretOverride::Kind::NextLine ||
                              (shifted.kind == CaretOverride::Kind::VirtualLine && !lineEdge);
         if (applies && shifted.location) {
@@ -922,20 +922,22 @@ QMenu* MarkdownTextView::createContextMenu() {
     menu->addAction(tr("Cut"), this, &MarkdownTextView::cut)
         ->setEnabled(hasSelection && buffer_.isEditable());
     menu->addAction(tr("Copy"), this, &MarkdownTextView::copy)->setEnabled(hasSelection);
-    menu->addAction(tr("Paste"), this, &MarkdownTextView::paste)->setEnabled(buffer_.isEditable());
+    menu->addAction(tr("Paste"), this, &MarkdownTextView::paste)
+        ->setEnabled(buffer_.isEditable() && canPaste());
     menu->addSeparator();
     menu->addAction(tr("Select All"), this, &MarkdownTextView::selectAll);
     menu->addSeparator();
     QMenu* spelling = menu->addMenu(tr("Spelling and Grammar"));
     spelling->setObjectName(QStringLiteral("MarkdownTextView.spellingMenu"));
-    auto addSwitch = [this, spelling](const QString& title, const char* name, bool on, void (MarkdownTextView::*toggle)()) {
+    auto addSwitch = [this, spelling](const QString& title, const char* name, bool on,
+                                      void (MarkdownTextView::*toggle)()) {
         QAction* action = spelling->addAction(title, this, toggle);
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
         action->setChecked(on);
     };
-    addSwitch(tr("Check Spelling While Typing"), "MarkdownTextView.checkSpelling", spelling_.continuousSpellChecking,
-              &MarkdownTextView::toggleContinuousSpellChecking);
+    addSwitch(tr("Check Spelling While Typing"), "MarkdownTextView.checkSpelling",
+              spelling_.continuousSpellChecking, &MarkdownTextView::toggleContinuousSpellChecking);
     addSwitch(tr("Check Grammar With Spelling"), "MarkdownTextView.checkGrammar", spelling_.grammarChecking,
               &MarkdownTextView::toggleGrammarChecking);
     addSwitch(tr("Correct Spelling Automatically"), "MarkdownTextView.correctSpelling",

@@ -140,6 +140,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void selectAll();
     // Pastes from a given clipboard content in the editor's order of sources; true when something went in.
     bool pasteFrom(const QMimeData& data);
+    // The clipboard offers something paste takes: text, raw Markdown, HTML, a picture the host takes, or
+    // a readable text file.
+    bool canPaste() const;
     // The rich copy of a range: plain text, raw Markdown with wiki links stored, HTML.
     std::unique_ptr<QMimeData> mimeDataFor(Range range) const;
     QString storageMarkdown(Range range) const;

@@ -112,6 +112,16 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
     return false;
 }
 
+bool MarkdownTextView::canPaste() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) return false;
+    if (onPasteImage && data->hasImage()) return true;
+    if (data->hasFormat(kRawMarkdownMimeType) || data->hasFormat(QStringLiteral("text/plain")) ||
+        data->hasHtml())
+        return true;
+    return data->hasUrls() && textFileContents(data->urls()).has_value();
+}
+
 void MarkdownTextView::insertPastedMarkdown(const QString& text, const QString& actionName) {
     const Range sel = buffer_.selection();
     QString out = MarkdownListHandler::continueBlockquote(text, sel.location, buffer_.text());
@@ -221,8 +231,8 @@ bool offersImage(const QMimeData* data) {
 }
 
 bool offersRichText(const QMimeData* data) {
-    return data->hasFormat(QStringLiteral("text/rtf")) || data->hasFormat(QStringLiteral("application/rtf")) ||
-           data->hasFormat(kRawMarkdownMimeType);
+    return data->hasFormat(QStringLiteral("text/rtf")) ||
+           data->hasFormat(QStringLiteral("application/rtf")) || data->hasFormat(kRawMarkdownMimeType);
 }
 
 // A dragged picture's file name: the last path part of the first URL on offer, without its extension.
@@ -246,7 +256,8 @@ std::optional<MarkdownTextView::DraggedFiles> MarkdownTextView::draggedFiles(con
     // Image data without a file of its own (a picture dragged from a web page) becomes one file, written
     // when it is dropped; pictures of rich text stay with the text.
     if (offersImage(data) && !offersRichText(data)) {
-        const QString planned = QDir(QDir::tempPath()).filePath(QStringLiteral("TessalineDrop/") + pictureName(data));
+        const QString planned =
+            QDir(QDir::tempPath()).filePath(QStringLiteral("TessalineDrop/") + pictureName(data));
         return DraggedFiles{{QUrl::fromLocalFile(planned)}, true};
     }
     return std::nullopt;
@@ -264,11 +275,12 @@ std::optional<QUrl> MarkdownTextView::receiveImageData(const QMimeData* data, co
     const QString root = dropFolder();
     if (root.isEmpty()) return std::nullopt;
     // Each drop gets a folder of its own, so pictures of the same name do not replace each other.
-    const QString folder =
-        root + QStringLiteral("/TessalineDrop-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString folder = root + QStringLiteral("/TessalineDrop-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!QDir().mkpath(folder)) return std::nullopt;
     QFile file(folder + u'/' + planned.fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size()) return std::nullopt;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size())
+        return std::nullopt;
     file.close();
     return QUrl::fromLocalFile(file.fileName());
 }
@@ -286,7 +298,8 @@ DropTarget MarkdownTextView::dropTarget(QPointF point) const {
     bool snaps = false;
     for (const AttributeRun& run : store.runs(block)) {
         const auto latex = run.attributes.find(AttributeKey::LatexIsBlock);
-        const bool isBlockLatex = latex != run.attributes.end() && std::holds_alternative<bool>(latex->second) &&
+        const bool isBlockLatex = latex != run.attributes.end() &&
+                                  std::holds_alternative<bool>(latex->second) &&
                                   std::get<bool>(latex->second);
         if (isBlockLatex || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth)) snaps = true;
     }
@@ -403,7 +416,8 @@ void MarkdownTextView::dropEvent(QDropEvent* event) {
             urls = {*received};
         }
         if (what == EditorFileDropAction::HandOff && fileDrop->handOff) fileDrop->handOff(urls);
-        if (what == EditorFileDropAction::Insert) insertDroppedFiles(urls, dropTarget(event->position()).location);
+        if (what == EditorFileDropAction::Insert)
+            insertDroppedFiles(urls, dropTarget(event->position()).location);
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;

@@ -98,9 +98,10 @@ bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
 void MarkdownTextView::updateContentHeight() {
     watchScrollArea();
     const double base = measureBaseContentHeight(*layout_);
-    const double over = fitsContent_ || !enclosingScrollArea()
-                            ? 0
-                            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
+    const double over =
+        fitsContent_ || !enclosingScrollArea()
+            ? 0
+            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) return;
     baseContentHeight_ = base;
     activeBottomOverscroll_ = over;
@@ -131,9 +132,10 @@ int MarkdownTextView::heightForWidth(int width) const {
     } else {
         base = measureBaseContentHeight(*layout_);
     }
-    const double over = fitsContent_ || !enclosingScrollArea()
-                            ? 0
-                            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
+    const double over =
+        fitsContent_ || !enclosingScrollArea()
+            ? 0
+            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     return int(std::ceil(base + over));
 }
 
@@ -178,7 +180,8 @@ void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     if (top.x() < 0)
         across->setValue(int(std::floor(across->value() + top.x() - kRevealMargin)));
     else if (top.x() + 2 > area->viewport()->width())
-        across->setValue(int(std::ceil(across->value() + top.x() + 2 - area->viewport()->width() + kRevealMargin)));
+        across->setValue(
+            int(std::ceil(across->value() + top.x() + 2 - area->viewport()->width() + kRevealMargin)));
 }
 
 // ---- Wide tables ----
