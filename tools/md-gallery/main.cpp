@@ -60,12 +60,18 @@ int saveEditorPictures(const QString& out) {
         QString text;
         Range selection;
         QString find;
+        bool spelling = false;
     };
+    QString table =
+        QStringLiteral("| Owner | Task | Due | Status | Notes | Follow-up |\n|---|---|---|---|---|---|\n");
+    table += QStringLiteral("| Ana | Send the recap to everyone | Monday | open | after the call | Bo |\n");
+    table += QStringLiteral("| Bo | Book the big room | Tuesday | done | with the screen | Ana |\n");
     const QString meeting = QStringLiteral(
         "## Decisions\n\nShip the beta on Monday; the beta notes go out first.\n\n```sh\nmake beta\n"
         "./deploy --channel beta\n```\n\nThen tell the beta testers.\n");
     const std::vector<State> states{
-        {"heading-caret", meeting, {5, 0}, {}},
+        // A level-one marker fits the 32-point margin and hangs there; "##" would not and stays inline.
+        {"heading-caret", QString(meeting).remove(0, 1), {4, 0}, {}},
         {"tasks",
          QStringLiteral("## Action items\n\n- [ ] Send the recap\n- [x] Book the room\n- [ ] Call Bo\n"),
          {0, 0},
@@ -76,6 +82,17 @@ int saveEditorPictures(const QString& out) {
          {}},
         {"placeholder", QString(), {0, 0}, {}},
         {"find-matches", meeting, {0, 0}, QStringLiteral("beta")},
+        {"wide-table",
+         QStringLiteral("## Owners\n\n") + table + QStringLiteral("\nThe table scrolls sideways.\n"),
+         {0, 0},
+         {}},
+        {"spelling",
+         QStringLiteral(
+             "We agred on the releese date.\n\nThe `mispeled` code and [a lnk](https://example.com) "
+             "are left alone.\n"),
+         {0, 0},
+         {},
+         true},
     };
     int saved = 0;
     for (const State& s : states) {
@@ -95,6 +112,7 @@ int saveEditorPictures(const QString& out) {
             view.setFocus();
             QCoreApplication::processEvents();
             view.resize(560, std::max(view.heightForWidth(560), 120));
+            if (s.spelling) view.checkSpellingNow();
             if (!s.find.isEmpty()) {
                 const auto matches = NativeTextViewCoordinator::findMatches(s.find, view.displayText());
                 view.coordinator().showFindMatches(matches, 0);

@@ -63,9 +63,9 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
         frameLayout->setSpacing(0);
         contentLayout->setContentsMargins(0, 0, 0, 0);
         contentLayout->setSpacing(0);
-        // The text view is always as tall as its text: either the editor grows with it, or the scroll
-        // area around it scrolls it.
-        view->setFitsContent(true);
+        // The text view is as tall as its text: either the editor grows with it, or the scroll area around
+        // it scrolls it, with room below the last line.
+        view->setFitsContent(fits);
         contentLayout->addWidget(view);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -132,6 +132,7 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
     bool fitsContent() const override { return fits; }
     void setFitsContent(bool value) override {
         fits = value;
+        view->setFitsContent(value);
         if (value) {
             scroll->takeWidget();
             scroll->hide();

@@ -5,11 +5,13 @@
 #include "tessaline/rich_copy.hpp"
 #include "tessaline/view/paste_sources.hpp"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -89,6 +91,44 @@ TEST(TextViewPaste, BlankTextFallsThroughToNothing) {
     data.setText(QStringLiteral("  \n\n \n"));
     EXPECT_FALSE(e.view->pasteFrom(data));
     EXPECT_EQ(e.text(), QStringLiteral("kept"));
+}
+
+TEST(TextViewPaste, ThePasteItemFollowsWhatTheClipboardOffers) {
+    Editor e(QStringLiteral("kept"));
+    const auto pasteEnabled = [&] {
+        std::unique_ptr<QMenu> menu(e.view->createContextMenu());
+        for (QAction* a : menu->actions())
+            if (a->text() == u"Paste") return a->isEnabled();
+        ADD_FAILURE() << "no Paste item";
+        return false;
+    };
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(pasteEnabled()) << "nothing on the clipboard";
+
+    QTemporaryDir dir;
+    const QString markdown = dir.filePath(QStringLiteral("notes.md"));
+    {
+        QFile f(markdown);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# Notes\n");
+    }
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(markdown)});
+    QApplication::clipboard()->setMimeData(files);
+    EXPECT_TRUE(pasteEnabled()) << "only a Markdown file";
+
+    auto* picture = new QMimeData;
+    picture->setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("photo.jpg")))});
+    QApplication::clipboard()->setMimeData(picture);
+    EXPECT_FALSE(pasteEnabled()) << "a file that is not text";
+
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("words"));
+    QApplication::clipboard()->setMimeData(text);
+    EXPECT_TRUE(pasteEnabled());
+    e.view->setEditable(false);
+    EXPECT_FALSE(pasteEnabled()) << "read-only";
+    QApplication::clipboard()->clear();
 }
 
 TEST(TextViewPaste, FilesAreReadOnlyWhenRegularAndSmall) {
@@ -192,7 +232,7 @@ TEST(TextViewDrop, TextDropsInsertAtThePointFilesNeedTheHost) {
         QDropEvent drop(e.view->caretRect(0).center(), Qt::CopyAction, &files, Qt::LeftButton, {});
         static_cast<QObject*>(e.view)->event(&drop);  // no drag session offscreen
     }
-    EXPECT_EQ(e.text(), QStringLiteral("[[a.md]]first droppedsecond"));
+    EXPECT_EQ(e.text(), QStringLiteral("[[a.md]]\nfirst droppedsecond")) << "a block of its own";
     EXPECT_TRUE(handedOff.empty());
 }
 

@@ -66,6 +66,24 @@ TEST(TextViewCaret, TrailingBlanksAtASoftWrap) {
     EXPECT_LE(clicked, nextStart);
 }
 
+TEST(TextViewCaret, BlanksEndingTheTextPutTheCaretOnALineBelowThatUpLeaves) {
+    const QString text = QStringLiteral("alpha beta gamma") + QString(40, u' ');
+    Editor e(text, 260);
+    const CaretOverride o = e.view->wrappedWhitespaceCaret(text.size(), SelectionAffinity::Downstream);
+    ASSERT_EQ(o.kind, CaretOverride::Kind::VirtualLine);
+    EXPECT_FALSE(o.location) << "no text behind the line below";
+    const QRectF line = e.view->caretRect(0);
+    const QRectF below = e.view->caretRect(text.size());
+    EXPECT_NEAR(below.top(), line.bottom(), 0.5) << "drawn on the line under the paragraph";
+    EXPECT_NEAR(below.left(), line.left(), 0.5) << "at the line's start";
+    e.view->setSelection({text.size(), 0});
+    e.key(Qt::Key_Up);
+    EXPECT_EQ(e.selection(), (Range{0, 0})) << "up goes into the paragraph's last line, at the caret's x";
+    e.view->setSelection({text.size(), 0});
+    e.key(Qt::Key_Down);
+    EXPECT_EQ(e.selection(), (Range{text.size(), 0}));
+}
+
 TEST(TextViewCaret, NoBreakSpacesKeepTheCaretOnItsLine) {
     const QString text = QStringLiteral("alpha") + QString(60, QChar(0x00A0)) + QStringLiteral("b");
     Editor e(text, 260);

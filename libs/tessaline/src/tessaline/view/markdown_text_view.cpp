@@ -4,6 +4,7 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/markdown_painter.hpp"
 #include "tessaline/render/markdown_styler.hpp"
+#include "tessaline/view/inverted_ibeam_cursor.hpp"
 #include "tessaline/wiki_links.hpp"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,34 +52,28 @@ const T* attribute(const TextAttributes& attributes, AttributeKey key) {
     return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-// An I-beam in a span's ink with a halo of its background, drawn once per colour pair.
-QCursor inkedIBeam(const QColor& ink, const QColor& halo) {
-    static std::map<std::pair<QRgb, QRgb>, QCursor> cache;
-    const auto key = std::pair{ink.rgba(), halo.rgba()};
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
-    QPixmap pixmap(11, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    auto beam = [&p](const QColor& color, double width) {
-        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(5.5, 2), QPointF(5.5, 18));
-        p.drawLine(QPointF(2.5, 1.5), QPointF(4.5, 2.5));
-        p.drawLine(QPointF(6.5, 2.5), QPointF(8.5, 1.5));
-        p.drawLine(QPointF(2.5, 18.5), QPointF(4.5, 17.5));
-        p.drawLine(QPointF(6.5, 17.5), QPointF(8.5, 18.5));
-    };
-    beam(halo, 3);
-    beam(ink, 1);
-    p.end();
-    return cache.emplace(key, QCursor(pixmap, 5, 10)).first->second;
-}
-
 }  // namespace
 
 MarkdownTextView::MarkdownTextView(QWidget* parent)
     : QWidget(parent), layout_(std::make_unique<MarkdownLayout>(&buffer_.text(), &buffer_.attributes())) {
     fontFamily_ = font().family();
     fontSize_ = font().pointSizeF() > 0 ? font().pointSizeF() : 14;
+    WideTableHost host;
+    host.textView = this;
+    host.store = &buffer_.attributes();
+    host.boundingRect = [this](Range range) {
+        QRectF united;
+        for (const QRectF& r : layout_->runRects(range)) united = united.isNull() ? r : united.united(r);
+        return united;
+    };
+    host.containerOrigin = [this] { return textOrigin(); };
+    host.containerWidth = [this] { return layout_->width(); };
+    host.readingWidth = [this] { return coordinator_->configuration().markdown.readingWidth; };
+    host.setCaret = [this](qsizetype at) {
+        setFocus(Qt::MouseFocusReason);
+        setSelection({at, 0});
+    };
+    overlays_ = std::make_unique<WideTableOverlays>(std::move(host));
     coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
     buffer_.setDelegate(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -87,7 +82,9 @@ MarkdownTextView::MarkdownTextView(QWidget* parent)
     setCursor(Qt::IBeamCursor);
     setMouseTracking(true);
     setAcceptDrops(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);  // asked only inside a scroll area (hasHeightForWidth)
+    setSizePolicy(policy);
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     speller_ = SpellChecker::open();
     layout_->setPalette(palette());
@@ -134,6 +131,7 @@ void MarkdownTextView::setMarkdown(const QString& storageText, std::optional<Ran
                     .first;
     misspellings_.clear();
     relayoutAll();
+    overlays_->requestUpdate();
     anchor_ = buffer_.selection().location;
     lastCodeBlockKey_.reset();
     reportCodeBlockSelections(true);
@@ -154,15 +152,6 @@ void MarkdownTextView::setPlaceholder(const QString& text) {
     if (placeholder_ == text) return;
     placeholder_ = text;
     if (buffer_.length() == 0) update();
-}
-
-void MarkdownTextView::setFitsContent(bool fits) {
-    fitsContent_ = fits;
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(fits);
-    policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
-    setSizePolicy(policy);
-    updateGeometry();
 }
 
 // ---- Layout ----
@@ -196,45 +185,6 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     for (const Range& r : scopes) layout_->restyled(r);
     updateContentHeight();
     update();
-}
-
-void MarkdownTextView::updateContentHeight() {
-    if (fitsContent_) updateGeometry();
-}
-
-QSize MarkdownTextView::sizeHint() const {
-    if (!fitsContent_) return {640, 400};
-    const int w = width() > 0 ? width() : 640;
-    return {640, heightForWidth(w)};
-}
-
-QSize MarkdownTextView::minimumSizeHint() const {
-    return {100, fitsContent_ ? heightForWidth(std::max(width(), 100)) : 40};
-}
-
-int MarkdownTextView::heightForWidth(int width) const {
-    const double inset = 2 * coordinator_->configuration().markdown.textInsets.vertical;
-    double content = layout_->height();
-    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
-        MarkdownLayout probe(&buffer_.text(), &buffer_.attributes());
-        probe.setPalette(layout_->palette());
-        probe.setWidth(columnWidth(width));
-        probe.relayout();
-        content = probe.height();
-    }
-    // The empty line after a final line break still holds the caret.
-    if (buffer_.text().endsWith(u'\n')) content += QFontMetricsF(qFont(baseFont_)).height();
-    return int(std::ceil(content + inset));
-}
-
-void MarkdownTextView::resizeEvent(QResizeEvent*) {
-    const double column = columnWidth(width());
-    if (std::abs(column - layout_->width()) >= 0.5) {
-        layout_->setWidth(column);
-        // Tables and pictures fit the new width.
-        coordinator_->restyle({{0, buffer_.length()}});
-        updateContentHeight();
-    }
 }
 
 void MarkdownTextView::changeEvent(QEvent* event) {
@@ -306,9 +256,16 @@ void MarkdownTextView::setInsertionPointColor(const Color& color) {
 }
 
 void MarkdownTextView::setSpellingServices(const SpellingServices& services) {
-    const bool on = services.continuousSpellChecking;
-    if (on == spellChecking_) return;
-    spellChecking_ = on;
+    applySpellingSwitches(services);
+}
+
+void MarkdownTextView::applySpellingSwitches(const SpellingServices& services) {
+    if (services == spelling_) return;
+    const bool wasOn = spelling_.continuousSpellChecking;
+    spelling_ = services;
+    if (services.continuousSpellChecking == wasOn) return;
+    spellChecking_ = services.continuousSpellChecking;
+    if (spellChecking_) scheduleSpelling();
     update();
 }
 
@@ -317,25 +274,6 @@ std::optional<QRectF> MarkdownTextView::viewportRect(Range range) const {
     QRectF united = caretRect(range.location);
     for (const QRectF& r : layout_->runRects(range)) united = united.united(r.translated(textOrigin()));
     return united;
-}
-
-void MarkdownTextView::scrollRangeToVisible(Range range) {
-    if (const auto rect = viewportRect(range)) revealRect(*rect);
-}
-
-QScrollArea* MarkdownTextView::enclosingScrollArea() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
-    return nullptr;
-}
-
-void MarkdownTextView::revealRect(const QRectF& widgetRect) {
-    QScrollArea* area = enclosingScrollArea();
-    if (!area || !area->widget()) return;
-    const QPoint center = mapTo(area->widget(), widgetRect.center().toPoint());
-    const int margin = int(std::ceil(widgetRect.height() / 2)) + 4;
-    area->ensureVisible(center.x(), center.y(), 4, margin);
-    reportCodeBlockSelections();
 }
 
 void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
@@ -527,7 +465,7 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
 
     // The drop point of a drag.
     if (dropCaret_) {
-        const QRectF r = caretRect(*dropCaret_);
+        const QRectF r = dropCaretRect_.value_or(caretRect(*dropCaret_));
         painter.fillRect(QRectF(r.left(), r.top(), kCaretWidth, r.height()),
                          caretColor_.value_or(qColor(configuration.theme.bodyText, palette())));
     }
@@ -627,6 +565,11 @@ void MarkdownTextView::focusOutEvent(QFocusEvent* event) {
 // ---- Keys ----
 
 bool MarkdownTextView::event(QEvent* event) {
+    // A wide table's scroller takes the arrow, not the text's I-beam.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto* overlay = dynamic_cast<WideTableOverlay*>(static_cast<QChildEvent*>(event)->child()))
+            overlay->horizontalScrollBar()->setCursor(Qt::ArrowCursor);
+    }
     // Tab and Backtab are the editor's (list indentation), not focus moves.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -838,7 +781,18 @@ void MarkdownTextView::performCommand(const QString& name) {
     qsizetype from = extend && anchor_ == sel.location ? sel.end() : sel.location;
     if (lineCommands.contains(command) && sel.length == 0 && !buffer_.hasMarkedText()) {
         const CaretOverride shifted = wrappedWhitespaceCaret(sel.location, buffer_.affinity());
-        if (shifted.kind == CaretOverride::Kind::NextLine && shifted.location) from = *shifted.location;
+        const bool lineEdge =
+            command == QLatin1String("moveToBeginningOfLine") || command == QLatin1String("moveToEndOfLine");
+        const bool applies = shifted.kind == CaretOverride::Kind::NextLine ||
+                             (shifted.kind == CaretOverride::Kind::VirtualLine && !lineEdge);
+        if (applies && shifted.location) {
+            from = *shifted.location;
+        } else if (applies && command == QLatin1String("moveUp")) {
+            // From the line drawn under the paragraph up into its last line, at the caret's x.
+            const QRectF r = shifted.rect.translated(textOrigin());
+            preferredX_.reset();
+            return moveTo(indexAt({r.left(), r.top() - r.height() / 2}), extend);
+        }
     }
     const bool vertical = command == QLatin1String("moveUp") || command == QLatin1String("moveDown");
     if (!vertical) preferredX_.reset();
@@ -968,9 +922,28 @@ QMenu* MarkdownTextView::createContextMenu() {
     menu->addAction(tr("Cut"), this, &MarkdownTextView::cut)
         ->setEnabled(hasSelection && buffer_.isEditable());
     menu->addAction(tr("Copy"), this, &MarkdownTextView::copy)->setEnabled(hasSelection);
-    menu->addAction(tr("Paste"), this, &MarkdownTextView::paste)->setEnabled(buffer_.isEditable());
+    menu->addAction(tr("Paste"), this, &MarkdownTextView::paste)
+        ->setEnabled(buffer_.isEditable() && canPaste());
     menu->addSeparator();
     menu->addAction(tr("Select All"), this, &MarkdownTextView::selectAll);
+    menu->addSeparator();
+    QMenu* spelling = menu->addMenu(tr("Spelling and Grammar"));
+    spelling->setObjectName(QStringLiteral("MarkdownTextView.spellingMenu"));
+    auto addSwitch = [this, spelling](const QString& title, const char* name, bool on,
+                                      void (MarkdownTextView::*toggle)()) {
+        QAction* action = spelling->addAction(title, this, toggle);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(on);
+    };
+    addSwitch(tr("Check Spelling While Typing"), "MarkdownTextView.checkSpelling",
+              spelling_.continuousSpellChecking, &MarkdownTextView::toggleContinuousSpellChecking);
+    addSwitch(tr("Check Grammar With Spelling"), "MarkdownTextView.checkGrammar", spelling_.grammarChecking,
+              &MarkdownTextView::toggleGrammarChecking);
+    addSwitch(tr("Correct Spelling Automatically"), "MarkdownTextView.correctSpelling",
+              spelling_.automaticSpellingCorrection, &MarkdownTextView::toggleAutomaticSpellingCorrection);
+    addSwitch(tr("Smart Quotes"), "MarkdownTextView.smartQuotes", spelling_.automaticQuoteSubstitution,
+              &MarkdownTextView::toggleAutomaticQuoteSubstitution);
     return coordinator_->contextMenu(menu);
 }
 
@@ -1153,8 +1126,11 @@ void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
                 const Color* ink = attribute<Color>(a, AttributeKey::ForegroundColor);
                 const Color* halo = attribute<Color>(a, AttributeKey::BackgroundColor);
                 const QColor body = qColor(coordinator_->configuration().markdown.theme.bodyText, palette());
-                if (ink && halo && qColor(*ink, palette()) != body)
-                    return setCursor(inkedIBeam(qColor(*ink, palette()), qColor(*halo, palette())));
+                if (ink && halo && qColor(*ink, palette()).rgba() != body.rgba()) {
+                    if (const auto inked =
+                            InvertedIBeamCursor::cursor(qColor(*ink, palette()), qColor(*halo, palette())))
+                        return setCursor(*inked);
+                }
             }
         }
         return setCursor(Qt::IBeamCursor);
@@ -1285,9 +1261,37 @@ void MarkdownTextView::autoScrollTick() {
 // ---- Spelling ----
 
 void MarkdownTextView::setSpellChecking(bool on) {
-    spellChecking_ = on;
-    if (on) scheduleSpelling();
-    update();
+    SpellingServices services = spelling_;
+    services.continuousSpellChecking = on;
+    applySpellingSwitches(services);
+}
+
+void MarkdownTextView::toggleContinuousSpellChecking() {
+    SpellingServices services = spelling_;
+    services.continuousSpellChecking = !services.continuousSpellChecking;
+    applySpellingSwitches(services);
+    coordinator_->captureSpellingPreferences(spelling_);
+}
+
+void MarkdownTextView::toggleGrammarChecking() {
+    SpellingServices services = spelling_;
+    services.grammarChecking = !services.grammarChecking;
+    applySpellingSwitches(services);
+    coordinator_->captureSpellingPreferences(spelling_);
+}
+
+void MarkdownTextView::toggleAutomaticSpellingCorrection() {
+    SpellingServices services = spelling_;
+    services.automaticSpellingCorrection = !services.automaticSpellingCorrection;
+    applySpellingSwitches(services);
+    coordinator_->captureSpellingPreferences(spelling_);
+}
+
+void MarkdownTextView::toggleAutomaticQuoteSubstitution() {
+    SpellingServices services = spelling_;
+    services.automaticQuoteSubstitution = !services.automaticQuoteSubstitution;
+    applySpellingSwitches(services);
+    coordinator_->captureSpellingPreferences(spelling_);
 }
 
 void MarkdownTextView::scheduleSpelling() {

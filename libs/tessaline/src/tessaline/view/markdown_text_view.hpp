@@ -8,6 +8,7 @@
 #include "tessaline/editor/text_buffer.hpp"
 #include "tessaline/render/code_block_button.hpp"
 #include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/render/wide_table_overlay.hpp"
 #include "tessaline/view/spell_checker.hpp"
 
 #include <QBasicTimer>
@@ -33,6 +34,24 @@ struct EditorFileDrop {
     std::function<EditorFileDropAction(const QList<QUrl>&, Qt::KeyboardModifiers)> action;
     std::function<std::optional<QString>(const QList<QUrl>&)> markdown;
     std::function<void(const QList<QUrl>&)> handOff;
+};
+
+// Extra scroll room below the text while the editor scrolls itself, so its last lines can come up
+// towards the middle of the visible area.
+struct OverscrollPolicy {
+    double percent = 0.5;  // of the visible height
+    double maxPoints = 450;
+    double minPoints = 40;
+    // Text filling this fraction of the visible height starts the overscroll; it grows to full over the
+    // next `activationRangeFraction`.
+    double activationStartFraction = 0.15;
+    double activationRangeFraction = 0.85;
+};
+
+// Where a drag would drop: before or after a block drawn in place of its source, with the caret to show.
+struct DropTarget {
+    qsizetype location = 0;
+    std::optional<QRectF> caret;  // widget coordinates, width 0
 };
 
 // Where the caret belongs when the layout's own position is wrong (trailing blanks at a soft wrap).
@@ -66,9 +85,22 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     bool isEditable() const { return buffer_.isEditable(); }
     void setPlaceholder(const QString& text);
     const QString& placeholder() const { return placeholder_; }
-    // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it.
+    // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it. Otherwise
+    // the view scrolls in its enclosing QScrollArea with room below the text (the overscroll).
     void setFitsContent(bool fits);
     bool fitsContent() const { return fitsContent_; }
+    void setOverscroll(const OverscrollPolicy& policy);
+    const OverscrollPolicy& overscroll() const { return overscroll_; }
+    // The overscroll for a text (plus what stands above it) of `contentHeight` in a visible height.
+    static double bottomOverscroll(const OverscrollPolicy& policy, double contentHeight, double visibleHeight,
+                                   double lineHeight);
+    // The laid-out text with its insets, without overscroll, and the overscroll last applied.
+    double baseContentHeight() const { return baseContentHeight_; }
+    double activeBottomOverscroll() const { return activeBottomOverscroll_; }
+    // The next scrollRangeToVisible is skipped (the caller moves the selection itself).
+    bool suppressAutoRevealOnce = false;
+    // The sideways-scrolling overlays of wide tables.
+    const WideTableOverlays& wideTableOverlays() const { return *overlays_; }
     // Selected text keeps its own colours (the selection only paints behind it).
     bool drawsSelectedTextInOwnColors = false;
     std::optional<EditorFileDrop> fileDrop;
@@ -108,6 +140,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void selectAll();
     // Pastes from a given clipboard content in the editor's order of sources; true when something went in.
     bool pasteFrom(const QMimeData& data);
+    // The clipboard offers something paste takes: text, raw Markdown, HTML, a picture the host takes, or
+    // a readable text file.
+    bool canPaste() const;
     // The rich copy of a range: plain text, raw Markdown with wiki links stored, HTML.
     std::unique_ptr<QMimeData> mimeDataFor(Range range) const;
     QString storageMarkdown(Range range) const;
@@ -115,6 +150,13 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
 
     // ---- Spelling ----
     void setSpellChecking(bool on);
+    // The switches of the spelling menu; each records the four preferences with the coordinator, which
+    // reports them to the host. Grammar, correction and quote switches are kept but check nothing.
+    const SpellingServices& spellingServices() const { return spelling_; }
+    void toggleContinuousSpellChecking();
+    void toggleGrammarChecking();
+    void toggleAutomaticSpellingCorrection();
+    void toggleAutomaticQuoteSubstitution();
     // The misspelled ranges found so far (checked in idle time over the visible paragraphs).
     const std::vector<Range>& misspellings() const { return misspellings_; }
     // Checks every paragraph now (tests and pictures).
@@ -123,6 +165,16 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // ---- Drops ----
     // The per-user folder received drop files go to (mode 0700, removed when the view goes).
     QString dropFolder();
+    DropTarget dropTarget(QPointF point) const;
+    // The files a drag carries for the host's hook: local files, or one planned picture file for image
+    // data; nothing without the hook.
+    struct DraggedFiles {
+        QList<QUrl> urls;
+        bool isImageData = false;
+    };
+    std::optional<DraggedFiles> draggedFiles(const QMimeData* data) const;
+    // Inserts the host's Markdown for dropped files as a block at `location`; false when there is none.
+    bool insertDroppedFiles(const QList<QUrl>& urls, qsizetype location);
 
     // ---- EditorView ----
     bool isInWindow() const override { return isVisible(); }
@@ -132,10 +184,11 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void scrollRangeToVisible(Range range) override;
     void restyled(const std::vector<Range>& scopes) override;
     void updateContentHeight() override;
+    void requestWideTableOverlayUpdate() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return fitsContent_; }
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -164,6 +217,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class Granularity { Character, Word, Paragraph };
@@ -212,6 +266,17 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void insertPastedText(const QString& text, Range range, const QString& actionName);
     std::optional<Range> replaceProgrammatically(const QString& text, Range range, const QString& actionName);
     void scheduleSpelling();
+    void applySpellingSwitches(const SpellingServices& services);
+    // Frame: the text's height for a column width, the height above the view in its scrolled widget, the
+    // visible height, and the base line height.
+    double measureBaseContentHeight(const MarkdownLayout& layout) const;
+    double headerHeight() const;
+    double visibleHeight() const;
+    double lineHeight() const;
+    void watchScrollArea();
+    void revealInScrollArea(const QRectF& widgetRect);
+    void insertMarkdownBlock(const QString& text, const QString& actionName);
+    std::optional<QUrl> receiveImageData(const QMimeData* data, const QUrl& planned);
     std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,
                                                 bool internal) const;
     void runSpellingPass();
@@ -224,6 +289,11 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     FontSpec baseFont_;
     QString placeholder_;
     bool fitsContent_ = false;
+    OverscrollPolicy overscroll_;
+    double baseContentHeight_ = 0;
+    double activeBottomOverscroll_ = 0;
+    QPointer<QObject> watchedViewport_;
+    std::unique_ptr<WideTableOverlays> overlays_;
     bool loading_ = false;
     qsizetype laidOutLength_ = 0;
     std::optional<QColor> caretColor_;
@@ -248,6 +318,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     QBasicTimer autoScroll_;
     QPointF lastMousePoint_;
     std::optional<qsizetype> dropCaret_;
+    std::optional<QRectF> dropCaretRect_;  // a drop beside a rendered block
     std::optional<Range> draggedSelection_;
 
     // Focus.
@@ -258,6 +329,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // Spelling.
     std::unique_ptr<SpellChecker> speller_;
     bool spellChecking_ = true;
+    SpellingServices spelling_;
     std::vector<Range> misspellings_;
     QBasicTimer spellingIdle_;
 

@@ -69,10 +69,7 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
     const QString name = tr("Paste");
     if (onPasteImage && data.hasImage()) {
         if (const auto markdown = onPasteImage(data); markdown && !markdown->isEmpty()) {
-            if (const auto inserted = replaceProgrammatically(*markdown, buffer_.selection(), name)) {
-                setSelection({inserted->end(), 0});
-                scrollRangeToVisible({inserted->end(), 0});
-            }
+            insertMarkdownBlock(*markdown, name);
             return true;
         }
     }
@@ -113,6 +110,16 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
         }
     }
     return false;
+}
+
+bool MarkdownTextView::canPaste() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) return false;
+    if (onPasteImage && data->hasImage()) return true;
+    if (data->hasFormat(kRawMarkdownMimeType) || data->hasFormat(QStringLiteral("text/plain")) ||
+        data->hasHtml())
+        return true;
+    return data->hasUrls() && textFileContents(data->urls()).has_value();
 }
 
 void MarkdownTextView::insertPastedMarkdown(const QString& text, const QString& actionName) {
@@ -218,16 +225,127 @@ QList<QUrl> localFiles(const QMimeData* data) {
     return out;
 }
 
+bool offersImage(const QMimeData* data) {
+    return data->hasFormat(QStringLiteral("image/png")) || data->hasFormat(QStringLiteral("image/tiff")) ||
+           data->hasImage();
+}
+
+bool offersRichText(const QMimeData* data) {
+    return data->hasFormat(QStringLiteral("text/rtf")) ||
+           data->hasFormat(QStringLiteral("application/rtf")) || data->hasFormat(kRawMarkdownMimeType);
+}
+
+// A dragged picture's file name: the last path part of the first URL on offer, without its extension.
+QString pictureName(const QMimeData* data) {
+    QString name;
+    if (!data->urls().isEmpty()) {
+        const QString last = data->urls().front().path().section(u'/', -1, -1, QString::SectionSkipEmpty);
+        name = last.contains(u'.') ? last.section(u'.', 0, -2) : last;
+    }
+    name.replace(u'/', u'-').replace(u':', u'-');
+    if (name.isEmpty() || name == u"/") name = QStringLiteral("Image");
+    return name + QStringLiteral(".png");
+}
+
 }  // namespace
+
+std::optional<MarkdownTextView::DraggedFiles> MarkdownTextView::draggedFiles(const QMimeData* data) const {
+    if (!fileDrop || !data) return std::nullopt;
+    const QList<QUrl> files = localFiles(data);
+    if (!files.isEmpty() && files.size() == data->urls().size()) return DraggedFiles{files, false};
+    // Image data without a file of its own (a picture dragged from a web page) becomes one file, written
+    // when it is dropped; pictures of rich text stay with the text.
+    if (offersImage(data) && !offersRichText(data)) {
+        const QString planned =
+            QDir(QDir::tempPath()).filePath(QStringLiteral("TessalineDrop/") + pictureName(data));
+        return DraggedFiles{{QUrl::fromLocalFile(planned)}, true};
+    }
+    return std::nullopt;
+}
+
+std::optional<QUrl> MarkdownTextView::receiveImageData(const QMimeData* data, const QUrl& planned) {
+    QByteArray png = data->data(QStringLiteral("image/png"));
+    if (png.isEmpty()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (image.isNull()) return std::nullopt;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        if (!image.save(&out, "PNG")) return std::nullopt;
+    }
+    const QString root = dropFolder();
+    if (root.isEmpty()) return std::nullopt;
+    // Each drop gets a folder of its own, so pictures of the same name do not replace each other.
+    const QString folder = root + QStringLiteral("/TessalineDrop-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!QDir().mkpath(folder)) return std::nullopt;
+    QFile file(folder + u'/' + planned.fileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size())
+        return std::nullopt;
+    file.close();
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+DropTarget MarkdownTextView::dropTarget(QPointF point) const {
+    const qsizetype e = indexAt(point);
+    const qsizetype n = buffer_.length();
+    if (n == 0) return {e, std::nullopt};
+    const AttributeStore& store = buffer_.attributes();
+    const TextAttributes& at = store.attributesAt(std::min(n - 1, e));
+    const auto found = at.find(AttributeKey::RenderedBlockRange);
+    if (found == at.end() || !std::holds_alternative<Range>(found->second)) return {e, std::nullopt};
+    const Range block = std::get<Range>(found->second);
+    if (block.length <= 0 || block.end() > n) return {e, std::nullopt};
+    bool snaps = false;
+    for (const AttributeRun& run : store.runs(block)) {
+        const auto latex = run.attributes.find(AttributeKey::LatexIsBlock);
+        const bool isBlockLatex = latex != run.attributes.end() &&
+                                  std::holds_alternative<bool>(latex->second) &&
+                                  std::get<bool>(latex->second);
+        if (isBlockLatex || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth)) snaps = true;
+    }
+    if (!snaps) return {e, std::nullopt};
+    // The upper half of the drawn block drops before it, the lower half after it (before its line break);
+    // the caret is one base line tall at that edge of the picture.
+    QRectF drawn;
+    for (const QRectF& r : layout_->runRects(block)) drawn = drawn.isNull() ? r : drawn.united(r);
+    if (drawn.isNull()) return {e, std::nullopt};
+    drawn.translate(textOrigin());
+    const bool after = point.y() >= drawn.center().y();
+    const qsizetype t =
+        after ? block.end() - (buffer_.text()[block.end() - 1] == u'\n' ? 1 : 0) : block.location;
+    const double h = std::ceil(lineHeight());
+    return {t, QRectF(caretRect(t).left(), after ? drawn.bottom() - h : drawn.top(), 0, h)};
+}
+
+bool MarkdownTextView::insertDroppedFiles(const QList<QUrl>& urls, qsizetype location) {
+    if (urls.isEmpty() || !fileDrop || !fileDrop->markdown) return false;
+    const auto markdown = fileDrop->markdown(urls);
+    if (!markdown || markdown->isEmpty()) return false;
+    setFocus(Qt::OtherFocusReason);
+    setSelection({std::min(location, buffer_.length()), 0});
+    insertMarkdownBlock(*markdown, tr("Drop"));
+    return true;
+}
+
+void MarkdownTextView::insertMarkdownBlock(const QString& text, const QString& actionName) {
+    const Range sel = buffer_.selection();
+    const QString& current = buffer_.text();
+    QString block = text;
+    if (sel.location > 0 && current[sel.location - 1] != u'\n') block.prepend(u'\n');
+    if (sel.end() < current.size() && current[sel.end()] != u'\n') block.append(u'\n');
+    if (const auto inserted = replaceProgrammatically(block, sel, actionName)) {
+        setSelection({inserted->end(), 0});
+        scrollRangeToVisible({inserted->end(), 0});
+    }
+}
 
 std::optional<Qt::DropAction> MarkdownTextView::dropActionFor(const QMimeData* data,
                                                               Qt::KeyboardModifiers modifiers,
                                                               bool internal) const {
     if (!buffer_.isEditable()) return std::nullopt;
     if (fileDrop && fileDrop->action) {
-        const QList<QUrl> files = localFiles(data);
-        if (!files.isEmpty()) {
-            if (fileDrop->action(files, modifiers) == EditorFileDropAction::Refuse) return std::nullopt;
+        if (const auto files = draggedFiles(data)) {
+            if (fileDrop->action(files->urls, modifiers) == EditorFileDropAction::Refuse) return std::nullopt;
             return Qt::CopyAction;
         }
     }
@@ -248,25 +366,39 @@ void MarkdownTextView::dragEnterEvent(QDragEnterEvent* event) {
 
 void MarkdownTextView::dragMoveEvent(QDragMoveEvent* event) {
     const auto action = dropActionFor(event->mimeData(), event->modifiers(), event->source() == this);
+    dropCaretRect_.reset();
     if (!action) {
         dropCaret_.reset();
         update();
         return event->ignore();
     }
-    dropCaret_ = indexAt(event->position());
+    const auto files = fileDrop && fileDrop->action ? draggedFiles(event->mimeData()) : std::nullopt;
+    if (files) {
+        // Files handed to the host show no drop point; inserted ones snap beside rendered blocks.
+        dropCaret_.reset();
+        if (fileDrop->action(files->urls, event->modifiers()) == EditorFileDropAction::Insert) {
+            const DropTarget target = dropTarget(event->position());
+            dropCaret_ = target.location;
+            dropCaretRect_ = target.caret;
+        }
+    } else {
+        dropCaret_ = indexAt(event->position());
+    }
     event->setDropAction(*action);
     event->accept();
-    revealRect(caretRect(*dropCaret_));
+    if (dropCaret_) revealRect(dropCaretRect_.value_or(caretRect(*dropCaret_)));
     update();
 }
 
 void MarkdownTextView::dragLeaveEvent(QDragLeaveEvent*) {
     dropCaret_.reset();
+    dropCaretRect_.reset();
     update();
 }
 
 void MarkdownTextView::dropEvent(QDropEvent* event) {
     dropCaret_.reset();
+    dropCaretRect_.reset();
     update();
     const QMimeData* data = event->mimeData();
     const bool internal = event->source() == this && draggedSelection_;
@@ -275,22 +407,21 @@ void MarkdownTextView::dropEvent(QDropEvent* event) {
     qsizetype at = indexAt(event->position());
     const QString name = tr("Drop");
 
-    if (fileDrop && fileDrop->action) {
-        const QList<QUrl> files = localFiles(data);
-        if (!files.isEmpty()) {
-            const EditorFileDropAction what = fileDrop->action(files, event->modifiers());
-            if (what == EditorFileDropAction::HandOff && fileDrop->handOff) fileDrop->handOff(files);
-            if (what == EditorFileDropAction::Insert && fileDrop->markdown) {
-                if (const auto markdown = fileDrop->markdown(files); markdown && !markdown->isEmpty()) {
-                    if (const auto inserted = replaceProgrammatically(*markdown, {at, 0}, name))
-                        setSelection({inserted->end(), 0});
-                }
-            }
-            event->acceptProposedAction();
-            return;
+    if (const auto files = fileDrop && fileDrop->action ? draggedFiles(data) : std::nullopt) {
+        const EditorFileDropAction what = fileDrop->action(files->urls, event->modifiers());
+        QList<QUrl> urls = files->urls;
+        if (files->isImageData) {
+            const auto received = receiveImageData(data, urls.front());
+            if (!received) return event->ignore();
+            urls = {*received};
         }
+        if (what == EditorFileDropAction::HandOff && fileDrop->handOff) fileDrop->handOff(urls);
+        if (what == EditorFileDropAction::Insert)
+            insertDroppedFiles(urls, dropTarget(event->position()).location);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
     }
-
     QString text = data->hasFormat(kRawMarkdownMimeType) ? QString::fromUtf8(data->data(kRawMarkdownMimeType))
                                                          : data->text();
     if (text.isEmpty()) return event->ignore();

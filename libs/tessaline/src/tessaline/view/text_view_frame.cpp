@@ -1,0 +1,193 @@
+// The text view's frame: its height follows the laid-out text (plus room below it while it scrolls
+// itself), reveals scroll the nearest enclosing QScrollArea with a margin, and wide tables get their
+// sideways-scrolling overlays.
+#include "tessaline/render/fonts.hpp"
+#include "tessaline/view/markdown_text_view.hpp"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaline {
+
+namespace {
+
+// How far from the visible edge a revealed line comes to stand.
+constexpr double kRevealMargin = 24;
+
+}  // namespace
+
+void MarkdownTextView::setFitsContent(bool fits) {
+    fitsContent_ = fits;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
+    setSizePolicy(policy);
+    activeBottomOverscroll_ = -1;  // measured again
+    updateContentHeight();
+}
+
+void MarkdownTextView::setOverscroll(const OverscrollPolicy& policy) {
+    overscroll_ = policy;
+    activeBottomOverscroll_ = -1;
+    updateContentHeight();
+}
+
+double MarkdownTextView::lineHeight() const {
+    const QFontMetricsF metrics(qFont(baseFont_));
+    return metrics.ascent() + metrics.descent() + metrics.leading();
+}
+
+double MarkdownTextView::measureBaseContentHeight(const MarkdownLayout& layout) const {
+    const double inset = coordinator_->configuration().markdown.textInsets.vertical;
+    const double minimum = std::ceil(std::max(lineHeight(), 0.0) + 2 * inset);
+    // The empty line after a final line break is a paragraph of the layout's own, so it counts.
+    return std::max(minimum, std::ceil(layout.height() + 2 * inset));
+}
+
+double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double contentHeight,
+                                          double visibleHeight, double lineHeight) {
+    const double ramp = (contentHeight - visibleHeight * policy.activationStartFraction) /
+                        std::max(visibleHeight * policy.activationRangeFraction, 1.0);
+    if (!(ramp > 0)) return 0;
+    const double target =
+        std::max(policy.minPoints, std::min(policy.maxPoints, visibleHeight * policy.percent));
+    return std::floor(std::min(ramp, 1.0) * (std::max(visibleHeight - contentHeight, 0.0) +
+                                             std::max(std::floor(target - lineHeight), 0.0)));
+}
+
+QScrollArea* MarkdownTextView::enclosingScrollArea() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+    return nullptr;
+}
+
+double MarkdownTextView::headerHeight() const {
+    // What stands above the view in the scrolled widget scrolls with it, as a header does.
+    QScrollArea* area = enclosingScrollArea();
+    QWidget* scrolled = area ? area->widget() : nullptr;
+    if (!scrolled || scrolled == this || !scrolled->isAncestorOf(this)) return 0;
+    return std::max(0, mapTo(scrolled, QPoint(0, 0)).y());
+}
+
+double MarkdownTextView::visibleHeight() const {
+    QScrollArea* area = enclosingScrollArea();
+    return area ? area->viewport()->height() : 0;
+}
+
+void MarkdownTextView::watchScrollArea() {
+    QScrollArea* area = enclosingScrollArea();
+    QObject* viewport = area ? area->viewport() : nullptr;
+    if (viewport == watchedViewport_) return;
+    if (watchedViewport_) watchedViewport_->removeEventFilter(this);
+    watchedViewport_ = viewport;
+    if (viewport) viewport->installEventFilter(this);
+}
+
+bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
+    // A new visible height changes the overscroll.
+    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent_)
+        updateContentHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MarkdownTextView::updateContentHeight() {
+    watchScrollArea();
+    const double base = measureBaseContentHeight(*layout_);
+    const double over =
+        fitsContent_ || !enclosingScrollArea()
+            ? 0
+            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
+    if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) return;
+    baseContentHeight_ = base;
+    activeBottomOverscroll_ = over;
+    updateGeometry();
+}
+
+bool MarkdownTextView::hasHeightForWidth() const {
+    return fitsContent_ || enclosingScrollArea();
+}
+
+QSize MarkdownTextView::sizeHint() const {
+    if (!hasHeightForWidth()) return {640, 400};
+    return {640, heightForWidth(width() > 0 ? width() : 640)};
+}
+
+QSize MarkdownTextView::minimumSizeHint() const {
+    return {100, fitsContent_ ? heightForWidth(std::max(width(), 100)) : 40};
+}
+
+int MarkdownTextView::heightForWidth(int width) const {
+    double base = 0;
+    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
+        MarkdownLayout probe(&buffer_.text(), &buffer_.attributes());
+        probe.setPalette(layout_->palette());
+        probe.setWidth(columnWidth(width));
+        probe.relayout();
+        base = measureBaseContentHeight(probe);
+    } else {
+        base = measureBaseContentHeight(*layout_);
+    }
+    const double over =
+        fitsContent_ || !enclosingScrollArea()
+            ? 0
+            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
+    return int(std::ceil(base + over));
+}
+
+void MarkdownTextView::resizeEvent(QResizeEvent*) {
+    const double column = columnWidth(width());
+    if (std::abs(column - layout_->width()) >= 0.5) {
+        layout_->setWidth(column);
+        // Tables and pictures fit the new width.
+        coordinator_->restyle({{0, buffer_.length()}});
+        updateContentHeight();
+    }
+    overlays_->update(true);
+}
+
+// ---- Reveal ----
+
+void MarkdownTextView::scrollRangeToVisible(Range range) {
+    if (std::exchange(suppressAutoRevealOnce, false)) return;
+    if (range.location > buffer_.length()) return;
+    revealRect(caretRect(range.location));
+}
+
+void MarkdownTextView::revealRect(const QRectF& widgetRect) {
+    revealInScrollArea(widgetRect);
+    reportCodeBlockSelections();
+}
+
+void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget()) return;
+    const QPointF top = mapTo(area->viewport(), widgetRect.topLeft());
+    const double bottom = top.y() + widgetRect.height();
+    const double visible = area->viewport()->height();
+    QScrollBar* bar = area->verticalScrollBar();
+    // Outside the visible band the line comes to stand a margin inside its nearer edge.
+    if (top.y() < 0)
+        bar->setValue(int(std::floor(bar->value() + top.y() - kRevealMargin)));
+    else if (bottom > visible)
+        bar->setValue(int(std::ceil(bar->value() + bottom - visible + kRevealMargin)));
+    // Sideways only when the view is wider than the visible area.
+    QScrollBar* across = area->horizontalScrollBar();
+    if (top.x() < 0)
+        across->setValue(int(std::floor(across->value() + top.x() - kRevealMargin)));
+    else if (top.x() + 2 > area->viewport()->width())
+        across->setValue(
+            int(std::ceil(across->value() + top.x() + 2 - area->viewport()->width() + kRevealMargin)));
+}
+
+// ---- Wide tables ----
+
+void MarkdownTextView::requestWideTableOverlayUpdate() {
+    overlays_->requestUpdate();
+}
+
+}  // namespace tessaline

@@ -1,0 +1,421 @@
+// The text view's frame (overscroll, managed height, reveals), wide-table overlays, recoloured I-beams,
+// the spelling switches and picture drops.
+#include "text_view_support.hpp"
+
+#include "tessaline/view/inverted_ibeam_cursor.hpp"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <set>
+
+namespace tessaline::test {
+namespace {
+
+QString lines(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QStringLiteral("line %1\n").arg(i);
+    return text;
+}
+
+// A view alone in a resizable scroll area.
+struct Scrolled {
+    QScrollArea area;
+    MarkdownTextView* view = new MarkdownTextView;
+
+    Scrolled(const QString& text, bool fits, int width = 360, int height = 300) {
+        area.resize(width, height);
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        view->setFitsContent(fits);
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(viewConfiguration());
+        area.setWidget(view);
+        area.show();
+        view->setMarkdown(text, Range{0, 0});
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    double visible() const { return area.viewport()->height(); }
+    // The caret's rectangle at `position` in the viewport.
+    QRectF inViewport(qsizetype position) const {
+        const QRectF r = view->caretRect(position);
+        return {view->mapTo(area.viewport(), r.topLeft()), r.size()};
+    }
+};
+
+// ---- Overscroll ----
+
+TEST(TextViewFrame, OverscrollRampsWithTheContentAndStaysWithinItsBounds) {
+    const double h = 17;
+    const OverscrollPolicy defaults;
+    OverscrollPolicy inverted;
+    inverted.minPoints = 100;
+    inverted.maxPoints = 50;
+    struct Case {
+        const char* what;
+        OverscrollPolicy policy;
+        double content, visible, expected;
+    };
+    const Case cases[] = {
+        {"short text: none", defaults, 100, 800, 0},
+        {"at the start of the ramp: none", defaults, 120, 800, 0},
+        {"half way: half of the space left and the target", defaults, 460, 800,
+         std::floor(0.5 * (340 + 383))},
+        {"full: the target less one line", defaults, 800, 800, std::floor(400 - h)},
+        {"longer than the visible area: the same", defaults, 5000, 800, std::floor(400 - h)},
+        {"a tall area: the maximum", defaults, 1000, 1000, 450 - h},
+        {"a small area: the minimum", defaults, 60, 60, 40 - h},
+        {"the minimum wins over a smaller maximum", inverted, 800, 800, 100 - h},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkdownTextView::bottomOverscroll(c.policy, c.content, c.visible, h), c.expected)
+            << c.what;
+}
+
+TEST(TextViewFrame, AScrollingViewHasRoomBelowItsTextAFittingOneNone) {
+    Scrolled s(lines(60), false);
+    MarkdownTextView& v = *s.view;
+    EXPECT_GT(v.activeBottomOverscroll(), 100) << "150 pt target less one line, at full strength";
+    EXPECT_LE(v.activeBottomOverscroll(), 150);
+    EXPECT_EQ(v.height(), int(std::ceil(v.baseContentHeight() + v.activeBottomOverscroll())));
+    // Scrolled to the end, the last line stands well above the bottom edge.
+    s.area.verticalScrollBar()->setValue(s.area.verticalScrollBar()->maximum());
+    const QRectF last = s.inViewport(v.displayText().size());
+    EXPECT_LT(last.bottom(), s.visible() - 100);
+
+    // A taller visible area gives more room.
+    const double before = v.activeBottomOverscroll();
+    s.area.resize(360, 600);
+    s.settle();
+    EXPECT_GT(v.activeBottomOverscroll(), before);
+
+    v.setFitsContent(true);
+    s.settle();
+    EXPECT_EQ(v.activeBottomOverscroll(), 0);
+    EXPECT_EQ(v.height(), int(std::ceil(v.baseContentHeight()))) << "fits-content: the content alone";
+}
+
+TEST(TextViewFrame, AShortTextFillsTheVisibleAreaWithoutOverscroll) {
+    Scrolled s(QStringLiteral("one line"), false);
+    EXPECT_EQ(s.view->activeBottomOverscroll(), 0);
+    EXPECT_EQ(s.view->height(), s.area.viewport()->height()) << "at least the visible area";
+    EXPECT_EQ(s.area.verticalScrollBar()->maximum(), 0);
+    // The empty line after a final line break counts.
+    const double oneLine = s.view->baseContentHeight();
+    s.view->setMarkdown(QStringLiteral("one line\n"));
+    s.settle();
+    EXPECT_GT(s.view->baseContentHeight(), oneLine + 10);
+    EXPECT_GE(s.view->baseContentHeight(), s.view->caretRect(9).bottom() + 10 - 0.5)
+        << "down to the caret on the empty line, with the bottom inset";
+}
+
+// ---- Reveal ----
+
+TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {
+    Scrolled s(lines(60), true, 360, 200);
+    MarkdownTextView& v = *s.view;
+    QScrollBar* bar = s.area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QString& text = v.displayText();
+    // The first line starting below the visible band.
+    qsizetype below = -1;
+    for (int i = 0; i < 60 && below < 0; ++i) {
+        const qsizetype at = text.indexOf(QStringLiteral("line %1\n").arg(i));
+        if (s.inViewport(at).top() >= s.visible()) below = at;
+    }
+    ASSERT_GE(below, 0);
+    v.scrollRangeToVisible({below, 0});
+    EXPECT_NEAR(s.inViewport(below).bottom(), s.visible() - 24, 1) << "24 pt above the bottom edge";
+    const int value = bar->value();
+    v.scrollRangeToVisible({below, 0});
+    EXPECT_EQ(bar->value(), value) << "a second reveal of the same line does nothing";
+
+    // Upwards: 24 pt below the top edge.
+    bar->setValue(bar->maximum());
+    const qsizetype upper = text.indexOf(QLatin1String("line 8\n"));
+    v.scrollRangeToVisible({upper, 0});
+    EXPECT_NEAR(s.inViewport(upper).top(), 24, 1);
+
+    // Suppressed once: exactly one reveal is skipped.
+    bar->setValue(0);
+    v.suppressAutoRevealOnce = true;
+    v.scrollRangeToVisible({text.size(), 0});
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(v.suppressAutoRevealOnce);
+    v.scrollRangeToVisible({text.size(), 0});
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// ---- Wide tables ----
+
+QString wideTable() {
+    QString header = QStringLiteral("|"), rule = QStringLiteral("|"), row = QStringLiteral("|");
+    for (int i = 0; i < 12; ++i) {
+        header += QStringLiteral(" column%1 |").arg(i);
+        rule += QStringLiteral("---|");
+        row += QStringLiteral(" value%1value |").arg(i);
+    }
+    return header + u'\n' + rule + u'\n' + row + u'\n';
+}
+
+TEST(TextViewWideTables, AnOverlayScrollsTheTableSidewaysUnderAnArrowAndKeepsItsOffset) {
+    const QString text = QStringLiteral("intro\n\n") + wideTable() + QStringLiteral("\nafter");
+    Editor e(text);
+    QCoreApplication::processEvents();
+    const auto& overlays = e.view->wideTableOverlays().overlays();
+    ASSERT_EQ(overlays.size(), 1u) << "the table is wider than the column";
+    WideTableOverlay* overlay = overlays.begin()->second;
+    EXPECT_EQ(overlay->parentWidget(), e.view);
+    EXPECT_TRUE(overlay->isVisible());
+    const qsizetype table = text.indexOf(u'|');
+    EXPECT_GE(overlay->geometry().top(), int(e.view->caretRect(table).top()) - 1) << "over the table";
+    EXPECT_LT(overlay->geometry().top(), int(e.view->caretRect(text.indexOf(QLatin1String("after"))).top()));
+    ASSERT_GT(overlay->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(overlay->horizontalScrollBar()->cursor().shape(), Qt::ArrowCursor);
+
+    overlay->scrollTo(40);
+    const std::int64_t id = overlays.begin()->first;
+    e.view->setSelection({e.text().size(), 0});
+    e.type(QStringLiteral(" more"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e.view->wideTableOverlays().overlays().count(id), 1u);
+    EXPECT_EQ(e.view->wideTableOverlays().overlays().at(id)->horizontalOffset(), 40)
+        << "an edit elsewhere keeps the offset";
+}
+
+// ---- Pointer cursors ----
+
+TEST(TextViewCursors, RecolouredIBeamsTakeTheSpanInkAndHaloAndAreMadeOncePerPair) {
+    const QColor ink(200, 0, 0), halo(255, 240, 0);
+    const QImage image = InvertedIBeamCursor::recolored(InvertedIBeamCursor::baseImage(), ink, halo);
+    std::set<std::pair<bool, bool>> seen;
+    ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = row[x];
+            const int alpha = qAlpha(px);
+            if (alpha == 0) continue;
+            // Premultiplied: each pixel is the ink or the halo scaled by its own alpha.
+            const double a = alpha / 255.0;
+            const auto near = [](int value, double expected) { return std::abs(value - int(expected)) <= 1; };
+            const bool isInk = near(qRed(px), a * 200) && near(qGreen(px), 0) && near(qBlue(px), 0);
+            const bool isHalo = near(qRed(px), a * 255) && near(qGreen(px), a * 240) && near(qBlue(px), 0);
+            EXPECT_TRUE(isInk || isHalo) << x << "," << y;
+            seen.insert({isInk, isHalo});
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "both colours appear";
+
+    EXPECT_EQ(InvertedIBeamCursor::colorKey(QColor(Qt::red)), QStringLiteral("1,0,0,1"));
+    EXPECT_EQ(InvertedIBeamCursor::colorKey(QColor::fromHsv(0, 255, 255)), QStringLiteral("1,0,0,1"))
+        << "the same colour in another space shares a key";
+    const int before = InvertedIBeamCursor::cachedCount();
+    const auto first = InvertedIBeamCursor::cursor(ink, halo);
+    const auto again = InvertedIBeamCursor::cursor(ink, halo);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(InvertedIBeamCursor::cachedCount(), before + 1);
+    EXPECT_EQ(first->pixmap().cacheKey(), again->pixmap().cacheKey());
+    EXPECT_FALSE(InvertedIBeamCursor::cursor(QColor(), halo));
+}
+
+TEST(TextViewCursors, AColouredSpanShowsItsInkedIBeamOnlyWhenAskedFor) {
+    EditorConfiguration c = viewConfiguration();
+    c.cursorFollowsSpanInk = true;
+    Editor e(QStringLiteral("plain words and marked words"), 420, 300, c);
+    const qsizetype marked = e.text().indexOf(QLatin1String("marked"));
+    // A span with its own ink on a background, as a highlighter colours it.
+    e.view->buffer().attributes().addAttributes({{AttributeKey::ForegroundColor, Color::rgb(180, 20, 20)},
+                                                 {AttributeKey::BackgroundColor, Color::rgb(250, 240, 120)}},
+                                                {marked, 6});
+    // Ink equal to the body text keeps the plain I-beam.
+    e.view->buffer().attributes().addAttributes({{AttributeKey::ForegroundColor, c.markdown.theme.bodyText},
+                                                 {AttributeKey::BackgroundColor, Color::rgb(250, 240, 120)}},
+                                                {0, 5});
+    QTest::mouseMove(e.view, e.characterCenter(marked + 2).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(e.view, e.characterCenter(2).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::IBeamCursor);
+
+    c.cursorFollowsSpanInk = false;
+    e.view->coordinator().apply(c);
+    QTest::mouseMove(e.view, e.characterCenter(marked + 3).toPoint());
+    EXPECT_EQ(e.view->cursor().shape(), Qt::IBeamCursor);
+}
+
+// ---- Spelling switches ----
+
+QAction* menuAction(QMenu* menu, const char* name) {
+    return menu->findChild<QAction*>(QLatin1String(name));
+}
+
+TEST(TextViewSpelling, SwitchesReportToTheHostAndTheMarksFollow) {
+    Editor e(QStringLiteral("a mispeled word"));
+    std::vector<EditorView::SpellingServices> reported;
+    e.view->coordinator().onSpellCheckingPolicyChanged = [&](const auto& s) { reported.push_back(s); };
+    e.view->setSelection({0, 1});  // no blinking caret in the pictures
+    e.view->checkSpellingNow();
+    ASSERT_FALSE(e.view->misspellings().empty());
+    const QImage marked = e.view->grab().toImage();
+
+    std::unique_ptr<QMenu> menu(e.view->createContextMenu());
+    QAction* check = menuAction(menu.get(), "MarkdownTextView.checkSpelling");
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->isCheckable());
+    EXPECT_TRUE(check->isChecked());
+    check->trigger();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FALSE(reported.back().continuousSpellChecking);
+    EXPECT_TRUE(reported.back().grammarChecking) << "the other switches are reported as they are";
+    EXPECT_FALSE(e.view->spellingServices().continuousSpellChecking);
+    EXPECT_NE(e.view->grab().toImage(), marked) << "no underlines while spelling is off";
+
+    menu.reset(e.view->createContextMenu());
+    EXPECT_FALSE(menuAction(menu.get(), "MarkdownTextView.checkSpelling")->isChecked());
+    menuAction(menu.get(), "MarkdownTextView.checkGrammar")->trigger();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_FALSE(reported.back().grammarChecking);
+    EXPECT_FALSE(reported.back().continuousSpellChecking);
+    menuAction(menu.get(), "MarkdownTextView.correctSpelling")->trigger();
+    menuAction(menu.get(), "MarkdownTextView.smartQuotes")->trigger();
+    ASSERT_EQ(reported.size(), 4u);
+    EXPECT_FALSE(reported.back().automaticSpellingCorrection);
+    EXPECT_FALSE(reported.back().automaticQuoteSubstitution);
+
+    e.view->toggleContinuousSpellChecking();
+    e.view->checkSpellingNow();
+    EXPECT_EQ(e.view->grab().toImage(), marked) << "the marks are back";
+}
+
+// ---- Picture and file drops ----
+
+struct DropHost {
+    EditorFileDropAction action = EditorFileDropAction::Insert;
+    std::vector<QList<QUrl>> asked, inserted, handedOff;
+
+    EditorFileDrop hooks() {
+        return {[this](const QList<QUrl>& urls, Qt::KeyboardModifiers) {
+                    asked.push_back(urls);
+                    return action;
+                },
+                [this](const QList<QUrl>& urls) -> std::optional<QString> {
+                    inserted.push_back(urls);
+                    return QStringLiteral("![](%1)").arg(urls.front().fileName());
+                },
+                [this](const QList<QUrl>& urls) { handedOff.push_back(urls); }};
+    }
+};
+
+bool drop(MarkdownTextView* view, QPointF at, QMimeData& data) {
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    static_cast<QObject*>(view)->event(&event);  // no drag session offscreen
+    return event.isAccepted();
+}
+
+std::unique_ptr<QMimeData> webPicture() {
+    auto data = std::make_unique<QMimeData>();
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    data->setImageData(image);
+    data->setUrls({QUrl(QStringLiteral("https://example.com/pics/cat.jpg"))});
+    return data;
+}
+
+TEST(TextViewDrop, APictureFromAWebPageLandsAsAFileInTheDropFolder) {
+    Editor e(QStringLiteral("first second"));
+    DropHost host;
+    e.view->fileDrop = host.hooks();
+    auto data = webPicture();
+    ASSERT_TRUE(drop(e.view, e.view->caretRect(6).center(), *data));
+    ASSERT_FALSE(host.asked.empty());
+    for (const QList<QUrl>& urls : host.asked)
+        EXPECT_EQ(urls.front().fileName(), QStringLiteral("cat.png")) << "the planned file";
+    ASSERT_EQ(host.inserted.size(), 1u);
+    const QFileInfo received(host.inserted.front().front().toLocalFile());
+    EXPECT_TRUE(received.isFile());
+    EXPECT_EQ(received.fileName(), QStringLiteral("cat.png"));
+    EXPECT_TRUE(received.absolutePath().startsWith(e.view->dropFolder() + QStringLiteral("/TessalineDrop-")));
+    EXPECT_EQ(QImage(received.filePath()).size(), QSize(4, 3));
+    EXPECT_EQ(e.text(), QStringLiteral("first \n![](cat.png)\nsecond")) << "a block of its own";
+    EXPECT_EQ(e.view->buffer().undoStack()->undoText(), QStringLiteral("Drop"));
+
+    // A second picture of the same name gets its own folder.
+    auto other = webPicture();
+    ASSERT_TRUE(drop(e.view, e.view->caretRect(0).center(), *other));
+    ASSERT_EQ(host.inserted.size(), 2u);
+    EXPECT_NE(host.inserted[0].front(), host.inserted[1].front());
+}
+
+TEST(TextViewDrop, HandOffRefuseAndPicturesOfRichText) {
+    Editor e(QStringLiteral("text"));
+    DropHost host;
+    e.view->fileDrop = host.hooks();
+    host.action = EditorFileDropAction::HandOff;
+    auto data = webPicture();
+    EXPECT_TRUE(drop(e.view, e.view->caretRect(0).center(), *data));
+    ASSERT_EQ(host.handedOff.size(), 1u);
+    EXPECT_TRUE(QFileInfo(host.handedOff.front().front().toLocalFile()).isFile()) << "received first";
+    EXPECT_TRUE(host.inserted.empty());
+    EXPECT_EQ(e.text(), QStringLiteral("text"));
+
+    host.action = EditorFileDropAction::Refuse;
+    auto refused = webPicture();
+    EXPECT_FALSE(drop(e.view, e.view->caretRect(0).center(), *refused));
+    EXPECT_EQ(host.handedOff.size(), 1u);
+
+    host.asked.clear();
+    host.action = EditorFileDropAction::Insert;
+    auto rich = webPicture();
+    rich->setData(QStringLiteral("text/rtf"), "{\\rtf1 cat}");
+    EXPECT_FALSE(drop(e.view, e.view->caretRect(0).center(), *rich)) << "left to the text: there is none";
+    EXPECT_TRUE(host.asked.empty()) << "a picture of rich text is no file";
+    EXPECT_EQ(e.text(), QStringLiteral("text"));
+}
+
+TEST(TextViewDrop, InsertedFilesSnapBeforeOrAfterARenderedBlock) {
+    const QString text = QStringLiteral("intro\n\n") + wideTable() + QStringLiteral("\nafter");
+    Editor e(text);
+    QCoreApplication::processEvents();
+    const qsizetype start = text.indexOf(u'|');
+    const qsizetype end = start + wideTable().size() - 1;  // before the table's final line break
+    ASSERT_EQ(e.view->wideTableOverlays().overlays().size(), 1u);
+    const QRect block = e.view->wideTableOverlays().overlays().begin()->second->geometry();
+
+    const DropTarget upper = e.view->dropTarget(QPointF(block.center().x(), block.top() + 3));
+    EXPECT_EQ(upper.location, start);
+    ASSERT_TRUE(upper.caret);
+    const DropTarget lower = e.view->dropTarget(QPointF(block.center().x(), block.bottom() - 3));
+    EXPECT_EQ(lower.location, end);
+    ASSERT_TRUE(lower.caret);
+    EXPECT_NEAR(upper.caret->height(), lower.caret->height(), 0.01) << "one base line tall";
+    EXPECT_NEAR(upper.caret->top(), block.top(), 1) << "at the picture's top edge";
+    EXPECT_NEAR(lower.caret->bottom(), block.bottom() + 1, 1) << "at its bottom edge";
+
+    const DropTarget plain = e.view->dropTarget(e.characterCenter(2));
+    EXPECT_FALSE(plain.caret);
+
+    DropHost host;
+    e.view->fileDrop = host.hooks();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.md"));
+    QFile(file).open(QIODevice::WriteOnly);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(drop(e.view, QPointF(block.center().x(), block.bottom() - 3), files));
+    EXPECT_TRUE(e.text().contains(QStringLiteral("|\n![](notes.md)\n")))
+        << "after the table, on a line of its own: " << e.text().toStdString();
+}
+
+}  // namespace
+}  // namespace tessaline::test
