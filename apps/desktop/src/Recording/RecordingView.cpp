@@ -384,13 +384,14 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     notesArea->viewport()->setAutoFillBackground(false);
     notesArea->setAutoFillBackground(false);
     auto* notesContent = new QWidget;
-    notesContent->setAutoFillBackground(false);
     auto* notesStack = new QVBoxLayout(notesContent);
     notesStack->setContentsMargins(0, 0, 0, kNotesBottomRoom);
     notesStack->setSpacing(0);
     notes_ = new MarkdownEditor(notesInputs(store_), notesContent);
     notesStack->addWidget(notes_);
     notesArea->setWidget(notesContent);
+    // setWidget fills the content's background; the page's shows through instead.
+    notesContent->setAutoFillBackground(false);
     area_->notesArea = notesArea;
     area_->notes = notes_;
 

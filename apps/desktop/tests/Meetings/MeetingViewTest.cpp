@@ -370,6 +370,7 @@ TEST(MeetingView, onlyTheShownPaneMakesThePageScroll) {
         for (int i = 0; i < 80; ++i) notes += "- point " + std::to_string(i) + "\n";
         s.meeting.notes = notes;
     });
+    QTest::qWait(50);
     EXPECT_GT(bar->maximum(), 0);
 }
 

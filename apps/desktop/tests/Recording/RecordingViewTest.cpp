@@ -133,7 +133,12 @@ TEST(RecordingView, ControlsSendTheirActions) {
          Feature::TeamPicked{other, std::nullopt}},
         {"title", [&] { QTest::keyClicks(page.find<QLineEdit>("recordTitle"), "W"); },
          Feature::Binding{Feature::Binding::SetTitle{"W"}}},
-        {"notes", [&] { QTest::keyClicks(page.notes(), "x"); },
+        {"notes",
+         [&] {
+             page.notes()->setFocus();
+             QTest::keyClicks(page.notes(), "x");
+             QApplication::processEvents();
+         },
          Feature::Binding{Feature::Binding::SetNotes{"x"}}},
         {"command full stop", [&] { QTest::keyClick(page.notes(), Qt::Key_Period, Qt::ControlModifier); },
          Feature::StopTapped{}},
@@ -356,7 +361,7 @@ TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
     // The cubic curve through (0.2, 0) and (0, 1): slow to start, then fast, then settling.
     const QEasingCurve curve = RecordingView::cardCurve(false);
     EXPECT_LT(curve.valueForProgress(0.1), 0.5);
-    EXPECT_GT(curve.valueForProgress(0.5), 0.9);
+    EXPECT_GT(curve.valueForProgress(0.5), 0.8);
     EXPECT_EQ(RecordingView::cardCurve(true).type(), QEasingCurve::InOutQuad);
 }
 

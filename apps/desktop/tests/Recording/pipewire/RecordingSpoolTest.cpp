@@ -230,6 +230,8 @@ TEST(PipeWireRecording, AStoppedRecordingLeavesOpusChunksOfBothChannelsInTheSpoo
     const double stoppedAt = static_cast<double>(run.elapsed()) / 1000;
     EXPECT_TRUE(store->state().recording.missingChannels.empty());
     store.reset();  // the root drops the state: the feeds end
+    // The cancelled feeds finish on the main thread.
+    waitUntil([] { return false; }, 300ms);
 
     const auto chunks = spooledChunks(dir.path / "pelmoset.sqlite", Identifiers::upper(meeting));
     std::map<std::string, std::vector<Chunk>> byChannel;
