@@ -484,6 +484,13 @@ void addRecordingPictures(std::vector<Entry>& all) {
                        state->focusedLine = state->transcript.begin()->id;
                        return recordingPage(state);
                    }});
+    all.push_back({area, "recordingView", "notes", [] {
+                       auto state = recordingNow(QStringLiteral("Quarterly planning"), 0x2E7D66);
+                       state->notes = "## Goals\n- Ship the **new onboarding** by March\n- Hire two engineers\n\n"
+                                      "## Open questions\n1. Budget for the offsite?\n2. Who owns the *launch deck*?\n\n"
+                                      "- [ ] Send the agenda\n- [x] Book the room";
+                       return recordingPage(state);
+                   }});
     all.push_back({area, "recordingView", "listening", [] {
                        auto state = recordingNow(QStringLiteral("Standup"), 0xD9A400);
                        state->showsTranscript = true;

@@ -195,3 +195,9 @@ void MarginEditor::resizeEvent(QResizeEvent*) {
     r.setHeight(height());
     editor_->setGeometry(r);
 }
+
+bool MarginEditor::event(QEvent* event) {
+    // The editor's height changed: so did this one's, for the page around it.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}

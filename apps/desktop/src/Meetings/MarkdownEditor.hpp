@@ -65,6 +65,7 @@ class MarginEditor : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     QRect editorRect(int width) const;

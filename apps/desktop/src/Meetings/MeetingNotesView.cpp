@@ -3,10 +3,12 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/FolderChip.hpp"
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Meetings/ConflictBanner.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MarkdownNote.hpp"
@@ -25,13 +27,74 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+// Pages of which only the current one shows and counts: the stack's size is that page's, so a long pane
+// elsewhere makes no room, and no scroll bar, for a short one. (A QStackedWidget's layout answers the
+// tallest page's height for a width, whatever page shows.)
+class PaneStack : public QWidget {
+  public:
+    explicit PaneStack(QWidget* parent = nullptr) : QWidget(parent) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void addWidget(QWidget* page) {
+        page->setParent(this);
+        pages_.push_back(page);
+        if (pages_.size() == 1) {
+            page->setGeometry(rect());
+            page->show();
+        } else {
+            page->hide();
+        }
+        updateGeometry();
+    }
+    void setCurrentIndex(int index) {
+        if (index == current_ || index < 0 || index >= int(pages_.size())) return;
+        QWidget* before = currentWidget();
+        current_ = index;
+        QWidget* now = currentWidget();
+        now->setGeometry(rect());
+        now->show();
+        before->hide();
+        updateGeometry();
+    }
+    int currentIndex() const { return current_; }
+    QWidget* currentWidget() const { return pages_.empty() ? nullptr : pages_[std::size_t(current_)]; }
+
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        QWidget* page = currentWidget();
+        if (!page) return 0;
+        const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : -1;
+        return std::max(height >= 0 ? height : page->sizeHint().height(), page->minimumSizeHint().height());
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (QWidget* page = currentWidget()) page->setGeometry(rect());
+    }
+    bool event(QEvent* event) override {
+        // A page's size changed: so did the stack's.
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QWidget::event(event);
+    }
+
+  private:
+    std::vector<QWidget*> pages_;
+    int current_ = 0;
+};
 
 namespace {
 
@@ -57,27 +120,6 @@ QLabel* textLabel(const QString& text, const QFont& font, const Theme::ThemeColo
     setColor(label, color);
     return label;
 }
-
-// A stack whose size is its current page's: the panes do not make each other tall.
-class PaneStack : public QStackedWidget {
-  public:
-    explicit PaneStack(QWidget* parent = nullptr) : QStackedWidget(parent) {
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
-    }
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        QWidget* page = currentWidget();
-        if (!page) return 0;
-        return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
-    }
-};
 
 // A column page: the content inside the 640-point column, the rest of the height below it.
 QWidget* columnPage(QWidget* content) {
@@ -150,48 +192,6 @@ class AITitleChip : public QWidget {
         p.setPen(Theme::accentInk.color());
         p.drawText(QRect(26, 0, width() - 26, height()), Qt::AlignVCenter | Qt::AlignLeft, tr("AI title"));
     }
-};
-
-// The placement chip's stand-in until the shared one lands: the team and folder, and a menu to move.
-class FolderChipStandIn : public QToolButton {
-  public:
-    FolderChipStandIn(std::function<void(std::optional<QUuid>)> pick,
-                      std::function<void(QUuid, std::optional<QUuid>)> pickTeam, QWidget* parent)
-        : QToolButton(parent), pick_(std::move(pick)), pickTeam_(std::move(pickTeam)) {
-        Accessibility::apply(this, AccessibilityID::folderChip, tr("Folder"));
-        setPopupMode(QToolButton::InstantPopup);
-        setToolButtonStyle(Qt::ToolButtonTextOnly);
-        setFont(Theme::systemFont(12, QFont::Medium));
-        setFixedHeight(24);
-        setMenu(new QMenu(this));
-        setStyleSheet(
-            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 12px; padding: 0 10px; "
-                           "color: %2; } QToolButton::menu-indicator { image: none; }")
-                .arg(Theme::rule.color().name(), Theme::inkSecondary.color().name()));
-    }
-    void setInputs(const State& s) {
-        QString label = fromStd(s.teamName);
-        for (const Folder& f : s.folders)
-            if (s.folderID && f.id == *s.folderID) label += QStringLiteral(" / ") + fromStd(f.name);
-        setText(label);
-        setEnabled(s.canManage);
-        menu()->clear();
-        menu()->addAction(tr("No folder"), this, [this] { pick_(std::nullopt); });
-        for (const Folder& f : s.folders) {
-            const QUuid id = f.id;
-            menu()->addAction(fromStd(f.name), this, [this, id] { pick_(id); });
-        }
-        if (s.isRecordedByMe()) {
-            for (const PlacementTeam& team : s.otherTeams) {
-                const QUuid id = team.id;
-                menu()->addAction(fromStd(team.name), this, [this, id] { pickTeam_(id, std::nullopt); });
-            }
-        }
-    }
-
-  private:
-    std::function<void(std::optional<QUuid>)> pick_;
-    std::function<void(QUuid, std::optional<QUuid>)> pickTeam_;
 };
 
 // "Writing the note…" after a dot of the accent colour.
@@ -333,13 +333,6 @@ QString MeetingNotesView::deleteExplanation(bool sharedWithTeam) {
                           : tr("It's deleted with the audio and the transcript.");
 }
 
-QString MeetingNotesView::conflictMessage(const MeetingFeature::Conflict& conflict) {
-    if (conflict.editorName)
-        return tr("%1 edited this note while you were writing. This is the version that was saved.")
-            .arg(fromStd(*conflict.editorName));
-    return tr("Someone else edited this note while you were writing. This is the version that was saved.");
-}
-
 MeetingNotesView::MeetingNotesView(MeetingViewStore store, QWidget* parent)
     : MeetingNotesView(std::move(store), Environment{}, parent) {}
 
@@ -427,8 +420,8 @@ void MeetingNotesView::build() {
     auto* chipRow = new QHBoxLayout(chips_);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
-    folderChip_ = new FolderChipStandIn(
-        [this](std::optional<QUuid> folder) { store_.send(MeetingFeature::FolderPicked{folder}); },
+    folderChip_ = new FolderChip(
+        {}, [this](std::optional<QUuid> folder) { store_.send(MeetingFeature::FolderPicked{folder}); },
         [this](QUuid team, std::optional<QUuid> folder) {
             store_.send(MeetingFeature::TeamPicked{team, folder});
         },
@@ -640,23 +633,18 @@ void MeetingNotesView::bindDocument() {
                                               environment_.calendar, environment_.locale)));
         const QString title = fromStd(meeting.title);
         if (title_->text() != title) title_->setText(title);
-        static_cast<FolderChipStandIn*>(folderChip_)->setInputs(s);
+        const bool mine = s.isRecordedByMe();
+        folderChip_->render({s.teamName, s.folders, s.folderID,
+                             mine ? s.otherTeams : std::vector<PlacementTeam>{}, s.canManage, !mine});
         aiTitle_->setVisible(s.hasAITitle());
         editedBy_->setVisible(editedBy.has_value());
         if (editedBy) editedBy_->setText(tr("Edited by %1").arg(fromStd(*editedBy)));
         for (QWidget* old : conflictHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             delete old;
         conflictHolder_->setVisible(conflict.has_value());
-        if (conflict) {
-            auto* banner =
-                new Banner(Banner::Tone::neutral, QStringLiteral("arrow.left.arrow.right"),
-                           conflictMessage(*conflict), std::nullopt,
-                           Banner::Dismiss{AccessibilityID::noteConflictDismiss,
-                                           [this] { store_.send(MeetingFeature::ConflictDismissed{}); }},
-                           conflictHolder_);
-            Accessibility::apply(banner, AccessibilityID::noteConflictBanner);
-            conflictHolder_->layout()->addWidget(banner);
-        }
+        if (conflict)
+            conflictHolder_->layout()->addWidget(new ConflictBanner(
+                *conflict, [this] { store_.send(MeetingFeature::ConflictDismissed{}); }, conflictHolder_));
         resumeError_->setVisible(resumeProblem);
         deleteError_->setVisible(deleteProblem.has_value());
         if (deleteProblem) deleteError_->setText(deleteProblemMessage(*deleteProblem));

@@ -13,6 +13,7 @@
 #include <feature/store.hpp>
 #endif
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,13 +25,13 @@
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
-#include <QMessageBox>
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 class MarkdownEditor;
 class MarginEditor;
+class FolderChip;
 class MarkdownNote;
+class PaneStack;
 class NoteActionBarView;
 class TranscriptListView;
 
@@ -56,7 +57,6 @@ class MeetingNotesView : public QWidget {
         const std::optional<MeetingFeature::TranscriptFetch>& fetch);
     static QString deleteProblemMessage(MeetingFeature::DeleteProblem problem);
     static QString deleteExplanation(bool sharedWithTeam);
-    static QString conflictMessage(const MeetingFeature::Conflict& conflict);
 
     // The open confirmations, for tests and pictures.
     QMessageBox* deleteConfirmation() const { return deleteAlert_; }
@@ -89,7 +89,7 @@ class MeetingNotesView : public QWidget {
     QWidget* chips_ = nullptr;
     QLabel* eyebrow_ = nullptr;
     QLineEdit* title_ = nullptr;
-    QWidget* folderChip_ = nullptr;
+    FolderChip* folderChip_ = nullptr;
     QWidget* aiTitle_ = nullptr;
     QLabel* editedBy_ = nullptr;
     QWidget* conflictHolder_ = nullptr;
@@ -98,12 +98,12 @@ class MeetingNotesView : public QWidget {
     std::array<QAbstractButton*, 3> tabs_{};
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* scrollContent_ = nullptr;
-    QStackedWidget* panes_ = nullptr;
+    PaneStack* panes_ = nullptr;
 
     // The Note tab.
     QWidget* suggestions_ = nullptr;
     std::function<void(std::int64_t)> setSuggestionCount_;
-    QStackedWidget* aiPane_ = nullptr;
+    PaneStack* aiPane_ = nullptr;
     MarkdownNote* writingNote_ = nullptr;
     MarkdownEditor* enhancedEditor_ = nullptr;
     QAbstractButton* retry_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Meetings/ResumedDivider.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
 #include <QAbstractListModel>
@@ -75,7 +76,7 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
     int rowHeight(int row, int at) const {
         const TranscriptItem& item = model->items[std::size_t(row)];
         const auto* line = std::get_if<TranscriptEntry>(&item.value);
-        if (!line) return QFontMetrics(Theme::eyebrowFont()).height() + 2 * kPadV;
+        if (!line) return ResumedDivider::height();
         return textHeight(*line, at) + 2 * kPadV;
     }
 
@@ -123,17 +124,7 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
             p->drawText(QRectF(x, top, textWidth(r.width()), r.height()), QString::fromStdString(line->text),
                         wrap);
         } else {
-            const QString label = model->labels[std::size_t(index.row())];
-            const QFont font = Theme::eyebrowFont();
-            const int labelWidth = QFontMetrics(font).horizontalAdvance(label.toUpper());
-            const int mid = r.center().y();
-            const int ruleWidth = std::max((r.width() - labelWidth - 20) / 2, 0);
-            p->fillRect(QRect(r.left(), mid, ruleWidth, 1), Theme::rule.color());
-            p->fillRect(QRect(r.right() - ruleWidth + 1, mid, ruleWidth, 1), Theme::rule.color());
-            p->setFont(font);
-            p->setPen(Theme::inkSecondary.color());
-            p->drawText(QRect(r.left() + ruleWidth + 10, r.top(), labelWidth + 1, r.height()),
-                        Qt::AlignCenter, label);
+            ResumedDivider::paint(*p, r, model->labels[std::size_t(index.row())]);
         }
         p->restore();
     }
@@ -172,7 +163,8 @@ void TranscriptListView::setItems(std::vector<TranscriptItem> items, std::option
             for (const auto& item : items) {
                 const auto* mark = std::get_if<ResumptionMarker>(&item.value);
                 model_->labels.push_back(
-                    mark ? QString::fromStdString(resumedLabel(mark->resumedAt, locale, calendar)) : QString());
+                    mark ? QString::fromStdString(resumedLabel(mark->resumedAt, locale, calendar))
+                         : QString());
             }
             model_->items = std::move(items);
             model_->focused = focusedLine;

@@ -12,6 +12,8 @@
 #include <feature/dependencies.hpp>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -289,8 +291,34 @@ void MarkerPanelController::endDrag() {
 
 // ---- View
 
+namespace {
+
+// The marker reads as one button whose default action opens the recording, as a click does.
+class MarkerAccessible : public QAccessibleWidget {
+  public:
+    explicit MarkerAccessible(MarkerView* view) : QAccessibleWidget(view, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) static_cast<MarkerView*>(widget())->open();
+    }
+};
+
+QAccessibleInterface* markerAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("MarkerView") && object && object->isWidgetType())
+        return new MarkerAccessible(static_cast<MarkerView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 MarkerView::MarkerView(RecordingViewStore store, MarkerPanelController& controller, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), controller_(controller), stop_(new MarkerStopButton(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(markerAccessible);
+        return true;
+    }();
+    (void)accessible;
     Accessibility::apply(this, AccessibilityID::marker, tr("Open the recording"));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -311,6 +339,10 @@ MarkerView::MarkerView(RecordingViewStore store, MarkerPanelController& controll
         lastExpanded_ = expanded;
         render(*store_.state(), changed);
     });
+}
+
+void MarkerView::open() {
+    store_.send(RecordingFeature::OpenTapped{});
 }
 
 QString MarkerView::timeText() const {
@@ -434,7 +466,7 @@ void MarkerView::mouseReleaseEvent(QMouseEvent* event) {
     if (controller_.isDragging())
         controller_.endDrag();
     else
-        store_.send(RecordingFeature::OpenTapped{});
+        open();
 }
 
 void MarkerView::enterEvent(QEnterEvent* event) {

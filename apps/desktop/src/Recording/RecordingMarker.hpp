@@ -93,6 +93,8 @@ class MarkerView : public QWidget {
   public:
     MarkerView(RecordingViewStore store, MarkerPanelController& controller, QWidget* parent);
 
+    // Shows the recording: a click without a drag, or the default accessibility action.
+    void open();
     // "0:05" since the timer's start.
     QString timeText() const;
     // The width the collapsed ribbon's content needs.

@@ -1,6 +1,7 @@
 #include "Recording/RecordingView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
@@ -8,6 +9,11 @@
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Meetings/ConflictBanner.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/MarkdownEditor.hpp"
+#include "Meetings/ResumedDivider.hpp"
+#include "Meetings/TranscriptItem.hpp"
 #include "Recording/CaptureBanners.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Recording/RecordingViewParts.hpp"
@@ -15,19 +21,20 @@
 #include <feature/dependencies.hpp>
 
 #include <QDateTime>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTextEdit>
-#include <QTextFrame>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -67,90 +74,19 @@ class SymbolButton : public QAbstractButton {
     qreal glyph_;
 };
 
-// Stands in for the Markdown editor until the meeting page's one lands: plain text, the side margin the
-// page gives, room below the text for the bar. Only the person's typing reaches `edited`.
-class NotesEditor : public QTextEdit {
-  public:
-    NotesEditor(std::function<void(std::string)> edited, QWidget* parent)
-        : QTextEdit(parent), edited_(std::move(edited)) {
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFont(Theme::systemFont(14));
-        viewport()->setAutoFillBackground(false);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, Theme::ink.color());
-        palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
-        setPalette(palette);
-        document()->setDocumentMargin(0);
-        QTextFrameFormat frame = document()->rootFrame()->frameFormat();
-        frame.setBottomMargin(kNotesBottomRoom);
-        document()->rootFrame()->setFrameFormat(frame);
-        connect(this, &QTextEdit::textChanged, this, [this] {
-            if (!applying_ && edited_) edited_(toPlainText().toStdString());
-        });
-    }
-
-    void display(const std::string& notes) {
-        const QString text = QString::fromStdString(notes);
-        if (text == toPlainText()) return;
-        applying_ = true;
-        const int position = textCursor().position();
-        setPlainText(text);
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(std::min(position, static_cast<int>(text.size())));
-        setTextCursor(cursor);
-        applying_ = false;
-    }
-
-    void setMargin(int margin) {
-        if (margin == margin_) return;
-        margin_ = margin;
-        setViewportMargins(margin, 0, margin, 0);
-    }
-    int margin() const { return margin_; }
-
-  private:
-    std::function<void(std::string)> edited_;
-    bool applying_ = false;
-    int margin_ = -1;
-};
-
-// Stands in for the meeting page's conflict banner: the same identifiers, texts and dismiss.
-Banner* makeConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
-                           QWidget* parent) {
-    const QString text =
-        conflict.editorName
-            ? QString::fromStdString(*conflict.editorName) +
-                  RecordingView::tr(
-                      " edited this note while you were writing. This is the version that was saved.")
-            : RecordingView::tr(
-                  "Someone else edited this note while you were writing. This is the version that was "
-                  "saved.");
-    auto* banner =
-        new Banner(Banner::Tone::neutral, QStringLiteral("arrow.left.arrow.right"), text, std::nullopt,
-                   Banner::Dismiss{AccessibilityID::noteConflictDismiss, std::move(dismiss)}, parent);
-    Accessibility::apply(banner, AccessibilityID::noteConflictBanner);
-    return banner;
-}
-
 // The bubbles and the resumption dividers: drawn, never made as widgets, so a long meeting costs only the
 // rows in view.
 class TranscriptDelegate : public QStyledItemDelegate {
   public:
-    TranscriptDelegate(feature::Locale locale, QObject* parent)
-        : QStyledItemDelegate(parent), locale_(std::move(locale)) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     static QFont bubbleFont() { return Theme::systemFont(13); }
-    static QFont dividerFont() { return Theme::systemFont(11, QFont::Medium); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const TranscriptItem& item = itemAt(index);
         const int width = option.rect.width() > 0 ? option.rect.width() : kCardWidth - 32;
         if (std::holds_alternative<ResumptionMarker>(item.value))
-            return {width, QFontMetrics(dividerFont()).height() + 12 + 8};
+            return {width, ResumedDivider::height() + 8};
         const QRect text = textRect(std::get<TranscriptEntry>(item.value), width);
         return {width, text.height() + 16 + 8};
     }
@@ -162,7 +98,8 @@ class TranscriptDelegate : public QStyledItemDelegate {
         const TranscriptItem& item = itemAt(index);
         const QRect row = option.rect.adjusted(0, 4, 0, -4);
         if (const auto* mark = std::get_if<ResumptionMarker>(&item.value)) {
-            paintDivider(*painter, row, *mark);
+            ResumedDivider::paint(*painter, row,
+                                  static_cast<const TranscriptRows*>(index.model())->dividerLabel(*mark));
         } else {
             const auto& line = std::get<TranscriptEntry>(item.value);
             const bool mine = line.speaker == Speaker::me;
@@ -207,28 +144,6 @@ class TranscriptDelegate : public QStyledItemDelegate {
         box.setWidth(std::min(room, box.width() + 1));
         return box;
     }
-
-    void paintDivider(QPainter& painter, const QRect& row, const ResumptionMarker& mark) const {
-        const QString text = RecordingView::tr("Resumed · ") + shortTime(mark.resumedAt);
-        painter.setFont(dividerFont());
-        const QFontMetrics metrics(dividerFont());
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int middle = row.center().y();
-        const int textLeft = row.left() + (row.width() - textWidth) / 2;
-        painter.setPen(QPen(Theme::hairline.color(), 1));
-        painter.drawLine(row.left(), middle, textLeft - 8, middle);
-        painter.drawLine(textLeft + textWidth + 8, middle, row.right(), middle);
-        painter.setPen(Theme::mutedInk.color());
-        painter.drawText(QRect(textLeft, row.top(), textWidth, row.height()), Qt::AlignCenter, text);
-    }
-
-    QString shortTime(feature::Date date) const {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.seconds * 1000));
-        return QLocale(QString::fromStdString(locale_.identifier))
-            .toString(at.toLocalTime().time(), QLocale::ShortFormat);
-    }
-
-    feature::Locale locale_;
 };
 
 // The card's list: opens at its newest line and stays there while lines arrive, unless the person scrolled
@@ -256,6 +171,26 @@ class TranscriptList : public QListView {
 
     bool isAtBottom() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
 };
+
+// The notes editor's inputs: the recording's notes, read and written through the store.
+MarkdownEditor::Inputs notesInputs(const RecordingViewStore& store) {
+    MarkdownEditor::Inputs inputs;
+    inputs.text = {
+        [store] {
+            const State* now = store.state();
+            return now ? QString::fromStdString(now->notes) : QString();
+        },
+        [store](QString text) {
+            store.send(RecordingFeature::Binding{RecordingFeature::Binding::SetNotes{text.toStdString()}});
+        }};
+    inputs.id = AccessibilityID::recordNotes;
+    const State* state = store.state();
+    inputs.documentID =
+        QStringLiteral("notes-") + (state ? Accessibility::uuidText(state->meetingID) : QString());
+    inputs.isEditable = true;
+    inputs.placeholder = RecordingView::tr("Write your notes");
+    return inputs;
+}
 
 }  // namespace
 
@@ -305,7 +240,8 @@ QVariant TranscriptRows::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return line ? QString::fromStdString(line->text) : RecordingView::tr("Resumed");
+            return line ? QString::fromStdString(line->text)
+                        : dividerLabel(std::get<ResumptionMarker>(item.value));
         case Qt::AccessibleDescriptionRole:
             if (!line) return {};
             return line->committed ? QStringLiteral("committed") : QStringLiteral("partial");
@@ -330,10 +266,14 @@ class RecordingView::Area : public QWidget {
     explicit Area(QWidget* parent) : QWidget(parent) {}
 
     QWidget* header = nullptr;
-    QTextEdit* notes = nullptr;
+    QScrollArea* notesArea = nullptr;
+    MarkdownEditor* notes = nullptr;
     QWidget* banners = nullptr;
     QWidget* card = nullptr;
     QWidget* bar = nullptr;
+    // How far the card has come in: 0 out of sight, 1 in place.
+    qreal cardProgress = 0;
+    bool cardRises = true;
 
     void relayout() {
         const int w = width();
@@ -358,8 +298,13 @@ class RecordingView::Area : public QWidget {
                                      : header->sizeHint().height();
         header->setGeometry(column.x(), y, column.width(), headerHeight);
         y += headerHeight + DocumentColumn::kSpacing + 12;
-        static_cast<NotesEditor*>(notes)->setMargin(margin);
-        notes->setGeometry(column.x() - margin, y, column.width() + 2 * margin, std::max(0, h - y));
+        // The notes reach past the column by the margin on both sides, so that their text lines up with it
+        // and heading markers hang in the margin; the editor is at least as tall as the area less the room
+        // kept for the bar.
+        const int notesHeight = std::max(0, h - y);
+        notes->setMargin(margin);
+        notes->setMinimumHeight(std::max(notesHeight - kNotesBottomRoom, 0));
+        notesArea->setGeometry(column.x() - margin, y, column.width() + 2 * margin, notesHeight);
 
         // The bar's capsule 20 points above the bottom, the card's 10 above the capsule; both widgets keep
         // room for their shadows around what they draw.
@@ -369,7 +314,10 @@ class RecordingView::Area : public QWidget {
         bar->setGeometry((w - barSize.width()) / 2, barY, barSize.width(), barSize.height());
         bar->raise();
         const QSize cardSize = card->size();
-        card->move((w - cardSize.width()) / 2, barY + barRoom.top() - 10 - kCardHeight - kCardTop);
+        const int cardY = barY + barRoom.top() - 10 - kCardHeight - kCardTop;
+        // Coming in, the card rises from the bottom edge.
+        const int below = cardRises ? static_cast<int>(std::lround((1 - cardProgress) * (h - cardY))) : 0;
+        card->move((w - cardSize.width()) / 2, cardY + below);
         card->raise();
     }
 
@@ -379,15 +327,12 @@ class RecordingView::Area : public QWidget {
 
 RecordingView::Environment RecordingView::Environment::current() {
     const feature::DependencyValues& values = feature::dependencies();
-    return {values.calendar, values.locale, [] { return feature::Date::now(); }};
+    return {values.calendar, values.locale, [] { return feature::Date::now(); },
+            Appearance::shared().reducesMotion()};
 }
 
 int RecordingView::headingMarkerWidth() {
-    static const int width = [] {
-        const QFontMetricsF metrics(Theme::systemFont(16, QFont::DemiBold));
-        return static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("######")))) + 8;
-    }();
-    return width;
+    return static_cast<int>(MarkdownEditor::markerGutterWidth());
 }
 
 int RecordingView::editorMargin(int areaWidth) {
@@ -397,7 +342,7 @@ int RecordingView::editorMargin(int areaWidth) {
 }
 
 int RecordingView::notesMargin() const {
-    return static_cast<const NotesEditor*>(notes_)->margin();
+    return static_cast<int>(std::lround(notes_->margin()));
 }
 
 RecordingView::RecordingView(RecordingViewStore store, Environment environment, QWidget* parent)
@@ -429,13 +374,25 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     buildHeader(header);
     area_->header = header;
 
-    notes_ = new NotesEditor(
-        [this](std::string text) {
-            send(RecordingFeature::Binding{RecordingFeature::Binding::SetNotes{std::move(text)}});
-        },
-        area_);
-    Accessibility::apply(notes_, AccessibilityID::recordNotes);
-    notes_->setPlaceholderText(tr("Write your notes"));
+    // The notes scroll in an area of their own, with room below them for the bar and no scroll bar.
+    auto* notesArea = new QScrollArea(area_);
+    notesArea->setObjectName(QStringLiteral("recordNotesArea"));
+    notesArea->setFrameShape(QFrame::NoFrame);
+    notesArea->setWidgetResizable(true);
+    notesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesArea->viewport()->setAutoFillBackground(false);
+    notesArea->setAutoFillBackground(false);
+    auto* notesContent = new QWidget;
+    auto* notesStack = new QVBoxLayout(notesContent);
+    notesStack->setContentsMargins(0, 0, 0, kNotesBottomRoom);
+    notesStack->setSpacing(0);
+    notes_ = new MarkdownEditor(notesInputs(store_), notesContent);
+    notesStack->addWidget(notes_);
+    notesArea->setWidget(notesContent);
+    // setWidget fills the content's background; the page's shows through instead.
+    notesContent->setAutoFillBackground(false);
+    area_->notesArea = notesArea;
     area_->notes = notes_;
 
     auto* banners = new QWidget(area_);
@@ -569,9 +526,13 @@ void RecordingView::buildBottom(QWidget* bottom) {
     listening->setAlignment(Qt::AlignCenter);
     body->addWidget(listening);
     list_ = new TranscriptList(body);
-    rows_ = new TranscriptRows(list_);
+    rows_ = new TranscriptRows(
+        [locale = environment_.locale, calendar = environment_.calendar](const ResumptionMarker& mark) {
+            return QString::fromStdString(resumedLabel(mark.resumedAt, locale, calendar));
+        },
+        list_);
     list_->setModel(rows_);
-    list_->setItemDelegate(new TranscriptDelegate(environment_.locale, list_));
+    list_->setItemDelegate(new TranscriptDelegate(list_));
     body->addWidget(list_);
     cardStack->addWidget(body, 1);
     listening_ = listening;
@@ -639,6 +600,55 @@ void RecordingView::buildBottom(QWidget* bottom) {
     connect(time, &RunningTime::widthChanged, this, [this] { area_->relayout(); });
 }
 
+QEasingCurve RecordingView::cardCurve(bool reduceMotion) {
+    if (reduceMotion) return QEasingCurve::InOutQuad;
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0), QPointF(0, 1), QPointF(1, 1));
+    return curve;
+}
+
+int RecordingView::cardDuration(bool reduceMotion) {
+    return reduceMotion ? 150 : 350;
+}
+
+// The card comes in with a fade and a rise from the bottom edge and leaves the same way back; with reduced
+// motion it only fades.
+void RecordingView::moveCard(bool in, bool animated) {
+    if (!animated) {
+        if (cardMotion_) cardMotion_->stop();
+        area_->cardProgress = in ? 1 : 0;
+        if (cardFade_) cardFade_->setEnabled(false);
+        card_->setVisible(in);
+        return;
+    }
+    if (!cardMotion_) {
+        cardMotion_ = new QVariantAnimation(this);
+        cardFade_ = new QGraphicsOpacityEffect(card_);
+        card_->setGraphicsEffect(cardFade_);
+        connect(cardMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            area_->cardProgress = value.toReal();
+            cardFade_->setOpacity(area_->cardProgress);
+            cardFade_->setEnabled(area_->cardProgress < 1);
+            area_->relayout();
+        });
+        connect(cardMotion_, &QVariantAnimation::finished, this, [this] {
+            if (area_->cardProgress <= 0) card_->hide();
+        });
+    }
+    const bool reduce = environment_.reduceMotion;
+    area_->cardRises = !reduce;
+    cardMotion_->stop();
+    cardMotion_->setEasingCurve(cardCurve(reduce));
+    cardMotion_->setDuration(cardDuration(reduce));
+    cardMotion_->setStartValue(area_->cardProgress);
+    cardMotion_->setEndValue(in ? 1.0 : 0.0);
+    cardFade_->setOpacity(area_->cardProgress);
+    cardFade_->setEnabled(true);
+    area_->relayout();
+    if (in) card_->show();
+    cardMotion_->start();
+}
+
 void RecordingView::bindAll() {
     feature::qt::bind(title_, store_, [this](feature::qt::Reader<State>& read) {
         const QString title = QString::fromStdString(read(&State::title));
@@ -656,13 +666,14 @@ void RecordingView::bindAll() {
             delete item;
         }
         if (conflict)
-            layout->addWidget(makeConflictBanner(
+            layout->addWidget(new ConflictBanner(
                 *conflict, [this] { send(RecordingFeature::ConflictDismissed{}); }, conflictHolder_));
         conflictHolder_->setVisible(conflict.has_value());
         area_->relayout();
     });
     feature::qt::bind(notes_, store_, [this](feature::qt::Reader<State>& read) {
-        static_cast<NotesEditor*>(notes_)->display(read(&State::notes));
+        read(&State::notes);
+        notes_->render(notesInputs(store_));
     });
     feature::qt::bind(captureBanner_, store_, [this](feature::qt::Reader<State>& read) {
         captureBanner_->render(read(&State::missingChannels));
@@ -677,9 +688,10 @@ void RecordingView::bindAll() {
         auto* body = static_cast<QStackedWidget*>(list_->parentWidget());
         // Without lines the card listens, whatever markers exist.
         body->setCurrentWidget(lines.empty() ? listening_ : static_cast<QWidget*>(list_));
-        card_->setVisible(shows);
         const bool opened = shows && !cardShown_;
+        if (shows != cardShown_ || !cardBound_) moveCard(shows, cardBound_);
         cardShown_ = shows;
+        cardBound_ = true;
         area_->relayout();
         if (!shows) return;
         if (opened) {

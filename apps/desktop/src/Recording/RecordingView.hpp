@@ -17,6 +17,7 @@
 #include <feature/store.hpp>
 
 #include <QAbstractListModel>
+#include <QEasingCurve>
 #include <QWidget>
 
 #include <functional>
@@ -27,7 +28,9 @@ class CaptureBanner;
 class LiveTranscriptBanner;
 class QLineEdit;
 class QListView;
-class QTextEdit;
+class MarkdownEditor;
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
 class FolderChip;
 class ThemeLabel;
 
@@ -44,7 +47,11 @@ class TranscriptRows : public QAbstractListModel {
         itemRole,                           // the TranscriptItem's id
     };
 
-    explicit TranscriptRows(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    // What a resumption divider reads as ("Resumed · 10:42 AM").
+    using DividerLabel = std::function<QString(const ResumptionMarker&)>;
+
+    explicit TranscriptRows(DividerLabel label, QObject* parent = nullptr)
+        : QAbstractListModel(parent), label_(std::move(label)) {}
 
     // Keeps the rows that stay, inserts new ones in place, and resets only when the order changed.
     void setRows(std::vector<TranscriptItem> items, std::optional<QUuid> focused);
@@ -55,7 +62,10 @@ class TranscriptRows : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    QString dividerLabel(const ResumptionMarker& mark) const { return label_(mark); }
+
   private:
+    DividerLabel label_;
     std::vector<TranscriptItem> items_;
     std::optional<QUuid> focused_;
 };
@@ -68,6 +78,8 @@ class RecordingView : public QWidget {
         feature::Calendar calendar;
         feature::Locale locale;
         std::function<feature::Date()> now;
+        // The card only fades, and faster.
+        bool reduceMotion = false;
         static Environment current();
     };
 
@@ -81,6 +93,10 @@ class RecordingView : public QWidget {
     static int headingMarkerWidth();
     // The margin the notes have now.
     int notesMargin() const;
+    // How the transcript card comes in and goes: a cubic curve with control points (0.2, 0) and (0, 1)
+    // over 0.35 s, or with reduced motion ease-in-out over 0.15 s.
+    static QEasingCurve cardCurve(bool reduceMotion);
+    static int cardDuration(bool reduceMotion);
 
   private:
     class Area;
@@ -89,6 +105,7 @@ class RecordingView : public QWidget {
     void buildBottom(QWidget* bottom);
     void bindAll();
     void send(RecordingFeature::Action action) const { store_.send(std::move(action)); }
+    void moveCard(bool in, bool animated);
 
     RecordingViewStore store_;
     Environment environment_;
@@ -97,15 +114,18 @@ class RecordingView : public QWidget {
     QLineEdit* title_ = nullptr;
     FolderChip* chip_ = nullptr;
     QWidget* conflictHolder_ = nullptr;
-    QTextEdit* notes_ = nullptr;
+    MarkdownEditor* notes_ = nullptr;
     CaptureBanner* captureBanner_ = nullptr;
     LiveTranscriptBanner* liveBanner_ = nullptr;
     QWidget* card_ = nullptr;
+    QVariantAnimation* cardMotion_ = nullptr;
+    QGraphicsOpacityEffect* cardFade_ = nullptr;
     QListView* list_ = nullptr;
     TranscriptRows* rows_ = nullptr;
     QWidget* listening_ = nullptr;
     QWidget* bar_ = nullptr;
     std::optional<std::optional<QUuid>> scrolledFocus_;
     bool cardShown_ = false;
+    bool cardBound_ = false;
     bool followsBottom_ = true;
 };

@@ -45,7 +45,11 @@ void SystemAudioCapture::start() {
 }
 
 void SystemAudioCapture::stop() {
-    worker_->run([this] { end(); });
+    // What the stream captured before the stop still goes out; nothing after it.
+    worker_->run([this] {
+        drain();
+        end();
+    });
 }
 
 void SystemAudioCapture::begin() {

@@ -1,7 +1,7 @@
 // The System channel: one stream "pelmoset-system" that nothing connects on its own, fed by links we make
 // from every catalogued application's playback ports. Each new graph snapshot adds or removes links; a
 // refused link is denied(System) and ends the channel. The channel's worker converts to mono, stamps,
-// pushes and meters; after stop() nothing more is pushed.
+// pushes and meters; stop() pushes what the stream had captured, and after it nothing more is pushed.
 #pragma once
 
 #include "AudioLevelMeter.hpp"

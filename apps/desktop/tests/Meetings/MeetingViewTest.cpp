@@ -2,6 +2,7 @@
 // the confirmations' cancel rule, and typing in "My notes" reaching the store. The store here is a plain
 // state with a record of what was sent; `answer` plays the feature's part where a test needs it.
 #include "Design/AccessibilityID.hpp"
+#include "Design/FolderChip.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MeetingNotesView.hpp"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -337,6 +340,84 @@ TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->markdown(), QStringLiteral("## Summary"));
+}
+
+TEST(MeetingView, onlyTheShownPaneMakesThePageScroll) {
+    Page page;
+    page.state.tab = Tab::myNotes;
+    for (std::uint64_t seq = 1; seq <= 120; ++seq) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+        e.speaker = Speaker::them;
+        e.offset = double(seq) * 5;
+        e.text = "A line of the transcript that the other side said.";
+        page.state.transcript.append(e);
+    }
+    page.show();
+    QScrollBar* bar = page.view->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0) << "the short notes fit; the long transcript elsewhere makes no room";
+
+    page.change([](State& s) { s.tab = Tab::transcript; });
+    EXPECT_GT(bar->maximum(), 1000) << "the transcript's 120 lines scroll";
+
+    page.change([](State& s) { s.tab = Tab::myNotes; });
+    EXPECT_EQ(bar->maximum(), 0);
+
+    // The notes' own length does scroll.
+    page.change([](State& s) {
+        std::string notes;
+        for (int i = 0; i < 80; ++i) notes += "- point " + std::to_string(i) + "\n";
+        s.meeting.notes = notes;
+    });
+    QTest::qWait(50);
+    EXPECT_GT(bar->maximum(), 0);
+}
+
+TEST(MeetingView, folderChipFilesOnlyWhatTheUserMayAndOffersOtherTeamsToTheRecorder) {
+    const QUuid team("{00000000-0000-0000-0000-0000000000a1}");
+    const QUuid design("{00000000-0000-0000-0000-0000000000d1}");
+    const QUuid studio("{00000000-0000-0000-0000-0000000000b0}");
+    struct Row {
+        const char* name;
+        bool canManage;
+        bool recordedByMe;
+        bool editable;
+        QString noFolder;
+        bool anotherTeam;
+    };
+    const std::vector<Row> rows = {
+        {"mine", true, true, true, "No folder, only you", true},
+        {"someone else's, managed", true, false, true, "No folder, only who recorded it", false},
+        {"someone else's, read-only", false, false, false, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Page page;
+        page.state.teamName = "Design team";
+        page.state.meeting.teamID = team;
+        page.state.folders = {Folder{design, team, "Design", 0x2E7D66}};
+        page.state.folderID = design;
+        page.state.otherTeams = {PlacementTeam{studio, "Studio", {}}};
+        page.state.canManage = row.canManage;
+        if (!row.recordedByMe) page.state.meeting.recordedBy = Meeting::Recorder{QUuid(), "Ana", 0x2E7D66};
+        page.show();
+        auto* chip = page.find<FolderChip>(AccessibilityID::folderChip);
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->labelText(), QStringLiteral("Design team · Design"));
+        ASSERT_EQ(chip->itemsMenu() != nullptr, row.editable);
+        if (!row.editable) continue;
+        QStringList titles;
+        for (QAction* action : chip->itemsMenu()->actions()) titles << action->text();
+        EXPECT_TRUE(titles.contains(row.noFolder)) << titles.join(", ").toStdString();
+        EXPECT_EQ(titles.contains(QStringLiteral("Another team")), row.anotherTeam);
+        for (QAction* action : chip->itemsMenu()->actions())
+            if (action->text() == QStringLiteral("Design")) action->trigger();
+        for (QAction* action : chip->itemsMenu()->actions())
+            if (action->text() == row.noFolder) action->trigger();
+        EXPECT_EQ(page.sent, (std::vector<Action>{MeetingFeature::FolderPicked{design},
+                                                  MeetingFeature::FolderPicked{std::nullopt}}));
+    }
 }
 
 }  // namespace

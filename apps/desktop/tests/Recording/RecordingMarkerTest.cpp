@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QProcess>
@@ -55,6 +56,23 @@ TEST(RecordingMarker, RibbonStandsAtTheRightEdgeAndKeepsItsCentreLine) {
     EXPECT_EQ(controller.ribbonFrame(), QRectF(1920 - 104, 40 + 300, 104, 42));
     MarkerPanelController none(storing(std::nullopt), [] { return std::optional<QRect>(); });
     EXPECT_EQ(none.ribbonFrame(), std::nullopt);
+}
+
+TEST(RecordingMarker, ItsDefaultAccessibilityActionOpensTheRecording) {
+    HeldRecording held;
+    MarkerPanelController controller(storing(std::nullopt), [] { return std::optional<QRect>(kVisible); });
+    MarkerView view(held.store(), controller, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Open the recording"));
+    QAccessibleActionInterface* actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    held.sent.clear();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(held.sent, std::vector<Action>{Feature::OpenTapped{}});
 }
 
 // ---- Under X11

@@ -1,17 +1,21 @@
 #include "Recording/RecordingView.hpp"
 
 #include "Design/FolderChip.hpp"
+#include "Meetings/MarkdownEditor.hpp"
+#include "Meetings/TranscriptItem.hpp"
 #include "RecordingViewFixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextEdit>
 
 #include <functional>
 #include <string>
@@ -38,11 +42,11 @@ struct Page {
     HeldRecording held;
     RecordingView* view = nullptr;
 
-    explicit Page(const std::function<void(State&)>& setup = {}) {
+    explicit Page(const std::function<void(State&)>& setup = {}, bool reduceMotion = false) {
         if (setup) setup(*held.state);
         const feature::Calendar calendar;
-        view = new RecordingView(
-            held.store(), {calendar, feature::Locale{"en_US"}, [] { return feature::Date{1'800'000'100}; }});
+        view = new RecordingView(held.store(), {calendar, feature::Locale{"en_US"},
+                                                [] { return feature::Date{1'800'000'100}; }, reduceMotion});
         view->resize(900, 700);
         view->show();
         QApplication::processEvents();
@@ -54,6 +58,13 @@ struct Page {
         return view->findChild<W*>(name);
     }
     QAbstractButton* button(const QString& name) const { return find<QAbstractButton>(name); }
+    tessaline::MarkdownTextView* notes() const { return find<tessaline::MarkdownTextView>("recordNotes"); }
+    // The editor around the notes' text view.
+    MarkdownEditor* notesEditor() const {
+        QWidget* at = notes();
+        while (at && !qobject_cast<MarkdownEditor*>(at)) at = at->parentWidget();
+        return static_cast<MarkdownEditor*>(at);
+    }
 };
 
 // Finds an action of a menu (and its submenus) by the path of titles.
@@ -122,19 +133,20 @@ TEST(RecordingView, ControlsSendTheirActions) {
          Feature::TeamPicked{other, std::nullopt}},
         {"title", [&] { QTest::keyClicks(page.find<QLineEdit>("recordTitle"), "W"); },
          Feature::Binding{Feature::Binding::SetTitle{"W"}}},
-        {"notes", [&] { QTest::keyClicks(page.find<QTextEdit>("recordNotes"), "x"); },
-         Feature::Binding{Feature::Binding::SetNotes{"x"}}},
-        {"command full stop",
-         [&] { QTest::keyClick(page.find<QTextEdit>("recordNotes"), Qt::Key_Period, Qt::ControlModifier); },
-         Feature::StopTapped{}},
-        {"command bracket",
+        {"notes",
          [&] {
-             QTest::keyClick(page.find<QTextEdit>("recordNotes"), Qt::Key_BracketLeft, Qt::ControlModifier);
+             page.notes()->setFocus();
+             QTest::keyClicks(page.notes(), "x");
+             QApplication::processEvents();
          },
+         Feature::Binding{Feature::Binding::SetNotes{"x"}}},
+        {"command full stop", [&] { QTest::keyClick(page.notes(), Qt::Key_Period, Qt::ControlModifier); },
+         Feature::StopTapped{}},
+        {"command bracket", [&] { QTest::keyClick(page.notes(), Qt::Key_BracketLeft, Qt::ControlModifier); },
          Feature::BackTapped{}},
     };
     QApplication::setActiveWindow(page.view);
-    page.find<QTextEdit>("recordNotes")->setFocus();
+    page.notes()->setFocus();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         page.held.sent.clear();
@@ -151,10 +163,10 @@ TEST(RecordingView, StateEchoesDoNotComeBackAsEdits) {
         s.notes = "- agenda";
     });
     EXPECT_EQ(page.find<QLineEdit>("recordTitle")->text(), "Weekly sync");
-    EXPECT_EQ(page.find<QTextEdit>("recordNotes")->toPlainText(), "- agenda");
+    EXPECT_EQ(page.notes()->displayText(), "- agenda");
     EXPECT_TRUE(page.held.sent.empty());
     EXPECT_EQ(page.find<QLineEdit>("recordTitle")->placeholderText(), "New note");
-    EXPECT_EQ(page.find<QTextEdit>("recordNotes")->placeholderText(), "Write your notes");
+    EXPECT_EQ(page.notes()->placeholder(), "Write your notes");
 }
 
 TEST(RecordingView, NotesMarginFollowsTheAreaWidth) {
@@ -179,10 +191,13 @@ TEST(RecordingView, NotesMarginFollowsTheAreaWidth) {
     page.view->resize(704, 600);
     QApplication::processEvents();
     EXPECT_EQ(page.view->notesMargin(), std::min(32, markers));
-    auto* notes = page.find<QTextEdit>("recordNotes");
     // The notes reach past the column by the margin on both sides, so their text lines up with it.
-    EXPECT_EQ(notes->geometry().left(), 32 - page.view->notesMargin());
-    EXPECT_EQ(notes->geometry().width(), 704 - 64 + 2 * page.view->notesMargin());
+    MarkdownEditor* notes = page.notesEditor();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->margin(), page.view->notesMargin());
+    const QRect area(notes->mapTo(page.view, QPoint(0, 0)), notes->size());
+    EXPECT_EQ(area.left(), 32 - page.view->notesMargin());
+    EXPECT_EQ(area.width(), 704 - 64 + 2 * page.view->notesMargin());
     page.view->resize(3000, 600);
     QApplication::processEvents();
     EXPECT_EQ(page.view->notesMargin(), markers);
@@ -219,6 +234,10 @@ TEST(RecordingView, BubblesCarryTheirLineIdentifiersAndCommitState) {
         EXPECT_EQ(at.data(TranscriptRows::identifierRole).toString(), row.identifier);
         EXPECT_EQ(at.data(Qt::AccessibleDescriptionRole), row.value);
     }
+    // The divider reads as its label: the resume's time of day in the page's locale.
+    EXPECT_EQ(rows->index(1, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+              resumedLabel(feature::Date{1'800'000'050}, feature::Locale{"en_US"}, feature::Calendar{}));
+    EXPECT_TRUE(rows->index(1, 0).data(Qt::AccessibleTextRole).toString().startsWith("Resumed · "));
     page.held.change([](State& s) {
         TranscriptEntry done = line(Speaker::me, 12, 5.0, "Yes, loud and clear", true);
         s.transcript.remove(done.id);
@@ -280,6 +299,70 @@ TEST(RecordingView, BannersShowOnlyWhatIsWrong) {
         s.liveTranscriptDown = false;
     });
     EXPECT_EQ(frame("recordEyebrow").top(), titleTopWithout);
+}
+
+TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
+    Page page;
+    page.held.apply = [](State& s, const Action& action) {
+        if (const auto* b = std::get_if<Feature::Binding>(&action))
+            if (const auto* notes = std::get_if<Feature::Binding::SetNotes>(&b->change))
+                s.notes = notes->value;
+    };
+    MarkdownEditor* editor = page.notesEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->editor()->session().documentId,
+              std::optional<QString>(QStringLiteral("notes-6F1C1E34-9B3A-4A34-8F0E-2A9C5B7D1E01")));
+    const int rebuilds = editor->editor()->rebuilds();
+    QApplication::setActiveWindow(page.view);
+    page.notes()->setFocus();
+    QTest::keyClicks(page.notes(), "# Plan");
+    QApplication::processEvents();
+    EXPECT_EQ(page.held.state->notes, "# Plan");
+    EXPECT_EQ(page.held.sentOf<Feature::Binding>().size(), 6u);
+    EXPECT_EQ(editor->editor()->rebuilds(), rebuilds) << "the store's echo of the typing loads nothing";
+
+    // Notes from elsewhere replace the text.
+    page.held.change([](State& s) { s.notes = "- from Ana"; });
+    EXPECT_EQ(page.notes()->displayText(), "- from Ana");
+
+    // Short notes fill the area above the bar's room and do not scroll.
+    auto* area = page.find<QScrollArea>("recordNotesArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(editor->height(), area->height() - 80);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        Page page({}, reduce);
+        QWidget* card = page.find<QWidget>("transcriptPanel");
+        ASSERT_FALSE(card->isVisible());
+        page.held.change([](State& s) { s.showsTranscript = true; });
+        EXPECT_TRUE(card->isVisible()) << "it shows as it starts to come in";
+        const int startY = card->y();
+        QTest::qWait(RecordingView::cardDuration(reduce) + 150);
+        const int restY = card->y();
+        if (reduce)
+            EXPECT_EQ(startY, restY) << "only a fade";
+        else
+            EXPECT_GT(startY, restY + 100) << "it rises from the bottom edge";
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->opacity(), 1.0);
+
+        page.held.change([](State& s) { s.showsTranscript = false; });
+        EXPECT_TRUE(card->isVisible()) << "it fades out first";
+        QTest::qWait(RecordingView::cardDuration(reduce) + 150);
+        EXPECT_FALSE(card->isVisible());
+    }
+    EXPECT_EQ(RecordingView::cardDuration(false), 350);
+    EXPECT_EQ(RecordingView::cardDuration(true), 150);
+    // The cubic curve through (0.2, 0) and (0, 1): slow to start, then fast, then settling.
+    const QEasingCurve curve = RecordingView::cardCurve(false);
+    EXPECT_LT(curve.valueForProgress(0.1), 0.5);
+    EXPECT_GT(curve.valueForProgress(0.5), 0.8);
+    EXPECT_EQ(RecordingView::cardCurve(true).type(), QEasingCurve::InOutQuad);
 }
 
 }  // namespace

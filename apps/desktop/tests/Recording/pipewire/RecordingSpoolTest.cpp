@@ -1,7 +1,8 @@
 // A real recording against the private PipeWire: a meeting begun in a core store in a temporary folder, no
 // session (so nothing uploads), the recording feature on the live capture, devices, store and sync clients,
-// a fake "zoom" playing 5 s of 440 Hz while "fake-usb-mic" runs, stopped after 6 s. The audio spool is then
-// read with the sqlite3 tool, each chunk split with the protocol library and decoded with libopus.
+// while "fake-usb-mic" runs; a fake "zoom" that starts once the capture runs plays 5 s of 440 Hz, and the
+// recording is stopped after 6 s, or once the tone is over. The audio spool is then read with the sqlite3
+// tool, each chunk split with the protocol library and decoded with libopus.
 #include "PipeWireHarness.hpp"
 
 #include "App/SettingsStore.hpp"
@@ -146,18 +147,15 @@ const GraphNode* outputOfPid(const GraphSnapshot& graph, pid_t pid) {
     return nullptr;
 }
 
-// Off until it is reliable: under the sanitizers the meeting application's channel sometimes spools nothing
-// before the stop. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(PipeWireRecording, DISABLED_AStoppedRecordingLeavesOpusChunksOfBothChannelsInTheSpool) {
+TEST(PipeWireRecording, AStoppedRecordingLeavesOpusChunksOfBothChannelsInTheSpool) {
     SKIP_WITHOUT_PIPEWIRE();
     auto graph = PipeWireGraph::shared();
     ASSERT_EQ(graph->error(), 0);
     TempDir dir;
     constexpr double kTone = 5;
     constexpr float kAmplitude = 0.25f;
-    // The tone after a short silence: the application plays before the capture starts, so the capture
-    // taps it, and the tone begins once the capture runs.
-    constexpr double kLead = 0.8;
+    // The tone after a lead of silence, long enough for the capture to tap the application first.
+    constexpr double kLead = 1.5;
     {
         SF_INFO info{};
         info.samplerate = 48000;
@@ -173,11 +171,6 @@ TEST(PipeWireRecording, DISABLED_AStoppedRecordingLeavesOpusChunksOfBothChannels
         sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
         sf_close(out);
     }
-    Process zoom(fakeApp(dir.path, "zoom"),
-                 {"--playback", "--channels", "1", "-P", "{ application.name = Zoom }",
-                  (dir.path / "zoom.wav").string()});
-    ASSERT_TRUE(eventually([&] { return outputOfPid(*graph->snapshot(), zoom.pid()) != nullptr; }));
-
     const StoreProvider provider = MeetingStoreClient::makeStoreProvider([&dir] { return dir.path; });
     const MeetingStoreClient meetingStore = MeetingStoreClient::live(provider);
     const MeetingSyncClient meetingSync =
@@ -210,6 +203,13 @@ TEST(PipeWireRecording, DISABLED_AStoppedRecordingLeavesOpusChunksOfBothChannels
         },
         5s);
 
+    // The meeting application starts once the capture runs (the store and the core take their time under
+    // the sanitizers); the capture taps it while its lead of silence plays.
+    QElapsedTimer played;
+    played.start();
+    Process zoom(fakeApp(dir.path, "zoom"),
+                 {"--playback", "--channels", "1", "-P", "{ application.name = Zoom }",
+                  (dir.path / "zoom.wav").string()});
     waitUntil(
         [&] {
             auto snapshot = graph->snapshot();
@@ -218,14 +218,20 @@ TEST(PipeWireRecording, DISABLED_AStoppedRecordingLeavesOpusChunksOfBothChannels
             return ours && app && linked(*snapshot, app->id, ours->id);
         },
         5s);
-    const double toneFrom = static_cast<double>(run.elapsed()) / 1000;
-    waitUntil([] { return false; }, std::chrono::milliseconds(std::max<qint64>(0, 6000 - run.elapsed())));
+    const double linkedAfter = static_cast<double>(played.elapsed()) / 1000;
+    ASSERT_LT(linkedAfter, kLead) << "the application's output was tapped before its tone began";
+    const double toneFrom = static_cast<double>(run.elapsed()) / 1000 + (kLead - linkedAfter);
+    // Stopped 6 s into the recording, or once the tone and a little after it are in.
+    const qint64 stopAt = std::max<qint64>(6000, static_cast<qint64>((toneFrom + kTone + 0.5) * 1000));
+    waitUntil([] { return false; }, std::chrono::milliseconds(std::max<qint64>(0, stopAt - run.elapsed())));
     store->send(RecordingFeature::StopConfirmed{});
     waitUntil([&] { return store->state().stopped; }, 10s);
     ASSERT_TRUE(store->state().stopped) << "the capture stopped and the root was told";
     const double stoppedAt = static_cast<double>(run.elapsed()) / 1000;
     EXPECT_TRUE(store->state().recording.missingChannels.empty());
     store.reset();  // the root drops the state: the feeds end
+    // The cancelled feeds finish on the main thread.
+    waitUntil([] { return false; }, 300ms);
 
     const auto chunks = spooledChunks(dir.path / "pelmoset.sqlite", Identifiers::upper(meeting));
     std::map<std::string, std::vector<Chunk>> byChannel;
@@ -234,7 +240,12 @@ TEST(PipeWireRecording, DISABLED_AStoppedRecordingLeavesOpusChunksOfBothChannels
 
     for (const auto& [channel, list] : byChannel) {
         SCOPED_TRACE(channel);
-        EXPECT_LT(list.front().startSample, 48000u) << "the first block starts within a second";
+        // The microphone from the start; the application's audio from when it was tapped, before its tone.
+        const double firstAt = static_cast<double>(list.front().startSample) / 48000;
+        if (channel == "mic")
+            EXPECT_LT(firstAt, 1.0) << "the first block starts within a second";
+        else
+            EXPECT_LT(firstAt, toneFrom) << "the first block starts before the tone";
         // Each chunk starts about where the last one ended: positions follow the capture clock's host times,
         // which jitter by up to a quantum on a busy machine, and are never moved to make the blocks meet.
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
