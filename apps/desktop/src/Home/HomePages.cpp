@@ -25,8 +25,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +70,9 @@ QVBoxLayout* scrolledColumn(QVBoxLayout* page, QWidget* parent, int topInset) {
     stack->setSpacing(0);
     document->addWidget(content);
     scroll->setWidget(document);
+    // The page's own colour shows through; the scroll area would paint the palette's.
+    scroll->viewport()->setAutoFillBackground(false);
+    document->setAutoFillBackground(false);
     page->addWidget(scroll, 1);
     return stack;
 }
@@ -96,6 +102,44 @@ void paintSearchBar(QWidget* bar) {
     painter.setBrush(Theme::wash.color());
     painter.drawRoundedRect(shape, 10, 10);
 }
+
+// The folder team's people: 24-point avatars overlapping by 6, each ringed in the page colour; the tooltip
+// names the member under the pointer.
+class PeopleStack : public QWidget {
+  public:
+    void render(std::vector<Member> members) {
+        members_ = std::move(members);
+        const int n = static_cast<int>(members_.size());
+        setFixedSize(n == 0 ? 0 : n * 18 + 6 + 4, 28);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            const QPointF at(2 + 18.0 * static_cast<qreal>(i), 2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::page.color());
+            p.drawEllipse(QRectF(at - QPointF(2, 2), QSizeF(28, 28)));
+            Avatar::paint(p, at, 24, qs(members_[i].initials()), members_[i].color);
+        }
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const int index = std::clamp((help->pos().x() - 2) / 18, 0, static_cast<int>(members_.size()) - 1);
+            if (!members_.empty())
+                QToolTip::showText(help->globalPos(), qs(members_[static_cast<std::size_t>(index)].name), this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+  private:
+    std::vector<Member> members_;
+};
 
 class SearchBar : public QWidget {
   public:
@@ -313,11 +357,8 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
     page->setSpacing(0);
     const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
     QHBoxLayout* bar = topBar(page, this);
-    people_ = new QWidget;
+    people_ = new PeopleStack;
     Accessibility::apply(people_, AccessibilityID::folderPeople);
-    auto* peopleRow = new QHBoxLayout(people_);
-    peopleRow->setContentsMargins(0, 0, 0, 0);
-    peopleRow->setSpacing(-6);
     bar->addWidget(people_);
     actions_ = new MoreMenu;
     Accessibility::apply(actions_, AccessibilityID::folderActions, qs(Texts::localized("More")));
@@ -365,21 +406,7 @@ void FolderView::render() {
     const FolderPageModel model = folderPage(*state, *folder);
     newNote_->button()->render({}, !state->signIn.has_value());
 
-    auto* row = static_cast<QHBoxLayout*>(people_->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    if (model.team) {
-        for (const Member& member : model.team->members) {
-            auto* avatar = new Avatar(qs(member.initials()), member.color, 24);
-            avatar->setToolTip(qs(member.name));
-            row->addWidget(avatar);
-        }
-    }
+    static_cast<PeopleStack*>(people_)->render(model.team ? model.team->members : std::vector<Member>{});
     people_->setAccessibleName(qs(model.peopleLabel));
 
     card_->render(model);

@@ -483,7 +483,6 @@ SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> pre
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -493,6 +492,8 @@ SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> pre
     stack->addLayout(sections_);
     stack->addStretch(1);
     scroll->setWidget(content);
+    // The column's colour shows through; the scroll area would paint the palette's.
+    content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     rows_ = std::make_unique<KeyedRows>(sections_);
 

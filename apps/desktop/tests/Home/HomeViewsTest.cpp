@@ -34,10 +34,11 @@ PageEnvironment environment() {
 State signedIn() {
     State s;
     s.account = account(person(9), {team(1, "Personal", Role::owner, true)});
-    s.teams = feature::IdentifiedArray<Team>({team(1, "Personal", Role::owner, true), team(2, "Acme", Role::owner)});
+    s.teams = feature::IdentifiedArray<Team>(
+        {team(1, "Personal", Role::owner, true), team(2, "Acme", Role::owner), team(3, "Beta")});
     s.folders = feature::IdentifiedArray<Folder>({folder(20, 2, "Design")});
     Meeting a = meeting(30, 2, 20, 1'796'000'000);
-    Meeting b = meeting(31, 1, std::nullopt, 1'795'990'000);
+    Meeting b = meeting(31, 3, std::nullopt, 1'795'990'000);
     b.recordedBy = Meeting::Recorder{id(8), "Bo Lee", 0x2E7D66};
     s.meetings = feature::IdentifiedArray<Meeting>({a, b});
     Suggestion suggestion;
@@ -117,7 +118,7 @@ TEST(HomeViews, MeetingRowsOpenHoverDeleteAndReview) {
     ASSERT_EQ(root.all<AppFeature::MeetingDeleteTapped>().size(), 1u);
     EXPECT_EQ(root.all<AppFeature::MeetingDeleteTapped>()[0].meeting, id(30));
     EXPECT_EQ(root.all<AppFeature::MeetingTapped>().size(), 1u);
-    // Bo recorded the other one in the personal team's stead: no deletion offered.
+    // Bo recorded the other one in a team Ana does not own: no deletion offered.
     std::unique_ptr<QMenu> other(theirs->makeMenu());
     EXPECT_FALSE(action(other.get(), QStringLiteral("homeMeetingDelete")));
     EXPECT_EQ(other->actions().size(), 1);
