@@ -7,11 +7,13 @@
 #include "Design/Appearance.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
+#include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Recording/RecordingMarkerWatch.hpp"
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
 #include "Reminders/RemindersPage.hpp"
+#include "Sidebar/SidebarView.hpp"
 
 #include <QAction>
 #include <QDialog>
@@ -229,6 +231,18 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             page->setObjectName(rootSlotName(slot));
             return page;
         }
+        case RootSlot::sidebar:
+            return new SidebarView(store);
+        case RootSlot::homePage:
+        case RootSlot::folderPage:
+        case RootSlot::searchPage: {
+            const PageEnvironment environment{[] { return feature::Date::now(); }, feature::Calendar::current(),
+                                              feature::Locale::current()};
+            if (slot == RootSlot::homePage) return new HomeView(store, environment);
+            if (slot == RootSlot::searchPage) return new SearchView(store, environment);
+            const State* state = store.state();
+            return new FolderView(store, state ? state->sidebarSelection.id : QUuid(), environment);
+        }
         case RootSlot::signIn:
         case RootSlot::signInSheet:
             return new SignInView(store.scopePresented<AppFeature::SignIn>(&State::signIn),
@@ -270,7 +284,7 @@ RootView::RootView(RootViewStore store, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     sidebarHolder_ = holder(signedIn);
-    sidebarHolder_->setFixedWidth(240);
+    sidebarHolder_->setFixedWidth(SidebarView::kWidth);
     row->addWidget(sidebarHolder_);
     area_ = new QStackedWidget(signedIn);
     row->addWidget(area_, 1);

@@ -1,0 +1,203 @@
+#include "Home/HomeModel.hpp"
+
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/DueTexts.hpp"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+const std::string kDot = " \u00B7 ";
+
+std::string caption(std::int64_t main, std::int64_t secondary, const char* suffix) {
+    std::string text = std::to_string(main);
+    if (secondary >= 1) text += kDot + HomeTexts::localizedCountText(secondary, suffix);
+    return text;
+}
+
+template <class T>
+std::vector<T> elementsOf(const feature::IdentifiedArray<T>& all) {
+    return std::vector<T>(all.begin(), all.end());
+}
+
+}  // namespace
+
+namespace HomeTexts {
+
+std::optional<std::string> firstName(const std::optional<std::string>& name) {
+    if (!name) return std::nullopt;
+    const QString text = QString::fromStdString(*name);
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace()) ++start;
+    qsizetype end = start;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    if (end == start) return std::nullopt;
+    return text.mid(start, end - start).toStdString();
+}
+
+std::string greeting(const std::optional<std::string>& name, feature::Date now,
+                     const feature::Calendar& calendar) {
+    const int hour = calendar.components(now).hour;
+    const bool morning = hour >= 5 && hour <= 11;
+    const bool afternoon = hour >= 12 && hour <= 17;
+    const std::optional<std::string> first = firstName(name);
+    if (!first) {
+        return Texts::localized(morning ? "Good morning" : afternoon ? "Good afternoon" : "Good evening");
+    }
+    const char* key = morning ? "Good morning, %@" : afternoon ? "Good afternoon, %@" : "Good evening, %@";
+    return DueTexts::fill(key, {*first});
+}
+
+std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale) {
+    return DueTexts::format(now, "EEEEMMMMd", calendar, locale);
+}
+
+std::string localizedCountText(std::int64_t count, const char* suffix) {
+    const std::string key = std::string("%lld") + suffix;
+    return DueTexts::fill(key.c_str(), {std::to_string(count)});
+}
+
+std::string remindersCountText(std::int64_t count) {
+    return localizedCountText(count, " reminders");
+}
+
+std::string todayCaption(const ReminderCounts& counts) {
+    return caption(counts.today, counts.overdue, " overdue");
+}
+
+std::string scheduledCaption(const ReminderCounts& counts) {
+    return caption(counts.scheduled, counts.thisWeek, " this week");
+}
+
+std::string suggestionsCaption(const ReminderCounts& counts) {
+    return caption(counts.suggestions, counts.suggestionMeetings, " meetings");
+}
+
+}  // namespace HomeTexts
+
+std::vector<PendingCard> pendingCards(const ReminderCounts& counts) {
+    using Kind = ReminderList::Kind;
+    std::vector<PendingCard> cards{
+        {Texts::localized("Today"), HomeTexts::todayCaption(counts), 0x2F3E9E, false, ReminderList::of(Kind::today)},
+        {Texts::localized("Scheduled"), HomeTexts::scheduledCaption(counts), 0x5F6372, false,
+         ReminderList::of(Kind::scheduled)},
+    };
+    if (counts.suggestions >= 1) {
+        cards.push_back({Texts::localized("Suggestions"), HomeTexts::suggestionsCaption(counts), 0xD9A400, true,
+                         ReminderList::of(Kind::suggestions)});
+    }
+    return cards;
+}
+
+std::vector<HomeListChip> HomeListChip::make(const std::vector<ReminderListModel>& lists,
+                                             const std::vector<Reminder>& reminders,
+                                             const std::vector<ListSuggestion>& suggestions) {
+    std::vector<ReminderListModel> sorted = lists;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ReminderListModel& a, const ReminderListModel& b) {
+        if (a.position != b.position) return a.position < b.position;
+        return a.name < b.name;
+    });
+    std::vector<HomeListChip> chips;
+    for (const ReminderListModel& list : sorted) {
+        const auto open = std::count_if(reminders.begin(), reminders.end(), [&](const Reminder& r) {
+            return r.listID == list.id && !r.completedAt;
+        });
+        chips.push_back({Kind::list, list, static_cast<std::int64_t>(open), {}});
+    }
+    for (const ListSuggestion& suggestion : suggestions) chips.push_back({Kind::suggested, {}, 0, suggestion});
+    return chips;
+}
+
+std::string HomeListChip::detail() const {
+    return kind == Kind::list ? std::to_string(open) : Texts::localized("suggested");
+}
+
+ReminderList HomeListChip::opens() const {
+    return kind == Kind::list ? ReminderList::userList(list.id) : ReminderList::of(ReminderList::Kind::suggestions);
+}
+
+std::optional<std::string> HomeListChip::identifier() const {
+    if (kind != Kind::list) return std::nullopt;
+    return "homeReminderCard." + ReminderList::userList(list.id).key();
+}
+
+std::vector<HomeListChip> homeListChips(const RootState& state) {
+    return HomeListChip::make(shownLists(state), elementsOf(state.reminders), elementsOf(state.listSuggestions));
+}
+
+std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::HomeRowPlace>& place) {
+    if (!place) return std::nullopt;
+    using Kind = RootState::HomeRowPlace::Kind;
+    switch (place->kind) {
+        case Kind::teamFolder:
+            return RowPlaceLabel{RowPlaceLabel::Kind::folder, place->folder.color,
+                                 place->team + kDot + place->folder.name};
+        case Kind::personal:
+            return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("Personal")};
+        case Kind::onlyYou:
+            return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("only you")};
+    }
+    return std::nullopt;
+}
+
+std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::RowPlace>& place) {
+    if (!place) return std::nullopt;
+    if (place->kind == RootState::RowPlace::Kind::folder)
+        return RowPlaceLabel{RowPlaceLabel::Kind::folder, place->folder.color, place->folder.name};
+    return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("only you")};
+}
+
+MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting, MeetingListFlags flags) {
+    MeetingRowInputs inputs;
+    inputs.meeting = meeting;
+    inputs.recorder = recorder(state, meeting);
+    if (flags.isHome)
+        inputs.place = placeLabel(homeRowPlace(state, meeting));
+    else if (flags.showsFolder)
+        inputs.place = placeLabel(rowPlace(state, meeting));
+    if (flags.isHome) inputs.suggestions = suggestionCount(meeting.id, elementsOf(state.suggestions));
+    inputs.isHovered = state.hoveredMeetingID && *state.hoveredMeetingID == meeting.id;
+    inputs.canDelete = isDeletable(state, meeting);
+    return inputs;
+}
+
+std::vector<MeetingSectionModel> meetingSections(const RootState& state, const std::vector<Meeting>& meetings,
+                                                 MeetingListFlags flags, feature::Date now,
+                                                 const feature::Calendar& calendar,
+                                                 const feature::Locale& locale) {
+    std::vector<MeetingSectionModel> out;
+    const std::vector<DaySection> sections = DaySection::sections(meetings, now, calendar, locale);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const DaySection& section = sections[i];
+        MeetingSectionModel model{section.day, section.title, {}};
+        if (flags.isHome && i == 0) model.heading = Texts::localized("Latest notes") + kDot + section.title;
+        for (const Meeting& meeting : section.meetings) model.rows.push_back(meetingRowInputs(state, meeting, flags));
+        out.push_back(std::move(model));
+    }
+    return out;
+}
+
+FolderPageModel folderPage(const RootState& state, const Folder& folder) {
+    FolderPageModel model;
+    model.folder = folder;
+    model.team = teamOfFolder(state, folder.id);
+    model.notes = meetingsInFolder(state, folder.id);
+    model.countLine = DueTexts::fill("%lld notes · %@", {std::to_string(model.notes.size()),
+                                                         model.team ? model.team->name : std::string()});
+    model.darkText = (folder.color & 0xFFFFFF) == 0xD9A400;
+    if (model.team) {
+        for (const Member& member : model.team->members) {
+            if (!model.peopleLabel.empty()) model.peopleLabel += ", ";
+            model.peopleLabel += member.name;
+        }
+    }
+    model.offersDelete = ownsFolderTeam(state, folder);
+    return model;
+}
+
+SearchBody searchBody(const std::string& query, std::size_t results) {
+    if (trimmedSearchQuery(query).empty()) return SearchBody::hint;
+    return results == 0 ? SearchBody::nothingFound : SearchBody::results;
+}

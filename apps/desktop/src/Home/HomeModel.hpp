@@ -1,0 +1,133 @@
+// What the home, folder and search pages show, as values computed from the root state: the greeting and the
+// date line, the count texts and the captions of the pending-reminder cards, the list chips, each meeting
+// row's inputs and the day sections, the folder page's card and people, and which body the search page
+// shows. Pure functions; the pages only draw them.
+#pragma once
+
+#include "App/RootDerived.hpp"
+#include "Reminders/ReminderCounts.hpp"
+
+#include <feature/date.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace HomeTexts {
+
+// "Good morning" (5 to 11 h), "Good afternoon" (12 to 17 h) or "Good evening", with ", " and the first word
+// of the name when the name has one.
+std::string greeting(const std::optional<std::string>& name, feature::Date now, const feature::Calendar& calendar);
+// The first white-space-separated word of the name; none when there is no word.
+std::optional<std::string> firstName(const std::optional<std::string>& name);
+// The weekday, the day and the month (wide forms) in the locale's order: "Monday, December 15".
+std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale);
+
+// The localised text of the key "%lld" + suffix, the count put in as plain digits.
+std::string localizedCountText(std::int64_t count, const char* suffix);
+std::string remindersCountText(std::int64_t count);
+
+// The main count alone, or with " · " and the localised secondary count once that is at least 1.
+std::string todayCaption(const ReminderCounts& counts);
+std::string scheduledCaption(const ReminderCounts& counts);
+std::string suggestionsCaption(const ReminderCounts& counts);
+
+}  // namespace HomeTexts
+
+// One of the three ticket cards of the pending-reminders block.
+struct PendingCard {
+    std::string title;
+    std::string caption;
+    std::uint32_t color = 0;
+    bool sparkle = false;  // the suggestions' star instead of the circle
+    ReminderList list;
+    friend bool operator==(const PendingCard&, const PendingCard&) = default;
+};
+// Today and Scheduled, and Suggestions once there is at least one suggestion.
+std::vector<PendingCard> pendingCards(const ReminderCounts& counts);
+
+// One chip below the cards: a list of the person's with its open reminders, or a list a suggestion offers.
+struct HomeListChip {
+    enum class Kind { list, suggested };
+    Kind kind = Kind::list;
+    ReminderListModel list;      // of `list`
+    std::int64_t open = 0;       // of `list`
+    ListSuggestion suggestion;   // of `suggested`
+
+    // The lists by position, equal positions by name in plain character order (stable), each with the open
+    // reminders that name it; then the suggested lists in their order.
+    static std::vector<HomeListChip> make(const std::vector<ReminderListModel>& lists,
+                                          const std::vector<Reminder>& reminders,
+                                          const std::vector<ListSuggestion>& suggestions);
+
+    QUuid id() const { return kind == Kind::list ? list.id : suggestion.id; }
+    std::string name() const { return kind == Kind::list ? list.name : suggestion.name; }
+    // The open count in plain digits, or the localised "suggested".
+    std::string detail() const;
+    // What a click opens: the list, or the suggestions.
+    ReminderList opens() const;
+    // "homeReminderCard.list.<id>" for a list; a suggested chip has none.
+    std::optional<std::string> identifier() const;
+
+    friend bool operator==(const HomeListChip&, const HomeListChip&) = default;
+};
+// The chips of the home page from the root state: the shown lists, all reminders, all list suggestions.
+std::vector<HomeListChip> homeListChips(const RootState& state);
+
+// The label after a row's title: a folder's dot and text, or a lock and a text.
+struct RowPlaceLabel {
+    enum class Kind { folder, locked };
+    Kind kind = Kind::locked;
+    std::uint32_t color = 0;  // of `folder`
+    std::string text;         // shown as it is (the locked texts are already localised)
+    friend bool operator==(const RowPlaceLabel&, const RowPlaceLabel&) = default;
+};
+std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::HomeRowPlace>& place);
+std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::RowPlace>& place);
+
+// Everything one meeting row shows.
+struct MeetingRowInputs {
+    Meeting meeting;
+    Meeting::Recorder recorder;
+    std::optional<RowPlaceLabel> place;
+    std::int64_t suggestions = 0;  // the chip shows from 1
+    bool isHovered = false;
+    bool canDelete = false;
+    friend bool operator==(const MeetingRowInputs&, const MeetingRowInputs&) = default;
+};
+
+// How a page lists its meetings: home rows carry their home place and suggestions; other rows their folder
+// when `showsFolder`.
+struct MeetingListFlags {
+    bool showsFolder = false;
+    bool isHome = false;
+};
+
+MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting, MeetingListFlags flags);
+
+struct MeetingSectionModel {
+    feature::Date day;
+    std::string heading;  // before the upper-case style
+    std::vector<MeetingRowInputs> rows;
+};
+// The day sections of the meetings, newest day first; on home the first heading says "Latest notes · ".
+std::vector<MeetingSectionModel> meetingSections(const RootState& state, const std::vector<Meeting>& meetings,
+                                                 MeetingListFlags flags, feature::Date now,
+                                                 const feature::Calendar& calendar,
+                                                 const feature::Locale& locale);
+
+// The folder page of one folder as the root state holds it now.
+struct FolderPageModel {
+    Folder folder;
+    std::optional<Team> team;
+    std::vector<Meeting> notes;
+    std::string countLine;          // "%lld notes · %@", before the upper-case style
+    bool darkText = false;          // the card's text is dark on 0xD9A400 only
+    std::string peopleLabel;        // the members' names joined by ", "
+    bool offersDelete = false;      // "Delete folder": the person owns the folder's team
+};
+FolderPageModel folderPage(const RootState& state, const Folder& folder);
+
+enum class SearchBody { hint, nothingFound, results };
+SearchBody searchBody(const std::string& query, std::size_t results);

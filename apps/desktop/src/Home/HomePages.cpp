@@ -1,0 +1,480 @@
+#include "Home/HomePages.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Avatar.hpp"
+#include "Design/DocumentColumn.hpp"
+#include "Design/Icons.hpp"
+#include "Design/MoreMenu.hpp"
+#include "Design/PageHeader.hpp"
+#include "Design/ReminderCard.hpp"
+#include "Design/SessionBanners.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Home/FlowLayout.hpp"
+#include "Home/HomeParts.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Sidebar/FolderActions.hpp"
+#include "Updates/UpdateBanner.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using State = AppFeature::State;
+using Reader = feature::qt::Reader<State>;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+template <class T>
+std::vector<T> elementsOf(const feature::IdentifiedArray<T>& all) {
+    return std::vector<T>(all.begin(), all.end());
+}
+
+// The 52-point bar over a page with its items at the trailing edge.
+QHBoxLayout* topBar(QVBoxLayout* page, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setFixedHeight(52);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    page->addWidget(bar);
+    return row;
+}
+
+// A scroll area holding a document column; returns the column's stack.
+QVBoxLayout* scrolledColumn(QVBoxLayout* page, QWidget* parent, int topInset) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* document = new DocumentColumn;
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, topInset, 0, 28);
+    stack->setSpacing(0);
+    document->addWidget(content);
+    scroll->setWidget(document);
+    // The page's own colour shows through; the scroll area would paint the palette's.
+    scroll->viewport()->setAutoFillBackground(false);
+    document->setAutoFillBackground(false);
+    page->addWidget(scroll, 1);
+    return stack;
+}
+
+QLabel* quietText(const std::string& text) {
+    auto* label = new ThemeLabel(qs(text), Theme::systemFont(13), Theme::inkSecondary);
+    label->setWordWrap(true);
+    label->setContentsMargins(10, 0, 10, 0);
+    return label;
+}
+
+void readRows(Reader& read) {
+    read(&State::meetings);
+    read(&State::hoveredMeetingID);
+    read(&State::account);
+    read(&State::teams);
+    read(&State::folders);
+    read(&State::suggestions);
+    read(&State::resumingMeeting);
+}
+
+void paintSearchBar(QWidget* bar) {
+    QPainter painter(bar);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(bar->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Theme::rule.color(), 1));
+    painter.setBrush(Theme::wash.color());
+    painter.drawRoundedRect(shape, 10, 10);
+}
+
+// The folder team's people: 24-point avatars overlapping by 6, each ringed in the page colour; the tooltip
+// names the member under the pointer.
+class PeopleStack : public QWidget {
+  public:
+    void render(std::vector<Member> members) {
+        members_ = std::move(members);
+        const int n = static_cast<int>(members_.size());
+        setFixedSize(n == 0 ? 0 : n * 18 + 6 + 4, 28);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            const QPointF at(2 + 18.0 * static_cast<qreal>(i), 2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::page.color());
+            p.drawEllipse(QRectF(at - QPointF(2, 2), QSizeF(28, 28)));
+            Avatar::paint(p, at, 24, qs(members_[i].initials()), members_[i].color);
+        }
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const int index = std::clamp((help->pos().x() - 2) / 18, 0, static_cast<int>(members_.size()) - 1);
+            if (!members_.empty())
+                QToolTip::showText(help->globalPos(), qs(members_[static_cast<std::size_t>(index)].name), this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+  private:
+    std::vector<Member> members_;
+};
+
+class SearchBar : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { paintSearchBar(this); }
+};
+
+}  // namespace
+
+// ---- Home
+
+HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+    setObjectName(QStringLiteral("HomeView"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
+    newNote_ = new NewNoteControl(send, true);
+    topBar(page, this)->addWidget(newNote_);
+
+    banners_ = new QWidget(this);
+    bannerLayout_ = new QVBoxLayout(banners_);
+    bannerLayout_->setContentsMargins(16, 0, 16, 0);
+    bannerLayout_->setSpacing(8);
+    page->addWidget(banners_);
+
+    QVBoxLayout* column = scrolledColumn(page, this, 24);
+    header_ = new PageHeader({}, {});
+    header_->setContentsMargins(0, 0, 0, 20);
+    column->addWidget(header_);
+
+    pending_ = new QWidget;
+    pending_->setObjectName(QStringLiteral("pendingReminders"));
+    auto* block = new QVBoxLayout(pending_);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(8);
+    auto* title = ThemeLabel::eyebrow(qs(Texts::localized("Pending reminders")), Theme::inkSecondary);
+    title->setContentsMargins(10, 0, 10, 0);
+    block->addWidget(title);
+    cards_ = new QWidget;
+    auto* cardRow = new QHBoxLayout(cards_);
+    cardRow->setContentsMargins(0, 0, 0, 0);
+    cardRow->setSpacing(10);
+    block->addWidget(cards_);
+    chipsRow_ = new QWidget;
+    chips_ = new FlowLayout(8, chipsRow_);
+    chips_->setContentsMargins(0, 2, 0, 0);
+    block->addWidget(chipsRow_);
+    column->addWidget(pending_);
+
+    sections_ = new MeetingSections(send, environment_);
+    column->addWidget(sections_);
+    empty_ = makeEmptyHome();
+    column->addWidget(empty_);
+    column->addStretch(1);
+
+    minute_ = new QTimer(this);
+    minute_->setSingleShot(true);
+    connect(minute_, &QTimer::timeout, this, [this] {
+        refresh();
+        scheduleMinute();
+    });
+    scheduleMinute();
+
+    feature::qt::bind(this, store_, [this](Reader& read) {
+        readRows(read);
+        read(&State::accountStatus);
+        read(&State::remoteStatus);
+        read(&State::updates);
+        read(&State::signIn);
+        read(&State::lists);
+        read(&State::reminders);
+        read(&State::listSuggestions);
+        read(&State::remindersUI);
+        read(&State::countsDate);
+        render();
+    });
+}
+
+HomeView::~HomeView() = default;
+
+void HomeView::refresh() {
+    render();
+}
+
+void HomeView::scheduleMinute() {
+    const double now = environment_.now().seconds;
+    const double next = (std::floor(now / 60.0) + 1.0) * 60.0;
+    minute_->start(static_cast<int>(std::ceil((next - now) * 1000.0)) + 5);
+}
+
+void HomeView::render() {
+    const State* state = store_.state();
+    if (!state) return;
+    newNote_->button()->render(newNoteMenuTeams(*state), !state->signIn.has_value());
+    renderBanners(*state);
+
+    const feature::Date now = environment_.now();
+    const std::optional<std::string> name =
+        state->account ? std::optional(state->account->person.name) : std::nullopt;
+    header_->eyebrowLabel()->setText(qs(HomeTexts::homeDateLine(now, environment_.calendar, environment_.locale)));
+    header_->titleLabel()->setText(qs(HomeTexts::greeting(name, now, environment_.calendar)));
+
+    const bool hasMeetings = !state->meetings.empty();
+    pending_->setVisible(hasOpenReminders(*state));
+    pending_->setContentsMargins(0, 0, 0, hasMeetings ? 28 : 0);
+    if (pending_->isVisibleTo(this)) renderPending(*state);
+    sections_->setVisible(hasMeetings);
+    empty_->setVisible(!hasMeetings);
+    if (hasMeetings) sections_->render(*state, elementsOf(state->meetings), {true, true});
+}
+
+void HomeView::renderBanners(const State& state) {
+    using Status = AppFeature::AccountStatus;
+    const bool sessionEnded = state.accountStatus == Status::sessionEnded;
+    const std::string key = std::to_string(sessionEnded) + "|" +
+                            std::to_string(static_cast<int>(state.remoteStatus)) + "|" +
+                            state.updates.readyVersion.value_or(QString()).toStdString() + "|" +
+                            std::to_string(state.updates.readyVersion.has_value());
+    if (key == bannerKey_) return;
+    bannerKey_ = key;
+    while (QLayoutItem* item = bannerLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const RootViewStore store = store_;
+    if (sessionEnded) {
+        bannerLayout_->addWidget(new SessionBanner([store] { store.send(AppFeature::BannerSignInTapped{}); }));
+    } else if (RemoteBanner::shows(state.remoteStatus)) {
+        bannerLayout_->addWidget(new RemoteBanner(state.remoteStatus, [store] {
+            store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}});
+        }));
+    }
+    if (state.updates.readyVersion) {
+        bannerLayout_->addWidget(new UpdateBanner(*state.updates.readyVersion, [store] {
+            store.send(AppFeature::Updates{UpdatesFeature::RestartTapped{}});
+        }));
+    }
+    banners_->setVisible(bannerLayout_->count() > 0);
+}
+
+void HomeView::renderPending(const State& state) {
+    const std::vector<PendingCard> cards = pendingCards(reminderCounts(state));
+    std::string key;
+    for (const PendingCard& card : cards) key += card.title + "|" + card.caption + "\n";
+    if (key != cardsKey_) {
+        cardsKey_ = key;
+        auto* row = static_cast<QHBoxLayout*>(cards_->layout());
+        while (QLayoutItem* item = row->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        for (const PendingCard& card : cards) {
+            const RootViewStore store = store_;
+            const ReminderList list = card.list;
+            auto* made = new ReminderCard(qs(card.title), qs(card.caption), card.color,
+                                          card.sparkle ? ReminderCard::Mark::sparkle : ReminderCard::Mark::circle,
+                                          [store, list] { store.send(AppFeature::HomeCardTapped{list}); },
+                                          Canhoto{46, 7, 10});
+            made->setObjectName(QStringLiteral("homeReminderCard.") + qs(list.key()));
+            row->addWidget(made);
+        }
+        row->addStretch(1);
+    }
+
+    const std::vector<HomeListChip> chips = homeListChips(state);
+    chipsRow_->setVisible(!chips.empty());
+    const std::optional<ReminderHover> hovered = state.remindersUI.hovered;
+    while (QLayoutItem* item = chips_->takeAt(0)) delete item;
+    std::map<QUuid, HomeListButton*> kept;
+    for (const HomeListChip& chip : chips) {
+        const QUuid id = chip.id();
+        HomeListButton* button = nullptr;
+        if (auto found = chipButtons_.find(id); found != chipButtons_.end()) {
+            button = found->second;
+            chipButtons_.erase(found);
+        } else {
+            const RootViewStore store = store_;
+            button = new HomeListButton(
+                [store, id](bool inside) {
+                    store.send(AppFeature::RemindersScreen{
+                        RemindersFeature::HoverChanged{ReminderHover::homeList(id), inside}});
+                },
+                [store](const HomeListChip& shown) { store.send(AppFeature::HomeCardTapped{shown.opens()}); },
+                chipsRow_);
+        }
+        button->render(chip, hovered == ReminderHover::homeList(id));
+        chips_->addWidget(button);
+        button->show();
+        kept[id] = button;
+    }
+    for (auto& [id, button] : chipButtons_) {
+        button->hide();
+        button->deleteLater();
+    }
+    chipButtons_ = std::move(kept);
+}
+
+// ---- Folder
+
+FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), folderID_(folder) {
+    setObjectName(QStringLiteral("FolderView"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
+    QHBoxLayout* bar = topBar(page, this);
+    people_ = new PeopleStack;
+    Accessibility::apply(people_, AccessibilityID::folderPeople);
+    bar->addWidget(people_);
+    actions_ = new MoreMenu;
+    Accessibility::apply(actions_, AccessibilityID::folderActions, qs(Texts::localized("More")));
+    connect(actions_->menu(), &QMenu::aboutToShow, this, [this] {
+        actions_->menu()->clear();
+        if (const State* state = store_.state())
+            if (const Folder* f = state->folders.find(folderID_))
+                addFolderActions(*actions_->menu(), *state, *f,
+                                 [store = store_](AppFeature::Action a) { store.send(std::move(a)); });
+    });
+    bar->addWidget(actions_);
+    newNote_ = new NewNoteControl(send, false);
+    bar->addWidget(newNote_);
+
+    QVBoxLayout* column = scrolledColumn(page, this, 16);
+    card_ = new FolderHeaderCard;
+    auto* cardHolder = new QWidget;
+    auto* cardLayout = new QVBoxLayout(cardHolder);
+    cardLayout->setContentsMargins(10, 0, 10, 24);
+    cardLayout->addWidget(card_);
+    column->addWidget(cardHolder);
+    empty_ = quietText(Texts::localized("No notes in this folder. Create a note here or pick this folder in a note."));
+    column->addWidget(empty_);
+    sections_ = new MeetingSections(send, std::move(environment));
+    column->addWidget(sections_);
+    column->addStretch(1);
+
+    feature::qt::bind(this, store_, [this](Reader& read) {
+        readRows(read);
+        read(&State::signIn);
+        render();
+    });
+}
+
+QMenu* FolderView::actionsMenu() const {
+    emit actions_->menu()->aboutToShow();
+    return actions_->menu();
+}
+
+void FolderView::render() {
+    const State* state = store_.state();
+    if (!state) return;
+    const Folder* folder = state->folders.find(folderID_);
+    if (!folder) return;  // the root shows home once the folder is gone
+    const FolderPageModel model = folderPage(*state, *folder);
+    newNote_->button()->render({}, !state->signIn.has_value());
+
+    static_cast<PeopleStack*>(people_)->render(model.team ? model.team->members : std::vector<Member>{});
+    people_->setAccessibleName(qs(model.peopleLabel));
+
+    card_->render(model);
+    empty_->setVisible(model.notes.empty());
+    sections_->setVisible(!model.notes.empty());
+    if (!model.notes.empty()) sections_->render(*state, model.notes, {false, false});
+}
+
+// ---- Search
+
+SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)) {
+    setObjectName(QStringLiteral("SearchView"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
+    newNote_ = new NewNoteControl(send, false);
+    topBar(page, this)->addWidget(newNote_);
+
+    QVBoxLayout* column = scrolledColumn(page, this, 16);
+    auto* bar = new SearchBar;
+    bar->setFixedHeight(44);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 0, 12, 0);
+    barRow->setSpacing(10);
+    auto* glass = new QLabel;
+    glass->setPixmap(Icons::pixmap(QStringLiteral("magnifyingglass"), 15, Theme::inkSecondary.color(),
+                                   devicePixelRatioF()));
+    barRow->addWidget(glass);
+    field_ = new QLineEdit;
+    Accessibility::apply(field_, AccessibilityID::searchField, qs(Texts::localized("Search")));
+    field_->setPlaceholderText(qs(Texts::localized("Search")));
+    field_->setFrame(false);
+    field_->setFont(Theme::systemFont(18));
+    field_->setStyleSheet(QStringLiteral("background: transparent;"));
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        store_.send(AppFeature::SearchQueryChanged{text.toStdString()});
+    });
+    barRow->addWidget(field_, 1);
+    column->addWidget(bar);
+    column->addSpacing(12);
+    message_ = quietText({});
+    column->addWidget(message_);
+    sections_ = new MeetingSections(send, std::move(environment));
+    column->addWidget(sections_);
+    column->addStretch(1);
+
+    feature::qt::bind(this, store_, [this](Reader& read) {
+        readRows(read);
+        read(&State::searchQuery);
+        read(&State::signIn);
+        render();
+    });
+}
+
+void SearchView::render() {
+    const State* state = store_.state();
+    if (!state) return;
+    newNote_->button()->render({}, !state->signIn.has_value());
+    // Set only when it differs, so the cursor stays where the person typed.
+    const QString query = qs(state->searchQuery);
+    if (field_->text() != query) field_->setText(query);
+    const std::vector<Meeting> results = searchResults(*state);
+    const SearchBody body = searchBody(state->searchQuery, results.size());
+    message_->setVisible(body != SearchBody::results);
+    sections_->setVisible(body == SearchBody::results);
+    if (body == SearchBody::hint) message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
+    if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
+    if (body == SearchBody::results) sections_->render(*state, results, {true, false});
+}

@@ -1,0 +1,95 @@
+// The main window's content pages other than reminders: home (the new-note button, the banners, a greeting
+// with today's date, the pending reminders and the latest notes by day, or the empty home), one folder (its
+// people, actions, card and notes) and search (the field bound to the root's query and its results). Each is
+// a view over the root store that keeps nothing but its widgets and sends root actions.
+#pragma once
+
+#include "App/RootAlerts.hpp"
+#include "Home/MeetingSections.hpp"
+
+#include <QWidget>
+
+class FlowLayout;
+class HomeListButton;
+class KeyedRows;
+class NewNoteControl;
+class PageHeader;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QVBoxLayout;
+class FolderHeaderCard;
+
+using PageEnvironment = MeetingSections::Environment;
+
+class HomeView : public QWidget {
+  public:
+    HomeView(RootViewStore store, PageEnvironment environment, QWidget* parent = nullptr);
+    ~HomeView() override;
+
+    // Renders again (the minute timer's tick; tests after moving the clock).
+    void refresh();
+    PageHeader* header() const { return header_; }
+    MeetingSections* sections() const { return sections_; }
+
+  private:
+    void render();
+    void renderBanners(const RootState& state);
+    void renderPending(const RootState& state);
+    void scheduleMinute();
+
+    RootViewStore store_;
+    PageEnvironment environment_;
+    NewNoteControl* newNote_;
+    QWidget* banners_;
+    QVBoxLayout* bannerLayout_;
+    std::string bannerKey_;
+    PageHeader* header_;
+    QWidget* pending_;
+    QWidget* cards_;
+    std::string cardsKey_;
+    QWidget* chipsRow_;
+    FlowLayout* chips_;
+    std::map<QUuid, HomeListButton*> chipButtons_;
+    MeetingSections* sections_;
+    QWidget* empty_;
+    QTimer* minute_;
+};
+
+class FolderView : public QWidget {
+  public:
+    FolderView(RootViewStore store, QUuid folder, PageEnvironment environment, QWidget* parent = nullptr);
+
+    MeetingSections* sections() const { return sections_; }
+    // The folder actions' menu as it opens now.
+    class QMenu* actionsMenu() const;
+
+  private:
+    void render();
+
+    RootViewStore store_;
+    QUuid folderID_;
+    QWidget* people_;
+    class MoreMenu* actions_;
+    NewNoteControl* newNote_;
+    FolderHeaderCard* card_;
+    QLabel* empty_;
+    MeetingSections* sections_;
+};
+
+class SearchView : public QWidget {
+  public:
+    SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    MeetingSections* sections() const { return sections_; }
+
+  private:
+    void render();
+
+    RootViewStore store_;
+    NewNoteControl* newNote_;
+    QLineEdit* field_;
+    QLabel* message_;
+    MeetingSections* sections_;
+};

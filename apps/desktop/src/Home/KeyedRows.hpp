@@ -1,0 +1,82 @@
+// The rows of a column kept by key between renders: a render asks for each row in order, reusing the widget
+// made for that key (so hover, focus and a drag in progress survive) or making it, and `finish` sets the
+// column to exactly those rows in that order; the rows not asked for go.
+#pragma once
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class KeyedRows {
+  public:
+    explicit KeyedRows(QBoxLayout* layout) : layout_(layout) {}
+
+    template <class W>
+    W* row(const QString& key, const std::function<W*()>& make) {
+        W* kept = nullptr;
+        if (auto found = rows_.find(key); found != rows_.end()) {
+            kept = dynamic_cast<W*>(found->second.data());
+            if (!kept) rows_.erase(found);
+        }
+        if (!kept) {
+            kept = make();
+            rows_[key] = kept;
+        }
+        order_.push_back(kept);
+        return kept;
+    }
+
+    // A widget made afresh on every render (headings and the like).
+    void add(QWidget* widget) { order_.push_back(widget); }
+
+    void finish() {
+        while (QLayoutItem* item = layout_->takeAt(0)) delete item;
+        std::map<QWidget*, bool> used;
+        for (QWidget* w : order_) used[w] = true;
+        for (auto it = rows_.begin(); it != rows_.end();) {
+            if (!it->second || !used.count(it->second.data())) {
+                if (it->second) retire(it->second.data());
+                it = rows_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (QWidget* w : fresh_)
+            if (!used.count(w)) retire(w);
+        fresh_.clear();
+        for (QWidget* w : order_) {
+            layout_->addWidget(w);
+            w->show();
+            if (!isKept(w)) fresh_.push_back(w);
+        }
+        order_.clear();
+    }
+
+    QWidget* find(const QString& key) const {
+        auto found = rows_.find(key);
+        return found == rows_.end() ? nullptr : found->second.data();
+    }
+
+  private:
+    bool isKept(QWidget* w) const {
+        for (const auto& [key, held] : rows_)
+            if (held.data() == w) return true;
+        return false;
+    }
+    // Off screen now, deleted once the event that led here is handled (it may come from inside the row).
+    static void retire(QWidget* w) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+
+    QBoxLayout* layout_;
+    std::map<QString, QPointer<QWidget>> rows_;
+    std::vector<QWidget*> order_;
+    std::vector<QWidget*> fresh_;  // the unkeyed widgets of the last render
+};

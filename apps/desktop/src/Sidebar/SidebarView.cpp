@@ -1,0 +1,671 @@
+#include "Sidebar/SidebarView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Avatar.hpp"
+#include "Design/Icons.hpp"
+#include "Design/Theme.hpp"
+#include "Home/KeyedRows.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/ReminderDrag.hpp"
+#include "Reminders/ReminderMarks.hpp"
+#include "Sidebar/FolderActions.hpp"
+#include "Sidebar/SidebarGlyphs.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+using State = AppFeature::State;
+using Trailing = SidebarRow::Trailing;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString uuid(const QUuid& id) {
+    return Accessibility::uuidText(id);
+}
+
+void paintLabelText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                    const QColor& color, Qt::Alignment align = Qt::AlignLeft) {
+    painter.setFont(font);
+    painter.setPen(color);
+    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+qreal advance(const QFont& font, const QString& text) {
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+// A plain painted control of the sidebar: clickable over its whole rectangle, no look of its own.
+class PaintedControl : public QAbstractButton {
+  public:
+    using Paint = std::function<void(QPainter&, const QRectF&)>;
+    PaintedControl(QSize size, std::function<void()> action, QWidget* parent = nullptr)
+        : QAbstractButton(parent), size_(size) {
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    }
+    void setPaint(Paint paint) {
+        paint_ = std::move(paint);
+        update();
+    }
+    QSize sizeHint() const override { return size_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (paint_) paint_(painter, QRectF(rect()));
+    }
+
+  private:
+    QSize size_;
+    Paint paint_;
+};
+
+// A section header: the title with its chevron (toggles the section), and the add button when given.
+class SectionHeader : public QWidget {
+  public:
+    SectionHeader(const QString& title, std::function<void()> toggle, std::function<void()> add)
+        : title_(title) {
+        setFixedHeight(46);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 20, 0, 2);
+        row->setSpacing(0);
+        toggle_ = new PaintedControl({100, 24}, std::move(toggle), this);
+        toggle_->setObjectName(QStringLiteral("sidebarSection.") + title);
+        toggle_->setAccessibleName(title);
+        toggle_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        row->addWidget(toggle_, 1);
+        if (add) {
+            auto* plus = new PaintedControl({24, 24}, std::move(add), this);
+            Accessibility::apply(plus, AccessibilityID::sidebarNewReminder, qs(Texts::localized("New reminder")));
+            plus->setToolTip(qs(Texts::localized("New reminder")));
+            plus->setFixedSize(24, 24);
+            plus->setPaint([](QPainter& p, const QRectF& r) {
+                const QRectF box(r.center() - QPointF(5, 5), QSizeF(10, 10));
+                p.strokePath(ReminderGlyphs::plus(10, 1).translated(box.topLeft()),
+                             QPen(Theme::inkSecondary.color(), 1.6, Qt::SolidLine, Qt::RoundCap));
+            });
+            row->addWidget(plus, 0, Qt::AlignVCenter);
+        }
+    }
+
+    void render(bool isCollapsed) {
+        toggle_->setPaint([title = title_, isCollapsed](QPainter& p, const QRectF& r) {
+            const QFont font = Theme::eyebrowFont();
+            const QColor ink = Theme::inkSecondary.color();
+            paintLabelText(p, r.adjusted(10, 0, 0, 0), title, font, ink);
+            QFont upper = font;
+            const qreal x = 10 + advance(upper, title.toUpper()) + 4;
+            SidebarGlyphs::paintChevron(p, {x, r.center().y() - 4}, isCollapsed, ink);
+        });
+    }
+
+  private:
+    QString title_;
+    PaintedControl* toggle_;
+};
+
+// A list of the person's: a sidebar row that takes dragged reminders (filed into it) and dragged lists
+// (moved to its place), and is dragged itself as its list.
+class ListRowWidget : public SidebarRow {
+  public:
+    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send)
+        : SidebarRow(10, {}, nullptr), list_(list), state_(std::move(state)), send_(std::move(send)) {
+        setAcceptDrops(true);
+        connect(this, &QAbstractButton::clicked, this,
+                [this] { send_(AppFeature::RemindersScreen{RemindersFeature::ListTapped{list_}}); });
+        setMenu([this](QMenu& menu) {
+            const QUuid id = list_;
+            const SidebarSend send = send_;
+            auto edit = [send, id] { send(AppFeature::RemindersScreen{RemindersFeature::EditListTapped{id}}); };
+            QAction* rename = menu.addAction(qs(Texts::localized("Rename")));
+            rename->setObjectName(QStringLiteral("listRename"));
+            connect(rename, &QAction::triggered, &menu, edit);
+            QAction* recolor = menu.addAction(qs(Texts::localized("Change color")));
+            recolor->setObjectName(QStringLiteral("listRecolor"));
+            connect(recolor, &QAction::triggered, &menu, edit);
+            menu.addSeparator();
+            QAction* remove = menu.addAction(qs(Texts::localized("Delete")));
+            remove->setObjectName(QStringLiteral("listDelete"));
+            connect(remove, &QAction::triggered, &menu, [send, id] {
+                send(AppFeature::RemindersScreen{RemindersFeature::DeleteListConfirmed{id}});
+            });
+        });
+    }
+
+    void setDropHighlight(bool on) {
+        if (backdrop_ == on) return;
+        backdrop_ = on;
+        update();
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        pressedAt_ = event->position().toPoint();
+        SidebarRow::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if ((event->buttons() & Qt::LeftButton) &&
+            (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            setDown(false);
+            auto* drag = new QDrag(this);
+            auto* mime = new QMimeData;
+            ListDrag{list_}.writeTo(*mime);
+            drag->setMimeData(mime);
+            drag->setPixmap(grab());
+            drag->exec(Qt::MoveAction);
+            return;
+        }
+        SidebarRow::mouseMoveEvent(event);
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        const QMimeData* mime = event->mimeData();
+        if (mime->hasFormat(QString::fromLatin1(ReminderDrag::contentType))) {
+            dragging_ = Dragging::reminder;
+            send_(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{list_}});
+            event->acceptProposedAction();
+        } else if (mime->hasFormat(QString::fromLatin1(ListDrag::contentType))) {
+            dragging_ = Dragging::list;
+            event->acceptProposedAction();
+        } else {
+            event->ignore();
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dragLeaveEvent(QDragLeaveEvent*) override {
+        const bool wasReminder = dragging_ == Dragging::reminder;
+        dragging_ = Dragging::none;
+        // Only this row's own claim: the next row may already hold the highlight.
+        const State* s = state_();
+        if (wasReminder && s && s->remindersUI.dropTarget == list_)
+            send_(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{std::nullopt}});
+    }
+    void dropEvent(QDropEvent* event) override {
+        dragging_ = Dragging::none;
+        const QMimeData* mime = event->mimeData();
+        if (mime->hasFormat(QString::fromLatin1(ReminderDrag::contentType))) {
+            const std::optional<ReminderDrag> drag = ReminderDrag::readFrom(*mime);
+            if (!drag) return event->ignore();
+            send_(AppFeature::RemindersScreen{RemindersFeature::ReminderDropped{drag->reminderID, list_}});
+            return event->acceptProposedAction();
+        }
+        const std::optional<ListDrag> drag = ListDrag::readFrom(*mime);
+        const State* s = state_();
+        if (!drag || !s) return event->ignore();
+        const auto move = SidebarModel::listMove(shownLists(*s), drag->listID, list_);
+        if (!move) return event->ignore();
+        send_(AppFeature::RemindersScreen{RemindersFeature::ListMoved{{move->from}, move->to}});
+        event->acceptProposedAction();
+    }
+
+  private:
+    enum class Dragging { none, reminder, list };
+    QUuid list_;
+    std::function<const State*()> state_;
+    SidebarSend send_;
+    QPoint pressedAt_;
+    Dragging dragging_ = Dragging::none;
+};
+
+// A team's row: the collapse toggle, the badge and name (selects the team) and the three-dot menu button
+// with its anchor.
+class TeamRowWidget : public QWidget {
+  public:
+    TeamRowWidget(const QUuid& team, SidebarSend send, std::shared_ptr<MenuPresenter> presenter)
+        : team_(team), send_(std::move(send)) {
+        setFixedHeight(34);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(6, 0, 6, 0);
+        row->setSpacing(0);
+        const SidebarSend s = send_;
+        toggle_ = new PaintedControl({16, 34}, [s, team] { s(AppFeature::TeamBlockToggled{team}); }, this);
+        toggle_->setFixedSize(16, 34);
+        Accessibility::apply(toggle_, QStringLiteral("sidebarTeamToggle.") + uuid(team));
+        row->addWidget(toggle_);
+        button_ = new PaintedControl({100, 34}, [s, team] { s(AppFeature::SidebarItemSelected{SidebarItem::team(team)}); },
+                                     this);
+        button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Accessibility::apply(button_, QStringLiteral("sidebarTeam.") + uuid(team));
+        row->addWidget(button_, 1);
+        menu_ = new PaintedControl({24, 24}, [s, team] {
+            s(AppFeature::TeamMenuToggled{TeamMenu{team, TeamMenu::Place::sidebar}});
+        }, this);
+        menu_->setFixedSize(24, 24);
+        Accessibility::apply(menu_, QStringLiteral("sidebarTeamMenu.") + uuid(team), qs(Texts::localized("More")));
+        menu_->setPaint([](QPainter& p, const QRectF& r) {
+            const qreal pitch = 4.5, dot = 2.4;
+            SidebarGlyphs::paintDots(p, r.center() - QPointF((2 * pitch + dot) / 2, dot / 2), pitch, dot,
+                                     Theme::inkSecondary.color());
+        });
+        anchor_ = new TeamMenuAnchor(std::move(presenter), menu_);
+        anchor_->setGeometry(0, 0, 24, 24);
+        row->addWidget(menu_, 0, Qt::AlignVCenter);
+    }
+
+    void render(const SidebarModel::TeamBlock& block, const std::optional<Account>& account) {
+        selected_ = block.isSelected;
+        toggle_->setPaint([collapsed = block.isCollapsed](QPainter& p, const QRectF& r) {
+            SidebarGlyphs::paintChevron(p, r.center() - QPointF(4, 4), collapsed, Theme::inkSecondary.color());
+        });
+        const Team team = block.team;
+        std::optional<std::pair<QString, std::uint32_t>> avatar;
+        if (team.isPersonal && account)
+            avatar = std::pair{qs(Person::initials(account->person.name)), account->person.color};
+        button_->setAccessibleName(qs(team.name));
+        button_->setPaint([team, avatar, selected = block.isSelected](QPainter& p, const QRectF& r) {
+            const QPointF badge(4, (r.height() - 18) / 2);
+            if (avatar)
+                Avatar::paint(p, badge, 18, avatar->first, avatar->second);
+            else
+                SidebarGlyphs::paintTeamBadge(p, badge, 18, team);
+            paintLabelText(p, QRectF(4 + 18 + 8, 0, r.width() - 30, r.height()), qs(team.name),
+                           Theme::systemFont(14, QFont::Medium), (selected ? Theme::accentInk : Theme::ink).color());
+        });
+        std::vector<TeamMenuItem> items;
+        for (const SidebarModel::TeamMenuEntry& entry : SidebarModel::teamMenuEntries(team)) {
+            const AppFeature::Action action = SidebarModel::teamMenuAction(entry, team.id);
+            const SidebarSend s = send_;
+            items.push_back({qs(entry.title), qs(entry.identifier), [s, action] { s(action); }});
+        }
+        const SidebarSend s = send_;
+        anchor_->update(block.isMenuOpen, std::move(items), [s] { s(AppFeature::TeamMenuDismissed{}); });
+        update();
+    }
+
+    TeamMenuAnchor* anchor() const { return anchor_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!selected_) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::accentTint.color());
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+
+  private:
+    QUuid team_;
+    SidebarSend send_;
+    PaintedControl* toggle_;
+    PaintedControl* button_;
+    PaintedControl* menu_;
+    TeamMenuAnchor* anchor_;
+    bool selected_ = false;
+};
+
+class InvitationRowWidget : public PaintedControl {
+  public:
+    InvitationRowWidget(const QUuid& invitation, SidebarSend send)
+        : PaintedControl({212, 34}, [send, invitation] { send(AppFeature::InvitationTapped{invitation}); }) {
+        setFixedHeight(34);
+        Accessibility::apply(this, QStringLiteral("sidebarInvitation.") + uuid(invitation));
+    }
+    void render(const Invitation& invitation) {
+        setToolTip(qs(SidebarModel::invitationHelp(invitation)));
+        setAccessibleName(qs(invitation.team.name));
+        setPaint([team = invitation.team](QPainter& p, const QRectF& r) {
+            SidebarGlyphs::paintTeamBadge(p, {26, (r.height() - 18) / 2}, 18, team);
+            const QFont pillFont = Theme::systemFont(11, QFont::Medium);
+            const QString pill = qs(Texts::localized("Invitation"));
+            const qreal pillWidth = advance(pillFont, pill) + 14;
+            const QRectF pillBox(r.width() - 10 - pillWidth, (r.height() - 20) / 2, pillWidth, 20);
+            paintLabelText(p, QRectF(26 + 18 + 8, 0, pillBox.left() - 52 - 8, r.height()), qs(team.name),
+                           Theme::systemFont(14, QFont::Medium), Theme::ink.color());
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::accentTint.color());
+            p.drawRoundedRect(pillBox, 10, 10);
+            paintLabelText(p, pillBox, pill, pillFont, Theme::accentInk.color(), Qt::AlignHCenter);
+        });
+    }
+};
+
+// "Create team" and "New list": a plus and a muted text.
+PaintedControl* plusRow(const QString& text, AccessibilityID id, std::function<void()> action) {
+    auto* row = new PaintedControl({212, 34}, std::move(action));
+    row->setFixedHeight(34);
+    Accessibility::apply(row, id, text);
+    row->setPaint([text](QPainter& p, const QRectF& r) {
+        const QColor ink = Theme::inkSecondary.color();
+        SidebarGlyphs::paintPlus(p, {10 + 3, (r.height() - 10) / 2}, ink);
+        paintLabelText(p, QRectF(10 + 16 + 10, 0, r.width() - 46, r.height()), text, Theme::systemFont(13), ink);
+    });
+    return row;
+}
+
+class Divider : public QWidget {
+  public:
+    Divider() { setFixedHeight(13); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRectF(10, 6, width() - 20, 1), Theme::rule.color());
+    }
+};
+
+SidebarRow::Content reminderContent(const SidebarModel::ReminderRow& row) {
+    const ReminderList::Kind kind = row.list.kind;
+    SidebarRow::Content content;
+    content.glyph = [kind](QPainter& p, QPointF at, const QColor& ink) {
+        SidebarGlyphs::paintReminderGlyph(p, at + QPointF(1, 1), kind, ink);
+    };
+    content.glyphKey = qs(row.list.key());
+    content.title = qs(row.title);
+    if (row.isPill) {
+        content.trailing = QString::number(row.count);
+        content.trailingKind = Trailing::pill;
+    } else {
+        content.trailing = qs(SidebarModel::countText(row.count));
+        content.trailingKind = content.trailing.isEmpty() ? Trailing::none : Trailing::count;
+    }
+    return content;
+}
+
+}  // namespace
+
+// ---- SidebarRow
+
+SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), leading_(leading) {
+    setFixedHeight(34);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void SidebarRow::render(Content content, bool isSelected) {
+    content_ = std::move(content);
+    selected_ = isSelected;
+    setAccessibleName(content_.title);
+    update();
+}
+
+QMenu* SidebarRow::makeMenu() const {
+    if (!menu_) return nullptr;
+    auto* menu = new QMenu;
+    menu_(*menu);
+    return menu;
+}
+
+void SidebarRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (selected_ || backdrop_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::accentTint.color());
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    const QColor ink = (selected_ ? Theme::accentInk : Theme::ink).color();
+    if (content_.glyph) content_.glyph(p, QPointF(leading_, (height() - 16) / 2.0), ink);
+    qreal right = width() - 10;
+    switch (content_.trailingKind) {
+        case Trailing::none:
+            break;
+        case Trailing::count:
+        case Trailing::faintCount:
+        case Trailing::hint: {
+            const QFont font = Theme::systemFont(12);
+            const qreal w = advance(font, content_.trailing);
+            const QColor color = content_.trailingKind == Trailing::count ? Theme::inkSecondary.color()
+                                                                          : Theme::inkFaint.color();
+            paintLabelText(p, QRectF(right - w, 0, w + 1, height()), content_.trailing, font, color);
+            right -= w + 8;
+            break;
+        }
+        case Trailing::pill: {
+            const QFont font = Theme::systemFont(11, QFont::DemiBold);
+            const qreal w = std::max<qreal>(18, advance(font, content_.trailing) + 10);
+            const QRectF pill(right - w, (height() - 18) / 2.0, w, 18);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::accent.color());
+            p.drawRoundedRect(pill, 9, 9);
+            paintLabelText(p, pill, content_.trailing, font, Qt::white, Qt::AlignHCenter);
+            right -= w + 8;
+            break;
+        }
+    }
+    const qreal x = leading_ + 16 + 10;
+    paintLabelText(p, QRectF(x, 0, right - x, height()), content_.title, Theme::systemFont(14, QFont::Medium), ink);
+}
+
+void SidebarRow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeMenu();
+    if (!menu) return;
+    menu->exec(event->globalPos());
+    menu->deleteLater();
+}
+
+// ---- SidebarView
+
+SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), presenter_(std::move(presenter)) {
+    setObjectName(QStringLiteral("SidebarView"));
+    setFixedWidth(kWidth);
+    send_ = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 0, 10, 0);
+    column->setSpacing(2);
+    column->addSpacing(40 - 2);
+
+    const SidebarSend send = send_;
+    home_ = new SidebarRow(10, [send] { send(AppFeature::SidebarItemSelected{SidebarItem::home()}); });
+    Accessibility::apply(home_, AccessibilityID::sidebarHome, qs(Texts::localized("Home")));
+    column->addWidget(home_);
+    search_ = new SidebarRow(10, [send] { send(AppFeature::SidebarItemSelected{SidebarItem::search()}); });
+    Accessibility::apply(search_, AccessibilityID::sidebarSearch, qs(Texts::localized("Search")));
+    column->addWidget(search_);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this,
+            [send] { send(AppFeature::SidebarItemSelected{SidebarItem::search()}); });
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    sections_ = new QVBoxLayout;
+    sections_->setContentsMargins(0, 0, 0, 0);
+    sections_->setSpacing(0);
+    stack->addLayout(sections_);
+    stack->addStretch(1);
+    scroll->setWidget(content);
+    // The column's colour shows through; the scroll area would paint the palette's.
+    content->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+    rows_ = std::make_unique<KeyedRows>(sections_);
+
+    // The account footer goes here.
+    auto* footer = new QWidget(this);
+    Accessibility::apply(footer, AccessibilityID::accountFooter);
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(footer);
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
+        read(&State::sidebarSelection);
+        read(&State::collapsedSections);
+        read(&State::collapsedTeams);
+        read(&State::showsRecording);
+        read(&State::recording);
+        read(&State::reminders);
+        read(&State::lists);
+        read(&State::suggestions);
+        read(&State::listSuggestions);
+        read(&State::moveSuggestions);
+        read(&State::remindersUI);
+        read(&State::countsDate);
+        read(&State::teams);
+        read(&State::folders);
+        read(&State::meetings);
+        read(&State::invitations);
+        read(&State::teamMenuOpen);
+        read(&State::account);
+        render();
+    });
+}
+
+SidebarView::~SidebarView() = default;
+
+QWidget* SidebarView::control(const QString& identifier) const {
+    return findChild<QWidget*>(identifier);
+}
+
+void SidebarView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::sidebar.color());
+    p.fillRect(QRect(width() - 1, 0, 1, height()), Theme::rule.color());
+}
+
+void SidebarView::render() {
+    const State* state = store_.state();
+    if (!state) return;
+    home_->render({[](QPainter& p, QPointF at, const QColor& ink) {
+                       Icons::paint(p, QRectF(at + QPointF(1.5, 1.5), QSizeF(13, 13)), QStringLiteral("house"), ink);
+                   },
+                   QStringLiteral("house"), qs(Texts::localized("Home")), {}, Trailing::none},
+                  SidebarModel::isHighlighted(*state, SidebarItem::home()));
+    search_->render({[](QPainter& p, QPointF at, const QColor& ink) {
+                         Icons::paint(p, QRectF(at + QPointF(1.5, 1.5), QSizeF(13, 13)),
+                                      QStringLiteral("magnifyingglass"), ink);
+                     },
+                     QStringLiteral("magnifyingglass"), qs(Texts::localized("Search")),
+                     QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText), Trailing::hint},
+                    SidebarModel::isHighlighted(*state, SidebarItem::search()));
+    renderReminders(*state);
+    renderMeetings(*state);
+    rows_->finish();
+}
+
+void SidebarView::renderReminders(const State& state) {
+    const SidebarSend send = send_;
+    const bool collapsed = state.collapsedSections.count(SidebarSection::reminders) > 0;
+    auto* header = rows_->row<SectionHeader>(QStringLiteral("header.reminders"), [send] {
+        return new SectionHeader(qs(Texts::localized("Reminders")),
+                                 [send] { send(AppFeature::SidebarSectionToggled{SidebarSection::reminders}); },
+                                 [send] { send(AppFeature::NewReminderTapped{}); });
+    });
+    header->render(collapsed);
+    if (collapsed) return;
+
+    for (const SidebarModel::ReminderRow& row : SidebarModel::builtInRows(state)) {
+        const ReminderList list = row.list;
+        const QString key = QStringLiteral("sidebarReminders.") + qs(list.key());
+        auto* widget = rows_->row<SidebarRow>(key, [send, list, key] {
+            auto* made = new SidebarRow(10, [send, list] {
+                send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list)});
+            });
+            Accessibility::apply(made, key);
+            return made;
+        });
+        widget->render(reminderContent(row), row.isSelected);
+    }
+
+    const std::vector<SidebarModel::ListRow> lists = SidebarModel::listRows(state);
+    if (!lists.empty()) rows_->add(new Divider);
+    const RootViewStore store = store_;
+    for (const SidebarModel::ListRow& row : lists) {
+        const QUuid id = row.list.id;
+        const QString key = QStringLiteral("sidebarReminders.") + qs(ReminderList::userList(id).key());
+        auto* widget = rows_->row<ListRowWidget>(key, [store, send, id, key] {
+            auto* made = new ListRowWidget(id, [store] { return store.state(); }, send);
+            Accessibility::apply(made, key);
+            return made;
+        });
+        SidebarRow::Content content;
+        const ListColor color = row.list.color;
+        content.glyph = [color](QPainter& p, QPointF at, const QColor&) { SidebarGlyphs::paintListGlyph(p, at, color); };
+        content.glyphKey = QString::fromLatin1(ListColors::raw(color));
+        content.title = qs(row.list.name);
+        content.trailing = qs(SidebarModel::countText(row.count));
+        content.trailingKind = content.trailing.isEmpty() ? Trailing::none : Trailing::count;
+        widget->render(content, row.isSelected);
+        widget->setDropHighlight(row.isDropTarget);
+    }
+    rows_->row<PaintedControl>(QStringLiteral("sidebarNewList"), [send] {
+        return plusRow(qs(Texts::localized("New list")), AccessibilityID::sidebarNewList,
+                       [send] { send(AppFeature::RemindersScreen{RemindersFeature::NewListTapped{}}); });
+    });
+}
+
+void SidebarView::renderMeetings(const State& state) {
+    const SidebarSend send = send_;
+    const bool collapsed = state.collapsedSections.count(SidebarSection::meetings) > 0;
+    auto* header = rows_->row<SectionHeader>(QStringLiteral("header.meetings"), [send] {
+        return new SectionHeader(qs(Texts::localized("Meetings")),
+                                 [send] { send(AppFeature::SidebarSectionToggled{SidebarSection::meetings}); }, {});
+    });
+    header->render(collapsed);
+    if (collapsed) return;
+
+    const RootViewStore store = store_;
+    for (const SidebarModel::TeamBlock& block : SidebarModel::teamBlocks(state)) {
+        const QUuid teamID = block.team.id;
+        auto* team = rows_->row<TeamRowWidget>(QStringLiteral("team.") + uuid(teamID), [this, send, teamID] {
+            return new TeamRowWidget(teamID, send, presenter_);
+        });
+        team->render(block, state.account);
+        for (const SidebarModel::FolderRow& row : block.folders) {
+            const QUuid folderID = row.folder.id;
+            const QString key = QStringLiteral("sidebarFolder.") + uuid(folderID);
+            auto* widget = rows_->row<SidebarRow>(key, [store, send, folderID, key] {
+                auto* made = new SidebarRow(34, [send, folderID] {
+                    send(AppFeature::SidebarItemSelected{SidebarItem::folder(folderID)});
+                });
+                Accessibility::apply(made, key);
+                made->setMenu([store, send, folderID](QMenu& menu) {
+                    const State* now = store.state();
+                    if (!now) return;
+                    if (const Folder* folder = now->folders.find(folderID)) addFolderActions(menu, *now, *folder, send);
+                });
+                return made;
+            });
+            SidebarRow::Content content;
+            const std::uint32_t color = row.folder.color;
+            content.glyph = [color](QPainter& p, QPointF at, const QColor&) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Theme::colorFromRGB(color));
+                p.drawRoundedRect(QRectF(at + QPointF(3, 3), QSizeF(10, 10)), 3, 3);
+            };
+            content.glyphKey = QString::number(color);
+            content.title = qs(row.folder.name);
+            if (row.count) {
+                content.trailing = QString::number(*row.count);
+                content.trailingKind = Trailing::faintCount;
+            }
+            widget->render(content, row.isSelected);
+        }
+    }
+    for (const Invitation& invitation : state.invitations) {
+        const QUuid id = invitation.id;
+        auto* row = rows_->row<InvitationRowWidget>(QStringLiteral("sidebarInvitation.") + uuid(id),
+                                                    [send, id] { return new InvitationRowWidget(id, send); });
+        row->render(invitation);
+    }
+    rows_->row<PaintedControl>(QStringLiteral("sidebarCreateTeam"), [send] {
+        return plusRow(qs(Texts::localized("Create team")), AccessibilityID::sidebarCreateTeam,
+                       [send] { send(AppFeature::CreateTeamTapped{}); });
+    });
+}

@@ -1,0 +1,86 @@
+// The main window's navigation column: an empty band, Home, Search (also Ctrl+K), then, scrolling, the
+// Reminders section (the built-in lists, Suggestions while anything waits, the person's lists, which take
+// dragged reminders and lists, and "New list") and the Meetings section (a block per team with its folders
+// and menu, the invitations received and "Create team"), and the account footer's slot at the bottom. It
+// keeps nothing but its widgets: rows are kept by key between renders, and every gesture is a root action.
+#pragma once
+
+#include "App/RootAlerts.hpp"
+#include "Sidebar/SidebarModel.hpp"
+#include "Sidebar/TeamMenuAnchor.hpp"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class KeyedRows;
+class QMenu;
+class QVBoxLayout;
+
+using SidebarSend = std::function<void(AppFeature::Action)>;
+
+// A 34-point selectable row: a 16-point glyph, a title and an optional trailing count, pill or hint, on a
+// rounded selected fill. No hover look of its own.
+class SidebarRow : public QAbstractButton {
+  public:
+    enum class Trailing { none, count, pill, faintCount, hint };
+    struct Content {
+        std::function<void(QPainter&, QPointF, const QColor&)> glyph;  // in a 16 by 16 box
+        QString glyphKey;  // tells two glyphs apart between renders
+        QString title;
+        QString trailing;
+        Trailing trailingKind = Trailing::none;
+    };
+
+    SidebarRow(int leading, std::function<void()> action, QWidget* parent = nullptr);
+
+    void render(Content content, bool isSelected);
+    bool isSelected() const { return selected_; }
+    const Content& content() const { return content_; }
+    // The context menu's items, when the row has one.
+    void setMenu(std::function<void(QMenu&)> fill) { menu_ = std::move(fill); }
+    // The context menu as it would open now (none without items); its owner deletes it.
+    QMenu* makeMenu() const;
+
+    QSize sizeHint() const override { return {212, 34}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    int leading_;
+    Content content_;
+    bool selected_ = false;
+    bool backdrop_ = false;  // the drop highlight of a list row
+    std::function<void(QMenu&)> menu_;
+};
+
+class SidebarView : public QWidget {
+  public:
+    explicit SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
+                         QWidget* parent = nullptr);
+    ~SidebarView() override;
+
+    // A row by its accessibility identifier.
+    QWidget* control(const QString& identifier) const;
+
+    static constexpr int kWidth = 232;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void render();
+    void renderReminders(const RootState& state);
+    void renderMeetings(const RootState& state);
+
+    RootViewStore store_;
+    SidebarSend send_;
+    std::shared_ptr<MenuPresenter> presenter_;
+    SidebarRow* home_;
+    SidebarRow* search_;
+    QVBoxLayout* sections_;
+    std::unique_ptr<KeyedRows> rows_;
+};

@@ -1,0 +1,153 @@
+// The search page from a keystroke to its rendered results, over 1,000 meetings with 10 KB notes each: a
+// key typed into the search field (offscreen) goes through the root store's action, the search, the day
+// sections and the rows' repaint; next to it, a plain case-insensitive QString::contains over the same
+// titles and notes. Each run types one letter or takes it back, so every keystroke changes the query. The
+// last line reports the ratio page / plain in CPU time (the machine is shared).
+#include "Home/HomePages.hpp"
+#include "ratio_report.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kMeetings = 1000;
+constexpr std::size_t kNotesBytes = 10 * 1024;
+
+const char* const kWords[] = {"agenda", "review",  "Budget",   "ação",    "próximos", "passos",  "Über",
+                              "Straße", "owner",   "launch",   "customer", "feedback", "timeline", "risks",
+                              "café",   "design",  "hiring",   "metrics", "roadmap",  "decision"};
+
+std::vector<Meeting> makeMeetings() {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
+    std::vector<Meeting> meetings;
+    for (int i = 0; i < kMeetings; ++i) {
+        Meeting m;
+        m.id = QUuid::createUuid();
+        m.title = "Weekly sync " + std::to_string(i);
+        m.teamID = Team::placeholderID();
+        std::string notes;
+        while (notes.size() < kNotesBytes - 40) {
+            notes += kWords[word(random)];
+            notes += notes.size() % 97 < 8 ? "\n- " : " ";
+        }
+        // Every 40th note ends with the phrase the keystrokes look for.
+        if (i % 40 == 0) notes += "Quarterly Retrospective";
+        m.notes = std::move(notes);
+        m.startedAt = feature::Date{1.8e9 - i * 3600.0};
+        meetings.push_back(std::move(m));
+    }
+    return meetings;
+}
+
+// The root's part for the page: the query stored as the reducer stores it, and the observers told.
+struct SearchRoot {
+    AppFeature::State state;
+    std::vector<std::weak_ptr<RootViewStore::Observer>> observers;
+
+    RootViewStore store() {
+        return RootViewStore(
+            [this] { return &state; },
+            [this](AppFeature::Action action) {
+                const auto* query = std::get_if<AppFeature::SearchQueryChanged>(&action);
+                if (!query) return;
+                const AppFeature::State before = state;
+                state.searchQuery = query->query;
+                for (auto& weak : observers)
+                    if (auto fn = weak.lock()) (*fn)(&before, &state);
+            },
+            [this](RootViewStore::Observer fn) -> feature::Observation {
+                auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
+                observers.push_back(held);
+                return held;
+            });
+    }
+};
+
+struct Texts {
+    std::vector<QString> titles;
+    std::vector<QString> notes;
+};
+
+const std::vector<Meeting>& meetings() {
+    static const std::vector<Meeting> shared = makeMeetings();
+    return shared;
+}
+
+const Texts& texts() {
+    static const Texts shared = [] {
+        Texts t;
+        for (const Meeting& m : meetings()) {
+            t.titles.push_back(QString::fromStdString(m.title));
+            t.notes.push_back(QString::fromStdString(m.notes));
+        }
+        return t;
+    }();
+    return shared;
+}
+
+void BM_SearchPageKeystroke(benchmark::State& state) {
+    SearchRoot root;
+    root.state.meetings = feature::IdentifiedArray<Meeting>(meetings());
+    root.state.searchQuery = "retrospectiv";
+    SearchView page(root.store(), {[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
+    page.resize(860, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    QLineEdit* field = page.field();
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClick(field, Qt::Key_E);
+        typed = !typed;
+        page.repaint();
+    }
+    state.counters["results"] = static_cast<double>(searchResults(root.state).size());
+}
+BENCHMARK(BM_SearchPageKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_PlainContainsScan(benchmark::State& state) {
+    const Texts& all = texts();
+    const QString queries[] = {QStringLiteral("retrospective"), QStringLiteral("retrospectiv")};
+    bool typed = false;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const QString& query = queries[typed ? 1 : 0];
+        typed = !typed;
+        found = 0;
+        for (std::size_t i = 0; i < all.titles.size(); ++i)
+            if (all.titles[i].contains(query, Qt::CaseInsensitive) || all.notes[i].contains(query, Qt::CaseInsensitive))
+                ++found;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["results"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PlainContainsScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::ClosingLineReporter reporter([](const bench::CpuTimes& times) {
+        const double page = bench::cpuTime(times, "BM_SearchPageKeystroke");
+        const double plain = bench::cpuTime(times, "BM_PlainContainsScan");
+        std::printf("keystroke to rendered results %.2f ms, plain contains scan %.2f ms, ratio page/plain %.2f\n",
+                    page, plain, plain > 0 ? page / plain : 0.0);
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,165 @@
+// Pictures of the home, folder and search pages and of the sidebar, each over a fixed root state.
+#include "App/RootAlerts.hpp"
+#include "Gallery.hpp"
+#include "Home/HomePages.hpp"
+#include "Sidebar/SidebarView.hpp"
+
+#include <memory>
+
+namespace {
+
+using State = AppFeature::State;
+
+QUuid uuid(unsigned n) {
+    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 16, QLatin1Char('0')));
+}
+
+constexpr double kNow = 1'796'040'000;  // Monday, 30 November 2026, 11:20 UTC
+
+PageEnvironment environment() {
+    feature::Calendar::Options options;
+    options.timeZone = "UTC";
+    return {[] { return feature::Date{kNow}; }, feature::Calendar(options), feature::Locale{"en_US"}};
+}
+
+RootViewStore fixed(State state) {
+    auto held = std::make_shared<State>(std::move(state));
+    return RootViewStore([held] { return held.get(); }, [](AppFeature::Action) {},
+                         [](RootViewStore::Observer) { return feature::Observation{}; });
+}
+
+Team makeTeam(unsigned n, std::string name, std::uint32_t color, bool personal = false) {
+    Team team;
+    team.id = uuid(n);
+    team.name = std::move(name);
+    team.color = color;
+    team.myRole = Role::owner;
+    team.isPersonal = personal;
+    return team;
+}
+
+Meeting makeMeeting(unsigned n, std::string title, unsigned team, std::optional<unsigned> folder, double ago) {
+    Meeting m;
+    m.id = uuid(n);
+    m.title = std::move(title);
+    m.teamID = uuid(team);
+    if (folder) m.folderID = uuid(*folder);
+    m.startedAt = feature::Date{kNow - ago};
+    return m;
+}
+
+// Ana with her personal team, Acme (Design, Launch) and Beta (someone else's), notes over three days and
+// open reminders with lists and a suggested list.
+State workspace() {
+    State s;
+    Account account;
+    account.person = Person{uuid(9), "Ana Souza", "ana@example.com", 0xC2553A};
+    s.account = account;
+    Team acme = makeTeam(2, "Acme", 0x2F3E9E);
+    acme.members = {Member{uuid(9), "Ana Souza", "", Role::owner, 0xC2553A, true},
+                    Member{uuid(8), "Bo Lee", "", Role::member, 0x2E7D66, false},
+                    Member{uuid(7), "Cai Wen", "", Role::member, 0xD9A400, false}};
+    Team beta = makeTeam(3, "Beta", 0x2E7D66);
+    beta.myRole = Role::member;
+    s.teams = feature::IdentifiedArray<Team>({makeTeam(1, "Personal", 0x5F6372, true), acme, beta});
+    s.folders = feature::IdentifiedArray<Folder>({Folder{uuid(20), uuid(2), "Design", 0xD9A400},
+                                                  Folder{uuid(21), uuid(2), "Launch", 0xC2553A},
+                                                  Folder{uuid(22), uuid(3), "Ops", 0x2E7D66}});
+    Meeting shared = makeMeeting(32, "Beta standup", 3, std::nullopt, 26 * 3600);
+    shared.recordedBy = Meeting::Recorder{uuid(8), "Bo Lee", 0x2E7D66};
+    s.meetings = feature::IdentifiedArray<Meeting>(
+        {makeMeeting(30, "Design review with the whole product group", 2, 20, 1800),
+         makeMeeting(31, "1:1 with Bo", 1, std::nullopt, 3 * 3600), shared,
+         makeMeeting(33, "Launch planning", 2, 21, 3 * 86400), makeMeeting(34, "", 2, 20, 3 * 86400 + 600)});
+    s.lists = feature::IdentifiedArray<ReminderListModel>({{uuid(50), "Home", ListColor::verde, 0, 0},
+                                                           {uuid(51), "Work", ListColor::jacinto, 1, 0},
+                                                           {uuid(52), "Reading", ListColor::barro, 2, 0}});
+    s.listSuggestions = feature::IdentifiedArray<ListSuggestion>({{uuid(53), "Hiring", ListColor::ouro, 3}});
+    std::vector<Reminder> reminders;
+    for (unsigned i = 0; i < 5; ++i) {
+        Reminder r;
+        r.id = uuid(60 + i);
+        r.title = "Reminder";
+        r.listID = uuid(i < 3 ? 51 : 50);
+        r.dueDate = DateComponents::ymd(2026, 11, i < 2 ? 29 : 30);
+        reminders.push_back(r);
+    }
+    s.reminders = feature::IdentifiedArray<Reminder>(reminders);
+    std::vector<Suggestion> suggestions;
+    for (unsigned i = 0; i < 2; ++i) {
+        Suggestion suggestion;
+        suggestion.id = uuid(70 + i);
+        suggestion.sourceMeetingID = uuid(30);
+        suggestions.push_back(suggestion);
+    }
+    s.suggestions = feature::IdentifiedArray<Suggestion>(suggestions);
+    s.countsDate = feature::Date{kNow};
+    s.hoveredMeetingID = uuid(31);
+    Invitation invitation;
+    invitation.id = uuid(80);
+    invitation.team = makeTeam(4, "Gamma", 0xC2553A);
+    invitation.inviterName = "Bo Lee";
+    s.invitations = feature::IdentifiedArray<Invitation>({invitation});
+    return s;
+}
+
+QWidget* sized(QWidget* page, int width, int height) {
+    page->setFixedSize(width, height);
+    return page;
+}
+
+void addPictures(std::vector<gallery::Entry>& all) {
+    const QString area = QStringLiteral("Home");
+    all.push_back({area, "homePage", "empty", [] {
+                       State s;
+                       Account account;
+                       account.person.name = "Ana Souza";
+                       s.account = account;
+                       return sized(new HomeView(fixed(s), environment()), 860, 620);
+                   }});
+    all.push_back({area, "homePage", "notesAndReminders",
+                   [] { return sized(new HomeView(fixed(workspace()), environment()), 860, 900); }});
+    all.push_back({area, "homePage", "sessionEnded", [] {
+                       State s = workspace();
+                       s.accountStatus = AppFeature::AccountStatus::sessionEnded;
+                       s.updates.readyVersion = QStringLiteral("2.1");
+                       s.reminders = {};
+                       s.suggestions = {};
+                       return sized(new HomeView(fixed(s), environment()), 860, 620);
+                   }});
+    all.push_back({area, "folderPage", "notes",
+                   [] { return sized(new FolderView(fixed(workspace()), uuid(20), environment()), 860, 560); }});
+    all.push_back({area, "folderPage", "empty",
+                   [] { return sized(new FolderView(fixed(workspace()), uuid(22), environment()), 860, 420); }});
+    for (const auto& [state, query] :
+         {std::pair{"hint", ""}, std::pair{"nothingFound", "zebra"}, std::pair{"results", "design"}}) {
+        const std::string text = query;
+        all.push_back({area, "searchPage", state, [text] {
+                           State s = workspace();
+                           s.searchQuery = text;
+                           return sized(new SearchView(fixed(s), environment()), 860, 460);
+                       }});
+    }
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "teamsAndLists", [] {
+                       State s = workspace();
+                       s.sidebarSelection = SidebarItem::folder(uuid(20));
+                       s.remindersUI.dropTarget = uuid(52);
+                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 900);
+                   }});
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedTeam", [] {
+                       State s = workspace();
+                       s.collapsedTeams = {uuid(2)};
+                       s.sidebarSelection = SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today));
+                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 760);
+                   }});
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedSections", [] {
+                       State s = workspace();
+                       s.collapsedSections = {SidebarSection::reminders, SidebarSection::meetings};
+                       s.sidebarSelection = SidebarItem::search();
+                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 400);
+                   }});
+}
+
+const gallery::PictureSet pictures(addPictures);
+
+}  // namespace
