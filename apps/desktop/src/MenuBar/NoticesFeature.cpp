@@ -42,7 +42,7 @@ Effect cancelExpiry(const std::string& id) {
 }
 
 Effect startExpiry(const BarNotice& notice, const Feature::State& state) {
-    if (Notices::staysUntilAnswered(notice) || state.isHovering) return cancelExpiry(notice.id);
+    if (::Notices::staysUntilAnswered(notice) || state.isHovering) return cancelExpiry(notice.id);
     std::shared_ptr<feature::Clock> clock = feature::dependencies().clock;
     return Effect::run([clock, notice](feature::Send<Feature::Action> send) -> feature::Task<void> {
                co_await clock->sleep(std::chrono::duration_cast<feature::Duration>(kExpiry));
@@ -78,7 +78,7 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
         Overloaded{
             [&](const Posted& posted) {
                 const BarNotice& notice = posted.notice;
-                log().info("posted {} {}", Log::pub(Notices::kindName(notice)), Log::pub(notice.id));
+                log().info("posted {} {}", Log::pub(::Notices::kindName(notice)), Log::pub(notice.id));
                 if (state.isHolding && !std::holds_alternative<BarNotice::CallStarted>(notice.kind)) {
                     state.held.append(notice);
                     return Effect::none();
@@ -126,7 +126,7 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
                 const BarNotice* found = state.stack.find(answered.id);
                 if (!found) return Effect::none();
                 const BarNotice notice = *found;
-                log().info("answered {} {}", Log::pub(Notices::kindName(notice)), Log::pub(notice.id));
+                log().info("answered {} {}", Log::pub(::Notices::kindName(notice)), Log::pub(notice.id));
                 Effect removal = removeNotice(answered.id, state);
                 return Effect::merge(std::move(removal),
                                      Effect::send(Delegate{Delegate::Answered{notice, answered.answer}}));

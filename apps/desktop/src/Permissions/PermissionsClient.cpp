@@ -167,11 +167,13 @@ namespace {
 
 // Coroutines of their own, not lambdas: a frame keeps its arguments, never a closure that may be gone.
 Task<PermissionStatus> statusOf(std::shared_ptr<const Live> live, AudioChannel channel) {
-    co_return co_await feature::blocking([live, channel] { return live->status(channel); });
+    auto read = [live, channel] { return live->status(channel); };
+    co_return co_await feature::blocking(read);
 }
 
 Task<PermissionStatus> requestOf(std::shared_ptr<const Live> live, AudioChannel channel) {
-    co_return co_await feature::blocking([live, channel] { return live->request(channel); });
+    auto ask = [live, channel] { return live->request(channel); };
+    co_return co_await feature::blocking(ask);
 }
 
 Task<void> openSettingsOf(std::shared_ptr<const Live> live, AudioChannel channel) {

@@ -2,6 +2,8 @@
 #include "Permissions/PermissionsSteps.hpp"
 
 #include <feature/clock.hpp>
+#include <feature/compose.hpp>
+#include <feature/navigation.hpp>
 #include <feature/test_store.hpp>
 
 #include <gtest/gtest.h>
@@ -40,7 +42,6 @@ class PermissionsTest : public ::testing::Test {
                                                                      {sys, PermissionStatus::granted}};
     std::shared_ptr<std::vector<AudioChannel>> opened = std::make_shared<std::vector<AudioChannel>>();
     std::shared_ptr<int> requestCount = std::make_shared<int>(0);
-    std::shared_ptr<int> dismissed = std::make_shared<int>(0);
 
     std::unique_ptr<feature::TestStore<Feature>> store(State state = State(Feature::Context::firstAccess)) {
         PermissionsClient client;
@@ -54,10 +55,7 @@ class PermissionsTest : public ::testing::Test {
             co_return;
         };
         return std::make_unique<feature::TestStore<Feature>>(
-            std::move(state), Feature{}, [client, dismissed = dismissed](feature::DependencyValues& d) {
-                d.set<PermissionsClient>(client);
-                d.dismiss = [dismissed] { ++*dismissed; };
-            });
+            std::move(state), Feature{}, [client](feature::DependencyValues& d) { d.set<PermissionsClient>(client); });
     }
     static std::function<bool(const Feature::StatusRead&)> read(AudioChannel c, PermissionStatus s) {
         return [=](const Feature::StatusRead& r) { return r.channel == c && r.status == s; };
@@ -132,9 +130,33 @@ TEST_F(PermissionsTest, StartOnlyWithBothGrantedAndLaterAlwaysFinishes) {
         EXPECT_TRUE(PermissionsSteps::allGranted(test->state()));
         test->send(Feature::StartTapped{});
         test->receive<Delegate>();
-        test->send(Feature::BackTapped{});  // dismisses in both contexts
     }
-    EXPECT_EQ(*dismissed, 2);
+}
+
+// Presents the screen, so that its dismiss is seen.
+struct Host {
+    struct State {
+        feature::Presented<PermissionsFeature::State> screen;
+        FEATURE_FIELDS(State, screen)
+    };
+    struct Screen {
+        feature::PresentationAction<PermissionsFeature::Action> action;
+    };
+    using Action = std::variant<Screen>;
+
+    feature::Effect<Action> reduce(State& state, const Action& action) {
+        return feature::Compose(state, action).ifLet<Screen>(&State::screen, PermissionsFeature{}).done();
+    }
+};
+
+TEST(PermissionsScreen, BackDismissesInBothContexts) {
+    for (Feature::Context context : {Feature::Context::firstAccess, Feature::Context::settings}) {
+        Host::State start;
+        start.screen = State(context);
+        feature::TestStore<Host> store(start);
+        store.send(Host::Screen{Feature::BackTapped{}});
+        store.receive<feature::Dismiss>([](Host::State& s) { s.screen = std::nullopt; });
+    }
 }
 
 }  // namespace
