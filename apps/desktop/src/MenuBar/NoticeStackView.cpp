@@ -104,7 +104,7 @@ class SnoozeButton : public StyledButton {
         StyledButton::paintEvent(event);
         QPainter painter(this);
         painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-        Icons::paint(painter, QRectF(width() - 22, height() / 2.0 - 4, 8, 8), QStringLiteral("chevron-down"),
+        Icons::paint(painter, QRectF(width() - 22, height() / 2.0 - 4, 8, 8), QStringLiteral("chevron.down"),
                      Theme::ink.color());
     }
 };
@@ -151,6 +151,13 @@ void fadeIn(QWidget* widget, int milliseconds, bool reduceMotion) {
     QObject::connect(animation, &QPropertyAnimation::finished, widget,
                      [widget] { widget->setGraphicsEffect(nullptr); });
     animation->start();
+}
+
+// Takes a replaced card or footer off the panel; it goes once the click that led here has been handled.
+void retire(QWidget* widget) {
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }
 
 }  // namespace
@@ -270,8 +277,7 @@ void NoticeStackView::render(const NoticesFeature::State& state) {
     const std::optional<std::string> frontId = front ? std::optional(front->id) : std::nullopt;
     const bool newFront = frontId != shown_;
     if (card_) {
-        card_->hide();
-        card_->deleteLater();
+        retire(card_);
         card_ = nullptr;
     }
     if (front) {
@@ -281,8 +287,7 @@ void NoticeStackView::render(const NoticesFeature::State& state) {
     }
     shown_ = frontId;
     if (footer_) {
-        footer_->hide();
-        footer_->deleteLater();
+        retire(footer_);
         footer_ = nullptr;
     }
     if (state.stack.size() >= 2) {

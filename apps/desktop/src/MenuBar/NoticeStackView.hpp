@@ -42,7 +42,6 @@ QString behind(const NoticesFeature::State& state, const feature::Locale& locale
 }  // namespace NoticeTexts
 
 class NoticeStackView : public QWidget {
-    Q_OBJECT
   public:
     using Send = std::function<void(NoticesFeature::Action)>;
     using Snooze = std::function<void(const std::string& id)>;

@@ -32,7 +32,6 @@ class NameAvatar : public QWidget {
 };
 
 class NameView : public QWidget {
-    Q_OBJECT
   public:
     using Send = std::function<void(NameFeature::Action)>;
 

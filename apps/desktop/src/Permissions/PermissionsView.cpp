@@ -39,7 +39,7 @@ struct ChannelText {
 
 ChannelText channelText(AudioChannel channel) {
     if (channel == AudioChannel::Mic) return {"Microphone", "To transcribe what you say.", "mic", "mic"};
-    return {"App audio", "To transcribe who's on the other side: Zoom, Meet, Teams, Slack.", "speaker-wave-2",
+    return {"App audio", "To transcribe who's on the other side: Zoom, Meet, Teams, Slack.", "speaker.wave.2",
             "system"};
 }
 
@@ -204,7 +204,7 @@ QWidget* PermissionsView::makeSettings() {
     back->setFlat(true);
     back->setFixedSize(30, 30);
     back->setCursor(Qt::PointingHandCursor);
-    back->setIcon(Icons::pixmap(QStringLiteral("chevron-left"), 13, Theme::inkSecondary.color(),
+    back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
                                 devicePixelRatioF()));
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     back->setAccessibleName(localized("Back"));
@@ -344,5 +344,5 @@ void PermissionsView::fade(QWidget* widget) {
 
 void PermissionsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    send_(Feature::Task{});
+    if (send_) send_(Feature::Task{});
 }

@@ -18,7 +18,6 @@ class ThemeLabel;
 class BusySpinner;
 
 class PermissionsView : public QWidget {
-    Q_OBJECT
   public:
     using Send = std::function<void(PermissionsFeature::Action)>;
 

@@ -22,7 +22,7 @@ BarNotice make(BarNotice::Kind kind) {
 }
 
 feature::Calendar utc() {
-    return feature::Calendar(feature::Calendar::Options{"en_US", "UTC"});
+    return feature::Calendar();  // en_US, UTC
 }
 
 // The panel's content over a stack, with the host's snooze and the known meetings.
@@ -50,7 +50,8 @@ struct Panel {
     }
     QString eyebrow() {
         for (auto* label : card()->findChildren<QLabel*>())
-            if (label->objectName().isEmpty() && !label->text().isEmpty()) return label->text();
+            if (label->objectName().isEmpty() && !label->text().isEmpty())
+                return label->text().replace(QChar(0x202F), QLatin1Char(' '));  // ICU's narrow space before AM
         return {};
     }
     std::vector<QString> actions() {

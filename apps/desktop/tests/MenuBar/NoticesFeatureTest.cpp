@@ -119,7 +119,8 @@ TEST(NoticesRules, TheFrontNotice) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const BarNotice* front = Notices::front(stacked(row.stack));
+        const State state = stacked(row.stack);
+        const BarNotice* front = Notices::front(state);
         EXPECT_EQ(front ? std::optional(front->id) : std::nullopt, row.front);
     }
 }

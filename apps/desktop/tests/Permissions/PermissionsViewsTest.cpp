@@ -129,7 +129,11 @@ struct Step {
     std::vector<NameFeature::Action> sent;
     NameFeature::State state{client_core::Session{"s", "d"}, "", 0xFF2F3E9E};
     NameView view{state, [this](NameFeature::Action a) { sent.push_back(std::move(a)); }};
-    NameAvatar* avatar() { return view.findChild<NameAvatar*>(); }
+    NameAvatar* avatar() {
+        for (QWidget* w : view.findChildren<QWidget*>())
+            if (auto* a = dynamic_cast<NameAvatar*>(w)) return a;
+        return nullptr;
+    }
     QLineEdit* field() { return view.findChild<QLineEdit*>("onboardingName"); }
     QAbstractButton* next() { return view.findChild<QAbstractButton*>("onboardingContinue"); }
 };
