@@ -9,6 +9,7 @@
 #include "Design/Theme.hpp"
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
+#include "Permissions/OnboardingViews.hpp"
 #include "Recording/RecordingMarkerWatch.hpp"
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
@@ -220,6 +221,18 @@ QWidget* makeMeetingPage(const RootViewStore& store, feature::StackElementId ele
     return view;
 }
 
+// The permissions page of the path's element with this id, or the placeholder once it is gone.
+QWidget* makePermissionsPage(const RootViewStore& store, feature::StackElementId element) {
+    const State* state = store.state();
+    const AppPath::State* page = state ? state->path[element] : nullptr;
+    if (!page || !std::holds_alternative<AppPath::PermissionsPage>(*page))
+        return placeholder(RootSlot::permissionsPage);
+    const auto pageStore = store.scopeElement<AppFeature::PathAction>(&State::path, element);
+    QWidget* view = makePermissionsView(std::get<AppPath::PermissionsStore>(AppPath::scope(pageStore)).store,
+                                        Appearance::shared().reducesMotion());
+    return view ? view : placeholder(RootSlot::permissionsPage);
+}
+
 QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
     switch (slot) {
         case RootSlot::meetingPage:
@@ -249,6 +262,15 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
                                   Appearance::shared().reducesMotion());
         case RootSlot::recording:
             return new RecordingView(store.scopePresented<AppFeature::Recording>(&State::recording));
+        case RootSlot::nameStep:
+            if (QWidget* view = makeNameView(store.scopePresented<AppFeature::Naming>(&State::naming))) return view;
+            return placeholder(slot);
+        case RootSlot::permissionsStep:
+            if (QWidget* view = makePermissionsView(
+                    store.scopePresented<AppFeature::Permissions>(&State::permissions),
+                    Appearance::shared().reducesMotion()))
+                return view;
+            return placeholder(slot);
         default:
             return placeholder(slot);
     }
@@ -420,8 +442,9 @@ void RootView::renderPages(const feature::StackState<AppPath::State>& path) {
     }
     for (std::size_t i = keep; i < wanted.size(); ++i) {
         const RootSlot slot = order[wanted[i].second];
-        pages_->addWidget(slot == RootSlot::meetingPage ? makeMeetingPage(store_, wanted[i].first)
-                                                        : makeRootSlot(slot, store_));
+        pages_->addWidget(slot == RootSlot::meetingPage       ? makeMeetingPage(store_, wanted[i].first)
+                          : slot == RootSlot::permissionsPage ? makePermissionsPage(store_, wanted[i].first)
+                                                              : makeRootSlot(slot, store_));
         pushed_.push_back(wanted[i]);
     }
     pages_->setCurrentIndex(static_cast<int>(pushed_.size()));

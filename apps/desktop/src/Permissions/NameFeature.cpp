@@ -1,5 +1,84 @@
 #include "Permissions/NameFeature.hpp"
 
-feature::Effect<NameFeature::Action> NameFeature::reduce(State&, const Action&) {
-    return feature::Effect<Action>::none();
+#include "Account/AccountClient.hpp"
+#include "App/Log.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Permissions/NameStep.hpp"
+#include "Workspace/NameColorFeature.hpp"
+
+#include <feature/dependencies.hpp>
+
+namespace {
+
+using Feature = NameFeature;
+using Effect = feature::Effect<Feature::Action>;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Effect saveEffect(client_core::Session session, std::string name) {
+    return Effect::run([client = feature::dependency<AccountClient>(), session = std::move(session),
+                        name = std::move(name)](feature::Send<Feature::Action> send) -> feature::Task<void> {
+        std::optional<client_core::AccountError> failure;
+        try {
+            co_await client.rename(session, name);
+        } catch (const client_core::AccountError& error) {
+            failure = error;
+        }
+        if (!failure) Log::Logger("settings").info("new account named");
+        send(Feature::Saved{failure});
+    });
+}
+
+}  // namespace
+
+namespace NameStep {
+
+std::string trimmed(const std::string& name) {
+    return NameColorFeature::trimmed(name);
+}
+
+bool canContinue(const NameFeature::State& state) {
+    return !state.isSaving && !trimmed(state.name).empty();
+}
+
+const std::string& failureText() {
+    static const std::string text =
+        Texts::localized("Couldn't save the name. Check your connection and try again.");
+    return text;
+}
+
+}  // namespace NameStep
+
+Effect NameFeature::reduce(State& state, const Action& action) {
+    return std::visit(
+        Overloaded{
+            [&](const Binding& binding) {
+                if (const auto* set = std::get_if<Binding::SetName>(&binding.change)) {
+                    if (state.name != set->value) state.name = set->value;
+                }
+                return Effect::none();
+            },
+            [&](const ContinueTapped&) {
+                std::string name = NameStep::trimmed(state.name);
+                if (name.empty() || state.isSaving) return Effect::none();
+                state.isSaving = true;
+                if (state.error) state.error.reset();
+                return saveEffect(state.session, std::move(name));
+            },
+            [&](const Saved& saved) {
+                state.isSaving = false;
+                if (saved.error) {
+                    if (state.error != NameStep::failureText()) state.error = NameStep::failureText();
+                    return Effect::none();
+                }
+                return Effect::send(Delegate{Delegate::Named{NameStep::trimmed(state.name)}});
+            },
+            [&](const Delegate&) { return Effect::none(); },
+        },
+        action);
 }

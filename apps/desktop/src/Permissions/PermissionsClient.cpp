@@ -1,35 +1,236 @@
 #include "Permissions/PermissionsClient.hpp"
 
-#include "App/PlaceholderClient.hpp"
+#include "App/Log.hpp"
+#include "App/SettingsStore.hpp"
+#include "Permissions/PermissionsLive.hpp"
+#include "Recording/CaptureEvent.hpp"
+#include "Recording/PipeWireGraph.hpp"
+#include "Recording/SoundSettingsClient.hpp"
+#include "Recording/SystemAudioProbe.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/executor.hpp>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 using feature::Task;
 using AudioChannel = PermissionsClient::AudioChannel;
 
-std::function<Task<PermissionStatus>(AudioChannel)> unavailable(const char* operation) {
-    return [operation](AudioChannel) -> Task<PermissionStatus> {
-        PlaceholderClient::logUse("permissions", operation);
-        return []() -> Task<PermissionStatus> {
+const Log::Logger& log() {
+    static const Log::Logger logger("permissions");
+    return logger;
+}
+
+const char* statusName(PermissionStatus status) {
+    constexpr const char* names[] = {"notDetermined", "granted", "denied"};
+    return names[static_cast<int>(status)];
+}
+
+// One answer, handed from the probe's thread to whoever waits for it.
+template <class R>
+struct Answer {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::optional<R> value;
+
+    void set(R r) {
+        std::lock_guard lock(mutex);
+        value = std::move(r);
+        ready.notify_all();
+    }
+    std::optional<R> wait(std::chrono::milliseconds within) {
+        std::unique_lock lock(mutex);
+        ready.wait_for(lock, within, [this] { return value.has_value(); });
+        return value;
+    }
+};
+
+// Runs `work` on a thread of its own; none when it has not answered within `giveUp` (the thread is left
+// to end by itself).
+template <class R>
+std::optional<R> probeWithin(std::function<R()> work, std::chrono::milliseconds giveUp) {
+    auto answer = std::make_shared<Answer<R>>();
+    std::thread([answer, work = std::move(work)] {
+        // The kernel keeps 15 characters of "dev.pelmoset.macos.permissions.probe".
+        pthread_setname_np(pthread_self(), "dev.pelmoset.ma");
+        answer->set(work());
+    }).detach();
+    return answer->wait(giveUp);
+}
+
+Task<void> awaitProbe(std::shared_ptr<Answer<std::int32_t>> answer) {
+    const std::int32_t code = co_await SystemAudioProbe::live().run();
+    answer->set(code);
+}
+
+bool microphoneVisible() {
+    const auto graph = PipeWireGraph::connect();
+    if (graph->error() != 0) return false;
+    return !graph->snapshot()->nodes.empty();
+}
+
+std::int32_t systemAudioCode() {
+    auto answer = std::make_shared<Answer<std::int32_t>>();
+    feature::detach(feature::WorkerPool::shared(), [answer] { return awaitProbe(answer); });
+    return *answer->wait(std::chrono::hours(24 * 365));
+}
+
+struct Live {
+    PermissionsParts parts;
+
+    PermissionStatus microphone() const {
+        const auto granted = probeWithin<bool>(parts.microphone, parts.giveUp);
+        return granted.value_or(false) ? PermissionStatus::granted : PermissionStatus::denied;
+    }
+
+    // The probe's code as a status; fails with `unavailable` for any other code or no answer in time.
+    PermissionStatus systemAudio() const {
+        const auto code = probeWithin<std::int32_t>(parts.systemAudio, parts.giveUp);
+        if (!code) {
+            log().error("the system audio probe failed: it did not answer within {} ms",
+                        Log::pub(static_cast<long long>(parts.giveUp.count())));
             throw PermissionRequestError::unavailable;
-            co_return PermissionStatus::notDetermined;
-        }();
+        }
+        if (*code != 0 && *code != EPERM && *code != EACCES) {
+            log().error("the system audio probe failed: status {}", Log::pub(*code));
+            throw PermissionRequestError::unavailable;
+        }
+        const PermissionStatus status = *code == 0 ? PermissionStatus::granted : PermissionStatus::denied;
+        log().debug("system audio probe: {}", Log::pub(statusName(status)));
+        return status;
+    }
+
+    bool asked() const { return parts.settings->boolean(QStringLiteral("systemAudioAsked"), false); }
+
+    PermissionStatus status(AudioChannel channel) const {
+        if (channel == AudioChannel::Mic) return microphone();
+        if (!asked()) return PermissionStatus::notDetermined;
+        return systemAudio();
+    }
+
+    PermissionStatus request(AudioChannel channel) const {
+        if (channel == AudioChannel::Mic) {
+            const PermissionStatus status = microphone();
+            log().info("microphone permission {}",
+                       Log::pub(status == PermissionStatus::granted ? "granted" : "denied"));
+            return status;
+        }
+        const PermissionStatus status = systemAudio();
+        parts.settings->setBoolean(QStringLiteral("systemAudioAsked"), true);
+        log().info("system audio permission: {}", Log::pub(statusName(status)));
+        return status;
+    }
+
+    // Only the fixed sound-settings programs with their fixed arguments are started.
+    void openSettings(AudioChannel channel) const {
+        log().info("opening System Settings for {}", Log::pub(channelName(channel)));
+        const auto command = SoundSettingsClient::command(parts.findProgram);
+        if (!command) {
+            log().notice("no sound settings to open for {}", Log::pub(channelName(channel)));
+            return;
+        }
+        QStringList arguments;
+        for (std::size_t i = 1; i < command->size(); ++i) arguments << QString::fromStdString((*command)[i]);
+        if (!QProcess::startDetached(QString::fromStdString(command->front()), arguments))
+            log().error("the sound settings did not start: {}", Log::pub(command->front()));
+    }
+};
+
+}  // namespace
+
+PermissionsParts PermissionsParts::standard() {
+    PermissionsParts parts;
+    parts.settings = &SettingsStore::shared();
+    parts.microphone = microphoneVisible;
+    parts.systemAudio = systemAudioCode;
+    parts.findProgram = [](const std::string& program) {
+        return QStandardPaths::findExecutable(QString::fromStdString(program)).toStdString();
     };
+    return parts;
+}
+
+namespace {
+
+// Coroutines of their own, not lambdas: a frame keeps its arguments, never a closure that may be gone.
+Task<PermissionStatus> statusOf(std::shared_ptr<const Live> live, AudioChannel channel) {
+    auto read = [live, channel] { return live->status(channel); };
+    co_return co_await feature::blocking(read);
+}
+
+Task<PermissionStatus> requestOf(std::shared_ptr<const Live> live, AudioChannel channel) {
+    auto ask = [live, channel] { return live->request(channel); };
+    co_return co_await feature::blocking(ask);
+}
+
+Task<void> openSettingsOf(std::shared_ptr<const Live> live, AudioChannel channel) {
+    live->openSettings(channel);
+    co_return;
 }
 
 }  // namespace
 
-PermissionsClient PermissionsClient::liveValue() {
+PermissionsClient livePermissions(PermissionsParts parts) {
+    auto live = std::make_shared<const Live>(Live{std::move(parts)});
     return {
-        unavailable("PermissionsClient.status"),
-        unavailable("PermissionsClient.request"),
-        [](AudioChannel) -> Task<void> {
-            PlaceholderClient::logUse("permissions", "PermissionsClient.openSettings");
-            return []() -> Task<void> { co_return; }();
-        },
+        [live](AudioChannel channel) { return statusOf(live, channel); },
+        [live](AudioChannel channel) { return requestOf(live, channel); },
+        [live](AudioChannel channel) { return openSettingsOf(live, channel); },
     };
+}
+
+#ifdef PELMOSET_DEV_MODE
+namespace {
+
+struct Statuses {
+    std::mutex mutex;
+    std::map<AudioChannel, PermissionStatus> map;
+};
+
+Task<PermissionStatus> answerNow(PermissionStatus status) {
+    co_return status;
+}
+
+Task<void> nothing() {
+    co_return;
+}
+
+}  // namespace
+
+PermissionsClient inMemoryPermissions() {
+    auto statuses = std::make_shared<Statuses>();
+    return {
+        [statuses](AudioChannel channel) {
+            std::lock_guard lock(statuses->mutex);
+            auto it = statuses->map.find(channel);
+            return answerNow(it == statuses->map.end() ? PermissionStatus::notDetermined : it->second);
+        },
+        [statuses](AudioChannel channel) {
+            std::lock_guard lock(statuses->mutex);
+            statuses->map[channel] = PermissionStatus::granted;
+            return answerNow(PermissionStatus::granted);
+        },
+        [](AudioChannel) { return nothing(); },
+    };
+}
+#endif
+
+PermissionsClient PermissionsClient::liveValue() {
+    static const PermissionsClient client = livePermissions(PermissionsParts::standard());
+    return client;
 }
 
 PermissionsClient PermissionsClient::testValue() {

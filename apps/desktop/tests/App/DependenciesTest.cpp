@@ -315,27 +315,6 @@ TEST(Dependencies, TestValuesAnswerTheirPlaceholders) {
     EXPECT_FALSE(wipe.isPending());
 }
 
-TEST(Dependencies, PlaceholderLiveValuesLogEachUseAndReportNothing) {
-    const feature::DependencyValues live = feature::DependencyValues::live();
-    const std::map<std::string, std::string> categories = {
-        {"PermissionsClient", "permissions"},
-    };
-    for (const Operation& op : allOperations()) {
-        auto category = categories.find(op.client);
-        if (category == categories.end()) continue;
-        IssueReporting::Capture issues;
-        Log::Capture log;
-        op.call(live);
-        EXPECT_EQ(log.messages(category->second), std::vector{op.name + " is not available in this build"})
-            << op.name;
-        EXPECT_EQ(issues.issues(), std::vector<std::string>{}) << op.name;
-    }
-
-    // Where a placeholder answer would pass for a real one, it fails instead.
-    EXPECT_THROW(runTask(live.get<PermissionsClient>().request(client_core::AudioChannel::Mic)),
-                 PermissionRequestError);
-}
-
 #ifdef PELMOSET_DEV_MODE
 TEST(Dependencies, DevelopmentSignInKeysDefaultToAbsentAndFalse) {
     for (const feature::DependencyValues& values :

@@ -1,0 +1,417 @@
+#include "MenuBar/NoticeStackView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Icons.hpp"
+#include "Design/PelmosetMark.hpp"
+#include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "MenuBar/NoticesFeatureRules.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/DueTexts.hpp"
+
+#include <unicode/listformatter.h>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+using Feature = NoticesFeature;
+
+QString localized(const char* key) {
+    return QString::fromStdString(Texts::localized(key));
+}
+
+QString utf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return QString::fromStdString(out);
+}
+
+QString kindLabel(const BarNotice& notice) {
+    constexpr const char* labels[] = {"Call", "Reminder", "Recording stopped", "Suggestions", "Suggestions"};
+    return localized(labels[notice.kind.index()]);
+}
+
+// Close: an X of two strokes on a filled circle.
+class CloseButton : public QAbstractButton {
+  public:
+    explicit CloseButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setFixedSize(22, 22);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(localized("Close"));
+        Accessibility::apply(this, AccessibilityID::noticeClose, localized("Close"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isDown() ? 0.6 : 1.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::wash.color());
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(QPen(Theme::inkSecondary.color(), 1.4, Qt::SolidLine, Qt::RoundCap));
+        const QPointF o(7, 7);
+        painter.drawLine(o + QPointF(1, 1), o + QPointF(7, 7));
+        painter.drawLine(o + QPointF(7, 1), o + QPointF(1, 7));
+    }
+    bool hitButton(const QPoint& pos) const override {
+        const QPointF d = QPointF(pos) - QRectF(rect()).center();
+        return d.x() * d.x() + d.y() * d.y() <= 121;
+    }
+};
+
+// The headline and detail block: the whole rectangle takes the click.
+class MessageButton : public QAbstractButton {
+  public:
+    explicit MessageButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// Snooze: the outlined button with a chevron after its text.
+class SnoozeButton : public StyledButton {
+  public:
+    SnoozeButton() : StyledButton(localized("Snooze"), ButtonStyle::outlinedStyle()) {
+        setAccessibleName(localized("Snooze"));
+    }
+    QSize sizeHint() const override { return StyledButton::sizeHint() + QSize(16, 0); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        StyledButton::paintEvent(event);
+        QPainter painter(this);
+        painter.setOpacity(isEnabled() ? 1.0 : 0.4);
+        Icons::paint(painter, QRectF(width() - 22, height() / 2.0 - 4, 8, 8), QStringLiteral("chevron.down"),
+                     Theme::ink.color());
+    }
+};
+
+QLabel* label(const QString& text, const QFont& font, const Theme::ThemeColor& color) {
+    auto* made = new ThemeLabel(text, font, color);
+    made->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return made;
+}
+
+// The count on its capsule.
+class CountBadge : public QWidget {
+  public:
+    explicit CountBadge(QString text, QWidget* parent = nullptr) : QWidget(parent), text_(std::move(text)) {
+        setFont(Theme::systemFont(11, QFont::DemiBold));
+        setFixedSize(QFontMetrics(font()).horizontalAdvance(text_) + 12, 18);
+        setAccessibleName(text_);
+    }
+    const QString& text() const { return text_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(rect()), 9, 9);
+        painter.fillPath(capsule, Theme::wash.color());
+        painter.setPen(Theme::inkSecondary.color());
+        painter.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+  private:
+    QString text_;
+};
+
+void fadeIn(QWidget* widget, int milliseconds, bool reduceMotion) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(milliseconds);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(reduceMotion ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start();
+}
+
+// Takes a replaced card or footer off the panel; it goes once the click that led here has been handled.
+void retire(QWidget* widget) {
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+}  // namespace
+
+namespace NoticeTexts {
+
+QString eyebrow(const BarNotice& notice, const feature::Calendar& calendar, const feature::Locale& locale) {
+    const QString kind = kindLabel(notice);
+    if (const auto* reminder = std::get_if<BarNotice::Reminder>(&notice.kind))
+        return kind + QStringLiteral(" · ") +
+               QString::fromStdString(DueTexts::format(reminder->at, "jmm", calendar, locale));
+    return kind;
+}
+
+QString headline(const BarNotice& notice) {
+    return std::visit(
+        [](const auto& k) -> QString {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, BarNotice::CallStarted>) {
+                return localized("Call on %@. Record the meeting?")
+                    .replace(QStringLiteral("%@"), QString::fromStdString(k.appName));
+            } else if constexpr (std::is_same_v<K, BarNotice::Reminder>) {
+                return QString::fromStdString(k.title);
+            } else if constexpr (std::is_same_v<K, BarNotice::Stopped>) {
+                return k.reason == StopReason::silence
+                           ? localized("We stopped recording after 15 minutes without sound.")
+                           : localized("We stopped recording because the call ended.");
+            } else {
+                return localized("%lld suggestions for you")
+                    .replace(QStringLiteral("%lld"), QLocale().toString(static_cast<qlonglong>(k.count)));
+            }
+        },
+        notice.kind);
+}
+
+QString duration(double seconds, const feature::Locale& locale) {
+    const long long minutes = std::max(1LL, std::llround(seconds / 60.0));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::MeasureFormat format(icu::Locale(locale.identifier.c_str()), UMEASFMT_WIDTH_NARROW, status);
+    if (U_FAILURE(status)) return {};
+    const long long hours = minutes / 60;
+    const long long rest = minutes % 60;
+    icu::Measure measures[2] = {icu::Measure(icu::Formattable(static_cast<int64_t>(hours)),
+                                             icu::MeasureUnit::createHour(status), status),
+                                icu::Measure(icu::Formattable(static_cast<int64_t>(rest)),
+                                             icu::MeasureUnit::createMinute(status), status)};
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString out;
+    icu::FieldPosition position;
+    const icu::Measure* first = hours > 0 ? measures : measures + 1;
+    const int count = hours > 0 && rest > 0 ? 2 : 1;
+    format.formatMeasures(first, count, out, position, status);
+    return U_SUCCESS(status) ? utf8(out) : QString();
+}
+
+std::optional<QString> detail(const BarNotice& notice, const std::optional<NoticeMeeting>& meeting,
+                              const feature::Locale& locale) {
+    return std::visit(
+        [&](const auto& k) -> std::optional<QString> {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, BarNotice::CallStarted>) {
+                return std::nullopt;
+            } else if constexpr (std::is_same_v<K, BarNotice::Reminder>) {
+                return QString::fromStdString(k.body);
+            } else if constexpr (std::is_same_v<K, BarNotice::Stopped>) {
+                if (!meeting) return std::nullopt;
+                const QString name =
+                    meeting->title.empty() ? localized("New note") : QString::fromStdString(meeting->title);
+                return name + QStringLiteral(" · ") + duration(meeting->duration, locale);
+            } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
+                return localized("From %@.").replace(QStringLiteral("%@"), QString::fromStdString(k.title));
+            } else {
+                return localized("From %lld meetings.")
+                    .replace(QStringLiteral("%lld"), QLocale().toString(static_cast<qlonglong>(k.meetings)));
+            }
+        },
+        notice.kind);
+}
+
+QString behind(const NoticesFeature::State& state, const feature::Locale& locale) {
+    const BarNotice* front = Notices::front(state);
+    std::vector<icu::UnicodeString> labels;
+    for (const BarNotice& notice : state.stack) {
+        if (front && notice.id == front->id) continue;
+        const icu::UnicodeString label = icu::UnicodeString::fromUTF8(kindLabel(notice).toStdString());
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> format(icu::ListFormatter::createInstance(
+        icu::Locale(locale.identifier.c_str()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status) || !format) return {};
+    icu::UnicodeString out;
+    format->format(labels.data(), static_cast<int32_t>(labels.size()), out, status);
+    return U_SUCCESS(status) ? utf8(out) : QString();
+}
+
+}  // namespace NoticeTexts
+
+NoticeStackView::NoticeStackView(Send send, Snooze snooze, Meetings meetings, feature::Calendar calendar,
+                                 feature::Locale locale, bool reduceMotion, QWidget* parent)
+    : QWidget(parent),
+      send_(std::move(send)),
+      snooze_(std::move(snooze)),
+      meetings_(std::move(meetings)),
+      calendar_(std::move(calendar)),
+      locale_(std::move(locale)),
+      reduceMotion_(reduceMotion) {
+    setFixedWidth(340);
+    content_ = new QVBoxLayout(this);
+    content_->setContentsMargins(14, 14, 14, 14);
+    content_->setSpacing(10);
+    content_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+}
+
+void NoticeStackView::render(const NoticesFeature::State& state) {
+    const BarNotice* front = Notices::front(state);
+    const std::optional<std::string> frontId = front ? std::optional(front->id) : std::nullopt;
+    const bool newFront = frontId != shown_;
+    if (card_) {
+        retire(card_);
+        card_ = nullptr;
+    }
+    if (front) {
+        card_ = makeCard(*front);
+        content_->insertWidget(0, card_);
+        if (newFront && isVisible()) fadeIn(card_, motionMilliseconds(reduceMotion_), reduceMotion_);
+    }
+    shown_ = frontId;
+    if (footer_) {
+        retire(footer_);
+        footer_ = nullptr;
+    }
+    if (state.stack.size() >= 2) {
+        footer_ = makeFooter(state);
+        content_->addWidget(footer_);
+    }
+    adjustSize();
+}
+
+QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
+    const std::string id = notice.id;
+    auto* card = new QWidget(this);
+    Accessibility::apply(card, AccessibilityID::noticeFront);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* mark = new PelmosetMark(card);
+    mark->setFixedSize(18, 18);
+    header->addWidget(mark, 0, Qt::AlignVCenter);
+    auto* eyebrow = ThemeLabel::eyebrow(NoticeTexts::eyebrow(notice, calendar_, locale_).toUpper(),
+                                        Theme::inkSecondary);
+    header->addWidget(eyebrow, 1, Qt::AlignVCenter);
+    auto* close = new CloseButton(card);
+    connect(close, &QAbstractButton::clicked, this, [this, id] { send_(Feature::CloseTapped{id}); });
+    header->addWidget(close, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* message = new MessageButton(card);
+    auto* lines = new QVBoxLayout(message);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    QLabel* headline = label(NoticeTexts::headline(notice), Theme::systemFont(15, QFont::DemiBold), Theme::ink);
+    headline->setWordWrap(true);
+    headline->setObjectName(QStringLiteral("noticeHeadline"));
+    lines->addWidget(headline);
+    std::optional<NoticeMeeting> meeting;
+    if (const auto* stopped = std::get_if<BarNotice::Stopped>(&notice.kind); stopped && meetings_)
+        meeting = meetings_(stopped->meeting);
+    if (const auto detail = NoticeTexts::detail(notice, meeting, locale_)) {
+        QLabel* line = label(*detail, Theme::systemFont(12), Theme::inkSecondary);
+        line->setObjectName(QStringLiteral("noticeDetail"));
+        lines->addWidget(line);
+    }
+    message->setAccessibleName(headline->text());
+    connect(message, &QAbstractButton::clicked, this,
+            [this, id] { send_(Feature::Answered{id, Feature::Answer::open()}); });
+    column->addWidget(message);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 2, 0, 0);
+    actions->setSpacing(8);
+    auto answer = [&](const char* text, bool filled, Feature::Answer reply) {
+        auto* button = new StyledButton(localized(text),
+                                        filled ? ButtonStyle::filledStyle() : ButtonStyle::outlinedStyle(),
+                                        AccessibilityID::noticeAction, card);
+        connect(button, &QAbstractButton::clicked, this, [this, id, reply] { send_(Feature::Answered{id, reply}); });
+        actions->addWidget(button);
+    };
+    switch (notice.kind.index()) {
+        case 0:
+            answer("Record", true, Feature::Answer::record());
+            break;
+        case 1: {
+            answer("Complete", true, Feature::Answer::complete());
+            auto* snooze = new SnoozeButton;
+            connect(snooze, &QAbstractButton::clicked, this, [this, id] {
+                if (snooze_) snooze_(id);
+            });
+            actions->addWidget(snooze);
+            break;
+        }
+        case 2:
+            answer("Open note", false, Feature::Answer::openNote());
+            break;
+        default:
+            answer("Review", true, Feature::Answer::review());
+            break;
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+    return card;
+}
+
+QWidget* NoticeStackView::makeFooter(const NoticesFeature::State& state) {
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("noticeFooter"));
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 10, 0, 0);
+    column->setSpacing(10);
+    auto* line = new QWidget(footer);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Theme::hairline.color());
+    line->setPalette(palette);
+    column->addWidget(line);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* badge = new CountBadge(QStringLiteral("+") + QString::number(std::max<qsizetype>(0, state.stack.size() - 1)),
+                                 footer);
+    badge->setObjectName(QStringLiteral("noticeCount"));
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    QLabel* summary = label(NoticeTexts::behind(state, locale_), Theme::systemFont(12), Theme::inkSecondary);
+    summary->setObjectName(QStringLiteral("noticeBehind"));
+    row->addWidget(summary, 1, Qt::AlignVCenter);
+    auto* seeAll = new StyledButton(localized("See all"), ButtonStyle::quietStyle(Theme::accent),
+                                    AccessibilityID::noticeSeeAll, footer);
+    seeAll->setFont(Theme::systemFont(12, QFont::Medium));
+    connect(seeAll, &QAbstractButton::clicked, this, [this] { send_(Feature::SeeAllTapped{}); });
+    row->addWidget(seeAll, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    return footer;
+}
+
+void NoticeStackView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter.fillPath(panel, Theme::surface.color());
+    painter.setPen(QPen(Theme::hairline.color(), 1));
+    painter.drawPath(panel);
+}
