@@ -286,6 +286,7 @@ void ReminderPage::rebuild(QWidget* datePicker) {
     // Header: the back link above the title row.
     if (headerTop_) {
         header_->removeWidget(headerTop_);
+        headerTop_->hide();
         headerTop_->deleteLater();
     }
     headerTop_ = backLink(qs(inputs_.eyebrow), actions_.back);
@@ -297,7 +298,8 @@ void ReminderPage::rebuild(QWidget* datePicker) {
     syncTitle();
 
     // Detail block: the chips, then the urgency's reason.
-    const bool hadReason = detail_ && detail_->findChild<QWidget*>(QStringLiteral("reminderUrgencyReason"));
+    // The reason fades in when it appears on a page already shown, not on the first render.
+    const bool fadesReason = detail_ && !detail_->findChild<QWidget*>(QStringLiteral("reminderUrgencyReason"));
     if (detail_) {
         stack_->removeWidget(detail_);
         detail_->hide();
@@ -341,7 +343,7 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         text->setWordWrap(true);
         line->addWidget(text, 1);
         detail->addWidget(reason);
-        if (!hadReason) fadeIn(reason);
+        if (fadesReason) fadeIn(reason);
     }
     stack_->insertWidget(1, detail_);
 

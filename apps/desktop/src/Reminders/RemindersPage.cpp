@@ -145,6 +145,9 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     columnLayout_->setSpacing(0);
     document->addWidget(column_);
     scroll_->setWidget(document);
+    // The page's own colour shows through the scrolled column.
+    document->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
     toastSlot_ = new QWidget(this);

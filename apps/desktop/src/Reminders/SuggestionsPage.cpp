@@ -158,6 +158,9 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     columnLayout_->setSpacing(0);
     document->addWidget(column);
     scroll_->setWidget(document);
+    // The page's own colour shows through the scrolled column.
+    document->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
     toastSlot_ = new QWidget(this);
@@ -416,8 +419,7 @@ void SuggestionsPage::scrollToFocused() {
     auto* card = scroll_->widget()->findChild<QWidget*>(QStringLiteral("suggestionGroup.") +
                                                         Accessibility::uuidText(*scrolledTo_));
     if (!card) return;
-    scroll_->widget()->adjustSize();
-    if (QLayout* layout = scroll_->widget()->layout()) layout->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     scroll_->verticalScrollBar()->setValue(card->mapTo(scroll_->widget(), QPoint(0, 0)).y());
 }
 
