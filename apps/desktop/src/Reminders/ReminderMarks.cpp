@@ -2,8 +2,10 @@
 
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Reminders/DueTexts.hpp"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace ReminderGlyphs {
 
@@ -136,8 +138,16 @@ std::string urgencyTitle(Urgency urgency) {
 }
 
 std::string urgencyExplanation(Urgency urgency, const std::string& reason) {
-    const std::string title = urgencyTitle(urgency);
-    return reason.empty() ? title : title + ": " + reason;
+    QString text = QString::fromStdString(reason);
+    if (!text.isEmpty()) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        const qsizetype first = std::max<qsizetype>(1, graphemes.toNextBoundary());
+        text = text.left(first).toLower() + text.mid(first);
+    }
+    const char* key = urgency == Urgency::low      ? "Low urgency because %@"
+                      : urgency == Urgency::medium ? "Medium urgency because %@"
+                                                   : "High urgency because %@";
+    return DueTexts::fill(key, {text.toStdString()});
 }
 
 ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::function<void()> action,

@@ -33,7 +33,7 @@ void paintTeamGlyph(QPainter& painter, QPointF origin, const Team& team);
 
 // "Low urgency", "Medium urgency", "High urgency".
 std::string urgencyTitle(Urgency urgency);
-// The urgency's name and, when one is given, its reason.
+// "High urgency because " (and so on) with the reason, its first character lower-cased.
 std::string urgencyExplanation(Urgency urgency, const std::string& reason);
 
 // The completion circle: a faint ring, an accent ring with a pale check while hovered, an accent disc with a

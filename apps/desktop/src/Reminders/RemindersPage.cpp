@@ -12,6 +12,7 @@
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderDrag.hpp"
+#include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/ToastText.hpp"
@@ -144,6 +145,9 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     columnLayout_->setSpacing(0);
     document->addWidget(column_);
     scroll_->setWidget(document);
+    // The page's own colour shows through the scrolled column.
+    document->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
     toastSlot_ = new QWidget(this);
@@ -369,9 +373,7 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
 }
 
 void RemindersPage::renderList(const RemindersPageModel& m) {
-    titleField_ = nullptr;
-    noteField_ = nullptr;
-    fieldsOf_.reset();
+    openPage_ = nullptr;
     const Feature::State& ui = m.data.ui;
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
@@ -522,90 +524,49 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
         composerField_->deleteLater();
         composerField_ = nullptr;
     }
-    if (fieldsOf_ != reminder.id) {
-        titleField_ = nullptr;
-        noteField_ = nullptr;
-    }
-    auto* body = new QWidget;
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(10, 0, 10, 0);
-    stack->setSpacing(12);
 
-    auto* top = new QHBoxLayout;
-    auto* back = textButton(qs("‹ " + m.listKindTitle()), Theme::systemFont(13), Theme::inkSecondary, body);
-    if (m.data.list.kind == ReminderList::Kind::list) back->setText(qs("‹ " + m.title()));
-    Accessibility::apply(back, AccessibilityID::reminderPageBack);
-    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
-    top->addWidget(back);
-    top->addStretch(1);
-    auto* complete = new StyledButton(qs(Texts::localized(reminder.completedAt ? "Reopen" : "Complete")),
-                                      ButtonStyle::outlinedStyle());
-    complete->setObjectName(QStringLiteral("reminderComplete"));
-    connect(complete, &QAbstractButton::clicked, this, [this] { send(Feature::CompleteToggled{}); });
-    top->addWidget(complete);
-    stack->addLayout(top);
+    ReminderPage::Inputs inputs;
+    inputs.reminder = reminder;
+    inputs.edit = edit;
+    inputs.eyebrow = m.openEyebrow(edit);
+    inputs.due = DueTexts::dueLabel(edit.dueDate, edit.dueTime, m.now, m.calendar, m.locale, false);
+    inputs.notice = m.openNotice(edit);
+    if (const Team* t = m.team(edit.teamID)) inputs.team = *t;
+    inputs.teams = m.teamsInOrder();
+    inputs.lists = ui.hidingDeletedList({m.data.lists.begin(), m.data.lists.end()});
+    inputs.source = m.openSource(reminder);
+    inputs.isDatePickerOpen = ui.isDatePickerOpen;
+    auto* picker = new DuePickerView(DuePickerView::inputs(edit, ui),
+                                     [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+                                     {environment_.calendar, environment_.locale, environment_.now});
+    if (openPage_ && openPage_->reminderID() == reminder.id) {
+        openPage_->render(std::move(inputs), picker);
+        return;
+    }
 
-    stack->addWidget(ThemeLabel::eyebrow(qs(m.openEyebrow(edit)), Theme::inkSecondary));
-    if (!titleField_) {
-        titleField_ = new QLineEdit;
-        Accessibility::apply(titleField_, AccessibilityID::reminderTitle, qs(Texts::localized("Title")));
-        titleField_->setFont(Theme::titleFont());
-        titleField_->setFrame(false);
-        connect(titleField_, &QLineEdit::textEdited, this,
-                [this](const QString& text) { send(Feature::TitleChanged{text.toStdString()}); });
-        noteField_ = new QPlainTextEdit;
-        Accessibility::apply(noteField_, AccessibilityID::reminderNote, qs(Texts::localized("Description")));
-        noteField_->setPlaceholderText(qs(Texts::localized("Add a description")));
-        noteField_->setFont(Theme::systemFont(14));
-        noteField_->setFrameShape(QFrame::NoFrame);
-        noteField_->setMinimumHeight(90);
-        connect(noteField_, &QPlainTextEdit::textChanged, this, [this] {
-            if (noteField_) send(Feature::NoteChanged{noteField_->toPlainText().toStdString()});
-        });
-        fieldsOf_ = reminder.id;
-    }
-    if (titleField_->text() != qs(edit.title)) titleField_->setText(qs(edit.title));
-    if (noteField_->toPlainText() != qs(edit.note)) noteField_->setPlainText(qs(edit.note));
-    stack->addWidget(titleField_);
-
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    auto* due =
-        textButton(qs(DueTexts::dueLabel(edit.dueDate, edit.dueTime, m.now, m.calendar, m.locale, false)),
-                   Theme::systemFont(12), Theme::accentInk, body);
-    Accessibility::apply(due, AccessibilityID::reminderDue);
-    connect(due, &QAbstractButton::clicked, this,
-            [this, open = ui.isDatePickerOpen] { send(Feature::DatePickerPresented{!open}); });
-    chips->addWidget(due);
-    std::optional<Team> team;
-    if (const Team* t = m.team(edit.teamID)) team = *t;
-    chips->addWidget(
-        new TeamPicker(team, m.teamsInOrder(), [this](QUuid id) { send(Feature::TeamPicked{id}); }));
-    std::optional<ReminderListModel> list;
-    if (edit.listID) {
-        if (const ReminderListModel* l = m.data.lists.find(*edit.listID)) list = *l;
-    }
-    chips->addWidget(makeListPicker(list, ui.hidingDeletedList({m.data.lists.begin(), m.data.lists.end()}),
-                                    [this](std::optional<QUuid> id) { send(Feature::ListPicked{id}); }));
-    chips->addWidget(makeUrgencyPicker(
-        edit.urgency, [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); }));
-    chips->addStretch(1);
-    stack->addLayout(chips);
-    if (ui.isDatePickerOpen) {
-        stack->addWidget(
-            new DuePickerView(DuePickerView::inputs(edit, ui),
-                              [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
-                              {environment_.calendar, environment_.locale, environment_.now}));
-    }
-    if (auto notice = m.openNotice(edit)) stack->addWidget(new NoticeLine(*notice));
-    stack->addWidget(noteField_);
-    if (auto source = m.openSource(reminder)) {
-        auto* card = textButton(qs(*source), Theme::systemFont(13), Theme::accent, body);
-        Accessibility::apply(card, AccessibilityID::reminderSource);
-        connect(card, &QAbstractButton::clicked, this, [this] { send(Feature::SourceTapped{}); });
-        stack->addWidget(card);
-    }
-    stack->addStretch(1);
+    ReminderPage::Actions actions;
+    auto editing = [this]() -> const ReminderEdit* {
+        const State* s = store_.state();
+        return s && s->remindersUI.editing ? &*s->remindersUI.editing : nullptr;
+    };
+    actions.title = {[editing] {
+                         const ReminderEdit* e = editing();
+                         return e ? qs(e->title) : QString();
+                     },
+                     [this](QString text) { send(Feature::TitleChanged{text.toStdString()}); }};
+    actions.note = {[editing] {
+                        const ReminderEdit* e = editing();
+                        return e ? qs(e->note) : QString();
+                    },
+                    [this](QString text) { send(Feature::NoteChanged{text.toStdString()}); }};
+    actions.setDatePickerOpen = [this](bool open) { send(Feature::DatePickerPresented{open}); };
+    actions.back = [this] { send(Feature::BackTapped{}); };
+    actions.complete = [this] { send(Feature::CompleteToggled{}); };
+    actions.pickTeam = [this](QUuid id) { send(Feature::TeamPicked{id}); };
+    actions.pickList = [this](std::optional<QUuid> id) { send(Feature::ListPicked{id}); };
+    actions.pickUrgency = [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); };
+    actions.openSource = [this] { send(Feature::SourceTapped{}); };
+    auto* page = new ReminderPage(std::move(inputs), picker, std::move(actions));
 
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
         if (QWidget* old = item->widget()) {
@@ -614,8 +575,10 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
         }
         delete item;
     }
-    columnLayout_->addWidget(body);
-    body->show();
+    openPage_ = page;
+    columnLayout_->addWidget(page);
+    columnLayout_->addStretch(1);
+    page->show();
 }
 
 void RemindersPage::renderToast(const RemindersPageModel& m) {
@@ -657,6 +620,15 @@ void RemindersPage::keyPressEvent(QKeyEvent* event) {
     };
     if (key == Qt::Key_Escape) {
         send(isOpen ? Feature::Action(Feature::BackTapped{}) : Feature::Action(Feature::EditingEnded{}));
+        return event->accept();
+    }
+    // The open page's two commands, for a key that reached the page without its shortcut.
+    if (isOpen && ctrl && key == Qt::Key_BracketLeft) {
+        send(Feature::BackTapped{});
+        return event->accept();
+    }
+    if (isOpen && ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        send(Feature::CompleteToggled{});
         return event->accept();
     }
     if (!focused) return QWidget::keyPressEvent(event);

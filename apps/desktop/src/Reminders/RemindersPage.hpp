@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class ReminderPage;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
@@ -66,9 +67,7 @@ class RemindersPage : public QWidget {
     QTimer* minute_;
     std::map<QUuid, QWidget*> rows_;  // the open rows by reminder id, kept between renders
     QPlainTextEdit* composerField_ = nullptr;
-    QLineEdit* titleField_ = nullptr;
-    QPlainTextEdit* noteField_ = nullptr;
-    std::optional<QUuid> fieldsOf_;  // the reminder whose page the fields edit
+    QPointer<ReminderPage> openPage_;  // the open reminder's page, kept while the same reminder is open
     bool rendering_ = false;
     bool wasEditing_ = true;
 };

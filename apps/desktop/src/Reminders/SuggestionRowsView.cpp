@@ -8,6 +8,7 @@
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/TranscriptItem.hpp"
 #include "Reminders/DueTexts.hpp"
+#include "Reminders/ListColor.hpp"
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,6 +190,61 @@ void QuoteBlock::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && open_) open_();
 }
 
+SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& list,
+                                     const std::optional<std::string>& proposed,
+                                     const std::vector<ReminderListModel>& lists,
+                                     std::function<void(std::optional<QUuid>)> pick, QWidget* parent)
+    : QToolButton(parent) {
+    if (list) {
+        dot_ = Theme::colorFromRGB(ListColors::rgb(list->color));
+        text_ = qs(list->name);
+    } else if (proposed) {
+        text_ = qs(DueTexts::fill("New list: %@", {*proposed}));
+    } else {
+        text_ = qs(Texts::localized("No list"));
+    }
+    setPopupMode(QToolButton::InstantPopup);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(text_);
+    auto* menu = new QMenu(this);
+    for (const auto& entry : lists) {
+        QAction* action = menu->addAction(qs(entry.name));
+        action->setObjectName(QStringLiteral("reminderList.") + Accessibility::uuidText(entry.id));
+        connect(action, &QAction::triggered, this, [pick, id = entry.id] {
+            if (pick) pick(id);
+        });
+    }
+    menu->addSeparator();
+    QAction* none = menu->addAction(qs(Texts::localized("No list")));
+    none->setObjectName(QStringLiteral("reminderList.none"));
+    connect(none, &QAction::triggered, this, [pick] {
+        if (pick) pick(std::nullopt);
+    });
+    setMenu(menu);
+    setFixedSize(sizeHint());
+}
+
+QSize SuggestedListPill::sizeHint() const {
+    const int text = text_.isEmpty() ? 0 : QFontMetrics(Theme::systemFont(12)).horizontalAdvance(text_) + 1;
+    return {(dot_ ? 8 + (text ? 5 : 0) : 0) + text, 18};
+}
+
+void SuggestedListPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.7);
+    qreal x = 0;
+    if (dot_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(*dot_);
+        p.drawEllipse(QRectF(0, (height() - 8) / 2.0, 8, 8));
+        x = 13;
+    }
+    p.setPen(Theme::inkSecondary.color());
+    p.setFont(Theme::systemFont(12));
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
 SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* parent) : QWidget(parent) {
     const Suggestion& s = inputs.suggestion;
     const QString uuid = Accessibility::uuidText(s.id);
@@ -243,7 +300,7 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
                              qs(Texts::localized("Open at the quote")));
         column->addWidget(quotes);
     }
-    auto* pill = makeListPicker(inputs.list, inputs.lists, actions.pickList);
+    auto* pill = new SuggestedListPill(inputs.list, inputs.proposed, inputs.lists, actions.pickList);
     pill->setObjectName(QStringLiteral("suggestionList.") + uuid);
     column->addWidget(pill, 0, Qt::AlignLeft);
     row->addLayout(column, 1);

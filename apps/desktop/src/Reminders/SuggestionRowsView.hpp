@@ -8,6 +8,7 @@
 #include "Reminders/ReminderListModel.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include <QToolButton>
 #include <QUuid>
 #include <QWidget>
 
@@ -55,6 +56,26 @@ class QuoteBlock : public QWidget {
     bool hovered_;
     std::function<void(bool)> hover_;
     std::function<void()> open_;
+};
+
+// The list a suggestion is filed into, as a plain label that opens a menu of the lists and "No list". A
+// proposed new list shows only in the label.
+class SuggestedListPill : public QToolButton {
+  public:
+    SuggestedListPill(const std::optional<ReminderListModel>& list, const std::optional<std::string>& proposed,
+                      const std::vector<ReminderListModel>& lists, std::function<void(std::optional<QUuid>)> pick,
+                      QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QString label() const { return text_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::optional<QColor> dot_;
+    QString text_;
 };
 
 class SuggestionRow : public QWidget {

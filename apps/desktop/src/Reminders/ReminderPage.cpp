@@ -1,0 +1,409 @@
+#include "Reminders/ReminderPage.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Meetings/MarkdownEditor.hpp"
+#include "Reminders/DueTexts.hpp"
+#include "Reminders/ReminderComposer.hpp"
+#include "Reminders/ReminderMarks.hpp"
+#include "Reminders/ReminderPaint.hpp"
+#include "Reminders/ReminderPickers.hpp"
+#include "Reminders/ReminderRows.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The large title: wraps onto further lines and grows with its text; Return adds no line.
+class TitleField : public QPlainTextEdit {
+  public:
+    TitleField() {
+        setFont(Theme::titleFont());
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+        document()->setDocumentMargin(0);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, Theme::ink.color());
+        setPalette(palette);
+        connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { fit(); });
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { fit(); });
+        fit();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (event->modifiers() == Qt::NoModifier) return event->accept();
+            return event->ignore();  // the page's keys (Ctrl+Return completes)
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+  private:
+    void fit() {
+        int lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        const int height = std::max(1, lines) * fontMetrics().lineSpacing() + 6;
+        if (this->height() != height) setFixedHeight(height);
+    }
+};
+
+// The chevron of the back link, pointing to the leading side.
+void paintBackChevron(QPainter& p, QPointF origin) {
+    QPainterPath line;
+    line.moveTo(5.5, 1.5);
+    line.lineTo(3, 4);
+    line.lineTo(5.5, 6.5);
+    p.save();
+    p.translate(origin);
+    p.strokePath(line, QPen(Theme::inkSecondary.color(), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.restore();
+}
+
+PaintedButton* backLink(const QString& eyebrow, std::function<void()> back) {
+    const QFont& font = Theme::eyebrowFont();
+    const int width = 8 + 6 + QFontMetrics(font).horizontalAdvance(eyebrow) + 2;
+    auto* link = new PaintedButton(QSize(width, 20), [eyebrow, &font](QPainter& p, const PaintedButton& b) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBackChevron(p, QPointF(0, (b.height() - 8) / 2.0));
+        p.setPen(Theme::inkSecondary.color());
+        p.setFont(font);
+        p.drawText(QRectF(14, 0, b.width() - 14, b.height()), Qt::AlignVCenter | Qt::AlignLeft, eyebrow);
+    });
+    link->setFixedSize(link->sizeHint());
+    link->setCursor(Qt::PointingHandCursor);
+    Accessibility::apply(link, AccessibilityID::reminderPageBack, qs(Texts::localized("Back")));
+    QObject::connect(link, &QAbstractButton::clicked, link, [back = std::move(back)] {
+        if (back) back();
+    });
+    return link;
+}
+
+// The due chip: a capsule with the calendar and the presenter's text.
+PaintedButton* dueChip(const QString& due) {
+    const QFont font = Theme::systemFont(12);
+    const int width = 10 + 12 + 6 + QFontMetrics(font).horizontalAdvance(due) + 10 + 1;
+    auto* chip = new PaintedButton(QSize(width, 26), [due, font](QPainter& p, const PaintedButton& b) {
+        p.setRenderHint(QPainter::Antialiasing);
+        if (b.isDown()) p.setOpacity(0.6);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12.5, 12.5);
+        p.fillPath(capsule, ReminderColors::field.color());
+        p.strokePath(capsule, QPen(Theme::hairline.color(), 1));
+        p.save();
+        p.translate(10, (b.height() - 12) / 2.0);
+        p.scale(12.0 / 14, 12.0 / 14);
+        p.strokePath(ReminderGlyphs::calendar(),
+                     QPen(Theme::inkSecondary.color(), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.restore();
+        p.setPen(Theme::ink.color());
+        p.setFont(font);
+        p.drawText(QRectF(28, 0, b.width() - 28, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
+    });
+    chip->setFixedSize(chip->sizeHint());
+    chip->setCursor(Qt::PointingHandCursor);
+    Accessibility::apply(chip, AccessibilityID::reminderDue, due);
+    return chip;
+}
+
+// Where the reminder came from: the sparkle, the title cut to one line, and the link that opens it.
+class SourceCard : public QWidget {
+  public:
+    SourceCard(const QString& title, const QString& id, std::function<void()> open) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(6);
+        row->addWidget(new Glyph(QSize(11, 11), [](QPainter& p) {
+            ReminderGlyphs::paintSparkle(p, QPointF(0, 0), 11, Theme::accent.color());
+        }));
+        auto* name = new ThemeLabel(QString(), Theme::systemFont(12, QFont::Medium), Theme::ink);
+        name->setMinimumWidth(0);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setProperty("fullText", title);
+        name->setText(title);
+        name_ = name;
+        row->addWidget(name, 1);
+        const QString text = qs(Texts::localized("Open at the quote")) + QStringLiteral(" \u203A");
+        const QFont font = Theme::systemFont(12, QFont::Medium);
+        auto* link = new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + 2, 18),
+                                       [text, font](QPainter& p, const PaintedButton& b) {
+                                           if (b.isDown()) p.setOpacity(0.6);
+                                           p.setPen(Theme::inkSecondary.color());
+                                           p.setFont(font);
+                                           p.drawText(b.rect(), Qt::AlignVCenter | Qt::AlignRight, text);
+                                       });
+        link->setFixedSize(link->sizeHint());
+        link->setCursor(Qt::PointingHandCursor);
+        Accessibility::apply(link, id, text);
+        connect(link, &QAbstractButton::clicked, this, [open = std::move(open)] {
+            if (open) open();
+        });
+        row->addWidget(link);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const QString full = name_->property("fullText").toString();
+        name_->setText(name_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, name_->width())));
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.fillPath(card, ReminderColors::field.color());
+        p.strokePath(card, QPen(Theme::hairline.color(), 1));
+    }
+
+  private:
+    QLabel* name_;
+};
+
+void fadeIn(QWidget* widget) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setDuration(150);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+ReminderPage::ReminderPage(Inputs inputs, QWidget* datePicker, Actions actions, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("reminderPage"));
+    stack_ = new QVBoxLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(20);
+
+    auto* header = new QWidget;
+    header_ = new QVBoxLayout(header);
+    header_->setContentsMargins(10, 0, 10, 0);
+    header_->setSpacing(10);
+    titleRow_ = new QWidget;
+    auto* titleRow = new QHBoxLayout(titleRow_);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(14);
+    circleSlot_ = new QWidget;
+    auto* circleColumn = new QVBoxLayout(circleSlot_);
+    circleColumn->setContentsMargins(0, 9, 0, 0);
+    titleRow->addWidget(circleSlot_, 0, Qt::AlignTop);
+    title_ = new TitleField;
+    Accessibility::apply(title_, AccessibilityID::reminderTitle, qs(Texts::localized("Title")));
+    title_->installEventFilter(this);
+    connect(title_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingTitle_) actions_.title.set(title_->toPlainText());
+    });
+    titleRow->addWidget(title_, 1);
+    header_->addWidget(titleRow_);
+    stack_->addWidget(header);
+
+    MarkdownEditor::Inputs editor;
+    editor.text = actions_.note;
+    editor.id = AccessibilityID::reminderNote;
+    editor.documentID = QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
+    editor.isEditable = true;
+    editor.placeholder = qs(Texts::localized("Write a description"));
+    note_ = new MarkdownEditor(editor);
+    note_->setObjectName(QStringLiteral("reminderNoteEditor"));
+
+    popup_ = new QFrame(this, Qt::Popup);
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    popup_->installEventFilter(this);
+
+    rebuild(datePicker);
+}
+
+ReminderPage::~ReminderPage() {
+    popup_->removeEventFilter(this);
+}
+
+QWidget* ReminderPage::popup() const {
+    return popup_;
+}
+
+void ReminderPage::render(Inputs inputs, QWidget* datePicker) {
+    inputs_ = std::move(inputs);
+    rebuild(datePicker);
+}
+
+void ReminderPage::syncTitle() {
+    const QString wanted = actions_.title.get();
+    title_->setPlaceholderText(qs(inputs_.reminder.title));
+    if (title_->toPlainText() == wanted) return;
+    settingTitle_ = true;
+    title_->setPlainText(wanted);
+    title_->moveCursor(QTextCursor::End);
+    settingTitle_ = false;
+}
+
+void ReminderPage::rebuild(QWidget* datePicker) {
+    const ReminderEdit& edit = inputs_.edit;
+    const QString uuid = Accessibility::uuidText(inputs_.reminder.id);
+
+    // Header: the back link above the title row.
+    if (headerTop_) {
+        header_->removeWidget(headerTop_);
+        headerTop_->hide();
+        headerTop_->deleteLater();
+    }
+    headerTop_ = backLink(qs(inputs_.eyebrow), actions_.back);
+    header_->insertWidget(0, headerTop_, 0, Qt::AlignLeft);
+    clearLayout(circleSlot_->layout());
+    auto* circle = new ReminderCircle(inputs_.reminder.completedAt.has_value(), false, 22, actions_.complete);
+    Accessibility::apply(circle, QStringLiteral("reminderCircle.") + uuid, circle->accessibleName());
+    circleSlot_->layout()->addWidget(circle);
+    syncTitle();
+
+    // Detail block: the chips, then the urgency's reason.
+    // The reason fades in when it appears on a page already shown, not on the first render.
+    const bool fadesReason = detail_ && !detail_->findChild<QWidget*>(QStringLiteral("reminderUrgencyReason"));
+    if (detail_) {
+        stack_->removeWidget(detail_);
+        detail_->hide();
+        detail_->deleteLater();
+    }
+    detail_ = new QWidget;
+    auto* detail = new QVBoxLayout(detail_);
+    detail->setContentsMargins(10, 0, 10, 0);
+    detail->setSpacing(10);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    std::optional<ReminderListModel> list;
+    if (edit.listID) {
+        for (const auto& l : inputs_.lists)
+            if (l.id == *edit.listID) {
+                list = l;
+                break;
+            }
+    }
+    chips->addWidget(makeListPicker(list, inputs_.lists, actions_.pickList));
+    auto* due = dueChip(qs(inputs_.due));
+    connect(due, &QAbstractButton::clicked, this, [this] { setDatePickerOpen(true); });
+    dueChip_ = due;
+    chips->addWidget(due);
+    chips->addWidget(makeUrgencyPicker(edit.urgency, actions_.pickUrgency));
+    chips->addWidget(new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam));
+    if (inputs_.notice) chips->addWidget(new NoticeLine(*inputs_.notice));
+    chips->addStretch(1);
+    detail->addLayout(chips);
+    if (edit.urgency && !edit.urgencyReason.empty()) {
+        auto* reason = new QWidget;
+        reason->setObjectName(QStringLiteral("reminderUrgencyReason"));
+        auto* line = new QHBoxLayout(reason);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new Glyph(QSize(11, 11), [](QPainter& p) {
+            ReminderGlyphs::paintSparkle(p, QPointF(0, 0), 11, Theme::inkSecondary.color());
+        }));
+        auto* text = new ThemeLabel(qs(urgencyExplanation(*edit.urgency, edit.urgencyReason)), Theme::systemFont(12),
+                                    Theme::inkSecondary);
+        text->setWordWrap(true);
+        line->addWidget(text, 1);
+        detail->addWidget(reason);
+        if (fadesReason) fadeIn(reason);
+    }
+    stack_->insertWidget(1, detail_);
+
+    // The description stays in place; it reads its text through the binding.
+    if (stack_->indexOf(note_) < 0) stack_->insertWidget(2, note_);
+    MarkdownEditor::Inputs editor;
+    editor.text = actions_.note;
+    editor.id = AccessibilityID::reminderNote;
+    editor.documentID = QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
+    editor.isEditable = true;
+    editor.placeholder = qs(Texts::localized("Write a description"));
+    note_->render(editor);
+
+    // Where it came from.
+    if (source_) {
+        stack_->removeWidget(source_);
+        source_->hide();
+        source_->deleteLater();
+        source_ = nullptr;
+    }
+    if (inputs_.source) {
+        source_ = new QWidget;
+        source_->setObjectName(QStringLiteral("reminderSourceBlock"));
+        auto* block = new QVBoxLayout(source_);
+        block->setContentsMargins(10, 0, 10, 0);
+        block->setSpacing(8);
+        block->addWidget(ThemeLabel::eyebrow(qs(Texts::localized("Where it came from")), Theme::inkSecondary));
+        block->addWidget(new SourceCard(qs(*inputs_.source), QStringLiteral("reminderSource.") + uuid,
+                                        actions_.openSource));
+        stack_->addWidget(source_);
+    }
+
+    // The popover's content is the presenter's newest picker.
+    clearLayout(popup_->layout());
+    if (datePicker) popup_->layout()->addWidget(datePicker);
+    setDatePickerOpen(inputs_.isDatePickerOpen);
+}
+
+void ReminderPage::setDatePickerOpen(bool open) {
+    if (open && !inputs_.isDatePickerOpen) {
+        inputs_.isDatePickerOpen = true;
+        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(true);
+    }
+    if (!open) inputs_.isDatePickerOpen = false;
+    if (open && !popup_->isVisible() && dueChip_) {
+        popup_->adjustSize();
+        popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+        popup_->show();
+    } else if (!open && popup_->isVisible()) {
+        popup_->hide();
+    } else if (open) {
+        popup_->adjustSize();
+    }
+}
+
+bool ReminderPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == popup_ && event->type() == QEvent::Hide && inputs_.isDatePickerOpen) {
+        // Closed by the user (a click outside, Escape): the binding hears it only while the flag says open.
+        inputs_.isDatePickerOpen = false;
+        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,70 @@
+// The page on which suggestions from meetings are reviewed: the bar with "New reminder", the header with the
+// count line, the offers of a new list or of moves, one card per meeting with its suggested tasks (each a row,
+// or the editor while it is being edited), the closing line and the undo toast. It keeps nothing but its
+// widgets: every value comes from the root store and every choice goes back to it.
+#pragma once
+
+#include "App/RootAlerts.hpp"
+#include "Reminders/SuggestionGroups.hpp"
+#include "Reminders/SuggestionRowsView.hpp"
+
+#include <feature/date.hpp>
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+
+class SuggestionsPage : public QWidget {
+  public:
+    struct Environment {
+        std::function<feature::Date()> now;
+        feature::Calendar calendar;
+        feature::Locale locale;
+    };
+
+    SuggestionsPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
+
+    // Renders again (the minute timer's tick; tests after moving the clock).
+    void refresh();
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    // "%lld suggestions", and " · %lld meetings" when any group has a meeting.
+    static std::string countLine(std::size_t suggestions, const std::vector<SuggestionGroup>& groups);
+    // The day ("Today", "Tomorrow", "Yesterday", or the weekday and date) and time a meeting began.
+    static std::string moment(const Meeting& meeting, feature::Date now, const feature::Calendar& calendar,
+                              const feature::Locale& locale);
+    // The meeting's team, with its folder's name and colour when it is filed in a known folder.
+    static std::optional<GroupOrigin::Place> place(const Meeting& meeting, const AppFeature::State& state);
+    // The offers, from the reminders screen's view of the root.
+    static std::vector<SuggestionCard> cards(const AppFeature::State& state);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void render();
+    QWidget* groupCard(const SuggestionGroup& group, feature::Date now);
+    QWidget* cell(const Suggestion& suggestion, feature::Date now);
+    QWidget* cardView(const SuggestionCard& card);
+    void renderToast(feature::Date now);
+    void scrollToFocused();
+    void send(RemindersFeature::Action action);
+    void scheduleMinute();
+
+    RootViewStore store_;
+    Environment environment_;
+    QScrollArea* scroll_;
+    QVBoxLayout* columnLayout_;
+    QWidget* toastSlot_;
+    QTimer* minute_;
+    std::optional<QUuid> scrolledTo_;
+    bool rendering_ = false;
+    bool appeared_ = false;
+};

@@ -1,0 +1,273 @@
+// The reminders page offscreen, on a fixed clock and locale: what each list's header and sections say, the
+// rows' order, the keys it sends and ignores, and what clicks on its controls send.
+#include "Design/AccessibilityID.hpp"
+#include "Design/PageHeader.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "PageFixtures.hpp"
+#include "ReminderFixtures.hpp"
+#include "Reminders/DueTexts.hpp"
+#include "Reminders/ReminderRows.hpp"
+#include "Reminders/ReminderToastView.hpp"
+#include "Reminders/RemindersPage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using fixtures::at;
+using fixtures::calendarIn;
+using fixtures::reminder;
+using fixtures::uuid;
+using Feature = RemindersFeature;
+using Kind = ReminderList::Kind;
+
+namespace {
+
+const feature::Calendar kCalendar = calendarIn("America/New_York", "en_US");
+const feature::Locale kLocale{"en_US"};
+const feature::Date kNow = at(kCalendar, 2026, 3, 11, 10, 0);  // a Wednesday
+
+DateComponents day(int offset) {
+    const feature::DateComponents c = kCalendar.components(kCalendar.addingDays(offset, kNow));
+    return DateComponents::ymd(c.year, c.month, c.day);
+}
+
+Reminder done(Reminder r) {
+    r.completedAt = kNow;
+    return r;
+}
+
+QString uuidText(int n) {
+    return Accessibility::uuidText(uuid(n));
+}
+
+struct Page {
+    pagefix::RootStore root;
+    std::unique_ptr<RemindersPage> page;
+
+    explicit Page(ReminderList list, std::vector<Reminder> reminders) {
+        root.state.sidebarSelection = SidebarItem::remindersOf(list);
+        root.state.teams = {};
+        root.state.teams.append(Team::personal(uuid(900)));
+        for (auto& r : reminders) root.state.reminders.append(r);
+        root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
+        root.state.remindersUI.list = list;
+    }
+    RemindersPage& show() {
+        page = std::make_unique<RemindersPage>(root.store(),
+                                               RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale});
+        page->resize(860, 900);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        page->setFocus();
+        QCoreApplication::processEvents();
+        return *page;
+    }
+    std::vector<QString> labels() const {
+        std::vector<QString> out;
+        for (auto* label : page->findChildren<QLabel*>())
+            if (label->isVisibleTo(page.get())) out.push_back(label->text());
+        return out;
+    }
+    bool hasLabel(const QString& text) const {
+        const auto all = labels();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    bool hasLabelStarting(const QString& prefix) const {
+        for (const auto& l : labels())
+            if (l.startsWith(prefix)) return true;
+        return false;
+    }
+    QString eyebrow() const {
+        auto* header = page->findChild<PageHeader*>(QStringLiteral("remindersHeader"));
+        return header ? header->eyebrowLabel()->text() : QString();
+    }
+    void click(const QString& id) {
+        auto* found = pagefix::button(*page, id);
+        ASSERT_TRUE(found) << id.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+};
+
+TEST(RemindersPage, eyebrowsCountWhatEachListShows) {
+    const std::vector<Reminder> five{reminder(1, "Pay rent", day(0)), reminder(2, "Call Ana", day(-2)),
+                                     reminder(3, "Book flights", day(3)), done(reminder(4, "Water plants")),
+                                     done(reminder(5, "Send invoice", day(0)))};
+    struct Case {
+        ReminderList list;
+        QString eyebrow;
+    };
+    const std::string today = DueTexts::format(kNow, "EEEEMMMMd", kCalendar, kLocale);
+    const Case cases[] = {
+        {ReminderList::of(Kind::all), QStringLiteral("3 open \u00B7 2 done")},
+        {ReminderList::of(Kind::today), QString::fromStdString(today) + QStringLiteral(" \u00B7 2 reminders")},
+        {ReminderList::of(Kind::scheduled), QStringLiteral("3 reminders \u00B7 Upcoming")},
+    };
+    for (const Case& c : cases) {
+        Page page(c.list, five);
+        page.show();
+        EXPECT_EQ(page.eyebrow(), c.eyebrow) << static_cast<int>(c.list.kind);
+    }
+}
+
+TEST(RemindersPage, sectionsSayOverdueAndTomorrowAndKeepTheRowOrder) {
+    Page today(ReminderList::of(Kind::today),
+               {reminder(1, "Pay rent", day(0)), reminder(2, "Call Ana", day(-2)), reminder(3, "Later", day(1))});
+    today.show();
+    EXPECT_TRUE(today.hasLabelStarting(QStringLiteral("Overdue \u00B7 ")));
+
+    Page scheduled(ReminderList::of(Kind::scheduled),
+                   {reminder(1, "Pay rent", day(4)), reminder(2, "Call Ana", day(1)), reminder(3, "Now", day(0))});
+    scheduled.show();
+    EXPECT_TRUE(scheduled.hasLabelStarting(QStringLiteral("Tomorrow \u00B7 ")));
+
+    // Rows stand on the page in the order the keys walk.
+    std::vector<std::pair<int, QUuid>> placed;
+    for (auto* widget : scheduled.page->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<ReminderRow*>(widget); row && row->isVisibleTo(scheduled.page.get()))
+            placed.emplace_back(row->mapTo(scheduled.page.get(), QPoint(0, 0)).y(), row->inputs().reminder.id);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QUuid> shown;
+    for (const auto& [y, id] : placed) shown.push_back(id);
+    EXPECT_EQ(shown, (std::vector<QUuid>{uuid(3), uuid(2), uuid(1)}));
+    EXPECT_EQ(shown, scheduled.page->model().rowOrder());
+}
+
+TEST(RemindersPage, keysSendWhatTheTableSaysOrNothing) {
+    using Action = Feature::Action;
+    const std::vector<QUuid> order;  // filled in with the page's own row order
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool open;                     // a reminder is open
+        std::optional<QUuid> selected;
+        std::optional<Action> sent;
+    };
+    const Case cases[] = {
+        {"down", Qt::Key_Down, Qt::NoModifier, false, {}, Action(Feature::SelectionMoved{1, order})},
+        {"up", Qt::Key_Up, Qt::NoModifier, false, {}, Action(Feature::SelectionMoved{-1, order})},
+        {"return opens", Qt::Key_Return, Qt::NoModifier, false, uuid(2), Action(Feature::RowTapped{uuid(2)})},
+        {"space completes", Qt::Key_Space, Qt::NoModifier, false, uuid(1), Action(Feature::CircleTapped{uuid(1)})},
+        {"return without selection", Qt::Key_Return, Qt::NoModifier, false, {}, std::nullopt},
+        {"return on a row not shown", Qt::Key_Return, Qt::NoModifier, false, uuid(9), std::nullopt},
+        {"return while open", Qt::Key_Return, Qt::NoModifier, true, uuid(1), std::nullopt},
+        {"ctrl+backspace deletes", Qt::Key_Backspace, Qt::ControlModifier, false, uuid(1),
+         Action(Feature::SelectedDeleted{})},
+        {"ctrl+delete deletes", Qt::Key_Delete, Qt::ControlModifier, false, uuid(2),
+         Action(Feature::SelectedDeleted{})},
+        {"delete alone", Qt::Key_Delete, Qt::NoModifier, false, uuid(2), std::nullopt},
+        {"escape on the list", Qt::Key_Escape, Qt::NoModifier, false, {}, Action(Feature::EditingEnded{})},
+        {"escape while open", Qt::Key_Escape, Qt::NoModifier, true, {}, Action(Feature::BackTapped{})},
+        {"digit 3 while open", Qt::Key_3, Qt::NoModifier, true, {}, Action(Feature::UrgencyPicked{Urgency::high})},
+        {"digit 0 while open", Qt::Key_0, Qt::NoModifier, true, {}, Action(Feature::UrgencyPicked{std::nullopt})},
+        {"digit 4 while open", Qt::Key_4, Qt::NoModifier, true, {}, std::nullopt},
+        {"digit 1 on the list", Qt::Key_1, Qt::NoModifier, false, {}, std::nullopt},
+        {"ctrl+[ while open", Qt::Key_BracketLeft, Qt::ControlModifier, true, {}, Action(Feature::BackTapped{})},
+        {"ctrl+return while open", Qt::Key_Return, Qt::ControlModifier, true, {},
+         Action(Feature::CompleteToggled{})},
+        {"ctrl+[ on the list", Qt::Key_BracketLeft, Qt::ControlModifier, false, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        // `expanded` names a reminder that is not stored: the list stays, the keys act as with one open.
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent", day(0)), reminder(2, "Call Ana", day(1))});
+        page.root.state.remindersUI.selected = c.selected;
+        if (c.open) page.root.state.remindersUI.expanded = uuid(50);
+        RemindersPage& shown = page.show();
+        page.root.sent.clear();
+        QTest::keyClick(&shown, static_cast<Qt::Key>(c.key), c.modifiers);
+        if (c.sent) {
+            Action expected = *c.sent;
+            if (auto* move = std::get_if<Feature::SelectionMoved>(&expected)) {
+                move->order = shown.model().rowOrder();
+                EXPECT_EQ(move->order.size(), 2u);
+            }
+            EXPECT_EQ(page.root.reminders(), std::vector<Action>{expected}) << c.name;
+        } else {
+            EXPECT_TRUE(page.root.reminders().empty()) << c.name;
+        }
+    }
+}
+
+TEST(RemindersPage, keysGoToTheComposerWhileItHasTheFocus) {
+    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent", day(0))});
+    page.root.state.remindersUI.composer = ReminderEdit::composing(uuid(60), uuid(900), std::nullopt);
+    page.root.state.remindersUI.selected = uuid(1);
+    RemindersPage& shown = page.show();
+    auto* field = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderComposer"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    page.root.sent.clear();
+    for (int key : {Qt::Key_Down, Qt::Key_Space}) QTest::keyClick(field, static_cast<Qt::Key>(key));
+    QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
+    for (const auto& a : page.root.reminders())
+        EXPECT_TRUE(std::holds_alternative<Feature::ComposerTitleChanged>(a)) << a.index();
+    page.root.sent.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(page.root.reminders(), std::vector<Feature::Action>{Feature::ComposerSubmitted{}});
+}
+
+TEST(RemindersPage, clicksOnRowsCirclesBannerToastAndEmptySpace) {
+    Reminder stray = reminder(2, "Buy stamps", day(1));
+    Page page(ReminderList::userList(uuid(70)), {[] {
+                                                 Reminder r = reminder(1, "Pay rent", day(0));
+                                                 r.listID = uuid(70);
+                                                 return r;
+                                             }(),
+                                             stray});
+    page.root.state.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(2), uuid(70)});
+    page.root.state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
+    RemindersPage& shown = page.show();
+    page.root.sent.clear();
+
+    page.click(QStringLiteral("reminderRow.") + uuidText(1));
+    page.click(QStringLiteral("reminderCircle.") + uuidText(1));
+    page.click(QStringLiteral("remindersMovesSee"));
+    page.click(QStringLiteral("reminderToastAction"));
+    auto* scroll = shown.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QWidget* content = scroll->widget();
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() - 4, content->height() - 4));
+    EXPECT_EQ(page.root.reminders(),
+              (std::vector<Feature::Action>{Feature::RowTapped{uuid(1)}, Feature::CircleTapped{uuid(1)},
+                                            Feature::MovesBannerTapped{}, Feature::ToastActionTapped{},
+                                            Feature::EditingEnded{}}));
+}
+
+TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
+    Reminder r = reminder(1, "Pay rent", day(0), DateComponents::hm(9, 0));
+    Page page(ReminderList::of(Kind::today), {r});
+    page.root.state.remindersUI.expanded = uuid(1);
+    page.root.state.remindersUI.editing = ReminderEdit(r);
+    RemindersPage& shown = page.show();
+    auto* title = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent"));
+    // Today's page: the list's title, then the due text.
+    const std::string due = DueTexts::dueLabel(r.dueDate, r.dueTime, kNow, kCalendar, kLocale, false);
+    EXPECT_EQ(shown.model().openEyebrow(ReminderEdit(r)), "Today \u00B7 " + due);
+    page.root.sent.clear();
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_S);
+    page.click(QStringLiteral("reminderPageBack"));
+    page.click(QStringLiteral("reminderCircle.") + uuidText(1));
+    EXPECT_EQ(page.root.reminders(),
+              (std::vector<Feature::Action>{Feature::TitleChanged{"Pay rents"}, Feature::BackTapped{},
+                                            Feature::CompleteToggled{}}));
+
+    // A new buffer value redraws the same page: the field keeps its focus.
+    page.root.change([](AppFeature::State& s) { s.remindersUI.editing->title = "Pay rents"; });
+    EXPECT_EQ(shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle")), title);
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rents"));
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The suggestions page: its count line, the meetings' day texts and places, and offscreen what its controls
+// send, which cell each suggestion shows, and the scroll to the focused meeting.
+#include "Design/AccessibilityID.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "PageFixtures.hpp"
+#include "ReminderFixtures.hpp"
+#include "Reminders/DueTexts.hpp"
+#include "Reminders/SuggestionEditorView.hpp"
+#include "Reminders/SuggestionsPage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using fixtures::at;
+using fixtures::calendarIn;
+using fixtures::uuid;
+using Feature = RemindersFeature;
+
+namespace {
+
+const feature::Calendar kCalendar = calendarIn("Europe/Berlin", "en_GB");
+const feature::Locale kLocale{"en_GB"};
+const feature::Date kNow = at(kCalendar, 2026, 3, 11, 10, 0);  // a Wednesday
+
+Meeting meeting(int id, std::string title, feature::Date startedAt, QUuid team = uuid(900),
+                std::optional<QUuid> folder = std::nullopt) {
+    Meeting m;
+    m.id = uuid(id);
+    m.title = std::move(title);
+    m.startedAt = startedAt;
+    m.teamID = team;
+    m.folderID = folder;
+    return m;
+}
+
+Suggestion suggestion(int id, std::string title, std::optional<QUuid> meetingID = std::nullopt) {
+    Suggestion s;
+    s.id = uuid(id);
+    s.teamID = uuid(900);
+    s.title = std::move(title);
+    s.sourceMeetingID = meetingID;
+    return s;
+}
+
+std::string upper(int n) {
+    return Accessibility::uuidText(uuid(n)).toStdString();
+}
+
+TEST(Suggestions, countLineCountsEverySuggestionAndOnlyGroupsWithAMeeting) {
+    const Meeting a = meeting(1, "Weekly sync", kNow);
+    const Meeting b = meeting(2, "Planning", kNow);
+    struct Case {
+        std::vector<Suggestion> suggestions;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{}, "0 suggestions"},
+        {{suggestion(10, "x"), suggestion(11, "y")}, "2 suggestions"},
+        {{suggestion(10, "x", uuid(1)), suggestion(11, "y", uuid(2)), suggestion(12, "z"),
+          suggestion(13, "w", uuid(1))},
+         "4 suggestions \u00B7 2 meetings"},
+        {{suggestion(10, "x", uuid(99))}, "1 suggestions"},  // an unknown meeting counts as none
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SuggestionsPage::countLine(c.suggestions.size(), suggestionGroups(c.suggestions, {a, b})), c.line);
+}
+
+TEST(Suggestions, momentSaysNearDaysByNameAndOthersByWeekdayAndDate) {
+    const feature::Date yesterday = at(kCalendar, 2026, 3, 10, 16, 0);
+    const std::string time = DueTexts::format(yesterday, "jmm", kCalendar, kLocale);
+    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", yesterday), kNow, kCalendar, kLocale), "Yesterday, " + time);
+    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", at(kCalendar, 2026, 3, 11, 16, 0)), kNow, kCalendar, kLocale),
+              "Today, " + time);
+    const feature::Date later = kCalendar.addingDays(2, kNow);
+    std::string weekday = DueTexts::format(yesterday, "EEE", kCalendar, kLocale, DueTexts::Context::standalone);
+    if (!weekday.empty() && weekday.back() == '.') weekday.pop_back();
+    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", yesterday), later, kCalendar, kLocale),
+              weekday + ", " + DueTexts::format(yesterday, "dMMM", kCalendar, kLocale) + ", " + time);
+
+    // A weekday that ends in a full stop loses that one.
+    const feature::Calendar german = calendarIn("Europe/Berlin", "de_DE");
+    const feature::Locale de{"de_DE"};
+    const std::string raw = DueTexts::format(yesterday, "EEE", german, de, DueTexts::Context::standalone);
+    const std::string said = SuggestionsPage::moment(meeting(1, "x", yesterday), later, german, de);
+    const std::string shown = raw.back() == '.' ? raw.substr(0, raw.size() - 1) : raw;
+    EXPECT_EQ(said.substr(0, shown.size() + 2), shown + ", ");
+}
+
+TEST(Suggestions, placeIsTheTeamOrTheTeamWithItsFolder) {
+    AppFeature::State state;
+    Team team;
+    team.id = uuid(900);
+    team.name = "Design";
+    team.color = 0x2F3E9E;
+    state.teams.append(team);
+    state.folders.append(Folder{uuid(800), uuid(900), "Clients", 0xC2553A});
+
+    const auto plain = SuggestionsPage::place(meeting(1, "x", kNow), state);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->name, "Design");
+    EXPECT_FALSE(plain->color);
+    EXPECT_EQ(plain->team, team);
+
+    const auto filed = SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(800)), state);
+    ASSERT_TRUE(filed);
+    EXPECT_EQ(filed->name, "Design \u00B7 Clients");
+    EXPECT_EQ(filed->color, 0xC2553Au);
+    EXPECT_FALSE(filed->team);
+
+    const auto lostFolder = SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(801)), state);
+    ASSERT_TRUE(lostFolder);
+    EXPECT_EQ(lostFolder->name, "Design");
+    EXPECT_FALSE(SuggestionsPage::place(meeting(1, "x", kNow, uuid(901), uuid(800)), state));
+}
+
+struct Page {
+    pagefix::RootStore root;
+    std::unique_ptr<SuggestionsPage> page;
+
+    Page() {
+        Team personal = Team::personal(uuid(900));
+        root.state.teams = {};
+        root.state.teams.append(personal);
+    }
+    SuggestionsPage& show(int height = 700) {
+        page = std::make_unique<SuggestionsPage>(
+            root.store(), SuggestionsPage::Environment{[] { return kNow; }, kCalendar, kLocale});
+        page->resize(860, height);
+        page->show();
+        QCoreApplication::processEvents();
+        return *page;
+    }
+    void click(const QString& id) {
+        auto* found = pagefix::button(*page, id);
+        ASSERT_TRUE(found) << id.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    QAbstractButton* named(QWidget* in, const QString& name) {
+        for (auto* b : in->findChildren<QAbstractButton*>())
+            if (b->accessibleName() == name || b->text() == name) return b;
+        return nullptr;
+    }
+    bool shows(const QString& text) {
+        for (auto* label : page->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(page.get())) return true;
+        return false;
+    }
+};
+
+TEST(ReminderViews, suggestionsPageWithNothingSaysSoAndStillOffersNewReminder) {
+    Page page;
+    page.show();
+    EXPECT_TRUE(page.shows(QStringLiteral("Nothing left to review.")));
+    EXPECT_TRUE(page.shows(QStringLiteral("0 suggestions")));
+    EXPECT_TRUE(page.shows(
+        QStringLiteral("pelmoset reads each meeting when it ends and suggests what it heard as your task.")));
+    page.click(QStringLiteral("remindersNew"));
+    ASSERT_EQ(page.root.sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::NewReminderTapped>(page.root.sent[0]));
+
+    // An offer alone: no empty line.
+    page.root.change([](AppFeature::State& s) {
+        s.listSuggestions.append(ListSuggestion{uuid(60), "Travel", ListColor::ouro, 3});
+    });
+    EXPECT_FALSE(page.shows(QStringLiteral("Nothing left to review.")));
+}
+
+TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
+    Page page;
+    page.root.state.meetings.append(meeting(1, "Weekly sync", at(kCalendar, 2026, 3, 10, 16, 0)));
+    page.root.state.suggestions.append(suggestion(10, "Send the deck", uuid(1)));
+    page.root.state.suggestions.append(suggestion(11, "Book the room", uuid(1)));
+    page.root.state.suggestions.append(suggestion(12, "Call Ana", uuid(1)));
+    page.root.state.suggestions.append(suggestion(13, "Lone task"));
+    page.root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
+    Reminder stray;
+    stray.id = uuid(20);
+    stray.teamID = uuid(900);
+    stray.title = "Buy stamps";
+    page.root.state.reminders.append(stray);
+    page.root.state.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(20), uuid(70)});
+    page.root.state.listSuggestions.append(ListSuggestion{uuid(60), "Travel", ListColor::ouro, 3});
+    SuggestionsPage& shown = page.show(1400);
+    EXPECT_TRUE(page.shows(QStringLiteral("4 suggestions \u00B7 1 meetings")));
+    // Three tasks, two dividers; the lone task's group has none.
+    auto* group = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.") + QString::fromStdString(upper(1)));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->findChildren<QWidget*>(QStringLiteral("suggestionDivider")).size(), 2);
+    auto* lone = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.none"));
+    ASSERT_TRUE(lone);
+    EXPECT_TRUE(lone->findChildren<QWidget*>(QStringLiteral("suggestionDivider")).empty());
+    EXPECT_FALSE(pagefix::button(*lone, QStringLiteral("suggestionsAcceptAll.none")));  // one task: no "Accept all"
+
+    page.root.sent.clear();
+    page.click(Accessibility::suggestionsAcceptAllIdentifier(uuid(1)));
+    page.click(Accessibility::suggestionsOpenNoteIdentifier(uuid(1)));
+    page.click(QStringLiteral("suggestionRow.") + QString::fromStdString(upper(11)));
+    page.click(QStringLiteral("suggestionDismiss.") + QString::fromStdString(upper(12)));
+    page.click(QStringLiteral("suggestionAccept.") + QString::fromStdString(upper(13)));
+    page.click(QStringLiteral("moveSuggestionKeep.") + Accessibility::uuidText(uuid(80)));
+    auto* offer = shown.findChild<QWidget*>(QStringLiteral("listSuggestionCard.") +
+                                            uuid(60).toString(QUuid::WithoutBraces).toLower());
+    ASSERT_TRUE(offer);
+    auto* create = page.named(offer, QStringLiteral("Create the list"));
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTest::keyClick(&shown, Qt::Key_Escape);
+    EXPECT_EQ(page.root.reminders(),
+              (std::vector<Feature::Action>{
+                  Feature::AcceptAllTapped{{uuid(10), uuid(11), uuid(12)}}, Feature::OpenNoteTapped{uuid(1)},
+                  Feature::SuggestionTapped{uuid(11)}, Feature::SuggestionDismissTapped{uuid(12)},
+                  Feature::SuggestionAcceptTapped{uuid(13)}, Feature::KeepReminder{uuid(80)},
+                  Feature::AcceptListSuggestion{uuid(60)}, Feature::SuggestionCancelTapped{}}));
+}
+
+TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
+    Page page;
+    page.root.state.suggestions.append(suggestion(10, "Send the deck"));
+    page.root.state.remindersUI.editingSuggestion = uuid(10);
+    SuggestionsPage& shown = page.show();
+    const QString cell = QStringLiteral("suggestionRow.") + QString::fromStdString(upper(10));
+    auto editor = [&] { return dynamic_cast<SuggestionEditor*>(shown.findChild<QWidget*>(cell)); };
+    EXPECT_FALSE(editor());  // no draft yet: still the row
+
+    page.root.change([](AppFeature::State& s) {
+        s.remindersUI.suggestionDraft = ReminderEdit::draft(*s.suggestions.find(uuid(10)));
+    });
+    ASSERT_TRUE(editor());
+    auto* field = shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
+    ASSERT_TRUE(field);
+    page.root.sent.clear();
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_S);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(page.root.reminders(), (std::vector<Feature::Action>{Feature::SuggestionTitleChanged{"Send the decks"},
+                                                                    Feature::SuggestionAcceptTapped{uuid(10)}}));
+}
+
+TEST(ReminderViews, suggestionsPageScrollsToTheFocusedMeeting) {
+    Page page;
+    for (int i = 1; i <= 6; ++i) {
+        page.root.state.meetings.append(meeting(i, "Meeting " + std::to_string(i), feature::Date{kNow.seconds - 3600.0 * i}));
+        page.root.state.suggestions.append(suggestion(10 + i, "Task", uuid(i)));
+        page.root.state.suggestions.append(suggestion(20 + i, "Other task", uuid(i)));
+    }
+    page.root.state.remindersUI.focusedMeeting = uuid(6);  // the oldest: the last group
+    SuggestionsPage& shown = page.show(400);
+    QCoreApplication::processEvents();
+    QScrollArea* scroll = shown.scrollArea();
+    auto* card = scroll->widget()->findChild<QWidget*>(QStringLiteral("suggestionGroup.") +
+                                                       QString::fromStdString(upper(6)));
+    ASSERT_TRUE(card);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    const int top = card->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), std::min(top, scroll->verticalScrollBar()->maximum()));
+
+    // Cleared, or a meeting without a group: nothing moves.
+    scroll->verticalScrollBar()->setValue(0);
+    page.root.change([](AppFeature::State& s) { s.remindersUI.focusedMeeting = uuid(99); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    page.root.change([](AppFeature::State& s) { s.remindersUI.focusedMeeting.reset(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Pictures of the reminders pages on Wednesday 11 March 2026, 10:00 in Berlin (en_GB): the list pages (Today,
+// Scheduled, All with its done section, a list with the moves banner, first use, an open reminder, a toast),
+// the reminder page alone with and without its source, and the suggestions page.
+#include "Gallery.hpp"
+
+#include "App/RootAlerts.hpp"
+#include "Reminders/DuePickerView.hpp"
+#include "Reminders/ReminderPage.hpp"
+#include "Reminders/RemindersPage.hpp"
+#include "Reminders/SuggestionsPage.hpp"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using State = AppFeature::State;
+
+const feature::Calendar& calendar() {
+    static const feature::Calendar made = [] {
+        feature::Calendar::Options options;
+        options.locale = "en_GB";
+        options.timeZone = "Europe/Berlin";
+        return feature::Calendar(options);
+    }();
+    return made;
+}
+
+feature::Date at(int day, int hour, int minute = 0) {
+    feature::DateComponents c;
+    c.year = 2026;
+    c.month = 3;
+    c.day = day;
+    c.hour = hour;
+    c.minute = minute;
+    return calendar().date(c);
+}
+
+const feature::Date kNow = at(11, 10);
+const feature::Locale kLocale{"en_GB"};
+
+QUuid id(int n) {
+    return QUuid::fromString(QStringLiteral("0a1b2c3d-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+
+// The root state a picture's page reads; it lives as long as the page.
+struct Held : QObject {
+    State state;
+};
+
+RootViewStore storeOf(Held* held) {
+    return RootViewStore([held] { return &held->state; }, [](AppFeature::Action) {},
+                         [](RootViewStore::Observer) -> feature::Observation { return {}; });
+}
+
+Reminder reminder(int n, std::string title, std::optional<DateComponents> due = std::nullopt,
+                  std::optional<DateComponents> time = std::nullopt) {
+    Reminder r;
+    r.id = id(n);
+    r.teamID = id(900);
+    r.title = std::move(title);
+    r.dueDate = due;
+    r.dueTime = time;
+    r.position = n;
+    return r;
+}
+
+State base() {
+    State s;
+    s.teams = {};
+    s.teams.append(Team::personal(id(900)));
+    Team design;
+    design.id = id(901);
+    design.name = "Design";
+    design.color = 0x2E7D66;
+    s.teams.append(design);
+    s.lists.append(ReminderListModel{id(70), "Errands", ListColor::barro, 0, 2});
+    s.lists.append(ReminderListModel{id(71), "Home", ListColor::verde, 1, 0});
+    Meeting sync;
+    sync.id = id(500);
+    sync.title = "Weekly sync";
+    sync.startedAt = at(10, 16, 30);
+    sync.teamID = id(901);
+    s.meetings.append(sync);
+    Meeting planning;
+    planning.id = id(501);
+    planning.title = "Quarter planning";
+    planning.startedAt = at(6, 11);
+    planning.teamID = id(900);
+    s.meetings.append(planning);
+    return s;
+}
+
+void fill(State& s) {
+    Reminder rent = reminder(1, "Pay rent", DateComponents::ymd(2026, 3, 11), DateComponents::hm(9, 0));
+    rent.urgency = Urgency::high;
+    s.reminders.append(rent);
+    s.reminders.append(reminder(2, "Renew the passport", DateComponents::ymd(2026, 3, 9)));
+    Reminder deck = reminder(3, "Send the deck to Ana", DateComponents::ymd(2026, 3, 12), DateComponents::hm(15, 0));
+    deck.teamID = id(901);
+    deck.sourceMeetingID = id(500);
+    s.reminders.append(deck);
+    Reminder stamps = reminder(4, "Buy stamps", DateComponents::ymd(2026, 3, 16));
+    stamps.listID = id(70);
+    s.reminders.append(stamps);
+    s.reminders.append(reminder(5, "Water the plants"));
+    Reminder filed = reminder(6, "Return the library books");
+    filed.completedAt = at(10, 18, 5);
+    s.reminders.append(filed);
+}
+
+QWidget* remindersPage(State s, ReminderList list) {
+    s.sidebarSelection = SidebarItem::remindersOf(list);
+    s.remindersUI.list = list;
+    auto* held = new Held;
+    held->state = std::move(s);
+    auto* page = new RemindersPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
+    held->setParent(page);
+    page->setFixedSize(860, 640);
+    return page;
+}
+
+QWidget* suggestionsPage(State s) {
+    auto* held = new Held;
+    held->state = std::move(s);
+    auto* page = new SuggestionsPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
+    held->setParent(page);
+    page->setFixedSize(860, 1100);
+    return page;
+}
+
+Suggestion suggestion(int n, std::string title, std::optional<QUuid> meeting) {
+    Suggestion s;
+    s.id = id(n);
+    s.teamID = id(901);
+    s.title = std::move(title);
+    s.sourceMeetingID = meeting;
+    return s;
+}
+
+void add(std::vector<gallery::Entry>& all) {
+    using Kind = ReminderList::Kind;
+    const QString area = QStringLiteral("Reminders");
+    all.push_back({area, "remindersPage", "today", [] {
+                       State s = base();
+                       fill(s);
+                       return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
+    all.push_back({area, "remindersPage", "scheduled", [] {
+                       State s = base();
+                       fill(s);
+                       return remindersPage(s, ReminderList::of(Kind::scheduled));
+                   }});
+    all.push_back({area, "remindersPage", "allWithDone", [] {
+                       State s = base();
+                       fill(s);
+                       s.remindersUI.showsDone = true;
+                       return remindersPage(s, ReminderList::of(Kind::all));
+                   }});
+    all.push_back({area, "remindersPage", "listWithMoves", [] {
+                       State s = base();
+                       fill(s);
+                       s.moveSuggestions.append(MoveSuggestion{id(80), id(5), id(70)});
+                       s.moveSuggestions.append(MoveSuggestion{id(81), id(2), id(70)});
+                       return remindersPage(s, ReminderList::userList(id(70)));
+                   }});
+    all.push_back({area, "remindersPage", "firstUse",
+                   [] { return remindersPage(base(), ReminderList::of(Kind::today)); }});
+    all.push_back({area, "remindersPage", "openReminder", [] {
+                       State s = base();
+                       fill(s);
+                       Reminder deck = *s.reminders.find(id(3));
+                       deck.note = "Slides **3 to 7** still need the new numbers.\n\n- ask Ana for the chart";
+                       deck.urgency = Urgency::medium;
+                       deck.urgencyReason = "Ana needs it before the board meeting";
+                       s.reminders.modify(deck.id, [&](Reminder& r) { r = deck; });
+                       s.remindersUI.expanded = deck.id;
+                       s.remindersUI.editing = ReminderEdit(deck);
+                       return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
+    all.push_back({area, "remindersPage", "toast", [] {
+                       State s = base();
+                       fill(s);
+                       s.remindersUI.toast = ReminderToast{ReminderToast::Completed{"Pay rent", id(1)}};
+                       return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
+
+    const auto pageInputs = [] {
+        ReminderPage::Inputs in;
+        in.reminder = reminder(3, "Send the deck to Ana", DateComponents::ymd(2026, 3, 12), DateComponents::hm(15, 0));
+        in.edit = ReminderEdit(in.reminder);
+        in.edit.listID = id(70);
+        in.edit.urgency = Urgency::high;
+        in.edit.urgencyReason = "The board meets on Friday";
+        in.eyebrow = "Today \u00B7 Tomorrow, 15:00";
+        in.due = "Tomorrow, 15:00";
+        in.notice = "Alert on time";
+        in.team = Team::personal(id(900));
+        in.teams = {*in.team};
+        in.lists = {ReminderListModel{id(70), "Errands", ListColor::barro, 0, 2}};
+        return in;
+    };
+    const auto pageOf = [](ReminderPage::Inputs in) {
+        auto note = std::make_shared<QString>(QStringLiteral("Slides 3 to 7 still need the new numbers."));
+        ReminderPage::Actions actions;
+        actions.title = Binding<QString>::constant(QString::fromStdString(in.reminder.title));
+        actions.note = {[note] { return *note; }, [note](QString t) { *note = t; }};
+        auto* page = new ReminderPage(std::move(in), nullptr, std::move(actions));
+        page->setFixedWidth(640);
+        return page;
+    };
+    all.push_back({area, "reminderPage", "withSource", [=] {
+                       auto in = pageInputs();
+                       in.source = "Weekly sync \u00B7 yesterday, 16:30";
+                       return pageOf(in);
+                   }});
+    all.push_back({area, "reminderPage", "withoutSource", [=] {
+                       auto in = pageInputs();
+                       in.edit.urgency.reset();
+                       in.notice.reset();
+                       in.reminder.completedAt = kNow;
+                       return pageOf(in);
+                   }});
+
+    all.push_back({area, "suggestionsPage", "cardsGroupsAndEditor", [] {
+                       State s = base();
+                       fill(s);
+                       s.listSuggestions.append(ListSuggestion{id(60), "Travel", ListColor::ouro, 3});
+                       s.moveSuggestions.append(MoveSuggestion{id(80), id(5), id(71)});
+                       Suggestion deck = suggestion(10, "Send Ana the revised deck", id(500));
+                       deck.dueDate = DateComponents::ymd(2026, 3, 12);
+                       deck.listID = id(70);
+                       deck.urgency = Urgency::medium;
+                       s.suggestions.append(deck);
+                       Suggestion room = suggestion(11, "Book the big room for the review", id(500));
+                       room.proposedList = "Office";
+                       s.suggestions.append(room);
+                       s.suggestions.append(suggestion(12, "Share the budget sheet", id(501)));
+                       s.suggestions.append(suggestion(13, "Call the printer", std::nullopt));
+                       TranscriptEntry line;
+                       line.text = "Could you send me the revised deck by tomorrow?";
+                       line.offset = 754;
+                       s.quotes[id(10)] = {line};
+                       s.quotes[id(12)] = {line};
+                       s.remindersUI.editingSuggestion = id(12);
+                       s.remindersUI.suggestionDraft = ReminderEdit::draft(*s.suggestions.find(id(12)));
+                       return suggestionsPage(s);
+                   }});
+    all.push_back({area, "suggestionsPage", "empty", [] { return suggestionsPage(base()); }});
+}
+
+const gallery::PictureSet pictures(add);
+
+}  // namespace
