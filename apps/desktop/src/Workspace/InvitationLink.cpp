@@ -35,10 +35,11 @@ std::optional<std::string> decoded(std::string_view text) {
 std::optional<std::string> token(std::string_view url) {
     constexpr std::string_view prefix = "pelmoset://";
     if (url.substr(0, prefix.size()) != prefix) return std::nullopt;
-    const std::string_view rest = url.substr(prefix.size());
-    // The authority runs to the first "/", "?" or "#"; the host follows any user information and precedes
-    // any port.
-    const std::size_t authorityEnd = rest.find_first_of("/?#");
+    std::string_view rest = url.substr(prefix.size());
+    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
+    // The authority runs to the first "/" or "?"; the host follows any user information and precedes any
+    // port.
+    const std::size_t authorityEnd = rest.find_first_of("/?");
     std::string_view authority = rest.substr(0, authorityEnd);
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         authority = authority.substr(at + 1);
@@ -51,7 +52,6 @@ std::optional<std::string> token(std::string_view url) {
     const std::size_t queryStart = rest.find('?', authorityEnd);
     if (queryStart == std::string_view::npos) return std::nullopt;
     std::string_view query = rest.substr(queryStart + 1);
-    if (const std::size_t hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
     std::optional<std::string_view> value;
     bool found = false;
     while (!found) {
