@@ -11,6 +11,7 @@
 #include "Reminders/DueTexts.hpp"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -23,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,7 +71,13 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
     return toggle;
 }
 
-const char* eyebrowStyle() {
+// The one title whose key is not its English text.
+QString recordingTitle() {
+    const QString text = tr("account.recording.title");
+    return text == QLatin1String("account.recording.title") ? QStringLiteral("Recording") : text;
+}
+
+const char* fieldStyle() {
     return "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
 }
 
@@ -168,7 +177,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     name_->setPlaceholderText(tr("Your name"));
     name_->setFont(Theme::systemFont(14));
     name_->setFixedHeight(36);
-    name_->setStyleSheet(QString::fromLatin1(eyebrowStyle()));
+    name_->setStyleSheet(QString::fromLatin1(fieldStyle()));
     Accessibility::apply(name_, AccessibilityID::accountNameField, tr("Your name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
@@ -202,11 +211,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(hint(tr("The new language shows up when you open pelmoset again."), column));
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(QString::fromStdString(Texts::localized("account.recording.title")) ==
-                                      QLatin1String("account.recording.title")
-                                  ? tr("Recording")
-                                  : tr("account.recording.title"),
-                              column));
+    l->addWidget(sectionTitle(recordingTitle(), column));
     showsMarker_ = switchRow(l, tr("Show the marker when pelmoset is in the background"),
                              AccessibilityID::accountShowsMarker);
     connect(showsMarker_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::ShowsMarkerToggled{on}); });

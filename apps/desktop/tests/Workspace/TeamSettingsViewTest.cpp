@@ -79,6 +79,12 @@ struct Shown {
             for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
         return out;
     }
+    QStringList allTexts() const {
+        QStringList out;
+        for (QLabel* l : view->findChildren<QLabel*>())
+            if (l->isVisible()) out << l->text();
+        return out;
+    }
     // The entries of a row's menu, by text.
     QStringList entries(const QString& id) const {
         QStringList out;
@@ -96,7 +102,7 @@ struct Shown {
 };
 
 QString roleMenu(const QUuid& id) {
-    return QStringLiteral("teamSettingsRole.") + Identifiers::upper(id).c_str();
+    return QStringLiteral("teamSettingsRole.") + QString::fromStdString(Identifiers::upper(id));
 }
 
 }  // namespace
@@ -112,9 +118,9 @@ TEST(TeamViews, TheOwnerLayoutAndWhatItSends) {
         EXPECT_TRUE(shown.visible(id)) << id;
     }
     EXPECT_FALSE(shown.visible("teamSettingsDeleteConfirm"));
-    EXPECT_TRUE(shown.texts("TeamSettingsView").contains(QStringLiteral("2 people · 3 folders")));
+    EXPECT_TRUE(shown.allTexts().contains(QStringLiteral("2 people · 3 folders")));
     EXPECT_FALSE(shown.find("teamSettingsInvite")->isEnabled());  // nothing typed
-    EXPECT_TRUE(shown.texts("TeamSettingsView").contains(QStringLiteral("Ana Souza (you)")));
+    EXPECT_TRUE(shown.allTexts().contains(QStringLiteral("Ana Souza (you)")));
     // The own row offers the roles without removal; another's adds it after a divider.
     EXPECT_EQ(shown.entries(roleMenu(kMe)), (QStringList{"Owner", "Member"}));
     EXPECT_EQ(shown.entries(roleMenu(kBia)), (QStringList{"Owner", "Member", "-", "Remove from team"}));
@@ -179,7 +185,7 @@ TEST(TeamViews, TheMemberLayout) {
     }
     EXPECT_TRUE(shown.visible("teamSettingsLeave"));
     EXPECT_FALSE(shown.view->findChild<SwatchPicker*>()->isVisible());
-    const QStringList texts = shown.texts("TeamSettingsView");
+    const QStringList texts = shown.allTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Only the owner changes the name and color.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Only the owner invites and changes roles.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Owner")));
