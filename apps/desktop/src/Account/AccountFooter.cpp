@@ -139,6 +139,7 @@ AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), st
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(10);
     avatar_ = new AccountAvatar({}, 26, false, button_);
+    avatar_->setObjectName(QStringLiteral("accountFooterAvatar"));
     row->addWidget(avatar_);
     name_ = new ThemeLabel({}, Theme::systemFont(14, QFont::Medium), Theme::ink, button_);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);

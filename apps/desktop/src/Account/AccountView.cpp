@@ -311,7 +311,12 @@ void AccountView::render(feature::qt::Reader<Feature::State>& read) {
 
 void AccountView::renderComputers(const Feature::State& state) {
     while (QLayoutItem* item = computerRows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once (a row's button may be the one being clicked), deleted later.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
     disconnects_.clear();

@@ -25,13 +25,16 @@ class QMessageBox;
 class QVBoxLayout;
 class StyledButton;
 
+// What the page reads from outside: the locale of its texts and the clock for "last used".
+struct AccountViewEnvironment {
+    feature::Locale locale = feature::Locale::current();
+    std::function<feature::Date()> now = [] { return feature::Date::now(); };
+};
+
 class AccountView : public QWidget {
   public:
     using Store = feature::ViewStore<AccountFeature::State, AccountFeature::Action>;
-    struct Environment {
-        feature::Locale locale = feature::Locale::current();
-        std::function<feature::Date()> now = [] { return feature::Date::now(); };
-    };
+    using Environment = AccountViewEnvironment;
 
     // The six languages, each shown in its own language: (code, name).
     static const std::vector<std::pair<std::string, QString>>& languages();

@@ -381,6 +381,7 @@ TEST(AccountFeature, TheDeletionCheckCountsFirstAndDecides) {
          [](State& s) {
              s.confirmation = C{C::Delete{{"2 notes only you can see are deleted.",
                                            "The Design team is deleted, with 0 notes.",
+                                           "1 notes stay in the Odd team, with your name.",
                                            "3 notes on this computer haven't synced yet."}}};
          },
          {"pendingByTeam", "deletionPreview"}},

@@ -169,8 +169,8 @@ TEST(AccountViews, SixLanguagesAndThirtyThreeTimes) {
     EXPECT_EQ(AccountView::noticeTimes().front(), DateComponents::hm(6, 0));
     EXPECT_EQ(AccountView::noticeTimes().back(), DateComponents::hm(22, 0));
     auto* notice = find<QComboBox>(screen.view.get(), "accountNoticeTime");
-    EXPECT_EQ(notice->currentText(), QStringLiteral("9:00 AM"));
-    EXPECT_EQ(notice->itemText(32), QStringLiteral("10:00 PM"));
+    EXPECT_EQ(notice->currentText(), QStringLiteral("9:00\u202FAM"));
+    EXPECT_EQ(notice->itemText(32), QStringLiteral("10:00\u202FPM"));
     EXPECT_EQ(AccountView::noticeTimeLabel(DateComponents::hm(22, 0), {"de_DE"}), QStringLiteral("22:00"));
     screen.change([](State& s) { s.noticeTime = DateComponents::hm(9, 15); });  // off the half hour
     EXPECT_EQ(notice->currentIndex(), -1);
@@ -254,7 +254,7 @@ TEST(AccountViews, TheFooterShowsOnlyWithAnAccountAndMarksAnEndedSession) {
 
     FooterScreen screen(true);
     ASSERT_TRUE(find(screen.footer.get(), "accountFooter")->isVisible());
-    auto* avatar = screen.footer->findChild<AccountAvatar*>();
+    auto* avatar = dynamic_cast<AccountAvatar*>(screen.footer->findChild<QWidget*>("accountFooterAvatar"));
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->initials(), QStringLiteral("AM"));
     EXPECT_FALSE(avatar->showsSessionEnded());
