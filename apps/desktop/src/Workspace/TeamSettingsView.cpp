@@ -382,7 +382,12 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
 
 void TeamSettingsView::renderPeople(const Feature::State& state) {
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once (a row's button may be the one being clicked), deleted later.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
     const Team& team = state.team;

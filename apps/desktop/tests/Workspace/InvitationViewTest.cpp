@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QShortcut>
 #include <QTest>
 
 #include <memory>
@@ -59,8 +60,12 @@ TEST(InvitationView, TextsButtonsAndTheErrorAndExpiryLines) {
               QStringLiteral("Invitation valid until Dec 17, 2026"));
     QTest::mouseClick(static_cast<QAbstractButton*>(sheet.find("invitationAccept")), Qt::LeftButton);
     QTest::mouseClick(static_cast<QAbstractButton*>(sheet.find("invitationDecline")), Qt::LeftButton);
-    QTest::keyClick(sheet.view.get(), Qt::Key_Return);
-    QTest::keyClick(sheet.view.get(), Qt::Key_Escape);
+    // The offscreen platform has no active window for key presses: the sheet's shortcuts are fired directly.
+    for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Escape)}) {
+        for (QShortcut* shortcut : sheet.view->findChildren<QShortcut*>()) {
+            if (shortcut->key() == key) emit shortcut->activated();
+        }
+    }
     EXPECT_EQ(sheet.sent, (std::vector<Feature::Action>{Feature::AcceptTapped{}, Feature::DeclineTapped{},
                                                          Feature::AcceptTapped{}, Feature::DeclineTapped{}}));
 
