@@ -2,6 +2,7 @@
 
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
+#include "App/RootReminders.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
@@ -716,7 +717,12 @@ std::optional<Effect> accountDelegate(const AppFeature& feature, State& state,
         state.markerEnabled = marker->showsMarker;
         return Effect::none();
     }
-    return std::nullopt;  // the notice time belongs to the reminders' handlers
+    if (const auto* notice = std::get_if<D::NoticeTimeChanged>(&delegate.action)) {
+        state.noticeTime = notice->time;
+        Effect withdrawals = RootReminders::withdrawStaleReminderNotices(state, feature);
+        return Effect::merge(std::move(withdrawals), RootEffects::reminderNoticesDue(state, feature));
+    }
+    return std::nullopt;
 }
 
 std::optional<Effect> teamDelegate(const AppFeature& feature, State& state,

@@ -736,6 +736,10 @@ Effect menuBar(const AppFeature& feature, State& state, const MenuBarFeature::Ac
 
 namespace RootReminders {
 
+Effect withdrawStaleReminderNotices(const AppFeature::State& state, const AppFeature& feature) {
+    return ::withdrawStaleReminderNotices(state, feature);
+}
+
 std::string reminderNoticeID(const QUuid& reminder) {
     return "reminder." + upper(reminder);
 }

@@ -43,6 +43,8 @@ Effect loadQuotes(const AppFeature& feature, const feature::IdentifiedArray<Sugg
 std::vector<std::pair<ScheduledReminder, feature::Date>> scheduledReminders(const AppFeature::State& state,
                                                                             const feature::Calendar& calendar,
                                                                             const feature::Locale& locale);
+// Withdraws the shown and held reminder notices whose reminder no longer falls due at the notice's time.
+Effect withdrawStaleReminderNotices(const AppFeature::State& state, const AppFeature& feature);
 // "reminder." and the reminder's upper-case id: one notice per reminder.
 std::string reminderNoticeID(const QUuid& reminder);
 

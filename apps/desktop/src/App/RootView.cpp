@@ -1,5 +1,6 @@
 #include "App/RootView.hpp"
 
+#include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
 #include "App/MainWindow.hpp"
 #include "App/RootDerived.hpp"
@@ -15,6 +16,9 @@
 #include "Recording/RecordingView.hpp"
 #include "Reminders/RemindersPage.hpp"
 #include "Sidebar/SidebarView.hpp"
+#include "Workspace/InvitationView.hpp"
+#include "Workspace/TeamSettingsView.hpp"
+#include "Workspace/TeamView.hpp"
 
 #include <QAction>
 #include <QDialog>
@@ -209,16 +213,21 @@ QString rootSlotName(RootSlot slot) {
     return {};
 }
 
-// The page of the path's element with this id; while that element is no meeting (or gone) its place holds
-// the placeholder.
-QWidget* makeMeetingPage(const RootViewStore& store, feature::StackElementId element) {
+// The page of the path's element with this id, by the case it holds; an element that is gone, or a page
+// no view shows yet, holds the placeholder.
+QWidget* makePathPage(const RootViewStore& store, feature::StackElementId element, RootSlot slot) {
     const State* state = store.state();
     const AppPath::State* page = state ? state->path[element] : nullptr;
-    if (!page || !std::holds_alternative<AppPath::MeetingPage>(*page))
-        return placeholder(RootSlot::meetingPage);
+    if (!page) return placeholder(slot);
     const auto pageStore = store.scopeElement<AppFeature::PathAction>(&State::path, element);
-    auto* view = new MeetingNotesView(std::get<AppPath::MeetingStore>(AppPath::scope(pageStore)).store);
-    return view;
+    auto scoped = AppPath::scope(pageStore);
+    if (std::holds_alternative<AppPath::MeetingPage>(*page))
+        return new MeetingNotesView(std::get<AppPath::MeetingStore>(scoped).store);
+    if (std::holds_alternative<AppPath::AccountPage>(*page))
+        return new AccountView(std::get<AppPath::AccountStore>(scoped).store);
+    if (std::holds_alternative<AppPath::TeamSettingsPage>(*page))
+        return new TeamSettingsView(std::get<AppPath::TeamSettingsStore>(scoped).store);
+    return placeholder(slot);
 }
 
 // The permissions page of the path's element with this id, or the placeholder once it is gone.
@@ -271,6 +280,20 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
                     Appearance::shared().reducesMotion()))
                 return view;
             return placeholder(slot);
+        case RootSlot::teamPage: {
+            const State* state = store.state();
+            const Team* team = state ? state->teams.find(state->sidebarSelection.id) : nullptr;
+            if (!team) return placeholder(slot);
+            auto* page = new TeamView(store, *team);
+            page->setObjectName(rootSlotName(slot));
+            return page;
+        }
+        case RootSlot::invitationSheet: {
+            auto sheet = AppDestination::scope(store.scopePresented<AppFeature::DestinationAction>(&State::destination));
+            if (auto* invitation = std::get_if<AppDestination::InvitationStore>(&sheet))
+                return new InvitationView(invitation->store);
+            return placeholder(slot);
+        }
         default:
             return placeholder(slot);
     }
@@ -442,9 +465,8 @@ void RootView::renderPages(const feature::StackState<AppPath::State>& path) {
     }
     for (std::size_t i = keep; i < wanted.size(); ++i) {
         const RootSlot slot = order[wanted[i].second];
-        pages_->addWidget(slot == RootSlot::meetingPage       ? makeMeetingPage(store_, wanted[i].first)
-                          : slot == RootSlot::permissionsPage ? makePermissionsPage(store_, wanted[i].first)
-                                                              : makeRootSlot(slot, store_));
+        pages_->addWidget(slot == RootSlot::permissionsPage ? makePermissionsPage(store_, wanted[i].first)
+                                                            : makePathPage(store_, wanted[i].first, slot));
         pushed_.push_back(wanted[i]);
     }
     pages_->setCurrentIndex(static_cast<int>(pushed_.size()));

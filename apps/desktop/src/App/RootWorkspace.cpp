@@ -4,6 +4,7 @@
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/task.hpp>
 
@@ -30,13 +31,7 @@ std::string upper(const QUuid& id) {
     return Identifiers::upper(id);
 }
 
-// What the person reads on a sheet when a server call failed.
-std::string userMessage(const AccountError& error) {
-    if (error.kind() == AccountError::Kind::Unreachable) {
-        return Texts::localized("No connection to the server. Try again.");
-    }
-    return Texts::localized("That didn't work. Try again.");
-}
+using TeamSettingsRules::userMessage;
 
 template <class Case>
 bool shows(const State& state) {
@@ -204,10 +199,10 @@ NameColorFeature::State newSheet(NameColorFeature::Kind kind) {
     return NameColorFeature::State(std::move(kind), "", NameColorFeature::kFirstColor);
 }
 
-// A failed answer to a folder sheet: the session ends on `Unauthorized` (after the sheet's message), an
+// A failed answer to a name-and-colour sheet: the session ends on `Unauthorized` (after the sheet's message), an
 // unreadable answer closes a shown sheet, any other error shows its message on a shown sheet.
 template <class Case>
-Effect folderSheetFailed(State& state, const AppFeature& feature, const AccountError& error, bool shown) {
+Effect nameSheetFailed(State& state, const AppFeature& feature, const AccountError& error, bool shown) {
     if (error.kind() == AccountError::Kind::Unauthorized) {
         Effect message = shown ? sendToSheet<Case>(userMessage(error)) : Effect::none();
         return Effect::concatenate(std::move(message), endSessionOn(state, feature, error));
@@ -343,7 +338,7 @@ Effect teamCreated(const AppFeature& feature, State& state, const AppFeature::Te
 Effect folderCreated(const AppFeature& feature, State& state, const AppFeature::FolderCreated& created) {
     const bool shown = shows<Sheet::CreateFolderSheet>(state);
     if (const auto* error = std::get_if<AccountError>(&created.result)) {
-        return folderSheetFailed<Sheet::CreateFolderAction>(state, feature, *error, shown);
+        return nameSheetFailed<Sheet::CreateFolderAction>(state, feature, *error, shown);
     }
     const Folder& folder = std::get<Folder>(created.result);
     if (shown) state.destination = std::nullopt;
@@ -363,7 +358,7 @@ Effect folderCreated(const AppFeature& feature, State& state, const AppFeature::
 Effect folderUpdated(const AppFeature& feature, State& state, const AppFeature::FolderUpdated& updated) {
     const bool shown = shows<Sheet::EditFolderSheet>(state);
     if (const auto* error = std::get_if<AccountError>(&updated.result)) {
-        return folderSheetFailed<Sheet::EditFolderAction>(state, feature, *error, shown);
+        return nameSheetFailed<Sheet::EditFolderAction>(state, feature, *error, shown);
     }
     const Folder& folder = std::get<Folder>(updated.result);
     if (shown) state.destination = std::nullopt;

@@ -160,11 +160,6 @@ TEST(ChildSkeletons, ReducersChangeNothing) {
     expectInert<NoticesFeature>(NoticesFeature::State{});
     expectInert<NameFeature>(NameFeature::State(kSession, "Ana", 0x2F3E9E));
     expectInert<PermissionsFeature>(PermissionsFeature::State(PermissionsFeature::Context::firstAccess));
-    expectInert<AccountFeature>(underTest([] {
-        return AccountFeature::State(Person{kTeam, "Ana", "ana@example.com", 0}, kSession, {}, true);
-    }));
-    expectInert<TeamSettingsFeature>(TeamSettingsFeature::State(sharedTeam(), kSession, 0));
-    expectInert<InvitationFeature>(InvitationFeature::State(Invitation{}, kSession));
 }
 
 }  // namespace

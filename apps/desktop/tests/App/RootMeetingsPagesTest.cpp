@@ -191,3 +191,30 @@ TEST(RootMeetings, ReplacedTranscriptReachesEveryPageOfTheMeetingBottomFirst) {
     // No page of the meeting: the store is not asked.
     store.send(AppFeature::TranscriptReplaced{id("c0000000-0000-4000-8000-000000000000")});
 }
+
+// The account page's new notice time: taken at once; with the reminder clock running, the due notices are
+// worked out again at once for the new time.
+TEST(RootMeetings, ANewNoticeTimeIsTakenAndTheDueNoticesWorkedOutAgain) {
+    auto noticeTimeChanged = [](feature::StackElementId page) {
+        return AppFeature::Action(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+            page, AppPath::AccountAction{AccountFeature::Action(
+                      AccountFeature::Delegate{AccountFeature::Delegate::NoticeTimeChanged{DateComponents::hm(7, 30)}})}}});
+    };
+    State initial = desk();
+    const auto page =
+        initial.path.push(AppPath::AccountPage{AccountFeature::State(initial.account->person, kSession, {}, false)});
+    Clients clients;
+    {
+        Store store(initial, {}, clients.deps());
+        store.send(noticeTimeChanged(page), [](State& s) { s.noticeTime = DateComponents::hm(7, 30); });
+    }
+    initial.reminderClockSince = feature::Date{9'000};
+    Store store(initial, {}, clients.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(noticeTimeChanged(page), [](State& s) {
+        s.noticeTime = DateComponents::hm(7, 30);
+        s.reminderClockSince = feature::Date{10'000};
+        s.countsDate = feature::Date{10'000};
+    });
+    store.skipInFlightEffects();
+}

@@ -217,7 +217,7 @@ TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
     shown.root.change([](State& s) {
         s.path.push(AppPath::AccountPage{AccountFeature::State(person(7), Session{}, {}, false)});
     });
-    EXPECT_TRUE(shown.shows("AccountView"));
+    EXPECT_TRUE(shown.shows("accountScreen"));
     EXPECT_FALSE(shown.shows("MeetingNotesView"));
     shown.root.change([](State& s) { s.path.popLast(); });
     EXPECT_TRUE(shown.shows("MeetingNotesView"));

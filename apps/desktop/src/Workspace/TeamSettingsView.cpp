@@ -1,0 +1,469 @@
+#include "Workspace/TeamSettingsView.hpp"
+
+#include "Design/AccessibilityID.hpp"
+#include "Design/ButtonStyle.hpp"
+#include "Design/DestructiveBlock.hpp"
+#include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/DueTexts.hpp"
+#include "Workspace/InvitationView.hpp"
+#include "Workspace/NameColorView.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Feature = TeamSettingsFeature;
+using PeopleCall = Feature::PeopleCall;
+
+QString tr(const char* key) {
+    return QString::fromStdString(Texts::localized(key));
+}
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* kFieldStyle = "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
+
+// A circle of the colour with the initials in white; hidden from accessibility.
+class Avatar : public QWidget {
+  public:
+    Avatar(QString initials, std::uint32_t color, int size, QWidget* parent)
+        : QWidget(parent), initials_(std::move(initials)), color_(color), size_(size) {
+        setFixedSize(size, size);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::colorFromRGB(color_));
+        painter.drawEllipse(QRectF(0, 0, size_, size_));
+        painter.setPen(Qt::white);
+        painter.setFont(Theme::systemFont(static_cast<int>(0.37 * size_), QFont::DemiBold));
+        painter.drawText(rect(), Qt::AlignCenter, initials_);
+    }
+
+  private:
+    QString initials_;
+    std::uint32_t color_;
+    int size_;
+};
+
+// The envelope of a pending row in a ringed circle the size of an avatar.
+class Envelope : public QWidget {
+  public:
+    explicit Envelope(QWidget* parent) : QWidget(parent) { setFixedSize(30, 30); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::rule.color(), 1.5));
+        painter.drawEllipse(QRectF(0.75, 0.75, 28.5, 28.5));
+        painter.setPen(QPen(Theme::inkSecondary.color(), 1.2));
+        const QRectF body(9, 10.5, 12, 9);
+        painter.drawRect(body);
+        painter.drawPolyline(QPolygonF{body.topLeft(), QPointF(15, 15.5), body.topRight()});
+    }
+};
+
+QWidget* column(QWidget* parent, int spacing, QVBoxLayout*& layout) {
+    auto* box = new QWidget(parent);
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return box;
+}
+
+ThemeLabel* small(const QString& text, const Theme::ThemeColor& color, QWidget* parent) {
+    auto* label = new ThemeLabel(text, Theme::systemFont(12), color, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame* bottomRule(QWidget* parent) {
+    auto* rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(1);
+    return rule;
+}
+
+// A borderless pull-down menu with its label.
+QToolButton* menuButton(const QString& label, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(label);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFont(Theme::systemFont(13));
+    button->setMenu(new QMenu(button));
+    return button;
+}
+
+}  // namespace
+
+TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feature::Locale locale, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), calendar_(std::move(calendar)), locale_(std::move(locale)) {
+    setObjectName(QStringLiteral("TeamSettingsView"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(52);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 0, 0, 0);
+    auto* back = new QToolButton(bar);
+    back->setText(QStringLiteral("‹"));
+    back->setFont(Theme::systemFont(18, QFont::DemiBold));
+    back->setAutoRaise(true);
+    back->setFixedSize(30, 30);
+    Accessibility::apply(back, AccessibilityID::teamSettingsBack, tr("Back"));
+    connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
+    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
+    connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
+    barLayout->addWidget(back);
+    barLayout->addStretch();
+    page->addWidget(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    page->addWidget(scroll, 1);
+    auto* canvas = new QWidget;
+    auto* centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(48, 28, 48, 32);
+    auto* content = new QWidget(canvas);
+    content->setMaximumWidth(980 - 96);
+    centre->addStretch();
+    centre->addWidget(content, 100, Qt::AlignTop);
+    centre->addStretch();
+    scroll->setWidget(canvas);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(48);
+
+    QVBoxLayout* left = nullptr;
+    auto* leftColumn = column(content, 28, left);
+    leftColumn->setFixedWidth(300);
+    columns->addWidget(leftColumn, 0, Qt::AlignTop);
+    QVBoxLayout* right = nullptr;
+    auto* rightColumn = column(content, 14, right);
+    columns->addWidget(rightColumn, 1, Qt::AlignTop);
+
+    // Identity.
+    QVBoxLayout* l = nullptr;
+    left->addWidget(column(leftColumn, 6, l));
+    l->addWidget(ThemeLabel::eyebrow(tr("Team"), Theme::inkSecondary, leftColumn));
+    title_ = new ThemeLabel({}, Theme::titleFont(), Theme::ink, leftColumn);
+    title_->setWordWrap(true);
+    l->addWidget(title_);
+    counts_ = new ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, leftColumn);
+    counts_->setObjectName(QStringLiteral("teamSettingsCounts"));
+    l->addWidget(counts_);
+
+    // Name and colour.
+    left->addWidget(column(leftColumn, 10, l));
+    l->addWidget(ThemeLabel::eyebrow(tr("Name and color"), Theme::inkSecondary, leftColumn));
+    name_ = new QLineEdit(leftColumn);
+    name_->setPlaceholderText(tr("Team name"));
+    name_->setFont(Theme::systemFont(14));
+    name_->setFixedHeight(36);
+    name_->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    Accessibility::apply(name_, AccessibilityID::teamSettingsName, tr("Team name"));
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
+    connect(name_, &QLineEdit::editingFinished, this, [this] { send(Feature::NameSubmitted{}); });
+    l->addWidget(name_);
+    swatches_ = new SwatchPicker([this](std::uint32_t color) { send(Feature::ColorPicked{color}); }, leftColumn);
+    l->addWidget(swatches_);
+    memberNote_ = small(tr("Only the owner changes the name and color."), Theme::inkSecondary, leftColumn);
+    l->addWidget(memberNote_);
+
+    // The invitation link.
+    linkBlock_ = column(leftColumn, 10, l);
+    left->addWidget(linkBlock_);
+    auto* linkHeader = new QHBoxLayout;
+    linkHeader->addWidget(ThemeLabel::eyebrow(tr("Invite link"), Theme::inkSecondary, linkBlock_));
+    linkHeader->addStretch();
+    linkToggle_ = new QCheckBox(linkBlock_);
+    Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, tr("Invite link"));
+    connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
+    linkHeader->addWidget(linkToggle_);
+    l->addLayout(linkHeader);
+    QVBoxLayout* linkLayout = nullptr;
+    linkRows_ = column(linkBlock_, 10, linkLayout);
+    l->addWidget(linkRows_);
+    auto* linkRow = new QHBoxLayout;
+    linkRow->setSpacing(8);
+    link_ = new ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, linkRows_);
+    Accessibility::apply(link_, AccessibilityID::teamSettingsLink);
+    link_->setMinimumHeight(36);
+    link_->setContentsMargins(10, 0, 10, 0);
+    link_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    linkRow->addWidget(link_, 1);
+    auto* copy = new StyledButton(tr("Copy"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLinkCopy,
+                                  linkRows_);
+    connect(copy, &StyledButton::clicked, this, [this] { send(Feature::CopyLinkTapped{}); });
+    linkRow->addWidget(copy);
+    linkLayout->addLayout(linkRow);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->setSpacing(4);
+    hintRow->addWidget(
+        small(tr("Whoever opens the link joins as a member. A new link turns off the current one."), Theme::inkSecondary,
+              linkRows_),
+        1);
+    rotate_ = new StyledButton(tr("Generate a new link"), ButtonStyle::quietStyle(Theme::accent),
+                               AccessibilityID::teamSettingsLinkRotate, linkRows_);
+    connect(rotate_, &StyledButton::clicked, this, [this] { send(Feature::RotateLinkTapped{}); });
+    hintRow->addWidget(rotate_);
+    linkLayout->addLayout(hintRow);
+
+    // Leaving and deleting.
+    left->addWidget(column(leftColumn, 8, l));
+    l->addWidget(bottomRule(leftColumn));
+    QVBoxLayout* group = nullptr;
+    auto* groupBox = column(leftColumn, 28, group);
+    group->setContentsMargins(0, 12, 0, 0);
+    l->addWidget(groupBox);
+    QVBoxLayout* leaveLayout = nullptr;
+    group->addWidget(column(groupBox, 8, leaveLayout));
+    leave_ = new StyledButton(tr("Leave team"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLeave,
+                              groupBox);
+    connect(leave_, &StyledButton::clicked, this, [this] { send(Feature::LeaveTapped{}); });
+    auto* leaveRow = new QHBoxLayout;
+    leaveRow->addWidget(leave_);
+    leaveRow->addStretch();
+    leaveLayout->addLayout(leaveRow);
+    error_ = small({}, Theme::danger, groupBox);
+    error_->setObjectName(QStringLiteral("teamSettingsError"));
+    leaveLayout->addWidget(error_);
+    leaveBlocked_ = small(tr("You're the only owner. Hand ownership to someone or delete the team."), Theme::danger,
+                          groupBox);
+    leaveBlocked_->setObjectName(QStringLiteral("teamSettingsLeaveBlocked"));
+    leaveLayout->addWidget(leaveBlocked_);
+    auto* deleteButton = new StyledButton(tr("Delete team"), ButtonStyle::destructiveStyle(),
+                                          AccessibilityID::teamSettingsDelete);
+    connect(deleteButton, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
+    deleteBlock_ = new DestructiveBlock(tr("Deletes the team, its folders and their notes for everyone. Notes without "
+                                           "a folder go to each person's Personal."),
+                                        deleteButton, groupBox);
+    group->addWidget(deleteBlock_);
+    QVBoxLayout* confirmLayout = nullptr;
+    deleteConfirm_ = column(groupBox, 10, confirmLayout);
+    deleteQuestion_ = small({}, Theme::inkSecondary, deleteConfirm_);
+    confirmLayout->addWidget(deleteQuestion_);
+    auto* confirmRow = new QHBoxLayout;
+    confirmRow->setSpacing(16);
+    deleteConfirmButton_ = new StyledButton(tr("Delete team"), ButtonStyle::destructiveStyle(),
+                                            AccessibilityID::teamSettingsDeleteConfirm, deleteConfirm_);
+    connect(deleteConfirmButton_, &StyledButton::clicked, this, [this] { send(Feature::DeleteConfirmed{}); });
+    auto* cancel = new StyledButton(tr("Cancel"), ButtonStyle::quietStyle(Theme::inkSecondary), deleteConfirm_);
+    cancel->setObjectName(QStringLiteral("teamSettingsDeleteCancel"));
+    connect(cancel, &StyledButton::clicked, this, [this] { send(Feature::DeleteCancelled{}); });
+    confirmRow->addWidget(deleteConfirmButton_);
+    confirmRow->addWidget(cancel);
+    confirmRow->addStretch();
+    confirmLayout->addLayout(confirmRow);
+    group->addWidget(deleteConfirm_);
+    left->addStretch();
+
+    // People.
+    right->addWidget(ThemeLabel::eyebrow(tr("People"), Theme::inkSecondary, rightColumn));
+    QVBoxLayout* inviteLayout = nullptr;
+    inviteControls_ = column(rightColumn, 8, inviteLayout);
+    auto* inviteRow = new QHBoxLayout;
+    inviteRow->setSpacing(8);
+    inviteField_ = new QLineEdit(inviteControls_);
+    inviteField_->setPlaceholderText(tr("ana@example.com, bia@example.com"));
+    inviteField_->setFont(Theme::systemFont(14));
+    inviteField_->setFixedHeight(36);
+    inviteField_->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    Accessibility::apply(inviteField_, AccessibilityID::teamSettingsInviteField);
+    connect(inviteField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        send(Feature::Binding{Feature::Binding::SetInviteEmails{text.toStdString()}});
+    });
+    connect(inviteField_, &QLineEdit::returnPressed, this, [this] { send(Feature::InviteTapped{}); });
+    inviteRow->addWidget(inviteField_, 1);
+    invite_ = new StyledButton(tr("Invite"), ButtonStyle::filledStyle(), AccessibilityID::teamSettingsInvite,
+                               inviteControls_);
+    connect(invite_, &StyledButton::clicked, this, [this] { send(Feature::InviteTapped{}); });
+    inviteRow->addWidget(invite_);
+    inviteLayout->addLayout(inviteRow);
+    inviteLayout->addWidget(small(tr("Type one or more emails, separated by commas."), Theme::inkSecondary,
+                                  inviteControls_));
+    right->addWidget(inviteControls_);
+    peopleNote_ = small(tr("Only the owner invites and changes roles."), Theme::inkSecondary, rightColumn);
+    right->addWidget(peopleNote_);
+    peopleError_ = small({}, Theme::danger, rightColumn);
+    Accessibility::apply(peopleError_, AccessibilityID::teamSettingsPeopleError);
+    right->addWidget(peopleError_);
+    auto* list = new QWidget(rightColumn);
+    rows_ = new QVBoxLayout(list);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    right->addWidget(list);
+    right->addStretch();
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<Feature::State>& read) { render(read); });
+}
+
+void TeamSettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (appeared_) return;
+    appeared_ = true;
+    send(Feature::Task{});
+}
+
+void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
+    const Feature::State& state = *store_.state();
+    const Team& team = read(&Feature::State::team);
+    const bool owner = team.myRole == Role::owner;
+    title_->setText(qs(team.name));
+    counts_->setText(qs(DueTexts::fill("%lld people", {std::to_string(team.members.size())}) + " · " +
+                        DueTexts::fill("%lld folders", {std::to_string(read(&Feature::State::folderCount))})));
+    if (const QString name = qs(read(&Feature::State::name)); name_->text() != name) name_->setText(name);
+    name_->setEnabled(owner);
+    swatches_->setVisible(owner);
+    swatches_->setSelected(read(&Feature::State::color));
+    const bool working = read(&Feature::State::isWorking);
+    swatches_->setEnabled(!working);
+    memberNote_->setVisible(!owner);
+
+    const auto& link = read(&Feature::State::link);
+    const auto& calls = read(&Feature::State::peopleCalls);
+    const bool linkBusy = calls.count(PeopleCall::link()) > 0;
+    const bool linkOn = link && link->enabled;
+    linkBlock_->setVisible(owner);
+    linkToggle_->setChecked(linkOn);
+    linkToggle_->setEnabled(!linkBusy);
+    linkRows_->setVisible(linkOn);
+    if (link) {
+        link_->setText(link_->fontMetrics().elidedText(qs(link->url), Qt::ElideMiddle, std::max(80, link_->width() - 20)));
+        link_->setToolTip(qs(link->url));
+    }
+    rotate_->setEnabled(!linkBusy);
+
+    leave_->setEnabled(!working);
+    const auto& error = read(&Feature::State::error);
+    error_->setVisible(error.has_value());
+    error_->setText(error ? qs(*error) : QString());
+    leaveBlocked_->setVisible(read(&Feature::State::leaveBlocked));
+    const bool confirming = read(&Feature::State::isConfirmingDelete);
+    deleteBlock_->setVisible(owner && !confirming);
+    deleteConfirm_->setVisible(owner && confirming);
+    deleteQuestion_->setText(qs(DueTexts::fill("Delete the %@ team? Its folders and their notes are deleted. Each "
+                                               "person's notes without a folder go to their Personal.",
+                                               {team.name})));
+    deleteConfirmButton_->setEnabled(!working);
+
+    inviteControls_->setVisible(owner);
+    peopleNote_->setVisible(!owner);
+    const std::string& emails = read(&Feature::State::inviteEmails);
+    if (const QString typed = qs(emails); inviteField_->text() != typed) inviteField_->setText(typed);
+    const bool blank = emails.find_first_not_of(" \t") == std::string::npos;
+    invite_->setEnabled(!blank && !calls.count(PeopleCall::invite()));
+    const auto& peopleError = read(&Feature::State::peopleError);
+    peopleError_->setVisible(peopleError.has_value());
+    peopleError_->setText(peopleError ? qs(*peopleError) : QString());
+    renderPeople(state);
+}
+
+void TeamSettingsView::renderPeople(const Feature::State& state) {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once (a row's button may be the one being clicked), deleted later.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const Team& team = state.team;
+    const bool owner = team.myRole == Role::owner;
+    QWidget* list = rows_->parentWidget();
+    for (const Member& member : team.members) {
+        auto* row = new QWidget(list);
+        row->setFixedHeight(52);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        layout->addWidget(new Avatar(qs(member.initials()), member.color, 30, row));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(1);
+        const std::string name = member.isMe ? DueTexts::fill("%@ (you)", {member.name}) : member.name;
+        lines->addWidget(new ThemeLabel(qs(name), Theme::systemFont(14, QFont::Medium), Theme::ink, row));
+        lines->addWidget(new ThemeLabel(qs(member.email), Theme::systemFont(12), Theme::inkSecondary, row));
+        layout->addLayout(lines);
+        layout->addStretch();
+        const QString role = qs(roleTitle(member.role));
+        if (owner) {
+            QToolButton* menu = menuButton(role, row);
+            Accessibility::apply(menu, QStringLiteral("teamSettingsRole.") + Accessibility::uuidText(member.id));
+            menu->setEnabled(!state.peopleCalls.count(PeopleCall::member(member.id)));
+            QMenu* entries = menu->menu();
+            connect(entries->addAction(tr("Owner")), &QAction::triggered, this,
+                    [this, id = member.id] { send(Feature::RoleChanged{id, Role::owner}); });
+            connect(entries->addAction(tr("Member")), &QAction::triggered, this,
+                    [this, id = member.id] { send(Feature::RoleChanged{id, Role::member}); });
+            if (!member.isMe) {
+                entries->addSeparator();
+                QAction* remove = entries->addAction(tr("Remove from team"));
+                remove->setObjectName(QStringLiteral("teamSettingsRemove"));
+                connect(remove, &QAction::triggered, this, [this, id = member.id] { send(Feature::RemoveTapped{id}); });
+            }
+            menu->setFixedWidth(72);
+            layout->addWidget(menu);
+        } else {
+            auto* text = new ThemeLabel(role, Theme::systemFont(13), Theme::inkSecondary, row);
+            text->setFixedWidth(72);
+            text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            layout->addWidget(text);
+        }
+        rows_->addWidget(row);
+        rows_->addWidget(bottomRule(list));
+    }
+    if (!owner) return;
+    for (const PendingInvite& invite : team.pending) {
+        auto* row = new QWidget(list);
+        Accessibility::apply(row, QStringLiteral("teamSettingsPendingRow.") + qs(invite.id));
+        row->setFixedHeight(52);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        layout->addWidget(new Envelope(row));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(1);
+        lines->addWidget(new ThemeLabel(qs(invite.email), Theme::systemFont(14, QFont::Medium), Theme::ink, row));
+        lines->addWidget(new ThemeLabel(
+            qs(DueTexts::fill("Pending · until %@",
+                              {InvitationView::abbreviatedDateText(invite.expiresAt, calendar_, locale_).toStdString()})),
+            Theme::systemFont(12), Theme::inkSecondary, row));
+        layout->addLayout(lines);
+        layout->addStretch();
+        QToolButton* menu = menuButton(tr("Pending"), row);
+        menu->setObjectName(QStringLiteral("teamSettingsPendingMenu.") + qs(invite.id));
+        menu->setEnabled(!state.peopleCalls.count(PeopleCall::invitation(invite.id)));
+        QAction* resend = menu->menu()->addAction(tr("Resend"));
+        resend->setObjectName(QStringLiteral("teamSettingsResend.") + qs(invite.id));
+        connect(resend, &QAction::triggered, this, [this, id = invite.id] { send(Feature::ResendTapped{id}); });
+        QAction* cancel = menu->menu()->addAction(tr("Cancel invitation"));
+        cancel->setObjectName(QStringLiteral("teamSettingsCancelInvite.") + qs(invite.id));
+        connect(cancel, &QAction::triggered, this, [this, id = invite.id] { send(Feature::CancelInviteTapped{id}); });
+        menu->setFixedWidth(72);
+        layout->addWidget(menu);
+        rows_->addWidget(row);
+        rows_->addWidget(bottomRule(list));
+    }
+}

@@ -1,0 +1,198 @@
+#include "Workspace/TeamView.hpp"
+
+#include "App/RootDerived.hpp"
+#include "Design/AccessibilityID.hpp"
+#include "Design/FolderCard.hpp"
+#include "Design/PageHeader.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Reminders/DueTexts.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardWidth = 198;
+constexpr int kCardGap = 13;
+
+// A member's disc with a ring of the page colour, so overlapping discs stay apart.
+class Disc : public QWidget {
+  public:
+    Disc(const Member& member, QWidget* parent)
+        : QWidget(parent), initials_(QString::fromStdString(member.initials())), color_(member.color) {
+        setFixedSize(24, 24);
+        setToolTip(QString::fromStdString(member.name));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(1, 1, 22, 22);
+        painter.setPen(QPen(Theme::page.color(), 2));
+        painter.setBrush(Theme::colorFromRGB(color_));
+        painter.drawEllipse(circle);
+        painter.setPen(Qt::white);
+        painter.setFont(Theme::systemFont(9, QFont::DemiBold));
+        painter.drawText(circle, Qt::AlignCenter, initials_);
+    }
+
+  private:
+    QString initials_;
+    std::uint32_t color_;
+};
+
+// A folder card as a plain button.
+class CardButton : public QAbstractButton {
+  public:
+    CardButton(const Folder& folder, int count, QWidget* parent) : QAbstractButton(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new FolderCard(QString::fromStdString(folder.name), folder.color, count, this);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(card);
+        setFixedSize(kCardWidth, card->sizeHint().height());
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLoaded) {
+    const std::string n = std::to_string(notes);
+    if (team.isPersonal) return QString::fromStdString(DueTexts::fill("Personal · %lld notes", {n}));
+    if (peopleLoaded) {
+        return QString::fromStdString(
+            DueTexts::fill("Team · %lld people · %lld notes", {std::to_string(team.members.size()), n}));
+    }
+    return QString::fromStdString(DueTexts::fill("Team · %lld notes", {n}));
+}
+
+TeamView::TeamView(Store store, Team team, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), team_(std::move(team)) {
+    setObjectName(QStringLiteral("TeamView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The screen as one container; the root names the page itself by its slot.
+    auto* screen = new QWidget(this);
+    outer->addWidget(screen);
+    Accessibility::apply(screen, AccessibilityID::teamScreen);
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, Theme::page.color());
+    screen->setPalette(palette);
+    auto* page = new QVBoxLayout(screen);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* bar = new QWidget(screen);
+    bar->setFixedHeight(52);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 0, 16, 0);
+    barLayout->setSpacing(8);
+    barLayout->addStretch();
+    auto* people = new QWidget(bar);
+    auto* discs = new QHBoxLayout(people);
+    discs->setContentsMargins(0, 0, 0, 0);
+    discs->setSpacing(-6);
+    QStringList names;
+    for (const Member& member : team_.members) {
+        discs->addWidget(new Disc(member, people));
+        names << QString::fromStdString(member.name);
+    }
+    Accessibility::apply(people, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
+    barLayout->addWidget(people);
+    page->addWidget(bar);
+
+    auto* scroll = new QScrollArea(screen);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    page->addWidget(scroll, 1);
+    auto* canvas = new QWidget;
+    auto* centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(32, 16, 32, 0);
+    auto* column = new QWidget(canvas);
+    column->setMaximumWidth(640);
+    centre->addStretch();
+    centre->addWidget(column, 100, Qt::AlignTop);
+    centre->addStretch();
+    scroll->setWidget(canvas);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 28);
+    stack->setSpacing(26);
+    header_ = new PageHeader({}, QString::fromStdString(team_.name), column);
+    stack->addWidget(header_);
+    folders_ = new QWidget(column);
+    auto* folderStack = new QVBoxLayout(folders_);
+    folderStack->setContentsMargins(10, 0, 10, 0);
+    folderStack->setSpacing(10);
+    folderStack->addWidget(ThemeLabel::eyebrow(QString::fromStdString(Texts::localized("Folders")),
+                                               Theme::inkSecondary, folders_));
+    auto* gridHolder = new QWidget(folders_);
+    grid_ = new QGridLayout(gridHolder);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(kCardGap);
+    grid_->setVerticalSpacing(kCardGap);
+    grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    folderStack->addWidget(gridHolder);
+    stack->addWidget(folders_);
+    stack->addStretch();
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<AppFeature::State>& read) {
+        read(&AppFeature::State::meetings);
+        read(&AppFeature::State::folders);
+        read(&AppFeature::State::peopleLoaded);
+        render(*store_.state());
+    });
+}
+
+void TeamView::render(const AppFeature::State& state) {
+    const auto meetings = meetingsInTeam(state, team_.id);
+    header_->eyebrowLabel()->setText(
+        countsLine(team_, static_cast<std::int64_t>(meetings.size()), state.peopleLoaded.count(team_.id) > 0));
+    const auto counts = meetingCountsByFolder(state);
+    for (QWidget* card : cards_) card->deleteLater();
+    cards_.clear();
+    for (const Folder& folder : state.folders) {
+        if (folder.teamID != team_.id) continue;
+        const auto count = counts.find(folder.id);
+        auto* card = new CardButton(folder, count == counts.end() ? 0 : static_cast<int>(count->second),
+                                    grid_->parentWidget());
+        Accessibility::apply(card, QStringLiteral("teamFolderCard.") + Accessibility::uuidText(folder.id),
+                             QString::fromStdString(folder.name));
+        connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] {
+            store_.send(AppFeature::SidebarItemSelected{SidebarItem::folder(id)});
+        });
+        cards_.push_back(card);
+    }
+    folders_->setVisible(!cards_.empty());
+    columns_ = 0;
+    placeCards();
+}
+
+void TeamView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+// As many 198-point columns as fit, 13 points apart.
+void TeamView::placeCards() {
+    const int width = std::max(grid_->parentWidget()->width(), kCardWidth);
+    const int columns = std::max(1, (width + kCardGap) / (kCardWidth + kCardGap));
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QWidget* card : cards_) grid_->removeWidget(card);
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        grid_->addWidget(cards_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+}

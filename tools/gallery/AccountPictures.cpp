@@ -1,0 +1,203 @@
+// The account page with its alerts, the sidebar's account footer and its menu, and the invitation sheet.
+#include "Account/AccountFooter.hpp"
+#include "Account/AccountView.hpp"
+#include "Gallery.hpp"
+#include "Workspace/InvitationView.hpp"
+#include "Workspace/TeamSettingsView.hpp"
+#include "Workspace/TeamView.hpp"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+using gallery::Entry;
+using Confirmation = AccountFeature::Confirmation;
+
+const feature::Date kNow{1'797'500'400};
+
+template <class S, class A>
+feature::ViewStore<S, A> still(S state) {
+    auto held = std::make_shared<S>(std::move(state));
+    return feature::ViewStore<S, A>([held] { return held.get(); }, [](A) {},
+                                    [](typename feature::ViewStore<S, A>::Observer) { return feature::Observation{}; });
+}
+
+Person ana() {
+    return Person{QUuid("{0b5e1c9a-1111-4a6e-9d8c-1f2e3d4c5b6a}"), "Ana Souza", "ana.souza@example.com", 0xC2553A};
+}
+
+AccountFeature::State accountState() {
+    AccountFeature::State s(ana(), client_core::Session{"s", "d"}, {}, false);
+    s.computers = feature::IdentifiedArray<ComputerSession>{
+        ComputerSession{"THIS", "Ana's laptop", "ThinkPad X1 Carbon", kNow, true},
+        ComputerSession{"STUDIO", "Studio desktop", "Desktop", kNow - 3 * 3600, false},
+        ComputerSession{"OLD", "Old laptop", "Latitude 7490", kNow - 12 * 86400, false}};
+    s.language = "pt-BR";
+    s.alertsOnCall = false;
+    s.noticeTime = DateComponents::hm(8, 30);
+    s.error = "No connection to the server. Try again.";
+    return s;
+}
+
+QWidget* accountPage(AccountFeature::State state) {
+    auto* view = new AccountView(still<AccountFeature::State, AccountFeature::Action>(std::move(state)),
+                                 AccountView::Environment{{"en_US"}, [] { return kNow; }});
+    view->resize(860, 1180);
+    view->setMinimumSize(860, 1180);
+    return view;
+}
+
+QWidget* accountAlert(Confirmation confirmation) {
+    AccountFeature::State state = accountState();
+    state.error.reset();
+    state.confirmation = std::move(confirmation);
+    auto* page = static_cast<AccountView*>(accountPage(std::move(state)));
+    page->show();
+    QCoreApplication::processEvents();
+    auto* picture = new QLabel;
+    if (QMessageBox* box = page->alert()) {
+        box->show();
+        QCoreApplication::processEvents();
+        picture->setPixmap(box->grab());
+    }
+    delete page;
+    return picture;
+}
+
+QWidget* footer(AppFeature::AccountStatus status, bool open) {
+    AppFeature::State state;
+    Account account;
+    account.person = ana();
+    state.account = account;
+    state.accountStatus = status;
+    state.isAccountMenuOpen = open;
+    auto* view = new AccountFooter(still<AppFeature::State, AppFeature::Action>(std::move(state)));
+    view->setFixedWidth(240);
+    return view;
+}
+
+// The open menu, grabbed on its own beside the highlighted footer.
+QWidget* openMenu() {
+    auto* held = static_cast<AccountFooter*>(footer(AppFeature::AccountStatus::ready, true));
+    auto* picture = new QLabel;
+    if (QWidget* menu = held->menu()) {
+        menu->show();
+        QCoreApplication::processEvents();
+        picture->setPixmap(menu->grab());
+    }
+    return gallery::column({picture, held}, 260, 8);
+}
+
+Invitation invitation(bool expires) {
+    Invitation i;
+    i.id = QUuid("{0b5e1c9a-2222-4a6e-9d8c-1f2e3d4c5b6a}");
+    i.team.id = i.id;
+    i.team.name = "Design Studio";
+    i.team.color = 0x2E7D66;
+    i.inviterName = "Bia Lima";
+    i.inviterColor = 0x2F3E9E;
+    i.source = Invitation::Source::token("token");
+    if (expires) i.expiresAt = kNow + 6 * 86400;
+    return i;
+}
+
+QWidget* invitationSheet(bool failed, bool working) {
+    InvitationFeature::State state(invitation(!failed), client_core::Session{"s", "d"});
+    if (failed) state.error = "That didn't work. Try again.";
+    state.isWorking = working;
+    return new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
+                              feature::Calendar(), feature::Locale{"en_US"});
+}
+
+TeamSettingsFeature::State teamState(Role role) {
+    Team t;
+    t.id = QUuid("{0b5e1c9a-3333-4a6e-9d8c-1f2e3d4c5b6a}");
+    t.name = "Design Studio";
+    t.color = 0x2E7D66;
+    t.myRole = role;
+    t.members = {Member{ana().id, "Ana Souza", "ana.souza@example.com", role, 0xC2553A, true},
+                 Member{QUuid("{0b5e1c9a-4444-4a6e-9d8c-1f2e3d4c5b6a}"), "Bia Lima", "bia@example.com", Role::owner,
+                        0x2F3E9E, false},
+                 Member{QUuid("{0b5e1c9a-5555-4a6e-9d8c-1f2e3d4c5b6a}"), "Caio Reis", "caio@example.com",
+                        Role::member, 0xD9A400, false}};
+    t.pending = {PendingInvite{"inv-1", "dora@example.com", kNow + 5 * 86400},
+                 PendingInvite{"inv-2", "edu@example.com", kNow + 6 * 86400}};
+    TeamSettingsFeature::State s(t, client_core::Session{"s", "d"}, 4);
+    s.link = client_core::TeamLink{role == Role::owner,
+                                   "https://pelmoset.example.com/join/7f3a9c2e-51b4-4d0a-9e8f-0c1d2e3f4a5b"};
+    return s;
+}
+
+QWidget* teamSettings(TeamSettingsFeature::State state) {
+    auto* view = new TeamSettingsView(still<TeamSettingsFeature::State, TeamSettingsFeature::Action>(std::move(state)),
+                                      feature::Calendar(), feature::Locale{"en_US"});
+    view->setMinimumSize(1100, 760);
+    return view;
+}
+
+QWidget* teamPage() {
+    const Team team = teamState(Role::owner).team;
+    AppFeature::State state;
+    const char* names[] = {"Specs", "Research", "Launch plan", "Interviews"};
+    const std::uint32_t colors[] = {0x2E7D66, 0x2F3E9E, 0xD9A400, 0xC2553A};
+    for (int i = 0; i < 4; ++i) {
+        Folder folder{QUuid::createUuid(), team.id, names[i], colors[i]};
+        state.folders.append(folder);
+        for (int n = 0; n <= i; ++n) {
+            Meeting meeting;
+            meeting.id = QUuid::createUuid();
+            meeting.teamID = team.id;
+            meeting.folderID = folder.id;
+            meeting.startedAt = kNow - (i * 4 + n) * 3600.0;
+            state.meetings.append(meeting);
+        }
+    }
+    state.peopleLoaded.insert(team.id);
+    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(std::move(state)), team);
+    view->setMinimumSize(860, 560);
+    return view;
+}
+
+void add(std::vector<Entry>& all) {
+    const QString area = QStringLiteral("Account");
+    all.push_back({area, "accountView", "computers.error", [] { return accountPage(accountState()); }});
+    all.push_back({area, "accountAlert", "disconnect",
+                   [] { return accountAlert({Confirmation::Disconnect{"STUDIO"}}); }});
+    all.push_back({area, "accountAlert", "delete", [] {
+                       return accountAlert({Confirmation::Delete{
+                           {"12 notes only you can see are deleted.", "The Design team is deleted, with 4 notes.",
+                            "9 notes stay in the Sales team, with your name."}}});
+                   }});
+    all.push_back({area, "accountAlert", "blocked",
+                   [] { return accountAlert({Confirmation::Blocked{{"Design", "Sales"}}}); }});
+    all.push_back({area, "accountAlert", "signOut", [] { return accountAlert({Confirmation::SignOut{}}); }});
+    all.push_back({area, "accountFooter", "ready", [] { return footer(AppFeature::AccountStatus::ready, false); },
+                   Theme::sidebar});
+    all.push_back({area, "accountFooter", "sessionEnded",
+                   [] { return footer(AppFeature::AccountStatus::sessionEnded, false); }, Theme::sidebar});
+    all.push_back({area, "accountMenu", "open", [] { return openMenu(); }, Theme::sidebar});
+    all.push_back({QStringLiteral("Workspace"), "teamSettingsView", "owner.linkOn",
+                   [] { return teamSettings(teamState(Role::owner)); }});
+    all.push_back({QStringLiteral("Workspace"), "teamSettingsView", "member",
+                   [] { return teamSettings(teamState(Role::member)); }});
+    all.push_back({QStringLiteral("Workspace"), "teamSettingsView", "owner.errors", [] {
+                       auto s = teamState(Role::owner);
+                       s.peopleError = "Too many invitations today. Try again tomorrow.";
+                       s.leaveBlocked = true;
+                       s.isConfirmingDelete = true;
+                       s.inviteEmails = "fabi@example.com";
+                       return teamSettings(std::move(s));
+                   }});
+    all.push_back({QStringLiteral("Workspace"), "teamView", "folders", [] { return teamPage(); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "expiry", [] { return invitationSheet(false, false); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "error", [] { return invitationSheet(true, false); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "working", [] { return invitationSheet(false, true); }});
+}
+
+const gallery::PictureSet pictures(add);
+
+}  // namespace
