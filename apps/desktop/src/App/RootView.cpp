@@ -7,7 +7,6 @@
 #include "Design/Appearance.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/MeetingNotesView.hpp"
-#include "Recording/RecordingMarkerWatch.hpp"
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
 #include "Reminders/RemindersPage.hpp"
@@ -334,7 +333,6 @@ RootView::RootView(RootViewStore store, QWidget* parent)
 
     alerts_ = new RootAlerts(this, store_);
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) { render(read); });
-    watchRecordingMarker(this, store_);
     observeApplication();
 }
 

@@ -12,12 +12,16 @@
 #include "CoreInterface.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/qt/main_executor.hpp>
 #include <feature/store.hpp>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <memory>
@@ -32,8 +36,25 @@ feature::DependencyValues launchDependencies() {
     return values;
 }
 
-// The menu-bar item installs here once it exists; until then launching has nothing to add.
-void installStatusItem(feature::Store<AppFeature>&) {}
+// The tray icon and its panels, for the life of the process. Without a tray host the main window's menu
+// opens the same panel under the window's top-right corner.
+void installStatusItem(feature::Store<AppFeature>& store, pelmoset::MainWindow& window) {
+    static std::unique_ptr<StatusItemController> controller;
+    if (controller) return;
+    std::unique_ptr<StatusItem> item = StatusItem::tray();
+    const bool hosted = item->isHosted();
+    controller = std::make_unique<StatusItemController>(
+        store.view(), std::move(item), StatusItemController::Platform::live(&window),
+        PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(), feature::Locale::current()});
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { controller.reset(); });
+    if (hosted) return;
+    QAction* open = window.menuBar()->addAction(QObject::tr("Reminders"));
+    open->setObjectName("menu.menuBarPanel");
+    QObject::connect(open, &QAction::triggered, &window, [&window] {
+        const QPoint corner = window.mapToGlobal(QPoint(window.width() - 1, 0));
+        controller->openFrom(QRect(corner - QPoint(MenuBarPanelView::kWidth / 2, 0), QSize(1, 1)));
+    });
+}
 
 }  // namespace
 
@@ -72,7 +93,7 @@ int main(int argc, char** argv) {
     window.show();
 
     QTimer::singleShot(0, &window, [&store] {
-        installStatusItem(store);
+        installStatusItem(store, window);
         store.send(AppFeature::Task{});
     });
     // Links from later launches, and this launch's own after the task above.
