@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     connectWindow(window, store.view());
     window.show();
 
-    QTimer::singleShot(0, &window, [&store] {
+    QTimer::singleShot(0, &window, [&store, &window] {
         installStatusItem(store, window);
         store.send(AppFeature::Task{});
     });

@@ -14,6 +14,7 @@
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -269,7 +270,7 @@ std::optional<QRect> StatusItemController::place(AnchoredPanel* panel, bool appl
     const QRect available = platform_.availableGeometry(at.center());
     if (available.isEmpty()) return std::nullopt;
     QSize size = content->sizeHint();
-    if (auto* view = qobject_cast<MenuBarPanelView*>(content); view && panel == panel_) {
+    if (auto* view = dynamic_cast<MenuBarPanelView*>(content); view && panel == panel_) {
         const PanelPlacement::Room room = PanelPlacement::room(QRectF(at), QRectF(available));
         const qreal limit = PanelPlacement::scrollLimit(room.height, scrollLimit_, size.height());
         if (limit != scrollLimit_) {

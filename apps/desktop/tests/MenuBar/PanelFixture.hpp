@@ -6,6 +6,7 @@
 #include "../App/RootDerivedFixtures.hpp"
 #include "../Reminders/ReminderFixtures.hpp"
 
+#include "App/RootAlerts.hpp"
 #include "MenuBar/PanelModel.hpp"
 
 #include <QCoreApplication>

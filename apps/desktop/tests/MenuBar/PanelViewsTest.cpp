@@ -91,7 +91,7 @@ TEST(PanelViews, TheListButtonFollowsTheChosenListAndItsCount) {
     s.lists = feature::IdentifiedArray<ReminderListModel>({ReminderListModel{listID, "Errands", ListColor::ouro, 1, 0}});
     Panel p(s);
     ASSERT_TRUE(p.find("menuBarList.today"));
-    auto* count = p.find("menuBarList.today")->findChildren<QLabel*>();
+    const auto count = p.find("menuBarList.today")->findChildren<QLabel*>();
     bool countShown = false;
     for (QLabel* l : count) countShown = countShown || (l->isVisible() && l->text() == "0");
     EXPECT_FALSE(countShown);
