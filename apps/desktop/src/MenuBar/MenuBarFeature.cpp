@@ -23,8 +23,11 @@ int MenuBarFeature::iconState(const std::vector<Reminder>& reminders, bool isRec
     return 0;
 }
 
-std::optional<DateComponents> MenuBarFeature::defaultDue(const ReminderList& list, feature::Date now,
-                                                         const feature::Calendar& calendar) {
+namespace {
+
+// A new composer's due day for the list shown: today for Today and Scheduled, none otherwise.
+std::optional<DateComponents> defaultDue(const ReminderList& list, feature::Date now,
+                                         const feature::Calendar& calendar) {
     switch (list.kind) {
         case ReminderList::Kind::today:
         case ReminderList::Kind::scheduled:
@@ -37,11 +40,23 @@ std::optional<DateComponents> MenuBarFeature::defaultDue(const ReminderList& lis
     return std::nullopt;
 }
 
-void MenuBarFeature::applyTypedTime(State& state, const std::string& text) {
-    editComposerDue(state, [&](ReminderEdit& edit) { edit.dueTime = DuePicker::parseTime(text); });
+// A change of the composer's due made by hand: when it changes the buffer, the title's phrase no longer
+// sets the due. Nothing without a composer.
+template <class Change>
+void editComposerDue(State& state, Change change) {
+    if (!state.composer) return;
+    ReminderEdit copy = *state.composer;
+    change(copy);
+    if (copy == *state.composer) return;
+    state.composer = std::move(copy);
+    state.composerPhrase.reset();
+    state.composerDateRemoved = true;
 }
 
-namespace {
+// The typed time as the composer's due time (none when it does not read).
+void applyTypedTime(State& state, const std::string& text) {
+    editComposerDue(state, [&](ReminderEdit& edit) { edit.dueTime = DuePicker::parseTime(text); });
+}
 
 Effect ask(decltype(Delegate::action) request) {
     return Effect::send(Delegate{std::move(request)});

@@ -62,7 +62,7 @@ TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY (source scripts/test-services)";
     for (const char* tool : {"openbox", "trayer", "xdotool", "xprop"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed (scripts/setup)";
-    Helper wm("openbox", {"--sm-disable", "--config-file", "/dev/null"});
+    Helper wm("openbox", {"--sm-disable"});
     ASSERT_EQ(wm.process.state(), QProcess::Running);
     for (const char* edge : {"top", "bottom"}) {
         SCOPED_TRACE(edge);
