@@ -84,7 +84,9 @@ TEST(MenuBarIconPicture, EachStateHasItsSizeAndItsDot) {
                     ++inked;
                     EXPECT_EQ(c.rgb(), ink.rgb()) << x << "," << y;
                 }
-                if (x < 8 || x >= 24 || y < 3 || y >= 19) EXPECT_EQ(c.alpha(), 0) << x << "," << y;
+                if (x < 8 || x >= 24 || y < 3 || y >= 19) {
+                    EXPECT_EQ(c.alpha(), 0) << x << "," << y;
+                }
             }
         EXPECT_GT(inked, 40);
         // State 1: the dot's centre (16.5, 2.5 from the mark's corner at 8, 3) is red, the ring around it
