@@ -320,7 +320,10 @@ void StatusItemController::updateNoticePanel(bool visible) {
     QWidget* content = noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const bool reduce = platform_.reduceMotion && platform_.reduceMotion();
     if (visible) {
-        if (content && noticePanel_->windowOpacity() >= 1 && noticePanel_->isVisible()) return;
+        // A hide that has not moved the opacity yet still counts as hiding.
+        const bool hiding = noticePanel_->property("hiding").toBool();
+        if (content && noticePanel_->windowOpacity() >= 1 && noticePanel_->isVisible() && !hiding) return;
+        noticePanel_->setProperty("hiding", false);
         ++noticeGeneration_;
         if (!content) {
             // The notice stack's place; its view comes with the notices.
@@ -354,6 +357,7 @@ void StatusItemController::updateNoticePanel(bool visible) {
     }
     if (!noticePanel_->isVisible() || !content) return;
     const std::int64_t generation = ++noticeGeneration_;
+    noticePanel_->setProperty("hiding", true);
     if (noticeAnimation_) noticeAnimation_->stop();
     auto* group = new QParallelAnimationGroup(this);
     auto* opacity = new QPropertyAnimation(noticePanel_, "windowOpacity");
@@ -364,6 +368,7 @@ void StatusItemController::updateNoticePanel(bool visible) {
     connect(group, &QAbstractAnimation::finished, this, [this, generation] {
         // A show or hide started since has moved the generation on.
         if (noticeGeneration_ != generation) return;
+        noticePanel_->setProperty("hiding", false);
         noticePanel_->hide();
         delete noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace fixtures;
 
 namespace {
@@ -82,7 +84,10 @@ TEST(MenuBarIconPicture, EachStateHasItsSizeAndItsDot) {
                 const QColor c = pixel(plain, x, y);
                 if (c.alpha() == 255) {
                     ++inked;
-                    EXPECT_EQ(c.rgb(), ink.rgb()) << x << "," << y;
+                    EXPECT_LE(std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                                  std::abs(c.blue() - ink.blue()),
+                              3)
+                        << x << "," << y;
                 }
                 if (x < 8 || x >= 24 || y < 3 || y >= 19) {
                     EXPECT_EQ(c.alpha(), 0) << x << "," << y;

@@ -72,8 +72,9 @@ TEST(PanelModel, TodayAllAndAListGiveTheirGroupsAndDueTexts) {
 
     s.menuBar.list = ReminderList::of(Kind::all);
     groups = PanelModel::groups(s, utc(), feature::Locale{"en_US"});
-    ASSERT_EQ(groups.size(), 1u);  // the unknown team's reminder is in no group
+    ASSERT_EQ(groups.size(), 2u);  // the unknown team's group has no title
     EXPECT_EQ(groups[0].title, "Personal");
+    EXPECT_EQ(groups[1].title, std::nullopt);
     EXPECT_FALSE(groups[0].rows[0].team);
     EXPECT_EQ(groups[0].rows[0].due, "Yesterday");
 
