@@ -3,10 +3,13 @@
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
 #include "CoreInterface.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include <feature/dependencies.hpp>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -18,9 +21,6 @@ feature::DependencyValues launchDependencies() {
     values.uuid = [] { return client_core::newId(); };
     return values;
 }
-
-// The menu-bar item installs here once it exists; until then launching has nothing to add.
-void installStatusItem(feature::Store<AppFeature>&) {}
 
 }  // namespace
 
@@ -37,8 +37,25 @@ Application::~Application() = default;
 void Application::start() {
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
-        installStatusItem(store_);
+        installStatusItem();
         store_.send(AppFeature::Task{});
     });
     if (instance_) instance_->serve(window_);
+}
+
+// Without a tray host the main window's menu opens the same panel under the window's top-right corner.
+void Application::installStatusItem() {
+    if (statusItem_) return;
+    std::unique_ptr<StatusItem> item = StatusItem::tray();
+    const bool hosted = item->isHosted();
+    statusItem_ = std::make_unique<StatusItemController>(
+        store_.view(), std::move(item), StatusItemController::Platform::live(&window_),
+        PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(), feature::Locale::current()});
+    if (hosted) return;
+    QAction* open = window_.menuBar()->addAction(QObject::tr("Reminders"));
+    open->setObjectName("menu.menuBarPanel");
+    QObject::connect(open, &QAction::triggered, &window_, [this] {
+        const QPoint corner = window_.mapToGlobal(QPoint(window_.width() - 1, 0));
+        statusItem_->openFrom(QRect(corner - QPoint(MenuBarPanelView::kWidth / 2, 0), QSize(1, 1)));
+    });
 }

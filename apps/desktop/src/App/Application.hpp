@@ -5,6 +5,7 @@
 #include "App/AppFeature.hpp"
 #include "App/MainWindow.hpp"
 #include "App/SingleInstance.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include <feature/qt/main_executor.hpp>
 #include <feature/store.hpp>
@@ -30,4 +31,8 @@ class Application {
     feature::qt::MainExecutor executor_;
     feature::Store<AppFeature> store_;
     pelmoset::MainWindow window_;
+    // The tray icon and its panels; goes before the window and the store it watches.
+    std::unique_ptr<StatusItemController> statusItem_;
+
+    void installStatusItem();
 };

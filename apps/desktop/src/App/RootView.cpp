@@ -11,7 +11,6 @@
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Permissions/OnboardingViews.hpp"
-#include "Recording/RecordingMarkerWatch.hpp"
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
 #include "Reminders/RemindersPage.hpp"
@@ -359,7 +358,6 @@ RootView::RootView(RootViewStore store, QWidget* parent)
 
     alerts_ = new RootAlerts(this, store_);
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) { render(read); });
-    watchRecordingMarker(this, store_);
     observeApplication();
 }
 

@@ -1,0 +1,428 @@
+#include "MenuBar/StatusItemController.hpp"
+
+#include "App/Log.hpp"
+#include "App/RootDerived.hpp"
+#include "Design/Appearance.hpp"
+#include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/PanelPlacement.hpp"
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemMenus.hpp"
+#include "Recording/RecordingMarker.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+using State = AppFeature::State;
+using MB = MenuBarFeature;
+
+namespace {
+
+const Log::Logger& menubarLog() {
+    static Log::Logger logger("menubar");
+    return logger;
+}
+
+constexpr qint64 kClickAfterCloseMs = 300;
+
+// The panels and their popups: windows whose clicks and activation stay with the panel.
+bool isPanelWindow(const QWidget* window) {
+    if (!window) return false;
+    const QString name = window->objectName();
+    return name == "menuBarPanelWindow" || name == "noticePanelWindow" || window->windowType() == Qt::Popup;
+}
+
+// The XEmbed icon's own window inside the tray host.
+bool isStatusItemWindow(const QWidget* window) {
+    return window && window->inherits("QSystemTrayIconSys");
+}
+
+void send(const RootViewStore& store, MB::Action action) {
+    store.send(AppFeature::MenuBar{std::move(action)});
+}
+
+}  // namespace
+
+// MARK: panel window
+
+AnchoredPanel::AnchoredPanel(bool takesFocus, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          (takesFocus ? Qt::WindowFlags() : Qt::WindowFlags(Qt::WindowDoesNotAcceptFocus))) {
+    setObjectName(takesFocus ? "menuBarPanelWindow" : "noticePanelWindow");
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (!takesFocus) setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void AnchoredPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && escape) {
+        escape();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AnchoredPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible()) return;
+    // Where the activation went is known once the change has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || isActiveWindow()) return;
+        QWidget* now = QApplication::activeWindow();
+        if (now && isPanelWindow(now)) return;
+        if (deactivated) deactivated();
+    });
+}
+
+void AnchoredPanel::enterEvent(QEnterEvent*) {
+    if (hovered) hovered(true);
+}
+
+void AnchoredPanel::leaveEvent(QEvent*) {
+    if (hovered) hovered(false);
+}
+
+// MARK: platform
+
+StatusItemController::Platform StatusItemController::Platform::live(QWidget* mainWindow) {
+    Platform p;
+    QPointer<QWidget> window(mainWindow);
+    p.openMainWindow = [window] {
+        if (!window) return;
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    };
+    p.isAppActive = [] {
+        QWidget* active = QApplication::activeWindow();
+        return active && !isPanelWindow(active);
+    };
+    p.cursor = [] { return QCursor::pos(); };
+    p.availableGeometry = [](QPoint at) {
+        QScreen* screen = QGuiApplication::screenAt(at);
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
+    p.execMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
+    p.marker = [](const std::optional<RecordingViewStore>& recording) {
+        if (recording)
+            MarkerPanelController::shared().show(*recording);
+        else if (MarkerPanelController* controller = MarkerPanelController::existing())
+            controller->hide();
+    };
+    p.reduceMotion = [] { return qEnvironmentVariableIsSet("PELMOSET_REDUCE_MOTION"); };
+    return p;
+}
+
+// MARK: controller
+
+StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<StatusItem> item, Platform platform,
+                                           PanelEnvironment environment, QObject* parent)
+    : QObject(parent),
+      store_(std::move(store)),
+      item_(std::move(item)),
+      platform_(std::move(platform)),
+      environment_(std::move(environment)),
+      panel_(new AnchoredPanel(true)),
+      noticePanel_(new AnchoredPanel(false)) {
+    panel_->escape = [this] {
+        const State* state = store_.state();
+        if (!state) return;
+        if (state->menuBar.composer)
+            send(store_, MB::ComposerCancelled{});
+        else
+            send(store_, MB::Closed{});
+    };
+    panel_->deactivated = [this] { closeForOutside(); };
+    noticePanel_->hovered = [this](bool inside) {
+        store_.send(AppFeature::Notices{NoticesFeature::Hovered{inside}});
+    };
+    item_->clicked = [this] {
+        activationCursor_ = platform_.cursor();
+        iconClicked();
+    };
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { syncActivity(); }); });
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        if (iconState_ >= 0) {
+            const int state = iconState_;
+            iconState_ = -1;
+            renderIcon(state);
+        }
+    });
+    QTimer::singleShot(0, this, [this] { syncActivity(); });
+    observation_ = store_.observe([this](const State*, const State* after) {
+        if (after) observed();
+    });
+    observed();
+    menubarLog().info("menu bar icon installed");
+}
+
+StatusItemController::~StatusItemController() {
+    qApp->removeEventFilter(this);
+    delete panel_;
+    delete noticePanel_;
+}
+
+MenuBarPanelView* StatusItemController::panelView() const {
+    return panel_->findChild<MenuBarPanelView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void StatusItemController::observed() {
+    const State* state = store_.state();
+    if (!state) return;
+    Snapshot s;
+    s.iconState = menuBarIconState(*state);
+    s.glue.windowRequests = state->windowRequests;
+    s.glue.isConfirmingStop = state->recording && state->recording->isConfirmingStop;
+    s.glue.isRecording = state->recording.has_value();
+    s.glue.showsMarker = showsRecordingMarker(*state);
+    s.isOpen = state->menuBar.isOpen;
+    s.showsNotices = !state->notices.stack.empty() && !s.isOpen;
+    if (posted_ == s) return;
+    posted_ = s;
+    // The window work runs on the next turn, with the values as they are now.
+    QTimer::singleShot(0, this, [this, s] {
+        renderIcon(s.iconState);
+        apply(s.glue);
+        updatePanel(s.isOpen);
+        updateNoticePanel(s.showsNotices);
+    });
+}
+
+void StatusItemController::renderIcon(int state) {
+    if (state == iconState_) return;
+    iconState_ = state;
+    item_->setIcon(MenuBarIcon::image(state, Appearance::current(), 2), QStringLiteral("pelmoset"));
+}
+
+void StatusItemController::apply(const Glue& glue) {
+    const std::optional<Glue> old = glue_;
+    glue_ = glue;
+    if (!old) {
+        if (glue.isConfirmingStop) platform_.openMainWindow();
+        if (glue.isRecording) platform_.openMainWindow();
+    } else {
+        if (glue.windowRequests != old->windowRequests) platform_.openMainWindow();
+        if (glue.isConfirmingStop && !old->isConfirmingStop) platform_.openMainWindow();
+        if (glue.isRecording && !old->isRecording) platform_.openMainWindow();
+        if (glue.showsMarker == old->showsMarker) return;
+    }
+    if (!platform_.marker) return;
+    if (glue.showsMarker) {
+        const RecordingViewStore recording = store_.scopePresented<AppFeature::Recording>(&State::recording);
+        if (recording.state())
+            platform_.marker(recording);
+        else
+            platform_.marker(std::nullopt);
+    } else {
+        platform_.marker(std::nullopt);
+    }
+}
+
+void StatusItemController::iconClicked() {
+    // A host outside the process takes activation first, which closed the panel just now: this click
+    // is the one that closed it.
+    if (sinceDeactivationClose_.isValid() && sinceDeactivationClose_.elapsed() < kClickAfterCloseMs) {
+        sinceDeactivationClose_.invalidate();
+        return;
+    }
+    openAnchor_.reset();
+    send(store_, MB::IconClicked{});
+}
+
+void StatusItemController::closeForOutside() {
+    const State* state = store_.state();
+    if (!state || !state->menuBar.isOpen) return;
+    sinceDeactivationClose_.start();
+    send(store_, MB::Closed{});
+}
+
+void StatusItemController::openFrom(const QRect& anchor) {
+    const State* state = store_.state();
+    if (!state) return;
+    openAnchor_ = anchor;
+    if (!state->menuBar.isOpen) send(store_, MB::IconClicked{});
+}
+
+QRect StatusItemController::anchor() const {
+    if (openAnchor_) return *openAnchor_;
+    const QRect icon = item_->geometry();
+    if (icon.isValid() && !icon.isEmpty()) return icon;
+    return QRect(activationCursor_, QSize(1, 1));
+}
+
+std::optional<QRect> StatusItemController::place(AnchoredPanel* panel, bool apply) {
+    QWidget* content = panel->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!content) return std::nullopt;
+    const QRect at = anchor();
+    const QRect available = platform_.availableGeometry(at.center());
+    if (available.isEmpty()) return std::nullopt;
+    QSize size = content->sizeHint();
+    if (auto* view = dynamic_cast<MenuBarPanelView*>(content); view && panel == panel_) {
+        const PanelPlacement::Room room = PanelPlacement::room(QRectF(at), QRectF(available));
+        const qreal limit = PanelPlacement::scrollLimit(room.height, scrollLimit_, size.height());
+        if (limit != scrollLimit_) {
+            scrollLimit_ = limit;
+            view->setScrollLimit(limit);
+            if (view->layout()) view->layout()->activate();
+            size = view->sizeHint();
+        }
+    }
+    const QRect frame = PanelPlacement::frame(QRectF(at), QRectF(available), QSizeF(size)).toAlignedRect();
+    if (apply) {
+        if (panel->geometry() != frame) panel->setGeometry(frame);
+        content->setGeometry(0, 0, frame.width(), size.height());
+    }
+    return frame;
+}
+
+void StatusItemController::updatePanel(bool isOpen) {
+    const bool visible = panel_->isVisible();
+    if (isOpen && !visible) {
+        scrollLimit_ = PanelPlacement::kDefaultScrollLimit;
+        QPointer<StatusItemController> self(this);
+        auto* view = new MenuBarPanelView(
+            store_,
+            [self] {
+                // Never inside a render: the menu runs on its own turn.
+                QTimer::singleShot(0, [self] {
+                    if (self) self->showListMenu();
+                });
+            },
+            environment_, panel_);
+        view->resized = [self] {
+            if (self) self->place(self->panel_, true);
+        };
+        place(panel_, true);
+        panel_->show();
+        panel_->raise();
+        panel_->activateWindow();
+    } else if (!isOpen && visible) {
+        panel_->hide();
+        delete panelView();
+        openAnchor_.reset();
+    }
+}
+
+void StatusItemController::updateNoticePanel(bool visible) {
+    QWidget* content = noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool reduce = platform_.reduceMotion && platform_.reduceMotion();
+    if (visible) {
+        // A hide that has not moved the opacity yet still counts as hiding.
+        const bool hiding = noticePanel_->property("hiding").toBool();
+        if (content && noticePanel_->windowOpacity() >= 1 && noticePanel_->isVisible() && !hiding) return;
+        noticePanel_->setProperty("hiding", false);
+        ++noticeGeneration_;
+        if (!content) {
+            // The notice stack's place; its view comes with the notices.
+            content = new QWidget(noticePanel_);
+            content->setObjectName("noticeStack");
+            content->setFixedSize(MenuBarPanelView::kWidth, 0);
+        }
+        const std::optional<QRect> target = place(noticePanel_, false);
+        if (!target) return;
+        if (!noticePanel_->isVisible()) {
+            noticePanel_->setWindowOpacity(0);
+            noticePanel_->setGeometry(reduce ? *target : target->translated(0, -8));
+            noticePanel_->show();
+        }
+        if (noticeAnimation_) noticeAnimation_->stop();
+        auto* group = new QParallelAnimationGroup(this);
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.2, 0), QPointF(0, 1), QPointF(1, 1));
+        auto* opacity = new QPropertyAnimation(noticePanel_, "windowOpacity");
+        opacity->setEndValue(1.0);
+        auto* geometry = new QPropertyAnimation(noticePanel_, "geometry");
+        geometry->setEndValue(*target);
+        for (QPropertyAnimation* a : {opacity, geometry}) {
+            a->setDuration(reduce ? 150 : 350);
+            a->setEasingCurve(curve);
+            group->addAnimation(a);
+        }
+        noticeAnimation_ = group;
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    if (!noticePanel_->isVisible() || !content) return;
+    const std::int64_t generation = ++noticeGeneration_;
+    noticePanel_->setProperty("hiding", true);
+    if (noticeAnimation_) noticeAnimation_->stop();
+    auto* group = new QParallelAnimationGroup(this);
+    auto* opacity = new QPropertyAnimation(noticePanel_, "windowOpacity");
+    opacity->setEndValue(0.0);
+    opacity->setDuration(reduce ? 150 : 300);
+    opacity->setEasingCurve(QEasingCurve::InOutQuad);
+    group->addAnimation(opacity);
+    connect(group, &QAbstractAnimation::finished, this, [this, generation] {
+        // A show or hide started since has moved the generation on.
+        if (noticeGeneration_ != generation) return;
+        noticePanel_->setProperty("hiding", false);
+        noticePanel_->hide();
+        delete noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    });
+    noticeAnimation_ = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void StatusItemController::syncActivity() {
+    const State* state = store_.state();
+    if (!state || !platform_.isAppActive) return;
+    const bool active = platform_.isAppActive();
+    if (active == state->isAppActive) return;
+    if (active)
+        store_.send(AppFeature::AppBecameActive{});
+    else
+        store_.send(AppFeature::AppResignedActive{});
+}
+
+bool StatusItemController::isInsidePanel(const QWidget* window) const {
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == panel_) return true;
+    return window && window->windowType() == Qt::Popup;
+}
+
+void StatusItemController::showListMenu() {
+    const State* state = store_.state();
+    if (!state) return;
+    send(store_, MB::ListPickerToggled{});
+    std::unique_ptr<QMenu> menu(StatusItemMenus::listMenu(
+        StatusItemMenus::listEntries(*store_.state()),
+        [store = store_](const ReminderList& list) { send(store, MB::ListPicked{list}); }));
+    if (platform_.execMenu) platform_.execMenu(*menu, platform_.cursor());
+    if (const State* after = store_.state(); after && after->menuBar.isPickingList)
+        send(store_, MB::ListPickerToggled{});
+}
+
+void StatusItemController::showSnoozeMenu(const std::string& noticeID) {
+    if (!store_.state()) return;
+    store_.send(AppFeature::Notices{NoticesFeature::SnoozeMenuToggled{noticeID}});
+    std::unique_ptr<QMenu> menu(StatusItemMenus::snoozeMenu([store = store_, noticeID](NoticesFeature::Snooze snooze) {
+        store.send(AppFeature::Notices{NoticesFeature::Answered{
+            noticeID, NoticesFeature::Answer{NoticesFeature::Answer::SnoozeFor{snooze}}}});
+    }));
+    if (platform_.execMenu) platform_.execMenu(*menu, platform_.cursor());
+    if (const State* after = store_.state(); after && after->notices.snoozeMenuFor == noticeID)
+        store_.send(AppFeature::Notices{NoticesFeature::SnoozeMenuToggled{std::nullopt}});
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !panel_->isVisible())
+        return false;
+    // A press travelling up to the parents comes here again; the first one closed the panel.
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (isInsidePanel(window) || isStatusItemWindow(window)) return false;
+    closeForOutside();
+    return false;
+}

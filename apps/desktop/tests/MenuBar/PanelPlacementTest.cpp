@@ -1,0 +1,64 @@
+// Where a panel hangs from the icon, and how the scroll list's limit follows the room left.
+#include "MenuBar/PanelPlacement.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRectF kScreen(0, 28, 1920, 1052);  // a 28-point top bar
+
+TEST(PanelPlacement, ThePanelHangsFromTheIconTowardTheRoom) {
+    const struct {
+        const char* name;
+        QRectF anchor;
+        QRectF available;
+        QSizeF content;
+        QRectF frame;
+    } cases[] = {
+        {"top bar, centred", QRectF(900, 3, 32, 22), kScreen, {340, 500}, QRectF(746, 31, 340, 500)},
+        {"top bar, right edge", QRectF(1880, 3, 32, 22), kScreen, {340, 500}, QRectF(1574, 31, 340, 500)},
+        {"top bar, left edge", QRectF(4, 3, 32, 22), kScreen, {340, 500}, QRectF(6, 31, 340, 500)},
+        {"bottom bar opens above", QRectF(900, 1054, 32, 22), QRectF(0, 0, 1920, 1050), {340, 500},
+         QRectF(746, 1048 - 500, 340, 500)},
+        {"bottom bar, cut to the room", QRectF(900, 610, 32, 22), QRectF(0, 0, 1920, 606), {340, 900},
+         QRectF(746, 6, 340, 598)},
+        {"too wide: the right margin wins", QRectF(100, 3, 32, 22), QRectF(0, 28, 300, 600), {340, 200},
+         QRectF(300 - 6 - 340, 31, 340, 200)},
+        {"top bar, cut to the room", QRectF(900, 3, 32, 22), QRectF(0, 28, 1920, 400), {340, 900},
+         QRectF(746, 31, 340, 400 + 28 - 6 - 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PanelPlacement::frame(c.anchor, c.available, c.content), c.frame);
+    }
+}
+
+TEST(PanelPlacement, TheScrollLimitTakesTheRoomTheFixedPartLeaves) {
+    const struct {
+        const char* name;
+        qreal room, current, content, limit;
+    } cases[] = {
+        {"short content rises back to 420", 900, 200, 300, 420},
+        {"never above 420", 5000, 420, 600, 420},
+        {"tall content lowers it", 500, 420, 700, 220},
+        {"a change under a point keeps it", 500, 220.5, 500.5, 220.5},
+        {"exactly a point changes it", 500, 221, 501, 220},
+        {"no room for the fixed part: 0", 100, 420, 700, 0},
+        {"no room at all: 0", -40, 100, 300, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(PanelPlacement::scrollLimit(c.room, c.current, c.content), c.limit);
+    }
+}
+
+TEST(PanelPlacement, TheRoomIsMeasuredInsideTheMargins) {
+    const PanelPlacement::Room top = PanelPlacement::room(QRectF(900, 3, 32, 22), kScreen);
+    EXPECT_FALSE(top.above);
+    EXPECT_DOUBLE_EQ(top.height, 1080 - 6 - 31);
+    const PanelPlacement::Room bottom = PanelPlacement::room(QRectF(900, 1054, 32, 22), QRectF(0, 0, 1920, 1050));
+    EXPECT_TRUE(bottom.above);
+    EXPECT_DOUBLE_EQ(bottom.height, 1048 - 6);
+}
+
+}  // namespace

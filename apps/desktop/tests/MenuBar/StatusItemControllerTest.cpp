@@ -1,0 +1,259 @@
+// The status item controller on a fake tray item and a fake desktop, offscreen: the main window asked for
+// on each edge, the icon's picture, the panel under the icon, Escape, the click that a deactivation already
+// answered, the notice panel's generations, the two menus and the activity flag.
+#include "PanelFixture.hpp"
+
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemController.hpp"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace panelfix;
+using MB = MenuBarFeature;
+
+namespace {
+
+class FakeItem : public StatusItem {
+  public:
+    QImage picture;
+    QRect where{900, 3, 32, 22};
+    void setIcon(const QImage& image, const QString&) override { picture = image; }
+    QRect geometry() const override { return where; }
+    bool isHosted() const override { return true; }
+};
+
+class StatusItemControllerTest : public ::testing::Test {
+  protected:
+    RootBox box;
+    FakeItem* item = nullptr;
+    int windowRequests = 0;
+    bool appActive = true;
+    std::vector<bool> markers;
+    // The menu's action to choose, by objectName; empty dismisses the menu.
+    QString choose;
+    QRect screen{0, 28, 1920, 1052};
+    std::vector<QStringList> menus;
+    std::unique_ptr<StatusItemController> controller;
+
+    void SetUp() override {
+        box.state = signedIn();
+        // The panel's reducer runs as the root runs it.
+        box.answer = [](State& s, const Action& a) {
+            if (const auto* m = std::get_if<AppFeature::MenuBar>(&a)) (void)MenuBarFeature{}.reduce(s.menuBar, m->action);
+            if (const auto* n = std::get_if<AppFeature::Notices>(&a))
+                if (const auto* t = std::get_if<NoticesFeature::SnoozeMenuToggled>(&n->action))
+                    s.notices.snoozeMenuFor = t->id;
+        };
+    }
+
+    void start() {
+        auto fake = std::make_unique<FakeItem>();
+        item = fake.get();
+        StatusItemController::Platform platform;
+        platform.openMainWindow = [this] { ++windowRequests; };
+        platform.isAppActive = [this] { return appActive; };
+        platform.cursor = [] { return QPoint(916, 14); };
+        platform.availableGeometry = [this](QPoint) { return screen; };
+        platform.execMenu = [this](QMenu& menu, QPoint) {
+            QStringList names;
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator()) names << a->objectName() + (a->isChecked() ? "*" : "");
+            menus.push_back(names);
+            for (QAction* a : menu.actions())
+                if (!choose.isEmpty() && a->objectName() == choose) a->trigger();
+        };
+        platform.marker = [this](const std::optional<RecordingViewStore>& r) { markers.push_back(r.has_value()); };
+        platform.reduceMotion = [] { return true; };
+        controller = std::make_unique<StatusItemController>(box.store(), std::move(fake), platform, environment());
+        settle();
+    }
+
+    void change(const std::function<void(State&)>& edit) {
+        box.change(edit);
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(StatusItemControllerTest, TheMainWindowIsAskedForOnEachEdge) {
+    box.state.recording = rootfix::recordingOf(rootfix::id(40));
+    box.state.recording->isConfirmingStop = true;
+    start();
+    EXPECT_EQ(windowRequests, 2);  // already recording and confirming at the first render
+    change([](State& s) { ++s.windowRequests; });
+    EXPECT_EQ(windowRequests, 3);
+    change([](State& s) { --s.windowRequests; });
+    EXPECT_EQ(windowRequests, 4);
+    change([](State& s) { s.reminders.append(due(1, "x", DateComponents::ymd(2026, 12, 20))); });
+    EXPECT_EQ(windowRequests, 4);
+    change([](State& s) { s.recording = std::nullopt; });
+    change([](State& s) { s.recording = rootfix::recordingOf(rootfix::id(41)); });
+    EXPECT_EQ(windowRequests, 5);
+    change([](State& s) { s.recording->isConfirmingStop = true; });
+    change([](State& s) { ++s.windowRequests; });
+    EXPECT_EQ(windowRequests, 7);  // the rise of the confirmation, then the counter
+}
+
+TEST_F(StatusItemControllerTest, TheIconIsDrawnForItsStateAndWidensWhileRecording) {
+    start();
+    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(32, 22));
+    change([](State& s) { s.reminders.append(due(1, "late", DateComponents::ymd(2026, 12, 16))); });
+    EXPECT_EQ(controller->iconState(), 1);
+    change([](State& s) { s.recording = rootfix::recordingOf(rootfix::id(40)); });
+    EXPECT_EQ(controller->iconState(), 2);
+    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(45, 22));
+    change([](State& s) { s.recording = std::nullopt; });
+    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(32, 22));
+}
+
+TEST_F(StatusItemControllerTest, AClickOpensThePanelUnderTheIconAndEscapeClosesIt) {
+    start();
+    item->clicked();
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    const QRect frame = controller->panel()->geometry();
+    EXPECT_EQ(frame.top(), 3 + 22 + 6);
+    EXPECT_EQ(frame.left(), 916 - MenuBarPanelView::kWidth / 2);
+    EXPECT_EQ(frame.width(), MenuBarPanelView::kWidth);
+    ASSERT_TRUE(controller->panelView());
+
+    // Escape drops a composer first, then closes.
+    change([](State& s) { s.menuBar.composer = ReminderEdit::composing(rootfix::id(5), Team::placeholderID(), {}); });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(controller->panel(), &escape);
+    settle();
+    EXPECT_EQ(box.panelCount<MB::ComposerCancelled>(), 1);
+    EXPECT_TRUE(controller->panel()->isVisible());
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(controller->panel(), &again);
+    settle();
+    EXPECT_EQ(box.panelCount<MB::Closed>(), 1);
+    EXPECT_FALSE(controller->panel()->isVisible());
+    EXPECT_FALSE(controller->panelView());  // the content goes with the panel
+}
+
+TEST_F(StatusItemControllerTest, AClickThatADeactivationAnsweredIsSwallowed) {
+    start();
+    item->clicked();
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    // The host took activation: the panel closed, then the same click arrives.
+    controller->panel()->deactivated();
+    item->clicked();
+    settle();
+    EXPECT_EQ(box.panelCount<MB::IconClicked>(), 1);
+    EXPECT_FALSE(box.state.menuBar.isOpen);
+    // Later clicks open it again.
+    QTest::qWait(320);
+    item->clicked();
+    settle();
+    EXPECT_TRUE(box.state.menuBar.isOpen);
+}
+
+TEST_F(StatusItemControllerTest, APressInAnotherWindowClosesThePanelAndGoesThrough) {
+    start();
+    QWidget main;
+    main.setObjectName("main");
+    main.resize(200, 200);
+    main.show();
+    item->clicked();
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    QTest::mousePress(controller->panelView(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
+    settle();
+    EXPECT_EQ(box.panelCount<MB::Closed>(), 0);
+    QTest::mousePress(&main, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    EXPECT_EQ(box.panelCount<MB::Closed>(), 1);
+    EXPECT_FALSE(controller->panel()->isVisible());
+}
+
+TEST_F(StatusItemControllerTest, TheNoticePanelGivesWayAndALateHideNeverRemovesIt) {
+    start();
+    const BarNotice notice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}};
+    change([&](State& s) { s.notices.stack.append(notice); });
+    EXPECT_EQ(controller->noticeGeneration(), 1);
+    EXPECT_TRUE(controller->noticePanel()->isVisible());
+    QTest::qWait(200);
+    // Already shown: nothing, not even the generation.
+    change([&](State& s) { s.notices.stack.append(BarNotice{"call.1", BarNotice::CallStarted{"Zoom", 1}}); });
+    EXPECT_EQ(controller->noticeGeneration(), 1);
+    // The main panel opens: the notice panel gives way; it closes: the notices come back before the fade ends.
+    change([](State& s) { s.menuBar.isOpen = true; });
+    EXPECT_EQ(controller->noticeGeneration(), 2);
+    change([](State& s) { s.menuBar.isOpen = false; });
+    EXPECT_EQ(controller->noticeGeneration(), 3);
+    QTest::qWait(400);
+    EXPECT_TRUE(controller->noticePanel()->isVisible());
+    change([](State& s) { s.notices.stack = {}; });
+    QTest::qWait(400);
+    EXPECT_FALSE(controller->noticePanel()->isVisible());
+    EXPECT_EQ(controller->noticeGeneration(), 4);
+}
+
+TEST_F(StatusItemControllerTest, TheListMenuOffersTheListsAndTurnsItsFlagOff) {
+    const QUuid listID = rootfix::id(0xAB);
+    box.state.lists = feature::IdentifiedArray<ReminderListModel>({ReminderListModel{listID, "Errands", ListColor::ouro, 1, 0}});
+    box.state.reminders = feature::IdentifiedArray<Reminder>({due(1, "today", DateComponents::ymd(2026, 12, 17))});
+    start();
+    controller->showListMenu();  // dismissed
+    EXPECT_EQ(box.panelCount<MB::ListPickerToggled>(), 2);
+    EXPECT_FALSE(box.state.menuBar.isPickingList);
+    const QString errands = "menuBarList.list." + QString::fromStdString(Identifiers::lower(listID));
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (QStringList{"menuBarList.today*", "menuBarList.scheduled", "menuBarList.all", errands}));
+    choose = "menuBarList.scheduled";
+    controller->showListMenu();
+    EXPECT_EQ(box.panelCount<MB::ListPickerToggled>(), 3);  // the pick turned the flag off itself
+    EXPECT_EQ(box.state.menuBar.list, ReminderList::of(ReminderList::Kind::scheduled));
+}
+
+TEST_F(StatusItemControllerTest, TheSnoozeMenuAnswersAndClearsOnlyItsOwnFlag) {
+    start();
+    choose.clear();
+    controller->showSnoozeMenu("reminder.A");
+    ASSERT_EQ(box.count<AppFeature::Notices>(), 2);
+    EXPECT_EQ(box.state.notices.snoozeMenuFor, std::nullopt);
+    // Another notice's menu opened meanwhile: its flag stays.
+    box.answer = [](State& s, const Action& a) {
+        if (const auto* n = std::get_if<AppFeature::Notices>(&a))
+            if (std::holds_alternative<NoticesFeature::SnoozeMenuToggled>(n->action)) s.notices.snoozeMenuFor = "reminder.B";
+    };
+    controller->showSnoozeMenu("reminder.A");
+    EXPECT_EQ(box.count<AppFeature::Notices>(), 3);
+    EXPECT_EQ(menus.back().size(), 3);
+}
+
+TEST_F(StatusItemControllerTest, TheActivityFlagFollowsTheDesktop) {
+    appActive = false;
+    start();
+    EXPECT_EQ(box.count<AppFeature::AppResignedActive>(), 1);
+    EXPECT_EQ(box.count<AppFeature::AppBecameActive>(), 0);
+}
+
+TEST_F(StatusItemControllerTest, TheScrollLimitFallsWhenThePanelWouldRunOffTheScreen) {
+    std::vector<Reminder> many;
+    for (int i = 1; i <= 60; ++i) many.push_back(due(i, "Reminder " + std::to_string(i), DateComponents::ymd(2026, 12, 17)));
+    box.state.reminders = feature::IdentifiedArray<Reminder>(many);
+    screen = QRect(0, 0, 1920, 400);
+    start();
+    item->where = QRect(900, 402, 32, 22);  // a bottom bar under a short screen
+    item->clicked();
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    const QRect frame = controller->panel()->geometry();
+    EXPECT_LE(frame.height(), 402 - 6 - 6);
+    EXPECT_EQ(frame.bottom() + 1, 402 - 6);
+    EXPECT_LT(controller->scrollLimit(), 420);
+    EXPECT_GT(controller->scrollLimit(), 0);
+}
+
+}  // namespace
