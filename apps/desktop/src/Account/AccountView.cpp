@@ -158,6 +158,9 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     centre->addWidget(column, 100);
     centre->addStretch();
     scroll->setWidget(canvas);
+    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
+    scroll->viewport()->setAutoFillBackground(false);
+    canvas->setAutoFillBackground(false);
     auto* sections = new QVBoxLayout(column);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(28);

@@ -14,6 +14,7 @@
 #include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingView.hpp"
 #include "Reminders/RemindersPage.hpp"
+#include "Reminders/SuggestionsPage.hpp"
 #include "Sidebar/SidebarView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -252,6 +253,9 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             page->setObjectName(rootSlotName(slot));
             return page;
         }
+        case RootSlot::suggestionsPage:
+            return new SuggestionsPage(store, {[] { return feature::Date::now(); }, feature::Calendar::current(),
+                                               feature::Locale::current()});
         case RootSlot::sidebar:
             return new SidebarView(store);
         case RootSlot::homePage:

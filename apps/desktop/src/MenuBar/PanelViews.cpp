@@ -841,10 +841,10 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->viewport()->setAutoFillBackground(false);
         groupsBox_ = new QWidget;
-        groupsBox_->setAutoFillBackground(false);
         groupsLayout_ = vbox(groupsBox_, 0, {6, 0, 6, 8});
         groupsLayout_->addStretch(1);
         scroll_->setWidget(groupsBox_);
+        groupsBox_->setAutoFillBackground(false);  // setWidget turns it on
         layout_->insertWidget(layout_->indexOf(top_) + 1, scroll_);
     }
     // The empty text stands in when there are no groups.

@@ -150,6 +150,9 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     centre->addWidget(content, 100, Qt::AlignTop);
     centre->addStretch();
     scroll->setWidget(canvas);
+    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
+    scroll->viewport()->setAutoFillBackground(false);
+    canvas->setAutoFillBackground(false);
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(48);

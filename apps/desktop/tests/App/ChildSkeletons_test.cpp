@@ -1,5 +1,4 @@
-// The child features as the root embeds them: the values their states start with, and, for the children
-// that are still skeletons, reducers that do nothing yet for every action case.
+// The child features as the root embeds them: the values their states start with.
 #include "Account/AccountFeature.hpp"
 #include "Account/SignInFeature.hpp"
 #include "Meetings/MeetingFeature.hpp"
@@ -134,32 +133,6 @@ TEST(ChildSkeletons, StatesStartWithTheirInitialValues) {
          nameColor.color == 0x2F3E9E && !nameColor.isSubmitting && !nameColor.error},
     };
     for (const auto& row : rows) EXPECT_TRUE(row.holds) << row.what;
-}
-
-// Every case of the feature's action, each default-made, leaves the state as it was and starts nothing.
-template <class Feature, class State, std::size_t... I>
-void expectInert(const State& initial, std::index_sequence<I...>) {
-    using Action = typename Feature::Action;
-    auto reduceOne = [&](Action action) {
-        State state = initial;
-        Feature feature;
-        const bool none = feature.reduce(state, action).isNone();
-        EXPECT_TRUE(none) << feature::typeName<Feature>() << " case " << action.index();
-        EXPECT_TRUE(state == initial) << feature::typeName<Feature>() << " case " << action.index();
-    };
-    (reduceOne(Action(std::in_place_index<I>)), ...);
-}
-
-template <class Feature, class State>
-void expectInert(const State& initial) {
-    expectInert<Feature>(initial, std::make_index_sequence<std::variant_size_v<typename Feature::Action>>());
-}
-
-TEST(ChildSkeletons, ReducersChangeNothing) {
-    expectInert<MenuBarFeature>(MenuBarFeature::State{});
-    expectInert<NoticesFeature>(NoticesFeature::State{});
-    expectInert<NameFeature>(NameFeature::State(kSession, "Ana", 0x2F3E9E));
-    expectInert<PermissionsFeature>(PermissionsFeature::State(PermissionsFeature::Context::firstAccess));
 }
 
 }  // namespace

@@ -105,10 +105,15 @@ TEST(RootComposition, AnAccountAppearingAnnouncesCallsOrMarksThemDuringARecordin
         });
         if (!recording) {
             for (const char* id : {"call.812", "call.907"}) {
-                store.receive<AppFeature::Notices>([id](const AppFeature::Notices& n) {
-                    const auto* posted = std::get_if<NoticesFeature::Posted>(&n.action);
-                    return posted && posted->notice.id == id;
-                });
+                auto notice = std::make_shared<std::optional<BarNotice>>();
+                store.receive<AppFeature::Notices>(
+                    [id, notice](const AppFeature::Notices& n) {
+                        const auto* posted = std::get_if<NoticesFeature::Posted>(&n.action);
+                        if (!posted || posted->notice.id != id) return false;
+                        *notice = posted->notice;
+                        return true;
+                    },
+                    [notice](State& s) { s.notices.stack.append(**notice); });
             }
         }
         store.receive<AppFeature::MeetingsLoaded>(

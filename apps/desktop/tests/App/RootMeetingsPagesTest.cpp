@@ -1,6 +1,7 @@
 // The root's answers about resuming and deleting meetings and the relays of remote changes to every open
 // page of a meeting, through the exhaustive test store.
 #include "RootMeetingsFixture.hpp"
+#include "Reminders/ReminderPreferencesClient.hpp"
 
 using namespace rootmeetings;
 TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {
@@ -35,7 +36,7 @@ TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {
         s.path.removeAll();
     });
     store.receive<AppFeature::Recording>();
-    store.receive<AppFeature::Notices>();
+    store.receive<AppFeature::Notices>([](State& s) { s.notices.isHolding = true; });
     // Every page's edit is saved with one edit time; the failed first does not stop the second.
     store.receive<AppFeature::MeetingSaveFailed>([](State& s) {
         s.unsavedMeetings.insert_or_assign(kM1, StorageFailure(StorageFailure::Case::diskFull));
@@ -208,8 +209,16 @@ TEST(RootMeetings, ANewNoticeTimeIsTakenAndTheDueNoticesWorkedOutAgain) {
         Store store(initial, {}, clients.deps());
         store.send(noticeTimeChanged(page), [](State& s) { s.noticeTime = DateComponents::hm(7, 30); });
     }
+    // With the reminder clock running, the notices are worked out again from now, and the check is kept.
     initial.reminderClockSince = feature::Date{9'000};
-    Store store(initial, {}, clients.deps());
+    auto checks = std::make_shared<std::vector<feature::Date>>();
+    auto deps = [base = clients.deps(), checks](feature::DependencyValues& d) {
+        base(d);
+        auto prefs = ReminderPreferencesClient::testValue();
+        prefs.setClockCheckedAt = [checks](feature::Date date) { checks->push_back(date); };
+        d.set<ReminderPreferencesClient>(prefs);
+    };
+    Store store(initial, {}, deps);
     store.exhaustivity = feature::Exhaustivity::off;
     store.send(noticeTimeChanged(page), [](State& s) {
         s.noticeTime = DateComponents::hm(7, 30);
@@ -217,4 +226,5 @@ TEST(RootMeetings, ANewNoticeTimeIsTakenAndTheDueNoticesWorkedOutAgain) {
         s.countsDate = feature::Date{10'000};
     });
     store.skipInFlightEffects();
+    EXPECT_EQ(*checks, std::vector<feature::Date>{feature::Date{10'000}});
 }

@@ -149,11 +149,14 @@ TEST(RootMeetings, NewNoteBeginsInTheStoreThenAnnouncesEvenWhenTheBeginFails) {
                 pageOf(s, page).isResuming = false;
             });
         store.receive<AppFeature::Recording>();
-        store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) { return holds(n, true); });
-        store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) {
-            const auto* withdrawn = std::get_if<NoticesFeature::Withdrawn>(&n.action);
-            return withdrawn && withdrawn->id == "call.7";
-        });
+        store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) { return holds(n, true); },
+                                           [](State& s) { s.notices.isHolding = true; });
+        store.receive<AppFeature::Notices>(
+            [](const AppFeature::Notices& n) {
+                const auto* withdrawn = std::get_if<NoticesFeature::Withdrawn>(&n.action);
+                return withdrawn && withdrawn->id == "call.7";
+            },
+            [](State& s) { s.notices.stack.remove("call.7"); });
         if (c.beginFails) {
             store.receive<AppFeature::MeetingSaveFailed>(
                 [&](State& s) { s.unsavedMeetings.insert_or_assign(kNew, *c.beginFails); });

@@ -341,20 +341,20 @@ TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
         page.held.change([](State& s) { s.showsTranscript = true; });
         EXPECT_TRUE(card->isVisible()) << "it shows as it starts to come in";
         const int startY = card->y();
-        QTest::qWait(RecordingView::cardDuration(reduce) + 150);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        ASSERT_NE(fade, nullptr);
+        // Waits for the end of the animation, however long a loaded machine takes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fade->opacity() == 1.0; }, 5000));
+        QTest::qWait(50);
         const int restY = card->y();
         if (reduce)
             EXPECT_EQ(startY, restY) << "only a fade";
         else
             EXPECT_GT(startY, restY + 100) << "it rises from the bottom edge";
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
-        ASSERT_NE(fade, nullptr);
-        EXPECT_EQ(fade->opacity(), 1.0);
 
         page.held.change([](State& s) { s.showsTranscript = false; });
         EXPECT_TRUE(card->isVisible()) << "it fades out first";
-        QTest::qWait(RecordingView::cardDuration(reduce) + 150);
-        EXPECT_FALSE(card->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 5000));
     }
     EXPECT_EQ(RecordingView::cardDuration(false), 350);
     EXPECT_EQ(RecordingView::cardDuration(true), 150);
