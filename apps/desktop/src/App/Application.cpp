@@ -1,5 +1,7 @@
 #include "App/Application.hpp"
 
+#include "App/AppDependencies.hpp"
+#include "App/Log.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
 #include "CoreInterface.hpp"
@@ -9,10 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 
 namespace {
+
+constexpr std::chrono::milliseconds kTeardownWait{3000};
 
 // The launch's dependencies: the user's calendar as it is now, and the core's identifiers.
 feature::DependencyValues launchDependencies() {
@@ -32,7 +38,20 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
     connectWindow(window_, store_.view());
 }
 
-Application::~Application() = default;
+// Cancelled effects end on their executors, the main one included: their turns are given here, for a bounded
+// time, so that no effect outlives the store and the clients it holds.
+Application::~Application() {
+    statusItem_.reset();
+    store_.core().cancelAll();
+    QElapsedTimer waited;
+    waited.start();
+    while (store_.runningEffects() > 0 && waited.elapsed() < kTeardownWait.count()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (store_.runningEffects() > 0) QThread::msleep(2);
+    }
+    if (store_.runningEffects() > 0) appFeatureLog().error("{} effects still ran at quit", Log::pub(store_.runningEffects()));
+}
 
 void Application::start() {
     window_.show();

@@ -34,6 +34,33 @@ bool withdraws(const AppFeature::Notices& n, const std::string& id) {
     return withdrawn && withdrawn->id == id;
 }
 
+// The root posts `expected` and the notices feature shows it.
+void receivePosted(Store& store, const BarNotice& expected) {
+    store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) { return posts(n, expected); },
+                                       [&](State& s) { s.notices.stack.append(expected); });
+}
+
+// The root posts some notice, shown as posted; returns it.
+BarNotice receiveAnyPosted(Store& store) {
+    auto notice = std::make_shared<std::optional<BarNotice>>();
+    store.receive<AppFeature::Notices>(
+        [notice](const AppFeature::Notices& n) {
+            const auto* posted = std::get_if<NoticesFeature::Posted>(&n.action);
+            if (posted) *notice = posted->notice;
+            return posted != nullptr;
+        },
+        [notice](State& s) { s.notices.stack.append(**notice); });
+    return **notice;
+}
+
+// The root withdraws the notice `id` and the notices feature takes it away.
+void receiveWithdrawn(Store& store, const std::string& id) {
+    store.receive<AppFeature::Notices>([id](const AppFeature::Notices& n) { return withdraws(n, id); },
+                                       [id](State& s) {
+                                           if (s.notices.stack.contains(id)) s.notices.stack.remove(id);
+                                       });
+}
+
 CallInput call(std::int32_t pid, const char* app) {
     CallInput c;
     c.pid = pid;
@@ -82,8 +109,7 @@ TEST(RootReminders, LoadKeepsTheFirstOfARepeatedIdHoldsTheDismissedSuggestionAnd
     });
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_TheClockStartsAtTheLastCheckClampedToToday) {
+TEST(RootReminders, TheClockStartsAtTheLastCheckClampedToToday) {
     ReminderWorld world;  // now: 2026-12-17 10:00
     struct Case {
         const char* name;
@@ -111,15 +137,13 @@ TEST(RootReminders, DISABLED_TheClockStartsAtTheLastCheckClampedToToday) {
         if (c.posts) {
             const std::string body = "Today, " + icuTime(w.at(2026, 12, 17, 8, 0)) + " · Personal";
             const BarNotice notice = reminderNotice(kR1, "Water the plants", body, w.at(2026, 12, 17, 8, 0));
-            store.receive<AppFeature::Notices>(
-                [&](const AppFeature::Notices& n) { return posts(n, notice); });
+            receivePosted(store, notice);
         }
         EXPECT_EQ(w.shelf->checks, std::vector<Date>{*w.now});
     }
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_RemindersChangedAnnouncesEachNamedMeetingOnce) {
+TEST(RootReminders, RemindersChangedAnnouncesEachNamedMeetingOnce) {
     struct Case {
         const char* name;
         std::vector<QUuid> ids;
@@ -165,8 +189,8 @@ TEST(RootReminders, DISABLED_RemindersChangedAnnouncesEachNamedMeetingOnce) {
             s.countsDate = *world.now;
         });
         if (c.announced) {
-            store.receive<AppFeature::Notices>(
-                [&](const AppFeature::Notices& n) { return posts(n, *c.announced); });
+            receivePosted(store, *c.announced);
+            store.skipInFlightEffects();  // the notice's own expiry
         }
     }
 }
@@ -324,8 +348,7 @@ TEST(RootReminders, TheExpandedReminderIsConfirmedOnlyAfterItsSaveSucceeded) {
     }
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_SavingAMovedReminderWithdrawsItsOldNotice) {
+TEST(RootReminders, SavingAMovedReminderWithdrawsItsOldNotice) {
     ReminderWorld world;
     const Date old = world.at(2026, 12, 17, 9, 0);
     State initial;
@@ -336,12 +359,8 @@ TEST(RootReminders, DISABLED_SavingAMovedReminderWithdrawsItsOldNotice) {
     Store store(initial, {}, world.deps());
     store.send(request(Delegate::Save{world.shelf->reminders.front()}),
                [&](State& s) { s.reminders = array<Reminder>(world.shelf->reminders); });
-    auto withdrawn = [](const AppFeature::Notices& n) {
-        return withdraws(n, RootReminders::reminderNoticeID(kR1));
-    };
-    store.receive<AppFeature::Notices>(withdrawn);
+    receiveWithdrawn(store, RootReminders::reminderNoticeID(kR1));
     store.receive<AppFeature::RemindersLoaded>([&](State& s) { s.countsDate = *world.now; });
-    store.receive<AppFeature::Notices>(withdrawn);  // the notice is still shown at the reload
 }
 
 TEST(RootReminders, ListSavesAndAcceptancesRunAtOnce) {
@@ -518,8 +537,7 @@ TEST(RootReminders, OnTheSuggestionsPageALoadReadsTheQuotesOfSuggestionsWithAMee
 
 // MARK: the reminder clock
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_AFireTimeAtSinceIsNotPostedOneAtNowIs) {
+TEST(RootReminders, AFireTimeAtSinceIsNotPostedOneAtNowIs) {
     struct Case {
         const char* name;
         Date since;
@@ -544,15 +562,13 @@ TEST(RootReminders, DISABLED_AFireTimeAtSinceIsNotPostedOneAtNowIs) {
         if (c.posted) {
             const BarNotice notice =
                 reminderNotice(kR1, "Stand up", "Today, " + icuTime(*world.now) + " · Personal", *world.now);
-            store.receive<AppFeature::Notices>(
-                [&](const AppFeature::Notices& n) { return posts(n, notice); });
+            receivePosted(store, notice);
         }
         store.skipInFlightEffects();  // the overdue wake-up one second later
     }
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_AReminderWithoutATimeFallsDueAtTheNoticeTime) {
+TEST(RootReminders, AReminderWithoutATimeFallsDueAtTheNoticeTime) {
     ReminderWorld world;
     *world.now = world.at(2026, 12, 17, 9, 0);
     Reminder due = reminder(kR1, "Pay rent", kToday);
@@ -564,14 +580,11 @@ TEST(RootReminders, DISABLED_AReminderWithoutATimeFallsDueAtTheNoticeTime) {
         s.reminderClockSince = *world.now;
         s.countsDate = *world.now;
     });
-    store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) {
-        return posts(n, reminderNotice(kR1, "Pay rent", "Today", *world.now));
-    });
+    receivePosted(store, reminderNotice(kR1, "Pay rent", "Today", *world.now));
     store.skipInFlightEffects();
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_ASnoozeAndItsScheduledTimeInOneWindowGiveOneNotice) {
+TEST(RootReminders, ASnoozeAndItsScheduledTimeInOneWindowGiveOneNotice) {
     ReminderWorld world;
     const Date fire = world.at(2026, 12, 17, 10, 0);
     const Reminder due = reminder(kR1, "Stand up", kToday, DateComponents::hm(10, 0));
@@ -584,14 +597,11 @@ TEST(RootReminders, DISABLED_ASnoozeAndItsScheduledTimeInOneWindowGiveOneNotice)
         s.reminderClockSince = *world.now;
         s.countsDate = *world.now;
     });
-    store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) {
-        return posts(n, reminderNotice(kR1, "Stand up", "Today, " + icuTime(fire) + " · Personal", fire));
-    });
+    receivePosted(store, reminderNotice(kR1, "Stand up", "Today, " + icuTime(fire) + " · Personal", fire));
     store.skipInFlightEffects();
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_ASnoozeFallsDueWithTheScheduledTimeAndALabelOfItsOwnMoment) {
+TEST(RootReminders, ASnoozeFallsDueWithTheScheduledTimeAndALabelOfItsOwnMoment) {
     ReminderWorld world;                             // 10:00
     const Date fire = world.at(2026, 12, 16, 8, 0);  // yesterday
     const Reminder due =
@@ -605,13 +615,10 @@ TEST(RootReminders, DISABLED_ASnoozeFallsDueWithTheScheduledTimeAndALabelOfItsOw
         s.reminderClockSince = *world.now;
         s.countsDate = *world.now;
     });
-    store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) {
-        return posts(n, reminderNotice(kR1, "Stand up", "Yesterday, " + icuTime(fire) + " · Personal", fire));
-    });
+    receivePosted(store, reminderNotice(kR1, "Stand up", "Yesterday, " + icuTime(fire) + " · Personal", fire));
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_ADueTimeWakesTheClockThenOneSecondLaterForTheOverdueCount) {
+TEST(RootReminders, ADueTimeWakesTheClockThenOneSecondLaterForTheOverdueCount) {
     ReminderWorld world;
     *world.now = world.at(2026, 12, 17, 14, 59);
     const Reminder due = reminder(kR1, "Ship", kToday, DateComponents::hm(15, 0));
@@ -626,7 +633,7 @@ TEST(RootReminders, DISABLED_ADueTimeWakesTheClockThenOneSecondLaterForTheOverdu
         s.reminderClockSince = *world.now;
         s.countsDate = *world.now;
     });
-    store.receive<AppFeature::Notices>();
+    receiveAnyPosted(store);
     world.advance(1);  // 15:00:01: overdue now, nothing later
     store.receive<AppFeature::ReminderClockFired>([&](State& s) {
         s.reminderClockSince = *world.now;
@@ -684,8 +691,7 @@ TEST(RootReminders, NoRemindersCancelTheClockAndDropTheSnoozes) {
     // No clock is left running: the store's end check would report it.
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_SnoozingForTomorrowLateAtNightGivesTheNoticeTimeNextDay) {
+TEST(RootReminders, SnoozingForTomorrowLateAtNightGivesTheNoticeTimeNextDay) {
     ReminderWorld world;
     *world.now = world.at(2026, 12, 17, 23, 50);
     Log::Capture log;
@@ -705,7 +711,7 @@ TEST(RootReminders, DISABLED_SnoozingForTomorrowLateAtNightGivesTheNoticeTimeNex
         s.reminderClockSince = *world.now;
         s.countsDate = *world.now;
     });
-    store.receive<AppFeature::Notices>();
+    receiveAnyPosted(store);
 }
 
 TEST(RootReminders, WithoutAnAccountTheClockIsLeftAlone) {
@@ -731,8 +737,7 @@ TEST(RootReminders, StoppingTheNoticesForgetsTheClockAndTheSnoozes) {
 
 // MARK: calls, notices and the menu bar
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_CallsAreAnnouncedWithdrawnWhenTheyEndAndAnnouncedAgain) {
+TEST(RootReminders, CallsAreAnnouncedWithdrawnWhenTheyEndAndAnnouncedAgain) {
     ReminderWorld world;
     const BarNotice notice{"call.10", BarNotice::CallStarted{"Zoom", 10}};
     {
@@ -741,7 +746,7 @@ TEST(RootReminders, DISABLED_CallsAreAnnouncedWithdrawnWhenTheyEndAndAnnouncedAg
             s.calls = {call(10, "Zoom")};
             s.alertedCallPIDs = {10};
         });
-        store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) { return posts(n, notice); });
+        receivePosted(store, notice);
     }
     {
         State shown = signedIn();
@@ -754,13 +759,12 @@ TEST(RootReminders, DISABLED_CallsAreAnnouncedWithdrawnWhenTheyEndAndAnnouncedAg
             s.calls = {call(11, "Meet")};
             s.alertedCallPIDs = {11};
         });
-        store.receive<AppFeature::Notices>(
-            [](const AppFeature::Notices& n) { return withdraws(n, "call.10"); });
+        receiveWithdrawn(store, "call.10");
         store.send(AppFeature::CallInputsChanged{{call(11, "Meet"), call(10, "Zoom")}}, [](State& s) {
             s.calls = {call(11, "Meet"), call(10, "Zoom")};
             s.alertedCallPIDs = {10, 11};
         });
-        store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) { return posts(n, notice); });
+        receivePosted(store, notice);
     }
 }
 
@@ -913,8 +917,7 @@ TEST(RootReminders, AMenuBarReminderGoesAfterEveryLoadedOne) {
     }
 }
 
-// Disabled until its expected notices follow the notices reducer (it was written while that was empty).
-TEST(RootReminders, DISABLED_SeeAllOpensAClosedPanelOnly) {
+TEST(RootReminders, SeeAllOpensAClosedPanelOnly) {
     for (const bool open : {false, true}) {
         SCOPED_TRACE(open ? "open" : "closed");
         ReminderWorld world;
@@ -922,7 +925,7 @@ TEST(RootReminders, DISABLED_SeeAllOpensAClosedPanelOnly) {
         initial.menuBar.isOpen = open;
         Store store(initial, {}, world.deps());
         store.send(AppFeature::Notices{NoticesFeature::Delegate{NoticesFeature::Delegate::SeeAll{}}});
-        if (!open) store.receive<AppFeature::MenuBar>();
+        if (!open) store.receive<AppFeature::MenuBar>([](State& s) { s.menuBar.isOpen = true; });
     }
 }
 

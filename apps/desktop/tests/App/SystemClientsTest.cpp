@@ -16,12 +16,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -228,12 +230,13 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     ASSERT_TRUE(xvfb.waitForReadyRead(15000)) << "Xvfb did not start";
     const QString display = u':' + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-    const auto stop = [](QProcess& process) {
-        if (process.state() == QProcess::NotRunning) return;
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-        if (!process.waitForFinished(3000)) process.kill();
-        process.waitForFinished(3000);
+    const auto stop = [](QProcess* process) {
+        if (process->state() == QProcess::NotRunning) return;
+        ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+        if (!process->waitForFinished(3000)) process->kill();
+        process->waitForFinished(3000);
     };
+    const std::unique_ptr<QProcess, decltype(stop)&> xvfbStops(&xvfb, stop);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -241,17 +244,25 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
     const QString text = QStringLiteral("Notes from Tuesday — ação ✓");
     QProcess child;
     child.setProcessEnvironment(env);
+    // A sanitized child on a loaded machine can take many seconds to reach its event loop, so it is given time;
+    // it is started again only when it ended without copying (the X server may still be starting).
     bool copied = false;
-    for (int attempt = 0; attempt < 20 && !copied; ++attempt) {
+    QByteArray errors;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!copied && elapsed.elapsed() < 90000) {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pasteboard-child"), text});
-        copied = child.waitForStarted(5000) && child.waitForReadyRead(5000) &&
-                 child.readAllStandardOutput().contains("copied");
+        if (!child.waitForStarted(30000)) break;
+        QByteArray output;
+        while (!output.contains("copied") && child.waitForReadyRead(60000)) output += child.readAllStandardOutput();
+        copied = output.contains("copied");
         if (!copied) {
-            stop(child);
-            QThread::msleep(250);  // the X server may still be starting
+            errors = child.readAllStandardError();
+            stop(&child);
+            QThread::msleep(250);
         }
     }
-    ASSERT_TRUE(copied) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(copied) << errors.toStdString();
 
     QProcess xclip;
     xclip.setProcessEnvironment(env);
@@ -259,6 +270,5 @@ TEST(SystemClientsPasteboard, XclipReadsTheCopiedText) {
                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
     ASSERT_TRUE(xclip.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(xclip.readAllStandardOutput()), text);
-    stop(child);
-    stop(xvfb);
+    stop(&child);
 }

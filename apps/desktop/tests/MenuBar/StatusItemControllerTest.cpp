@@ -199,6 +199,32 @@ TEST_F(StatusItemControllerTest, TheNoticePanelGivesWayAndALateHideNeverRemovesI
     EXPECT_EQ(controller->noticeGeneration(), 4);
 }
 
+// The pointer over the notice panel holds its notices' timers; leaving it lets them run again.
+TEST_F(StatusItemControllerTest, ThePointerOverTheNoticePanelHoldsItsNotices) {
+    start();
+    change([](State& s) { s.notices.stack.append(BarNotice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}}); });
+    QWidget* panel = controller->noticePanel();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QWidget elsewhere;
+    elsewhere.setGeometry(100, 600, 200, 100);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    box.sent.clear();
+
+    QTest::mouseMove(panel->windowHandle(), QPoint(20, 20));
+    settle();
+    QTest::mouseMove(panel->windowHandle(), QPoint(40, 30));  // moving inside says nothing more
+    settle();
+    QTest::mouseMove(elsewhere.windowHandle(), QPoint(50, 50));
+    settle();
+    std::vector<bool> hovers;
+    for (const Action& a : box.sent)
+        if (const auto* n = std::get_if<AppFeature::Notices>(&a))
+            if (const auto* h = std::get_if<NoticesFeature::Hovered>(&n->action)) hovers.push_back(h->hovering);
+    EXPECT_EQ(hovers, (std::vector<bool>{true, false}));
+}
+
 TEST_F(StatusItemControllerTest, TheListMenuOffersTheListsAndTurnsItsFlagOff) {
     const QUuid listID = rootfix::id(0xAB);
     box.state.lists = feature::IdentifiedArray<ReminderListModel>({ReminderListModel{listID, "Errands", ListColor::ouro, 1, 0}});

@@ -118,16 +118,19 @@ TEST(RemindersPage, eyebrowsCountWhatEachListShows) {
     }
 }
 
-// Disabled: fails after the merge with the root's suggestions page; not yet looked into.
-TEST(RemindersPage, DISABLED_sectionsSayOverdueAndTomorrowAndKeepTheRowOrder) {
+TEST(RemindersPage, sectionsSayOverdueAndTomorrowAndKeepTheRowOrder) {
     Page today(ReminderList::of(Kind::today),
                {reminder(1, "Pay rent", day(0)), reminder(2, "Call Ana", day(-2)), reminder(3, "Later", day(1))});
     today.show();
-    EXPECT_TRUE(today.hasLabelStarting(QStringLiteral("Overdue \u00B7 ")));
+    EXPECT_TRUE(today.hasLabel(QStringLiteral("Overdue")));
+    EXPECT_TRUE(today.hasLabel(QStringLiteral("Today")));
 
     Page scheduled(ReminderList::of(Kind::scheduled),
-                   {reminder(1, "Pay rent", day(4)), reminder(2, "Call Ana", day(1)), reminder(3, "Now", day(0))});
+                   {reminder(1, "Pay rent", day(4)), reminder(2, "Call Ana", day(1)), reminder(3, "Now", day(0)),
+                    reminder(4, "Missed", day(-1))});
     scheduled.show();
+    EXPECT_TRUE(scheduled.hasLabelStarting(QStringLiteral("Overdue \u00B7 ")));
+    EXPECT_TRUE(scheduled.hasLabelStarting(QStringLiteral("Today \u00B7 ")));
     EXPECT_TRUE(scheduled.hasLabelStarting(QStringLiteral("Tomorrow \u00B7 ")));
 
     // Rows stand on the page in the order the keys walk.
@@ -138,7 +141,7 @@ TEST(RemindersPage, DISABLED_sectionsSayOverdueAndTomorrowAndKeepTheRowOrder) {
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QUuid> shown;
     for (const auto& [y, id] : placed) shown.push_back(id);
-    EXPECT_EQ(shown, (std::vector<QUuid>{uuid(3), uuid(2), uuid(1)}));
+    EXPECT_EQ(shown, (std::vector<QUuid>{uuid(4), uuid(3), uuid(2), uuid(1)}));
     EXPECT_EQ(shown, scheduled.page->model().rowOrder());
 }
 

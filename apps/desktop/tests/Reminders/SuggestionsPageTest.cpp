@@ -220,14 +220,19 @@ TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
                   Feature::AcceptListSuggestion{uuid(60)}, Feature::SuggestionCancelTapped{}}));
 }
 
-// Disabled: fails after the merge with the root's suggestions page; not yet looked into.
-TEST(ReminderViews, DISABLED_suggestionsPageEditsInPlaceOnlyWithADraft) {
+TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
     Page page;
     page.root.state.suggestions.append(suggestion(10, "Send the deck"));
     page.root.state.remindersUI.editingSuggestion = uuid(10);
     SuggestionsPage& shown = page.show();
     const QString cell = QStringLiteral("suggestionRow.") + QString::fromStdString(upper(10));
-    auto editor = [&] { return dynamic_cast<SuggestionEditor*>(shown.findChild<QWidget*>(cell)); };
+    // The row's own button carries the cell's name too; a replaced row goes at the next turn.
+    auto editor = [&]() -> SuggestionEditor* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : shown.findChildren<QWidget*>(cell))
+            if (auto* e = dynamic_cast<SuggestionEditor*>(w)) return e;
+        return nullptr;
+    };
     EXPECT_FALSE(editor());  // no draft yet: still the row
 
     page.root.change([](AppFeature::State& s) {

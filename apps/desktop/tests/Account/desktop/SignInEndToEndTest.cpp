@@ -188,8 +188,7 @@ class SignInEndToEnd : public ::testing::Test {
     std::vector<std::string> redeemed_;
 };
 
-// Disabled: LeakSanitizer finds the launch's effects alive when the application goes at the end.
-TEST_F(SignInEndToEnd, DISABLED_TheBrowserRoadComesBackThroughASecondLaunch) {
+TEST_F(SignInEndToEnd, TheBrowserRoadComesBackThroughASecondLaunch) {
     launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) == RootContent::signIn; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return control<QAbstractButton>(AccessibilityID::signInBrowser); }, 5000));
@@ -230,8 +229,7 @@ TEST_F(SignInEndToEnd, DISABLED_TheBrowserRoadComesBackThroughASecondLaunch) {
     EXPECT_EQ(state().session ? state().session->session_id : "", "sess-e2e-7d21");
 }
 
-// Disabled: LeakSanitizer finds the launch's effects alive when the application goes at the end.
-TEST_F(SignInEndToEnd, DISABLED_ALinkWhileSignedOutAsksThenRedeemsWithoutAVerifier) {
+TEST_F(SignInEndToEnd, ALinkWhileSignedOutAsksThenRedeemsWithoutAVerifier) {
     launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) == RootContent::signIn; }, 20000));
     {

@@ -22,6 +22,12 @@ bool onX11() {
     return QGuiApplication::platformName() == QStringLiteral("xcb");
 }
 
+// The window tests need the window manager and tray host the parent starts, so they run only in its child,
+// which it tells by the tray edge it sets.
+bool isTrayChild() {
+    return !qEnvironmentVariableIsEmpty("PELMOSET_TRAY_EDGE");
+}
+
 bool waitUntil(const std::function<bool()>& ready, int ms = 5000) {
     QElapsedTimer timer;
     timer.start();
@@ -58,7 +64,7 @@ struct Helper {
 };
 
 TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
-    if (onX11()) GTEST_SKIP() << "already the X11 child";
+    if (isTrayChild()) GTEST_SKIP() << "already the child";
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY (source scripts/test-services)";
     for (const char* tool : {"openbox", "trayer", "xdotool", "xprop"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed (scripts/setup)";
@@ -86,6 +92,7 @@ TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
 }
 
 TEST(TrayPanelOnX11, TheIconOpensThePanelBesideItAndOutsideClicksEscapeAndTheIconCloseIt) {
+    if (!isTrayChild()) GTEST_SKIP() << "runs in the child of TrayPanel.RunsItsWindowTestsUnderATrayHost";
     if (!onX11()) GTEST_SKIP() << "needs the X11 platform";
     const bool bottom = qgetenv("PELMOSET_TRAY_EDGE") == "bottom";
     RootBox box;
@@ -136,7 +143,8 @@ TEST(TrayPanelOnX11, TheIconOpensThePanelBesideItAndOutsideClicksEscapeAndTheIco
     clickAt(main.geometry().center());
     EXPECT_TRUE(closed());
 
-    // Escape closes it.
+    // Escape closes it. (An icon click within 300 ms of an outside close is the close's own click.)
+    QTest::qWait(400);
     ASSERT_TRUE(open());
     ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); }));
     run("xdotool", {"key", "Escape"});
