@@ -89,8 +89,7 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders) {
     }
 }
 
-// Fails until the catalogues are written; run it with --gtest_also_run_disabled_tests.
-TEST(Catalogues, DISABLED_EveryEntryIsTranslated) {
+TEST(Catalogues, EveryEntryIsTranslated) {
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
         const Catalogue file = read(committed(language));
