@@ -4,6 +4,7 @@
 #include "Account/SignInView.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
+#include "App/Translations.hpp"
 #include "Design/Banner.hpp"
 #include "Design/Canhoto.hpp"
 #include "Design/DestructiveBlock.hpp"
@@ -1014,8 +1015,13 @@ int main(int argc, char** argv) {
                                  QStringLiteral("DIR"));
     const QCommandLineOption check(QStringLiteral("verify"),
                                    QStringLiteral("Fail on an empty or flat picture."));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("The interface language (pt-BR, es, zh-Hans, fr, de); English "
+                                                     "without it."),
+                                      QStringLiteral("LANGUAGE"));
     parser.addOption(out);
     parser.addOption(check);
+    parser.addOption(language);
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fprintf(stderr, "pelmoset-gallery: --out DIR is required\n");
@@ -1024,6 +1030,10 @@ int main(int argc, char** argv) {
     Fonts::registerBundled();
     EnglishNumerus plurals;
     QCoreApplication::installTranslator(&plurals);
+    if (parser.isSet(language) && !Translations::install(parser.value(language))) {
+        std::fprintf(stderr, "pelmoset-gallery: no interface catalogue for %s\n", qPrintable(parser.value(language)));
+        return 2;
+    }
     const QDir root(parser.value(out));
     int failures = 0;
     int saved = 0;

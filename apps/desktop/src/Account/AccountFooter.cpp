@@ -17,10 +17,6 @@
 
 namespace {
 
-QString tr(const char* key) {
-    return QString::fromStdString(Texts::localized(key));
-}
-
 // A plain button whose whole rectangle is the hit area; its children only draw.
 class RowButton : public QAbstractButton {
   public:
@@ -118,10 +114,12 @@ AccountMenu::AccountMenu(const Person& person, std::function<void()> account, st
     divider->setFrameShape(QFrame::HLine);
     divider->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(divider);
-    layout->addWidget(entry(tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
     layout->addWidget(
-        entry(tr("Computer permissions"), AccessibilityID::accountMenuPermissions, std::move(permissions), this));
-    layout->addWidget(entry(tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
+        entry(Texts::tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
+    layout->addWidget(entry(Texts::tr("Computer permissions"), AccessibilityID::accountMenuPermissions,
+                            std::move(permissions), this));
+    layout->addWidget(
+        entry(Texts::tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
 }
 
 AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), store_(std::move(store)) {

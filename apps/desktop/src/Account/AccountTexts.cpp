@@ -34,17 +34,19 @@ std::vector<std::string> deletionSentences(std::uint64_t personalNotes,
                                            const std::vector<client_core::TeamNotes>& keptTeams,
                                            const std::map<QUuid, std::int64_t>& unsynced,
                                            const feature::IdentifiedArray<Team>& teams) {
-    using DueTexts::fill;
     std::vector<std::string> sentences;
-    sentences.push_back(fill("%lld notes only you can see are deleted.", {std::to_string(personalNotes)}));
+    sentences.push_back(
+        Texts::localized("%n notes only you can see are deleted.", nullptr, static_cast<int>(personalNotes)));
     for (const auto& team : deletedTeams) {
-        sentences.push_back(
-            fill("The %@ team is deleted, with %lld notes.", {team.name, std::to_string(team.notes)}));
+        sentences.push_back(DueTexts::put(
+            Texts::localized("The %@ team is deleted, with %n notes.", nullptr, static_cast<int>(team.notes)),
+            {team.name}));
     }
     for (const auto& team : keptTeams) {
         if (team.notes == 0) continue;
-        sentences.push_back(
-            fill("%lld notes stay in the %@ team, with your name.", {std::to_string(team.notes), team.name}));
+        sentences.push_back(DueTexts::put(Texts::localized("%n notes stay in the %@ team, with your name.",
+                                                           nullptr, static_cast<int>(team.notes)),
+                                          {team.name}));
     }
     std::set<QUuid> named;
     addTeamIDs(deletedTeams, named);
@@ -55,18 +57,18 @@ std::vector<std::string> deletionSentences(std::uint64_t personalNotes,
         if (auto count = unsynced.find(team.id); count != unsynced.end()) total += count->second;
     }
     if (total >= 1) {
-        sentences.push_back(
-            fill("%lld notes on this computer haven't synced yet.", {std::to_string(total)}));
+        sentences.push_back(Texts::localized("%n notes on this computer haven't synced yet.", nullptr,
+                                             static_cast<int>(total)));
     }
     return sentences;
 }
 
 std::string onlyOwnerMessage(const std::vector<std::string>& teams, const feature::Locale& locale) {
-    using DueTexts::fill;
     if (teams.size() == 1) {
-        return fill("You're the only owner of the %@ team. Hand its ownership to someone else before deleting "
-                    "the account.",
-                    {teams.front()});
+        return DueTexts::fill(
+            "You're the only owner of the %@ team. Hand its ownership to someone else before deleting "
+            "the account.",
+            {teams.front()});
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
@@ -83,13 +85,15 @@ std::string onlyOwnerMessage(const std::vector<std::string>& teams, const featur
     } else {  // without the locale's data: a plain comma list
         for (std::size_t i = 0; i < teams.size(); ++i) joined += (i ? ", " : "") + teams[i];
     }
-    return fill("You're the only owner of the %@ teams. Hand their ownership to someone else before deleting "
-                "the account.",
-                {joined});
+    return DueTexts::fill(
+        "You're the only owner of the %@ teams. Hand their ownership to someone else before deleting "
+        "the account.",
+        {joined});
 }
 
 std::string relativeTimeText(feature::Date date, feature::Date now, const feature::Locale& locale) {
     const double ago = now.timeIntervalSince(date);
+    //: When a computer was last used.
     if (ago < 60) return Texts::localized("just now");
     UErrorCode status = U_ZERO_ERROR;
     icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.identifier.c_str()), nullptr,

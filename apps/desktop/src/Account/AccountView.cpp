@@ -32,9 +32,6 @@ namespace {
 using Feature = AccountFeature;
 using Confirmation = Feature::Confirmation;
 
-QString tr(const char* key) {
-    return QString::fromStdString(Texts::localized(key));
-}
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -73,7 +70,9 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
 
 // The one title whose key is not its English text.
 QString recordingTitle() {
-    const QString text = tr("account.recording.title");
+    //: The title of the account page's recording section. Not English text: the English interface shows
+    //: "Recording".
+    const QString text = Texts::tr("account.recording.title");
     return text == QLatin1String("account.recording.title") ? QStringLiteral("Recording") : text;
 }
 
@@ -136,7 +135,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     back->setFont(Theme::systemFont(18, QFont::DemiBold));
     back->setAutoRaise(true);
     back->setFixedSize(30, 30);
-    back->setAccessibleName(tr("Back"));
+    back->setAccessibleName(Texts::tr("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
     connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
@@ -167,7 +166,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
 
     QVBoxLayout* l = nullptr;
     sections->addWidget(section(column, 6, l));
-    l->addWidget(sectionTitle(tr("Account"), column));
+    l->addWidget(sectionTitle(Texts::tr("Account"), column));
     title_ = new ThemeLabel({}, Theme::titleFont(), Theme::ink, column);
     title_->setWordWrap(true);
     l->addWidget(title_);
@@ -175,20 +174,20 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(email_);
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Name"), column));
+    l->addWidget(sectionTitle(Texts::tr("Name"), column));
     name_ = new QLineEdit(column);
-    name_->setPlaceholderText(tr("Your name"));
+    name_->setPlaceholderText(Texts::tr("Your name"));
     name_->setFont(Theme::systemFont(14));
     name_->setFixedHeight(36);
     name_->setStyleSheet(QString::fromLatin1(fieldStyle()));
-    Accessibility::apply(name_, AccessibilityID::accountNameField, tr("Your name"));
+    Accessibility::apply(name_, AccessibilityID::accountNameField, Texts::tr("Your name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
     connect(name_, &QLineEdit::editingFinished, this, [this] { send(Feature::NameSubmitted{}); });
     l->addWidget(name_);
 
     sections->addWidget(section(column, 4, l));
-    l->addWidget(sectionTitle(tr("Connected devices"), column));
+    l->addWidget(sectionTitle(Texts::tr("Connected devices"), column));
     computers_ = new QWidget(column);
     computerRows_ = new QVBoxLayout(computers_);
     computerRows_->setContentsMargins(0, 0, 0, 0);
@@ -196,11 +195,11 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(computers_);
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Language"), column));
+    l->addWidget(sectionTitle(Texts::tr("Language"), column));
     language_ = new QComboBox(column);
     language_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Accessibility::apply(language_, AccessibilityID::accountLanguage, tr("Language"));
-    language_->addItem(tr("Same as the system"), QString());
+    Accessibility::apply(language_, AccessibilityID::accountLanguage, Texts::tr("Language"));
+    language_->addItem(Texts::tr("Same as the system"), QString());
     language_->insertSeparator(1);
     for (const auto& [code, shown] : languages()) language_->addItem(shown, qs(code));
     connect(language_, &QComboBox::activated, this, [this](int index) {
@@ -211,23 +210,24 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     languageRow->addWidget(language_);
     languageRow->addStretch();
     l->addLayout(languageRow);
-    l->addWidget(hint(tr("The new language shows up when you open pelmoset again."), column));
+    l->addWidget(hint(Texts::tr("The new language shows up when you open pelmoset again."), column));
 
     sections->addWidget(section(column, 10, l));
     l->addWidget(sectionTitle(recordingTitle(), column));
-    showsMarker_ = switchRow(l, tr("Show the marker when pelmoset is in the background"),
+    showsMarker_ = switchRow(l, Texts::tr("Show the marker when pelmoset is in the background"),
                              AccessibilityID::accountShowsMarker);
     connect(showsMarker_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::ShowsMarkerToggled{on}); });
-    alertsOnCall_ = switchRow(l, tr("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
+    alertsOnCall_ =
+        switchRow(l, Texts::tr("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
     connect(alertsOnCall_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::AlertsOnCallToggled{on}); });
-    opensAtLogin_ = switchRow(l, tr("Open at login"), AccessibilityID::accountOpensAtLogin);
+    opensAtLogin_ = switchRow(l, Texts::tr("Open at login"), AccessibilityID::accountOpensAtLogin);
     connect(opensAtLogin_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::OpensAtLoginToggled{on}); });
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Reminders"), column));
+    l->addWidget(sectionTitle(Texts::tr("Reminders"), column));
     auto* noticeRow = new QHBoxLayout;
     noticeRow->setSpacing(12);
-    const QString noticeText = tr("Remind me of reminders without a time at");
+    const QString noticeText = Texts::tr("Remind me of reminders without a time at");
     noticeRow->addWidget(new ThemeLabel(noticeText, Theme::systemFont(14), Theme::ink, column), 1);
     noticeTime_ = new QComboBox(column);
     noticeTime_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -239,18 +239,19 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     });
     noticeRow->addWidget(noticeTime_);
     l->addLayout(noticeRow);
-    suggestionNotices_ = switchRow(l, tr("Notify me when a meeting's suggestions arrive"),
+    suggestionNotices_ = switchRow(l, Texts::tr("Notify me when a meeting's suggestions arrive"),
                                    AccessibilityID::accountSuggestionNotices);
     connect(suggestionNotices_, &QCheckBox::clicked, this,
             [this](bool on) { send(Feature::SuggestionNoticesToggled{on}); });
-    l->addWidget(hint(tr("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
-                         "there are some."),
-                      column));
+    l->addWidget(hint(
+        Texts::tr("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
+                  "there are some."),
+        column));
 
     sections->addWidget(section(column, 28, l));
     QVBoxLayout* signOutGroup = nullptr;
     l->addWidget(section(column, 10, signOutGroup));
-    signOut_ = new StyledButton(tr("Sign out of the account"), ButtonStyle::outlinedStyle(),
+    signOut_ = new StyledButton(Texts::tr("Sign out of the account"), ButtonStyle::outlinedStyle(),
                                 AccessibilityID::accountSignOut, column);
     connect(signOut_, &StyledButton::clicked, this, [this] { send(Feature::SignOutTapped{}); });
     auto* signOutRow = new QHBoxLayout;
@@ -261,11 +262,12 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     error_->setWordWrap(true);
     error_->setObjectName(QStringLiteral("accountError"));
     signOutGroup->addWidget(error_);
-    delete_ = new StyledButton(tr("Delete account"), ButtonStyle::destructiveStyle(), AccessibilityID::accountDelete);
+    delete_ = new StyledButton(Texts::tr("Delete account"), ButtonStyle::destructiveStyle(),
+                               AccessibilityID::accountDelete);
     connect(delete_, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
-    l->addWidget(new DestructiveBlock(
-        tr("Deletes your Personal team and its notes. Notes in teams with other people stay in those teams."), delete_,
-        column));
+    l->addWidget(new DestructiveBlock(Texts::tr("Deletes your Personal team and its notes. Notes in teams "
+                                                "with other people stay in those teams."),
+                                      delete_, column));
     sections->addStretch();
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<Feature::State>& read) { render(read); });
@@ -335,15 +337,17 @@ void AccountView::renderComputers(const Feature::State& state) {
         layout->addWidget(icon);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(new ThemeLabel(computer.isCurrent ? tr("This computer") : qs(computer.name),
+        lines->addWidget(new ThemeLabel(computer.isCurrent ? Texts::tr("This computer") : qs(computer.name),
                                         Theme::systemFont(14, QFont::Medium), Theme::ink, row));
         lines->addWidget(new ThemeLabel(computerDetail(computer, environment_.now(), environment_.locale),
                                         Theme::systemFont(12), Theme::inkSecondary, row));
         layout->addLayout(lines);
         layout->addStretch();
         if (!computer.isCurrent) {
-            auto* disconnect = new StyledButton(tr("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
-            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id), tr("Disconnect"));
+            auto* disconnect =
+                new StyledButton(Texts::tr("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
+            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id),
+                                 Texts::tr("Disconnect"));
             connect(disconnect, &StyledButton::clicked, this,
                     [this, id = computer.id] { send(Feature::DisconnectTapped{id}); });
             layout->addWidget(disconnect);
@@ -377,33 +381,36 @@ void AccountView::renderAlert(const Feature::State& state) {
     if (const auto* disconnect = std::get_if<Confirmation::Disconnect>(&confirmation.value)) {
         const ComputerSession* computer = state.computers.find(disconnect->sessionID);
         box->setText(qs(DueTexts::fill("Disconnect %@?", {computer ? computer->name : std::string()})));
-        box->setInformativeText(tr("It leaves your account. If it's recording, the recording stops."));
+        box->setInformativeText(Texts::tr("It leaves your account. If it's recording, the recording stops."));
         confirm = Feature::DisconnectConfirmed{};
-        confirmTitle = tr("Disconnect");
+        confirmTitle = Texts::tr("Disconnect");
     } else if (const auto* remove = std::get_if<Confirmation::Delete>(&confirmation.value)) {
-        box->setText(tr("Delete your account?"));
+        box->setText(Texts::tr("Delete your account?"));
         QStringList lines;
         for (const auto& line : remove->sentences) lines << qs(line);
         box->setInformativeText(lines.join(QLatin1Char('\n')));
         confirm = Feature::DeleteConfirmed{};
-        confirmTitle = tr("Delete account");
+        confirmTitle = Texts::tr("Delete account");
         confirmRole = QMessageBox::DestructiveRole;
     } else if (const auto* blocked = std::get_if<Confirmation::Blocked>(&confirmation.value)) {
-        box->setText(tr("Hand over your teams first"));
+        box->setText(Texts::tr("Hand over your teams first"));
         box->setInformativeText(qs(AccountTexts::onlyOwnerMessage(blocked->teams, environment_.locale)));
     } else {
-        box->setText(tr("Sign out of your account?"));
-        box->setInformativeText(tr("Your notes stay on this computer and sync when you sign in again."));
+        box->setText(Texts::tr("Sign out of your account?"));
+        box->setInformativeText(
+            Texts::tr("Your notes stay on this computer and sync when you sign in again."));
         confirm = Feature::SignOutConfirmed{};
-        confirmTitle = tr("Sign out");
+        confirmTitle = Texts::tr("Sign out");
     }
     QPushButton* yes = nullptr;
     if (confirm) {
         yes = box->addButton(confirmTitle, confirmRole);
         yes->setObjectName(QStringLiteral("accountAlertConfirm"));
-        box->addButton(tr("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole)
+            ->setObjectName(QStringLiteral("accountAlertCancel"));
     } else {
-        box->addButton(tr("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(Texts::tr("OK"), QMessageBox::RejectRole)
+            ->setObjectName(QStringLiteral("accountAlertCancel"));
     }
     connect(box, &QMessageBox::finished, this, [this, box, yes, confirm] {
         if (closingAlert_ || alert_ != box) return;

@@ -1,5 +1,7 @@
 #include "Account/SignInView.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/Lockup.hpp"
@@ -28,10 +30,6 @@ namespace {
 
 using Feature = SignInFeature;
 using Phase = Feature::State::Phase;
-
-QString localized(const char* key) {
-    return QCoreApplication::translate("SignInView", key);
-}
 
 constexpr int kColumnWidth = 340;
 constexpr int kBandHeight = 210;
@@ -189,8 +187,8 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     headings_ = new QStackedWidget(columnWidget);
     const QFont subtitleFont = Theme::systemFont(14);
     headings_->addWidget(
-        heading(wrapping(localized("Sign in to pelmoset"), Theme::titleFont(), Theme::ink, nullptr),
-                wrapping(localized("Your notes stay in your account and open on any computer."), subtitleFont,
+        heading(wrapping(Texts::tr("Sign in to pelmoset"), Theme::titleFont(), Theme::ink, nullptr),
+                wrapping(Texts::tr("Your notes stay in your account and open on any computer."), subtitleFont,
                          Theme::inkSecondary, nullptr),
                 headings_));
     confirmTitle_ = wrapping({}, Theme::titleFont(), Theme::ink, nullptr);
@@ -213,17 +211,17 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     errorText_ = wrapping({}, Theme::systemFont(13), Theme::danger, errorBox_, Qt::AlignLeft);
     errorPadding->addWidget(errorText_);
     browserColumn->addWidget(errorBox_);
-    browser_ = wide(new StyledButton(localized("Sign in with the browser"), ButtonStyle::filledStyle(),
+    browser_ = wide(new StyledButton(Texts::tr("Sign in with the browser"), ButtonStyle::filledStyle(),
                                      AccessibilityID::signInBrowser, browserPage));
     connect(browser_, &QAbstractButton::clicked, this, [this] { store_.send(Feature::BrowserTapped{}); });
     browserColumn->addWidget(browser_);
-    providerLine_ = wrapping(localized("You choose Google or Apple on the pelmoset website."),
+    providerLine_ = wrapping(Texts::tr("You choose Google or Apple on the pelmoset website."),
                              Theme::systemFont(12), Theme::inkSecondary, browserPage);
     browserColumn->addWidget(providerLine_);
-    finishing_ = progressLine(localized("Signing in…"), browserPage);
-    Accessibility::apply(finishing_, AccessibilityID::signInFinishing, localized("Signing in…"));
+    finishing_ = progressLine(Texts::tr("Signing in…"), browserPage);
+    Accessibility::apply(finishing_, AccessibilityID::signInFinishing, Texts::tr("Signing in…"));
     browserColumn->addWidget(finishing_);
-    finishingCancel_ = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+    finishingCancel_ = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::ink),
                                         AccessibilityID::signInCancel, browserPage);
     connect(finishingCancel_, &QAbstractButton::clicked, this,
             [this] { store_.send(Feature::CancelTapped{}); });
@@ -235,22 +233,22 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     auto* waitingPage = new QWidget(blocks_);
     QVBoxLayout* waitingColumn = stack(waitingPage, 0);
     auto* waiting = new Card(Theme::wash, 1.0, Theme::rule, 10, waitingPage);
-    Accessibility::apply(waiting, AccessibilityID::signInWaiting, localized("Continue in the browser"));
+    Accessibility::apply(waiting, AccessibilityID::signInWaiting, Texts::tr("Continue in the browser"));
     QVBoxLayout* rows = stack(waiting, 12);
     rows->setContentsMargins(16, 16, 16, 16);
-    rows->addWidget(new ThemeLabel(localized("Continue in the browser"),
+    rows->addWidget(new ThemeLabel(Texts::tr("Continue in the browser"),
                                    Theme::systemFont(15, QFont::DemiBold), Theme::ink, waiting));
     rows->addWidget(
-        wrapping(localized("We opened the pelmoset website. Sign in with Google or Apple, and pelmoset "
+        wrapping(Texts::tr("We opened the pelmoset website. Sign in with Google or Apple, and pelmoset "
                            "comes back on its own."),
                  Theme::systemFont(13), Theme::inkSecondary, waiting, Qt::AlignLeft));
-    rows->addWidget(progressLine(localized("Waiting for you to sign in through the browser…"), waiting));
+    rows->addWidget(progressLine(Texts::tr("Waiting for you to sign in through the browser…"), waiting));
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    auto* reopen = new StyledButton(localized("Reopen the page"), ButtonStyle::quietStyle(Theme::accent),
+    auto* reopen = new StyledButton(Texts::tr("Reopen the page"), ButtonStyle::quietStyle(Theme::accent),
                                     AccessibilityID::signInReopen, waiting);
     connect(reopen, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ReopenTapped{}); });
-    auto* waitingCancel = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+    auto* waitingCancel = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::ink),
                                            AccessibilityID::signInCancel, waiting);
     connect(waitingCancel, &QAbstractButton::clicked, this, [this] { store_.send(Feature::CancelTapped{}); });
     actions->addWidget(reopen);
@@ -264,10 +262,10 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     // Confirming a link's code.
     auto* confirmPage = new QWidget(blocks_);
     QVBoxLayout* confirmColumn = stack(confirmPage, 12);
-    auto* confirm = wide(new StyledButton(localized("Sign in"), ButtonStyle::filledStyle(),
+    auto* confirm = wide(new StyledButton(Texts::tr("Sign in"), ButtonStyle::filledStyle(),
                                           AccessibilityID::signInConfirm, confirmPage));
     connect(confirm, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ConfirmTapped{}); });
-    auto* confirmCancel = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::ink),
+    auto* confirmCancel = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::ink),
                                            AccessibilityID::signInConfirmCancel, confirmPage);
     connect(confirmCancel, &QAbstractButton::clicked, this,
             [this] { store_.send(Feature::ConfirmCancelTapped{}); });
@@ -294,9 +292,9 @@ void SignInView::render(const SignInFeature::State& state, bool animated) {
 
     if (confirming) {
         confirmTitle_->setText(
-            localized("Sign in as %1?").arg(QString::fromStdString(confirming->preview.email)));
+            Texts::tr("Sign in as %1?").arg(QString::fromStdString(confirming->preview.email)));
         confirmSubtitle_->setText(
-            localized("%1's account. If you didn't just ask to sign in on the website, cancel.")
+            Texts::tr("%1's account. If you didn't just ask to sign in on the website, cancel.")
                 .arg(QString::fromStdString(confirming->preview.name)));
     }
     const int headingIndex = confirming ? 1 : 0;

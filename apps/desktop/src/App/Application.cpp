@@ -5,6 +5,7 @@
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
 #include "CoreInterface.hpp"
+#include "Meetings/Identifiers.hpp"
 #include "MenuBar/PanelViews.hpp"
 
 #include <feature/dependencies.hpp>
@@ -71,7 +72,7 @@ void Application::installStatusItem() {
         store_.view(), std::move(item), StatusItemController::Platform::live(&window_),
         PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(), feature::Locale::current()});
     if (hosted) return;
-    QAction* open = window_.menuBar()->addAction(QObject::tr("Reminders"));
+    QAction* open = window_.menuBar()->addAction(Texts::tr("Reminders"));
     open->setObjectName("menu.menuBarPanel");
     QObject::connect(open, &QAction::triggered, &window_, [this] {
         const QPoint corner = window_.mapToGlobal(QPoint(window_.width() - 1, 0));

@@ -1,5 +1,7 @@
 #include "MainWindow.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include <QAction>
 #include <QMenuBar>
 
@@ -11,15 +13,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(minimumWidth, minimumHeight);
     resize(minimumWidth, minimumHeight);
 
-    QMenu* app = menuBar()->addMenu(tr("pelmoset"));
+    //: The application menu: the product name, kept as it is.
+    QMenu* app = menuBar()->addMenu(Texts::tr("pelmoset"));
     app->setObjectName("menu.app");
-    checkForUpdates_ = app->addAction(tr("Check for Updates…"));
+    checkForUpdates_ = app->addAction(Texts::tr("Check for Updates…"));
     checkForUpdates_->setObjectName("menu.checkForUpdates");
     connect(checkForUpdates_, &QAction::triggered, this, &MainWindow::checkForUpdatesTriggered);
 
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(Texts::tr("File"));
     file->setObjectName("menu.file");
-    newNote_ = file->addAction(tr("New note"));
+    newNote_ = file->addAction(Texts::tr("New note"));
     newNote_->setObjectName("menu.newNote");
     newNote_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newNote_, &QAction::triggered, this, &MainWindow::newNoteTriggered);

@@ -1,5 +1,7 @@
 #include "App/RootAlerts.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 
 #include <QCoreApplication>
@@ -13,11 +15,8 @@ namespace {
 using Kind = RootAlert::Kind;
 using Action = AppFeature::Action;
 
-constexpr const char* kStopKey = "It's only been %n minute(s). If the meeting isn't over, keep recording.";
-
-QString tr(const char* key) {
-    return QCoreApplication::translate("Pelmoset", key);
-}
+constexpr const char* kStopKey = QT_TRANSLATE_N_NOOP(
+    "Pelmoset", "It's only been %n minute(s). If the meeting isn't over, keep recording.");
 
 Action recordingAction(RecordingFeature::Action action) {
     return AppFeature::Recording{feature::PresentationAction<RecordingFeature::Action>(std::move(action))};
@@ -26,12 +25,12 @@ Action recordingAction(RecordingFeature::Action action) {
 std::optional<RootAlert> signOutAlert(const AppFeature::State& state) {
     if (!state.isConfirmingSignOut) return std::nullopt;
     return RootAlert{Kind::signOut,
-                     tr("Sign out of your account?"),
-                     tr("Your notes stay on this computer and sync when you sign in again."),
-                     tr("Sign out"),
+                     Texts::tr("Sign out of your account?"),
+                     Texts::tr("Your notes stay on this computer and sync when you sign in again."),
+                     Texts::tr("Sign out"),
                      false,
                      {},
-                     tr("Cancel"),
+                     Texts::tr("Cancel"),
                      AppFeature::SignOutConfirmed{},
                      AppFeature::SignOutCancelled{}};
 }
@@ -40,12 +39,12 @@ std::optional<RootAlert> stopAlert(const AppFeature::State& state) {
     const RecordingFeature::State* recording = state.recording.get();
     if (!recording || !recording->isConfirmingStop) return std::nullopt;
     return RootAlert{Kind::stopRecording,
-                     tr("Stop recording?"),
+                     Texts::tr("Stop recording?"),
                      stopRecordingMessage(recording->stopMinutes),
-                     tr("Stop"),
+                     Texts::tr("Stop"),
                      false,
                      {},
-                     tr("Keep recording"),
+                     Texts::tr("Keep recording"),
                      recordingAction(RecordingFeature::StopConfirmed{}),
                      recordingAction(RecordingFeature::StopCancelled{})};
 }
@@ -58,7 +57,7 @@ std::optional<RootAlert> endNoticeAlert(const AppFeature::State& state) {
                      {},
                      false,
                      {},
-                     tr("OK"),
+                     Texts::tr("OK"),
                      std::nullopt,
                      AppFeature::EndNoticeDismissed{}};
 }
@@ -69,13 +68,13 @@ std::optional<RootAlert> deleteFolderAlert(const AppFeature::State& state) {
     const QString name = folder ? QString::fromStdString(folder->name) : QString();
     return RootAlert{
         Kind::deleteFolder,
-        tr("Delete the %1 folder?").arg(name),
-        tr("The notes stay in the team, without a folder. Each note stays visible only to whoever "
-           "recorded it."),
-        tr("Delete folder"),
+        Texts::tr("Delete the %1 folder?").arg(name),
+        Texts::tr("The notes stay in the team, without a folder. Each note stays visible only to whoever "
+                  "recorded it."),
+        Texts::tr("Delete folder"),
         true,
         {},
-        tr("Cancel"),
+        Texts::tr("Cancel"),
         AppFeature::FolderDeleteConfirmed{},
         AppFeature::FolderDeleteCancelled{}};
 }
@@ -84,16 +83,17 @@ std::optional<RootAlert> deleteNoteAlert(const AppFeature::State& state) {
     if (!state.meetingPendingDeletion) return std::nullopt;
     const Meeting* meeting = state.meetings.find(*state.meetingPendingDeletion);
     const bool filed = meeting && meeting->folderID.has_value();
-    return RootAlert{Kind::deleteNote,
-                     tr("Delete this note?"),
-                     filed ? tr("It's deleted for everyone in the team, with the audio and the transcript.")
-                           : tr("It's deleted with the audio and the transcript."),
-                     tr("Delete note"),
-                     true,
-                     Accessibility::text(AccessibilityID::homeMeetingDeleteConfirm),
-                     tr("Cancel"),
-                     AppFeature::MeetingDeleteConfirmed{},
-                     AppFeature::MeetingDeleteCancelled{}};
+    return RootAlert{
+        Kind::deleteNote,
+        Texts::tr("Delete this note?"),
+        filed ? Texts::tr("It's deleted for everyone in the team, with the audio and the transcript.")
+              : Texts::tr("It's deleted with the audio and the transcript."),
+        Texts::tr("Delete note"),
+        true,
+        Accessibility::text(AccessibilityID::homeMeetingDeleteConfirm),
+        Texts::tr("Cancel"),
+        AppFeature::MeetingDeleteConfirmed{},
+        AppFeature::MeetingDeleteCancelled{}};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "App/RootView.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
 #include "App/MainWindow.hpp"
@@ -320,7 +322,7 @@ RootView::RootView(RootViewStore store, QWidget* parent)
         content_->addWidget(holders_[i]);
     }
     auto* loading = new Spinner;
-    Accessibility::apply(loading, AccessibilityID::loading, tr("Loading"));
+    Accessibility::apply(loading, AccessibilityID::loading, Texts::tr("Loading"));
     holders_[static_cast<std::size_t>(RootContent::loading)]->layout()->addWidget(loading);
     static_cast<QVBoxLayout*>(holders_[static_cast<std::size_t>(RootContent::loading)]->layout())
         ->setAlignment(loading, Qt::AlignCenter);

@@ -1,11 +1,14 @@
 // The desktop application's entry: one instance per user (a later launch forwards its link and exits), the
-// launch line, the appearance and faces, then the application itself.
+// launch line, the interface language, the appearance and faces, then the application itself.
+#include "App/AppLocale.hpp"
 #include "App/Application.hpp"
 #include "App/BundleInfo.hpp"
 #include "App/IssueReporting.hpp"
 #include "App/Log.hpp"
 #include "App/RootAlerts.hpp"
+#include "App/SettingsStore.hpp"
 #include "App/SingleInstance.hpp"
+#include "App/Translations.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 
@@ -33,8 +36,10 @@ int main(int argc, char** argv) {
     IssueReporting::installLogReporter();
     Log::Logger("app").notice("pelmoset {} launching", Log::pub(version));
 
+    // The chosen language's catalogue goes in after the English plurals, so it is asked first.
     EnglishNumerus plurals;
     QCoreApplication::installTranslator(&plurals);
+    Translations::install(AppLocale::current(SettingsStore::shared()));
     Appearance::shared();
     Fonts::registerBundled();
 

@@ -1,5 +1,7 @@
 #include "Banner.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "IconView.hpp"
 #include "Icons.hpp"
 #include "ThemeLabel.hpp"
@@ -49,7 +51,7 @@ class BannerCloseButton : public QAbstractButton {
   public:
     BannerCloseButton(const Theme::ThemeColor& color, QWidget* parent)
         : QAbstractButton(parent), color_(color) {
-        setAccessibleName(Banner::tr("Close"));
+        setAccessibleName(Texts::tr("Close"));
         setCursor(Qt::PointingHandCursor);
         setFixedSize(16, 16);
     }
@@ -96,7 +98,7 @@ Banner::Banner(Tone tone, const QString& systemImage, const QString& text, std::
     }
     if (dismiss) {
         auto* close = new BannerCloseButton(color, this);
-        Accessibility::apply(close, dismiss->id, tr("Close"));
+        Accessibility::apply(close, dismiss->id, Texts::tr("Close"));
         QObject::connect(close, &QAbstractButton::clicked, this, [perform = dismiss->perform] {
             if (perform) perform();
         });

@@ -1,5 +1,7 @@
 #include "FolderCard.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Picotado.hpp"
 #include "Theme.hpp"
 
@@ -15,7 +17,7 @@ FolderCard::FolderCard(const QString& name, std::uint32_t color, int count, QWid
 // "%n" (not "%Ln"): the count is written without grouping separators. The English source text has no
 // singular of its own, so without a translation one note reads "1 note".
 QString FolderCard::countText(int count) {
-    const QString text = tr("%n notes", "", count);
+    const QString text = Texts::tr("%n notes", nullptr, count);
     if (count == 1 && text == QStringLiteral("1 notes")) return QStringLiteral("1 note");
     return text;
 }

@@ -1,5 +1,7 @@
 #include "Design/FolderChip.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
@@ -55,7 +57,7 @@ const Folder* FolderChip::currentFolder(const Model& model) {
 QString FolderChip::labelText() const {
     const Folder* folder = currentFolder(model_);
     return QString::fromStdString(model_.teamName) + QStringLiteral(" · ") +
-           (folder ? QString::fromStdString(folder->name) : tr("No folder"));
+           (folder ? QString::fromStdString(folder->name) : Texts::tr("No folder"));
 }
 
 void FolderChip::rebuild() {
@@ -85,14 +87,15 @@ void FolderChip::rebuild() {
             });
         }
         menu_->addSeparator();
-        QAction* none = menu_->addAction(model_.recordedBySomeoneElse ? tr("No folder, only who recorded it")
-                                                                      : tr("No folder, only you"));
+        QAction* none =
+            menu_->addAction(model_.recordedBySomeoneElse ? Texts::tr("No folder, only who recorded it")
+                                                          : Texts::tr("No folder, only you"));
         none->setIcon(model_.folderID ? lock : check);
         connect(none, &QAction::triggered, this, [this] {
             if (pick_) pick_(std::nullopt);
         });
         if (!model_.otherTeams.empty()) {
-            QMenu* another = menu_->addMenu(tr("Another team"));
+            QMenu* another = menu_->addMenu(Texts::tr("Another team"));
             for (const PlacementTeam& team : model_.otherTeams) {
                 QMenu* teamMenu = another->addMenu(verbatim(team.name));
                 for (const Folder& folder : team.folders) {
@@ -101,7 +104,7 @@ void FolderChip::rebuild() {
                         if (pickTeam_) pickTeam_(teamID, id);
                     });
                 }
-                QAction* teamNone = teamMenu->addAction(tr("No folder, only you"));
+                QAction* teamNone = teamMenu->addAction(Texts::tr("No folder, only you"));
                 connect(teamNone, &QAction::triggered, this, [this, teamID = team.id] {
                     if (pickTeam_) pickTeam_(teamID, std::nullopt);
                 });

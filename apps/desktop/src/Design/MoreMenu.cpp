@@ -1,5 +1,7 @@
 #include "MoreMenu.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Icons.hpp"
 #include "Theme.hpp"
 
@@ -12,7 +14,7 @@ MoreMenu::MoreMenu(QWidget* parent) : QToolButton(parent), menu_(new QMenu(this)
     setAutoRaise(true);
     setFixedSize(30, 30);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(tr("More"));
+    setAccessibleName(Texts::tr("More"));
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,5 +1,7 @@
 #include "Design/SessionBanners.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"
 
@@ -7,10 +9,6 @@
 #include <QHBoxLayout>
 
 namespace {
-
-QString text(const char* key) {
-    return QCoreApplication::translate("SessionBanners", key);
-}
 
 // The banner with 16 points on either side, the whole carrying the wrapper's identifier.
 void wrap(QWidget* wrapper, AccessibilityID id, Banner* banner) {
@@ -26,11 +24,11 @@ void wrap(QWidget* wrapper, AccessibilityID id, Banner* banner) {
 
 SessionBanner::SessionBanner(std::function<void()> signIn, QWidget* parent) : QWidget(parent) {
     const QString message =
-        text("Your session ended. Your notes stay here and are sent when you sign in again.");
+        Texts::tr("Your session ended. Your notes stay here and are sent when you sign in again.");
     wrap(this, AccessibilityID::sessionBanner,
          new Banner(
              Banner::Tone::attention, QStringLiteral("person.crop.circle.badge.exclamationmark"), message,
-             Banner::Action{text("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
+             Banner::Action{Texts::tr("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
 }
 
 bool RemoteBanner::shows(client_core::RemoteStatus status) {
@@ -42,18 +40,20 @@ RemoteBanner::RemoteBanner(client_core::RemoteStatus status, std::function<void(
     const QString symbol = QStringLiteral("exclamationmark.icloud");
     switch (status) {
         case client_core::RemoteStatus::Unavailable:
+            wrap(
+                this, AccessibilityID::remoteBanner,
+                new Banner(
+                    Banner::Tone::info, symbol,
+                    Texts::tr("No connection to pelmoset. Recording continues and the note is sent later.")));
+            return;
+        case client_core::RemoteStatus::Outdated:
             wrap(this, AccessibilityID::remoteBanner,
                  new Banner(
                      Banner::Tone::info, symbol,
-                     text("No connection to pelmoset. Recording continues and the note is sent later.")));
-            return;
-        case client_core::RemoteStatus::Outdated:
-            wrap(
-                this, AccessibilityID::remoteBanner,
-                new Banner(Banner::Tone::info, symbol,
-                           text("This version of the app no longer sends notes. Update the app to continue."),
-                           Banner::Action{text("Update"), AccessibilityID::remoteBannerUpdate,
-                                          std::move(onUpdate)}));
+                     Texts::tr("This version of the app no longer sends notes. Update the app to continue."),
+                     //: A button: install the new version of the application.
+                     Banner::Action{Texts::tr("Update"), AccessibilityID::remoteBannerUpdate,
+                                    std::move(onUpdate)}));
             return;
         default:
             break;

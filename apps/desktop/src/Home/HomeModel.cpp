@@ -11,9 +11,10 @@ namespace {
 
 const std::string kDot = " \u00B7 ";
 
-std::string caption(std::int64_t main, std::int64_t secondary, const char* suffix) {
+// The secondary text is made only when shown: its count chooses the plural form.
+std::string caption(std::int64_t main, std::int64_t secondary, const char* key) {
     std::string text = std::to_string(main);
-    if (secondary >= 1) text += kDot + HomeTexts::localizedCountText(secondary, suffix);
+    if (secondary >= 1) text += kDot + Texts::localized(key, nullptr, static_cast<int>(secondary));
     return text;
 }
 
@@ -44,9 +45,13 @@ std::string greeting(const std::optional<std::string>& name, feature::Date now,
     const bool afternoon = hour >= 12 && hour <= 17;
     const std::optional<std::string> first = firstName(name);
     if (!first) {
-        return Texts::localized(morning ? "Good morning" : afternoon ? "Good afternoon" : "Good evening");
+        return morning     ? Texts::localized("Good morning")
+               : afternoon ? Texts::localized("Good afternoon")
+                           : Texts::localized("Good evening");
     }
-    const char* key = morning ? "Good morning, %@" : afternoon ? "Good afternoon, %@" : "Good evening, %@";
+    const char* key = morning     ? QT_TRANSLATE_NOOP("Pelmoset", "Good morning, %@")
+                      : afternoon ? QT_TRANSLATE_NOOP("Pelmoset", "Good afternoon, %@")
+                                  : QT_TRANSLATE_NOOP("Pelmoset", "Good evening, %@");
     return DueTexts::fill(key, {*first});
 }
 
@@ -54,25 +59,21 @@ std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, c
     return DueTexts::format(now, "EEEEMMMMd", calendar, locale);
 }
 
-std::string localizedCountText(std::int64_t count, const char* suffix) {
-    const std::string key = std::string("%lld") + suffix;
-    return DueTexts::fill(key.c_str(), {std::to_string(count)});
-}
-
 std::string remindersCountText(std::int64_t count) {
-    return localizedCountText(count, " reminders");
+    return Texts::localized("%n reminders", nullptr, static_cast<int>(count));
 }
 
 std::string todayCaption(const ReminderCounts& counts) {
-    return caption(counts.today, counts.overdue, " overdue");
+    return caption(counts.today, counts.overdue, QT_TRANSLATE_N_NOOP("Pelmoset", "%n overdue"));
 }
 
 std::string scheduledCaption(const ReminderCounts& counts) {
-    return caption(counts.scheduled, counts.thisWeek, " this week");
+    return caption(counts.scheduled, counts.thisWeek, QT_TRANSLATE_N_NOOP("Pelmoset", "%n this week"));
 }
 
 std::string suggestionsCaption(const ReminderCounts& counts) {
-    return caption(counts.suggestions, counts.suggestionMeetings, " meetings");
+    return caption(counts.suggestions, counts.suggestionMeetings,
+                   QT_TRANSLATE_N_NOOP("Pelmoset", "%n meetings"));
 }
 
 }  // namespace HomeTexts
@@ -111,6 +112,7 @@ std::vector<HomeListChip> HomeListChip::make(const std::vector<ReminderListModel
 }
 
 std::string HomeListChip::detail() const {
+    //: Where a list's count of open reminders stands, for the list of suggestions.
     return kind == Kind::list ? std::to_string(open) : Texts::localized("suggested");
 }
 
@@ -137,6 +139,7 @@ std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::HomeRowPl
         case Kind::personal:
             return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("Personal")};
         case Kind::onlyYou:
+            //: Where a note is filed: only you can see it.
             return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("only you")};
     }
     return std::nullopt;
@@ -184,8 +187,9 @@ FolderPageModel folderPage(const RootState& state, const Folder& folder) {
     model.folder = folder;
     model.team = teamOfFolder(state, folder.id);
     model.notes = meetingsInFolder(state, folder.id);
-    model.countLine = DueTexts::fill("%lld notes · %@", {std::to_string(model.notes.size()),
-                                                         model.team ? model.team->name : std::string()});
+    model.countLine =
+        DueTexts::put(Texts::localized("%n notes · %@", nullptr, static_cast<int>(model.notes.size())),
+                      {model.team ? model.team->name : std::string()});
     model.darkText = (folder.color & 0xFFFFFF) == 0xD9A400;
     if (model.team) {
         for (const Member& member : model.team->members) {

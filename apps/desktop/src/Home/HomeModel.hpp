@@ -24,8 +24,7 @@ std::optional<std::string> firstName(const std::optional<std::string>& name);
 // The weekday, the day and the month (wide forms) in the locale's order: "Monday, December 15".
 std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale);
 
-// The localised text of the key "%lld" + suffix, the count put in as plain digits.
-std::string localizedCountText(std::int64_t count, const char* suffix);
+// "%n reminders" in the plural form of the count, put in as plain digits.
 std::string remindersCountText(std::int64_t count);
 
 // The main count alone, or with " · " and the localised secondary count once that is at least 1.

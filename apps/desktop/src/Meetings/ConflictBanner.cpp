@@ -1,5 +1,7 @@
 #include "Meetings/ConflictBanner.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
                                QWidget* parent)
     : Banner(Banner::Tone::neutral, QStringLiteral("arrow.left.arrow.right"), message(conflict), std::nullopt,
@@ -9,7 +11,8 @@ ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::fu
 
 QString ConflictBanner::message(const MeetingFeature::Conflict& conflict) {
     if (conflict.editorName)
-        return tr("%1 edited this note while you were writing. This is the version that was saved.")
+        return Texts::tr("%1 edited this note while you were writing. This is the version that was saved.")
             .arg(QString::fromStdString(*conflict.editorName));
-    return tr("Someone else edited this note while you were writing. This is the version that was saved.");
+    return Texts::tr(
+        "Someone else edited this note while you were writing. This is the version that was saved.");
 }

@@ -50,7 +50,15 @@ std::string nfc(std::string_view utf8) {
 }
 
 std::string localized(const char* key, const char* comment) {
-    return QCoreApplication::translate("Pelmoset", key, comment).toStdString();
+    return tr(key, comment).toStdString();
+}
+
+std::string localized(const char* key, const char* comment, int count) {
+    return tr(key, comment, count).toStdString();
+}
+
+QString tr(const char* key, const char* comment, int count) {
+    return QCoreApplication::translate("Pelmoset", key, comment, count);
 }
 
 }  // namespace Texts

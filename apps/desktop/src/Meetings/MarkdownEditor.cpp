@@ -1,5 +1,7 @@
 #include "Meetings/MarkdownEditor.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/DocumentColumn.hpp"
 #include "Design/Theme.hpp"
 
@@ -128,7 +130,7 @@ EditorProps MarkdownEditor::props(const Inputs& inputs, double margin) {
     const QString id = Accessibility::text(inputs.id);
     p.onTextViewReady = [id](tessaline::MarkdownTextView& view) {
         view.setObjectName(id);
-        view.setAccessibleName(QObject::tr("Notes"));
+        view.setAccessibleName(Texts::tr("Notes"));
     };
     return p;
 }

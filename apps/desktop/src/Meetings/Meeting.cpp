@@ -188,6 +188,7 @@ std::string eyebrowText(feature::Date start, std::optional<double> duration, fea
 }
 
 std::string resumedLabel(feature::Date at, const feature::Locale& locale, const feature::Calendar& calendar) {
+    //: Followed by the time the recording resumed.
     return Texts::localized("Resumed · ") + DateFormats::shared().format(DateText::shortTime,
                                                                          locale.identifier,
                                                                          calendar.timeZone(), at.seconds);

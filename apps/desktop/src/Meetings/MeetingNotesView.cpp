@@ -174,12 +174,11 @@ class GlyphButton : public QAbstractButton {
 class AITitleChip : public QWidget {
   public:
     explicit AITitleChip(QWidget* parent) : QWidget(parent) {
-        Accessibility::apply(this, AccessibilityID::noteAITitle, tr("AI title"));
+        Accessibility::apply(this, AccessibilityID::noteAITitle, Texts::tr("AI title"));
         setFixedHeight(24);
         setFont(Theme::systemFont(12, QFont::Medium));
-        setFixedWidth(10 + 10 + 6 + fontMetrics().horizontalAdvance(tr("AI title")) + 10);
+        setFixedWidth(10 + 10 + 6 + fontMetrics().horizontalAdvance(Texts::tr("AI title")) + 10);
     }
-    static QString tr(const char* s) { return QObject::tr(s); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -190,7 +189,8 @@ class AITitleChip : public QWidget {
         p.fillPath(capsule, Theme::accentTint.color());
         Icons::paint(p, QRectF(10, 7, 10, 10), QStringLiteral("sparkle"), Theme::accentInk.color());
         p.setPen(Theme::accentInk.color());
-        p.drawText(QRect(26, 0, width() - 26, height()), Qt::AlignVCenter | Qt::AlignLeft, tr("AI title"));
+        p.drawText(QRect(26, 0, width() - 26, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   Texts::tr("AI title"));
     }
 };
 
@@ -205,9 +205,9 @@ QWidget* writingLabel() {
     dot->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 3px;").arg(Theme::accent.color().name()));
     layout->addWidget(dot);
-    layout->addWidget(ThemeLabel::eyebrow(QObject::tr("Writing the note…"), Theme::accent, row));
+    layout->addWidget(ThemeLabel::eyebrow(Texts::tr("Writing the note…"), Theme::accent, row));
     layout->addStretch(1);
-    Accessibility::apply(row, AccessibilityID::noteWritingLabel, QObject::tr("Writing the note…"));
+    Accessibility::apply(row, AccessibilityID::noteWritingLabel, Texts::tr("Writing the note…"));
     return row;
 }
 
@@ -222,8 +222,9 @@ class SuggestionsBanner : public QWidget {
         row->setSpacing(10);
         text_ = textLabel({}, Theme::systemFont(12, QFont::Medium), Theme::accentInk, this);
         row->addWidget(text_, 1);
-        auto* button = new QPushButton(QObject::tr("Review") + QStringLiteral(" ›"), this);
-        Accessibility::apply(button, AccessibilityID::meetingSuggestionsReview, QObject::tr("Review"));
+        //: A button: look through the meeting's suggested tasks.
+        auto* button = new QPushButton(Texts::tr("Review") + QStringLiteral(" ›"), this);
+        Accessibility::apply(button, AccessibilityID::meetingSuggestionsReview, Texts::tr("Review"));
         button->setFlat(true);
         button->setFont(Theme::systemFont(12, QFont::DemiBold));
         button->setCursor(Qt::PointingHandCursor);
@@ -233,7 +234,7 @@ class SuggestionsBanner : public QWidget {
         row->addWidget(button);
     }
     void setCount(std::int64_t count) {
-        text_->setText(QObject::tr("pelmoset heard %1 tasks for you in this meeting.").arg(count));
+        text_->setText(Texts::tr("pelmoset heard %1 tasks for you in this meeting.").arg(count));
     }
 
   protected:
@@ -268,7 +269,7 @@ MarkdownEditor::Inputs notesInputs(const MeetingViewStore& store, const State& s
     in.id = AccessibilityID::noteNotes;
     in.documentID = QStringLiteral("notes-") + Accessibility::uuidText(s.meeting.id);
     in.isEditable = true;
-    in.placeholder = QObject::tr("Write your notes");
+    in.placeholder = Texts::tr("Write your notes");
     return in;
 }
 
@@ -305,11 +306,11 @@ std::optional<QString> MeetingNotesView::transcriptStatus(
     if (!fetch) return std::nullopt;
     switch (*fetch) {
         case Fetch::loading:
-            return tr("Loading the transcript…");
+            return Texts::tr("Loading the transcript…");
         case Fetch::offline:
-            return tr("No connection. Open the note again when the connection is back.");
+            return Texts::tr("No connection. Open the note again when the connection is back.");
         case Fetch::failed:
-            return tr("Couldn't load the transcript.");
+            return Texts::tr("Couldn't load the transcript.");
         case Fetch::done:
             return std::nullopt;
     }
@@ -319,18 +320,19 @@ std::optional<QString> MeetingNotesView::transcriptStatus(
 QString MeetingNotesView::deleteProblemMessage(MeetingFeature::DeleteProblem problem) {
     switch (problem) {
         case MeetingFeature::DeleteProblem::recording:
-            return tr("The note is still being recorded.");
+            return Texts::tr("The note is still being recorded.");
         case MeetingFeature::DeleteProblem::refused:
-            return tr("Only whoever recorded it or a team owner can delete this note.");
+            return Texts::tr("Only whoever recorded it or a team owner can delete this note.");
         case MeetingFeature::DeleteProblem::failed:
             break;
     }
-    return tr("Couldn't delete the note. Try again.");
+    return Texts::tr("Couldn't delete the note. Try again.");
 }
 
 QString MeetingNotesView::deleteExplanation(bool sharedWithTeam) {
-    return sharedWithTeam ? tr("It's deleted for everyone in the team, with the audio and the transcript.")
-                          : tr("It's deleted with the audio and the transcript.");
+    return sharedWithTeam
+               ? Texts::tr("It's deleted for everyone in the team, with the audio and the transcript.")
+               : Texts::tr("It's deleted with the audio and the transcript.");
 }
 
 MeetingNotesView::MeetingNotesView(MeetingViewStore store, QWidget* parent)
@@ -371,12 +373,12 @@ void MeetingNotesView::build() {
     auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(16, 0, 16, 0);
     auto* back = new GlyphButton(QStringLiteral("chevron.left"), header_);
-    Accessibility::apply(back, AccessibilityID::noteBack, tr("Back"));
+    Accessibility::apply(back, AccessibilityID::noteBack, Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     headerRow->addWidget(back);
     headerRow->addStretch(1);
     auto* more = new MoreMenu(header_);
-    Accessibility::apply(more, AccessibilityID::noteMore, tr("More"));
+    Accessibility::apply(more, AccessibilityID::noteMore, Texts::tr("More"));
     moreButton_ = more;
     headerRow->addWidget(more);
     page->addWidget(header_);
@@ -386,7 +388,7 @@ void MeetingNotesView::build() {
     backShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(backShortcut, &QAction::triggered, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     addAction(backShortcut);
-    auto* copyShortcut = new QAction(tr("Copy note"), this);
+    auto* copyShortcut = new QAction(Texts::tr("Copy note"), this);
     copyShortcut->setObjectName(QStringLiteral("noteCopyShortcut"));
     copyShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     copyShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -399,9 +401,9 @@ void MeetingNotesView::build() {
     Accessibility::apply(eyebrow_, AccessibilityID::noteEyebrow);
     block->addWidget(eyebrow_);
     title_ = new QLineEdit(block);
-    Accessibility::apply(title_, AccessibilityID::noteTitle, tr("Title"));
+    Accessibility::apply(title_, AccessibilityID::noteTitle, Texts::tr("Title"));
     title_->setFrame(false);
-    title_->setPlaceholderText(tr("New note"));
+    title_->setPlaceholderText(Texts::tr("New note"));
     QFont titleFont = Theme::titleFont();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
     title_->setFont(titleFont);
@@ -440,8 +442,9 @@ void MeetingNotesView::build() {
     auto* conflictLayout = new QVBoxLayout(conflictHolder_);
     conflictLayout->setContentsMargins(0, 0, 0, 0);
     block->addWidget(conflictHolder_);
-    resumeError_ = textLabel(tr("Couldn't continue the recording. Check your connection and try again."),
-                             Theme::systemFont(13), Theme::danger, block);
+    resumeError_ =
+        textLabel(Texts::tr("Couldn't continue the recording. Check your connection and try again."),
+                  Theme::systemFont(13), Theme::danger, block);
     Accessibility::apply(resumeError_, AccessibilityID::noteResumeError);
     block->addWidget(resumeError_);
     deleteError_ = textLabel({}, Theme::systemFont(13), Theme::danger, block);
@@ -453,9 +456,9 @@ void MeetingNotesView::build() {
     tabLayout->setContentsMargins(0, 8, 0, 0);
     tabLayout->setSpacing(20);
     const std::array<std::tuple<Tab, QString, AccessibilityID>, 3> tabs{{
-        {Tab::notes, tr("Note", "The tab with the note the AI wrote"), AccessibilityID::noteTabNotes},
-        {Tab::myNotes, tr("My notes"), AccessibilityID::noteTabMyNotes},
-        {Tab::transcript, tr("Transcript"), AccessibilityID::noteTabTranscript},
+        {Tab::notes, Texts::tr("Note", "The tab with the note the AI wrote"), AccessibilityID::noteTabNotes},
+        {Tab::myNotes, Texts::tr("My notes"), AccessibilityID::noteTabMyNotes},
+        {Tab::transcript, Texts::tr("Transcript"), AccessibilityID::noteTabTranscript},
     }};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const auto& [tab, title, id] = tabs[i];
@@ -524,7 +527,7 @@ void MeetingNotesView::build() {
     enhancedEditor_ = new MarkdownEditor(enhancedInputs(store_, state()));
     aiPane_->addWidget(new MarginEditor(enhancedEditor_));
 
-    auto* empty = textLabel(tr("Nothing was said in this meeting"), Theme::systemFont(13),
+    auto* empty = textLabel(Texts::tr("Nothing was said in this meeting"), Theme::systemFont(13),
                             Theme::inkSecondary, nullptr);
     aiPane_->addWidget(columnPage(empty));
 
@@ -537,11 +540,11 @@ void MeetingNotesView::build() {
     failedRowLayout->setContentsMargins(0, 0, 0, 0);
     failedRowLayout->setSpacing(12);
     auto* failedText =
-        textLabel(tr("Couldn't write the notes."), Theme::systemFont(13), Theme::danger, failedRow);
+        textLabel(Texts::tr("Couldn't write the notes."), Theme::systemFont(13), Theme::danger, failedRow);
     failedText->setWordWrap(false);
     failedRowLayout->addWidget(failedText);
-    auto* retry = new QPushButton(tr("Try again"), failedRow);
-    Accessibility::apply(retry, AccessibilityID::noteRetry, tr("Try again"));
+    auto* retry = new QPushButton(Texts::tr("Try again"), failedRow);
+    Accessibility::apply(retry, AccessibilityID::noteRetry, Texts::tr("Try again"));
     connect(retry, &QPushButton::clicked, this, [this] { store_.send(MeetingFeature::RetryTapped{}); });
     retry_ = retry;
     failedRowLayout->addWidget(retry);
@@ -568,7 +571,7 @@ void MeetingNotesView::build() {
     Accessibility::apply(transcriptStatus_, AccessibilityID::noteTranscriptStatus);
     transcriptLayout->addWidget(transcriptStatus_);
     transcript_ = new TranscriptListView(transcriptPane);
-    Accessibility::apply(transcript_, AccessibilityID::noteTranscript, tr("Transcript"));
+    Accessibility::apply(transcript_, AccessibilityID::noteTranscript, Texts::tr("Transcript"));
     transcriptLayout->addWidget(transcript_);
     transcriptLayout->addStretch(1);
     focusLabel_ = new QLabel(transcript_);
@@ -599,12 +602,12 @@ void MeetingNotesView::bindHeader() {
         moreButton_->setVisible(s.showsMoreMenu());
         QMenu* menu = static_cast<MoreMenu*>(moreButton_)->menu();
         menu->clear();
-        QAction* copy =
-            menu->addAction(tr("Copy note"), this, [this] { store_.send(MeetingFeature::CopyTapped{}); });
+        QAction* copy = menu->addAction(Texts::tr("Copy note"), this,
+                                        [this] { store_.send(MeetingFeature::CopyTapped{}); });
         copy->setObjectName(Accessibility::text(AccessibilityID::noteCopyMenu));
         copy->setEnabled(s.copyText(s.tab).has_value());
         if (s.canManage) {
-            QAction* remove = menu->addAction(tr("Delete note"), this,
+            QAction* remove = menu->addAction(Texts::tr("Delete note"), this,
                                               [this] { store_.send(MeetingFeature::DeleteTapped{}); });
             remove->setObjectName(Accessibility::text(AccessibilityID::noteDelete));
             remove->setEnabled(!s.isDeleting && !s.isResuming);
@@ -638,7 +641,7 @@ void MeetingNotesView::bindDocument() {
                              mine ? s.otherTeams : std::vector<PlacementTeam>{}, s.canManage, !mine});
         aiTitle_->setVisible(s.hasAITitle());
         editedBy_->setVisible(editedBy.has_value());
-        if (editedBy) editedBy_->setText(tr("Edited by %1").arg(fromStd(*editedBy)));
+        if (editedBy) editedBy_->setText(Texts::tr("Edited by %1").arg(fromStd(*editedBy)));
         for (QWidget* old : conflictHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             delete old;
         conflictHolder_->setVisible(conflict.has_value());
@@ -689,8 +692,8 @@ void MeetingNotesView::bindPanes() {
                 retryProblem_->setVisible(problem.has_value());
                 if (problem)
                     retryProblem_->setText(*problem == MeetingFeature::RetryProblem::refused
-                                               ? tr("Couldn't try again right now. Try in a moment.")
-                                               : tr("No connection. Try again in a moment."));
+                                               ? Texts::tr("Couldn't try again right now. Try in a moment.")
+                                               : Texts::tr("No connection. Try again in a moment."));
                 const bool hasBody = enhanced->body && !enhanced->body->empty();
                 failedEdit_->setVisible(hasBody);
                 if (hasBody) failedEditor_->render(failedInputs(s));
@@ -786,7 +789,7 @@ void MeetingNotesView::bindAlerts() {
                 box->setWindowModality(Qt::WindowModal);
                 QPushButton* yes = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
                 Accessibility::apply(yes, confirmID, confirmTitle);
-                QPushButton* no = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+                QPushButton* no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);
                 no->setObjectName(QStringLiteral("alertCancel"));
                 box->setDefaultButton(no);
                 // The box closes before a button's own clicked handlers run: decide by the button that
@@ -810,12 +813,12 @@ void MeetingNotesView::bindAlerts() {
                 box->done(QMessageBox::Accepted);
             }
         };
-        sync(deleteAlert_, confirmingDelete, tr("Delete this note?"),
-             deleteExplanation(state().folderID.has_value()), tr("Delete note"),
+        sync(deleteAlert_, confirmingDelete, Texts::tr("Delete this note?"),
+             deleteExplanation(state().folderID.has_value()), Texts::tr("Delete note"),
              Accessibility::text(AccessibilityID::noteDeleteConfirm), MeetingFeature::DeleteConfirmed{},
              &State::isConfirmingDelete, MeetingFeature::DeleteCancelled{});
-        sync(unfileAlert_, confirmingUnfile, tr("Remove from the folder?"),
-             tr("You'll stop seeing this note."), tr("Remove from folder"),
+        sync(unfileAlert_, confirmingUnfile, Texts::tr("Remove from the folder?"),
+             Texts::tr("You'll stop seeing this note."), Texts::tr("Remove from folder"),
              QStringLiteral("noteUnfileConfirm"), MeetingFeature::UnfileConfirmed{},
              &State::isConfirmingUnfile, MeetingFeature::UnfileCancelled{});
     });

@@ -1,5 +1,7 @@
 #include "Meetings/NoteActionBarView.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
@@ -91,13 +93,13 @@ NoteActionBarView::NoteActionBarView(std::function<void()> resume, std::function
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(kShadowMargin, kShadowMargin / 2, kShadowMargin, kShadowMargin + 4);
     row_->setSpacing(0);
-    resume_ = new BarButton(tr("Continue recording"), BarButton::Glyph::dot, this);
-    Accessibility::apply(resume_, AccessibilityID::noteResume, tr("Continue recording"));
+    resume_ = new BarButton(Texts::tr("Continue recording"), BarButton::Glyph::dot, this);
+    Accessibility::apply(resume_, AccessibilityID::noteResume, Texts::tr("Continue recording"));
     rule_ = new QWidget(this);
     rule_->setFixedSize(1, 18);
     rule_->setAutoFillBackground(true);
-    copy_ = new BarButton(tr("Copy"), BarButton::Glyph::copy, this);
-    Accessibility::apply(copy_, AccessibilityID::noteCopy, tr("Copy"));
+    copy_ = new BarButton(Texts::tr("Copy"), BarButton::Glyph::copy, this);
+    Accessibility::apply(copy_, AccessibilityID::noteCopy, Texts::tr("Copy"));
     row_->addWidget(resume_);
     row_->addWidget(rule_, 0, Qt::AlignVCenter);
     row_->addWidget(copy_);
@@ -116,7 +118,7 @@ void NoteActionBarView::setInputs(NoteActionBar::Parts parts, bool isResuming, b
     rule_->setPalette(palette);
     copy_->setVisible(parts.copy);
     copy_->setEnabled(canCopy);
-    copy_->setToolTip(canCopy ? QString() : tr("You can copy the note once it's written."));
+    copy_->setToolTip(canCopy ? QString() : Texts::tr("You can copy the note once it's written."));
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(copy_->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsOpacityEffect(copy_);

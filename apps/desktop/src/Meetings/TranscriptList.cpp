@@ -111,7 +111,8 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
             p->setFont(speakerFont);
             p->setPen(line->speaker == Speaker::me ? Theme::accent.color() : Theme::inkSecondary.color());
             p->drawText(QPoint(r.left() + kPadH, baseline),
-                        line->speaker == Speaker::me ? QObject::tr("You") : QObject::tr("Them"));
+                        //: A transcript's speakers: you, then the other side of the call.
+                        line->speaker == Speaker::me ? Texts::tr("You") : Texts::tr("Them"));
             p->setFont(timeFont());
             p->setPen(Theme::inkSecondary.color());
             p->drawText(QPoint(r.left() + kPadH + kSpeaker + kGap, baseline),

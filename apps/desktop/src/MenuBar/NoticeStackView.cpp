@@ -32,10 +32,6 @@ namespace {
 
 using Feature = NoticesFeature;
 
-QString localized(const char* key) {
-    return QString::fromStdString(Texts::localized(key));
-}
-
 QString utf8(const icu::UnicodeString& text) {
     std::string out;
     text.toUTF8String(out);
@@ -43,8 +39,12 @@ QString utf8(const icu::UnicodeString& text) {
 }
 
 QString kindLabel(const BarNotice& notice) {
-    constexpr const char* labels[] = {"Call", "Reminder", "Recording stopped", "Suggestions", "Suggestions"};
-    return localized(labels[notice.kind.index()]);
+    //: A notice's kind, over its text: a call started.
+    constexpr const char* labels[] = {
+        QT_TRANSLATE_NOOP("Pelmoset", "Call"), QT_TRANSLATE_NOOP("Pelmoset", "Reminder"),
+        QT_TRANSLATE_NOOP("Pelmoset", "Recording stopped"), QT_TRANSLATE_NOOP("Pelmoset", "Suggestions"),
+        QT_TRANSLATE_NOOP("Pelmoset", "Suggestions")};
+    return Texts::tr(labels[notice.kind.index()]);
 }
 
 // Close: an X of two strokes on a filled circle.
@@ -53,8 +53,8 @@ class CloseButton : public QAbstractButton {
     explicit CloseButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
         setFixedSize(22, 22);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(localized("Close"));
-        Accessibility::apply(this, AccessibilityID::noticeClose, localized("Close"));
+        setToolTip(Texts::tr("Close"));
+        Accessibility::apply(this, AccessibilityID::noticeClose, Texts::tr("Close"));
     }
 
   protected:
@@ -93,8 +93,9 @@ class MessageButton : public QAbstractButton {
 // Snooze: the outlined button with a chevron after its text.
 class SnoozeButton : public StyledButton {
   public:
-    SnoozeButton() : StyledButton(localized("Snooze"), ButtonStyle::outlinedStyle()) {
-        setAccessibleName(localized("Snooze"));
+    //: A button: show the notice again later.
+    SnoozeButton() : StyledButton(Texts::tr("Snooze"), ButtonStyle::outlinedStyle()) {
+        setAccessibleName(Texts::tr("Snooze"));
     }
     QSize sizeHint() const override { return StyledButton::sizeHint() + QSize(16, 0); }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -177,17 +178,16 @@ QString headline(const BarNotice& notice) {
         [](const auto& k) -> QString {
             using K = std::decay_t<decltype(k)>;
             if constexpr (std::is_same_v<K, BarNotice::CallStarted>) {
-                return localized("Call on %@. Record the meeting?")
+                return Texts::tr("Call on %@. Record the meeting?")
                     .replace(QStringLiteral("%@"), QString::fromStdString(k.appName));
             } else if constexpr (std::is_same_v<K, BarNotice::Reminder>) {
                 return QString::fromStdString(k.title);
             } else if constexpr (std::is_same_v<K, BarNotice::Stopped>) {
                 return k.reason == StopReason::silence
-                           ? localized("We stopped recording after 15 minutes without sound.")
-                           : localized("We stopped recording because the call ended.");
+                           ? Texts::tr("We stopped recording after 15 minutes without sound.")
+                           : Texts::tr("We stopped recording because the call ended.");
             } else {
-                return localized("%lld suggestions for you")
-                    .replace(QStringLiteral("%lld"), QLocale().toString(static_cast<qlonglong>(k.count)));
+                return Texts::tr("%Ln suggestions for you", nullptr, static_cast<int>(k.count));
             }
         },
         notice.kind);
@@ -225,13 +225,12 @@ std::optional<QString> detail(const BarNotice& notice, const std::optional<Notic
             } else if constexpr (std::is_same_v<K, BarNotice::Stopped>) {
                 if (!meeting) return std::nullopt;
                 const QString name =
-                    meeting->title.empty() ? localized("New note") : QString::fromStdString(meeting->title);
+                    meeting->title.empty() ? Texts::tr("New note") : QString::fromStdString(meeting->title);
                 return name + QStringLiteral(" · ") + duration(meeting->duration, locale);
             } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
-                return localized("From %@.").replace(QStringLiteral("%@"), QString::fromStdString(k.title));
+                return Texts::tr("From %@.").replace(QStringLiteral("%@"), QString::fromStdString(k.title));
             } else {
-                return localized("From %lld meetings.")
-                    .replace(QStringLiteral("%lld"), QLocale().toString(static_cast<qlonglong>(k.meetings)));
+                return Texts::tr("From %Ln meetings.", nullptr, static_cast<int>(k.meetings));
             }
         },
         notice.kind);
@@ -343,7 +342,7 @@ QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
     actions->setContentsMargins(0, 2, 0, 0);
     actions->setSpacing(8);
     auto answer = [&](const char* text, bool filled, Feature::Answer reply) {
-        auto* button = new StyledButton(localized(text),
+        auto* button = new StyledButton(Texts::tr(text),
                                         filled ? ButtonStyle::filledStyle() : ButtonStyle::outlinedStyle(),
                                         AccessibilityID::noticeAction, card);
         connect(button, &QAbstractButton::clicked, this, [this, id, reply] { send_(Feature::Answered{id, reply}); });
@@ -351,10 +350,12 @@ QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
     };
     switch (notice.kind.index()) {
         case 0:
-            answer("Record", true, Feature::Answer::record());
+            //: A notice's button: start recording the call.
+            answer(QT_TRANSLATE_NOOP("Pelmoset", "Record"), true, Feature::Answer::record());
             break;
         case 1: {
-            answer("Complete", true, Feature::Answer::complete());
+            //: A button: mark the reminder done.
+            answer(QT_TRANSLATE_NOOP("Pelmoset", "Complete"), true, Feature::Answer::complete());
             auto* snooze = new SnoozeButton;
             connect(snooze, &QAbstractButton::clicked, this, [this, id] {
                 if (snooze_) snooze_(id);
@@ -363,10 +364,10 @@ QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
             break;
         }
         case 2:
-            answer("Open note", false, Feature::Answer::openNote());
+            answer(QT_TRANSLATE_NOOP("Pelmoset", "Open note"), false, Feature::Answer::openNote());
             break;
         default:
-            answer("Review", true, Feature::Answer::review());
+            answer(QT_TRANSLATE_NOOP("Pelmoset", "Review"), true, Feature::Answer::review());
             break;
     }
     actions->addStretch(1);
@@ -397,7 +398,7 @@ QWidget* NoticeStackView::makeFooter(const NoticesFeature::State& state) {
     QLabel* summary = label(NoticeTexts::behind(state, locale_), Theme::systemFont(12), Theme::inkSecondary);
     summary->setObjectName(QStringLiteral("noticeBehind"));
     row->addWidget(summary, 1, Qt::AlignVCenter);
-    auto* seeAll = new StyledButton(localized("See all"), ButtonStyle::quietStyle(Theme::accent),
+    auto* seeAll = new StyledButton(Texts::tr("See all"), ButtonStyle::quietStyle(Theme::accent),
                                     AccessibilityID::noticeSeeAll, footer);
     seeAll->setFont(Theme::systemFont(12, QFont::Medium));
     connect(seeAll, &QAbstractButton::clicked, this, [this] { send_(Feature::SeeAllTapped{}); });

@@ -168,7 +168,8 @@ PanelEmptyModel empty(const State& state, const feature::Calendar& calendar) {
         case ReminderList::Kind::today: {
             PanelEmptyModel model{Texts::localized("All caught up for today"), std::nullopt};
             if (const std::int64_t n = tomorrowCount(state, calendar); n >= 1)
-                model.detail = DueTexts::fill("%lld reminders tomorrow. See them in Scheduled.", {std::to_string(n)});
+                model.detail = Texts::localized("%n reminders tomorrow. See them in Scheduled.", nullptr,
+                                                static_cast<int>(n));
             return model;
         }
         case ReminderList::Kind::scheduled: return {Texts::localized("Nothing with a date."), std::nullopt};
@@ -213,6 +214,7 @@ ComposerChipsModel chips(const ReminderEdit& composer, feature::Date now, const 
     model.tomorrowDay = DateComponents::dayOf(calendar.addingDays(1, now), calendar);
     model.today = Texts::localized("Today");
     model.tomorrow = Texts::localized("Tomorrow");
+    //: A button: choose a due date.
     model.date = Texts::localized("Date…");
     if (composer.dueDate) {
         const DateComponents chosen =
@@ -263,7 +265,7 @@ MenuBarFeature::Action pickAction(const DuePicker::Pick& pick, const ReminderEdi
 }
 
 std::string suggestionsText(std::int64_t count) {
-    return DueTexts::fill("%lld suggestions to review", {std::to_string(count)});
+    return Texts::localized("%n suggestions to review", nullptr, static_cast<int>(count));
 }
 
 }  // namespace PanelModel

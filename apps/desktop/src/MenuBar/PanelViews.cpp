@@ -138,7 +138,7 @@ class RecordingMenu : public QWidget {
         auto* header = new QWidget;
         auto* h = hbox(header, 8);
         h->addWidget(mark18());
-        h->addWidget(ThemeLabel::eyebrow(QCoreApplication::translate("MenuBar", "Recording"), Theme::inkSecondary));
+        h->addWidget(ThemeLabel::eyebrow(Texts::tr("Recording"), Theme::inkSecondary));
         h->addStretch(1);
         QFont mono = Theme::eyebrowFont();
         mono.setCapitalization(QFont::MixedCase);
@@ -154,9 +154,9 @@ class RecordingMenu : public QWidget {
         column->addWidget(MicrophoneMenu::over<RecordingFeature>(store_, true));
         auto* buttons = new QWidget;
         auto* b = hbox(buttons, 8);
-        auto* open = new BarButton(QCoreApplication::translate("MenuBar", "Open note"), BarButton::Style::outlined);
+        auto* open = new BarButton(Texts::tr("Open note"), BarButton::Style::outlined);
         Accessibility::apply(open, AccessibilityID::menuBarOpen, open->text());
-        auto* stop = new BarButton(QCoreApplication::translate("MenuBar", "Stop"), BarButton::Style::quiet, true);
+        auto* stop = new BarButton(Texts::tr("Stop"), BarButton::Style::quiet, true);
         Accessibility::apply(stop, AccessibilityID::menuBarStop, stop->text());
         connect(open, &QAbstractButton::clicked, this, [this] { store_.send(RecordingFeature::OpenTapped{}); });
         connect(stop, &QAbstractButton::clicked, this, [this] { store_.send(RecordingFeature::StopTapped{}); });
@@ -167,7 +167,7 @@ class RecordingMenu : public QWidget {
             const std::string& title = read(&RecordingFeature::State::title);
             read(&RecordingFeature::State::startedAt);
             read(&RecordingFeature::State::resumed);
-            title_->setText(title.empty() ? QCoreApplication::translate("MenuBar", "New note") : qs(title));
+            title_->setText(title.empty() ? Texts::tr("New note") : qs(title));
             tick();
         });
         auto* timer = new QTimer(this);
@@ -331,8 +331,7 @@ class PanelRowView : public QWidget {
         auto* row = hbox(this, 10, {8, 7, 8, 7});
         row->setAlignment(Qt::AlignTop);
         circle_ = new ReminderCircle(false, false, 16, [this] { send(store_, MB::CircleTapped{id_}); });
-        Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id),
-                             QCoreApplication::translate("MenuBar", "Complete"));
+        Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id), Texts::tr("Complete"));
         circle_->installEventFilter(this);
         row->addWidget(circle_, 0, Qt::AlignTop);
         open_ = new PressButton;
@@ -625,15 +624,14 @@ void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
         auto* p = vbox(prompt, 12, {14, 4, 14, 16});
         auto* texts = new QWidget;
         auto* t = vbox(texts, 4);
-        t->addWidget(new ThemeLabel(QCoreApplication::translate("MenuBar", "Sign in to see your reminders"),
+        t->addWidget(new ThemeLabel(Texts::tr("Sign in to see your reminders"),
                                     Theme::systemFont(15, QFont::DemiBold), Theme::ink));
-        auto* why = new ThemeLabel(
-            QCoreApplication::translate("MenuBar", "Your lists and notes show up here after you sign in."),
-            Theme::systemFont(12), Theme::inkSecondary);
+        auto* why = new ThemeLabel(Texts::tr("Your lists and notes show up here after you sign in."),
+                                   Theme::systemFont(12), Theme::inkSecondary);
         why->setWordWrap(true);
         t->addWidget(why);
         p->addWidget(texts);
-        auto* signIn = new BarButton(QCoreApplication::translate("MenuBar", "Sign in"), BarButton::Style::filled);
+        auto* signIn = new BarButton(Texts::tr("Sign in"), BarButton::Style::filled);
         signIn->setObjectName("menuBarSignIn");
         connect(signIn, &QAbstractButton::clicked, this, [this] { send(store_, MB::SignInTapped{}); });
         p->addWidget(signIn);
@@ -687,12 +685,12 @@ void MenuBarPanelView::renderTop(const Snapshot& s) {
             if (pickList_) pickList_();
         });
         auto* add = new IconButton(IconButton::Glyph::plus);
-        const QString newReminder = QCoreApplication::translate("MenuBar", "New reminder");
+        const QString newReminder = Texts::tr("New reminder");
         Accessibility::apply(add, AccessibilityID::menuBarAdd, newReminder);
         add->setToolTip(newReminder);
         connect(add, &QAbstractButton::clicked, this, [this] { send(store_, MB::AddTapped{}); });
         auto* open = new IconButton(IconButton::Glyph::openArrow);
-        const QString openApp = QCoreApplication::translate("MenuBar", "Open pelmoset");
+        const QString openApp = Texts::tr("Open pelmoset");
         Accessibility::apply(open, AccessibilityID::menuBarOpenApp, openApp);
         open->setToolTip(openApp);
         connect(open, &QAbstractButton::clicked, this, [this] { send(store_, MB::OpenAppTapped{}); });
@@ -747,7 +745,7 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
         f->addWidget(hollow);
         composerField_ = new QLineEdit;
         composerField_->setFrame(false);
-        composerField_->setPlaceholderText(QCoreApplication::translate("MenuBar", "New reminder"));
+        composerField_->setPlaceholderText(Texts::tr("New reminder"));
         composerField_->setFont(Theme::systemFont(13, QFont::Medium));
         composerField_->setStyleSheet("QLineEdit { background: transparent; }");
         Accessibility::apply(composerField_, AccessibilityID::menuBarComposer);
@@ -772,8 +770,7 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
             c->addWidget(chip);
         }
         c->addStretch(1);
-        hint_ = new ThemeLabel(QCoreApplication::translate("MenuBar", "Return to save"), Theme::systemFont(11),
-                               Theme::inkFaint);
+        hint_ = new ThemeLabel(Texts::tr("Return to save"), Theme::systemFont(11), Theme::inkFaint);
         c->addWidget(hint_);
         card->addWidget(second);
         if (composerSlot_) composerSlot_->addWidget(composer_);
@@ -936,7 +933,7 @@ void MenuBarPanelView::renderMeetings(const Snapshot& s) {
         meetings_->setObjectName("menuBarMeetings");
         meetings_->installEventFilter(this);
         meetingsLayout_ = vbox(meetings_, 0, {6, 8, 6, 8});
-        auto* header = ThemeLabel::eyebrow(QCoreApplication::translate("MenuBar", "Recent meetings"), Theme::inkSecondary);
+        auto* header = ThemeLabel::eyebrow(Texts::tr("Recent meetings"), Theme::inkSecondary);
         header->setContentsMargins(8, 6, 8, 4);
         meetingsLayout_->addWidget(header);
         QWidget* before = empty_ ? empty_ : static_cast<QWidget*>(scroll_);

@@ -55,9 +55,10 @@ std::vector<ListMenuEntry> listEntries(const AppFeature::State& state) {
 
 const std::array<SnoozeMenuEntry, 3>& snoozeEntries() {
     static const std::array<SnoozeMenuEntry, 3> entries = {{
-        {"15 minutes", NoticesFeature::Snooze::minutes15},
-        {"1 hour", NoticesFeature::Snooze::hour},
-        {"Tomorrow", NoticesFeature::Snooze::tomorrow},
+        //: How long to snooze a notice.
+        {QT_TRANSLATE_NOOP("Pelmoset", "15 minutes"), NoticesFeature::Snooze::minutes15},
+        {QT_TRANSLATE_NOOP("Pelmoset", "1 hour"), NoticesFeature::Snooze::hour},
+        {QT_TRANSLATE_NOOP("Pelmoset", "Tomorrow"), NoticesFeature::Snooze::tomorrow},
     }};
     return entries;
 }

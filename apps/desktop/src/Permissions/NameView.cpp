@@ -17,16 +17,12 @@
 
 namespace {
 
-QString localized(const char* key, const char* comment = nullptr) {
-    return QString::fromStdString(Texts::localized(key, comment));
-}
-
 // The personal team's letter on its graphite square.
 class PersonalBadge : public QWidget {
   public:
     explicit PersonalBadge(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(20, 20);
-        letter_ = localized("Personal", "The name of the personal team").left(1).toUpper();
+        letter_ = Texts::tr("Personal", "The name of the personal team").left(1).toUpper();
     }
 
   protected:
@@ -81,14 +77,14 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     header->addWidget(avatar_, 0, Qt::AlignHCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    auto* step = ThemeLabel::eyebrow(localized("Step 1 of 2").toUpper(), Theme::inkSecondary);
+    auto* step = ThemeLabel::eyebrow(Texts::tr("Step 1 of 2").toUpper(), Theme::inkSecondary);
     step->setAlignment(Qt::AlignCenter);
     titles->addWidget(step);
-    auto* title = new ThemeLabel(localized("What's your name?"), Theme::titleFont(), Theme::ink);
+    auto* title = new ThemeLabel(Texts::tr("What's your name?"), Theme::titleFont(), Theme::ink);
     title->setAlignment(Qt::AlignCenter);
     titles->addWidget(title);
     header->addLayout(titles);
-    auto* tagline = new ThemeLabel(localized("It appears on your notes and to the people in your teams."),
+    auto* tagline = new ThemeLabel(Texts::tr("It appears on your notes and to the people in your teams."),
                                    Theme::systemFont(14), Theme::inkSecondary);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
@@ -98,10 +94,10 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     auto* form = new QVBoxLayout;
     form->setSpacing(12);
     field_ = new QLineEdit;
-    field_->setPlaceholderText(localized("Your name"));
+    field_->setPlaceholderText(Texts::tr("Your name"));
     field_->setFont(Theme::systemFont(14));
     field_->setFixedHeight(32);
-    Accessibility::apply(field_, AccessibilityID::onboardingName, localized("Your name"));
+    Accessibility::apply(field_, AccessibilityID::onboardingName, Texts::tr("Your name"));
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         send_(Feature::Binding{Feature::Binding::SetName{text.toStdString()}});
     });
@@ -111,7 +107,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     error_->setWordWrap(true);
     error_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->addWidget(error_);
-    continue_ = new StyledButton(localized("Continue"), ButtonStyle::filledStyle(),
+    continue_ = new StyledButton(Texts::tr("Continue"), ButtonStyle::filledStyle(),
                                  AccessibilityID::onboardingContinue);
     continue_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* inButton = new QHBoxLayout(continue_);
@@ -126,7 +122,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     auto* note = new QHBoxLayout;
     note->setSpacing(8);
     note->addWidget(new PersonalBadge, 0, Qt::AlignVCenter);
-    auto* noteText = new ThemeLabel(localized("We created your Personal team. Only you see what's in it."),
+    auto* noteText = new ThemeLabel(Texts::tr("We created your Personal team. Only you see what's in it."),
                                     Theme::systemFont(12), Theme::inkSecondary);
     noteText->setWordWrap(true);
     note->addWidget(noteText, 1);
@@ -141,7 +137,7 @@ void NameView::render(const NameFeature::State& state) {
     avatar_->show(state.name, state.color);
     error_->setVisible(state.error.has_value());
     error_->setText(state.error ? QString::fromStdString(*state.error) : QString());
-    continue_->setText(state.isSaving ? localized("Saving…") : localized("Continue"));
+    continue_->setText(state.isSaving ? Texts::tr("Saving…") : Texts::tr("Continue"));
     saving_->setVisible(state.isSaving);
     continue_->setEnabled(NameStep::canContinue(state));
 }

@@ -26,10 +26,6 @@ namespace {
 using client_core::AudioChannel;
 using Feature = PermissionsFeature;
 
-QString localized(const char* key) {
-    return QString::fromStdString(Texts::localized(key));
-}
-
 struct ChannelText {
     const char* title;
     const char* description;
@@ -38,9 +34,12 @@ struct ChannelText {
 };
 
 ChannelText channelText(AudioChannel channel) {
-    if (channel == AudioChannel::Mic) return {"Microphone", "To transcribe what you say.", "mic", "mic"};
-    return {"App audio", "To transcribe who's on the other side: Zoom, Meet, Teams, Slack.", "speaker.wave.2",
-            "system"};
+    if (channel == AudioChannel::Mic)
+        return {QT_TRANSLATE_NOOP("Pelmoset", "Microphone"),
+                QT_TRANSLATE_NOOP("Pelmoset", "To transcribe what you say."), "mic", "mic"};
+    return {QT_TRANSLATE_NOOP("Pelmoset", "App audio"),
+            QT_TRANSLATE_NOOP("Pelmoset", "To transcribe who's on the other side: Zoom, Meet, Teams, Slack."),
+            "speaker.wave.2", "system"};
 }
 
 QString channelId(AccessibilityID id, AudioChannel channel) {
@@ -49,7 +48,7 @@ QString channelId(AccessibilityID id, AudioChannel channel) {
 
 const QString& tagline() {
     static const QString text =
-        localized("pelmoset records your microphone and the meeting app's audio, right from the computer.");
+        Texts::tr("pelmoset records your microphone and the meeting app's audio, right from the computer.");
     return text;
 }
 
@@ -100,8 +99,9 @@ QWidget* allowedLabel(AudioChannel channel) {
     auto* check = new QLabel;
     check->setPixmap(Icons::pixmap(QStringLiteral("checkmark"), 12, Theme::success.color()));
     layout->addWidget(check);
-    layout->addWidget(new ThemeLabel(localized("Allowed"), Theme::systemFont(13, QFont::Medium), Theme::success));
-    Accessibility::apply(label, channelId(AccessibilityID::permissionsStatus, channel), localized("Allowed"));
+    layout->addWidget(
+        new ThemeLabel(Texts::tr("Allowed"), Theme::systemFont(13, QFont::Medium), Theme::success));
+    Accessibility::apply(label, channelId(AccessibilityID::permissionsStatus, channel), Texts::tr("Allowed"));
     return label;
 }
 
@@ -149,10 +149,10 @@ QWidget* PermissionsView::makeFirstAccess() {
     header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    auto* step = ThemeLabel::eyebrow(localized("Step 2 of 2").toUpper(), Theme::inkSecondary);
+    auto* step = ThemeLabel::eyebrow(Texts::tr("Step 2 of 2").toUpper(), Theme::inkSecondary);
     step->setAlignment(Qt::AlignCenter);
     titles->addWidget(step);
-    auto* title = new ThemeLabel(localized("Computer permissions"), Theme::titleFont(), Theme::ink);
+    auto* title = new ThemeLabel(Texts::tr("Computer permissions"), Theme::titleFont(), Theme::ink);
     title->setAlignment(Qt::AlignCenter);
     titles->addWidget(title);
     header->addLayout(titles);
@@ -173,12 +173,13 @@ QWidget* PermissionsView::makeFirstAccess() {
     Accessibility::apply(reason, AccessibilityID::permissionsStartReason);
     startReason_ = reason;
     footer->addWidget(reason);
-    start_ = new StyledButton(localized("Start"), ButtonStyle::filledStyle(), AccessibilityID::permissionsStart);
+    start_ =
+        new StyledButton(Texts::tr("Start"), ButtonStyle::filledStyle(), AccessibilityID::permissionsStart);
     start_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(start_, &QAbstractButton::clicked, this, [this] { send_(Feature::StartTapped{}); });
     footer->addWidget(start_);
-    auto* later = plainButton(localized("Do this later"), 13, Theme::inkSecondary, QFont::Normal);
-    Accessibility::apply(later, AccessibilityID::permissionsLater, localized("Do this later"));
+    auto* later = plainButton(Texts::tr("Do this later"), 13, Theme::inkSecondary, QFont::Normal);
+    Accessibility::apply(later, AccessibilityID::permissionsLater, Texts::tr("Do this later"));
     connect(later, &QAbstractButton::clicked, this, [this] { send_(Feature::LaterTapped{}); });
     later_ = later;
     footer->addWidget(later, 0, Qt::AlignHCenter);
@@ -207,7 +208,7 @@ QWidget* PermissionsView::makeSettings() {
     back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
                                 devicePixelRatioF()));
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    back->setAccessibleName(localized("Back"));
+    back->setAccessibleName(Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { send_(Feature::BackTapped{}); });
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     connect(shortcut, &QShortcut::activated, this, [this] { send_(Feature::BackTapped{}); });
@@ -221,10 +222,10 @@ QWidget* PermissionsView::makeSettings() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* document = new DocumentColumn;
     document->setContentsMargins(0, 12, 0, 32);
-    document->addWidget(ThemeLabel::eyebrow(localized("Settings").toUpper(), Theme::inkSecondary));
+    document->addWidget(ThemeLabel::eyebrow(Texts::tr("Settings").toUpper(), Theme::inkSecondary));
     QFont titleFont = Theme::titleFont();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
-    document->addWidget(new ThemeLabel(localized("Computer permissions"), titleFont, Theme::ink));
+    document->addWidget(new ThemeLabel(Texts::tr("Computer permissions"), titleFont, Theme::ink));
     auto* line = new ThemeLabel(tagline(), Theme::systemFont(13), Theme::inkSecondary);
     line->setWordWrap(true);
     line->setContentsMargins(0, 0, 0, 8);
@@ -259,8 +260,8 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
     line->addWidget(new ChannelIcon(QString::fromLatin1(text.symbol), widget), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(new ThemeLabel(localized(text.title), Theme::systemFont(14, QFont::Medium), Theme::ink));
-    row.description = localized(text.description);
+    words->addWidget(new ThemeLabel(Texts::tr(text.title), Theme::systemFont(14, QFont::Medium), Theme::ink));
+    row.description = Texts::tr(text.description);
     row.subtitle = new ThemeLabel(row.description, Theme::systemFont(12), Theme::inkSecondary);
     row.subtitle->setWordWrap(true);
     words->addWidget(row.subtitle);
@@ -269,14 +270,16 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
 
     row.control = new QStackedWidget(widget);
     row.control->addWidget(allowedLabel(row.channel));
-    auto* openSettings = plainButton(localized("Open Settings"), 13, Theme::accent, QFont::Medium);
+    auto* openSettings = plainButton(Texts::tr("Open Settings"), 13, Theme::accent, QFont::Medium);
     Accessibility::apply(openSettings, channelId(AccessibilityID::permissionsOpenSettings, row.channel),
-                         localized("Open Settings"));
+                         Texts::tr("Open Settings"));
     connect(openSettings, &QAbstractButton::clicked, this,
             [this, channel = row.channel] { send_(Feature::OpenSettingsTapped{channel}); });
     row.control->addWidget(openSettings);
-    row.allow = new StyledButton(localized("Allow"), ButtonStyle::outlinedStyle());
-    Accessibility::apply(row.allow, channelId(AccessibilityID::permissionsAllow, row.channel), localized("Allow"));
+    //: A button: grant the application access to this audio.
+    row.allow = new StyledButton(Texts::tr("Allow"), ButtonStyle::outlinedStyle());
+    Accessibility::apply(row.allow, channelId(AccessibilityID::permissionsAllow, row.channel),
+                         Texts::tr("Allow"));
     auto* inButton = new QHBoxLayout(row.allow);
     inButton->setContentsMargins(0, 0, 0, 0);
     row.spinner = new BusySpinner(14, Theme::inkSecondary);
@@ -311,7 +314,7 @@ void PermissionsView::render(const PermissionsFeature::State& state) {
         }
         row.control->setFixedSize(row.control->currentWidget()->sizeHint());
         const bool wasRequesting = row.spinner->isVisibleTo(row.allow);
-        row.allow->setText(requesting ? QString() : localized("Allow"));
+        row.allow->setText(requesting ? QString() : Texts::tr("Allow"));
         row.allow->setEnabled(!requesting);
         row.spinner->setVisible(requesting);
         if (requesting != wasRequesting) fade(row.allow);

@@ -1,5 +1,7 @@
 #include "Recording/CaptureBanners.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"
 
@@ -29,9 +31,9 @@ void CaptureBanner::render(const std::set<AudioChannel>& missing) {
         const bool mic = channel == AudioChannel::Mic;
         auto* row = new Banner(
             Banner::Tone::info, mic ? QStringLiteral("mic.slash") : QStringLiteral("speaker.slash"),
-            mic ? tr("pelmoset can't use the microphone. Your voice isn't being recorded.")
-                : tr("pelmoset can't use the apps' audio. The other people aren't being recorded."),
-            Banner::Action{tr("Open Settings"),
+            mic ? Texts::tr("pelmoset can't use the microphone. Your voice isn't being recorded.")
+                : Texts::tr("pelmoset can't use the apps' audio. The other people aren't being recorded."),
+            Banner::Action{Texts::tr("Open Settings"),
                            mic ? AccessibilityID::captureBannerOpenMicSettings
                                : AccessibilityID::captureBannerOpenSystemSettings,
                            [this, channel] {
@@ -52,7 +54,7 @@ LiveTranscriptBanner::LiveTranscriptBanner(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(new Banner(
         Banner::Tone::info, QStringLiteral("waveform.slash"),
-        tr("The live transcript stopped. Recording continues and the full transcript arrives later."),
+        Texts::tr("The live transcript stopped. Recording continues and the full transcript arrives later."),
         std::nullopt, std::nullopt, this));
     render(false);
 }

@@ -1,5 +1,7 @@
 #include "MicrophoneMenu.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
@@ -30,7 +32,7 @@ MicrophoneMenu::MicrophoneMenu(bool fillsWidth, std::function<void(InputChoice)>
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    Accessibility::apply(this, AccessibilityID::recordMicrophone, tr("Microphone"));
+    Accessibility::apply(this, AccessibilityID::recordMicrophone, Texts::tr("Microphone"));
     render(Model{});
 }
 
@@ -45,16 +47,16 @@ void MicrophoneMenu::render(const Model& model) {
 
 QString MicrophoneMenu::labelText() const {
     if (model_ && model_->activeInput) return QString::fromStdString(model_->activeInput->name);
-    return tr("Microphone");
+    return Texts::tr("Microphone");
 }
 
 void MicrophoneMenu::rebuild() {
     menu_->clear();
-    menu_->addSection(tr("Microphone"));
+    menu_->addSection(Texts::tr("Microphone"));
     const QPixmap check =
         Icons::pixmap(QStringLiteral("checkmark"), 14, Theme::ink.color(), devicePixelRatioF());
 
-    QAction* automatic = menu_->addAction(tr("Automatic (computer default)"));
+    QAction* automatic = menu_->addAction(Texts::tr("Automatic (computer default)"));
     if (model_->choice.isAutomatic()) automatic->setIcon(QIcon(check));
     connect(automatic, &QAction::triggered, this, [this] {
         if (picked_) picked_(InputChoice::automatic());
@@ -70,8 +72,8 @@ void MicrophoneMenu::rebuild() {
         });
     }
     menu_->addSeparator();
-    QAction* note =
-        menu_->addAction(tr("The change applies from now on. What was already recorded stays as it is."));
+    QAction* note = menu_->addAction(
+        Texts::tr("The change applies from now on. What was already recorded stays as it is."));
     note->setEnabled(false);
 }
 

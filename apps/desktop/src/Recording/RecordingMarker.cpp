@@ -1,5 +1,7 @@
 #include "Recording/RecordingMarker.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "App/Log.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
@@ -74,7 +76,7 @@ class MarkerStopButton : public QAbstractButton {
         setFixedSize(30, 30);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
-        Accessibility::apply(this, AccessibilityID::markerStop, tr("Stop"));
+        Accessibility::apply(this, AccessibilityID::markerStop, Texts::tr("Stop"));
     }
     QColor tint = Qt::white;
 
@@ -319,7 +321,7 @@ MarkerView::MarkerView(RecordingViewStore store, MarkerPanelController& controll
         return true;
     }();
     (void)accessible;
-    Accessibility::apply(this, AccessibilityID::marker, tr("Open the recording"));
+    Accessibility::apply(this, AccessibilityID::marker, Texts::tr("Open the recording"));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     stop_->hide();

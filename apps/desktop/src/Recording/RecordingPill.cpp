@@ -1,5 +1,7 @@
 #include "Recording/RecordingPill.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -15,7 +17,7 @@ RecordingPill::RecordingPill(std::function<void()> open, std::function<void()> s
     row->setSpacing(0);
 
     auto* openButton = new CapsuleButton(this);
-    Accessibility::apply(openButton, AccessibilityID::recordingPill, tr("Open the recording"));
+    Accessibility::apply(openButton, AccessibilityID::recordingPill, Texts::tr("Open the recording"));
     auto* label = new QHBoxLayout(openButton);
     label->setContentsMargins(14, 0, 12, 0);
     label->setSpacing(10);
@@ -35,7 +37,7 @@ RecordingPill::RecordingPill(std::function<void()> open, std::function<void()> s
     row->addWidget(makeCapsuleDivider(this), 0, Qt::AlignVCenter);
 
     CapsuleButton* stopButton = makeStopButton(this);
-    Accessibility::apply(stopButton, AccessibilityID::recordingPillStop, tr("Stop"));
+    Accessibility::apply(stopButton, AccessibilityID::recordingPillStop, Texts::tr("Stop"));
     row->addWidget(stopButton, 0, Qt::AlignVCenter);
 
     connect(openButton, &QAbstractButton::clicked, this, [open = std::move(open)] {
@@ -50,7 +52,7 @@ RecordingPill::RecordingPill(std::function<void()> open, std::function<void()> s
 }
 
 QString RecordingPill::shownTitle(const std::string& title) {
-    return title.empty() ? tr("New note") : QString::fromStdString(title);
+    return title.empty() ? Texts::tr("New note") : QString::fromStdString(title);
 }
 
 QString RecordingPill::titleText() const {

@@ -188,7 +188,7 @@ MarkdownEditor::Inputs notesInputs(const RecordingViewStore& store) {
     inputs.documentID =
         QStringLiteral("notes-") + (state ? Accessibility::uuidText(state->meetingID) : QString());
     inputs.isEditable = true;
-    inputs.placeholder = RecordingView::tr("Write your notes");
+    inputs.placeholder = Texts::tr("Write your notes");
     return inputs;
 }
 
@@ -362,7 +362,7 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     auto* topRow = new QHBoxLayout(topBar);
     topRow->setContentsMargins(16, 0, 16, 0);
     auto* back = new SymbolButton(QStringLiteral("chevron.left"), 13, 30, topBar);
-    Accessibility::apply(back, AccessibilityID::recordBack, tr("Back"));
+    Accessibility::apply(back, AccessibilityID::recordBack, Texts::tr("Back"));
     topRow->addWidget(back);
     topRow->addStretch(1);
     stack->addWidget(topBar);
@@ -438,7 +438,7 @@ void RecordingView::buildHeader(QWidget* header) {
     title_ = new QLineEdit(header);
     Accessibility::apply(title_, AccessibilityID::recordTitle);
     title_->setFrame(false);
-    title_->setPlaceholderText(tr("New note"));
+    title_->setPlaceholderText(Texts::tr("New note"));
     QFont serif = Theme::titleSerifFont();
     serif.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
     title_->setFont(serif);
@@ -499,7 +499,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
         }
     };
     auto* card = new Card(bottom);
-    Accessibility::apply(card, AccessibilityID::transcriptPanel, tr("Transcript"));
+    Accessibility::apply(card, AccessibilityID::transcriptPanel, Texts::tr("Transcript"));
     auto* cardStack = new QVBoxLayout(card);
     cardStack->setContentsMargins(12, kCardTop, 12, 18);
     cardStack->setSpacing(0);
@@ -507,10 +507,10 @@ void RecordingView::buildBottom(QWidget* bottom) {
     header->setFixedHeight(44);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 8, 0);
-    headerRow->addWidget(ThemeLabel::eyebrow(tr("Transcript"), Theme::ink, header));
+    headerRow->addWidget(ThemeLabel::eyebrow(Texts::tr("Transcript"), Theme::ink, header));
     headerRow->addStretch(1);
     auto* close = new SymbolButton(QStringLiteral("xmark"), 11, 28, header);
-    Accessibility::apply(close, AccessibilityID::transcriptClose, tr("Close"));
+    Accessibility::apply(close, AccessibilityID::transcriptClose, Texts::tr("Close"));
     headerRow->addWidget(close);
     cardStack->addWidget(header);
     auto* rule = new QWidget(card);
@@ -522,7 +522,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     cardStack->addWidget(rule);
 
     auto* body = new QStackedWidget(card);
-    auto* listening = new ThemeLabel(tr("Listening…"), Theme::systemFont(13), Theme::mutedInk, body);
+    auto* listening = new ThemeLabel(Texts::tr("Listening…"), Theme::systemFont(13), Theme::mutedInk, body);
     listening->setAlignment(Qt::AlignCenter);
     body->addWidget(listening);
     list_ = new TranscriptList(body);
@@ -552,7 +552,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* toggle = new CapsuleButton(bar);
-    Accessibility::apply(toggle, AccessibilityID::transcriptToggle, tr("Show transcript"));
+    Accessibility::apply(toggle, AccessibilityID::transcriptToggle, Texts::tr("Show transcript"));
     auto* toggleRow = new QHBoxLayout(toggle);
     toggleRow->setContentsMargins(14, 0, 12, 0);
     toggleRow->setSpacing(10);
@@ -562,7 +562,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     QFont mono = Fonts::font(QStringLiteral("Geist Mono"), 12, QFont::Medium, Fonts::Fallback::mono);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 1.44);
     mono.setCapitalization(QFont::AllUppercase);
-    auto* time = new RunningTime(mono, Theme::recordingRed, tr("Recording") + QStringLiteral(" · "),
+    auto* time = new RunningTime(mono, Theme::recordingRed, Texts::tr("Recording") + QStringLiteral(" · "),
                                  environment_.now, toggle);
     time->setObjectName(QStringLiteral("runningTime"));
     toggleRow->addWidget(time, 0, Qt::AlignVCenter);
@@ -591,7 +591,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     row->addWidget(makeCapsuleDivider(bar), 0, Qt::AlignVCenter);
 
     CapsuleButton* stop = makeStopButton(bar);
-    Accessibility::apply(stop, AccessibilityID::recordStop, tr("Stop"));
+    Accessibility::apply(stop, AccessibilityID::recordStop, Texts::tr("Stop"));
     row->addWidget(stop, 0, Qt::AlignVCenter);
     bar_ = bar;
 
@@ -718,7 +718,7 @@ void RecordingView::bindAll() {
         const bool shows = read(&State::showsTranscript);
         auto* toggle =
             bar_->findChild<QAbstractButton*>(Accessibility::text(AccessibilityID::transcriptToggle));
-        toggle->setAccessibleName(shows ? tr("Hide transcript") : tr("Show transcript"));
+        toggle->setAccessibleName(shows ? Texts::tr("Hide transcript") : Texts::tr("Show transcript"));
         bar_->findChild<QStackedWidget*>(QStringLiteral("transcriptChevron"))->setCurrentIndex(shows ? 1 : 0);
     });
 }

@@ -1,5 +1,7 @@
 #include "Recording/RecordingViewParts.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/Icons.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
@@ -174,7 +176,7 @@ CapsuleButton* makeStopButton(QWidget* parent) {
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(5);
     row->addWidget(new Glyph(QStringLiteral("stop.fill"), 11, Theme::ink, stop), 0, Qt::AlignVCenter);
-    auto* title = new QLabel(CapsuleButton::tr("Stop"), stop);
+    auto* title = new QLabel(Texts::tr("Stop"), stop);
     title->setFont(Theme::systemFont(13, QFont::Medium));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = title->palette();
@@ -182,7 +184,7 @@ CapsuleButton* makeStopButton(QWidget* parent) {
     title->setPalette(palette);
     row->addWidget(title, 0, Qt::AlignVCenter);
     stop->setFixedHeight(40);
-    stop->setText(CapsuleButton::tr("Stop"));
+    stop->setText(Texts::tr("Stop"));
     return stop;
 }
 

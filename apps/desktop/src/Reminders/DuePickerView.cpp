@@ -44,11 +44,11 @@ std::string withoutFullStops(std::string text) {
 const char* shortcutTitle(DueShortcut shortcut) {
     switch (shortcut) {
         case DueShortcut::today:
-            return "Today";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Today");
         case DueShortcut::tomorrow:
-            return "Tomorrow";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Tomorrow");
         case DueShortcut::nextWeek:
-            return "Next week";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Next week");
     }
     return "";
 }
@@ -219,8 +219,10 @@ void DuePickerView::rebuild() {
     header->addWidget(title);
     header->addStretch(1);
     for (const auto& [by, icon, label, key] :
-         {std::tuple{-1, "chevron.left", "Previous month", "duePickerPreviousMonth"},
-          std::tuple{1, "chevron.right", "Next month", "duePickerNextMonth"}}) {
+         {std::tuple{-1, "chevron.left", QT_TRANSLATE_NOOP("Pelmoset", "Previous month"),
+                     "duePickerPreviousMonth"},
+          std::tuple{1, "chevron.right", QT_TRANSLATE_NOOP("Pelmoset", "Next month"),
+                     "duePickerNextMonth"}}) {
         auto* step = new PaintedButton(
             QSize(20, 20), [icon = QString::fromLatin1(icon)](QPainter& p, const PaintedButton& b) {
                 Icons::paint(p, QRectF(b.rect()).adjusted(5, 5, -5, -5), icon, Theme::inkSecondary.color());
@@ -306,6 +308,7 @@ void DuePickerView::rebuild() {
     clock->setFocusPolicy(Qt::NoFocus);
     timeRow->addWidget(clock);
     timeRow->addWidget(
+        //: The due time of a reminder.
         new ThemeLabel(qs(Texts::localized("Time")), Theme::systemFont(13, QFont::Medium), Theme::ink));
     timeRow->addStretch(1);
     const QString text = qs(inputs_.timeText);

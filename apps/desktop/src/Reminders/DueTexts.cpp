@@ -95,11 +95,11 @@ std::string shortWeekday(feature::Date day, const feature::Calendar& calendar, c
 const char* relativeDay(int distance) {
     switch (distance) {
         case 0:
-            return "Today";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Today");
         case 1:
-            return "Tomorrow";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Tomorrow");
         case -1:
-            return "Yesterday";
+            return QT_TRANSLATE_NOOP("Pelmoset", "Yesterday");
         default:
             return nullptr;
     }
@@ -117,10 +117,27 @@ int dayDistance(feature::Date from, feature::Date to, const feature::Calendar& c
 }
 
 std::string fill(const char* key, std::initializer_list<std::string> values) {
-    const std::string text = Texts::localized(key);
+    return put(Texts::localized(key), values);
+}
+
+// A translation may reorder the values with positions: "%2$@ … %1$lld" takes the second, then the first.
+std::string put(const std::string& text, std::initializer_list<std::string> values) {
     std::string out;
     auto value = values.begin();
     for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '%' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
+            text[i + 2] == '$') {
+            const auto position = static_cast<std::size_t>(text[i + 1] - '1');
+            const std::size_t kind = i + 3;
+            const std::size_t width = text.compare(kind, 1, "@") == 0     ? 1
+                                      : text.compare(kind, 3, "lld") == 0 ? 3
+                                                                          : 0;
+            if (width > 0 && position < values.size()) {
+                out += *(values.begin() + position);
+                i = kind + width;
+                continue;
+            }
+        }
         if (value != values.end() && text.compare(i, 2, "%@") == 0) {
             out += *value++;
             i += 2;
@@ -175,7 +192,7 @@ std::string seeInLabel(const ReminderList& list, const ListName& listName) {
             return Texts::localized("See in Scheduled ›");
         case ReminderList::Kind::list:
             if (auto name = listName ? listName(list.list) : std::nullopt)
-                return fill("See in %@ ›", {*name});
+                return DueTexts::fill("See in %@ ›", {*name});
             break;
         case ReminderList::Kind::all:
         case ReminderList::Kind::suggestions:
@@ -192,7 +209,7 @@ std::string noticeLabel(const std::optional<DateComponents>& dueTime, const Date
         946684800.0 + noticeTime.hour.value_or(0) * 3600.0 + noticeTime.minute.value_or(0) * 60.0;
     const std::string shown = formatWith(formatter(locale.identifier, "jmm", "GMT", Context::standard, true),
                                          feature::Date{seconds});
-    return fill("Alert at %@", {shown});
+    return DueTexts::fill("Alert at %@", {shown});
 }
 
 std::string completedLabel(feature::Date completedAt, feature::Date now, const feature::Calendar& calendar,
@@ -203,7 +220,7 @@ std::string completedLabel(feature::Date completedAt, feature::Date now, const f
     } else {
         text = format(completedAt, "dMMM", calendar, locale);
     }
-    return fill("Completed %@", {text});
+    return DueTexts::fill("Completed %@", {text});
 }
 
 }  // namespace DueTexts

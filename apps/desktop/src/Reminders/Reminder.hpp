@@ -66,6 +66,9 @@ struct Suggestion {
 std::int64_t suggestionCount(const QUuid& meetingID, const std::vector<Suggestion>& suggestions);
 
 namespace DueTexts {
+#ifdef PELMOSET_TRANSLATION_SCAN
+Q_DECLARE_TR_FUNCTIONS(Pelmoset)
+#endif
 // "2026-03-07": exactly 4, 2 and 2 characters of optionally signed decimal digits, a day the Gregorian
 // calendar has (in the device's time zone). None otherwise.
 std::optional<DateComponents> parseDate(std::string_view text);

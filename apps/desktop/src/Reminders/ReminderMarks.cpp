@@ -144,9 +144,10 @@ std::string urgencyExplanation(Urgency urgency, const std::string& reason) {
         const qsizetype first = std::max<qsizetype>(1, graphemes.toNextBoundary());
         text = text.left(first).toLower() + text.mid(first);
     }
-    const char* key = urgency == Urgency::low      ? "Low urgency because %@"
-                      : urgency == Urgency::medium ? "Medium urgency because %@"
-                                                   : "High urgency because %@";
+    const char* key = urgency == Urgency::low ? QT_TRANSLATE_NOOP("Pelmoset", "Low urgency because %@")
+                      : urgency == Urgency::medium
+                          ? QT_TRANSLATE_NOOP("Pelmoset", "Medium urgency because %@")
+                          : QT_TRANSLATE_NOOP("Pelmoset", "High urgency because %@");
     return DueTexts::fill(key, {text.toStdString()});
 }
 
@@ -164,7 +165,7 @@ ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::funct
 void ReminderCircle::set(bool isDone, bool isHovered) {
     done_ = isDone;
     hovered_ = isHovered;
-    setAccessibleName(QString::fromStdString(Texts::localized(done_ ? "Reopen" : "Complete")));
+    setAccessibleName(done_ ? Texts::tr("Reopen") : Texts::tr("Complete"));
     update();
 }
 

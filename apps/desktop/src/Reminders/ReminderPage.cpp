@@ -230,6 +230,7 @@ ReminderPage::ReminderPage(Inputs inputs, QWidget* datePicker, Actions actions, 
     circleColumn->setContentsMargins(0, 9, 0, 0);
     titleRow->addWidget(circleSlot_, 0, Qt::AlignTop);
     title_ = new TitleField;
+    //: The title of a reminder.
     Accessibility::apply(title_, AccessibilityID::reminderTitle, qs(Texts::localized("Title")));
     title_->installEventFilter(this);
     connect(title_, &QPlainTextEdit::textChanged, this, [this] {

@@ -267,6 +267,7 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     if (m.isReminderOpen()) {
         if (m.data.ui.saved) {
             headerLayout_->addWidget(
+                //: Said after a change was stored.
                 new ThemeLabel(qs(Texts::localized("Saved")), Theme::systemFont(12), Theme::inkSecondary));
         }
         auto* more = new MoreMenu;
@@ -423,9 +424,9 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             auto* row = new QHBoxLayout(banner);
             row->setContentsMargins(12, 0, 12, 0);
             row->setSpacing(10);
-            row->addWidget(new ThemeLabel(
-                qs(DueTexts::fill("%lld reminders match this list.", {std::to_string(m.moveCount())})),
-                Theme::systemFont(12, QFont::Medium), Theme::accentInk));
+            row->addWidget(new ThemeLabel(qs(Texts::localized("%n reminders match this list.", nullptr,
+                                                              static_cast<int>(m.moveCount()))),
+                                          Theme::systemFont(12, QFont::Medium), Theme::accentInk));
             row->addStretch(1);
             auto* see = textButton(qs(Texts::localized("See")), Theme::systemFont(12, QFont::DemiBold),
                                    Theme::accent, banner);
@@ -450,9 +451,9 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
         stack->addWidget(composerSlot(m));
         if (shown.kind == ReminderList::Kind::today) {
             if (const std::int64_t undated = m.undatedCount(); undated >= 1) {
-                auto* pointer =
-                    textButton(qs(DueTexts::fill("%lld undated in All ›", {std::to_string(undated)})),
-                               Theme::systemFont(12), Theme::inkSecondary, body);
+                auto* pointer = textButton(
+                    qs(Texts::localized("%n undated in All ›", nullptr, static_cast<int>(undated))),
+                    Theme::systemFont(12), Theme::inkSecondary, body);
                 Accessibility::apply(pointer, AccessibilityID::remindersUndated);
                 pointer->setContentsMargins(0, 12, 0, 0);
                 connect(pointer, &QAbstractButton::clicked, this, [this] {
@@ -477,6 +478,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             label->setSpacing(6);
             label->addWidget(new DoneChevron(ui.showsDone));
             auto* text = ThemeLabel::eyebrow(
+                //: The heading of the completed reminders, followed by their count.
                 qs(Texts::localized("Done") + " \u00B7 " + std::to_string(done.size())), Theme::inkSecondary);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->addWidget(text);

@@ -13,10 +13,6 @@ using Kind = ReminderList::Kind;
 
 const std::string kDot = " \u00B7 ";
 
-std::string count(const char* key, std::int64_t n) {
-    return DueTexts::fill(key, {std::to_string(n)});
-}
-
 std::vector<Reminder> elements(const feature::IdentifiedArray<Reminder>& all) {
     return std::vector<Reminder>(all.begin(), all.end());
 }
@@ -86,14 +82,15 @@ std::string RemindersPageModel::eyebrow() const {
             std::int64_t due = 0;
             for (const ReminderGroup& g : ReminderGroup::forToday(counted, now, calendar))
                 due += static_cast<std::int64_t>(g.reminders.size());
-            if (due > 0) text += kDot + count("%lld reminders", due);
+            if (due > 0) text += kDot + Texts::localized("%n reminders", nullptr, static_cast<int>(due));
             return text;
         }
         case Kind::scheduled: {
             std::int64_t dated = 0;
             for (const ReminderGroup& g : ReminderGroup::byDay(counted, calendar))
                 dated += static_cast<std::int64_t>(g.reminders.size());
-            return count("%lld reminders", dated) + kDot + Texts::localized("Upcoming");
+            return Texts::localized("%n reminders", nullptr, static_cast<int>(dated)) + kDot +
+                   Texts::localized("Upcoming");
         }
         default: {
             std::int64_t open = 0, total = 0;
@@ -102,7 +99,8 @@ std::string RemindersPageModel::eyebrow() const {
                 ++total;
                 if (r.isOpen()) ++open;
             }
-            return count("%lld open", open) + kDot + count("%lld done", total - open);
+            return Texts::localized("%n open", nullptr, static_cast<int>(open)) + kDot +
+                   Texts::localized("%n done", nullptr, static_cast<int>(total - open));
         }
     }
 }
@@ -130,6 +128,7 @@ std::optional<MovedLabel> RemindersPageModel::movedLabel(const Reminder& reminde
         case PinReason::Kind::team: {
             const Team* t = team(reason.team);
             if (!t) return std::nullopt;
+            //: The place a reminder went to: a team, a list or a day.
             return MovedLabel{DueTexts::fill("Moved to %@", {t->name}), std::nullopt, {}};
         }
         case PinReason::Kind::moved: {
@@ -212,7 +211,7 @@ std::vector<RemindersPageModel::Block> RemindersPageModel::sections() const {
                 Block b;
                 b.kind = g.kind;
                 b.isOverdue = g.kind.kind == ReminderGroup::Kind::Case::overdue;
-                b.label = Texts::localized(b.isOverdue ? "Overdue" : "Today");
+                b.label = b.isOverdue ? Texts::localized("Overdue") : Texts::localized("Today");
                 for (const Reminder& r : g.reminders) b.rows.push_back(row(r, b.isOverdue, true));
                 blocks.push_back(std::move(b));
             }
@@ -255,7 +254,8 @@ std::optional<std::string> RemindersPageModel::emptyText() const {
     const ReminderList list = shown();
     if (list.kind != Kind::today && list.kind != Kind::scheduled) return std::nullopt;
     if (!sections().empty()) return std::nullopt;
-    return Texts::localized(list.kind == Kind::today ? "Nothing for today." : "Nothing with a date.");
+    return list.kind == Kind::today ? Texts::localized("Nothing for today.")
+                                    : Texts::localized("Nothing with a date.");
 }
 
 std::string RemindersPageModel::doneCaption(const Reminder& reminder) const {
@@ -315,7 +315,9 @@ std::optional<std::string> RemindersPageModel::openSource(const Reminder& remind
     const int distance = DueTexts::dayDistance(now, meeting->startedAt, calendar);
     std::string when;
     if (distance >= -1 && distance <= 1) {
-        const char* word = distance < 0 ? "Yesterday" : distance == 0 ? "Today" : "Tomorrow";
+        const char* word = distance < 0    ? QT_TRANSLATE_NOOP("Pelmoset", "Yesterday")
+                           : distance == 0 ? QT_TRANSLATE_NOOP("Pelmoset", "Today")
+                                           : QT_TRANSLATE_NOOP("Pelmoset", "Tomorrow");
         when = DueTexts::lowered(Texts::localized(word), locale) + ", " +
                DueTexts::format(meeting->startedAt, "jmm", calendar, locale);
     } else {

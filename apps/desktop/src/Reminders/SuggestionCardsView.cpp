@@ -123,8 +123,8 @@ NewListCard::NewListCard(const ListSuggestion& offer, std::function<void()> acce
     layout->setContentsMargins(0, 0, 0, 0);
     auto* description = new QVBoxLayout;
     auto* text = new ThemeLabel(
-        qs(DueTexts::fill("These %lld items share a subject, and none of your lists fits them.",
-                          {std::to_string(offer.itemCount)})),
+        qs(Texts::localized("These %n items share a subject, and none of your lists fits them.", nullptr,
+                            static_cast<int>(offer.itemCount))),
         Theme::systemFont(12), Theme::inkSecondary);
     text->setWordWrap(true);
     description->addWidget(text);
@@ -136,7 +136,8 @@ NewListCard::NewListCard(const ListSuggestion& offer, std::function<void()> acce
     connect(create, &QAbstractButton::clicked, this, [accept = std::move(accept)] {
         if (accept) accept();
     });
-    layout->addWidget(header(offer.color, "New list", offer.name, description, buttonPair(notNow, create)));
+    layout->addWidget(header(offer.color, QT_TRANSLATE_NOOP("Pelmoset", "New list"), offer.name, description,
+                             buttonPair(notNow, create)));
 }
 
 void NewListCard::paintEvent(QPaintEvent*) {
@@ -153,7 +154,7 @@ MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>&
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* notNow = smallQuiet(qs(Texts::localized("Not now")));
-    auto* moveAll = smallFilled(qs(DueTexts::fill("Move the %lld", {std::to_string(items.size())})));
+    auto* moveAll = smallFilled(qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size()))));
     moveAll->setObjectName(QStringLiteral("moveSuggestionAcceptAll"));
     connect(notNow, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] {
         if (dismiss) dismiss();
@@ -161,8 +162,8 @@ MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>&
     connect(moveAll, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
         if (acceptAll) acceptAll();
     });
-    layout->addWidget(
-        header(list.color, "Move to the list", list.name, nullptr, buttonPair(notNow, moveAll)));
+    layout->addWidget(header(list.color, QT_TRANSLATE_NOOP("Pelmoset", "Move to the list"), list.name,
+                             nullptr, buttonPair(notNow, moveAll)));
     for (const MoveItem& item : items) {
         auto* rule = new QWidget;
         rule->setFixedHeight(1);
@@ -183,6 +184,7 @@ MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>&
             column->addWidget(note);
         }
         row->addLayout(column, 1);
+        //: A button: leave the reminder in the list it is in.
         auto* keepButton = smallQuiet(qs(Texts::localized("Keep")));
         keepButton->setObjectName(QStringLiteral("moveSuggestionKeep.") +
                                   Accessibility::uuidText(item.move.id));

@@ -117,7 +117,7 @@ GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
         row->addWidget(open);
     }
     if (inputs.count >= 2) {
-        auto* all = textButton(qs(DueTexts::fill("Accept all %lld", {std::to_string(inputs.count)})),
+        auto* all = textButton(qs(Texts::localized("Accept all %n", nullptr, static_cast<int>(inputs.count))),
                                Theme::systemFont(13, QFont::Medium), Theme::ink, true);
         Accessibility::apply(all, Accessibility::suggestionsAcceptAllIdentifier(inputs.meetingID),
                              all->accessibleName());
@@ -142,7 +142,8 @@ QuoteBlock::QuoteBlock(const std::vector<TranscriptEntry>& lines, bool isHovered
     column->setSpacing(2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
-        const std::string speaker = Texts::localized(line.speaker == Speaker::me ? "You" : "Them");
+        const std::string speaker =
+            line.speaker == Speaker::me ? Texts::localized("You") : Texts::localized("Them");
         auto* text = label(qs(speaker + ": “" + line.text + "”"), Theme::systemFont(12), Theme::inkSecondary);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -312,6 +313,7 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
         if (f) f();
     });
     auto* accept =
+        //: A button: make the suggested task a reminder.
         textButton(qs(Texts::localized("Accept")), Theme::systemFont(13, QFont::Medium), Theme::ink, true);
     Accessibility::apply(accept, QStringLiteral("suggestionAccept.") + uuid, accept->accessibleName());
     connect(accept, &QAbstractButton::clicked, this, [f = actions.accept] {

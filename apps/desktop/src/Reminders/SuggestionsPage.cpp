@@ -77,10 +77,11 @@ const Team* teamWithID(const State& s, const QUuid& id) {
 }  // namespace
 
 std::string SuggestionsPage::countLine(std::size_t suggestions, const std::vector<SuggestionGroup>& groups) {
-    std::string line = DueTexts::fill("%lld suggestions", {std::to_string(suggestions)});
+    std::string line = Texts::localized("%n suggestions", nullptr, static_cast<int>(suggestions));
     std::size_t meetings = 0;
     for (const auto& group : groups) meetings += group.id ? 1 : 0;
-    if (meetings >= 1) line += " \u00B7 " + DueTexts::fill("%lld meetings", {std::to_string(meetings)});
+    if (meetings >= 1)
+        line += " \u00B7 " + Texts::localized("%n meetings", nullptr, static_cast<int>(meetings));
     return line;
 }
 

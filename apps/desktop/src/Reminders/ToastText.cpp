@@ -34,6 +34,7 @@ std::string placeName(const ReminderList& list, const DueTexts::ListName& listNa
 ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, const feature::Calendar& calendar,
                         const feature::Locale& locale, const DueTexts::ListName& listName) {
     const std::string undo = Texts::localized("Undo");
+    //: A button: show the reminder just made.
     const std::string see = Texts::localized("See");
     return std::visit(
         Overloaded{
@@ -62,9 +63,10 @@ ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, cons
                 return ToastText{Texts::localized("Suggestion dismissed"), undo};
             },
             [&](const ReminderToast::MovesAccepted& moves) {
-                return ToastText{
-                    DueTexts::fill("Moved %lld to %@", {std::to_string(moves.moves.size()), moves.list.name}),
-                    undo};
+                return ToastText{DueTexts::put(Texts::localized("Moved %n to %@", nullptr,
+                                                                static_cast<int>(moves.moves.size())),
+                                               {moves.list.name}),
+                                 undo};
             },
             [&](const ReminderToast::MovesDismissed&) {
                 return ToastText{Texts::localized("Suggestion dismissed"), undo};

@@ -25,11 +25,13 @@ std::vector<ReminderRow> builtInRows(const RootState& state) {
         return ReminderRow{list, Texts::localized(title), count, kind == Kind::suggestions,
                            isHighlighted(state, SidebarItem::remindersOf(list))};
     };
-    std::vector<ReminderRow> rows{row(Kind::today, "Today", counts.today),
-                                  row(Kind::scheduled, "Scheduled", counts.scheduled),
-                                  row(Kind::all, "All", counts.open)};
+    std::vector<ReminderRow> rows{
+        row(Kind::today, QT_TRANSLATE_NOOP("Pelmoset", "Today"), counts.today),
+        row(Kind::scheduled, QT_TRANSLATE_NOOP("Pelmoset", "Scheduled"), counts.scheduled),
+        row(Kind::all, QT_TRANSLATE_NOOP("Pelmoset", "All"), counts.open)};
     if (!state.suggestions.empty() || !state.listSuggestions.empty() || !state.moveSuggestions.empty())
-        rows.push_back(row(Kind::suggestions, "Suggestions", counts.suggestions));
+        rows.push_back(
+            row(Kind::suggestions, QT_TRANSLATE_NOOP("Pelmoset", "Suggestions"), counts.suggestions));
     return rows;
 }
 

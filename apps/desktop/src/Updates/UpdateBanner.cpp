@@ -1,5 +1,7 @@
 #include "UpdateBanner.hpp"
 
+#include "Meetings/Identifiers.hpp"
+
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"
 
@@ -11,12 +13,12 @@ UpdateBanner::UpdateBanner(const QString& version, std::function<void()> restart
     inset->setContentsMargins(16, 0, 16, 0);
     inset->addWidget(
         new Banner(Banner::Tone::info, QStringLiteral("arrow.down.circle"), message(version),
-                   Banner::Action{tr("Restart"), AccessibilityID::updateRestart, std::move(restart)},
+                   Banner::Action{Texts::tr("Restart"), AccessibilityID::updateRestart, std::move(restart)},
                    std::nullopt, this));
     Accessibility::apply(this, AccessibilityID::updateBanner);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 QString UpdateBanner::message(const QString& version) {
-    return tr("pelmoset %1 is ready. Restart the app to use the new version.").arg(version);
+    return Texts::tr("pelmoset %1 is ready. Restart the app to use the new version.").arg(version);
 }

@@ -22,50 +22,58 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 const std::array<NameColorFeature::PaletteEntry, 5>& NameColorFeature::palette() {
-    static const std::array<PaletteEntry, 5> entries{{{"Hyacinth", 0x2F3E9E},
-                                                      {"Green", 0x2E7D66},
-                                                      {"Gold", 0xD9A400},
-                                                      {"Clay", 0xC2553A},
-                                                      {"Graphite", 0x5F6372}}};
+    static const std::array<PaletteEntry, 5> entries{{
+        //: A color name
+        {QT_TRANSLATE_NOOP("Pelmoset", "Hyacinth"), 0x2F3E9E},
+        //: A color name
+        {QT_TRANSLATE_NOOP("Pelmoset", "Green"), 0x2E7D66},
+        //: A color name
+        {QT_TRANSLATE_NOOP("Pelmoset", "Gold"), 0xD9A400},
+        //: A color name
+        {QT_TRANSLATE_NOOP("Pelmoset", "Clay"), 0xC2553A},
+        //: A color name
+        {QT_TRANSLATE_NOOP("Pelmoset", "Graphite"), 0x5F6372},
+    }};
     return entries;
 }
 
 NameColorFeature::Texts NameColorFeature::texts(const Kind& kind) {
-    using ::Texts::localized;
     return std::visit(
         Overloaded{
             [](const Kind::Folder& folder) {
                 std::string hint;
                 if (folder.teamName) {
-                    hint = localized("Everyone in the %@ team will see this folder.");
+                    hint = ::Texts::localized("Everyone in the %@ team will see this folder.");
                     const auto at = hint.find("%@");
                     if (at != std::string::npos) hint.replace(at, 2, *folder.teamName);
                 } else {
-                    hint = localized("Only you will see this folder.");
+                    hint = ::Texts::localized("Only you will see this folder.");
                 }
-                return Texts{localized("New folder"), hint, localized("Folder name"),
-                             localized("Create folder")};
+                return Texts{::Texts::localized("New folder"), hint, ::Texts::localized("Folder name"),
+                             ::Texts::localized("Create folder")};
             },
             [](const Kind::FolderEdit& edit) {
-                return Texts{localized("Edit folder"),
-                             edit.isPersonal ? localized("Only you will see the new name and color.")
-                                             : localized("The whole team will see the new name and color."),
-                             localized("Folder name"), localized("Save")};
+                return Texts{::Texts::localized("Edit folder"),
+                             edit.isPersonal
+                                 ? ::Texts::localized("Only you will see the new name and color.")
+                                 : ::Texts::localized("The whole team will see the new name and color."),
+                             ::Texts::localized("Folder name"), ::Texts::localized("Save")};
             },
             [](const Kind::ListEdit&) {
-                return Texts{localized("Edit list"), localized("Only you will see the new name and color."),
-                             localized("List name"), localized("Save")};
+                return Texts{::Texts::localized("Edit list"),
+                             ::Texts::localized("Only you will see the new name and color."),
+                             ::Texts::localized("List name"), ::Texts::localized("Save")};
             },
             [](const Kind::Team&) {
-                return Texts{localized("Create team"),
-                             localized("You'll be the team's owner and can invite people later."),
-                             localized("Team name"), localized("Create team")};
+                return Texts{::Texts::localized("Create team"),
+                             ::Texts::localized("You'll be the team's owner and can invite people later."),
+                             ::Texts::localized("Team name"), ::Texts::localized("Create team")};
             },
             [](const Kind::List&) {
-                return Texts{
-                    localized("New list"),
-                    localized("Only you will see this list. pelmoset will start suggesting tasks for it."),
-                    localized("List name"), localized("Create list")};
+                return Texts{::Texts::localized("New list"),
+                             ::Texts::localized(
+                                 "Only you will see this list. pelmoset will start suggesting tasks for it."),
+                             ::Texts::localized("List name"), ::Texts::localized("Create list")};
             },
         },
         kind.value);

@@ -20,7 +20,7 @@ class SwatchPicker::Swatch : public QAbstractButton {
         setFixedSize(34, 34);
         setCheckable(true);  // the chosen swatch reports itself selected
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QString::fromStdString(Texts::localized(entry.name, "A color name")));
+        setAccessibleName(QString::fromStdString(Texts::localized(entry.name)));
     }
     std::uint32_t hex() const { return hex_; }
 

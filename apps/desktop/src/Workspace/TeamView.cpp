@@ -69,13 +69,14 @@ class CardButton : public QAbstractButton {
 }  // namespace
 
 QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLoaded) {
-    const std::string n = std::to_string(notes);
-    if (team.isPersonal) return QString::fromStdString(DueTexts::fill("Personal · %lld notes", {n}));
+    const int n = static_cast<int>(notes);
+    if (team.isPersonal) return Texts::tr("Personal · %n notes", nullptr, n);
     if (peopleLoaded) {
-        return QString::fromStdString(
-            DueTexts::fill("Team · %lld people · %lld notes", {std::to_string(team.members.size()), n}));
+        //: The first count is of people, the second (the plural form) of notes.
+        return Texts::tr("Team · %lld people · %n notes", nullptr, n)
+            .replace(QStringLiteral("%lld"), QString::number(team.members.size()));
     }
-    return QString::fromStdString(DueTexts::fill("Team · %lld notes", {n}));
+    return Texts::tr("Team · %n notes", nullptr, n);
 }
 
 TeamView::TeamView(Store store, Team team, QWidget* parent)

@@ -10,7 +10,8 @@
 #include <memory>
 
 std::string roleTitle(Role role) {
-    return Texts::localized(role == Role::owner ? "Owner" : "Member");
+    //: A person's role in a team.
+    return role == Role::owner ? Texts::localized("Owner") : Texts::localized("Member");
 }
 
 std::optional<Member> Member::from(const client_core::TeamMember& remote, const std::optional<QUuid>& me) {
