@@ -3,6 +3,7 @@
 #include "App/AppLocale.hpp"
 #include "App/Application.hpp"
 #include "App/BundleInfo.hpp"
+#include "App/FormatLocale.hpp"
 #include "App/IssueReporting.hpp"
 #include "App/Log.hpp"
 #include "App/RootAlerts.hpp"
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
     // The chosen language's catalogue goes in after the English plurals, so it is asked first.
     EnglishNumerus plurals;
     QCoreApplication::installTranslator(&plurals);
-    Translations::install(AppLocale::current(SettingsStore::shared()));
+    const QString language = AppLocale::current(SettingsStore::shared());
+    Translations::install(language);
+    FormatLocale::apply(language.toStdString());
     Appearance::shared();
     Fonts::registerBundled();
 
