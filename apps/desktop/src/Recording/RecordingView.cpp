@@ -348,10 +348,6 @@ int RecordingView::notesMargin() const {
 RecordingView::RecordingView(RecordingViewStore store, Environment environment, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("RecordingView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    setPalette(palette);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -420,6 +416,10 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     bindAll();
     area_->relayout();
+}
+
+void RecordingView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::page.color());
 }
 
 void RecordingView::buildHeader(QWidget* header) {
