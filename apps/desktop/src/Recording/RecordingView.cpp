@@ -1,6 +1,7 @@
 #include "Recording/RecordingView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
@@ -357,7 +358,7 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     topBar->setFixedHeight(kTopBarHeight);
     auto* topRow = new QHBoxLayout(topBar);
     topRow->setContentsMargins(16, 0, 16, 0);
-    auto* back = new SymbolButton(QStringLiteral("chevron.left"), 13, 30, topBar);
+    auto* back = new BackButton(topBar);
     Accessibility::apply(back, AccessibilityID::recordBack, tr("Back"));
     topRow->addWidget(back);
     topRow->addStretch(1);
