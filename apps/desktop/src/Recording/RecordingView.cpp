@@ -1,8 +1,8 @@
 #include "Recording/RecordingView.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Design/BackButton.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
