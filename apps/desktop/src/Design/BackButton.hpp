@@ -10,7 +10,9 @@ class BackButton : public QAbstractButton {
     explicit BackButton(QWidget* parent = nullptr);
 
     static constexpr int kSide = 30;
-    static constexpr qreal kGlyph = 13;
+    // The set's chevron takes the middle half of its square: drawn in 22 points it is as tall and as heavy
+    // as the 13-point semibold symbol.
+    static constexpr qreal kGlyph = 22;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
