@@ -2,6 +2,7 @@
 
 #include "Account/AccountTexts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/StyledButton.hpp"
@@ -22,7 +23,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,14 +130,10 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     bar->setFixedHeight(52);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 0, 0);
-    auto* back = new QToolButton(bar);
-    back->setText(QStringLiteral("‹"));
-    back->setFont(Theme::systemFont(18, QFont::DemiBold));
-    back->setAutoRaise(true);
-    back->setFixedSize(30, 30);
+    auto* back = new BackButton(bar);
     back->setAccessibleName(Texts::tr("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
-    connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
+    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);

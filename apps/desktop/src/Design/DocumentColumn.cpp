@@ -1,5 +1,6 @@
 #include "DocumentColumn.hpp"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,20 @@ QSize DocumentColumn::minimumSizeHint() const {
     return {2 * kPadding, column_->minimumSizeHint().height()};
 }
 
+bool DocumentColumn::hasHeightForWidth() const {
+    return column_->hasHeightForWidth();
+}
+
+int DocumentColumn::heightForWidth(int width) const {
+    return column_->heightForWidth(columnRect(width, 0).width());
+}
+
 void DocumentColumn::resizeEvent(QResizeEvent*) {
     column_->setGeometry(columnRect(width(), height()));
+}
+
+// The column is placed by hand, not by a layout, so its content's new size stops here unless passed on.
+bool DocumentColumn::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
 }

@@ -1,5 +1,6 @@
 // The reading column of full pages: content stacked at the top, 12 points apart, at most 640 points wide,
-// with 32 points of padding on each side, centred in all the width offered.
+// with 32 points of padding on each side, centred in all the width offered. Its height is its content's at
+// the column's width, and a change of the content's size reaches the layout around it.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,8 @@ class DocumentColumn : public QWidget {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     static constexpr int kMaxWidth = 640;
     static constexpr int kPadding = 32;
@@ -26,6 +29,7 @@ class DocumentColumn : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     QWidget* column_;

@@ -3,6 +3,8 @@
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
     : QLabel(text, parent), color_(color) {
+    // Inside a button a label would take the button's text role; this one always draws in its colour.
+    setForegroundRole(QPalette::WindowText);
     setFont(font);
     applyColor();
 }

@@ -1,9 +1,9 @@
 #include "Meetings/MarkdownEditor.hpp"
 
-#include "Meetings/Identifiers.hpp"
-
+#include "Design/Appearance.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Theme.hpp"
+#include "Meetings/Identifiers.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>
@@ -34,6 +34,20 @@ class CodeStyle : public tessaline::SyntaxHighlighter {
         return {};
     }
 };
+
+// The page's colours for the text view, which fills its background with Base and resolves its system
+// colours against this palette (Window's lightness tells it dark from light).
+QPalette pagePalette(QPalette palette) {
+    palette.setColor(QPalette::Base, Theme::page.color());
+    palette.setColor(QPalette::Window, Theme::page.color());
+    palette.setColor(QPalette::WindowText, Theme::ink.color());
+    palette.setColor(QPalette::Text, Theme::ink.color());
+    palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
+    palette.setColor(QPalette::Link, Theme::accent.color());
+    palette.setColor(QPalette::Highlight, Theme::accentTint.color());
+    palette.setColor(QPalette::HighlightedText, Theme::ink.color());
+    return palette;
+}
 
 // The target under the text: a press puts the caret at the end of its editor's text view.
 class CaretAtEnd : public QWidget {
@@ -136,7 +150,8 @@ EditorProps MarkdownEditor::props(const Inputs& inputs, double margin) {
 }
 
 MarkdownEditor::MarkdownEditor(Inputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), margin_(defaultMargin()) {
+    : QWidget(parent), inputs_(std::move(inputs)), margin_(defaultMargin()), scheme_(Appearance::current()) {
+    setPalette(pagePalette(palette()));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -146,17 +161,29 @@ MarkdownEditor::MarkdownEditor(Inputs inputs, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        if (Appearance::current() != scheme_) applyProps();
+    });
 }
 
 void MarkdownEditor::render(Inputs inputs) {
     inputs_ = std::move(inputs);
-    editor_->apply(props(inputs_, margin_));
+    applyProps();
 }
 
 void MarkdownEditor::setMargin(double margin) {
     if (margin == margin_) return;
     margin_ = margin;
+    applyProps();
+}
+
+// The theme's colours in the props are resolved for the appearance in effect; the palette goes with them.
+void MarkdownEditor::applyProps() {
     editor_->apply(props(inputs_, margin_));
+    if (const ColorScheme now = Appearance::current(); now != scheme_) {
+        scheme_ = now;
+        setPalette(pagePalette(palette()));
+    }
 }
 
 double MarginEditor::marginFor(int pageWidth) {

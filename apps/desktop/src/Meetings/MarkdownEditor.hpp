@@ -1,10 +1,12 @@
 // The application's one way of putting an editable Markdown text on a page (the meeting page's notes and AI
 // note, the reminder page's description, the recording page's notes): the editor with the design system's
 // colours, its heading, list and paragraph styles, "SF Pro" 14, the placeholder, the text view's
-// identifier, and a click target under the text that puts the caret at the end.
+// identifier, and a click target under the text that puts the caret at the end. Its colours are the page's
+// in the appearance in effect, and follow the appearance when it changes.
 #pragma once
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Meetings/MarkdownEditorWidget.hpp"
 
 #include <QWidget>
@@ -42,8 +44,12 @@ class MarkdownEditor : public QWidget {
     static EditorProps props(const Inputs& inputs, double margin);
 
   private:
+    void applyProps();
+
     Inputs inputs_;
     double margin_;
+    // The appearance the palette and the props' colours were made for.
+    ColorScheme scheme_;
     MarkdownEditorWidget* editor_;
 };
 

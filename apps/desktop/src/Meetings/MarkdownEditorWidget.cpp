@@ -47,6 +47,7 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
     QPointer<QWidget> header;
     EditorSession session;
     std::optional<bool> appliedEditable;
+    std::optional<tessaline::Color> appliedCaret;
     int rebuilds = 0;
     bool fits = false;
     QObject deferred;
@@ -182,10 +183,12 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
     void setEditable(bool editable) override {
         if (view->isEditable() != editable) view->setEditable(editable);
     }
-    // The coordinator colours the caret by what it stands in; this only changes with editability.
+    // The coordinator colours the caret by what it stands in; this only changes with editability or the
+    // theme's caret colour (a new appearance).
     void setCaretColor(const tessaline::Color& color) override {
-        if (appliedEditable == view->isEditable()) return;
+        if (appliedEditable == view->isEditable() && appliedCaret == color) return;
         appliedEditable = view->isEditable();
+        appliedCaret = color;
         view->setInsertionPointColor(color);
     }
     void applyInlineReplacement(const tessaline::InlineReplacementRequest& r) override {

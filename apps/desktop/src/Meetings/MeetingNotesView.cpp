@@ -1,6 +1,7 @@
 #include "Meetings/MeetingNotesView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
@@ -150,24 +151,6 @@ class TabButton : public QAbstractButton {
         p.drawText(QRect(0, 0, width(), height() - 8), Qt::AlignLeft | Qt::AlignVCenter, text());
         if (isChecked()) p.fillRect(QRect(0, height() - 2, width(), 2), Theme::accent.color());
     }
-};
-
-// The back button: a chevron in a 30-point square.
-class GlyphButton : public QAbstractButton {
-  public:
-    GlyphButton(QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol)) {
-        setFixedSize(30, 30);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        Icons::paint(p, QRectF(9, 9, 12, 12), symbol_, Theme::inkSecondary.color());
-    }
-
-  private:
-    QString symbol_;
 };
 
 // A capsule chip on the pale accent: a sparkle and "AI title".
@@ -372,7 +355,7 @@ void MeetingNotesView::build() {
     header_->setFixedHeight(52);
     auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(16, 0, 16, 0);
-    auto* back = new GlyphButton(QStringLiteral("chevron.left"), header_);
+    auto* back = new BackButton(header_);
     Accessibility::apply(back, AccessibilityID::noteBack, Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     headerRow->addWidget(back);

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
@@ -348,10 +349,6 @@ int RecordingView::notesMargin() const {
 RecordingView::RecordingView(RecordingViewStore store, Environment environment, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("RecordingView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    setPalette(palette);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -361,7 +358,7 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     topBar->setFixedHeight(kTopBarHeight);
     auto* topRow = new QHBoxLayout(topBar);
     topRow->setContentsMargins(16, 0, 16, 0);
-    auto* back = new SymbolButton(QStringLiteral("chevron.left"), 13, 30, topBar);
+    auto* back = new BackButton(topBar);
     Accessibility::apply(back, AccessibilityID::recordBack, Texts::tr("Back"));
     topRow->addWidget(back);
     topRow->addStretch(1);
@@ -420,6 +417,10 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     bindAll();
     area_->relayout();
+}
+
+void RecordingView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::page.color());
 }
 
 void RecordingView::buildHeader(QWidget* header) {

@@ -98,6 +98,10 @@ class RecordingView : public QWidget {
     static QEasingCurve cardCurve(bool reduceMotion);
     static int cardDuration(bool reduceMotion);
 
+  protected:
+    // The page colour of the appearance in effect, at every paint.
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     class Area;
 

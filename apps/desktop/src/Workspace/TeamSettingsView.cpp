@@ -1,6 +1,7 @@
 #include "Workspace/TeamSettingsView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/StyledButton.hpp"
@@ -121,13 +122,9 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     bar->setFixedHeight(52);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 0, 0);
-    auto* back = new QToolButton(bar);
-    back->setText(QStringLiteral("‹"));
-    back->setFont(Theme::systemFont(18, QFont::DemiBold));
-    back->setAutoRaise(true);
-    back->setFixedSize(30, 30);
+    auto* back = new BackButton(bar);
     Accessibility::apply(back, AccessibilityID::teamSettingsBack, Texts::tr("Back"));
-    connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
+    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);

@@ -115,7 +115,7 @@ TEST(AccountViews, EveryControlSendsItsAction) {
     emit language->activated(0);
     auto* notice = find<QComboBox>(v, "accountNoticeTime");
     emit notice->activated(1);
-    v->findChild<QToolButton*>("accountBack")->click();
+    v->findChild<QAbstractButton*>("accountBack")->click();
     const std::vector<Feature::Action> expected = {
         Feature::DisconnectTapped{"OTHER"},     Feature::SignOutTapped{},
         Feature::DeleteTapped{},                Feature::ShowsMarkerToggled{false},

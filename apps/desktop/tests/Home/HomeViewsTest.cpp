@@ -1,6 +1,7 @@
 // The home, folder and search pages offscreen: controls found by their identifiers send the root actions,
 // rows are kept between renders, the chip's click stays its own, and the search field keeps its cursor.
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomePages.hpp"
@@ -239,6 +240,29 @@ TEST(HomeViews, FolderPageListsItsNotesAndActions) {
     empty.show();
     EXPECT_FALSE(empty.sections()->isVisibleTo(&empty));
     EXPECT_TRUE(byID<QWidget>(&empty, QStringLiteral("folderPeople")));
+}
+
+// A row is a button, whose labels would take the button's text colour: the start time is drawn in the
+// secondary text colour of each appearance, like the section heading above it.
+TEST(HomeViews, FolderRowTimesAreInTheSecondaryTextColour) {
+    const std::shared_ptr<void> lift(nullptr, [](void*) { Appearance::setOverride(std::nullopt); });
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Appearance::setOverride(scheme);
+        Root root;
+        root.state = signedIn();
+        FolderView page(root.store(), id(20), environment());
+        page.resize(860, 560);
+        page.show();
+        auto* row = byID<MeetingRow>(&page, rowID(30));
+        ASSERT_TRUE(row);
+        ThemeLabel* time = nullptr;
+        for (auto* label : row->findChildren<ThemeLabel*>())
+            if (label->text().contains(QLatin1Char(':'))) time = label;
+        ASSERT_TRUE(time);
+        time->grab();  // the label takes its colour as it paints
+        EXPECT_EQ(time->palette().color(time->foregroundRole()), Theme::inkSecondary.resolve(scheme))
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST(HomeViews, SearchFieldSendsEveryEditAndKeepsItsCursor) {

@@ -374,6 +374,62 @@ TEST(MeetingView, onlyTheShownPaneMakesThePageScroll) {
     EXPECT_GT(bar->maximum(), 0);
 }
 
+// A few lines make a pane as tall as the lines at its width: the page scrolls no further than them, however
+// the transcript came into view (its lines there from the start, arriving later, or its tab chosen later).
+TEST(MeetingView, aFewTranscriptLinesMakeNoScrollRangeBeyondThem) {
+    const auto addLines = [](State& s) {
+        for (std::uint64_t seq = 1; seq <= 3; ++seq) {
+            TranscriptEntry e;
+            e.lineSeq = seq;
+            e.id = TranscriptEntry::makeID(seq == 2 ? AudioChannel::Mic : AudioChannel::System, seq);
+            e.speaker = seq == 2 ? Speaker::me : Speaker::them;
+            e.offset = double(seq) * 7;
+            e.text = "Completion went from sixty-one to seventy-four percent after the new first screen, which "
+                     "is more than any of us hoped for.";
+            s.transcript.append(e);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(State&)> before;
+        std::function<void(State&)> after;
+    } cases[] = {
+        {"lines from the start",
+         [&](State& s) {
+             s.tab = Tab::transcript;
+             addLines(s);
+         },
+         {}},
+        {"lines arriving", [](State& s) { s.tab = Tab::transcript; }, addLines},
+        {"tab chosen later",
+         [&](State& s) {
+             s.tab = Tab::myNotes;
+             addLines(s);
+         },
+         [](State& s) { s.tab = Tab::transcript; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        page.state.meeting.notes.clear();
+        c.before(page.state);
+        page.show();
+        if (c.after) page.change(c.after);
+        QTest::qWait(20);
+        auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(list->rowIdentifiers().size(), 3);
+        const int rows = list->heightForWidth(list->width());
+        EXPECT_GT(rows, 0);
+        EXPECT_LT(rows, 300) << "three lines of two lines each at the column's width";
+        EXPECT_EQ(list->height(), rows) << "the list is as tall as its rows";
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "the list never scrolls itself";
+        EXPECT_EQ(page.view->scrollArea()->verticalScrollBar()->maximum(), 0)
+            << "the page has nothing to scroll to below the lines";
+    }
+}
+
 TEST(MeetingView, folderChipFilesOnlyWhatTheUserMayAndOffersOtherTeamsToTheRecorder) {
     const QUuid team("{00000000-0000-0000-0000-0000000000a1}");
     const QUuid design("{00000000-0000-0000-0000-0000000000d1}");

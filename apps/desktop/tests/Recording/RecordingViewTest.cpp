@@ -1,6 +1,8 @@
 #include "Recording/RecordingView.hpp"
 
+#include "Design/Appearance.hpp"
 #include "Design/FolderChip.hpp"
+#include "Design/Theme.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/TranscriptItem.hpp"
 #include "RecordingViewFixture.hpp"
@@ -9,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusVariant>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QListView>
@@ -330,6 +333,46 @@ TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
     ASSERT_NE(area, nullptr);
     EXPECT_GE(editor->height(), area->height() - 80);
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+}
+
+// The notes paint the page's colour whatever the application palette, in both appearances, and follow a
+// change of appearance as the portal announces it, the page around them too.
+TEST(RecordingView, NotesTakeThePageColoursAndFollowTheAppearance) {
+    Appearance appearance(QDBusConnection(QStringLiteral("no-portal")));
+    Appearance::install(&appearance);
+    const auto announce = [&](uint scheme) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(
+            &appearance, "settingChanged", Qt::DirectConnection,
+            Q_ARG(QString, QStringLiteral("org.freedesktop.appearance")),
+            Q_ARG(QString, QStringLiteral("color-scheme")), Q_ARG(QDBusVariant, QDBusVariant(scheme))));
+        QApplication::processEvents();
+    };
+    const auto rgb = [](const QColor& c) {
+        return tessaline::Color::rgb(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
+    };
+    announce(2);
+    Page page([](State& s) { s.notes = "Agenda"; });
+    tessaline::MarkdownTextView* notes = page.notes();
+    ASSERT_NE(notes, nullptr);
+    // Beside the text in the view's own margin, under the text in the editor, and the page's top corner.
+    const auto points = [&] {
+        return std::vector<QPoint>{notes->mapTo(page.view, QPoint(notes->width() - 3, notes->height() / 2)),
+                                   notes->mapTo(page.view, QPoint(notes->width() / 2, notes->height() + 40)),
+                                   QPoint(page.view->width() - 3, 3)};
+    };
+    const std::pair<uint, ColorScheme> steps[] = {
+        {2, ColorScheme::light}, {1, ColorScheme::dark}, {2, ColorScheme::light}};
+    for (const auto& [announced, scheme] : steps) {
+        announce(announced);
+        ASSERT_EQ(Appearance::current(), scheme);
+        const QImage shot = page.view->grab().toImage();
+        for (const QPoint& at : points())
+            EXPECT_EQ(shot.pixelColor(at), Theme::page.resolve(scheme))
+                << (scheme == ColorScheme::dark ? "dark" : "light") << " at " << at.x() << "," << at.y();
+        const auto& theme = notes->configuration().markdown.theme;
+        EXPECT_EQ(theme.bodyText, rgb(Theme::ink.resolve(scheme)));
+        EXPECT_EQ(notes->palette().color(QPalette::WindowText), Theme::ink.resolve(scheme));
+    }
 }
 
 TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
