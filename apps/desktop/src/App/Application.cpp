@@ -7,6 +7,10 @@
 #include "CoreInterface.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "MenuBar/PanelViews.hpp"
+#ifdef PELMOSET_DEV_MODE
+#include "App/Log.hpp"
+#include "Recording/ReplayLaunch.hpp"
+#endif
 
 #include <feature/dependencies.hpp>
 
@@ -26,6 +30,15 @@ feature::DependencyValues launchDependencies() {
     feature::DependencyValues values = feature::DependencyValues::live();
     values.calendar = feature::Calendar::current();
     values.uuid = [] { return client_core::newId(); };
+#ifdef PELMOSET_DEV_MODE
+    // Development builds take the development launch flags (server, data folder, sign-in, replay case).
+    std::string error;
+    if (std::optional<LaunchOptions> options = ReplayLaunch::parse(QCoreApplication::arguments(), &error)) {
+        ReplayLaunch::apply(*options, values);
+    } else if (!error.empty()) {
+        Log::Logger("app").error("launch flags not understood: {}", Log::pub(error));
+    }
+#endif
     return values;
 }
 

@@ -3,6 +3,7 @@
 #ifdef PELMOSET_DEV_MODE
 
 #include "Account/AccountClient.hpp"
+#include "App/AppDependencies.hpp"
 #include "AudioCaptureClient.hpp"
 #include "ReplayCapture.hpp"
 #include "Storage/MeetingStoreClient.hpp"
@@ -98,6 +99,11 @@ void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues
     }
     // 3. A ready update.
     if (options.updateReady) values.set<UpdaterClient>(quietUpdater(options.updateReady));
+    // 4. The development sign-in, made at launch when no session is stored.
+    if (options.devLogin) {
+        values.set<DevLoginKey>(options.devLogin->toStdString());
+        values.set<DevLoginFirstAccessKey>(options.firstAccess);
+    }
     // 5. The replayed capture; its start reads meetingSync as the live one does.
     if (options.replayCase) {
         const std::filesystem::path folder = pathOf(*options.replayCase);

@@ -2,19 +2,6 @@
 
 namespace client_core::test {
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 AudioSocketFake::AudioSocketFake(Options options)
     : options_(std::move(options)),
       server_(
@@ -88,56 +75,46 @@ bool AudioSocketFake::wait_for(const std::function<bool(const std::vector<Event>
     return changed_.wait_for(lock, timeout, [&] { return done(events_); });
 }
 
-void AudioSocketFake::serve(WsPeer& peer, const WsRequest& request) {
-    std::string path = request.path;
-    std::string meeting = percent_decode(path.substr(10, path.size() - 10 - 6));
-    WsMessage message;
-    for (;;) {
+// Records every message, acknowledges as the options say and runs the test's commands between messages.
+class AudioSocketFake::Recorder final : public devserver::AudioSink {
+  public:
+    explicit Recorder(AudioSocketFake& fake) : fake_(fake) {}
+
+    bool chunk(const std::string& meeting, const protocol::AudioChunk& chunk) override {
+        std::lock_guard lock(fake_.mutex_);
+        fake_.events_.push_back(Chunk{meeting, chunk});
+        fake_.changed_.notify_all();
+        return fake_.options_.ack_audio;
+    }
+    void end(const std::string& meeting) override {
+        std::lock_guard lock(fake_.mutex_);
+        fake_.events_.push_back(End{meeting});
+        fake_.changed_.notify_all();
+    }
+    bool line(const std::string& meeting, const protocol::Transcript& line) override {
+        std::lock_guard lock(fake_.mutex_);
+        fake_.events_.push_back(Line{meeting, line});
+        fake_.changed_.notify_all();
+        return fake_.options_.ack_lines;
+    }
+    void idle(WsPeer& peer) override {
         std::deque<Command> commands;
         {
-            std::lock_guard lock(mutex_);
-            commands.swap(commands_);
+            std::lock_guard lock(fake_.mutex_);
+            commands.swap(fake_.commands_);
         }
         for (Command& command : commands) command(peer);
-        WsPeer::Read read = peer.read(message, std::chrono::milliseconds(10));
-        if (read == WsPeer::Read::Closed) return;
-        if (read == WsPeer::Read::Idle) continue;
-        if (!message.text) {
-            auto bytes = protocol::ByteView(reinterpret_cast<const std::uint8_t*>(message.data.data()),
-                                            message.data.size());
-            auto decoded = protocol::decode_client(bytes);
-            if (!decoded.ok()) continue;
-            bool ack = false;
-            std::optional<protocol::AudioAck> to_ack;
-            {
-                std::lock_guard lock(mutex_);
-                if (auto* chunk = std::get_if<protocol::AudioChunk>(&*decoded)) {
-                    events_.push_back(Chunk{meeting, *chunk});
-                    if (options_.ack_audio) to_ack = protocol::AudioAck{chunk->channel, chunk->seq};
-                } else {
-                    events_.push_back(End{meeting});
-                }
-                ack = to_ack.has_value();
-                changed_.notify_all();
-            }
-            if (ack) peer.send_binary(protocol::encode_server(*to_ack));
-        } else {
-            auto decoded = protocol::decode_client_text(message.data);
-            if (!decoded.ok()) continue;
-            const protocol::Transcript& line = std::get<protocol::Transcript>(*decoded);
-            bool ack = false;
-            {
-                std::lock_guard lock(mutex_);
-                events_.push_back(Line{meeting, line});
-                ack = options_.ack_lines;
-                changed_.notify_all();
-            }
-            if (ack) {
-                peer.send_text(
-                    protocol::encode_server_text(protocol::TranscriptAck{line.channel, line.line_seq}));
-            }
-        }
     }
+
+  private:
+    AudioSocketFake& fake_;
+};
+
+void AudioSocketFake::serve(WsPeer& peer, const WsRequest& request) {
+    const std::string& path = request.path;
+    std::string meeting = percent_decode(path.substr(10, path.size() - 10 - 6));
+    Recorder recorder(*this);
+    devserver::serve_audio_socket(peer, meeting, recorder);
 }
 
 }  // namespace client_core::test

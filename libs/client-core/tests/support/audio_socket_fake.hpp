@@ -3,6 +3,7 @@
 // and closes on demand.
 #pragma once
 
+#include "devserver/audio_socket.hpp"
 #include "lib.hpp"
 #include "support/ws_server.hpp"
 
@@ -64,6 +65,7 @@ class AudioSocketFake {
 
   private:
     using Command = std::function<void(WsPeer&)>;
+    class Recorder;
     void serve(WsPeer& peer, const WsRequest& request);
 
     Options options_;
@@ -77,7 +79,6 @@ class AudioSocketFake {
     WsServer server_;  // last: stopped before the state it uses goes
 };
 
-// Percent-decodes a path segment.
-std::string percent_decode(std::string_view text);
+using devserver::percent_decode;
 
 }  // namespace client_core::test

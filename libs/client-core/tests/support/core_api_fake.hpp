@@ -1,131 +1,16 @@
-// A small stand-in for the Core API on 127.0.0.1, over plain HTTP or TLS: routes answer with scripted
-// replies (delays, raw bytes, chunked streams such as an event stream), and every request is recorded
-// with its exact method, target, headers and body. One thread per connection, so a route may hold its
-// connection for as long as it likes; later servers (WebSocket endpoints) hook in at `serve`.
+// The tests' Core API on 127.0.0.1: the development server's HTTP server, by its test names. Routes answer
+// with scripted replies and every request is recorded.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <utility>
-#include <vector>
-
+#include "devserver/http_server.hpp"
 #include "support/test_authority.hpp"
 
 namespace client_core::testing {
 
-// A request as it arrived.
-struct Received {
-    std::string method;
-    std::string target;  // path and query, as sent
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-    std::size_t connection = 0;  // the number of the connection it came on, from 1
-    std::string server_name;     // the TLS server name the client sent, empty without TLS or without one
-
-    std::string path() const;  // the target without its query
-    // The first header of that name, compared without regard to case.
-    std::optional<std::string> header(std::string_view name) const;
-    bool has_header(std::string_view name) const { return header(name).has_value(); }
-};
-
-class CoreApiFake;
-
-// Writes a chunked body piece by piece for a streaming reply.
-class StreamWriter {
-  public:
-    virtual ~StreamWriter() = default;
-    // Sends the bytes as one chunk now; false once the client is gone or the server stops.
-    virtual bool send(std::string_view bytes) = 0;
-    // Waits; false when the server stops meanwhile.
-    virtual bool pause(std::chrono::milliseconds duration) = 0;
-};
-
-struct Reply {
-    unsigned status = 200;
-    std::vector<std::pair<std::string, std::string>> headers;  // sent in order, duplicates kept
-    std::string body;                                          // sent with its Content-Length
-
-    std::chrono::milliseconds head_delay{0};  // wait before the head
-    std::chrono::milliseconds body_delay{0};  // wait after the head and `body_split` bytes of the body
-    std::size_t body_split = 0;
-    bool close = false;  // close the connection after this reply
-
-    std::optional<std::string> raw;  // sent verbatim in place of everything above
-
-    // A chunked body written by the function; the connection closes when it returns.
-    std::function<void(StreamWriter&)> stream;
-
-    static Reply json(unsigned status, std::string body);
-    static Reply empty(unsigned status);
-};
-
-using Handler = std::function<Reply(const Received&)>;
-
-class CoreApiFake {
-  public:
-    struct Options {
-        std::optional<TlsIdentity> tls;       // TLS with this certificate, else plain HTTP
-        std::string host_name = "127.0.0.1";  // the host of base_url(); "localhost" suits TLS
-    };
-
-    CoreApiFake();
-    explicit CoreApiFake(Options options);
-    ~CoreApiFake();
-    CoreApiFake(const CoreApiFake&) = delete;
-    CoreApiFake& operator=(const CoreApiFake&) = delete;
-
-    std::string base_url() const;
-    std::uint16_t port() const { return port_; }
-
-    // Routes by method and target: a route whose target has a query matches exactly; one without
-    // matches the path of any target. Later routes for the same key replace earlier ones.
-    void on(const std::string& method, const std::string& target, Handler handler);
-    void on(const std::string& method, const std::string& target, Reply reply);
-    // Answers what no route takes (default: 404 with no body).
-    void otherwise(Handler handler);
-
-    std::vector<Received> received() const;
-    // The last request; fails the test when there is none.
-    Received last() const;
-    // Waits until at least `count` requests arrived.
-    bool wait_for(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    std::size_t connections() const;  // accepted so far
-    void clear();                     // forgets the recorded requests
-
-  private:
-    struct Listener;
-
-    void accept_loop();
-    template <typename Stream>
-    void serve(Stream& stream, std::size_t connection, const std::string& server_name);
-    Reply dispatch(const Received& request);
-    bool stopping() const;
-    bool sleep_for(std::chrono::milliseconds duration) const;  // false when stopping
-
-    Options options_;
-    std::unique_ptr<Listener> listener_;
-    std::uint16_t port_ = 0;
-    std::thread acceptor_;
-
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    bool stopping_ = false;
-    std::map<std::pair<std::string, std::string>, Handler> routes_;
-    Handler otherwise_;
-    std::vector<Received> received_;
-    std::size_t accepted_ = 0;
-    std::size_t live_ = 0;           // connection threads still running
-    std::vector<int> open_sockets_;  // native handles of live connections, shut down at teardown
-};
+using devserver::Handler;
+using devserver::Received;
+using devserver::Reply;
+using devserver::StreamWriter;
+using CoreApiFake = devserver::HttpServer;
 
 }  // namespace client_core::testing

@@ -2,16 +2,15 @@
 // certificate to the client as the trusted authority, so certificate checking stays on.
 #pragma once
 
+#include "devserver/tls_identity.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace client_core::testing {
 
-struct TlsIdentity {
-    std::string certificate_pem;  // the server's certificate
-    std::string private_key_pem;
-};
+using devserver::TlsIdentity;
 
 class TestAuthority {
   public:

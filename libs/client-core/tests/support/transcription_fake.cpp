@@ -1,6 +1,6 @@
 #include "support/transcription_fake.hpp"
 
-#include <cstdio>
+#include "devserver/listen_stream.hpp"
 
 namespace client_core::test {
 
@@ -11,11 +11,7 @@ TranscriptionFake::TranscriptionFake(Options options)
               std::lock_guard lock(mutex_);
               seen_.push_back(request);
               changed_.notify_all();
-              if (request.path != "/v1/listen") return WsRefusal{404, "{}"};
-              if (!request.query.ends_with("encoding=linear16&sample_rate=16000&channels=1")) {
-                  return WsRefusal{400, R"({"err":"bad query"})"};
-              }
-              if (request.header("authorization") != "Bearer " + options_.token) return WsRefusal{401, "{}"};
+              if (auto refusal = devserver::admit_listen(request, options_.token)) return refusal;
               ++streams_;
               return std::nullopt;
           },
@@ -84,57 +80,51 @@ bool TranscriptionFake::wait_for(const std::function<bool()>& done, std::chrono:
 
 std::string TranscriptionFake::result(const std::string& text, bool is_final, double start, double duration,
                                       std::optional<double> confidence, std::vector<std::string> languages) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, R"("start":%.6f,"duration":%.6f,"is_final":%s)", start, duration,
-                  is_final ? "true" : "false");
-    std::string langs;
-    for (const std::string& l : languages) langs += (langs.empty() ? "\"" : ",\"") + l + "\"";
-    std::string alt = R"({"transcript":")" + text + "\"";
-    if (confidence) alt += ",\"confidence\":" + std::to_string(*confidence);
-    alt += ",\"languages\":[" + langs + "]}";
-    return R"({"type":"Results",)" + std::string(numbers) + R"(,"channel":{"alternatives":[)" + alt + "]}}";
+    return devserver::listen_result(text, is_final, start, duration, confidence, languages);
 }
 
-void TranscriptionFake::serve(WsPeer& peer) {
-    std::size_t samples = 0;
-    WsMessage message;
-    for (;;) {
+// Records the stream, answers as the test scripted and runs its commands between messages.
+class TranscriptionFake::Recorder final : public devserver::ListenSink {
+  public:
+    explicit Recorder(TranscriptionFake& fake) : fake_(fake) {}
+
+    std::vector<std::string> audio(std::span<const std::int16_t> pcm, std::size_t samples) override {
+        std::lock_guard lock(fake_.mutex_);
+        fake_.pcm_.insert(fake_.pcm_.end(), pcm.begin(), pcm.end());
+        fake_.changed_.notify_all();
+        return fake_.on_audio_ ? fake_.on_audio_(samples) : std::vector<std::string>{};
+    }
+    void keep_alive() override {
+        std::lock_guard lock(fake_.mutex_);
+        ++fake_.keep_alives_;
+        fake_.changed_.notify_all();
+    }
+    std::vector<std::string> close_stream() override {
+        std::lock_guard lock(fake_.mutex_);
+        ++fake_.close_streams_;
+        fake_.changed_.notify_all();
+        return fake_.last_;
+    }
+    bool close_after_last() override {
+        std::lock_guard lock(fake_.mutex_);
+        return fake_.close_after_last_;
+    }
+    void idle(WsPeer& peer) override {
         std::deque<Command> commands;
         {
-            std::lock_guard lock(mutex_);
-            commands.swap(commands_);
+            std::lock_guard lock(fake_.mutex_);
+            commands.swap(fake_.commands_);
         }
         for (Command& command : commands) command(peer);
-        WsPeer::Read read = peer.read(message, std::chrono::milliseconds(10));
-        if (read == WsPeer::Read::Closed) return;
-        if (read == WsPeer::Read::Idle) continue;
-        std::vector<std::string> replies;
-        bool close = false;
-        {
-            std::lock_guard lock(mutex_);
-            if (!message.text) {
-                for (std::size_t i = 0; i + 1 < message.data.size(); i += 2) {
-                    auto lo = static_cast<std::uint8_t>(message.data[i]);
-                    auto hi = static_cast<std::uint8_t>(message.data[i + 1]);
-                    pcm_.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8))));
-                }
-                samples += message.data.size() / 2;
-                if (on_audio_) replies = on_audio_(samples);
-            } else if (message.data == R"({"type":"KeepAlive"})") {
-                ++keep_alives_;
-            } else if (message.data == R"({"type":"CloseStream"})") {
-                ++close_streams_;
-                replies = last_;
-                close = close_after_last_;
-            }
-            changed_.notify_all();
-        }
-        for (const std::string& reply : replies) peer.send_text(reply);
-        if (close) {
-            peer.close(1000);
-            return;
-        }
     }
+
+  private:
+    TranscriptionFake& fake_;
+};
+
+void TranscriptionFake::serve(WsPeer& peer) {
+    Recorder recorder(*this);
+    devserver::serve_listen_stream(peer, recorder);
 }
 
 }  // namespace client_core::test

@@ -56,6 +56,7 @@ class TranscriptionFake {
 
   private:
     using Command = std::function<void(WsPeer&)>;
+    class Recorder;
     void serve(WsPeer& peer);
 
     Options options_;

@@ -1,4 +1,5 @@
-#include "support/core_api_fake.hpp"
+#include "devserver/http_server.hpp"
+#include "devserver/ws_upgrade.hpp"
 
 #include <sys/socket.h>
 
@@ -7,9 +8,11 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <stdexcept>
+#include <type_traits>
 
-namespace client_core::testing {
+namespace client_core::devserver {
 namespace {
 
 namespace asio = boost::asio;
@@ -70,15 +73,15 @@ Reply Reply::empty(unsigned status) {
     return r;
 }
 
-struct CoreApiFake::Listener {
+struct HttpServer::Listener {
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::optional<asio::ssl::context> tls;
 };
 
-CoreApiFake::CoreApiFake() : CoreApiFake(Options{}) {}
+HttpServer::HttpServer() : HttpServer(Options{}) {}
 
-CoreApiFake::CoreApiFake(Options options)
+HttpServer::HttpServer(Options options)
     : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
     if (options_.tls) {
         listener_->tls.emplace(asio::ssl::context::tls_server);
@@ -86,7 +89,7 @@ CoreApiFake::CoreApiFake(Options options)
         listener_->tls->use_certificate_chain(asio::buffer(id.certificate_pem));
         listener_->tls->use_private_key(asio::buffer(id.private_key_pem), asio::ssl::context::pem);
     }
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), options_.port);
     auto& acceptor = listener_->acceptor;
     acceptor.open(endpoint.protocol());
     acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -96,10 +99,11 @@ CoreApiFake::CoreApiFake(Options options)
     acceptor_ = std::thread([this] { accept_loop(); });
 }
 
-CoreApiFake::~CoreApiFake() {
+HttpServer::~HttpServer() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        stopping_flag_ = true;
         for (int fd : open_sockets_) ::shutdown(fd, SHUT_RDWR);
         changed_.notify_all();
     }
@@ -114,62 +118,68 @@ CoreApiFake::~CoreApiFake() {
     changed_.wait(lock, [this] { return live_ == 0; });
 }
 
-std::string CoreApiFake::base_url() const {
+std::string HttpServer::base_url() const {
     return std::string(options_.tls ? "https://" : "http://") + options_.host_name + ":" +
            std::to_string(port_);
 }
 
-void CoreApiFake::on(const std::string& method, const std::string& target, Handler handler) {
+void HttpServer::on(const std::string& method, const std::string& target, Handler handler) {
     std::lock_guard lock(mutex_);
     routes_[{method, target}] = std::move(handler);
 }
 
-void CoreApiFake::on(const std::string& method, const std::string& target, Reply reply) {
+void HttpServer::on(const std::string& method, const std::string& target, Reply reply) {
     on(method, target, [reply = std::move(reply)](const Received&) { return reply; });
 }
 
-void CoreApiFake::otherwise(Handler handler) {
+void HttpServer::otherwise(Handler handler) {
     std::lock_guard lock(mutex_);
     otherwise_ = std::move(handler);
 }
 
-std::vector<Received> CoreApiFake::received() const {
+void HttpServer::on_upgrade(WsServer::Admit admit, WsServer::Serve serve) {
+    std::lock_guard lock(mutex_);
+    upgrade_admit_ = std::move(admit);
+    upgrade_serve_ = std::move(serve);
+}
+
+std::vector<Received> HttpServer::received() const {
     std::lock_guard lock(mutex_);
     return received_;
 }
 
-Received CoreApiFake::last() const {
+Received HttpServer::last() const {
     std::lock_guard lock(mutex_);
-    if (received_.empty()) throw std::runtime_error("the fake server received no request");
+    if (received_.empty()) throw std::runtime_error("the server received no request");
     return received_.back();
 }
 
-bool CoreApiFake::wait_for(std::size_t count, std::chrono::milliseconds timeout) const {
+bool HttpServer::wait_for(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
 }
 
-std::size_t CoreApiFake::connections() const {
+std::size_t HttpServer::connections() const {
     std::lock_guard lock(mutex_);
     return accepted_;
 }
 
-void CoreApiFake::clear() {
+void HttpServer::clear() {
     std::lock_guard lock(mutex_);
     received_.clear();
 }
 
-bool CoreApiFake::stopping() const {
+bool HttpServer::stopping() const {
     std::lock_guard lock(mutex_);
     return stopping_;
 }
 
-bool CoreApiFake::sleep_for(std::chrono::milliseconds duration) const {
+bool HttpServer::sleep_for(std::chrono::milliseconds duration) const {
     std::unique_lock lock(mutex_);
     return !changed_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
-Reply CoreApiFake::dispatch(const Received& request) {
+Reply HttpServer::dispatch(const Received& request) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
@@ -185,7 +195,7 @@ Reply CoreApiFake::dispatch(const Received& request) {
     return handler(request);
 }
 
-void CoreApiFake::accept_loop() {
+void HttpServer::accept_loop() {
     for (;;) {
         tcp::socket socket(listener_->io);
         beast::error_code ec;
@@ -200,7 +210,11 @@ void CoreApiFake::accept_loop() {
             open_sockets_.push_back(socket.native_handle());
         }
         socket.set_option(tcp::no_delay(true), ec);
-        std::thread([this, number, socket = std::move(socket)]() mutable {
+        std::thread([this, number, accepted = std::move(socket)]() mutable {
+            // The connection's own I/O context: a WebSocket peer runs its handlers on it, alone.
+            asio::io_context io(1);
+            beast::error_code ignored;
+            tcp::socket socket(io, tcp::v4(), accepted.release(ignored));
             int fd = socket.native_handle();
             auto finish = [&](tcp::socket& s) {
                 {
@@ -217,11 +231,11 @@ void CoreApiFake::accept_loop() {
                 tls.handshake(asio::ssl::stream_base::server, ec);
                 if (!ec) {
                     const char* name = SSL_get_servername(tls.native_handle(), TLSEXT_NAMETYPE_host_name);
-                    serve(tls, number, name != nullptr ? name : "");
+                    serve(tls, number, name != nullptr ? name : "", nullptr);
                 }
                 finish(tls.next_layer());
             } else {
-                serve(socket, number, "");
+                serve(socket, number, "", &io);
                 finish(socket);
             }
             std::lock_guard lock(mutex_);
@@ -232,10 +246,11 @@ void CoreApiFake::accept_loop() {
 }
 
 template <typename Stream>
-void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::string& server_name) {
+void HttpServer::serve(Stream& stream, std::size_t connection, const std::string& server_name,
+                       void* connection_io) {
     class Writer : public StreamWriter {
       public:
-        Writer(Stream& s, const CoreApiFake& fake) : stream_(s), fake_(fake) {}
+        Writer(Stream& s, const HttpServer& fake) : stream_(s), fake_(fake) {}
         bool send(std::string_view bytes) override {
             if (fake_.stopping() || !ok_) return false;
             if (bytes.empty()) return true;
@@ -250,7 +265,7 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
 
       private:
         Stream& stream_;
-        const CoreApiFake& fake_;
+        const HttpServer& fake_;
         bool ok_ = true;
     };
 
@@ -272,10 +287,27 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
         received.connection = connection;
         received.server_name = server_name;
         bool keep_alive = request.keep_alive();
+        WsServer::Admit admit;
+        WsServer::Serve upgraded;
         {
             std::lock_guard lock(mutex_);
-            received_.push_back(received);
+            if (options_.record) received_.push_back(received);
             changed_.notify_all();
+            admit = upgrade_admit_;
+            upgraded = upgrade_serve_;
+        }
+        if (upgraded && beast::websocket::is_upgrade(request)) {
+            // Upgrades are taken on plain connections only.
+            if constexpr (std::is_same_v<Stream, tcp::socket>) {
+                if (connection_io != nullptr && buffer.size() == 0) {
+                    serve_upgrade(*static_cast<asio::io_context*>(connection_io), std::move(stream),
+                                  parser.release(), stopping_flag_, admit, upgraded);
+                    return;
+                }
+            }
+            write_all(stream, std::string_view("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n"
+                                               "Connection: close\r\n\r\n"));
+            return;
         }
 
         Reply reply = dispatch(received);
@@ -310,4 +342,4 @@ void CoreApiFake::serve(Stream& stream, std::size_t connection, const std::strin
     }
 }
 
-}  // namespace client_core::testing
+}  // namespace client_core::devserver

@@ -1,4 +1,5 @@
-#include "support/ws_server.hpp"
+#include "devserver/ws_server.hpp"
+#include "devserver/ws_upgrade.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -11,7 +12,7 @@
 
 #include <cctype>
 
-namespace client_core::test {
+namespace client_core::devserver {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -204,28 +205,14 @@ WsRequest to_request(const http::request<http::string_body>& req) {
     return out;
 }
 
+// Answers an upgrade request already read from `next`: a refusal or a request that is no upgrade gets an
+// HTTP answer and the connection closes; an admitted one is accepted and served.
 template <typename Stream, typename Next>
-void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atomic<bool>& stopping,
-                  const WsServer::Admit& admit, const WsServer::Serve& serve, std::atomic<int>& requests) {
-    beast::flat_buffer buffer;
-    http::request<http::string_body> req;
+void answer_upgrade(asio::io_context& ioc, Next& next, Stream& ws, const http::request<http::string_body>& req,
+                    const std::atomic<bool>& stopping, const WsServer::Admit& admit,
+                    const WsServer::Serve& serve) {
     bool done = false;
     beast::error_code result;
-    http::async_read(next, buffer, req, [&](beast::error_code ec, std::size_t) {
-        result = ec;
-        done = true;
-    });
-    while (!done) {
-        if (stopping) {
-            beast::error_code ec;
-            lowest(ws).close(ec);
-            drain(ioc, done);
-            return;
-        }
-        run_until(ioc, done, Clock::now() + std::chrono::milliseconds(20));
-    }
-    if (result) return;
-    ++requests;
     WsRequest request = to_request(req);
     if (std::optional<WsRefusal> refusal = admit ? admit(request) : std::nullopt;
         refusal || !websocket::is_upgrade(req)) {
@@ -264,7 +251,39 @@ void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atom
     serve(peer, request);
 }
 
+template <typename Stream, typename Next>
+void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atomic<bool>& stopping,
+                  const WsServer::Admit& admit, const WsServer::Serve& serve, std::atomic<int>& requests) {
+    beast::flat_buffer buffer;
+    http::request<http::string_body> req;
+    bool done = false;
+    beast::error_code result;
+    http::async_read(next, buffer, req, [&](beast::error_code ec, std::size_t) {
+        result = ec;
+        done = true;
+    });
+    while (!done) {
+        if (stopping) {
+            beast::error_code ec;
+            lowest(ws).close(ec);
+            drain(ioc, done);
+            return;
+        }
+        run_until(ioc, done, Clock::now() + std::chrono::milliseconds(20));
+    }
+    if (result) return;
+    ++requests;
+    answer_upgrade(ioc, next, ws, req, stopping, admit, serve);
+}
+
 }  // namespace
+
+void serve_upgrade(asio::io_context& ioc, tcp::socket socket, const http::request<http::string_body>& req,
+                   const std::atomic<bool>& stopping, const WsServer::Admit& admit,
+                   const WsServer::Serve& serve) {
+    websocket::stream<tcp::socket> ws(std::move(socket));
+    answer_upgrade(ioc, ws.next_layer(), ws, req, stopping, admit, serve);
+}
 
 WsServer::WsServer(Admit admit, Serve serve, std::optional<TlsIdentity> tls)
     : admit_(std::move(admit)),
@@ -352,4 +371,4 @@ void WsServer::accept_loop() {
     impl_->acceptor.close(ec);
 }
 
-}  // namespace client_core::test
+}  // namespace client_core::devserver

@@ -1,0 +1,1163 @@
+#include "server.hpp"
+
+#include "devserver/audio_socket.hpp"
+#include "devserver/listen_stream.hpp"
+#include "note_rule.hpp"
+#include "records.hpp"
+#include "sync/api/reminders.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace dev_server {
+namespace {
+
+namespace ah = client_core::account::http;
+namespace sh = client_core::sync::http;
+namespace api = client_core::sync::api;
+using devserver::Received;
+using devserver::Reply;
+using Params = std::vector<std::string>;
+
+constexpr const char* kPersonal = "personal";
+constexpr const char* kLiveToken = "development-live-token";
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A random identifier in the form of a version 4 UUID.
+std::string new_id() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    std::uint64_t hi = random(), lo = random();
+    hi = (hi & ~0xF000ULL) | 0x4000ULL;
+    lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;
+    char text[40];
+    std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx",
+                  static_cast<unsigned long long>(hi >> 32), static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
+                  static_cast<unsigned long long>(hi & 0xFFFF), static_cast<unsigned long long>(lo >> 48),
+                  static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
+    return text;
+}
+
+Reply json(unsigned status, std::string body) {
+    return Reply::json(status, std::move(body));
+}
+template <typename T>
+Reply ok(const T& body) {
+    return Reply::json(200, protocol::json::to_json(body));
+}
+Reply error(unsigned status, const std::string& code) {
+    return Reply::json(status, R"({"error":")" + code + "\"}");
+}
+Reply not_found() {
+    return error(404, "not_found");
+}
+Reply bad_body() {
+    return error(400, "bad_body");
+}
+Reply done() {
+    return Reply::empty(204);
+}
+
+template <typename T>
+std::optional<T> read(const Received& r) {
+    auto body = protocol::json::read_body_from_str<T>(r.body);
+    if (!body.ok()) return std::nullopt;
+    return std::move(*body);
+}
+
+std::vector<std::string> segments(std::string_view path) {
+    std::vector<std::string> out;
+    while (!path.empty()) {
+        if (path.front() == '/') {
+            path.remove_prefix(1);
+            continue;
+        }
+        std::size_t end = path.find('/');
+        out.push_back(devserver::percent_decode(path.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        path.remove_prefix(end);
+    }
+    return out;
+}
+
+std::optional<std::string> query_value(const std::string& target, const std::string& key) {
+    std::size_t q = target.find('?');
+    if (q == std::string::npos) return std::nullopt;
+    std::string_view query = std::string_view(target).substr(q + 1);
+    while (!query.empty()) {
+        std::size_t amp = query.find('&');
+        std::string_view pair = query.substr(0, amp);
+        if (pair.starts_with(key + "=")) return devserver::percent_decode(pair.substr(key.size() + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> query_number(const std::string& target, const std::string& key) {
+    auto text = query_value(target, key);
+    if (!text || text->empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        std::int64_t n = std::stoll(*text, &used);
+        if (used != text->size()) return std::nullopt;
+        return n;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A person's colour from their id, among six of the palette.
+std::string color_for(const std::string& id) {
+    static const char* kColors[] = {"3F6FD8", "2E9E6B", "C9892B", "B5533C", "7A55C7", "5F6372"};
+    return kColors[std::hash<std::string>{}(id) % 6];
+}
+
+std::string name_of_login(const std::string& login) {
+    std::string name = login.substr(0, login.find('@'));
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name.empty() ? "Developer" : name;
+}
+
+}  // namespace
+
+// The routes, by method and path pattern ("*" takes any one segment, given to the handler in order).
+struct DevServer::Routes {
+    using Handle = std::function<Reply(const Received&, const Params&)>;
+    struct Route {
+        std::string method;
+        std::vector<std::string> pattern;
+        Handle handle;
+    };
+    std::vector<Route> routes;
+
+    void add(std::string method, std::string_view pattern, Handle handle) {
+        routes.push_back({std::move(method), segments(pattern), std::move(handle)});
+    }
+
+    // The route of the request and its parameters; a path that some route takes with another method is 405.
+    const Route* find(const std::string& method, const std::vector<std::string>& path, Params& params,
+                      bool& other_method) const {
+        for (const Route& route : routes) {
+            if (route.pattern.size() != path.size()) continue;
+            Params taken;
+            bool match = true;
+            for (std::size_t i = 0; i < path.size() && match; ++i) {
+                if (route.pattern[i] == "*") {
+                    taken.push_back(path[i]);
+                } else {
+                    match = route.pattern[i] == path[i];
+                }
+            }
+            if (!match) continue;
+            if (route.method != method) {
+                other_method = true;
+                continue;
+            }
+            params = std::move(taken);
+            return &route;
+        }
+        return nullptr;
+    }
+};
+
+// The audio socket: chunks and lines kept in the store and acknowledged once kept; the end of the audio
+// may finish the meeting.
+class DevServer::AudioWriter final : public devserver::AudioSink {
+  public:
+    explicit AudioWriter(DevServer& server) : server_(server) {}
+
+    bool chunk(const std::string& meeting, const protocol::AudioChunk& chunk) override {
+        std::lock_guard lock(server_.mutex_);
+        server_.store_.keep_chunk(meeting, chunk);
+        return true;
+    }
+    void end(const std::string& meeting) override {
+        std::lock_guard lock(server_.mutex_);
+        auto record = server_.store_.get<MeetingRecord>("meeting", meeting);
+        if (!record) return;
+        record->audio_ended = true;
+        server_.store_.put("meeting", meeting, server_.store_.owner("meeting", meeting).value_or(""), *record);
+        server_.log("audio in for meeting " + meeting);
+        server_.finish_if_ready(meeting);
+    }
+    bool line(const std::string& meeting, const protocol::Transcript& line) override {
+        std::lock_guard lock(server_.mutex_);
+        server_.store_.keep_line(meeting, line);
+        return true;
+    }
+
+  private:
+    DevServer& server_;
+};
+
+// The transcription provider's stand-in: it recognizes no words; each five seconds of audio that is not
+// silent gives one final line saying so.
+class DevServer::LiveStand final : public devserver::ListenSink {
+  public:
+    std::vector<std::string> audio(std::span<const std::int16_t> pcm, std::size_t samples) override {
+        for (std::int16_t s : pcm) energy_ += static_cast<double>(s) * s;
+        window_ += pcm.size();
+        std::vector<std::string> out;
+        if (window_ >= kWindow) {
+            const double rms = std::sqrt(energy_ / static_cast<double>(window_));
+            const double end = static_cast<double>(samples) / 16000.0;
+            if (rms > 300.0)
+                out.push_back(devserver::listen_result("(speech: the development server transcribes no words)",
+                                                       true, end - 5.0, 5.0, 1.0));
+            window_ = 0;
+            energy_ = 0;
+        }
+        return out;
+    }
+    std::vector<std::string> close_stream() override { return {}; }
+
+  private:
+    static constexpr std::size_t kWindow = 16000 * 5;
+    std::size_t window_ = 0;
+    double energy_ = 0;
+};
+
+DevServer::DevServer(Options options)
+    : options_(std::move(options)), store_(options_.data), routes_(std::make_unique<Routes>()) {
+    Routes& r = *routes_;
+    Store& db = store_;
+
+    // --- who is asking ---
+    struct Caller {
+        SessionRecord session;
+        ah::PersonBody person;
+    };
+    auto caller = [&db](const Received& req) -> std::optional<Caller> {
+        std::string auth = req.header("Authorization").value_or("");
+        if (!auth.starts_with("Bearer ")) return std::nullopt;
+        auto session = db.get<SessionRecord>("session", auth.substr(7));
+        if (!session) return std::nullopt;
+        std::string device = req.header("X-Device-Id").value_or("");
+        if (!session->device_id.empty() && device != session->device_id) return std::nullopt;
+        auto person = db.get<ah::PersonBody>("person", session->person_id);
+        if (!person) return std::nullopt;
+        return Caller{*session, *person};
+    };
+    auto unauthorized = [] { return json(401, R"({"reason":"revoked"})"); };
+    auto member_of = [&db](const std::string& team, const std::string& person) {
+        return db.get<MemberRecord>("member", team + "/" + person);
+    };
+    auto team_ids = [&db](const std::string& person) {
+        std::vector<std::string> out;
+        for (const MemberRecord& m : db.all<MemberRecord>("member", person)) out.push_back(m.team_id);
+        return out;
+    };
+    auto team_body = [&db](const MemberRecord& m) -> std::optional<ah::TeamBody> {
+        auto team = db.get<TeamRecord>("team", m.team_id);
+        if (!team) return std::nullopt;
+        return ah::TeamBody{team->id, team->name, team->color, team->kind, m.role};
+    };
+    auto account_body = [&db, team_body](const ah::PersonBody& person) {
+        ah::AccountBody account;
+        account.person = person;
+        for (const MemberRecord& m : db.all<MemberRecord>("member", person.id))
+            if (auto team = team_body(m)) account.teams.push_back(*team);
+        account.identities.push_back(ah::IdentityBody{"dev", person.email});
+        for (const InvitationRecord& inv : db.all<InvitationRecord>("invitation")) {
+            if (inv.email != person.email) continue;
+            auto team = db.get<TeamRecord>("team", inv.team_id);
+            auto inviter = db.get<ah::PersonBody>("person", inv.inviter_id);
+            if (!team || !inviter) continue;
+            account.invitations.push_back(ah::ReceivedBody{inv.id, {team->id, team->name, team->color},
+                                                           inviter->name, inviter->color, inv.expires_at_ms});
+        }
+        return account;
+    };
+    auto add_member = [&db](const std::string& team, const std::string& person, const std::string& role) {
+        db.put("member", team + "/" + person, person, MemberRecord{team, person, role});
+    };
+    // Signs the login in on the device: the person and their personal team are made on the first sign-in.
+    auto sign_in = [&db, account_body, add_member](const std::string& login, const std::optional<std::string>& name,
+                                                   const ah::DeviceBody& device) {
+        bool created = false;
+        std::optional<ah::PersonBody> person;
+        for (ah::PersonBody& p : db.all<ah::PersonBody>("person", login)) person = std::move(p);
+        if (!person) {
+            created = true;
+            const std::string id = new_id();
+            person = ah::PersonBody{id, name.value_or(name_of_login(login)), login, color_for(id)};
+            db.put("person", id, login, *person);
+            const std::string team = new_id();
+            db.put("team", team, id, TeamRecord{team, "Personal", person->color, kPersonal, new_id(), false});
+            add_member(team, id, "owner");
+        }
+        SessionRecord session{new_id(), person->id, device.id.value_or(""), device.name, device.model, now_ms()};
+        db.put("session", session.session_id, person->id, session);
+        // The signed-in answer: the session's two keys beside the account's four.
+        std::string account = protocol::json::to_json(account_body(*person));
+        return json(200, R"({"session_id":)" + protocol::json::to_json(session.session_id) +
+                             R"(,"created":)" + (created ? "true" : "false") + "," + account.substr(1));
+    };
+
+    // --- health, sign-in, the person, sessions, devices ---
+    r.add("GET", "/health", [this](const Received&, const Params&) {
+        sh::HealthBody health{options_.min_client_version, {{"meetings", "ok"}}};
+        return ok(health);
+    });
+    r.add("POST", "/sessions", [sign_in](const Received& req, const Params&) {
+        auto body = read<ah::SignInBody>(req);
+        if (!body) return bad_body();
+        if (body->provider != "dev") return error(422, "provider");
+        if (body->id_token.empty()) return error(422, "login");
+        return sign_in(body->id_token, body->name, body->device);
+    });
+    // A code is the login it signs in: the development server runs no web sign-in of its own.
+    r.add("POST", "/sessions/code/preview", [](const Received& req, const Params&) {
+        auto body = read<ah::CodePreviewBody>(req);
+        if (!body || body->code.empty()) return bad_body();
+        return ok(ah::PreviewReplyBody{{name_of_login(body->code), body->code}});
+    });
+    r.add("POST", "/sessions/code", [sign_in](const Received& req, const Params&) {
+        auto body = read<ah::CodeBody>(req);
+        if (!body) return bad_body();
+        if (body->code.empty()) return error(422, "code");
+        return sign_in(body->code, std::nullopt, body->device);
+    });
+    r.add("GET", "/sessions/current", [caller, unauthorized](const Received& req, const Params&) {
+        return caller(req) ? done() : unauthorized();
+    });
+    r.add("DELETE", "/sessions/current", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        db.erase("session", c->session.session_id);
+        return done();
+    });
+    r.add("GET", "/sessions", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        std::vector<ah::SessionBody> out;
+        for (const SessionRecord& s : db.all<SessionRecord>("session", c->person.id))
+            out.push_back({s.session_id, s.device_name, s.device_model, s.last_seen_at_ms,
+                           s.session_id == c->session.session_id});
+        return ok(out);
+    });
+    r.add("DELETE", "/sessions/*", [&db, caller, unauthorized](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (db.owner("session", p[0]) != c->person.id) return not_found();
+        db.erase("session", p[0]);
+        return done();
+    });
+    r.add("PUT", "/devices/current", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<ah::DeviceBody>(req);
+        if (!body) return bad_body();
+        c->session.device_name = body->name;
+        c->session.device_model = body->model;
+        c->session.last_seen_at_ms = now_ms();
+        db.put("session", c->session.session_id, c->person.id, c->session);
+        return done();
+    });
+    r.add("GET", "/me", [caller, unauthorized, account_body](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        return ok(account_body(c->person));
+    });
+    r.add("PATCH", "/me", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<ah::RenameBody>(req);
+        if (!body || body->name.empty()) return bad_body();
+        c->person.name = body->name;
+        db.put("person", c->person.id, c->person.email, c->person);
+        return done();
+    });
+    r.add("GET", "/me/deletion", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        ah::DeletionBody out;
+        out.personal_notes = db.all<MeetingRecord>("meeting", c->person.id).size();
+        return ok(out);
+    });
+    r.add("DELETE", "/me", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        for (const SessionRecord& s : db.all<SessionRecord>("session", c->person.id)) db.erase("session", s.session_id);
+        for (const MemberRecord& m : db.all<MemberRecord>("member", c->person.id))
+            db.erase("member", m.team_id + "/" + m.person_id);
+        db.erase("person", c->person.id);
+        return done();
+    });
+
+    // --- teams, members, invitations, the join link ---
+    auto link_body = [this](const TeamRecord& team) {
+        return ah::LinkBody{team.link_enabled, options_.web_url + "/join/" + team.link_token};
+    };
+    // The team when the caller is a member (an owner, when `owner` says so).
+    auto team_of = [&db, member_of](const Caller& c, const std::string& id, bool owner) -> std::optional<TeamRecord> {
+        auto m = member_of(id, c.person.id);
+        if (!m || (owner && m->role != "owner")) return std::nullopt;
+        return db.get<TeamRecord>("team", id);
+    };
+    r.add("POST", "/teams", [&db, caller, unauthorized, add_member](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<ah::NameColorBody>(req);
+        if (!body || body->name.empty()) return bad_body();
+        TeamRecord team{new_id(), body->name, body->color, "shared", new_id(), false};
+        db.put("team", team.id, c->person.id, team);
+        add_member(team.id, c->person.id, "owner");
+        return ok(ah::TeamBody{team.id, team.name, team.color, team.kind, "owner"});
+    });
+    r.add("PATCH", "/teams/*", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], true);
+        if (!team) return not_found();
+        auto body = read<ah::ChangeBody>(req);
+        if (!body) return bad_body();
+        if (body->name) team->name = *body->name;
+        if (body->color) team->color = *body->color;
+        db.put("team", team->id, db.owner("team", team->id).value_or(""), *team);
+        return ok(ah::TeamBody{team->id, team->name, team->color, team->kind, "owner"});
+    });
+    r.add("POST", "/teams/*/leave", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], false);
+        if (!team) return not_found();
+        if (team->kind == kPersonal) return error(422, "personal_team");
+        db.erase("member", p[0] + "/" + c->person.id);
+        return done();
+    });
+    r.add("DELETE", "/teams/*", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], true);
+        if (!team) return not_found();
+        if (team->kind == kPersonal) return error(422, "personal_team");
+        for (const MemberRecord& m : db.all<MemberRecord>("member")) {
+            if (m.team_id == p[0]) db.erase("member", m.team_id + "/" + m.person_id);
+        }
+        db.erase("team", p[0]);
+        return done();
+    });
+    r.add("GET", "/teams/*/people", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+                                                                                   const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], false);
+        if (!team) return not_found();
+        ah::PeopleBody people;
+        for (const MemberRecord& m : db.all<MemberRecord>("member")) {
+            if (m.team_id != team->id) continue;
+            if (auto person = db.get<ah::PersonBody>("person", m.person_id))
+                people.members.push_back({person->id, person->name, person->email, person->color, m.role});
+        }
+        for (const InvitationRecord& inv : db.all<InvitationRecord>("invitation", team->id))
+            people.invitations.push_back({inv.id, inv.email, inv.expires_at_ms});
+        if (team->kind != kPersonal) people.link = link_body(*team);
+        return ok(people);
+    });
+    r.add("PATCH", "/teams/*/members/*", [&db, caller, unauthorized, team_of, member_of](const Received& req,
+                                                                                          const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], true)) return not_found();
+        auto body = read<ah::RoleBody>(req);
+        if (!body || (body->role != "owner" && body->role != "member")) return bad_body();
+        auto m = member_of(p[0], p[1]);
+        if (!m) return not_found();
+        m->role = body->role;
+        db.put("member", p[0] + "/" + p[1], p[1], *m);
+        return done();
+    });
+    r.add("DELETE", "/teams/*/members/*", [&db, caller, unauthorized, team_of](const Received& req,
+                                                                               const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], true)) return not_found();
+        db.erase("member", p[0] + "/" + p[1]);
+        return done();
+    });
+    const std::int64_t kWeek = 7LL * 24 * 3600 * 1000;
+    r.add("POST", "/teams/*/invitations", [&db, caller, unauthorized, team_of, kWeek](const Received& req,
+                                                                                     const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], true)) return not_found();
+        auto body = read<ah::EmailsBody>(req);
+        if (!body) return bad_body();
+        std::vector<ah::InvitationBody> out;
+        for (const std::string& email : body->emails) {
+            InvitationRecord inv{new_id(), p[0], email, new_id(), c->person.id, now_ms() + kWeek};
+            db.put("invitation", inv.id, p[0], inv);
+            out.push_back({inv.id, inv.email, inv.expires_at_ms});
+        }
+        return ok(out);
+    });
+    r.add("POST", "/teams/*/invitations/*/resend", [&db, caller, unauthorized, team_of, kWeek](
+                                                       const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], true)) return not_found();
+        auto inv = db.get<InvitationRecord>("invitation", p[1]);
+        if (!inv || inv->team_id != p[0]) return not_found();
+        inv->expires_at_ms = now_ms() + kWeek;
+        db.put("invitation", inv->id, p[0], *inv);
+        return ok(ah::InvitationBody{inv->id, inv->email, inv->expires_at_ms});
+    });
+    r.add("DELETE", "/teams/*/invitations/*", [&db, caller, unauthorized, team_of](const Received& req,
+                                                                                   const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], true)) return not_found();
+        db.erase("invitation", p[1]);
+        return done();
+    });
+    r.add("PUT", "/teams/*/link", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+                                                                                 const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], true);
+        if (!team) return not_found();
+        auto body = read<ah::LinkSwitchBody>(req);
+        if (!body) return bad_body();
+        team->link_enabled = body->enabled;
+        db.put("team", team->id, db.owner("team", team->id).value_or(""), *team);
+        return ok(link_body(*team));
+    });
+    r.add("POST", "/teams/*/link/rotate", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+                                                                                         const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto team = team_of(*c, p[0], true);
+        if (!team) return not_found();
+        team->link_token = new_id();
+        db.put("team", team->id, db.owner("team", team->id).value_or(""), *team);
+        return ok(link_body(*team));
+    });
+    // An invitation's token or a team's enabled join link: the team it opens and who invites.
+    struct Opened {
+        TeamRecord team;
+        std::string inviter_name;
+        std::optional<std::int64_t> expires_at_ms;
+        std::optional<std::string> invitation_id;
+    };
+    auto opened_by = [&db](const std::string& token) -> std::optional<Opened> {
+        for (const InvitationRecord& inv : db.all<InvitationRecord>("invitation")) {
+            if (inv.token != token) continue;
+            auto team = db.get<TeamRecord>("team", inv.team_id);
+            auto inviter = db.get<ah::PersonBody>("person", inv.inviter_id);
+            if (team) return Opened{*team, inviter ? inviter->name : "", inv.expires_at_ms, inv.id};
+        }
+        std::string link = token.substr(token.rfind('/') + 1);
+        for (const TeamRecord& team : db.all<TeamRecord>("team")) {
+            if (team.link_enabled && team.link_token == link) {
+                auto owner = db.get<ah::PersonBody>("person", db.owner("team", team.id).value_or(""));
+                return Opened{team, owner ? owner->name : "", std::nullopt, std::nullopt};
+            }
+        }
+        return std::nullopt;
+    };
+    r.add("POST", "/invitations/preview", [opened_by](const Received& req, const Params&) {
+        auto body = read<ah::TokenBody>(req);
+        if (!body) return bad_body();
+        auto opened = opened_by(body->token);
+        if (!opened) return not_found();
+        return ok(ah::InvitationPreviewBody{{opened->team.id, opened->team.name, opened->team.color},
+                                            opened->inviter_name, opened->expires_at_ms});
+    });
+    auto join = [&db, add_member, member_of](const Caller& c, const TeamRecord& team,
+                                             const std::optional<std::string>& invitation) {
+        if (!member_of(team.id, c.person.id)) add_member(team.id, c.person.id, "member");
+        if (invitation) db.erase("invitation", *invitation);
+        return ok(ah::TeamBody{team.id, team.name, team.color, team.kind,
+                               member_of(team.id, c.person.id)->role});
+    };
+    r.add("POST", "/invitations/accept", [caller, unauthorized, opened_by, join](const Received& req,
+                                                                                const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<ah::TokenBody>(req);
+        if (!body) return bad_body();
+        auto opened = opened_by(body->token);
+        if (!opened) return not_found();
+        return join(*c, opened->team, opened->invitation_id);
+    });
+    r.add("POST", "/invitations/*/accept", [&db, caller, unauthorized, join](const Received& req,
+                                                                            const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto inv = db.get<InvitationRecord>("invitation", p[0]);
+        if (!inv || inv->email != c->person.email) return not_found();
+        auto team = db.get<TeamRecord>("team", inv->team_id);
+        if (!team) return not_found();
+        return join(*c, *team, inv->id);
+    });
+    r.add("POST", "/invitations/*/decline", [&db, caller, unauthorized](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto inv = db.get<InvitationRecord>("invitation", p[0]);
+        if (!inv || inv->email != c->person.email) return not_found();
+        db.erase("invitation", inv->id);
+        return done();
+    });
+
+    // --- folders ---
+    r.add("GET", "/folders", [&db, caller, unauthorized, team_ids](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        std::vector<sh::FolderBody> out;
+        for (const std::string& team : team_ids(c->person.id))
+            for (sh::FolderBody& f : db.all<sh::FolderBody>("folder", team)) out.push_back(std::move(f));
+        return ok(out);
+    });
+    r.add("POST", "/teams/*/folders", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!team_of(*c, p[0], false)) return not_found();
+        auto body = read<ah::NameColorBody>(req);
+        if (!body || body->name.empty()) return bad_body();
+        sh::FolderBody folder{new_id(), p[0], body->name, body->color};
+        db.put("folder", folder.id, p[0], folder);
+        return ok(folder);
+    });
+    r.add("PATCH", "/folders/*", [&db, caller, unauthorized, member_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto folder = db.get<sh::FolderBody>("folder", p[0]);
+        if (!folder || !member_of(folder->team_id, c->person.id)) return not_found();
+        auto body = read<ah::ChangeBody>(req);
+        if (!body) return bad_body();
+        if (body->name) folder->name = *body->name;
+        if (body->color) folder->color = *body->color;
+        db.put("folder", folder->id, folder->team_id, *folder);
+        return ok(*folder);
+    });
+    r.add("DELETE", "/folders/*", [&db, caller, unauthorized, member_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto folder = db.get<sh::FolderBody>("folder", p[0]);
+        if (!folder || !member_of(folder->team_id, c->person.id)) return not_found();
+        db.erase("folder", p[0]);
+        return done();
+    });
+
+    // --- meetings ---
+    // The meeting when the caller is a member of its team.
+    auto meeting_of = [&db, member_of](const Caller& c, const std::string& id) -> std::optional<MeetingRecord> {
+        auto record = db.get<MeetingRecord>("meeting", id);
+        if (!record || !member_of(record->meeting.team_id, c.person.id)) return std::nullopt;
+        return record;
+    };
+    auto keep = [&db](const MeetingRecord& record) {
+        db.put("meeting", record.meeting.meeting_id, record.meeting.recorded_by.person_id.value_or(""), record);
+    };
+    auto personal_team = [&db](const std::string& person) {
+        for (const MemberRecord& m : db.all<MemberRecord>("member", person)) {
+            auto team = db.get<TeamRecord>("team", m.team_id);
+            if (team && team->kind == kPersonal) return team->id;
+        }
+        return std::string();
+    };
+    r.add("GET", "/meetings", [&db, caller, unauthorized, team_ids](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        std::vector<std::string> teams = team_ids(c->person.id);
+        std::vector<sh::MeetingBody> out;
+        for (const MeetingRecord& m : db.all<MeetingRecord>("meeting")) {
+            if (std::find(teams.begin(), teams.end(), m.meeting.team_id) != teams.end()) out.push_back(m.meeting);
+        }
+        return ok(out);
+    });
+    // Starts the meeting, or records its times when it is known (an end among them ends it).
+    r.add("PUT", "/meetings/*", [this, &db, caller, unauthorized, member_of, keep, personal_team](
+                                    const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<sh::MeetingPutBody>(req);
+        if (!body) return bad_body();
+        const std::string team = body->team_id.value_or(personal_team(c->person.id));
+        if (!member_of(team, c->person.id)) return error(403, "team");
+        auto record = db.get<MeetingRecord>("meeting", p[0]);
+        if (!record) {
+            record.emplace();
+            record->meeting.meeting_id = p[0];
+            record->meeting.team_id = team;
+            record->meeting.recorded_by = {c->person.id, c->person.name, c->person.color};
+            record->enhanced.state = "generating";
+        } else if (!member_of(record->meeting.team_id, c->person.id)) {
+            return not_found();
+        }
+        record->meeting.started_at_ms = body->started_at_ms;
+        if (body->ended_at_ms) {
+            record->ended = true;
+            record->meeting.ended_at_ms = *body->ended_at_ms;
+            record->meeting.duration_ms = body->duration_ms.value_or(*body->ended_at_ms - body->started_at_ms);
+        }
+        keep(*record);
+        if (record->ended) finish_if_ready(p[0]);
+        return ok(sh::StartBody{record->ended});
+    });
+    r.add("DELETE", "/meetings/*", [&db, caller, unauthorized, meeting_of](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!meeting_of(*c, p[0])) return not_found();
+        db.erase("meeting", p[0]);
+        db.erase_meeting_media(p[0]);
+        return done();
+    });
+    r.add("POST", "/meetings/*/end", [this, caller, unauthorized, meeting_of, keep](const Received& req,
+                                                                                   const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        auto body = read<sh::EndBody>(req);
+        if (!body) return bad_body();
+        record->ended = true;
+        record->meeting.ended_at_ms = body->ended_at_ms;
+        record->meeting.duration_ms = body->duration_ms;
+        keep(*record);
+        finish_if_ready(p[0]);
+        return done();
+    });
+    r.add("PUT", "/meetings/*/notes", [caller, unauthorized, meeting_of, keep](const Received& req,
+                                                                              const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        auto body = read<sh::NotesPutBody>(req);
+        if (!body) return bad_body();
+        sh::MeetingBody& m = record->meeting;
+        if (body->base_version != m.notes_version) {
+            return json(409, protocol::json::to_json(sh::StoredNotesBody{m.title, m.notes, m.notes_version,
+                                                                         m.last_edited_by, m.last_edited_by_name}));
+        }
+        m.title = body->title;
+        m.notes = body->notes;
+        m.notes_version += 1;
+        m.last_edited_by = c->person.id;
+        m.last_edited_by_name = c->person.name;
+        keep(*record);
+        return ok(sh::NotesVersionBody{m.notes_version});
+    });
+    r.add("PUT", "/meetings/*/placement", [caller, unauthorized, meeting_of, member_of, keep](
+                                              const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        auto body = read<sh::PlacementPutBody>(req);
+        if (!body) return bad_body();
+        if (!member_of(body->team_id, c->person.id)) return error(403, "team");
+        record->meeting.team_id = body->team_id;
+        record->meeting.folder_id = body->folder_id;
+        keep(*record);
+        return done();
+    });
+    r.add("GET", "/meetings/*/transcript", [&db, caller, unauthorized, meeting_of](const Received& req,
+                                                                                  const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        sh::TranscriptBody out;
+        out.closed = record->closed;
+        for (const protocol::Transcript& l : db.committed_lines(p[0])) {
+            out.lines.push_back({std::string(protocol::channel_name(l.channel)), l.line_seq, l.start_sample,
+                                 l.end_sample, l.text, l.confidence, l.language});
+        }
+        out.resumptions = record->resumptions;
+        return ok(out);
+    });
+    r.add("POST", "/meetings/*/live-transcription/token", [this, caller, unauthorized, meeting_of](
+                                                             const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!meeting_of(*c, p[0])) return not_found();
+        return ok(sh::LiveTokenBody{"ws://127.0.0.1:" + std::to_string(port()) + devserver::kListenPath,
+                                    kLiveToken});
+    });
+    r.add("GET", "/meetings/*/enhanced-notes", [caller, unauthorized, meeting_of](const Received& req,
+                                                                                 const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        return ok(record->enhanced);
+    });
+    r.add("PUT", "/meetings/*/enhanced-notes", [this, caller, unauthorized, meeting_of, keep](
+                                                   const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        auto body = read<sh::EnhancedPutBody>(req);
+        if (!body) return bad_body();
+        sh::EnhancedBody& note = record->enhanced;
+        if (note.state != "ready") return json(409, R"({"error":"note_not_ready"})");
+        if (body->base_version != note.body_version) {
+            return json(409, protocol::json::to_json(sh::EnhancedConflictBody::Stored{
+                                 note.body.value_or(""), note.body_version, std::nullopt, std::nullopt}));
+        }
+        note.body = body->body;
+        note.body_version += 1;
+        keep(*record);
+        announce(p[0], "note", protocol::json::to_json(note));
+        return ok(sh::BodyVersionBody{note.body_version});
+    });
+    r.add("POST", "/meetings/*/enhanced-notes/retry", [this, caller, unauthorized, meeting_of, keep](
+                                                         const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        if (record->closed && record->enhanced.state == "failed") {
+            record->closed = false;
+            keep(*record);
+            finish_if_ready(p[0]);
+        }
+        return done();
+    });
+    r.add("POST", "/meetings/*/resume", [&db, caller, unauthorized, meeting_of, keep](const Received& req,
+                                                                                     const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto record = meeting_of(*c, p[0]);
+        if (!record) return not_found();
+        Store::ChannelAudio mic = db.audio(p[0], protocol::Channel::Mic);
+        Store::ChannelAudio system = db.audio(p[0], protocol::Channel::System);
+        const std::uint64_t start = std::max(mic.end_sample, system.end_sample);
+        record->ended = false;
+        record->audio_ended = false;
+        record->closed = false;
+        record->enhanced = {"generating", std::nullopt, std::nullopt, record->enhanced.body_version};
+        record->resumptions.push_back({now_ms(), start});
+        keep(*record);
+        return ok(sh::ResumedBody{start, {mic.next_seq, system.next_seq},
+                                  static_cast<std::uint64_t>(std::max<std::int64_t>(0, record->meeting.duration_ms))});
+    });
+    r.add("GET", "/meetings/*/events", [this, caller, unauthorized, meeting_of](const Received& req,
+                                                                               const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        if (!meeting_of(*c, p[0])) return not_found();
+        return event_stream(p[0]);
+    });
+
+    // --- reminders, lists and suggestions ---
+    auto list_known = [&db](const std::string& person, const std::optional<std::string>& list) {
+        if (!list) return true;
+        auto found = db.get<api::RemoteList>("list", *list);
+        return found && !found->deleted && db.owner("list", *list) == person;
+    };
+    r.add("GET", "/reminders", [&db, caller, unauthorized](const Received& req, const Params&) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        const std::int64_t since = query_number(req.target, "since").value_or(0);
+        const std::string& me = c->person.id;
+        api::ReminderChanges out;
+        out.reminders = db.all<api::RemoteReminder>("reminder", me, since);
+        out.suggestions = db.all<api::RemoteSuggestion>("suggestion", me, since);
+        out.lists = db.all<api::RemoteList>("list", me, since);
+        out.list_suggestions = db.all<api::RemoteListSuggestion>("list_suggestion", me, since);
+        out.move_suggestions = db.all<api::RemoteMoveSuggestion>("move_suggestion", me, since);
+        out.cursor = std::max(since, db.last_change());
+        return ok(out);
+    });
+    r.add("PUT", "/reminders/*", [&db, caller, unauthorized, list_known](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<api::ReminderPutBody>(req);
+        if (!body) return bad_body();
+        auto stored = db.get<api::RemoteReminder>("reminder", p[0]);
+        if (stored && db.owner("reminder", p[0]) != c->person.id) return not_found();
+        if (stored && (!body->base_version || *body->base_version != stored->version)) return json(409, protocol::json::to_json(*stored));
+        if (!list_known(c->person.id, body->list_id)) return error(422, "list");
+        api::RemoteReminder reminder = stored.value_or(api::RemoteReminder{});
+        reminder.id = p[0];
+        reminder.team_id = body->team_id;
+        reminder.title = body->title;
+        reminder.note = body->note;
+        reminder.due_date = body->due_date;
+        reminder.due_time = body->due_time;
+        reminder.completed_at_ms = body->completed_at_ms;
+        reminder.position = body->position;
+        reminder.list_id = body->list_id;
+        reminder.urgency = body->urgency;
+        reminder.urgency_reason = body->urgency_reason;
+        reminder.deleted = false;
+        reminder.version += 1;
+        db.put("reminder", p[0], c->person.id, reminder);
+        return ok(reminder);
+    });
+    // A deletion is kept as a deleted copy, so the lists' changes carry it.
+    auto delete_versioned = [&db, caller, unauthorized]<typename T>(const Received& req, const std::string& kind,
+                                                                     const std::string& id, T*) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto stored = db.get<T>(kind, id);
+        if (!stored || db.owner(kind, id) != c->person.id) return done();
+        auto base = query_number(req.target, "base_version");
+        if (!base || *base != stored->version) return json(409, protocol::json::to_json(*stored));
+        stored->deleted = true;
+        stored->version += 1;
+        db.put(kind, id, c->person.id, *stored);
+        return done();
+    };
+    r.add("DELETE", "/reminders/*", [delete_versioned](const Received& req, const Params& p) {
+        return delete_versioned(req, "reminder", p[0], static_cast<api::RemoteReminder*>(nullptr));
+    });
+    r.add("POST", "/suggestions/*/accept", [&db, caller, unauthorized, list_known](const Received& req,
+                                                                                  const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto suggestion = db.get<api::RemoteSuggestion>("suggestion", p[0]);
+        if (!suggestion || db.owner("suggestion", p[0]) != c->person.id) return not_found();
+        if (suggestion->state != "pending") return json(409, "{}");
+        auto body = read<api::SuggestionAcceptBody>(req);
+        if (!body) return bad_body();
+        if (!list_known(c->person.id, body->list_id)) return error(422, "list");
+        api::RemoteReminder reminder;
+        reminder.id = body->reminder_id;
+        reminder.team_id = body->team_id;
+        reminder.title = body->title;
+        reminder.note = body->note;
+        reminder.due_date = body->due_date;
+        reminder.due_time = body->due_time;
+        reminder.position = body->position;
+        reminder.source = suggestion->source;
+        reminder.source_keys = suggestion->source_keys;
+        reminder.list_id = body->list_id;
+        reminder.urgency = suggestion->urgency;
+        reminder.urgency_reason = suggestion->urgency_reason;
+        reminder.version = 1;
+        db.put("reminder", reminder.id, c->person.id, reminder);
+        suggestion->state = "accepted";
+        suggestion->reminder_id = reminder.id;
+        db.put("suggestion", p[0], c->person.id, *suggestion);
+        return ok(reminder);
+    });
+    // Closes a pending offer of this kind; one already decided is 409.
+    auto dismiss = [&db, caller, unauthorized]<typename T>(const Received& req, const std::string& kind,
+                                                            const std::string& id, T*) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto offer = db.get<T>(kind, id);
+        if (!offer || db.owner(kind, id) != c->person.id) return not_found();
+        if (offer->state != "pending") return json(409, "{}");
+        offer->state = "dismissed";
+        db.put(kind, id, c->person.id, *offer);
+        return done();
+    };
+    r.add("POST", "/suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
+        return dismiss(req, "suggestion", p[0], static_cast<api::RemoteSuggestion*>(nullptr));
+    });
+    auto name_taken = [&db](const std::string& person, const std::string& name, const std::string& except) {
+        for (const api::RemoteList& l : db.all<api::RemoteList>("list", person))
+            if (!l.deleted && l.id != except && l.name == name) return true;
+        return false;
+    };
+    r.add("PUT", "/lists/*", [&db, caller, unauthorized, name_taken](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto body = read<api::ListPutBody>(req);
+        if (!body) return bad_body();
+        auto stored = db.get<api::RemoteList>("list", p[0]);
+        if (stored && db.owner("list", p[0]) != c->person.id) return not_found();
+        if (stored && (!body->base_version || *body->base_version != stored->version))
+            return json(409, protocol::json::to_json(*stored));
+        if (name_taken(c->person.id, body->name, p[0])) return error(422, "name_taken");
+        api::RemoteList list = stored.value_or(api::RemoteList{});
+        list.id = p[0];
+        list.name = body->name;
+        list.color = body->color;
+        list.position = body->position;
+        list.deleted = false;
+        list.version += 1;
+        db.put("list", p[0], c->person.id, list);
+        return ok(list);
+    });
+    r.add("DELETE", "/lists/*", [delete_versioned](const Received& req, const Params& p) {
+        return delete_versioned(req, "list", p[0], static_cast<api::RemoteList*>(nullptr));
+    });
+    r.add("POST", "/list-suggestions/*/accept", [&db, caller, unauthorized, name_taken](const Received& req,
+                                                                                       const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto offer = db.get<api::RemoteListSuggestion>("list_suggestion", p[0]);
+        if (!offer || db.owner("list_suggestion", p[0]) != c->person.id) return not_found();
+        if (offer->state != "pending") return json(409, "{}");
+        auto body = read<api::ListSuggestionAcceptBody>(req);
+        if (!body) return bad_body();
+        if (name_taken(c->person.id, body->name, body->list_id)) return error(422, "name_taken");
+        api::RemoteList list{body->list_id, body->name, body->color, 0, 1, false};
+        db.put("list", list.id, c->person.id, list);
+        offer->state = "accepted";
+        offer->list_id = list.id;
+        db.put("list_suggestion", p[0], c->person.id, *offer);
+        return ok(list);
+    });
+    r.add("POST", "/list-suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
+        return dismiss(req, "list_suggestion", p[0], static_cast<api::RemoteListSuggestion*>(nullptr));
+    });
+    r.add("POST", "/move-suggestions/*/accept", [&db, caller, unauthorized](const Received& req, const Params& p) {
+        auto c = caller(req);
+        if (!c) return unauthorized();
+        auto offer = db.get<api::RemoteMoveSuggestion>("move_suggestion", p[0]);
+        if (!offer || db.owner("move_suggestion", p[0]) != c->person.id) return not_found();
+        auto reminder = db.get<api::RemoteReminder>("reminder", offer->reminder_id);
+        if (offer->state != "pending" || !reminder) return json(409, "{}");
+        reminder->list_id = offer->list_id;
+        reminder->version += 1;
+        db.put("reminder", reminder->id, c->person.id, *reminder);
+        offer->state = "accepted";
+        db.put("move_suggestion", p[0], c->person.id, *offer);
+        return ok(*reminder);
+    });
+    r.add("POST", "/move-suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
+        return dismiss(req, "move_suggestion", p[0], static_cast<api::RemoteMoveSuggestion*>(nullptr));
+    });
+
+    // --- the server, its log line, its sockets ---
+    devserver::HttpServer::Options http;
+    http.port = options_.port;
+    http.record = false;
+    http_ = std::make_unique<devserver::HttpServer>(http);
+    http_->otherwise([this](const Received& req) {
+        const auto started = std::chrono::steady_clock::now();
+        Params params;
+        bool other_method = false;
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            const Routes::Route* route = routes_->find(req.method, segments(req.path()), params, other_method);
+            try {
+                reply = route ? route->handle(req, params) : error(other_method ? 405 : 404, "no_route");
+            } catch (const std::exception& e) {
+                log(std::string("failed: ") + e.what());
+                reply = error(500, "server");
+            }
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              started);
+        log(req.method + " " + req.path() + " " + std::to_string(reply.status) + (reply.stream ? " stream" : "") +
+            " " + std::to_string(ms.count()) + "ms");
+        return reply;
+    });
+    http_->on_upgrade(
+        [this, caller](const devserver::WsRequest& req) -> std::optional<devserver::WsRefusal> {
+            log("GET " + req.path + " upgrade");
+            if (req.path == devserver::kListenPath) return devserver::admit_listen(req, kLiveToken);
+            auto meeting = devserver::audio_socket_meeting(req.path);
+            if (!meeting) return devserver::WsRefusal{404, R"({"error":"no_route"})"};
+            std::lock_guard lock(mutex_);
+            Received asked;
+            asked.headers = {{"Authorization", req.header("authorization")}, {"X-Device-Id", req.header("x-device-id")}};
+            auto c = caller(asked);
+            if (!c) return devserver::WsRefusal{401, R"({"reason":"revoked"})"};
+            auto record = store_.get<MeetingRecord>("meeting", *meeting);
+            if (!record) return devserver::WsRefusal{404, R"({"error":"not_found"})"};
+            return std::nullopt;
+        },
+        [this](devserver::WsPeer& peer, const devserver::WsRequest& req) {
+            if (req.path == devserver::kListenPath) {
+                LiveStand stand;
+                devserver::serve_listen_stream(peer, stand);
+                return;
+            }
+            AudioWriter writer(*this);
+            devserver::serve_audio_socket(peer, devserver::audio_socket_meeting(req.path).value_or(""), writer);
+        });
+    log("development Core API on " + base_url() + ", state in " + (options_.data / "dev-server.sqlite").string());
+}
+
+DevServer::~DevServer() {
+    http_.reset();
+}
+
+void DevServer::log(const std::string& line) const {
+    if (!options_.log) return;
+    std::fprintf(stderr, "dev-server: %s\n", line.c_str());
+}
+
+void DevServer::announce(const std::string& meeting, std::string name, std::string data) {
+    events_[meeting].emplace_back(std::move(name), std::move(data));
+}
+
+void DevServer::finish_if_ready(const std::string& meeting) {
+    auto record = store_.get<MeetingRecord>("meeting", meeting);
+    if (!record || !record->ended || !record->audio_ended || record->closed) return;
+    const std::vector<protocol::Transcript> lines = store_.committed_lines(meeting);
+    std::optional<DerivedNote> note = derive_note(lines);
+    record->closed = true;
+    const std::int64_t version = record->enhanced.body_version + 1;
+    if (note) {
+        record->enhanced = {"ready", note->body, note->title, version};
+    } else {
+        record->enhanced = {"empty", std::nullopt, std::nullopt, version};
+    }
+    const std::string owner = record->meeting.recorded_by.person_id.value_or("");
+    store_.put("meeting", meeting, owner, *record);
+    std::size_t n = 0;
+    for (const std::string& task : note ? note->tasks : std::vector<std::string>{}) {
+        api::RemoteSuggestion s;
+        s.id = new_id();
+        s.team_id = record->meeting.team_id;
+        s.source = {"meeting", meeting};
+        s.title = task;
+        s.source_keys = {"meeting:" + meeting + ":" + std::to_string(n++)};
+        s.state = "pending";
+        store_.put("suggestion", s.id, owner, s);
+    }
+    log("meeting " + meeting + " closed: " + std::to_string(lines.size()) + " lines, note " +
+        record->enhanced.state + ", " + std::to_string(n) + " suggestions");
+    announce(meeting, "transcript", "{}");
+    announce(meeting, "note", protocol::json::to_json(record->enhanced));
+}
+
+// The meeting's events as a server-sent stream: the note as it stands when it is no longer generating,
+// then every later announcement, with a comment every fifteen seconds to keep the connection warm.
+devserver::Reply DevServer::event_stream(const std::string& meeting) {
+    std::size_t next = events_[meeting].size();
+    std::optional<std::string> current;
+    if (auto record = store_.get<MeetingRecord>("meeting", meeting); record && record->enhanced.state != "generating")
+        current = protocol::json::to_json(record->enhanced);
+    Reply reply;
+    reply.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    reply.stream = [this, meeting, next, current](devserver::StreamWriter& out) mutable {
+        if (current && !out.send("event: note\ndata: " + *current + "\n\n")) return;
+        auto quiet_since = std::chrono::steady_clock::now();
+        for (;;) {
+            std::vector<std::pair<std::string, std::string>> fresh;
+            {
+                std::lock_guard lock(mutex_);
+                const auto& all = events_[meeting];
+                for (; next < all.size(); ++next) fresh.push_back(all[next]);
+            }
+            for (const auto& [name, data] : fresh) {
+                if (!out.send("event: " + name + "\ndata: " + data + "\n\n")) return;
+                quiet_since = std::chrono::steady_clock::now();
+            }
+            if (std::chrono::steady_clock::now() - quiet_since > std::chrono::seconds(15)) {
+                if (!out.send(": keep-alive\n\n")) return;
+                quiet_since = std::chrono::steady_clock::now();
+            }
+            if (!out.pause(std::chrono::milliseconds(50))) return;
+        }
+    };
+    return reply;
+}
+
+}  // namespace dev_server
