@@ -8,7 +8,6 @@
 #include "Meetings/Identifiers.hpp"
 #include "MenuBar/PanelViews.hpp"
 #ifdef PELMOSET_DEV_MODE
-#include "App/Log.hpp"
 #include "Recording/ReplayLaunch.hpp"
 #endif
 
