@@ -17,7 +17,7 @@
 
 namespace {
 
-QString tr(const char* key) {
+QString localized(const char* key) {
     return QString::fromStdString(Texts::localized(key));
 }
 
@@ -118,10 +118,10 @@ AccountMenu::AccountMenu(const Person& person, std::function<void()> account, st
     divider->setFrameShape(QFrame::HLine);
     divider->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(divider);
-    layout->addWidget(entry(tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
+    layout->addWidget(entry(localized("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
     layout->addWidget(
-        entry(tr("Computer permissions"), AccessibilityID::accountMenuPermissions, std::move(permissions), this));
-    layout->addWidget(entry(tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
+        entry(localized("Computer permissions"), AccessibilityID::accountMenuPermissions, std::move(permissions), this));
+    layout->addWidget(entry(localized("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
 }
 
 AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), store_(std::move(store)) {

@@ -4,6 +4,9 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/IconView.hpp"
+#include "Design/PageColumn.hpp"
+#include "Design/PageField.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -19,7 +22,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -32,7 +34,7 @@ namespace {
 using Feature = AccountFeature;
 using Confirmation = Feature::Confirmation;
 
-QString tr(const char* key) {
+QString localized(const char* key) {
     return QString::fromStdString(Texts::localized(key));
 }
 QString qs(const std::string& text) {
@@ -73,12 +75,8 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
 
 // The one title whose key is not its English text.
 QString recordingTitle() {
-    const QString text = tr("account.recording.title");
+    const QString text = localized("account.recording.title");
     return text == QLatin1String("account.recording.title") ? QStringLiteral("Recording") : text;
-}
-
-const char* fieldStyle() {
-    return "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
 }
 
 }  // namespace
@@ -136,7 +134,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     back->setFont(Theme::systemFont(18, QFont::DemiBold));
     back->setAutoRaise(true);
     back->setFixedSize(30, 30);
-    back->setAccessibleName(tr("Back"));
+    back->setAccessibleName(localized("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
     connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
@@ -145,29 +143,14 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     barLayout->addStretch();
     page->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto* canvas = new QWidget;
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(32, 28, 32, 32);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(640);
-    centre->addStretch();
-    centre->addWidget(column, 100);
-    centre->addStretch();
-    scroll->setWidget(canvas);
-    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
-    scroll->viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    QWidget* column = addPageColumn(page, this, {32, 28, 32, 32}, 640);
     auto* sections = new QVBoxLayout(column);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(28);
 
     QVBoxLayout* l = nullptr;
     sections->addWidget(section(column, 6, l));
-    l->addWidget(sectionTitle(tr("Account"), column));
+    l->addWidget(sectionTitle(localized("Account"), column));
     title_ = new ThemeLabel({}, Theme::titleFont(), Theme::ink, column);
     title_->setWordWrap(true);
     l->addWidget(title_);
@@ -175,20 +158,17 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(email_);
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Name"), column));
-    name_ = new QLineEdit(column);
-    name_->setPlaceholderText(tr("Your name"));
-    name_->setFont(Theme::systemFont(14));
-    name_->setFixedHeight(36);
-    name_->setStyleSheet(QString::fromLatin1(fieldStyle()));
-    Accessibility::apply(name_, AccessibilityID::accountNameField, tr("Your name"));
+    l->addWidget(sectionTitle(localized("Name"), column));
+    name_ = new PageField(column);
+    name_->setPlaceholderText(localized("Your name"));
+    Accessibility::apply(name_, AccessibilityID::accountNameField, localized("Your name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
     connect(name_, &QLineEdit::editingFinished, this, [this] { send(Feature::NameSubmitted{}); });
     l->addWidget(name_);
 
     sections->addWidget(section(column, 4, l));
-    l->addWidget(sectionTitle(tr("Connected devices"), column));
+    l->addWidget(sectionTitle(localized("Connected devices"), column));
     computers_ = new QWidget(column);
     computerRows_ = new QVBoxLayout(computers_);
     computerRows_->setContentsMargins(0, 0, 0, 0);
@@ -196,11 +176,11 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(computers_);
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Language"), column));
+    l->addWidget(sectionTitle(localized("Language"), column));
     language_ = new QComboBox(column);
     language_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Accessibility::apply(language_, AccessibilityID::accountLanguage, tr("Language"));
-    language_->addItem(tr("Same as the system"), QString());
+    Accessibility::apply(language_, AccessibilityID::accountLanguage, localized("Language"));
+    language_->addItem(localized("Same as the system"), QString());
     language_->insertSeparator(1);
     for (const auto& [code, shown] : languages()) language_->addItem(shown, qs(code));
     connect(language_, &QComboBox::activated, this, [this](int index) {
@@ -211,23 +191,23 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     languageRow->addWidget(language_);
     languageRow->addStretch();
     l->addLayout(languageRow);
-    l->addWidget(hint(tr("The new language shows up when you open pelmoset again."), column));
+    l->addWidget(hint(localized("The new language shows up when you open pelmoset again."), column));
 
     sections->addWidget(section(column, 10, l));
     l->addWidget(sectionTitle(recordingTitle(), column));
-    showsMarker_ = switchRow(l, tr("Show the marker when pelmoset is in the background"),
+    showsMarker_ = switchRow(l, localized("Show the marker when pelmoset is in the background"),
                              AccessibilityID::accountShowsMarker);
     connect(showsMarker_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::ShowsMarkerToggled{on}); });
-    alertsOnCall_ = switchRow(l, tr("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
+    alertsOnCall_ = switchRow(l, localized("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
     connect(alertsOnCall_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::AlertsOnCallToggled{on}); });
-    opensAtLogin_ = switchRow(l, tr("Open at login"), AccessibilityID::accountOpensAtLogin);
+    opensAtLogin_ = switchRow(l, localized("Open at login"), AccessibilityID::accountOpensAtLogin);
     connect(opensAtLogin_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::OpensAtLoginToggled{on}); });
 
     sections->addWidget(section(column, 10, l));
-    l->addWidget(sectionTitle(tr("Reminders"), column));
+    l->addWidget(sectionTitle(localized("Reminders"), column));
     auto* noticeRow = new QHBoxLayout;
     noticeRow->setSpacing(12);
-    const QString noticeText = tr("Remind me of reminders without a time at");
+    const QString noticeText = localized("Remind me of reminders without a time at");
     noticeRow->addWidget(new ThemeLabel(noticeText, Theme::systemFont(14), Theme::ink, column), 1);
     noticeTime_ = new QComboBox(column);
     noticeTime_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -239,18 +219,18 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     });
     noticeRow->addWidget(noticeTime_);
     l->addLayout(noticeRow);
-    suggestionNotices_ = switchRow(l, tr("Notify me when a meeting's suggestions arrive"),
+    suggestionNotices_ = switchRow(l, localized("Notify me when a meeting's suggestions arrive"),
                                    AccessibilityID::accountSuggestionNotices);
     connect(suggestionNotices_, &QCheckBox::clicked, this,
             [this](bool on) { send(Feature::SuggestionNoticesToggled{on}); });
-    l->addWidget(hint(tr("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
+    l->addWidget(hint(localized("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
                          "there are some."),
                       column));
 
     sections->addWidget(section(column, 28, l));
     QVBoxLayout* signOutGroup = nullptr;
     l->addWidget(section(column, 10, signOutGroup));
-    signOut_ = new StyledButton(tr("Sign out of the account"), ButtonStyle::outlinedStyle(),
+    signOut_ = new StyledButton(localized("Sign out of the account"), ButtonStyle::outlinedStyle(),
                                 AccessibilityID::accountSignOut, column);
     connect(signOut_, &StyledButton::clicked, this, [this] { send(Feature::SignOutTapped{}); });
     auto* signOutRow = new QHBoxLayout;
@@ -261,10 +241,10 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     error_->setWordWrap(true);
     error_->setObjectName(QStringLiteral("accountError"));
     signOutGroup->addWidget(error_);
-    delete_ = new StyledButton(tr("Delete account"), ButtonStyle::destructiveStyle(), AccessibilityID::accountDelete);
+    delete_ = new StyledButton(localized("Delete account"), ButtonStyle::destructiveStyle(), AccessibilityID::accountDelete);
     connect(delete_, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
     l->addWidget(new DestructiveBlock(
-        tr("Deletes your Personal team and its notes. Notes in teams with other people stay in those teams."), delete_,
+        localized("Deletes your Personal team and its notes. Notes in teams with other people stay in those teams."), delete_,
         column));
     sections->addStretch();
 
@@ -330,20 +310,20 @@ void AccountView::renderComputers(const Feature::State& state) {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 1);
         layout->setSpacing(12);
-        auto* icon = new ThemeLabel(QStringLiteral("💻"), Theme::systemFont(16), Theme::inkSecondary, row);
-        icon->setFixedWidth(24);
+        auto* icon = new IconView(QStringLiteral("laptopcomputer"), Theme::inkSecondary, QSize(24, 24), row);
+        icon->setGlyphSize(16);
         layout->addWidget(icon);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(new ThemeLabel(computer.isCurrent ? tr("This computer") : qs(computer.name),
+        lines->addWidget(new ThemeLabel(computer.isCurrent ? localized("This computer") : qs(computer.name),
                                         Theme::systemFont(14, QFont::Medium), Theme::ink, row));
         lines->addWidget(new ThemeLabel(computerDetail(computer, environment_.now(), environment_.locale),
                                         Theme::systemFont(12), Theme::inkSecondary, row));
         layout->addLayout(lines);
         layout->addStretch();
         if (!computer.isCurrent) {
-            auto* disconnect = new StyledButton(tr("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
-            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id), tr("Disconnect"));
+            auto* disconnect = new StyledButton(localized("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
+            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id), localized("Disconnect"));
             connect(disconnect, &StyledButton::clicked, this,
                     [this, id = computer.id] { send(Feature::DisconnectTapped{id}); });
             layout->addWidget(disconnect);
@@ -377,33 +357,33 @@ void AccountView::renderAlert(const Feature::State& state) {
     if (const auto* disconnect = std::get_if<Confirmation::Disconnect>(&confirmation.value)) {
         const ComputerSession* computer = state.computers.find(disconnect->sessionID);
         box->setText(qs(DueTexts::fill("Disconnect %@?", {computer ? computer->name : std::string()})));
-        box->setInformativeText(tr("It leaves your account. If it's recording, the recording stops."));
+        box->setInformativeText(localized("It leaves your account. If it's recording, the recording stops."));
         confirm = Feature::DisconnectConfirmed{};
-        confirmTitle = tr("Disconnect");
+        confirmTitle = localized("Disconnect");
     } else if (const auto* remove = std::get_if<Confirmation::Delete>(&confirmation.value)) {
-        box->setText(tr("Delete your account?"));
+        box->setText(localized("Delete your account?"));
         QStringList lines;
         for (const auto& line : remove->sentences) lines << qs(line);
         box->setInformativeText(lines.join(QLatin1Char('\n')));
         confirm = Feature::DeleteConfirmed{};
-        confirmTitle = tr("Delete account");
+        confirmTitle = localized("Delete account");
         confirmRole = QMessageBox::DestructiveRole;
     } else if (const auto* blocked = std::get_if<Confirmation::Blocked>(&confirmation.value)) {
-        box->setText(tr("Hand over your teams first"));
+        box->setText(localized("Hand over your teams first"));
         box->setInformativeText(qs(AccountTexts::onlyOwnerMessage(blocked->teams, environment_.locale)));
     } else {
-        box->setText(tr("Sign out of your account?"));
-        box->setInformativeText(tr("Your notes stay on this computer and sync when you sign in again."));
+        box->setText(localized("Sign out of your account?"));
+        box->setInformativeText(localized("Your notes stay on this computer and sync when you sign in again."));
         confirm = Feature::SignOutConfirmed{};
-        confirmTitle = tr("Sign out");
+        confirmTitle = localized("Sign out");
     }
     QPushButton* yes = nullptr;
     if (confirm) {
         yes = box->addButton(confirmTitle, confirmRole);
         yes->setObjectName(QStringLiteral("accountAlertConfirm"));
-        box->addButton(tr("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(localized("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     } else {
-        box->addButton(tr("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(localized("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     }
     connect(box, &QMessageBox::finished, this, [this, box, yes, confirm] {
         if (closingAlert_ || alert_ != box) return;

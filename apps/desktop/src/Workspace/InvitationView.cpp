@@ -23,7 +23,7 @@
 
 namespace {
 
-QString tr(const char* key) {
+QString localized(const char* key) {
     return QString::fromStdString(Texts::localized(key));
 }
 
@@ -116,7 +116,7 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
     title_->setAlignment(Qt::AlignCenter);
     title_->setObjectName(QStringLiteral("invitationTitle"));
     text->addWidget(title_);
-    auto* explanation = new ThemeLabel(tr("You'll see and edit the notes in the team's folders. Your notes stay yours "
+    auto* explanation = new ThemeLabel(localized("You'll see and edit the notes in the team's folders. Your notes stay yours "
                                           "until you put them in a folder."),
                                        Theme::systemFont(13), Theme::inkSecondary, this);
     explanation->setWordWrap(true);
@@ -126,8 +126,8 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    accept_ = new StyledButton(tr("Join the team"), ButtonStyle::filledStyle(), AccessibilityID::invitationAccept, this);
-    decline_ = new StyledButton(tr("Not now"), ButtonStyle::quietStyle(Theme::inkSecondary),
+    accept_ = new StyledButton(localized("Join the team"), ButtonStyle::filledStyle(), AccessibilityID::invitationAccept, this);
+    decline_ = new StyledButton(localized("Not now"), ButtonStyle::quietStyle(Theme::inkSecondary),
                                 AccessibilityID::invitationDecline, this);
     accept_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     decline_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

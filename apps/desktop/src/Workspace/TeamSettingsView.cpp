@@ -3,6 +3,8 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/PageColumn.hpp"
+#include "Design/PageField.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,14 +27,12 @@ namespace {
 using Feature = TeamSettingsFeature;
 using PeopleCall = Feature::PeopleCall;
 
-QString tr(const char* key) {
+QString localized(const char* key) {
     return QString::fromStdString(Texts::localized(key));
 }
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-const char* kFieldStyle = "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
 
 // A circle of the colour with the initials in white; hidden from accessibility.
 class Avatar : public QWidget {
@@ -129,7 +128,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     back->setFont(Theme::systemFont(18, QFont::DemiBold));
     back->setAutoRaise(true);
     back->setFixedSize(30, 30);
-    Accessibility::apply(back, AccessibilityID::teamSettingsBack, tr("Back"));
+    Accessibility::apply(back, AccessibilityID::teamSettingsBack, localized("Back"));
     connect(back, &QToolButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
@@ -137,22 +136,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     barLayout->addStretch();
     page->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto* canvas = new QWidget;
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(48, 28, 48, 32);
-    auto* content = new QWidget(canvas);
-    content->setMaximumWidth(980 - 96);
-    centre->addStretch();
-    centre->addWidget(content, 100, Qt::AlignTop);
-    centre->addStretch();
-    scroll->setWidget(canvas);
-    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
-    scroll->viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    QWidget* content = addPageColumn(page, this, {48, 28, 48, 32}, 980 - 96);
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(48);
@@ -168,7 +152,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     // Identity.
     QVBoxLayout* l = nullptr;
     left->addWidget(column(leftColumn, 6, l));
-    l->addWidget(ThemeLabel::eyebrow(tr("Team"), Theme::inkSecondary, leftColumn));
+    l->addWidget(ThemeLabel::eyebrow(localized("Team"), Theme::inkSecondary, leftColumn));
     title_ = new ThemeLabel({}, Theme::titleFont(), Theme::ink, leftColumn);
     title_->setWordWrap(true);
     l->addWidget(title_);
@@ -178,30 +162,27 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
 
     // Name and colour.
     left->addWidget(column(leftColumn, 10, l));
-    l->addWidget(ThemeLabel::eyebrow(tr("Name and color"), Theme::inkSecondary, leftColumn));
-    name_ = new QLineEdit(leftColumn);
-    name_->setPlaceholderText(tr("Team name"));
-    name_->setFont(Theme::systemFont(14));
-    name_->setFixedHeight(36);
-    name_->setStyleSheet(QString::fromLatin1(kFieldStyle));
-    Accessibility::apply(name_, AccessibilityID::teamSettingsName, tr("Team name"));
+    l->addWidget(ThemeLabel::eyebrow(localized("Name and color"), Theme::inkSecondary, leftColumn));
+    name_ = new PageField(leftColumn);
+    name_->setPlaceholderText(localized("Team name"));
+    Accessibility::apply(name_, AccessibilityID::teamSettingsName, localized("Team name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
     connect(name_, &QLineEdit::editingFinished, this, [this] { send(Feature::NameSubmitted{}); });
     l->addWidget(name_);
     swatches_ = new SwatchPicker([this](std::uint32_t color) { send(Feature::ColorPicked{color}); }, leftColumn);
     l->addWidget(swatches_);
-    memberNote_ = small(tr("Only the owner changes the name and color."), Theme::inkSecondary, leftColumn);
+    memberNote_ = small(localized("Only the owner changes the name and color."), Theme::inkSecondary, leftColumn);
     l->addWidget(memberNote_);
 
     // The invitation link.
     linkBlock_ = column(leftColumn, 10, l);
     left->addWidget(linkBlock_);
     auto* linkHeader = new QHBoxLayout;
-    linkHeader->addWidget(ThemeLabel::eyebrow(tr("Invite link"), Theme::inkSecondary, linkBlock_));
+    linkHeader->addWidget(ThemeLabel::eyebrow(localized("Invite link"), Theme::inkSecondary, linkBlock_));
     linkHeader->addStretch();
     linkToggle_ = new QCheckBox(linkBlock_);
-    Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, tr("Invite link"));
+    Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, localized("Invite link"));
     connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
     linkHeader->addWidget(linkToggle_);
     l->addLayout(linkHeader);
@@ -216,7 +197,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     link_->setContentsMargins(10, 0, 10, 0);
     link_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     linkRow->addWidget(link_, 1);
-    auto* copy = new StyledButton(tr("Copy"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLinkCopy,
+    auto* copy = new StyledButton(localized("Copy"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLinkCopy,
                                   linkRows_);
     connect(copy, &StyledButton::clicked, this, [this] { send(Feature::CopyLinkTapped{}); });
     linkRow->addWidget(copy);
@@ -224,10 +205,10 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     auto* hintRow = new QHBoxLayout;
     hintRow->setSpacing(4);
     hintRow->addWidget(
-        small(tr("Whoever opens the link joins as a member. A new link turns off the current one."), Theme::inkSecondary,
+        small(localized("Whoever opens the link joins as a member. A new link turns off the current one."), Theme::inkSecondary,
               linkRows_),
         1);
-    rotate_ = new StyledButton(tr("Generate a new link"), ButtonStyle::quietStyle(Theme::accent),
+    rotate_ = new StyledButton(localized("Generate a new link"), ButtonStyle::quietStyle(Theme::accent),
                                AccessibilityID::teamSettingsLinkRotate, linkRows_);
     connect(rotate_, &StyledButton::clicked, this, [this] { send(Feature::RotateLinkTapped{}); });
     hintRow->addWidget(rotate_);
@@ -242,7 +223,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     l->addWidget(groupBox);
     QVBoxLayout* leaveLayout = nullptr;
     group->addWidget(column(groupBox, 8, leaveLayout));
-    leave_ = new StyledButton(tr("Leave team"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLeave,
+    leave_ = new StyledButton(localized("Leave team"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLeave,
                               groupBox);
     connect(leave_, &StyledButton::clicked, this, [this] { send(Feature::LeaveTapped{}); });
     auto* leaveRow = new QHBoxLayout;
@@ -252,14 +233,14 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     error_ = small({}, Theme::danger, groupBox);
     error_->setObjectName(QStringLiteral("teamSettingsError"));
     leaveLayout->addWidget(error_);
-    leaveBlocked_ = small(tr("You're the only owner. Hand ownership to someone or delete the team."), Theme::danger,
+    leaveBlocked_ = small(localized("You're the only owner. Hand ownership to someone or delete the team."), Theme::danger,
                           groupBox);
     leaveBlocked_->setObjectName(QStringLiteral("teamSettingsLeaveBlocked"));
     leaveLayout->addWidget(leaveBlocked_);
-    auto* deleteButton = new StyledButton(tr("Delete team"), ButtonStyle::destructiveStyle(),
+    auto* deleteButton = new StyledButton(localized("Delete team"), ButtonStyle::destructiveStyle(),
                                           AccessibilityID::teamSettingsDelete);
     connect(deleteButton, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
-    deleteBlock_ = new DestructiveBlock(tr("Deletes the team, its folders and their notes for everyone. Notes without "
+    deleteBlock_ = new DestructiveBlock(localized("Deletes the team, its folders and their notes for everyone. Notes without "
                                            "a folder go to each person's Personal."),
                                         deleteButton, groupBox);
     group->addWidget(deleteBlock_);
@@ -269,10 +250,10 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     confirmLayout->addWidget(deleteQuestion_);
     auto* confirmRow = new QHBoxLayout;
     confirmRow->setSpacing(16);
-    deleteConfirmButton_ = new StyledButton(tr("Delete team"), ButtonStyle::destructiveStyle(),
+    deleteConfirmButton_ = new StyledButton(localized("Delete team"), ButtonStyle::destructiveStyle(),
                                             AccessibilityID::teamSettingsDeleteConfirm, deleteConfirm_);
     connect(deleteConfirmButton_, &StyledButton::clicked, this, [this] { send(Feature::DeleteConfirmed{}); });
-    auto* cancel = new StyledButton(tr("Cancel"), ButtonStyle::quietStyle(Theme::inkSecondary), deleteConfirm_);
+    auto* cancel = new StyledButton(localized("Cancel"), ButtonStyle::quietStyle(Theme::inkSecondary), deleteConfirm_);
     cancel->setObjectName(QStringLiteral("teamSettingsDeleteCancel"));
     connect(cancel, &StyledButton::clicked, this, [this] { send(Feature::DeleteCancelled{}); });
     confirmRow->addWidget(deleteConfirmButton_);
@@ -283,31 +264,28 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     left->addStretch();
 
     // People.
-    right->addWidget(ThemeLabel::eyebrow(tr("People"), Theme::inkSecondary, rightColumn));
+    right->addWidget(ThemeLabel::eyebrow(localized("People"), Theme::inkSecondary, rightColumn));
     QVBoxLayout* inviteLayout = nullptr;
     inviteControls_ = column(rightColumn, 8, inviteLayout);
     auto* inviteRow = new QHBoxLayout;
     inviteRow->setSpacing(8);
-    inviteField_ = new QLineEdit(inviteControls_);
-    inviteField_->setPlaceholderText(tr("ana@example.com, bia@example.com"));
-    inviteField_->setFont(Theme::systemFont(14));
-    inviteField_->setFixedHeight(36);
-    inviteField_->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    inviteField_ = new PageField(inviteControls_);
+    inviteField_->setPlaceholderText(localized("ana@example.com, bia@example.com"));
     Accessibility::apply(inviteField_, AccessibilityID::teamSettingsInviteField);
     connect(inviteField_, &QLineEdit::textEdited, this, [this](const QString& text) {
         send(Feature::Binding{Feature::Binding::SetInviteEmails{text.toStdString()}});
     });
     connect(inviteField_, &QLineEdit::returnPressed, this, [this] { send(Feature::InviteTapped{}); });
     inviteRow->addWidget(inviteField_, 1);
-    invite_ = new StyledButton(tr("Invite"), ButtonStyle::filledStyle(), AccessibilityID::teamSettingsInvite,
+    invite_ = new StyledButton(localized("Invite"), ButtonStyle::filledStyle(), AccessibilityID::teamSettingsInvite,
                                inviteControls_);
     connect(invite_, &StyledButton::clicked, this, [this] { send(Feature::InviteTapped{}); });
     inviteRow->addWidget(invite_);
     inviteLayout->addLayout(inviteRow);
-    inviteLayout->addWidget(small(tr("Type one or more emails, separated by commas."), Theme::inkSecondary,
+    inviteLayout->addWidget(small(localized("Type one or more emails, separated by commas."), Theme::inkSecondary,
                                   inviteControls_));
     right->addWidget(inviteControls_);
-    peopleNote_ = small(tr("Only the owner invites and changes roles."), Theme::inkSecondary, rightColumn);
+    peopleNote_ = small(localized("Only the owner invites and changes roles."), Theme::inkSecondary, rightColumn);
     right->addWidget(peopleNote_);
     peopleError_ = small({}, Theme::danger, rightColumn);
     Accessibility::apply(peopleError_, AccessibilityID::teamSettingsPeopleError);
@@ -416,13 +394,13 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
             Accessibility::apply(menu, QStringLiteral("teamSettingsRole.") + Accessibility::uuidText(member.id));
             menu->setEnabled(!state.peopleCalls.count(PeopleCall::member(member.id)));
             QMenu* entries = menu->menu();
-            connect(entries->addAction(tr("Owner")), &QAction::triggered, this,
+            connect(entries->addAction(localized("Owner")), &QAction::triggered, this,
                     [this, id = member.id] { send(Feature::RoleChanged{id, Role::owner}); });
-            connect(entries->addAction(tr("Member")), &QAction::triggered, this,
+            connect(entries->addAction(localized("Member")), &QAction::triggered, this,
                     [this, id = member.id] { send(Feature::RoleChanged{id, Role::member}); });
             if (!member.isMe) {
                 entries->addSeparator();
-                QAction* remove = entries->addAction(tr("Remove from team"));
+                QAction* remove = entries->addAction(localized("Remove from team"));
                 remove->setObjectName(QStringLiteral("teamSettingsRemove"));
                 connect(remove, &QAction::triggered, this, [this, id = member.id] { send(Feature::RemoveTapped{id}); });
             }
@@ -455,13 +433,13 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
             Theme::systemFont(12), Theme::inkSecondary, row));
         layout->addLayout(lines);
         layout->addStretch();
-        QToolButton* menu = menuButton(tr("Pending"), row);
+        QToolButton* menu = menuButton(localized("Pending"), row);
         menu->setObjectName(QStringLiteral("teamSettingsPendingMenu.") + qs(invite.id));
         menu->setEnabled(!state.peopleCalls.count(PeopleCall::invitation(invite.id)));
-        QAction* resend = menu->menu()->addAction(tr("Resend"));
+        QAction* resend = menu->menu()->addAction(localized("Resend"));
         resend->setObjectName(QStringLiteral("teamSettingsResend.") + qs(invite.id));
         connect(resend, &QAction::triggered, this, [this, id = invite.id] { send(Feature::ResendTapped{id}); });
-        QAction* cancel = menu->menu()->addAction(tr("Cancel invitation"));
+        QAction* cancel = menu->menu()->addAction(localized("Cancel invitation"));
         cancel->setObjectName(QStringLiteral("teamSettingsCancelInvite.") + qs(invite.id));
         connect(cancel, &QAction::triggered, this, [this, id = invite.id] { send(Feature::CancelInviteTapped{id}); });
         menu->setFixedWidth(72);
