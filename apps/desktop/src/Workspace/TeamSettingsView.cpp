@@ -34,6 +34,24 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The link's text on the field fill with a hairline outline, like the page's text fields.
+class LinkField : public ThemeLabel {
+  public:
+    explicit LinkField(QWidget* parent) : ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Theme::rule.color(), 1));
+            painter.setBrush(Theme::wash.color());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        }
+        ThemeLabel::paintEvent(event);
+    }
+};
+
 // A circle of the colour with the initials in white; hidden from accessibility.
 class Avatar : public QWidget {
   public:
@@ -191,7 +209,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     l->addWidget(linkRows_);
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
-    link_ = new ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, linkRows_);
+    link_ = new LinkField(linkRows_);
     Accessibility::apply(link_, AccessibilityID::teamSettingsLink);
     link_->setMinimumHeight(36);
     link_->setContentsMargins(10, 0, 10, 0);

@@ -146,6 +146,7 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     gridHolder->installEventFilter(this);
     folderStack->addWidget(gridHolder);
     stack->addWidget(folders_);
+    folders_->hide();  // until the team has a folder
     document->addWidget(top);
     sections_ = new MeetingSections(send, std::move(environment), column);
     document->addWidget(sections_);
