@@ -223,14 +223,16 @@ TEST(RootViewContent, TheSidebarEndsWithTheAccountFooterThatOpensTheMenu) {
     ASSERT_TRUE(footer->isVisible());
     EXPECT_EQ(footer->accessibleName(), QString::fromStdString(shown.root.state.account->person.name));
     QTest::mouseClick(footer, Qt::LeftButton);
-    EXPECT_EQ(shown.root.sent, std::vector<Action>{AppFeature::AccountMenuToggled{}});
+    ASSERT_EQ(shown.root.sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::AccountMenuToggled>(shown.root.sent[0]));
 
     QPointer<QWidget> menu = shown.view->findChild<QWidget*>("accountMenu");
     ASSERT_TRUE(menu && menu->isVisible());
     auto* entry = menu->findChild<QAbstractButton*>("accountMenuAccount");
     ASSERT_NE(entry, nullptr);
     QTest::mouseClick(entry, Qt::LeftButton);
-    EXPECT_EQ(shown.root.sent, (std::vector<Action>{AppFeature::AccountMenuToggled{}, AppFeature::AccountTapped{}}));
+    ASSERT_EQ(shown.root.sent.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::AccountTapped>(shown.root.sent[1]));
     EXPECT_TRUE(!menu || !menu->isVisible());
 }
 

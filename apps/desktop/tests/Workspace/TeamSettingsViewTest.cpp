@@ -236,6 +236,30 @@ class ScriptedPresenter : public MenuPresenter {
 const QUuid kSpecs = *Identifiers::parse("dddddddd-0000-4000-8000-000000000001");
 const feature::Date kNow{1'797'500'400};
 
+// What the team page sends, as text: the root's actions have no equality of their own.
+std::string described(const AppFeature::Action& action) {
+    return std::visit(
+        [](const auto& a) -> std::string {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, AppFeature::MeetingTapped>)
+                return "meetingTapped " + Identifiers::lower(a.meeting);
+            else if constexpr (std::is_same_v<A, AppFeature::NewNoteTapped>)
+                return "newNoteTapped";
+            else if constexpr (std::is_same_v<A, AppFeature::TeamMenuToggled>)
+                return "teamMenuToggled " + Identifiers::lower(a.menu.team) +
+                       (a.menu.place == TeamMenu::Place::screen ? " screen" : " sidebar");
+            else if constexpr (std::is_same_v<A, AppFeature::TeamSettingsTapped>)
+                return "teamSettingsTapped " + Identifiers::lower(a.team);
+            else if constexpr (std::is_same_v<A, AppFeature::CreateFolderTapped>)
+                return "createFolderTapped " + Identifiers::lower(a.team);
+            else if constexpr (std::is_same_v<A, AppFeature::TeamMenuDismissed>)
+                return "teamMenuDismissed";
+            else
+                return "another action";
+        },
+        action);
+}
+
 // Five meetings, the first three in the team and an hour apart, the oldest first; a folder of the team and
 // one of another team.
 struct TeamScreen {
@@ -284,6 +308,11 @@ struct TeamScreen {
     T* find(const QString& id) const {
         return view->findChild<T*>(id);
     }
+    std::vector<std::string> sentTexts() const {
+        std::vector<std::string> out;
+        for (const AppFeature::Action& a : sent) out.push_back(described(a));
+        return out;
+    }
     QWidget* row(const QUuid& meeting) const {
         return find(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(meeting));
     }
@@ -327,7 +356,7 @@ TEST(TeamViews, TheTeamPageListsOnlyItsMeetingsNewestFirstAndOpensOne) {
 
     screen.sent.clear();
     QTest::mouseClick(static_cast<QAbstractButton*>(screen.row(screen.meetings[2])), Qt::LeftButton);
-    EXPECT_EQ(screen.sent, std::vector<AppFeature::Action>{AppFeature::MeetingTapped{screen.meetings[2]}});
+    EXPECT_EQ(screen.sentTexts(), std::vector<std::string>{"meetingTapped " + Identifiers::lower(screen.meetings[2])});
 }
 
 TEST(TeamViews, AnEmptyTeamShowsNoFoldersNorRows) {
@@ -359,9 +388,8 @@ TEST(TeamViews, TheTopBarSendsNewNoteAndTogglesTheTeamMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->accessibleName(), QStringLiteral("More"));
     QTest::mouseClick(menu, Qt::LeftButton);
-    EXPECT_EQ(screen.sent, (std::vector<AppFeature::Action>{
-                               AppFeature::NewNoteTapped{},
-                               AppFeature::TeamMenuToggled{TeamMenu{team.id, TeamMenu::Place::screen}}}));
+    EXPECT_EQ(screen.sentTexts(),
+              (std::vector<std::string>{"newNoteTapped", "teamMenuToggled " + Identifiers::lower(team.id) + " screen"}));
     EXPECT_EQ(screen.presenter->presented, 0);  // the root opens it, not the click
 
     // While sign-in is presented the button takes no clicks.
@@ -380,19 +408,19 @@ TEST(TeamViews, TheTeamMenuOpensForItsPlaceAndSendsTheChosenEntry) {
         std::optional<int> choice;
         int presented;
         std::vector<QString> identifiers;
-        std::vector<AppFeature::Action> sent;
+        std::vector<std::string> sent;
     };
     const Team shared = page(Role::owner).team;
     const QString uuid = Accessibility::uuidText(shared.id);
     const std::vector<QString> both = {QStringLiteral("sidebarNewFolder.") + uuid,
                                        QStringLiteral("teamSettingsOpen.") + uuid};
+    const std::string lower = Identifiers::lower(shared.id);
     const std::vector<Row> rows = {
-        {"team settings", false, TeamMenu::Place::screen, 1, 1, both, {AppFeature::TeamSettingsTapped{shared.id}}},
-        {"new folder", false, TeamMenu::Place::screen, 0, 1, both, {AppFeature::CreateFolderTapped{shared.id}}},
-        {"closed without a choice", false, TeamMenu::Place::screen, std::nullopt, 1, both,
-         {AppFeature::TeamMenuDismissed{}}},
+        {"team settings", false, TeamMenu::Place::screen, 1, 1, both, {"teamSettingsTapped " + lower}},
+        {"new folder", false, TeamMenu::Place::screen, 0, 1, both, {"createFolderTapped " + lower}},
+        {"closed without a choice", false, TeamMenu::Place::screen, std::nullopt, 1, both, {"teamMenuDismissed"}},
         {"personal: only a new folder", true, TeamMenu::Place::screen, std::nullopt, 1,
-         {QStringLiteral("sidebarNewFolder.") + uuid}, {AppFeature::TeamMenuDismissed{}}},
+         {QStringLiteral("sidebarNewFolder.") + uuid}, {"teamMenuDismissed"}},
         {"the sidebar's menu of the same team", false, TeamMenu::Place::sidebar, 0, 0, {}, {}},
     };
     for (const Row& row : rows) {
@@ -405,6 +433,6 @@ TEST(TeamViews, TheTeamMenuOpensForItsPlaceAndSendsTheChosenEntry) {
         screen.change([&](AppFeature::State& s) { s.teamMenuOpen = TeamMenu{team.id, row.place}; });
         EXPECT_EQ(screen.presenter->presented, row.presented);
         EXPECT_EQ(screen.presenter->identifiers, row.identifiers);
-        EXPECT_EQ(screen.sent, row.sent);
+        EXPECT_EQ(screen.sentTexts(), row.sent);
     }
 }
