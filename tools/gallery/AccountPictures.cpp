@@ -1,4 +1,5 @@
-// The account page with its alerts, the sidebar's account footer and its menu, and the invitation sheet.
+// The account page with its alerts, the sidebar's account footer and its menu, the invitation sheet, team
+// settings and the team page with its menu.
 #include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
 #include "Gallery.hpp"
@@ -8,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QMessageBox>
 
 #include <memory>
@@ -139,10 +142,23 @@ QWidget* teamSettings(TeamSettingsFeature::State state) {
     return view;
 }
 
-QWidget* teamPage() {
-    const Team team = teamState(Role::owner).team;
+MeetingSections::Environment pageEnvironment() {
+    feature::Calendar::Options options;
+    options.timeZone = "UTC";
+    return {[] { return kNow; }, feature::Calendar(options), feature::Locale{"en_US"}};
+}
+
+// The team with four folders and notes over two days, or with nothing in it yet.
+AppFeature::State teamPageState(const Team& team, bool filled) {
     AppFeature::State state;
+    Account account;
+    account.person = ana();
+    state.account = account;
+    state.teams = feature::IdentifiedArray<Team>({team});
+    state.peopleLoaded.insert(team.id);
+    if (!filled) return state;
     const char* names[] = {"Specs", "Research", "Launch plan", "Interviews"};
+    const char* titles[] = {"Design review", "Weekly sync", "Interview with a clinic", "Launch go/no-go"};
     const std::uint32_t colors[] = {0x2E7D66, 0x2F3E9E, 0xD9A400, 0xC2553A};
     for (int i = 0; i < 4; ++i) {
         Folder folder{QUuid::createUuid(), team.id, names[i], colors[i]};
@@ -150,16 +166,62 @@ QWidget* teamPage() {
         for (int n = 0; n <= i; ++n) {
             Meeting meeting;
             meeting.id = QUuid::createUuid();
+            meeting.title = titles[(i + n) % 4];
             meeting.teamID = team.id;
             meeting.folderID = folder.id;
             meeting.startedAt = kNow - (i * 4 + n) * 3600.0;
             state.meetings.append(meeting);
         }
     }
-    state.peopleLoaded.insert(team.id);
-    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(std::move(state)), team);
-    view->setMinimumSize(860, 560);
+    return state;
+}
+
+QWidget* teamPage(const Team& team, bool filled) {
+    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(teamPageState(team, filled)), team,
+                              pageEnvironment());
+    view->setMinimumSize(860, filled ? 900 : 420);
     return view;
+}
+
+// Pops the menu up without its own loop, keeps its picture and where it stood, and closes it unchosen.
+class PicturedMenu : public MenuPresenter {
+  public:
+    std::optional<int> present(QWidget*, QPoint global, const std::vector<TeamMenuItem>& items) override {
+        QMenu menu;
+        for (const TeamMenuItem& item : items) menu.addAction(item.title);
+        menu.popup(global);
+        QCoreApplication::processEvents();
+        picture = menu.grab();
+        at = global;
+        menu.close();
+        return std::nullopt;
+    }
+    void cancel() override {}
+
+    QPixmap picture;
+    QPoint at;
+};
+
+// The team page with its menu open under the "More" button.
+QWidget* teamPageWithMenu() {
+    const Team team = teamState(Role::owner).team;
+    AppFeature::State state = teamPageState(team, true);
+    state.teamMenuOpen = TeamMenu{team.id, TeamMenu::Place::screen};
+    auto presenter = std::make_shared<PicturedMenu>();
+    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(std::move(state)), team,
+                              pageEnvironment(), presenter);
+    view->resize(860, 420);
+    view->show();
+    QCoreApplication::processEvents();
+    QPixmap page = view->grab();
+    {
+        QPainter painter(&page);
+        painter.drawPixmap(view->mapFromGlobal(presenter->at), presenter->picture);
+    }
+    delete view;
+    auto* picture = new QLabel;
+    picture->setPixmap(page);
+    return picture;
 }
 
 void add(std::vector<Entry>& all) {
@@ -192,7 +254,14 @@ void add(std::vector<Entry>& all) {
                        s.inviteEmails = "fabi@example.com";
                        return teamSettings(std::move(s));
                    }});
-    all.push_back({QStringLiteral("Workspace"), "teamView", "folders", [] { return teamPage(); }});
+    all.push_back({QStringLiteral("Workspace"), "teamView", "foldersAndNotes",
+                   [] { return teamPage(teamState(Role::owner).team, true); }});
+    all.push_back({QStringLiteral("Workspace"), "teamView", "menuOpen", [] { return teamPageWithMenu(); }});
+    all.push_back({QStringLiteral("Workspace"), "teamView", "personal.empty", [] {
+                       Team personal = Team::personal(ana().id);
+                       personal.members = {Member{ana().id, "Ana Souza", "", Role::owner, 0xC2553A, true}};
+                       return teamPage(personal, false);
+                   }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "expiry", [] { return invitationSheet(false, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "error", [] { return invitationSheet(true, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "working", [] { return invitationSheet(false, true); }});

@@ -114,12 +114,10 @@ AccountMenu::AccountMenu(const Person& person, std::function<void()> account, st
     divider->setFrameShape(QFrame::HLine);
     divider->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(divider);
+    layout->addWidget(entry(Texts::tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
     layout->addWidget(
-        entry(Texts::tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));
-    layout->addWidget(entry(Texts::tr("Computer permissions"), AccessibilityID::accountMenuPermissions,
-                            std::move(permissions), this));
-    layout->addWidget(
-        entry(Texts::tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
+        entry(Texts::tr("Computer permissions"), AccessibilityID::accountMenuPermissions, std::move(permissions), this));
+    layout->addWidget(entry(Texts::tr("Sign out"), AccessibilityID::accountMenuSignOut, std::move(signOut), this));
 }
 
 AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), store_(std::move(store)) {
@@ -142,6 +140,9 @@ AccountFooter::AccountFooter(Store store, QWidget* parent) : QWidget(parent), st
     name_ = new ThemeLabel({}, Theme::systemFont(14, QFont::Medium), Theme::ink, button_);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name_, 1);
+    // One line cut to the width the row gives it, again whenever that changes.
+    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name_->installEventFilter(this);
     bodyLayout->addWidget(button_);
     connect(button_, &QAbstractButton::clicked, this, [this] { store_.send(AppFeature::AccountMenuToggled{}); });
 
@@ -162,9 +163,9 @@ void AccountFooter::render(const AppFeature::State& state) {
     }
     const Person& person = state.account->person;
     avatar_->setPerson(person, state.accountStatus == AppFeature::AccountStatus::sessionEnded);
-    const QString name = QString::fromStdString(person.name);
-    name_->setText(fontMetrics().elidedText(name, Qt::ElideRight, std::max(40, name_->width())));
-    button_->setAccessibleName(name);
+    fullName_ = QString::fromStdString(person.name);
+    showName();
+    button_->setAccessibleName(fullName_);
     static_cast<RowButton*>(button_)->highlighted = state.isAccountMenuOpen;
     button_->update();
     if (state.isAccountMenuOpen && !menu_) openMenu(person);
@@ -202,7 +203,12 @@ void AccountFooter::closeMenu() {
     closing_ = false;
 }
 
+void AccountFooter::showName() {
+    name_->setText(name_->fontMetrics().elidedText(fullName_, Qt::ElideRight, name_->width()));
+}
+
 bool AccountFooter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == name_ && event->type() == QEvent::Resize) showName();
     // The system closed the menu (a click outside, Escape): the root still holds it open, so it is told.
     if (watched == menu_ && event->type() == QEvent::Hide && !closing_) {
         menu_ = nullptr;

@@ -56,12 +56,14 @@ class AccountFooter : public QWidget {
     void render(const AppFeature::State& state);
     void openMenu(const Person& person);
     void closeMenu();
+    void showName();
 
     Store store_;
     QWidget* body_;
     QAbstractButton* button_;
     AccountAvatar* avatar_;
     QLabel* name_;
+    QString fullName_;
     bool open_ = false;
     QPointer<QWidget> menu_;
     bool closing_ = false;

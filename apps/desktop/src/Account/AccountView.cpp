@@ -5,6 +5,9 @@
 #include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/IconView.hpp"
+#include "Design/PageColumn.hpp"
+#include "Design/PageField.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -20,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -74,10 +76,6 @@ QString recordingTitle() {
     //: "Recording".
     const QString text = Texts::tr("account.recording.title");
     return text == QLatin1String("account.recording.title") ? QStringLiteral("Recording") : text;
-}
-
-const char* fieldStyle() {
-    return "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
 }
 
 }  // namespace
@@ -140,22 +138,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     barLayout->addStretch();
     page->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto* canvas = new QWidget;
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(32, 28, 32, 32);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(640);
-    centre->addStretch();
-    centre->addWidget(column, 100);
-    centre->addStretch();
-    scroll->setWidget(canvas);
-    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
-    scroll->viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    QWidget* column = addPageColumn(page, this, {32, 28, 32, 32}, 640);
     auto* sections = new QVBoxLayout(column);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(28);
@@ -171,11 +154,8 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
 
     sections->addWidget(section(column, 10, l));
     l->addWidget(sectionTitle(Texts::tr("Name"), column));
-    name_ = new QLineEdit(column);
+    name_ = new PageField(column);
     name_->setPlaceholderText(Texts::tr("Your name"));
-    name_->setFont(Theme::systemFont(14));
-    name_->setFixedHeight(36);
-    name_->setStyleSheet(QString::fromLatin1(fieldStyle()));
     Accessibility::apply(name_, AccessibilityID::accountNameField, Texts::tr("Your name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
@@ -213,8 +193,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     showsMarker_ = switchRow(l, Texts::tr("Show the marker when pelmoset is in the background"),
                              AccessibilityID::accountShowsMarker);
     connect(showsMarker_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::ShowsMarkerToggled{on}); });
-    alertsOnCall_ =
-        switchRow(l, Texts::tr("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
+    alertsOnCall_ = switchRow(l, Texts::tr("Alert me when a call starts"), AccessibilityID::accountAlertsOnCall);
     connect(alertsOnCall_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::AlertsOnCallToggled{on}); });
     opensAtLogin_ = switchRow(l, Texts::tr("Open at login"), AccessibilityID::accountOpensAtLogin);
     connect(opensAtLogin_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::OpensAtLoginToggled{on}); });
@@ -239,10 +218,9 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
                                    AccessibilityID::accountSuggestionNotices);
     connect(suggestionNotices_, &QCheckBox::clicked, this,
             [this](bool on) { send(Feature::SuggestionNoticesToggled{on}); });
-    l->addWidget(hint(
-        Texts::tr("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
-                  "there are some."),
-        column));
+    l->addWidget(hint(Texts::tr("A reminder with a time rings at that time. Suggestions notify once per meeting, only when "
+                         "there are some."),
+                      column));
 
     sections->addWidget(section(column, 28, l));
     QVBoxLayout* signOutGroup = nullptr;
@@ -258,12 +236,11 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     error_->setWordWrap(true);
     error_->setObjectName(QStringLiteral("accountError"));
     signOutGroup->addWidget(error_);
-    delete_ = new StyledButton(Texts::tr("Delete account"), ButtonStyle::destructiveStyle(),
-                               AccessibilityID::accountDelete);
+    delete_ = new StyledButton(Texts::tr("Delete account"), ButtonStyle::destructiveStyle(), AccessibilityID::accountDelete);
     connect(delete_, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
-    l->addWidget(new DestructiveBlock(Texts::tr("Deletes your Personal team and its notes. Notes in teams "
-                                                "with other people stay in those teams."),
-                                      delete_, column));
+    l->addWidget(new DestructiveBlock(
+        Texts::tr("Deletes your Personal team and its notes. Notes in teams with other people stay in those teams."), delete_,
+        column));
     sections->addStretch();
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<Feature::State>& read) { render(read); });
@@ -328,8 +305,8 @@ void AccountView::renderComputers(const Feature::State& state) {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 1);
         layout->setSpacing(12);
-        auto* icon = new ThemeLabel(QStringLiteral("💻"), Theme::systemFont(16), Theme::inkSecondary, row);
-        icon->setFixedWidth(24);
+        auto* icon = new IconView(QStringLiteral("laptopcomputer"), Theme::inkSecondary, QSize(24, 24), row);
+        icon->setGlyphSize(16);
         layout->addWidget(icon);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
@@ -340,10 +317,8 @@ void AccountView::renderComputers(const Feature::State& state) {
         layout->addLayout(lines);
         layout->addStretch();
         if (!computer.isCurrent) {
-            auto* disconnect =
-                new StyledButton(Texts::tr("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
-            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id),
-                                 Texts::tr("Disconnect"));
+            auto* disconnect = new StyledButton(Texts::tr("Disconnect"), ButtonStyle::quietStyle(Theme::accent), row);
+            Accessibility::apply(disconnect, QStringLiteral("accountDisconnect.") + qs(computer.id), Texts::tr("Disconnect"));
             connect(disconnect, &StyledButton::clicked, this,
                     [this, id = computer.id] { send(Feature::DisconnectTapped{id}); });
             layout->addWidget(disconnect);
@@ -393,8 +368,7 @@ void AccountView::renderAlert(const Feature::State& state) {
         box->setInformativeText(qs(AccountTexts::onlyOwnerMessage(blocked->teams, environment_.locale)));
     } else {
         box->setText(Texts::tr("Sign out of your account?"));
-        box->setInformativeText(
-            Texts::tr("Your notes stay on this computer and sync when you sign in again."));
+        box->setInformativeText(Texts::tr("Your notes stay on this computer and sync when you sign in again."));
         confirm = Feature::SignOutConfirmed{};
         confirmTitle = Texts::tr("Sign out");
     }
@@ -402,11 +376,9 @@ void AccountView::renderAlert(const Feature::State& state) {
     if (confirm) {
         yes = box->addButton(confirmTitle, confirmRole);
         yes->setObjectName(QStringLiteral("accountAlertConfirm"));
-        box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole)
-            ->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     } else {
-        box->addButton(Texts::tr("OK"), QMessageBox::RejectRole)
-            ->setObjectName(QStringLiteral("accountAlertCancel"));
+        box->addButton(Texts::tr("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     }
     connect(box, &QMessageBox::finished, this, [this, box, yes, confirm] {
         if (closingAlert_ || alert_ != box) return;

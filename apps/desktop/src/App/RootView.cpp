@@ -289,7 +289,9 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             const State* state = store.state();
             const Team* team = state ? state->teams.find(state->sidebarSelection.id) : nullptr;
             if (!team) return placeholder(slot);
-            auto* page = new TeamView(store, *team);
+            auto* page = new TeamView(store, *team,
+                                      {[] { return feature::Date::now(); }, feature::Calendar::current(),
+                                       feature::Locale::current()});
             page->setObjectName(rootSlotName(slot));
             return page;
         }

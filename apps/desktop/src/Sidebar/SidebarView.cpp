@@ -1,5 +1,6 @@
 #include "Sidebar/SidebarView.hpp"
 
+#include "Account/AccountFooter.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Icons.hpp"
@@ -497,12 +498,8 @@ SidebarView::SidebarView(RootViewStore store, std::shared_ptr<MenuPresenter> pre
     column->addWidget(scroll, 1);
     rows_ = std::make_unique<KeyedRows>(sections_);
 
-    // The account footer goes here.
-    auto* footer = new QWidget(this);
-    Accessibility::apply(footer, AccessibilityID::accountFooter);
-    auto* footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(footer);
+    // The signed-in person and the account menu; nothing at all without an account.
+    column->addWidget(new AccountFooter(store_, this));
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
         read(&State::sidebarSelection);

@@ -1,7 +1,7 @@
 // The main window's navigation column: an empty band, Home, Search (also Ctrl+K), then, scrolling, the
 // Reminders section (the built-in lists, Suggestions while anything waits, the person's lists, which take
 // dragged reminders and lists, and "New list") and the Meetings section (a block per team with its folders
-// and menu, the invitations received and "Create team"), and the account footer's slot at the bottom. It
+// and menu, the invitations received and "Create team"), and the account footer at the bottom. It
 // keeps nothing but its widgets: rows are kept by key between renders, and every gesture is a root action.
 #pragma once
 

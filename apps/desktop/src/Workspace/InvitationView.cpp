@@ -112,10 +112,9 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
     title_->setAlignment(Qt::AlignCenter);
     title_->setObjectName(QStringLiteral("invitationTitle"));
     text->addWidget(title_);
-    auto* explanation =
-        new ThemeLabel(Texts::tr("You'll see and edit the notes in the team's folders. Your notes stay yours "
-                                 "until you put them in a folder."),
-                       Theme::systemFont(13), Theme::inkSecondary, this);
+    auto* explanation = new ThemeLabel(Texts::tr("You'll see and edit the notes in the team's folders. Your notes stay yours "
+                                          "until you put them in a folder."),
+                                       Theme::systemFont(13), Theme::inkSecondary, this);
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignCenter);
     text->addWidget(explanation);
@@ -123,8 +122,7 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    accept_ = new StyledButton(Texts::tr("Join the team"), ButtonStyle::filledStyle(),
-                               AccessibilityID::invitationAccept, this);
+    accept_ = new StyledButton(Texts::tr("Join the team"), ButtonStyle::filledStyle(), AccessibilityID::invitationAccept, this);
     decline_ = new StyledButton(Texts::tr("Not now"), ButtonStyle::quietStyle(Theme::inkSecondary),
                                 AccessibilityID::invitationDecline, this);
     accept_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -4,6 +4,8 @@
 #include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/PageColumn.hpp"
+#include "Design/PageField.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +32,23 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* kFieldStyle = "QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 10px; }";
+// The link's text on the field fill with a hairline outline, like the page's text fields.
+class LinkField : public ThemeLabel {
+  public:
+    explicit LinkField(QWidget* parent) : ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Theme::rule.color(), 1));
+            painter.setBrush(Theme::wash.color());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        }
+        ThemeLabel::paintEvent(event);
+    }
+};
 
 // A circle of the colour with the initials in white; hidden from accessibility.
 class Avatar : public QWidget {
@@ -131,22 +148,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     barLayout->addStretch();
     page->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto* canvas = new QWidget;
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(48, 28, 48, 32);
-    auto* content = new QWidget(canvas);
-    content->setMaximumWidth(980 - 96);
-    centre->addStretch();
-    centre->addWidget(content, 100, Qt::AlignTop);
-    centre->addStretch();
-    scroll->setWidget(canvas);
-    // The page's colour shows through: the scroll area would paint the palette's (setWidget turns filling on).
-    scroll->viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    QWidget* content = addPageColumn(page, this, {48, 28, 48, 32}, 980 - 96);
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(48);
@@ -173,11 +175,8 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     // Name and colour.
     left->addWidget(column(leftColumn, 10, l));
     l->addWidget(ThemeLabel::eyebrow(Texts::tr("Name and color"), Theme::inkSecondary, leftColumn));
-    name_ = new QLineEdit(leftColumn);
+    name_ = new PageField(leftColumn);
     name_->setPlaceholderText(Texts::tr("Team name"));
-    name_->setFont(Theme::systemFont(14));
-    name_->setFixedHeight(36);
-    name_->setStyleSheet(QString::fromLatin1(kFieldStyle));
     Accessibility::apply(name_, AccessibilityID::teamSettingsName, Texts::tr("Team name"));
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
@@ -185,8 +184,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     l->addWidget(name_);
     swatches_ = new SwatchPicker([this](std::uint32_t color) { send(Feature::ColorPicked{color}); }, leftColumn);
     l->addWidget(swatches_);
-    memberNote_ =
-        small(Texts::tr("Only the owner changes the name and color."), Theme::inkSecondary, leftColumn);
+    memberNote_ = small(Texts::tr("Only the owner changes the name and color."), Theme::inkSecondary, leftColumn);
     l->addWidget(memberNote_);
 
     // The invitation link.
@@ -205,22 +203,22 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     l->addWidget(linkRows_);
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
-    link_ = new ThemeLabel({}, Theme::systemFont(13), Theme::inkSecondary, linkRows_);
+    link_ = new LinkField(linkRows_);
     Accessibility::apply(link_, AccessibilityID::teamSettingsLink);
     link_->setMinimumHeight(36);
     link_->setContentsMargins(10, 0, 10, 0);
     link_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     linkRow->addWidget(link_, 1);
-    auto* copy = new StyledButton(Texts::tr("Copy"), ButtonStyle::outlinedStyle(),
-                                  AccessibilityID::teamSettingsLinkCopy, linkRows_);
+    auto* copy = new StyledButton(Texts::tr("Copy"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLinkCopy,
+                                  linkRows_);
     connect(copy, &StyledButton::clicked, this, [this] { send(Feature::CopyLinkTapped{}); });
     linkRow->addWidget(copy);
     linkLayout->addLayout(linkRow);
     auto* hintRow = new QHBoxLayout;
     hintRow->setSpacing(4);
     hintRow->addWidget(
-        small(Texts::tr("Whoever opens the link joins as a member. A new link turns off the current one."),
-              Theme::inkSecondary, linkRows_),
+        small(Texts::tr("Whoever opens the link joins as a member. A new link turns off the current one."), Theme::inkSecondary,
+              linkRows_),
         1);
     rotate_ = new StyledButton(Texts::tr("Generate a new link"), ButtonStyle::quietStyle(Theme::accent),
                                AccessibilityID::teamSettingsLinkRotate, linkRows_);
@@ -237,8 +235,8 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     l->addWidget(groupBox);
     QVBoxLayout* leaveLayout = nullptr;
     group->addWidget(column(groupBox, 8, leaveLayout));
-    leave_ = new StyledButton(Texts::tr("Leave team"), ButtonStyle::outlinedStyle(),
-                              AccessibilityID::teamSettingsLeave, groupBox);
+    leave_ = new StyledButton(Texts::tr("Leave team"), ButtonStyle::outlinedStyle(), AccessibilityID::teamSettingsLeave,
+                              groupBox);
     connect(leave_, &StyledButton::clicked, this, [this] { send(Feature::LeaveTapped{}); });
     auto* leaveRow = new QHBoxLayout;
     leaveRow->addWidget(leave_);
@@ -247,17 +245,16 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     error_ = small({}, Theme::danger, groupBox);
     error_->setObjectName(QStringLiteral("teamSettingsError"));
     leaveLayout->addWidget(error_);
-    leaveBlocked_ = small(Texts::tr("You're the only owner. Hand ownership to someone or delete the team."),
-                          Theme::danger, groupBox);
+    leaveBlocked_ = small(Texts::tr("You're the only owner. Hand ownership to someone or delete the team."), Theme::danger,
+                          groupBox);
     leaveBlocked_->setObjectName(QStringLiteral("teamSettingsLeaveBlocked"));
     leaveLayout->addWidget(leaveBlocked_);
     auto* deleteButton = new StyledButton(Texts::tr("Delete team"), ButtonStyle::destructiveStyle(),
                                           AccessibilityID::teamSettingsDelete);
     connect(deleteButton, &StyledButton::clicked, this, [this] { send(Feature::DeleteTapped{}); });
-    deleteBlock_ = new DestructiveBlock(
-        Texts::tr("Deletes the team, its folders and their notes for everyone. Notes without "
-                  "a folder go to each person's Personal."),
-        deleteButton, groupBox);
+    deleteBlock_ = new DestructiveBlock(Texts::tr("Deletes the team, its folders and their notes for everyone. Notes without "
+                                           "a folder go to each person's Personal."),
+                                        deleteButton, groupBox);
     group->addWidget(deleteBlock_);
     QVBoxLayout* confirmLayout = nullptr;
     deleteConfirm_ = column(groupBox, 10, confirmLayout);
@@ -268,8 +265,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     deleteConfirmButton_ = new StyledButton(Texts::tr("Delete team"), ButtonStyle::destructiveStyle(),
                                             AccessibilityID::teamSettingsDeleteConfirm, deleteConfirm_);
     connect(deleteConfirmButton_, &StyledButton::clicked, this, [this] { send(Feature::DeleteConfirmed{}); });
-    auto* cancel =
-        new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::inkSecondary), deleteConfirm_);
+    auto* cancel = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::inkSecondary), deleteConfirm_);
     cancel->setObjectName(QStringLiteral("teamSettingsDeleteCancel"));
     connect(cancel, &StyledButton::clicked, this, [this] { send(Feature::DeleteCancelled{}); });
     confirmRow->addWidget(deleteConfirmButton_);
@@ -297,16 +293,15 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     });
     connect(inviteField_, &QLineEdit::returnPressed, this, [this] { send(Feature::InviteTapped{}); });
     inviteRow->addWidget(inviteField_, 1);
-    invite_ = new StyledButton(Texts::tr("Invite"), ButtonStyle::filledStyle(),
-                               AccessibilityID::teamSettingsInvite, inviteControls_);
+    invite_ = new StyledButton(Texts::tr("Invite"), ButtonStyle::filledStyle(), AccessibilityID::teamSettingsInvite,
+                               inviteControls_);
     connect(invite_, &StyledButton::clicked, this, [this] { send(Feature::InviteTapped{}); });
     inviteRow->addWidget(invite_);
     inviteLayout->addLayout(inviteRow);
-    inviteLayout->addWidget(small(Texts::tr("Type one or more emails, separated by commas."),
-                                  Theme::inkSecondary, inviteControls_));
+    inviteLayout->addWidget(small(Texts::tr("Type one or more emails, separated by commas."), Theme::inkSecondary,
+                                  inviteControls_));
     right->addWidget(inviteControls_);
-    peopleNote_ =
-        small(Texts::tr("Only the owner invites and changes roles."), Theme::inkSecondary, rightColumn);
+    peopleNote_ = small(Texts::tr("Only the owner invites and changes roles."), Theme::inkSecondary, rightColumn);
     right->addWidget(peopleNote_);
     peopleError_ = small({}, Theme::danger, rightColumn);
     Accessibility::apply(peopleError_, AccessibilityID::teamSettingsPeopleError);
@@ -417,13 +412,9 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
             menu->setEnabled(!state.peopleCalls.count(PeopleCall::member(member.id)));
             QMenu* entries = menu->menu();
             connect(entries->addAction(Texts::tr("Owner")), &QAction::triggered, this,
-                    [this, id = member.id] {
-                        send(Feature::RoleChanged{id, Role::owner});
-                    });
+                    [this, id = member.id] { send(Feature::RoleChanged{id, Role::owner}); });
             connect(entries->addAction(Texts::tr("Member")), &QAction::triggered, this,
-                    [this, id = member.id] {
-                        send(Feature::RoleChanged{id, Role::member});
-                    });
+                    [this, id = member.id] { send(Feature::RoleChanged{id, Role::member}); });
             if (!member.isMe) {
                 entries->addSeparator();
                 QAction* remove = entries->addAction(Texts::tr("Remove from team"));

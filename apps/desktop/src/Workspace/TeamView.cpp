@@ -3,19 +3,22 @@
 #include "App/RootDerived.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FolderCard.hpp"
+#include "Design/PageColumn.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Home/HomeParts.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
+#include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +82,8 @@ QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLo
     return Texts::tr("Team · %n notes", nullptr, n);
 }
 
-TeamView::TeamView(Store store, Team team, QWidget* parent)
+TeamView::TeamView(Store store, Team team, MeetingSections::Environment environment,
+                   std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), team_(std::move(team)) {
     setObjectName(QStringLiteral("TeamView"));
     auto* outer = new QVBoxLayout(this);
@@ -88,13 +92,10 @@ TeamView::TeamView(Store store, Team team, QWidget* parent)
     auto* screen = new QWidget(this);
     outer->addWidget(screen);
     Accessibility::apply(screen, AccessibilityID::teamScreen);
-    screen->setAutoFillBackground(true);
-    QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    screen->setPalette(palette);
     auto* page = new QVBoxLayout(screen);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
+    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
 
     auto* bar = new QWidget(screen);
     bar->setFixedHeight(52);
@@ -113,27 +114,24 @@ TeamView::TeamView(Store store, Team team, QWidget* parent)
     }
     Accessibility::apply(people, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
     barLayout->addWidget(people);
+    menu_ = new TeamMenuButton(send, team_, TeamMenu::Place::screen, std::move(presenter), bar);
+    Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
+    barLayout->addWidget(menu_);
+    newNote_ = new NewNoteControl(send, false, bar);
+    barLayout->addWidget(newNote_);
     page->addWidget(bar);
 
-    auto* scroll = new QScrollArea(screen);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto* canvas = new QWidget;
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(32, 16, 32, 0);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(640);
-    centre->addStretch();
-    centre->addWidget(column, 100, Qt::AlignTop);
-    centre->addStretch();
-    scroll->setWidget(canvas);
-    auto* stack = new QVBoxLayout(column);
+    QWidget* column = addPageColumn(page, screen, {32, 16, 32, 0}, 640);
+    auto* document = new QVBoxLayout(column);
+    document->setContentsMargins(0, 0, 0, 0);
+    document->setSpacing(12);
+    auto* top = new QWidget(column);
+    auto* stack = new QVBoxLayout(top);
     stack->setContentsMargins(0, 0, 0, 28);
     stack->setSpacing(26);
-    header_ = new PageHeader({}, QString::fromStdString(team_.name), column);
+    header_ = new PageHeader({}, QString::fromStdString(team_.name), top);
     stack->addWidget(header_);
-    folders_ = new QWidget(column);
+    folders_ = new QWidget(top);
     auto* folderStack = new QVBoxLayout(folders_);
     folderStack->setContentsMargins(10, 0, 10, 0);
     folderStack->setSpacing(10);
@@ -145,14 +143,28 @@ TeamView::TeamView(Store store, Team team, QWidget* parent)
     grid_->setHorizontalSpacing(kCardGap);
     grid_->setVerticalSpacing(kCardGap);
     grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The columns follow the width the holder is given.
+    gridHolder->installEventFilter(this);
     folderStack->addWidget(gridHolder);
     stack->addWidget(folders_);
-    stack->addStretch();
+    folders_->hide();  // until the team has a folder
+    document->addWidget(top);
+    sections_ = new MeetingSections(send, std::move(environment), column);
+    document->addWidget(sections_);
+    document->addStretch();
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<AppFeature::State>& read) {
         read(&AppFeature::State::meetings);
         read(&AppFeature::State::folders);
         read(&AppFeature::State::peopleLoaded);
+        read(&AppFeature::State::teamMenuOpen);
+        read(&AppFeature::State::signIn);
+        // What the meeting rows show besides the meetings and folders.
+        read(&AppFeature::State::hoveredMeetingID);
+        read(&AppFeature::State::account);
+        read(&AppFeature::State::teams);
+        read(&AppFeature::State::suggestions);
+        read(&AppFeature::State::resumingMeeting);
         render(*store_.state());
     });
 }
@@ -161,29 +173,39 @@ void TeamView::render(const AppFeature::State& state) {
     const auto meetings = meetingsInTeam(state, team_.id);
     header_->eyebrowLabel()->setText(
         countsLine(team_, static_cast<std::int64_t>(meetings.size()), state.peopleLoaded.count(team_.id) > 0));
+    menu_->render(state.teamMenuOpen);
+    newNote_->button()->render({}, !state.signIn.has_value());
     const auto counts = meetingCountsByFolder(state);
-    for (QWidget* card : cards_) card->deleteLater();
-    cards_.clear();
+    std::vector<std::pair<Folder, int>> shown;
     for (const Folder& folder : state.folders) {
         if (folder.teamID != team_.id) continue;
         const auto count = counts.find(folder.id);
-        auto* card = new CardButton(folder, count == counts.end() ? 0 : static_cast<int>(count->second),
-                                    grid_->parentWidget());
-        Accessibility::apply(card, QStringLiteral("teamFolderCard.") + Accessibility::uuidText(folder.id),
-                             QString::fromStdString(folder.name));
-        connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] {
-            store_.send(AppFeature::SidebarItemSelected{SidebarItem::folder(id)});
-        });
-        cards_.push_back(card);
+        shown.emplace_back(folder, count == counts.end() ? 0 : static_cast<int>(count->second));
     }
-    folders_->setVisible(!cards_.empty());
-    columns_ = 0;
-    placeCards();
+    // The cards are made again only when what they show changed, not on every hover of a row.
+    if (shown != shownCards_) {
+        shownCards_ = shown;
+        for (QWidget* card : cards_) card->deleteLater();
+        cards_.clear();
+        for (const auto& [folder, count] : shown) {
+            auto* card = new CardButton(folder, count, grid_->parentWidget());
+            Accessibility::apply(card, QStringLiteral("teamFolderCard.") + Accessibility::uuidText(folder.id),
+                                 QString::fromStdString(folder.name));
+            connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] {
+                store_.send(AppFeature::SidebarItemSelected{SidebarItem::folder(id)});
+            });
+            cards_.push_back(card);
+        }
+        folders_->setVisible(!cards_.empty());
+        columns_ = 0;
+        placeCards();
+    }
+    sections_->render(state, meetings, {true, false});
 }
 
-void TeamView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeCards();
+bool TeamView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == grid_->parentWidget()) placeCards();
+    return QWidget::eventFilter(watched, event);
 }
 
 // As many 198-point columns as fit, 13 points apart.

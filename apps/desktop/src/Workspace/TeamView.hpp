@@ -1,30 +1,40 @@
-// One team's page: its people in the top bar, the counts line over the team's name, and the team's folders
-// as a flow of cards that open the folder. It reads the root state and sends root actions.
+// One team's page: a top bar with the team's people, its menu and the new-note button; below it, scrolling,
+// the counts line over the team's name, the team's folders as a flow of cards that open the folder, and the
+// team's meetings by day. It reads the root state and sends root actions.
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "Home/MeetingSections.hpp"
+#include "Sidebar/TeamMenuAnchor.hpp"
 
 #include <feature/store.hpp>
 
 #include <QWidget>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
+class NewNoteControl;
 class PageHeader;
 class QGridLayout;
-class QLabel;
+class TeamMenuButton;
 
 class TeamView : public QWidget {
   public:
     using Store = feature::ViewStore<AppFeature::State, AppFeature::Action>;
-    TeamView(Store store, Team team, QWidget* parent = nullptr);
+    TeamView(Store store, Team team, MeetingSections::Environment environment,
+             std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(), QWidget* parent = nullptr);
 
     // "Personal · %lld notes", "Team · %lld people · %lld notes" once the people are loaded, else
     // "Team · %lld notes".
     static QString countsLine(const Team& team, std::int64_t notes, bool peopleLoaded);
 
+    TeamMenuButton* menuButton() const { return menu_; }
+    MeetingSections* sections() const { return sections_; }
+
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void render(const AppFeature::State& state);
@@ -32,9 +42,13 @@ class TeamView : public QWidget {
 
     Store store_;
     Team team_;
+    TeamMenuButton* menu_;
+    NewNoteControl* newNote_;
     PageHeader* header_;
     QWidget* folders_;
     QGridLayout* grid_;
+    std::vector<std::pair<Folder, int>> shownCards_;
     std::vector<QWidget*> cards_;
     int columns_ = 0;
+    MeetingSections* sections_;
 };

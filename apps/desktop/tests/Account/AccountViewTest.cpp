@@ -3,6 +3,8 @@
 #include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
 
+#include "MarkingTranslator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -286,4 +288,15 @@ TEST(AccountViews, TheFooterShowsOnlyWithAnAccountAndMarksAnEndedSession) {
     QApplication::processEvents();
     EXPECT_EQ(screen.count<AppFeature::AccountMenuToggled>(), 1u);
     EXPECT_FALSE(screen.state->isAccountMenuOpen);
+}
+
+TEST(AccountViews, ThePageAndTheMenuTakeTheirTextsFromTheApplicationsTables) {
+    const MarkingTranslator marks;
+    AccountScreen screen;
+    EXPECT_EQ(find<QAbstractButton>(screen.view.get(), "accountSignOut")->text(),
+              MarkingTranslator::marked("Sign out of the account"));
+    EXPECT_EQ(find<QLineEdit>(screen.view.get(), "accountNameField")->placeholderText(),
+              MarkingTranslator::marked("Your name"));
+    AccountMenu menu(screen.state->person, [] {}, [] {}, [] {});
+    EXPECT_EQ(find<QAbstractButton>(&menu, "accountMenuSignOut")->accessibleName(), MarkingTranslator::marked("Sign out"));
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -208,6 +209,31 @@ TEST(RootViewContent, RecordingViewReplacesThePagesAndThePillStandsInOtherwise) 
 
     shown.root.change([](State& s) { s.recording.reset(); });
     EXPECT_FALSE(shown.shows("recordingPill"));
+}
+
+TEST(RootViewContent, TheSidebarEndsWithTheAccountFooterThatOpensTheMenu) {
+    Shown shown(signedIn());
+    // The root's part: the flag flips, and an entry clears it.
+    shown.root.answer = [](State& s, const Action& a) {
+        if (std::holds_alternative<AppFeature::AccountMenuToggled>(a)) s.isAccountMenuOpen = !s.isAccountMenuOpen;
+        if (std::holds_alternative<AppFeature::AccountTapped>(a)) s.isAccountMenuOpen = false;
+    };
+    auto* footer = shown.view->findChild<QAbstractButton*>("accountFooter");
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->accessibleName(), QString::fromStdString(shown.root.state.account->person.name));
+    QTest::mouseClick(footer, Qt::LeftButton);
+    ASSERT_EQ(shown.root.sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::AccountMenuToggled>(shown.root.sent[0]));
+
+    QPointer<QWidget> menu = shown.view->findChild<QWidget*>("accountMenu");
+    ASSERT_TRUE(menu && menu->isVisible());
+    auto* entry = menu->findChild<QAbstractButton*>("accountMenuAccount");
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    ASSERT_EQ(shown.root.sent.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<AppFeature::AccountTapped>(shown.root.sent[1]));
+    EXPECT_TRUE(!menu || !menu->isVisible());
 }
 
 TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
