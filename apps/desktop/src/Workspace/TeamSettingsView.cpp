@@ -281,12 +281,9 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     inviteControls_ = column(rightColumn, 8, inviteLayout);
     auto* inviteRow = new QHBoxLayout;
     inviteRow->setSpacing(8);
-    inviteField_ = new QLineEdit(inviteControls_);
+    inviteField_ = new PageField(inviteControls_);
     //: Example addresses in the invitation field: keep the form; the names may be local ones.
     inviteField_->setPlaceholderText(Texts::tr("ana@example.com, bia@example.com"));
-    inviteField_->setFont(Theme::systemFont(14));
-    inviteField_->setFixedHeight(36);
-    inviteField_->setStyleSheet(QString::fromLatin1(kFieldStyle));
     Accessibility::apply(inviteField_, AccessibilityID::teamSettingsInviteField);
     connect(inviteField_, &QLineEdit::textEdited, this, [this](const QString& text) {
         send(Feature::Binding{Feature::Binding::SetInviteEmails{text.toStdString()}});
