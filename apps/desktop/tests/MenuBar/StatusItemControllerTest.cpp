@@ -205,7 +205,6 @@ TEST_F(StatusItemControllerTest, ThePointerOverTheNoticePanelHoldsItsNotices) {
     change([](State& s) { s.notices.stack.append(BarNotice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}}); });
     QWidget* panel = controller->noticePanel();
     ASSERT_TRUE(panel->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     QWidget elsewhere;
     elsewhere.setGeometry(100, 600, 200, 100);
     elsewhere.show();

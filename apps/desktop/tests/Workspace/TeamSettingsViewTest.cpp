@@ -1,14 +1,15 @@
 // The team settings page offscreen: the owner's and the member's layouts, what the state disables, the rows of
 // the people section with their menus, the copied link read back from the clipboard; and the team page: its
 // counts line, folder cards, meetings, new-note button and team menu.
-#include "Design/PasteboardClient.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Workspace/NameColorView.hpp"
+#include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
+#include "Design/PasteboardClient.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Meetings/Identifiers.hpp"
+#include "Sidebar/TeamMenuAnchor.hpp"
+#include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 #include "Workspace/TeamView.hpp"
-#include "Sidebar/TeamMenuAnchor.hpp"
 
 #include "MarkingTranslator.hpp"
 
