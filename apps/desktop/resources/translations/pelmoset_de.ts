@@ -1551,4 +1551,63 @@
         <translation>Ordner</translation>
     </message>
 </context>
+<context>
+    <name>tessaline::MarkdownTextView</name>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Spelling and Grammar</source>
+        <translation>Rechtschreibung und Grammatik</translation>
+    </message>
+    <message>
+        <source>Check Spelling While Typing</source>
+        <translation>Rechtschreibung während der Eingabe prüfen</translation>
+    </message>
+    <message>
+        <source>Check Grammar With Spelling</source>
+        <translation>Grammatik mit Rechtschreibung prüfen</translation>
+    </message>
+    <message>
+        <source>Correct Spelling Automatically</source>
+        <translation>Rechtschreibung automatisch korrigieren</translation>
+    </message>
+    <message>
+        <source>Smart Quotes</source>
+        <translation>Typografische Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Ablegen</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>%1 wiederholen</translation>
+    </message>
+</context>
 </TS>

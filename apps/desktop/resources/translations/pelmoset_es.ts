@@ -1551,4 +1551,63 @@
         <translation>Carpetas</translation>
     </message>
 </context>
+<context>
+    <name>tessaline::MarkdownTextView</name>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Spelling and Grammar</source>
+        <translation>Ortografía y gramática</translation>
+    </message>
+    <message>
+        <source>Check Spelling While Typing</source>
+        <translation>Revisar la ortografía al escribir</translation>
+    </message>
+    <message>
+        <source>Check Grammar With Spelling</source>
+        <translation>Revisar la gramática con la ortografía</translation>
+    </message>
+    <message>
+        <source>Correct Spelling Automatically</source>
+        <translation>Corregir la ortografía automáticamente</translation>
+    </message>
+    <message>
+        <source>Smart Quotes</source>
+        <translation>Comillas tipográficas</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Soltar</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Deshacer %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rehacer %1</translation>
+    </message>
+</context>
 </TS>

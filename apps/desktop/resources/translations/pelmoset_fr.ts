@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>Disconnect %@?</source>
-        <translation>Déconnecter %@ ?</translation>
+        <translation>Déconnecter %@&#xa0;?</translation>
     </message>
     <message>
         <source>It leaves your account. If it&apos;s recording, the recording stops.</source>
@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Delete your account?</source>
-        <translation>Supprimer votre compte ?</translation>
+        <translation>Supprimer votre compte&#xa0;?</translation>
     </message>
     <message>
         <source>Hand over your teams first</source>
@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>Sign out of your account?</source>
-        <translation>Vous déconnecter de votre compte ?</translation>
+        <translation>Vous déconnecter de votre compte&#xa0;?</translation>
     </message>
     <message>
         <source>Your notes stay on this computer and sync when you sign in again.</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Sign in as %1?</source>
-        <translation>Se connecter en tant que %1 ?</translation>
+        <translation>Se connecter en tant que %1&#xa0;?</translation>
     </message>
     <message>
         <source>%1&apos;s account. If you didn&apos;t just ask to sign in on the website, cancel.</source>
@@ -327,7 +327,7 @@
     </message>
     <message>
         <source>Stop recording?</source>
-        <translation>Arrêter l’enregistrement ?</translation>
+        <translation>Arrêter l’enregistrement&#xa0;?</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -339,7 +339,7 @@
     </message>
     <message>
         <source>Delete the %1 folder?</source>
-        <translation>Supprimer le dossier %1 ?</translation>
+        <translation>Supprimer le dossier %1&#xa0;?</translation>
     </message>
     <message>
         <source>The notes stay in the team, without a folder. Each note stays visible only to whoever recorded it.</source>
@@ -351,7 +351,7 @@
     </message>
     <message>
         <source>Delete this note?</source>
-        <translation>Supprimer cette note ?</translation>
+        <translation>Supprimer cette note&#xa0;?</translation>
     </message>
     <message>
         <source>It&apos;s deleted for everyone in the team, with the audio and the transcript.</source>
@@ -667,7 +667,7 @@
     </message>
     <message>
         <source>Remove from the folder?</source>
-        <translation>Retirer du dossier ?</translation>
+        <translation>Retirer du dossier&#xa0;?</translation>
     </message>
     <message>
         <source>You&apos;ll stop seeing this note.</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>Call on %@. Record the meeting?</source>
-        <translation>Appel sur %@. Enregistrer la réunion ?</translation>
+        <translation>Appel sur %@. Enregistrer la réunion&#xa0;?</translation>
     </message>
     <message>
         <source>We stopped recording after 15 minutes without sound.</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
         <source>From %@.</source>
-        <translation>Provenant de « %@ ».</translation>
+        <translation>Provenant de «&#xa0;%@&#xa0;».</translation>
     </message>
     <message numerus="yes">
         <source>From %Ln meetings.</source>
@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>What&apos;s your name?</source>
-        <translation>Comment vous appelez-vous ?</translation>
+        <translation>Comment vous appelez-vous&#xa0;?</translation>
     </message>
     <message>
         <source>It appears on your notes and to the people in your teams.</source>
@@ -889,7 +889,7 @@
     </message>
     <message>
         <source>To transcribe who&apos;s on the other side: Zoom, Meet, Teams, Slack.</source>
-        <translation>Pour transcrire vos interlocuteurs : Zoom, Meet, Teams, Slack.</translation>
+        <translation>Pour transcrire vos interlocuteurs&#xa0;: Zoom, Meet, Teams, Slack.</translation>
     </message>
     <message>
         <source>pelmoset records your microphone and the meeting app&apos;s audio, right from the computer.</source>
@@ -1015,7 +1015,7 @@
     </message>
     <message>
         <source>Completed %@</source>
-        <translation>Terminé : %@</translation>
+        <translation>Terminé&#xa0;: %@</translation>
     </message>
     <message>
         <source>Low urgency</source>
@@ -1194,7 +1194,7 @@
     </message>
     <message>
         <source>New list: %@</source>
-        <translation>Nouvelle liste : %@</translation>
+        <translation>Nouvelle liste&#xa0;: %@</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>“%@” completed</source>
-        <translation>« %@ » terminé</translation>
+        <translation>«&#xa0;%@&#xa0;» terminé</translation>
     </message>
     <message>
         <source>Reminder deleted</source>
@@ -1488,7 +1488,7 @@
     </message>
     <message>
         <source>Delete the %@ team? Its folders and their notes are deleted. Each person&apos;s notes without a folder go to their Personal.</source>
-        <translation>Supprimer l’équipe %@ ? Ses dossiers et leurs notes seront supprimés. Les notes sans dossier de chaque personne iront dans son équipe Personnel.</translation>
+        <translation>Supprimer l’équipe %@&#xa0;? Ses dossiers et leurs notes seront supprimés. Les notes sans dossier de chaque personne iront dans son équipe Personnel.</translation>
     </message>
     <message>
         <source>%@ (you)</source>
@@ -1549,6 +1549,65 @@
     <message>
         <source>Folders</source>
         <translation>Dossiers</translation>
+    </message>
+</context>
+<context>
+    <name>tessaline::MarkdownTextView</name>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Spelling and Grammar</source>
+        <translation>Orthographe et grammaire</translation>
+    </message>
+    <message>
+        <source>Check Spelling While Typing</source>
+        <translation>Vérifier l’orthographe lors de la frappe</translation>
+    </message>
+    <message>
+        <source>Check Grammar With Spelling</source>
+        <translation>Vérifier la grammaire avec l’orthographe</translation>
+    </message>
+    <message>
+        <source>Correct Spelling Automatically</source>
+        <translation>Corriger l’orthographe automatiquement</translation>
+    </message>
+    <message>
+        <source>Smart Quotes</source>
+        <translation>Guillemets typographiques</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Déposer</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annuler %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rétablir %1</translation>
     </message>
 </context>
 </TS>

@@ -1551,4 +1551,63 @@
         <translation>Pastas</translation>
     </message>
 </context>
+<context>
+    <name>tessaline::MarkdownTextView</name>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Colar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Spelling and Grammar</source>
+        <translation>Ortografia e gramática</translation>
+    </message>
+    <message>
+        <source>Check Spelling While Typing</source>
+        <translation>Verificar ortografia ao digitar</translation>
+    </message>
+    <message>
+        <source>Check Grammar With Spelling</source>
+        <translation>Verificar gramática com a ortografia</translation>
+    </message>
+    <message>
+        <source>Correct Spelling Automatically</source>
+        <translation>Corrigir ortografia automaticamente</translation>
+    </message>
+    <message>
+        <source>Smart Quotes</source>
+        <translation>Aspas inteligentes</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Soltar</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Desfazer %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Refazer %1</translation>
+    </message>
+</context>
 </TS>

@@ -1522,4 +1522,63 @@
         <translation>文件夹</translation>
     </message>
 </context>
+<context>
+    <name>tessaline::MarkdownTextView</name>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Spelling and Grammar</source>
+        <translation>拼写和语法</translation>
+    </message>
+    <message>
+        <source>Check Spelling While Typing</source>
+        <translation>键入时检查拼写</translation>
+    </message>
+    <message>
+        <source>Check Grammar With Spelling</source>
+        <translation>检查拼写时检查语法</translation>
+    </message>
+    <message>
+        <source>Correct Spelling Automatically</source>
+        <translation>自动纠正拼写</translation>
+    </message>
+    <message>
+        <source>Smart Quotes</source>
+        <translation>智能引号</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>放入</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>撤销%1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>重做%1</translation>
+    </message>
+</context>
 </TS>

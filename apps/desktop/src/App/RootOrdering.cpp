@@ -30,6 +30,8 @@ const icu::Collator* standardCollator(const feature::Locale& locale) {
     if (U_FAILURE(status)) {
         collator.reset();
     } else {
+        // Secondary strength: case is ignored, accents still count.
+        collator->setStrength(icu::Collator::SECONDARY);
         collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
         if (U_FAILURE(status)) collator.reset();
     }

@@ -1,15 +1,12 @@
 // The desktop application's entry: one instance per user (a later launch forwards its link and exits), the
 // launch line, the interface language, the appearance and faces, then the application itself.
-#include "App/AppLocale.hpp"
 #include "App/Application.hpp"
 #include "App/BundleInfo.hpp"
-#include "App/FormatLocale.hpp"
 #include "App/IssueReporting.hpp"
+#include "App/LaunchLanguage.hpp"
 #include "App/Log.hpp"
-#include "App/RootAlerts.hpp"
 #include "App/SettingsStore.hpp"
 #include "App/SingleInstance.hpp"
-#include "App/Translations.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 
@@ -37,12 +34,7 @@ int main(int argc, char** argv) {
     IssueReporting::installLogReporter();
     Log::Logger("app").notice("pelmoset {} launching", Log::pub(version));
 
-    // The chosen language's catalogue goes in after the English plurals, so it is asked first.
-    EnglishNumerus plurals;
-    QCoreApplication::installTranslator(&plurals);
-    const QString language = AppLocale::current(SettingsStore::shared());
-    Translations::install(language);
-    FormatLocale::apply(language.toStdString());
+    LaunchLanguage::apply(SettingsStore::shared());
     Appearance::shared();
     Fonts::registerBundled();
 

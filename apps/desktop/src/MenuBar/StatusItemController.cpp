@@ -4,6 +4,7 @@
 #include "App/RootDerived.hpp"
 #include "Design/Appearance.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
 #include "MenuBar/StatusItemMenus.hpp"
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QParallelAnimationGroup>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -190,6 +192,12 @@ void StatusItemController::observed() {
     s.glue.showsMarker = showsRecordingMarker(*state);
     s.isOpen = state->menuBar.isOpen;
     s.showsNotices = !state->notices.stack.empty() && !s.isOpen;
+    if (!(renderedNotices_ == state->notices)) {
+        renderedNotices_ = state->notices;
+        QTimer::singleShot(0, this, [this] {
+            if (const State* now = store_.state()) renderNotices(now->notices);
+        });
+    }
     if (posted_ == s) return;
     posted_ = s;
     // The window work runs on the next turn, with the values as they are now.
@@ -325,12 +333,7 @@ void StatusItemController::updateNoticePanel(bool visible) {
         if (content && noticePanel_->windowOpacity() >= 1 && noticePanel_->isVisible() && !hiding) return;
         noticePanel_->setProperty("hiding", false);
         ++noticeGeneration_;
-        if (!content) {
-            // The notice stack's place; its view comes with the notices.
-            content = new QWidget(noticePanel_);
-            content->setObjectName("noticeStack");
-            content->setFixedSize(MenuBarPanelView::kWidth, 0);
-        }
+        if (!content) content = makeNoticeStack(reduce);
         const std::optional<QRect> target = place(noticePanel_, false);
         if (!target) return;
         if (!noticePanel_->isVisible()) {
@@ -374,6 +377,42 @@ void StatusItemController::updateNoticePanel(bool visible) {
     });
     noticeAnimation_ = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+NoticeStackView* StatusItemController::noticeStack() const {
+    return noticePanel_->findChild<NoticeStackView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+NoticeStackView* StatusItemController::makeNoticeStack(bool reduceMotion) {
+    QPointer<StatusItemController> self(this);
+    auto* stack = new NoticeStackView(
+        [store = store_](NoticesFeature::Action action) mutable { store.send(AppFeature::Notices{std::move(action)}); },
+        [self](const std::string& id) {
+            if (self) self->showSnoozeMenu(id);
+        },
+        [self](const QUuid& id) -> std::optional<NoticeMeeting> {
+            const State* state = self ? self->store_.state() : nullptr;
+            if (!state) return std::nullopt;
+            const Meeting* meeting = state->meetings.find(id);
+            if (!meeting) return std::nullopt;
+            return NoticeMeeting{meeting->title, meeting->duration};
+        },
+        environment_.calendar, environment_.locale, reduceMotion, noticePanel_);
+    stack->setObjectName("noticeStack");
+    stack->setFixedWidth(MenuBarPanelView::kWidth);
+    if (const State* state = store_.state()) stack->render(state->notices);
+    stack->adjustSize();
+    return stack;
+}
+
+// The shown stack follows every change of the notices, and the panel its height.
+void StatusItemController::renderNotices(const NoticesFeature::State& notices) {
+    NoticeStackView* stack = noticeStack();
+    if (!stack || noticePanel_->property("hiding").toBool() || notices.stack.empty()) return;
+    stack->render(notices);
+    stack->adjustSize();
+    if (noticePanel_->isVisible() && !(noticeAnimation_ && noticeAnimation_->state() == QAbstractAnimation::Running))
+        place(noticePanel_, true);
 }
 
 void StatusItemController::syncActivity() {

@@ -23,6 +23,7 @@
 #include <optional>
 
 class MenuBarPanelView;
+class NoticeStackView;
 class QMenu;
 class QPropertyAnimation;
 class QParallelAnimationGroup;
@@ -107,6 +108,9 @@ class StatusItemController : public QObject {
     void apply(const Glue& glue);
     void updatePanel(bool isOpen);
     void updateNoticePanel(bool visible);
+    NoticeStackView* noticeStack() const;
+    NoticeStackView* makeNoticeStack(bool reduceMotion);
+    void renderNotices(const NoticesFeature::State& notices);
     void syncActivity();
     void iconClicked();
     void closeForOutside();
@@ -119,6 +123,7 @@ class StatusItemController : public QObject {
     PanelEnvironment environment_;
     feature::Observation observation_;
     std::optional<Snapshot> posted_;
+    NoticesFeature::State renderedNotices_;
     std::optional<Glue> glue_;
     int iconState_ = -1;
     qreal scrollLimit_ = 420;

@@ -1,5 +1,5 @@
-// The one order in which teams are listed: the personal team first, then by name as the locale sorts names
-// (numbers by value, case ignored), then by the upper-case identifier text.
+// The one order in which teams are listed, the root's (RootOrdering): the personal team first, then by name
+// as the locale sorts names (numbers by value, case ignored), then by the upper-case identifier text.
 #pragma once
 
 #include "Workspace/Workspace.hpp"

@@ -79,6 +79,10 @@ TEST(RootDerivedOrdering, FoldersByLocalisedNameThenIdentifier) {
     sortFolders(same, kEnglish);
     EXPECT_EQ(same[0].id, kLow);
     EXPECT_FALSE(areInIncreasingOrder(same[0], same[0], kEnglish));
+    // Names that differ only in case are the same name.
+    auto cased = std::vector<Folder>{folder(kHigh, "notes"), folder(kLow, "Notes")};
+    sortFolders(cased, kEnglish);
+    EXPECT_EQ(cased[0].id, kLow);
 }
 
 TEST(RootDerivedOrdering, NameOrderFollowsTheLocale) {

@@ -205,10 +205,14 @@ TEST_F(StatusItemControllerTest, ThePointerOverTheNoticePanelHoldsItsNotices) {
     change([](State& s) { s.notices.stack.append(BarNotice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}}); });
     QWidget* panel = controller->noticePanel();
     ASSERT_TRUE(panel->isVisible());
+    // The panel takes its size once its content is laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->windowHandle()->geometry().height() > 20; }, 3000));
     QWidget elsewhere;
     elsewhere.setGeometry(100, 600, 200, 100);
     elsewhere.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    QTest::mouseMove(elsewhere.windowHandle(), QPoint(40, 40));  // the pointer starts outside
+    settle();
     box.sent.clear();
 
     QTest::mouseMove(panel->windowHandle(), QPoint(20, 20));

@@ -1,5 +1,6 @@
 // The interface in each of its languages: controls found by identifier show that language's words, and a
-// counted text takes the language's plural form (French counts 0 as one, Chinese has a single form).
+// counted text takes the language's plural form (French and Brazilian Portuguese count 0 as one, Chinese has a
+// single form).
 #include "App/FormatLocale.hpp"
 #include "App/MainWindow.hpp"
 #include "App/Translations.hpp"
@@ -7,10 +8,13 @@
 #include "Permissions/NameView.hpp"
 
 #include <gtest/gtest.h>
+#include <tessaline/view/markdown_text_view.hpp>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 
 #include <unicode/datefmt.h>
 
@@ -27,16 +31,22 @@ struct Language {
     const char* noNotes;      // FolderCard::countText(0)
     const char* oneNote;      // (1)
     const char* twelveNotes;  // (12)
+    const char* undoPaste;    // the editor's menu after a paste
+    const char* selectAll;
 };
 
 const Language kLanguages[] = {
-    {"en", "Your name", "Continue", "New note", "Check for Updates…", "0 notes", "1 note", "12 notes"},
-    {"de", "Dein Name", "Weiter", "Neue Notiz", "Nach Updates suchen …", "0 Notizen", "1 Notiz", "12 Notizen"},
+    {"en", "Your name", "Continue", "New note", "Check for Updates…", "0 notes", "1 note", "12 notes", "Undo Paste",
+     "Select All"},
+    {"de", "Dein Name", "Weiter", "Neue Notiz", "Nach Updates suchen …", "0 Notizen", "1 Notiz", "12 Notizen",
+     "Einfügen rückgängig machen", "Alles auswählen"},
     {"fr", "Votre nom", "Continuer", "Nouvelle note", "Rechercher des mises à jour…", "0 note", "1 note",
-     "12 notes"},
-    {"es", "Tu nombre", "Continuar", "Nueva nota", "Buscar actualizaciones…", "0 notas", "1 nota", "12 notas"},
-    {"pt-BR", "Seu nome", "Continuar", "Nova nota", "Verificar atualizações…", "0 notas", "1 nota", "12 notas"},
-    {"zh-Hans", "你的名字", "继续", "新建笔记", "检查更新…", "0条笔记", "1条笔记", "12条笔记"},
+     "12 notes", "Annuler Coller", "Tout sélectionner"},
+    {"es", "Tu nombre", "Continuar", "Nueva nota", "Buscar actualizaciones…", "0 notas", "1 nota", "12 notas",
+     "Deshacer Pegar", "Seleccionar todo"},
+    {"pt-BR", "Seu nome", "Continuar", "Nova nota", "Verificar atualizações…", "0 nota", "1 nota", "12 notas",
+     "Desfazer Colar", "Selecionar tudo"},
+    {"zh-Hans", "你的名字", "继续", "新建笔记", "检查更新…", "0条笔记", "1条笔记", "12条笔记", "撤销粘贴", "全选"},
 };
 
 class InterfaceLanguages : public ::testing::TestWithParam<Language> {
@@ -62,6 +72,17 @@ TEST_P(InterfaceLanguages, ControlsShowTheLanguagesWords) {
     pelmoset::MainWindow window;
     EXPECT_EQ(window.newNoteAction()->text(), QString::fromUtf8(l.newNote));
     EXPECT_EQ(window.checkForUpdatesAction()->text(), QString::fromUtf8(l.updates));
+
+    // The editor's own menu, the undone step's name included.
+    tessaline::MarkdownTextView editor;
+    QMimeData pasted;
+    pasted.setText(QStringLiteral("pasted"));
+    ASSERT_TRUE(editor.pasteFrom(pasted));
+    std::unique_ptr<QMenu> menu(editor.createContextMenu());
+    QStringList titles;
+    for (QAction* action : menu->actions()) titles << action->text();
+    EXPECT_EQ(titles.value(0), QString::fromUtf8(l.undoPaste));
+    EXPECT_TRUE(titles.contains(QString::fromUtf8(l.selectAll))) << titles.join(u'|').toStdString();
 }
 
 TEST_P(InterfaceLanguages, ACountTakesTheLanguagesPluralForm) {

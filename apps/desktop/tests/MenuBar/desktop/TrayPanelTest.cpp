@@ -1,7 +1,7 @@
 // The tray icon and its panel on the test X server, with openbox as the window manager and trayer as the
 // XEmbed tray host, both started here and stopped by pid. The window tests (TrayPanelOnX11) run in a child
-// of this binary on the X11 platform, once with the tray at the top edge and once at the bottom; real clicks
-// and keys come from xdotool, the window state from xprop.
+// of this binary on the X11 platform, once with the tray at the top edge and once at the bottom; real clicks,
+// keys and pointer moves come from xdotool, the window state from xprop.
 #include "../PanelFixture.hpp"
 
 #include "MenuBar/StatusItemController.hpp"
@@ -87,7 +87,7 @@ TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
         ASSERT_TRUE(child.waitForFinished(90000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
     }
 }
 
@@ -159,6 +159,53 @@ TEST(TrayPanelOnX11, TheIconOpensThePanelBesideItAndOutsideClicksEscapeAndTheIco
     QTest::qWait(500);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(box.state.menuBar.isOpen);
+}
+
+// The pointer entering the notice panel holds its notices' timers and leaving it lets them run again, as the
+// X server reports the crossing.
+TEST(TrayPanelOnX11, ThePointerEnteringAndLeavingTheNoticePanelHoldsItsNotices) {
+    if (!isTrayChild()) GTEST_SKIP() << "runs in the child of TrayPanel.RunsItsWindowTestsUnderATrayHost";
+    if (!onX11()) GTEST_SKIP() << "needs the X11 platform";
+    RootBox box;
+    box.state = signedIn();
+    QWidget main;
+    main.setWindowTitle("main");
+    main.setGeometry(200, 300, 600, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    std::unique_ptr<StatusItem> tray = StatusItem::tray();
+    StatusItem* item = tray.get();
+    ASSERT_TRUE(item->isHosted()) << "trayer owns no tray selection";
+    StatusItemController controller(box.store(), std::move(tray), StatusItemController::Platform::live(&main),
+                                    environment());
+    ASSERT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
+        << "the icon was never embedded";
+    auto moveTo = [](QPoint p) { run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())}); };
+    moveTo(main.geometry().center());
+
+    box.change([](State& s) {
+        s.notices.stack.append(BarNotice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}});
+    });
+    QWidget* panel = controller.noticePanel();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->geometry().height() > 0; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QTest::qWait(300);
+    box.sent.clear();
+    auto hovers = [&] {
+        std::vector<bool> out;
+        for (const Action& a : box.sent)
+            if (const auto* n = std::get_if<AppFeature::Notices>(&a))
+                if (const auto* h = std::get_if<NoticesFeature::Hovered>(&n->action)) out.push_back(h->hovering);
+        return out;
+    };
+
+    moveTo(panel->frameGeometry().center());
+    EXPECT_TRUE(waitUntil([&] { return hovers().size() == 1; })) << "no hover on entering";
+    moveTo(panel->frameGeometry().center() + QPoint(10, 5));  // moving inside says nothing more
+    QTest::qWait(200);
+    moveTo(main.geometry().center());
+    EXPECT_TRUE(waitUntil([&] { return hovers().size() >= 2; })) << "no hover end on leaving";
+    EXPECT_EQ(hovers(), (std::vector<bool>{true, false}));
 }
 
 }  // namespace

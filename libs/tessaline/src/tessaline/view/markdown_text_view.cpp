@@ -908,13 +908,12 @@ QMenu* MarkdownTextView::createContextMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("MarkdownTextView.contextMenu"));
     QUndoStack* stack = buffer_.undoStack();
-    auto title = [](const QString& verb, const QString& what) {
-        return what.isEmpty() ? verb : verb + u' ' + what;
-    };
-    QAction* undoAction = menu->addAction(title(tr("Undo"), stack ? stack->undoText() : QString()), this,
+    const QString undoWhat = stack ? stack->undoText() : QString();
+    const QString redoWhat = stack ? stack->redoText() : QString();
+    QAction* undoAction = menu->addAction(undoWhat.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undoWhat), this,
                                           &MarkdownTextView::undo);
     undoAction->setEnabled(stack && stack->canUndo() && buffer_.isEditable());
-    QAction* redoAction = menu->addAction(title(tr("Redo"), stack ? stack->redoText() : QString()), this,
+    QAction* redoAction = menu->addAction(redoWhat.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redoWhat), this,
                                           &MarkdownTextView::redo);
     redoAction->setEnabled(stack && stack->canRedo() && buffer_.isEditable());
     menu->addSeparator();
