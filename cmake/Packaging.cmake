@@ -53,7 +53,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/libs/client-core)
 # Qt loads its platform plugins at run time; the tray needs a StatusNotifierItem host, which the desktop brings.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire, wireplumber, gnome-keyring | keepassxc")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "pipewire, wireplumber, gnome-keyring | keepassxc, fonts-noto-cjk | fonts-wqy-microhei")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -48,7 +48,7 @@ AccountFeature::State accountState() {
 
 QWidget* accountPage(AccountFeature::State state) {
     auto* view = new AccountView(still<AccountFeature::State, AccountFeature::Action>(std::move(state)),
-                                 AccountView::Environment{{"en_US"}, [] { return kNow; }});
+                                 AccountView::Environment{gallery::locale(), [] { return kNow; }});
     view->resize(860, 1180);
     view->setMinimumSize(860, 1180);
     return view;
@@ -113,7 +113,7 @@ QWidget* invitationSheet(bool failed, bool working) {
     if (failed) state.error = "That didn't work. Try again.";
     state.isWorking = working;
     return new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
-                              feature::Calendar(), feature::Locale{"en_US"});
+                              feature::Calendar(), gallery::locale());
 }
 
 TeamSettingsFeature::State teamState(Role role) {
@@ -137,7 +137,7 @@ TeamSettingsFeature::State teamState(Role role) {
 
 QWidget* teamSettings(TeamSettingsFeature::State state) {
     auto* view = new TeamSettingsView(still<TeamSettingsFeature::State, TeamSettingsFeature::Action>(std::move(state)),
-                                      feature::Calendar(), feature::Locale{"en_US"});
+                                      feature::Calendar(), gallery::locale());
     view->setMinimumSize(1100, 760);
     return view;
 }
@@ -145,7 +145,7 @@ QWidget* teamSettings(TeamSettingsFeature::State state) {
 MeetingSections::Environment pageEnvironment() {
     feature::Calendar::Options options;
     options.timeZone = "UTC";
-    return {[] { return kNow; }, feature::Calendar(options), feature::Locale{"en_US"}};
+    return {[] { return kNow; }, feature::Calendar(options), gallery::locale()};
 }
 
 // The team with four folders and notes over two days, or with nothing in it yet.

@@ -4,6 +4,8 @@
 
 #include "Design/Theme.hpp"
 
+#include <feature/date.hpp>
+
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,9 @@ struct Entry {
 // Children side by side, or one above the other in a column of the given width.
 QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12);
 QWidget* column(std::initializer_list<QWidget*> children, int width, int spacing = 12);
+
+// The formats' locale of the pictures: en_US, or the chosen interface language on the same region ("de_US").
+feature::Locale locale();
 
 // A file's pictures join the gallery through one of these at namespace scope.
 struct PictureSet {

@@ -19,7 +19,7 @@ constexpr double kNow = 1'796'040'000;  // Monday, 30 November 2026, 11:20 UTC
 PageEnvironment environment() {
     feature::Calendar::Options options;
     options.timeZone = "UTC";
-    return {[] { return feature::Date{kNow}; }, feature::Calendar(options), feature::Locale{"en_US"}};
+    return {[] { return feature::Date{kNow}; }, feature::Calendar(options), gallery::locale()};
 }
 
 RootViewStore fixed(State state) {

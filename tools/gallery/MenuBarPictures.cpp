@@ -34,7 +34,7 @@ feature::Date reference() {
 }
 
 PanelEnvironment environment() {
-    return {[] { return reference(); }, utc(), feature::Locale{"en_US"}};
+    return {[] { return reference(); }, utc(), gallery::locale()};
 }
 
 // The root state a picture's panel reads, kept alive by the picture.
@@ -172,7 +172,7 @@ void add(std::vector<gallery::Entry>& entries) {
         // The popover's content as the panel shows it under the date chip.
         auto* picker = new DuePickerView({edit.dueDate, std::nullopt, DateComponents{2026, 12, {}, {}, {}}, ""},
                                          [](DuePicker::Pick) {},
-                                         {utc(), feature::Locale{"en_US"}, [] { return reference(); }});
+                                         {utc(), gallery::locale(), [] { return reference(); }});
         layout->addWidget(picker, 0, Qt::AlignTop);
         return holder;
     }, Theme::sidebar);

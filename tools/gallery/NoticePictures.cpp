@@ -32,7 +32,7 @@ void addNotices(std::vector<gallery::Entry>& all) {
                                auto* view = new NoticeStackView(
                                    {}, {},
                                    [](const QUuid&) { return std::optional(NoticeMeeting{"Design review", 3900}); },
-                                   feature::Calendar(), feature::Locale{"en_US"});
+                                   feature::Calendar(), gallery::locale());
                                NoticesFeature::State state;
                                state.stack.append(notice);
                                if (footer)

@@ -4,6 +4,7 @@
 #include "Account/SignInView.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
+#include "App/FormatLocale.hpp"
 #include "App/Translations.hpp"
 #include "Design/Banner.hpp"
 #include "Design/Canhoto.hpp"
@@ -66,6 +67,14 @@
 #include <vector>
 
 namespace gallery {
+
+namespace {
+feature::Locale chosenLocale{"en_US"};
+}  // namespace
+
+feature::Locale locale() {
+    return chosenLocale;
+}
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
     auto* holder = new QWidget;
@@ -696,7 +705,7 @@ MeetingFeature::State meetingState() {
 QWidget* meetingPage(MeetingFeature::State state) {
     auto held = std::make_shared<MeetingFeature::State>(std::move(state));
     MeetingNotesView::Environment environment;
-    environment.locale = feature::Locale{"en_US"};
+    environment.locale = gallery::locale();
     environment.calendar = feature::Calendar();
     environment.now = [] { return feature::Date{1797500400 + 3 * 3600}; };
     auto* view = new MeetingNotesView(
@@ -1033,6 +1042,11 @@ int main(int argc, char** argv) {
     if (parser.isSet(language) && !Translations::install(parser.value(language))) {
         std::fprintf(stderr, "pelmoset-gallery: no interface catalogue for %s\n", qPrintable(parser.value(language)));
         return 2;
+    }
+    if (parser.isSet(language)) {
+        gallery::chosenLocale =
+            feature::Locale{FormatLocale::name(parser.value(language).toStdString(), icu::Locale("en_US"))};
+        FormatLocale::apply(parser.value(language).toStdString());
     }
     const QDir root(parser.value(out));
     int failures = 0;
