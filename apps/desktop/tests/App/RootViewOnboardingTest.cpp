@@ -3,6 +3,7 @@
 #include "App/MainWindow.hpp"
 #include "App/RootView.hpp"
 #include "RootDerivedFixtures.hpp"
+#include "RootViewBox.hpp"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -21,32 +22,7 @@ using namespace rootfix;
 using State = AppFeature::State;
 using Action = AppFeature::Action;
 
-// A plain root state and a record of what was sent.
-class Root {
-  public:
-    State state;
-    std::vector<Action> sent;
-
-    RootViewStore store() {
-        return RootViewStore([this] { return &state; }, [this](Action action) { sent.push_back(action); },
-                             [this](RootViewStore::Observer fn) -> feature::Observation {
-                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                                 observers_.push_back(held);
-                                 return held;
-                             });
-    }
-    void change(const std::function<void(State&)>& edit) {
-        const State before = state;
-        edit(state);
-        const auto observers = observers_;
-        for (auto& weak : observers)
-            if (auto fn = weak.lock()) (*fn)(&before, &state);
-        QCoreApplication::processEvents();
-    }
-
-  private:
-    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
-};
+using Root = RootViewBox;
 
 struct Shown {
     Root root;

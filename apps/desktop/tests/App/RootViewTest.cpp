@@ -4,6 +4,7 @@
 #include "App/MainWindow.hpp"
 #include "App/RootView.hpp"
 #include "RootDerivedFixtures.hpp"
+#include "RootViewBox.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,45 +29,7 @@ using State = AppFeature::State;
 using Action = AppFeature::Action;
 using Kind = RootAlert::Kind;
 
-class RootFixture {
-  public:
-    State state;
-    std::vector<Action> sent;
-    std::function<void(State&, const Action&)> answer;
-
-    RootViewStore store() {
-        return RootViewStore([this] { return &state; },
-                             [this](Action action) {
-                                 sent.push_back(action);
-                                 if (answer) change([&](State& s) { answer(s, action); });
-                             },
-                             [this](RootViewStore::Observer fn) -> feature::Observation {
-                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                                 observers_.push_back(held);
-                                 return held;
-                             });
-    }
-
-    void change(const std::function<void(State&)>& edit) {
-        const State before = state;
-        edit(state);
-        // A view made by one observer observes too: go through the ones held before, as the store does.
-        const auto observers = observers_;
-        for (auto& weak : observers)
-            if (auto fn = weak.lock()) (*fn)(&before, &state);
-        QCoreApplication::processEvents();
-    }
-
-    template <class T>
-    int count() const {
-        int n = 0;
-        for (const Action& a : sent) n += std::holds_alternative<T>(a) ? 1 : 0;
-        return n;
-    }
-
-  private:
-    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
-};
+using RootFixture = RootViewBox;
 
 State signedIn() {
     State s;

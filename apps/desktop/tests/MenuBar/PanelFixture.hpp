@@ -1,9 +1,9 @@
-// The menu-bar tests' root store: a plain root state with a record of what was sent; `answer` plays the
-// root's part (the panel reducer, or a field the root sets) where a test needs the state to follow. Thursday
-// 17 December 2026, 10:00 UTC.
+// The menu-bar tests' root store (the views' test box, with the panel's actions picked out), their
+// environment and states. Thursday 17 December 2026, 10:00 UTC.
 #pragma once
 
 #include "../App/RootDerivedFixtures.hpp"
+#include "../App/RootViewBox.hpp"
 #include "../Reminders/ReminderFixtures.hpp"
 
 #include "App/RootAlerts.hpp"
@@ -32,34 +32,8 @@ inline PanelEnvironment environment() {
     return {[] { return now(); }, utc(), feature::Locale{"en_US"}};
 }
 
-class RootBox {
+class RootBox : public rootfix::RootViewBox {
   public:
-    State state;
-    std::vector<Action> sent;
-    std::function<void(State&, const Action&)> answer;
-
-    RootViewStore store() {
-        return RootViewStore([this] { return &state; },
-                             [this](Action action) {
-                                 sent.push_back(action);
-                                 if (answer) change([&](State& s) { answer(s, action); });
-                             },
-                             [this](RootViewStore::Observer fn) -> feature::Observation {
-                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                                 observers_.push_back(held);
-                                 return held;
-                             });
-    }
-
-    void change(const std::function<void(State&)>& edit) {
-        const State before = state;
-        edit(state);
-        const auto observers = observers_;
-        for (auto& weak : observers)
-            if (auto fn = weak.lock()) (*fn)(&before, &state);
-        QCoreApplication::processEvents();
-    }
-
     // The panel actions sent, in order.
     std::vector<MenuBarFeature::Action> panelActions() const {
         std::vector<MenuBarFeature::Action> out;
@@ -68,20 +42,11 @@ class RootBox {
         return out;
     }
     template <class T>
-    int count() const {
-        int n = 0;
-        for (const Action& a : sent) n += std::holds_alternative<T>(a) ? 1 : 0;
-        return n;
-    }
-    template <class T>
     int panelCount() const {
         int n = 0;
         for (const auto& a : panelActions()) n += std::holds_alternative<T>(a) ? 1 : 0;
         return n;
     }
-
-  private:
-    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
 };
 
 // Signed in with the personal team, the reference day Thursday 17 December 2026.
