@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -259,14 +260,15 @@ class Road : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, 20'000)) << "still recording";
     }
 
-    // The task line the meeting's other side says, as a transcription service that hears words would send it.
-    // The development server's own live transcription recognizes no words (it marks speech as such), so
-    // without this no line of the transcript reads as a task.
+    // The task line the meeting's other side says, as a transcription on the server's side that hears words
+    // would add it (numbered in the server's range of line numbers, from 2^40). The development server's
+    // live transcription recognizes no words (it marks speech as such), so without this no line of the
+    // transcript reads as a task.
     void sayTask() {
         const std::optional<road::ServerMeeting> known = serverCopy().meeting(meeting_);
         ASSERT_TRUE(known);
         const road::ServerChannel system = serverCopy().channel(meeting_, "system");
-        const Line line{"system", 1'000'000, system.endSample, kTaskLine};
+        const Line line{"system", std::uint64_t{1} << 40, system.endSample, kTaskLine};
         const std::optional<std::string> failed =
             road::sendCommittedLine(baseURL_, known->id, session_.session_id, session_.device_id, line);
         ASSERT_FALSE(failed) << *failed;
@@ -328,6 +330,12 @@ class Road : public ::testing::Test {
             [&] { return title->text() == QString::fromStdString(*server->noteTitle); }, 5000))
             << "the title shows \"" << title->text().toStdString() << "\"";
         EXPECT_TRUE(shown(AccessibilityID::noteAITitle)) << "no AI title chip";
+        // The meeting took the AI title, and the server has it as the meeting's.
+        EXPECT_TRUE(QTest::qWaitFor(sparingly([&] {
+                                        const std::optional<road::ServerMeeting> now = serverCopy().meeting(meeting_);
+                                        return now && now->title == *server->noteTitle;
+                                    }),
+                                    kUpload));
     }
 
     // The server derived the task's suggestion; it shows on the suggestions page.
