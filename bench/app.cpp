@@ -65,7 +65,11 @@ using namespace std::chrono_literals;
 
 constexpr int kMeetings = 10'000;
 constexpr int kStarts = 3;              // each kind of start, the median reported
-constexpr double kRecordSeconds = 60;   // the measured stretch of each recording
+// The measured stretch of each recording: a minute, or PELMOSET_BENCH_SECONDS.
+double recordStretch() {
+    const double given = qEnvironmentVariable("PELMOSET_BENCH_SECONDS").toDouble();
+    return given > 0 ? given : 60;
+}
 constexpr double kSettleSeconds = 5;    // before it: the streams open and reach their steady pace
 constexpr const char* kDevLogin = "bench@localhost";
 
@@ -212,7 +216,8 @@ int runApplication(int argc, char** argv) {
         failChild(report, "timed out; the root shows content " + std::to_string(int(rootContent(state()))) +
                               " with " + std::to_string(state().meetings.size()) + " meetings");
     });
-    deadline.start(std::chrono::milliseconds(int((90 + recordSeconds) * 1000)));
+    const double given = qEnvironmentVariable("PELMOSET_BENCH_DEADLINE").toDouble();
+    deadline.start(std::chrono::milliseconds(int(((given > 0 ? given : 90) + recordSeconds) * 1000)));
 
     // The recording: New note, then the CPU time of the process over the stretch that follows the settling.
     enum class Phase { starting, settling, measuring };
@@ -307,8 +312,10 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     env.insert(QStringLiteral("PELMOSET_BENCH_REPORT"), QString::fromStdString(reportFile.string()));
     env.insert(QStringLiteral("PELMOSET_BENCH_SPAWNED"), QString::number(monotonicNs()));
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    // The application's log goes to a file of the run: it is long, and writing it to a terminal costs time.
+    const fs::path log = work / ("child-" + std::to_string(n) + ".log");
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(QString::fromStdString(log.string()));
     process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--bench-child"), kind} + arguments);
     Child child;
     if (!process.waitForFinished(-1)) return child;
@@ -316,8 +323,9 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     for (std::string key, value; in >> key && std::getline(in >> std::ws, value);) child.figures[key] = value;
     child.ok = process.exitCode() == 0 && !child.figures.contains("error");
     if (!child.ok)
-        std::fprintf(stderr, "app: the %s start failed (exit %d): %s\n", kind.toUtf8().constData(),
-                     process.exitCode(), child.figures.contains("error") ? child.figures["error"].c_str() : "no report");
+        std::fprintf(stderr, "app: the %s start failed (exit %d): %s; its log: %s\n", kind.toUtf8().constData(),
+                     process.exitCode(), child.figures.contains("error") ? child.figures["error"].c_str() : "no report",
+                     log.c_str());
     return child;
 }
 
@@ -448,7 +456,7 @@ std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSou
     const auto cpu = [&] { return cpuSecondsOf(mic.processId()).value_or(0) + cpuSecondsOf(speaker.processId()).value_or(0); };
     const double from = cpu();
     const double micFrom = wavSeconds(work / "pw-mic.wav"), systemFrom = wavSeconds(work / "pw-system.wav");
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(kRecordSeconds * 1000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(recordStretch() * 1000)));
     Recorded recorded;
     recorded.cpuSeconds = cpu() - from;
     recorded.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
@@ -479,11 +487,11 @@ int runParent(int argc, char** argv) {
     for (const fs::path& dir : {home / ".config", home / ".local/share", home / ".local/state", home / ".cache", data, longCase})
         fs::create_directories(dir);
     // The children keep their settings and caches in the temporary home; the keyring is the private one.
-    qputenv("HOME", home.c_str());
-    qputenv("XDG_CONFIG_HOME", (home / ".config").c_str());
-    qputenv("XDG_DATA_HOME", (home / ".local/share").c_str());
-    qputenv("XDG_STATE_HOME", (home / ".local/state").c_str());
-    qputenv("XDG_CACHE_HOME", (home / ".cache").c_str());
+    qputenv("HOME", QByteArray(home.c_str()));
+    qputenv("XDG_CONFIG_HOME", QByteArray((home / ".config").c_str()));
+    qputenv("XDG_DATA_HOME", QByteArray((home / ".local/share").c_str()));
+    qputenv("XDG_STATE_HOME", QByteArray((home / ".local/state").c_str()));
+    qputenv("XDG_CACHE_HOME", QByteArray((home / ".cache").c_str()));
     const auto forget = [] {
         try {
             Keychain::shared().remove(QStringLiteral("session"));
@@ -493,7 +501,7 @@ int runParent(int argc, char** argv) {
         }
     };
     forget();
-    if (auto problem = makeLongCase(source / "tools/replay-case/standup", longCase, kRecordSeconds + kSettleSeconds + 8)) {
+    if (auto problem = makeLongCase(source / "tools/replay-case/standup", longCase, recordStretch() + kSettleSeconds + 8)) {
         std::fprintf(stderr, "app: %s\n", problem->c_str());
         return 1;
     }
@@ -503,11 +511,12 @@ int runParent(int argc, char** argv) {
                              QStringLiteral("--core-url"), QString::fromStdString(server.base_url()),
                              QStringLiteral("--dev-login"), QString::fromLatin1(kDevLogin)};
     std::printf("app: development server on %s, work in %s\n", server.base_url().c_str(), work.c_str());
+    std::printf("app: the first start signs in and records both channels for %.0f s\n", recordStretch());
 
     // 1. The first start signs in and records the long case.
     Child recording = spawn(work, QStringLiteral("app"),
                             launch + QStringList{QStringLiteral("--replay-case"), QString::fromStdString(longCase.string())},
-                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(kRecordSeconds)}});
+                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(recordStretch())}});
     if (!recording.ok || !recording.figures.contains("personal_team")) return 1;
 
     // 2. The store filled to 10,000 meetings, then the starts.
@@ -515,6 +524,15 @@ int runParent(int argc, char** argv) {
         std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
         return 1;
     }
+    // The first start after the filling is not one of the measured: its sync sends the meetings it has never
+    // sent, and the main thread takes each one's answer.
+    Child settling = spawn(work, QStringLiteral("app"), launch,
+                           {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                            {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")}});
+    if (!settling.ok) return 1;
+    std::printf("app: the first start after the filling, while its sync sends %d meetings never sent: first frame "
+                "%.0f ms, the meetings listed %.0f ms\n",
+                kMeetings, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
     std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
     for (int i = 0; i < kStarts; ++i) {
         Child start = spawn(work, QStringLiteral("app"), launch,
