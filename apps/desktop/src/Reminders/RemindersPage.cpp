@@ -1,6 +1,7 @@
 #include "Reminders/RemindersPage.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/MoreMenu.hpp"
@@ -15,6 +16,7 @@
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderToastView.hpp"
+#include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/ToastText.hpp"
 
 #include <feature/qt/view_binding.hpp>
@@ -89,6 +91,40 @@ class DoneChevron : public QWidget {
     bool open_;
 };
 
+QString rowKey(const QUuid& id) {
+    return QStringLiteral("row.") + Accessibility::uuidText(id);
+}
+
+QString doneKey(const QUuid& id) {
+    return QStringLiteral("done.") + Accessibility::uuidText(id);
+}
+
+// A group by what it gathers: its kind, day or team.
+QString groupKey(const ReminderGroup::Kind& kind) {
+    const DateComponents& d = kind.day;
+    return QStringLiteral("group.%1.%2-%3-%4.%5")
+        .arg(static_cast<int>(kind.kind))
+        .arg(d.year.value_or(0))
+        .arg(d.month.value_or(0))
+        .arg(d.day.value_or(0))
+        .arg(Accessibility::uuidText(kind.id));
+}
+
+const QString kComposerKey = QStringLiteral("composer");
+const QString kBannerKey = QStringLiteral("movesBanner");
+const QString kUndatedKey = QStringLiteral("undated");
+const QString kDoneHeaderKey = QStringLiteral("doneHeader");
+
+// A part with the space above or below it, so that both come and go together.
+QWidget* spaced(QWidget* part, int above, int below) {
+    auto* around = new QWidget;
+    auto* layout = new QVBoxLayout(around);
+    layout->setContentsMargins(0, above, 0, below);
+    layout->setSpacing(0);
+    layout->addWidget(part);
+    return around;
+}
+
 QLabel* quietLine(const std::string& text, QWidget* parent) {
     auto* label = new ThemeLabel(qs(text), Theme::systemFont(14), Theme::inkSecondary, parent);
     label->setContentsMargins(10, 0, 10, 8);
@@ -120,6 +156,9 @@ QPushButton* textButton(const QString& text, const QFont& font, const Theme::The
 RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("remindersPage"));
+    if (!environment_.reducesMotion)
+        environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
+
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,6 +170,11 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     headerLayout_->setContentsMargins(16, 0, 16, 0);
     headerLayout_->setSpacing(8);
     layout->addWidget(headerBar_);
+    //: Said after a change was stored.
+    savedMark_ =
+        new ThemeLabel(qs(Texts::localized("Saved")), Theme::systemFont(12), Theme::inkSecondary, headerBar_);
+    savedMark_->setObjectName(QStringLiteral("remindersSaved"));
+    savedMark_->hide();
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -144,6 +188,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     columnLayout_->setContentsMargins(0, 16, 0, 28);
     columnLayout_->setSpacing(0);
     document->addWidget(column_);
+    motion_ = new RemindersPageMotion(environment_.reducesMotion, column_, this);
     scroll_->setWidget(document);
     // The page's own colour shows through the scrolled column.
     document->setAutoFillBackground(false);
@@ -226,6 +271,14 @@ void RemindersPage::refresh() {
     render();
 }
 
+bool RemindersPage::isMoving() const {
+    return motion_->isMoving();
+}
+
+bool RemindersPage::moves() const {
+    return rendered_ && isVisible();
+}
+
 void RemindersPage::send(Feature::Action action) {
     if (rendering_) return;
     store_.send(AppFeature::RemindersScreen{std::move(action)});
@@ -244,12 +297,27 @@ void RemindersPage::render() {
     renderHeaderBar(m);
     const Feature::State& ui = m.data.ui;
     const Reminder* open = ui.expanded ? m.data.reminders.find(*ui.expanded) : nullptr;
+    // The open page and each list replace what the column showed, cross-fading.
+    const std::optional<ReminderList> shows = open ? std::nullopt : std::optional<ReminderList>(m.data.list);
+    const bool replaces = rendered_ && shows != shownList_;
+    const bool crossFades = replaces && moves();
+    QPixmap before;
+    if (crossFades) before = scroll_->viewport()->grab();
+    if (replaces) motion_->reset();
     if (open) {
         renderOpenPage(m, *open);
     } else {
         renderList(m);
     }
+    if (crossFades) {
+        const bool reduced = motion_->reduced();
+        motion_->crossFade(scroll_->viewport(), column_, before,
+                           open || !shownList_ ? RemindersPageMotion::column(reduced)
+                                               : RemindersPageMotion::listChange(reduced));
+    }
+    shownList_ = shows;
     renderToast(m);
+    rendered_ = true;
     rendering_ = false;
 
     // The page takes the keys back when nothing is being edited any more.
@@ -260,15 +328,18 @@ void RemindersPage::render() {
 
 void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     while (QLayoutItem* item = headerLayout_->takeAt(0)) {
-        delete item->widget();
+        if (item->widget() != savedMark_) delete item->widget();
         delete item;
     }
     headerLayout_->addStretch(1);
+    // "Saved" fades in and out while the reminder stays open; it goes at once with the open page.
+    if (!m.isReminderOpen()) RemindersPageMotion::setShown(savedMark_, false);
     if (m.isReminderOpen()) {
-        if (m.data.ui.saved) {
-            headerLayout_->addWidget(
-                //: Said after a change was stored.
-                new ThemeLabel(qs(Texts::localized("Saved")), Theme::systemFont(12), Theme::inkSecondary));
+        headerLayout_->addWidget(savedMark_);
+        if (moves()) {
+            motion_->fade(savedMark_, m.data.ui.saved.has_value());
+        } else {
+            RemindersPageMotion::setShown(savedMark_, m.data.ui.saved.has_value());
         }
         auto* more = new MoreMenu;
         more->setObjectName(QStringLiteral("remindersMore"));
@@ -387,6 +458,35 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
     stack->addSpacing(20);
 
     std::map<QUuid, QWidget*> used;
+    const ReminderList shown = m.data.list.kind == ReminderList::Kind::suggestions
+                                   ? ReminderList::of(ReminderList::Kind::all)
+                                   : m.data.list;
+    const bool hasBanner = shown.kind == ReminderList::Kind::list && m.moveCount() >= 1;
+    const auto blocks = m.isFirstUse() ? decltype(m.sections()){} : m.sections();
+    const auto done = m.isFirstUse() ? decltype(m.doneRows()){} : m.doneRows();
+    // The column's keyed parts, top to bottom: what comes, goes and moves.
+    std::vector<QString> keys;
+    if (!m.isFirstUse()) {
+        if (hasBanner) keys.push_back(kBannerKey);
+        for (const auto& block : blocks) {
+            if (!block.label.empty() || block.kind.kind != ReminderGroup::Kind::Case::list)
+                keys.push_back(groupKey(block.kind));
+            for (const auto& row : block.rows) keys.push_back(rowKey(row.inputs.reminder.id));
+        }
+        keys.push_back(kComposerKey);
+        if (shown.kind == ReminderList::Kind::today && m.undatedCount() >= 1) keys.push_back(kUndatedKey);
+        if (!done.empty()) keys.push_back(kDoneHeaderKey);
+        if (ui.showsDone)
+            for (const auto& d : done) keys.push_back(doneKey(d.reminder.id));
+    }
+    // Parts move within one list; another list, or the column coming back from the open page, replaces all.
+    const bool sameList = shownList_ && *shownList_ == m.data.list;
+    motion_->beginColumn(keys, {}, moves() && sameList && !m.isFirstUse());
+    motion_->leavingAfter(QString(), stack);
+    auto placed = [this, stack](const QString& key, QWidget* content, RemindersPageMotion::Arrival arrival) {
+        stack->addWidget(motion_->place(key, content, arrival));
+        motion_->leavingAfter(key, stack);
+    };
     if (m.isFirstUse()) {
         auto* first = new QWidget;
         auto* col = new QVBoxLayout(first);
@@ -410,10 +510,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
         col->addWidget(create, 0, Qt::AlignLeft);
         stack->addWidget(first);
     } else {
-        const ReminderList shown = m.data.list.kind == ReminderList::Kind::suggestions
-                                       ? ReminderList::of(ReminderList::Kind::all)
-                                       : m.data.list;
-        if (shown.kind == ReminderList::Kind::list && m.moveCount() >= 1) {
+        if (hasBanner) {
             auto* banner = new QWidget;
             banner->setObjectName(QStringLiteral("remindersMovesBanner"));
             banner->setFixedHeight(36);
@@ -433,27 +530,39 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             see->setObjectName(QStringLiteral("remindersMovesSee"));
             connect(see, &QAbstractButton::clicked, this, [this] { send(Feature::MovesBannerTapped{}); });
             row->addWidget(see);
-            stack->addWidget(banner);
-            stack->addSpacing(12);
+            placed(kBannerKey, spaced(banner, 0, 12), {.heightMoves = true});
         }
-        const auto blocks = m.sections();
+        bool first = true;
         for (const auto& block : blocks) {
-            if (!block.label.empty() || block.kind.kind != ReminderGroup::Kind::Case::list)
-                stack->addWidget(groupHeader(block.label, block.isOverdue, body));
+            if (!block.label.empty() || block.kind.kind != ReminderGroup::Kind::Case::list) {
+                // The space between groups stands above each header but the first.
+                placed(groupKey(block.kind),
+                       spaced(groupHeader(block.label, block.isOverdue, nullptr), first ? 0 : 20, 0),
+                       {.heightMoves = true});
+            } else if (!first) {
+                stack->addSpacing(20);
+            }
+            first = false;
             for (const auto& row : block.rows) {
                 QWidget* w = rowFor(row);
                 used[row.inputs.reminder.id] = w;
-                stack->addWidget(w);
+                // A pin's line comes and goes smoothly.
+                placed(rowKey(row.inputs.reminder.id), w, {.heightMoves = true});
             }
-            if (!block.isLast) stack->addSpacing(20);
         }
         if (auto empty = m.emptyText()) stack->addWidget(quietLine(*empty, body));
-        stack->addWidget(composerSlot(m));
+        // The composer fades in; its row and the composer itself go at once.
+        const bool wasComposing = composerField_ != nullptr;
+        const bool composing = ui.composer.has_value();
+        placed(kComposerKey, composerSlot(m),
+               {.fades = composing,
+                .fadesAgain = composing && !wasComposing,
+                .heightMoves = composing != wasComposing});
         if (shown.kind == ReminderList::Kind::today) {
             if (const std::int64_t undated = m.undatedCount(); undated >= 1) {
                 auto* pointer = textButton(
                     qs(Texts::localized("%n undated in All ›", nullptr, static_cast<int>(undated))),
-                    Theme::systemFont(12), Theme::inkSecondary, body);
+                    Theme::systemFont(12), Theme::inkSecondary, nullptr);
                 Accessibility::apply(pointer, AccessibilityID::remindersUndated);
                 pointer->setContentsMargins(0, 12, 0, 0);
                 connect(pointer, &QAbstractButton::clicked, this, [this] {
@@ -461,13 +570,10 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
                         store_.send(AppFeature::SidebarItemSelected{
                             SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all))});
                 });
-                stack->addSpacing(12);
-                stack->addWidget(pointer);
+                placed(kUndatedKey, spaced(pointer, 12, 0), {.heightMoves = true});
             }
         }
-        const auto done = m.doneRows();
         if (!done.empty()) {
-            stack->addSpacing(32);
             auto* toggle = new QPushButton;
             toggle->setObjectName(QStringLiteral("remindersDoneToggle"));
             toggle->setFlat(true);
@@ -485,16 +591,19 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             label->addStretch(1);
             toggle->setMinimumHeight(26);
             connect(toggle, &QAbstractButton::clicked, this, [this] { send(Feature::DoneToggled{}); });
-            stack->addWidget(toggle);
+            placed(kDoneHeaderKey, spaced(toggle, 32, 0), {.heightMoves = true});
             if (ui.showsDone) {
                 for (const auto& d : done) {
                     const QUuid id = d.reminder.id;
-                    stack->addWidget(new DoneReminderRow(d.reminder, d.caption,
-                                                         [this, id] { send(Feature::CircleTapped{id}); }));
+                    placed(doneKey(id),
+                           new DoneReminderRow(d.reminder, d.caption,
+                                               [this, id] { send(Feature::CircleTapped{id}); }),
+                           {.heightMoves = true});
                 }
             }
         }
     }
+    motion_->endColumn(stack);
     stack->addStretch(1);
 
     // Rows not shown any more go; kept ones moved into the new body before the old one is deleted.
@@ -515,6 +624,11 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
     }
     columnLayout_->addWidget(body);
     body->show();
+
+    // A newly selected row is scrolled into view; no selection scrolls nothing.
+    if (ui.selected != selected_ && ui.selected && moves())
+        if (QWidget* row = motion_->placeOf(rowKey(*ui.selected))) motion_->scrollTo(scroll_, row);
+    selected_ = ui.selected;
 }
 
 void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& reminder) {
@@ -522,6 +636,7 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     const ReminderEdit edit = ui.editing ? *ui.editing : ReminderEdit(reminder);
     for (auto& [id, row] : rows_) row->deleteLater();
     rows_.clear();
+    selected_ = ui.selected;
     if (composerField_) {
         composerField_->deleteLater();
         composerField_ = nullptr;
@@ -585,15 +700,25 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
 
 void RemindersPage::renderToast(const RemindersPageModel& m) {
     QLayout* row = toastSlot_->layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    auto clear = [row] {
+        while (QLayoutItem* item = row->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    };
     const auto& toast = m.data.ui.toast;
     if (!toast) {
-        toastSlot_->hide();
+        // The last toast fades out as it stood, answering nothing any more.
+        if (moves() && toastSlot_->isVisible() && !RemindersPageMotion::isFadingOut(toastSlot_)) {
+            for (auto* view : toastSlot_->findChildren<ReminderToastView*>()) view->setEnabled(false);
+            motion_->fade(toastSlot_, false, clear);
+        } else if (!RemindersPageMotion::isFadingOut(toastSlot_)) {
+            clear();
+            toastSlot_->hide();
+        }
         return;
     }
+    clear();
     const auto& lists = m.data.lists;
     const ToastText text = toastText(toast->kind, m.now, m.calendar, m.locale, [&lists](const QUuid& id) {
         const ReminderListModel* l = lists.find(id);
@@ -606,7 +731,12 @@ void RemindersPage::renderToast(const RemindersPageModel& m) {
     box->addStretch(1);
     box->addWidget(view);
     box->addStretch(1);
-    toastSlot_->show();
+    // A toast that replaces one shown takes its place without a transition.
+    if (moves()) {
+        motion_->fade(toastSlot_, true);
+    } else {
+        RemindersPageMotion::setShown(toastSlot_, true);
+    }
 }
 
 void RemindersPage::keyPressEvent(QKeyEvent* event) {

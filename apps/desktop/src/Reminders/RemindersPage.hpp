@@ -1,7 +1,8 @@
 // The main window's page for one reminder list (Today, Scheduled, All or a user's list): the header bar
 // with its one command, the page header and the list's sections, rows, composer and done section, or the
 // open reminder's page; the undo toast over the bottom edge; and the page's keys. It keeps nothing but its
-// widgets: rows are kept by id between renders, and everything the user does reaches the root store.
+// widgets: rows are kept by id between renders, and everything the user does reaches the root store. Changes
+// after the first render move (RemindersPageMotion) while the page is shown.
 #pragma once
 
 #include "App/RootAlerts.hpp"
@@ -18,6 +19,7 @@
 
 class QLabel;
 class ReminderPage;
+class RemindersPageMotion;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
@@ -31,6 +33,8 @@ class RemindersPage : public QWidget {
         std::function<feature::Date()> now;
         feature::Calendar calendar;
         feature::Locale locale;
+        // Whether motion should be quiet; when empty, the desktop's wish (Appearance).
+        std::function<bool()> reducesMotion;
     };
 
     RemindersPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
@@ -39,6 +43,8 @@ class RemindersPage : public QWidget {
     RemindersPageModel model() const;
     // Renders again (the minute timer's tick; tests after moving the clock).
     void refresh();
+    // Whether a transition is still running.
+    bool isMoving() const;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +61,8 @@ class RemindersPage : public QWidget {
     QWidget* composerSlot(const RemindersPageModel& model);
     void send(RemindersFeature::Action action);
     void scheduleMinute();
+    // Whether this render's changes move: the page is shown and has been rendered before.
+    bool moves() const;
 
     RootViewStore store_;
     Environment environment_;
@@ -70,4 +78,9 @@ class RemindersPage : public QWidget {
     QPointer<ReminderPage> openPage_;  // the open reminder's page, kept while the same reminder is open
     bool rendering_ = false;
     bool wasEditing_ = true;
+    RemindersPageMotion* motion_;
+    QLabel* savedMark_;
+    std::optional<QUuid> selected_;          // the selection as last rendered
+    std::optional<ReminderList> shownList_;  // the list the column last showed; absent: the open page
+    bool rendered_ = false;
 };

@@ -1,5 +1,6 @@
 // The reminders page offscreen, on a fixed clock and locale: what each list's header and sections say, the
-// rows' order, the keys it sends and ignores, and what clicks on its controls send.
+// rows' order, the keys it sends and ignores, what clicks on its controls send, and that its transitions end
+// where a page drawn afresh stands, with nothing left half transparent.
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -10,16 +11,20 @@
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/RemindersPage.hpp"
+#include "Reminders/RemindersPageMotion.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using fixtures::at;
@@ -52,6 +57,8 @@ QString uuidText(int n) {
 struct Page {
     pagefix::RootStore root;
     std::unique_ptr<RemindersPage> page;
+    bool reduced = false;
+    QSize size{860, 900};
 
     explicit Page(ReminderList list, std::vector<Reminder> reminders) {
         root.state.sidebarSelection = SidebarItem::remindersOf(list);
@@ -62,9 +69,10 @@ struct Page {
         root.state.remindersUI.list = list;
     }
     RemindersPage& show() {
-        page = std::make_unique<RemindersPage>(root.store(),
-                                               RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale});
-        page->resize(860, 900);
+        page = std::make_unique<RemindersPage>(
+            root.store(), RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale,
+                                                     [reduced = reduced] { return reduced; }});
+        page->resize(size);
         page->show();
         QApplication::setActiveWindow(page.get());
         page->setFocus();
@@ -272,6 +280,326 @@ TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
     page.root.change([](AppFeature::State& s) { s.remindersUI.editing->title = "Pay rents"; });
     EXPECT_EQ(shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle")), title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rents"));
+}
+
+// ---- Transitions ----
+
+// Waits for the page's transitions to end, however long a loaded machine takes, then for what the last frame
+// left (layout requests, deletions).
+bool settles(RemindersPage& page) {
+    const bool ended = QTest::qWaitFor([&] { return !page.isMoving(); }, 5000);
+    QTest::qWait(20);
+    return ended;
+}
+
+// Where each shown row and text of the scrolled content stands: what a page drawn afresh must match.
+std::vector<std::pair<QString, QRect>> arrangement(RemindersPage& page) {
+    std::vector<std::pair<QString, QRect>> out;
+    auto* scroll = page.findChild<QScrollArea*>();
+    QWidget* content = scroll->widget();
+    for (auto* w : content->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page)) continue;
+        QString name;
+        if (w->objectName().startsWith(QStringLiteral("reminderRow."))) {
+            name = w->objectName();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            name = QStringLiteral("label:") + label->text();
+        } else {
+            continue;
+        }
+        out.emplace_back(name, QRect(w->mapTo(content, QPoint(0, 0)), w->size()));
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first, a.second.y()) < std::make_pair(b.first, b.second.y());
+    });
+    return out;
+}
+
+// Nothing of a transition is left: no picture of a part that left, flew or was replaced, no effect short of
+// opaque.
+void expectSettled(RemindersPage& page) {
+    for (auto* w : page.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("leaving.")) ||
+                     name.startsWith(QStringLiteral("flying.")) ||
+                     name == QStringLiteral("remindersCrossFade"))
+            << name.toStdString();
+    }
+    for (auto* effect : page.findChildren<QGraphicsOpacityEffect*>())
+        EXPECT_EQ(effect->opacity(), 1.0) << effect->parent()->objectName().toStdString();
+}
+
+// The same state drawn afresh on a page of the same size.
+void expectAsDrawnAfresh(Page& moved) {
+    Page fresh(moved.root.state.remindersUI.list, {});
+    fresh.root.state = moved.root.state;
+    fresh.size = moved.size;
+    fresh.show();
+    EXPECT_EQ(arrangement(*moved.page), arrangement(*fresh.page));
+}
+
+QWidget* named(RemindersPage& page, const QString& name) {
+    for (auto* w : page.findChildren<QWidget*>(name))
+        if (w->isVisibleTo(&page)) return w;
+    return nullptr;
+}
+
+int yIn(RemindersPage& page, QWidget* w) {
+    return w->mapTo(page.findChild<QScrollArea*>()->widget(), QPoint(0, 0)).y();
+}
+
+const bool kMotions[] = {false, true};  // reduced motion off, on
+
+TEST(RemindersPageMotion, theFirstRenderAndAHiddenPageStandStill) {
+    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent"), reminder(2, "Call Ana")});
+    RemindersPage& shown = page.show();
+    EXPECT_FALSE(shown.isMoving());
+    shown.hide();
+    page.root.change([](AppFeature::State& s) { s.reminders.remove(uuid(2)); });
+    EXPECT_FALSE(shown.isMoving());
+    EXPECT_EQ(shown.findChild<QWidget*>(RemindersPageMotion::leavingName("row." + uuidText(2))), nullptr);
+}
+
+TEST(RemindersPageMotion, aRemovedRowLeavesThroughRendersAndTheColumnCloses) {
+    struct Case {
+        const char* name;
+        std::function<void(AppFeature::State&)> midway;
+        bool stillLeaving;  // after the midway change
+    };
+    const Case cases[] = {
+        {"a hover renders again",
+         [](AppFeature::State& s) { s.remindersUI.hovered = ReminderHover::row(uuid(3)); }, true},
+        {"another row goes too", [](AppFeature::State& s) { s.reminders.remove(uuid(3)); }, true},
+        {"undo brings it back", [](AppFeature::State& s) { s.reminders.insert(1, reminder(2, "Call Ana")); },
+         false},
+    };
+    for (bool reduced : kMotions)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", reduced motion" : ""));
+            Page page(ReminderList::of(Kind::all),
+                      {reminder(1, "Pay rent"), reminder(2, "Call Ana"), reminder(3, "Book flights"),
+                       reminder(4, "Water plants")});
+            page.reduced = reduced;
+            RemindersPage& shown = page.show();
+            page.root.change([](AppFeature::State& s) { s.reminders.remove(uuid(2)); });
+            const QString leavingName = RemindersPageMotion::leavingName("row." + uuidText(2));
+            ASSERT_TRUE(named(shown, leavingName));
+            EXPECT_EQ(named(shown, QStringLiteral("reminderRow.") + uuidText(2)), nullptr);
+
+            page.root.change(c.midway);
+            QCoreApplication::processEvents();
+            QWidget* leaving = named(shown, leavingName);
+            if (c.stillLeaving) {
+                ASSERT_TRUE(leaving);
+                // It stays where it stood: after the row above it, before the last row.
+                const int y = yIn(shown, leaving);
+                EXPECT_GT(y, yIn(shown, named(shown, QStringLiteral("reminderRow.") + uuidText(1))));
+                EXPECT_LT(y, yIn(shown, named(shown, QStringLiteral("reminderRow.") + uuidText(4))));
+            } else {
+                EXPECT_EQ(leaving, nullptr);
+                EXPECT_TRUE(named(shown, QStringLiteral("reminderRow.") + uuidText(2)));
+            }
+            ASSERT_TRUE(settles(shown));
+            EXPECT_EQ(named(shown, leavingName), nullptr);
+            expectSettled(shown);
+            expectAsDrawnAfresh(page);
+        }
+}
+
+TEST(RemindersPageMotion, partsThatComeGoOrMoveEndWhereAFreshPageStands) {
+    Reminder filed = done(reminder(9, "Send invoice"));
+    struct Case {
+        const char* name;
+        ReminderList list;
+        std::function<void(AppFeature::State&)> before;
+        std::function<void(AppFeature::State&)> change;
+        QString moving;  // how the name of the widget that shows the transition at once begins
+        bool fades;      // it starts short of opaque
+    };
+    const Case cases[] = {
+        {"a new row grows in", ReminderList::of(Kind::all), nullptr,
+         [](AppFeature::State& s) { s.reminders.insert(1, reminder(5, "New one")); },
+         QStringLiteral("place.row.") + uuidText(5), true},
+        {"the composer fades in", ReminderList::of(Kind::all), nullptr,
+         [](AppFeature::State& s) {
+             s.remindersUI.composer = ReminderEdit::composing(uuid(60), uuid(900), std::nullopt);
+         },
+         QStringLiteral("place.composer"), true},
+        {"the done rows open", ReminderList::of(Kind::all), nullptr,
+         [](AppFeature::State& s) { s.remindersUI.showsDone = true; },
+         QStringLiteral("place.done.") + uuidText(9), true},
+        {"the done rows close", ReminderList::of(Kind::all),
+         [](AppFeature::State& s) { s.remindersUI.showsDone = true; },
+         [](AppFeature::State& s) { s.remindersUI.showsDone = false; },
+         RemindersPageMotion::leavingName("done." + uuidText(9)), false},
+        {"a row changes its group", ReminderList::of(Kind::today), nullptr,
+         [](AppFeature::State& s) { s.reminders.modify(uuid(2), [](Reminder& r) { r.dueDate = day(0); }); },
+         QStringLiteral("flying."), false},
+    };
+    for (bool reduced : kMotions)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", reduced motion" : ""));
+            Page page(c.list, {reminder(1, "Pay rent", day(0), DateComponents::hm(9, 0)),
+                               reminder(2, "Call Ana", day(-2)), reminder(3, "Book flights", day(0)), filed});
+            page.reduced = reduced;
+            if (c.before) c.before(page.root.state);
+            RemindersPage& shown = page.show();
+            page.root.change(c.change);
+            EXPECT_TRUE(shown.isMoving());
+            QWidget* moving = nullptr;
+            for (auto* w : shown.findChildren<QWidget*>())
+                if (w->objectName().startsWith(c.moving)) moving = w;
+            ASSERT_TRUE(moving) << c.moving.toStdString();
+            if (c.fades) {
+                auto* effect = qobject_cast<QGraphicsOpacityEffect*>(moving->graphicsEffect());
+                ASSERT_TRUE(effect);
+                EXPECT_LT(effect->opacity(), 1.0);
+            }
+            ASSERT_TRUE(settles(shown));
+            expectSettled(shown);
+            expectAsDrawnAfresh(page);
+        }
+}
+
+TEST(RemindersPageMotion, theSavedMarkFadesInAndOutAndIsGoneAfter) {
+    for (bool reduced : kMotions) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Reminder r = reminder(1, "Pay rent", day(0));
+        Page page(ReminderList::of(Kind::today), {r});
+        page.reduced = reduced;
+        page.root.state.remindersUI.expanded = uuid(1);
+        page.root.state.remindersUI.editing = ReminderEdit(r);
+        RemindersPage& shown = page.show();
+        auto* saved = shown.findChild<QLabel*>(QStringLiteral("remindersSaved"));
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->isVisibleTo(&shown));
+
+        page.root.change([](AppFeature::State& s) { s.remindersUI.saved = uuid(1); });
+        EXPECT_TRUE(saved->isVisibleTo(&shown));
+        EXPECT_EQ(saved->text(), QStringLiteral("Saved"));
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(saved->graphicsEffect());
+        ASSERT_TRUE(effect);
+        EXPECT_LT(effect->opacity(), 1.0);
+        ASSERT_TRUE(settles(shown));
+        EXPECT_TRUE(saved->isVisibleTo(&shown));
+        EXPECT_EQ(saved->graphicsEffect(), nullptr) << "shown at full strength";
+
+        page.root.change([](AppFeature::State& s) { s.remindersUI.saved.reset(); });
+        EXPECT_TRUE(saved->isVisibleTo(&shown)) << "it fades out first";
+        ASSERT_TRUE(settles(shown));
+        EXPECT_FALSE(saved->isVisibleTo(&shown));
+        EXPECT_EQ(saved->graphicsEffect(), nullptr);
+
+        // Closing the reminder takes a showing mark away at once.
+        page.root.change([](AppFeature::State& s) { s.remindersUI.saved = uuid(1); });
+        page.root.change([](AppFeature::State& s) {
+            s.remindersUI.expanded.reset();
+            s.remindersUI.editing.reset();
+        });
+        EXPECT_FALSE(saved->isVisibleTo(&shown));
+        ASSERT_TRUE(settles(shown));
+        expectSettled(shown);
+    }
+}
+
+TEST(RemindersPageMotion, selectingARowScrollsItIntoViewAndDeselectingScrollsNothing) {
+    std::vector<Reminder> many;
+    for (int n = 1; n <= 40; ++n) many.push_back(reminder(n, "Reminder " + std::to_string(n)));
+    for (bool reduced : kMotions) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Page page(ReminderList::of(Kind::all), many);
+        page.reduced = reduced;
+        page.size = {860, 500};
+        RemindersPage& shown = page.show();
+        auto* scroll = shown.findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        ASSERT_EQ(bar->value(), 0);
+        auto shownAt = [&](int n) {
+            QWidget* row = named(shown, QStringLiteral("reminderRow.") + uuidText(n));
+            return QRect(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        };
+        auto fullyShown = [&](int n) { return scroll->viewport()->rect().contains(shownAt(n)); };
+        ASSERT_FALSE(fullyShown(35));
+
+        page.root.change([](AppFeature::State& s) { s.remindersUI.selected = uuid(35); });
+        ASSERT_TRUE(settles(shown));
+        EXPECT_TRUE(fullyShown(35));
+        const int down = bar->value();
+        EXPECT_GT(down, 0);
+        // The least movement: the row comes up to the bottom edge, not to the top.
+        EXPECT_GT(shownAt(35).top(), scroll->viewport()->height() / 2);
+
+        page.root.change([](AppFeature::State& s) { s.remindersUI.selected.reset(); });
+        ASSERT_TRUE(settles(shown));
+        EXPECT_EQ(bar->value(), down);
+
+        page.root.change([](AppFeature::State& s) { s.remindersUI.selected = uuid(2); });
+        ASSERT_TRUE(settles(shown));
+        EXPECT_TRUE(fullyShown(2));
+        EXPECT_LT(bar->value(), down);
+    }
+}
+
+TEST(RemindersPageMotion, replacedContentCrossFadesAndEndsOpaque) {
+    Reminder r = reminder(1, "Pay rent", day(0));
+    struct Case {
+        const char* name;
+        std::function<void(AppFeature::State&)> change;
+        QString shows;  // a widget of the new content
+    };
+    const Case cases[] = {
+        {"the reminder opens",
+         [r](AppFeature::State& s) {
+             s.remindersUI.expanded = r.id;
+             s.remindersUI.editing = ReminderEdit(r);
+         },
+         QStringLiteral("reminderTitle")},
+        {"another list",
+         [](AppFeature::State& s) {
+             s.sidebarSelection = SidebarItem::remindersOf(ReminderList::of(Kind::all));
+             s.remindersUI.list = ReminderList::of(Kind::all);
+         },
+         QStringLiteral("reminderRow.") + uuidText(2)},
+    };
+    for (bool reduced : kMotions)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", reduced motion" : ""));
+            Page page(ReminderList::of(Kind::today), {r, reminder(2, "Undated")});
+            page.reduced = reduced;
+            RemindersPage& shown = page.show();
+            page.root.change(c.change);
+            EXPECT_TRUE(shown.findChild<QWidget*>(QStringLiteral("remindersCrossFade")));
+            EXPECT_TRUE(named(shown, c.shows)) << "the new content is there at once";
+            ASSERT_TRUE(settles(shown));
+            expectSettled(shown);
+            expectAsDrawnAfresh(page);
+        }
+}
+
+TEST(RemindersPageMotion, theToastFadesOutAnsweringNothingAndThenGoes) {
+    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+    page.root.state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
+    RemindersPage& shown = page.show();
+    page.root.change([](AppFeature::State& s) { s.remindersUI.toast.reset(); });
+    auto* toast = shown.findChild<ReminderToastView*>();
+    ASSERT_TRUE(toast);
+    EXPECT_TRUE(toast->isVisibleTo(&shown));
+    EXPECT_FALSE(toast->isEnabled());
+    page.root.sent.clear();
+    page.click(QStringLiteral("reminderToastAction"));
+    EXPECT_TRUE(page.root.reminders().empty());
+    ASSERT_TRUE(settles(shown));
+    EXPECT_EQ(shown.findChild<ReminderToastView*>(), nullptr);
+    expectSettled(shown);
+
+    // A toast again fades in and answers.
+    page.root.change([](AppFeature::State& s) {
+        s.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
+    });
+    ASSERT_TRUE(settles(shown));
+    expectSettled(shown);
+    page.click(QStringLiteral("reminderToastAction"));
+    EXPECT_EQ(page.root.reminders(), std::vector<Feature::Action>{Feature::ToastActionTapped{}});
 }
 
 }  // namespace

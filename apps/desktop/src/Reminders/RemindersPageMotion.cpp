@@ -1,0 +1,660 @@
+#include "Reminders/RemindersPageMotion.hpp"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Timing = RemindersPageMotion::Timing;
+
+const char* const kFadeName = "remindersFade";
+const char* const kFadingOut = "remindersFadingOut";
+
+QVariantAnimation* progress(QObject* owner, const Timing& timing) {
+    auto* animation = new QVariantAnimation(owner);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(timing.milliseconds);
+    animation->setEasingCurve(timing.curve);
+    return animation;
+}
+
+// A part's place in the column: it holds its content at the content's full height and shows as much of it
+// as its own height, which moves from where it stood to the content's height (from nothing for a new part).
+class PartPlace : public QWidget {
+  public:
+    explicit PartPlace(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    QWidget* content() const { return content_; }
+
+    void setContent(QWidget* content) {
+        if (content == content_) return;
+        if (content_) {
+            content_->hide();
+            content_->deleteLater();
+        }
+        content_ = content;
+        content->setParent(this);
+        content->show();
+        placeContent();
+        updateGeometry();
+    }
+
+    // The height it shows now, and the one it goes to.
+    int shownHeight() const { return shownHeight(width()); }
+    int fullHeight() const { return fullHeight(width()); }
+
+    // Moves the shown height from `from` to the content's; fades in too.
+    void reshape(int from, bool fades, const Timing& timing) {
+        if (animation_) animation_->stop();
+        delete animation_;
+        from_ = from;
+        t_ = 0;
+        if (fades) {
+            if (!fade_) {
+                fade_ = new QGraphicsOpacityEffect(this);
+                setGraphicsEffect(fade_);
+            }
+            fade_->setOpacity(0);
+        }
+        animation_ = progress(this, timing);
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            t_ = value.toDouble();
+            if (fade_ && !flying_) fade_->setOpacity(std::max(fade_->opacity(), t_));
+            updateGeometry();
+        });
+        connect(animation_, &QVariantAnimation::finished, this, [this] { settle(); });
+        updateGeometry();
+        animation_->start();
+    }
+
+    // Ends the motion where it was going.
+    void settle() {
+        if (animation_) {
+            animation_->stop();
+            animation_->deleteLater();
+            animation_ = nullptr;
+        }
+        t_ = 1;
+        if (fade_ && !flying_) {
+            setGraphicsEffect(nullptr);  // deletes it: nothing stays half transparent
+            fade_ = nullptr;
+        }
+        updateGeometry();
+    }
+
+    // While its picture flies to it, the place shows nothing.
+    void setFlying(bool flying) {
+        flying_ = flying;
+        if (flying) {
+            if (!fade_) {
+                fade_ = new QGraphicsOpacityEffect(this);
+                setGraphicsEffect(fade_);
+            }
+            fade_->setOpacity(0);
+        } else if (fade_ && animation_) {
+            fade_->setOpacity(t_);
+        } else if (fade_) {
+            setGraphicsEffect(nullptr);
+            fade_ = nullptr;
+        }
+    }
+    QPointer<QWidget> flight;  // the picture flying to it, if any
+
+    bool isMoving() const { return animation_ != nullptr || flight; }
+
+    bool hasHeightForWidth() const override { return content_ && content_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return shownHeight(width); }
+    QSize sizeHint() const override {
+        const int width = content_ ? content_->sizeHint().width() : 0;
+        return {width, shownHeight(this->width() > 0 ? this->width() : width)};
+    }
+    QSize minimumSizeHint() const override {
+        return {content_ ? content_->minimumSizeHint().width() : 0, sizeHint().height()};
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            placeContent();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { placeContent(); }
+
+  private:
+    int fullHeight(int width) const {
+        if (!content_) return 0;
+        return content_->hasHeightForWidth() ? content_->heightForWidth(width)
+                                             : content_->sizeHint().height();
+    }
+    int shownHeight(int width) const {
+        const int full = fullHeight(width);
+        if (!animation_) return full;
+        return static_cast<int>(std::lround(from_ + (full - from_) * t_));
+    }
+    void placeContent() {
+        if (content_) content_->setGeometry(0, 0, width(), std::max(fullHeight(width()), 0));
+    }
+
+    QPointer<QWidget> content_;
+    QVariantAnimation* animation_ = nullptr;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+    bool flying_ = false;
+    int from_ = 0;
+    double t_ = 1;
+};
+
+// A moved part's picture, flying over the column from where the part stood to where it stands now (read
+// afresh at each frame, as the column's layout settles).
+class FlyingPart : public QWidget {
+  public:
+    FlyingPart(QPixmap picture, QPoint from, PartPlace* place, QWidget* stage, const Timing& timing)
+        : QWidget(stage), picture_(std::move(picture)), from_(from), place_(place) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("flying.") + place->objectName());
+        resize(picture_.deviceIndependentSize().toSize());
+        move(from);
+        show();
+        raise();
+        place->setFlying(true);
+        place->flight = this;
+        auto* animation = progress(this, timing);
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { follow(value.toDouble()); });
+        connect(animation, &QVariantAnimation::finished, this, [this] {
+            if (place_ && place_->flight == this) place_->setFlying(false);
+            hide();
+            deleteLater();
+        });
+        animation->start();
+    }
+    const QPixmap& picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(QPoint(0, 0), picture_);
+    }
+
+  private:
+    void follow(double t) {
+        if (!place_ || !parentWidget()) return;
+        const QPoint to = place_->mapTo(parentWidget(), QPoint(0, 0));
+        move(from_ + (to - from_) * t);
+        raise();  // over the column the page made since
+    }
+
+    QPixmap picture_;
+    QPoint from_;
+    QPointer<PartPlace> place_;
+};
+
+// The positions in `sequence` of a longest increasing run (not necessarily contiguous).
+std::vector<size_t> longestIncreasing(const std::vector<size_t>& sequence) {
+    std::vector<size_t> tails;  // positions of the smallest tail of each run length
+    std::vector<long> previous(sequence.size(), -1);
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        auto at = std::lower_bound(tails.begin(), tails.end(), sequence[i],
+                                   [&](size_t position, size_t value) { return sequence[position] < value; });
+        if (at != tails.begin()) previous[i] = static_cast<long>(*(at - 1));
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<size_t> run;
+    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = previous[i])
+        run.push_back(static_cast<size_t>(i));
+    std::reverse(run.begin(), run.end());
+    return run;
+}
+
+// A part that left: its last picture, shrinking towards its top edge (unless motion is reduced) and fading,
+// while the space it held closes.
+class LeavingPart : public QWidget {
+  public:
+    LeavingPart(QPixmap picture, int height, bool shrinks, QWidget* parent = nullptr)
+        : QWidget(parent), picture_(std::move(picture)), height_(height), shrinks_(shrinks) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setProgress(double t) {
+        t_ = t;
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override { return {0, static_cast<int>(std::lround(height_ * (1.0 - t_)))}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(1.0 - t_);
+        if (shrinks_) {
+            const double scale = 1.0 - 0.03 * t_;
+            const double middle = width() / 2.0;
+            p.translate(middle, 0);
+            p.scale(scale, scale);
+            p.translate(-middle, 0);
+        }
+        p.drawPixmap(QPoint(0, 0), picture_);
+    }
+
+  private:
+    QPixmap picture_;
+    int height_;
+    bool shrinks_;
+    double t_ = 0;
+};
+
+// The content that was replaced, fading out over its successor.
+class FadingPicture : public QWidget {
+  public:
+    FadingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacity_);
+        p.drawPixmap(QPoint(0, 0), picture_);
+    }
+
+  private:
+    QPixmap picture_;
+    double opacity_ = 1;
+};
+
+PartPlace* asPlace(QWidget* widget) {
+    return static_cast<PartPlace*>(widget);
+}
+
+}  // namespace
+
+namespace {
+
+// A spring released from rest, of damping fraction `damping`, run for one response (its undamped period):
+// by then it is within about 1.5 % of its end, and the curve is scaled to end there exactly.
+qreal spring(qreal p, double damping) {
+    constexpr double turn = 6.283185307179586;
+    auto at = [damping](double t) {
+        const double wt = turn * t;
+        if (damping >= 1.0) return 1.0 - (1.0 + wt) * std::exp(-wt);
+        const double d = std::sqrt(1.0 - damping * damping);
+        return 1.0 - std::exp(-damping * wt) * (std::cos(d * wt) + damping / d * std::sin(d * wt));
+    };
+    return at(p) / at(1.0);
+}
+qreal criticalSpring(qreal p) {
+    return spring(p, 1.0);
+}
+qreal listSpring(qreal p) {
+    return spring(p, 0.85);
+}
+
+QEasingCurve curve(QEasingCurve::EasingFunction function) {
+    QEasingCurve c;
+    c.setCustomType(function);
+    return c;
+}
+
+}  // namespace
+
+// The column's spring: response 0.3 s, damping fraction 1.0 (no overshoot); reduced, an ease-in-out of 0.15
+// s.
+Timing RemindersPageMotion::column(bool reduced) {
+    if (reduced) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
+    return {300, curve(criticalSpring)};
+}
+
+// Another list: a spring of response 0.2 s and damping fraction 0.85; reduced, an ease-in-out of 0.15 s.
+Timing RemindersPageMotion::listChange(bool reduced) {
+    if (reduced) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
+    return {200, curve(listSpring)};
+}
+
+QString RemindersPageMotion::leavingName(const QString& key) {
+    return QStringLiteral("leaving.") + key;
+}
+
+RemindersPageMotion::RemindersPageMotion(std::function<bool()> reduced, QWidget* stage, QObject* parent)
+    : QObject(parent), reduced_(std::move(reduced)), stage_(stage) {}
+
+RemindersPageMotion::~RemindersPageMotion() = default;
+
+void RemindersPageMotion::beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce,
+                                      bool animated) {
+    animated_ = animated;
+    current_ = std::set<QString>(keys.begin(), keys.end());
+    placing_.clear();
+    // A part that came back ends its leaving; it arrives anew. Without motion every leaving part goes now.
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        if (!animated || current_.count(it->first) || !it->second.view) {
+            delete it->second.view;
+            it = leaving_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!animated) {
+        for (auto& [key, place] : places_)
+            if (place) {
+                delete asPlace(place)->flight;
+                asPlace(place)->setFlying(false);
+                asPlace(place)->settle();
+            }
+    } else {
+        flyMoved(keys);
+    }
+    for (size_t i = 0; i < placedOrder_.size(); ++i) {
+        const QString& key = placedOrder_[i];
+        if (current_.count(key) || leaving_.count(key)) continue;
+        auto found = places_.find(key);
+        if (found == places_.end()) continue;
+        QWidget* place = found->second;
+        places_.erase(found);
+        if (!place) continue;
+        if (!animated || leaveAtOnce.count(key)) {
+            place->hide();
+            place->deleteLater();
+        } else {
+            leave(key, place, i == 0 ? QString() : placedOrder_[i - 1]);
+        }
+    }
+    // A leaving part whose neighbour went without a trace stands after that neighbour's own neighbour.
+    auto standing = [this](const QString& key) {
+        return key.isEmpty() || current_.count(key) || leaving_.count(key);
+    };
+    for (auto& [key, part] : leaving_) {
+        part.placed = false;
+        while (!standing(part.anchor)) {
+            auto at = std::find(placedOrder_.begin(), placedOrder_.end(), part.anchor);
+            part.anchor = (at == placedOrder_.end() || at == placedOrder_.begin()) ? QString() : *(at - 1);
+        }
+    }
+}
+
+// The parts that stay but changed their order fly from their old place to the new one: all but a longest
+// run of parts whose order held.
+void RemindersPageMotion::flyMoved(const std::vector<QString>& keys) {
+    if (!stage_) return;
+    std::map<QString, size_t> before;
+    for (size_t i = 0; i < placedOrder_.size(); ++i) before[placedOrder_[i]] = i;
+    std::vector<QString> kept;
+    std::vector<size_t> oldIndex;
+    for (const QString& key : keys) {
+        auto at = before.find(key);
+        if (at == before.end() || !places_.count(key) || !places_[key]) continue;
+        kept.push_back(key);
+        oldIndex.push_back(at->second);
+    }
+    std::vector<bool> held(kept.size(), false);
+    for (size_t position : longestIncreasing(oldIndex)) held[position] = true;
+    const Timing timing = column(reduced_());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (held[i]) continue;
+        auto* place = asPlace(places_[kept[i]]);
+        if (!place->isVisible() || place->height() <= 0) continue;
+        QPixmap picture;
+        QPoint from;
+        if (auto* flying = static_cast<FlyingPart*>(place->flight.data())) {
+            picture = flying->picture();
+            from = flying->pos();
+            delete flying;
+        } else {
+            picture = place->grab();
+            from = place->mapTo(stage_, QPoint(0, 0));
+        }
+        new FlyingPart(picture, from, place, stage_, timing);
+    }
+}
+
+void RemindersPageMotion::leave(const QString& key, QWidget* place, const QString& anchor) {
+    const bool reduced = reduced_();
+    // A part that leaves in flight leaves as its flying picture showed it.
+    auto* flying = static_cast<FlyingPart*>(asPlace(place)->flight.data());
+    auto* view = new LeavingPart(flying ? flying->picture() : place->grab(), place->height(), !reduced);
+    delete flying;
+    view->setObjectName(leavingName(key));
+    place->hide();
+    place->deleteLater();
+    auto* animation = progress(view, column(reduced));
+    connect(animation, &QVariantAnimation::valueChanged, view,
+            [view](const QVariant& value) { view->setProgress(value.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, key, view] {
+        auto it = leaving_.find(key);
+        if (it != leaving_.end() && it->second.view == view) leaving_.erase(it);
+        view->hide();
+        view->deleteLater();
+    });
+    leaving_[key] = Leaving{view, anchor, false};
+    animation->start();
+}
+
+QWidget* RemindersPageMotion::place(const QString& key, QWidget* content, Arrival arrival) {
+    placing_.push_back(key);
+    const Timing timing = column(animated_ ? reduced_() : false);
+    auto found = places_.find(key);
+    if (found == places_.end() || !found->second) {
+        auto* made = new PartPlace;
+        made->setObjectName(QStringLiteral("place.") + key);
+        made->setContent(content);
+        places_[key] = made;
+        if (animated_) made->reshape(0, arrival.fades, timing);
+        return made;
+    }
+    auto* kept = asPlace(found->second);
+    const bool changed = kept->content() != content;
+    const int from = kept->shownHeight();
+    kept->setContent(content);
+    if (animated_ && changed && (arrival.fadesAgain || (arrival.heightMoves && kept->fullHeight() != from)))
+        kept->reshape(from, arrival.fadesAgain, timing);
+    return kept;
+}
+
+void RemindersPageMotion::leavingAfter(const QString& key, QBoxLayout* column) {
+    for (auto& [leavingKey, part] : leaving_) {
+        if (part.placed || part.anchor != key || !part.view) continue;
+        part.placed = true;
+        column->addWidget(part.view);
+        part.view->show();
+        placing_.push_back(leavingKey);
+        leavingAfter(leavingKey, column);
+    }
+}
+
+void RemindersPageMotion::endColumn(QBoxLayout* column) {
+    for (auto& [key, part] : leaving_) {
+        if (part.placed || !part.view) continue;
+        part.placed = true;
+        column->addWidget(part.view);
+        part.view->show();
+        placing_.push_back(key);
+    }
+    const std::set<QString> used(placing_.begin(), placing_.end());
+    for (auto it = places_.begin(); it != places_.end();) {
+        if (!used.count(it->first)) {
+            if (it->second) {
+                it->second->hide();
+                it->second->deleteLater();
+            }
+            it = places_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    placedOrder_ = placing_;
+}
+
+void RemindersPageMotion::reset() {
+    for (auto& [key, part] : leaving_) delete part.view;
+    leaving_.clear();
+    for (auto& [key, place] : places_)
+        if (place) {
+            delete asPlace(place)->flight;
+            place->hide();
+            place->deleteLater();
+        }
+    places_.clear();
+    placedOrder_.clear();
+}
+
+QWidget* RemindersPageMotion::placeOf(const QString& key) const {
+    auto found = places_.find(key);
+    return found == places_.end() ? nullptr : found->second.data();
+}
+
+void RemindersPageMotion::endCrossFade() {
+    if (crossAnimation_) {
+        crossAnimation_->stop();
+        delete crossAnimation_;
+    }
+    delete crossPicture_;
+    if (crossContent_) crossContent_->setGraphicsEffect(nullptr);
+}
+
+void RemindersPageMotion::crossFade(QWidget* viewport, QWidget* content, const QPixmap& before,
+                                    Timing timing) {
+    endCrossFade();
+    auto* picture = new FadingPicture(before, viewport);
+    picture->setObjectName(QStringLiteral("remindersCrossFade"));
+    picture->show();
+    picture->raise();
+    auto* effect = new QGraphicsOpacityEffect(content);
+    effect->setOpacity(0);
+    content->setGraphicsEffect(effect);
+    crossPicture_ = picture;
+    crossContent_ = content;
+    auto* animation = progress(this, timing);
+    crossAnimation_ = animation;
+    connect(animation, &QVariantAnimation::valueChanged, picture, [picture, effect](const QVariant& value) {
+        const double t = value.toDouble();
+        picture->setOpacity(1.0 - t);
+        effect->setOpacity(t);
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        crossAnimation_->deleteLater();
+        crossAnimation_ = nullptr;
+        endCrossFade();
+    });
+    animation->start();
+}
+
+void RemindersPageMotion::scrollTo(QScrollArea* area, QWidget* target) {
+    if (scroll_) {
+        scroll_->stop();
+        delete scroll_;
+    }
+    QScrollBar* bar = area->verticalScrollBar();
+    const int start = bar->value();
+    QPointer<QScrollArea> held = area;
+    QPointer<QWidget> row = target;
+    // The least movement from where the scroll started that shows the whole row.
+    auto goal = [held, row, start]() -> int {
+        if (!held || !row || !held->widget()) return start;
+        const int top = row->mapTo(held->widget(), QPoint(0, 0)).y();
+        const int bottom = top + row->height();
+        const int shown = held->viewport()->height();
+        int to = start;
+        if (top < start) {
+            to = top;
+        } else if (bottom > start + shown) {
+            to = std::min(top, bottom - shown);
+        }
+        return std::clamp(to, held->verticalScrollBar()->minimum(), held->verticalScrollBar()->maximum());
+    };
+    auto* animation = progress(this, column(reduced_()));
+    scroll_ = animation;
+    connect(animation, &QVariantAnimation::valueChanged, area, [bar, start, goal](const QVariant& value) {
+        bar->setValue(static_cast<int>(std::lround(start + (goal() - start) * value.toDouble())));
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, bar, goal, held] {
+        if (held) bar->setValue(goal());
+        scroll_->deleteLater();
+        scroll_ = nullptr;
+    });
+    animation->start();
+}
+
+void RemindersPageMotion::fade(QWidget* widget, bool shown, std::function<void()> hidden) {
+    if (shown == (widget->isVisibleTo(widget->parentWidget()) && !isFadingOut(widget))) return;
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    const double from = effect ? effect->opacity() : (shown ? 0.0 : 1.0);
+    if (auto* running =
+            widget->findChild<QVariantAnimation*>(QString::fromLatin1(kFadeName), Qt::FindDirectChildrenOnly))
+        delete running;
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(from);
+    widget->setProperty(kFadingOut, !shown);
+    if (shown) widget->show();
+    auto* animation = new QVariantAnimation(widget);
+    animation->setObjectName(QString::fromLatin1(kFadeName));
+    faded_.erase(std::remove(faded_.begin(), faded_.end(), nullptr), faded_.end());
+    if (std::find(faded_.begin(), faded_.end(), widget) == faded_.end()) faded_.push_back(widget);
+    const Timing timing = column(reduced_());
+    animation->setStartValue(from);
+    animation->setEndValue(shown ? 1.0 : 0.0);
+    const double distance = std::abs((shown ? 1.0 : 0.0) - from);
+    animation->setDuration(std::max(1, static_cast<int>(std::lround(timing.milliseconds * distance))));
+    animation->setEasingCurve(timing.curve);
+    connect(animation, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, widget, [widget, shown, animation, hidden] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setProperty(kFadingOut, false);
+        animation->deleteLater();
+        if (shown) return;
+        widget->hide();
+        if (hidden) hidden();
+    });
+    animation->start();
+}
+
+void RemindersPageMotion::setShown(QWidget* widget, bool shown) {
+    if (auto* running =
+            widget->findChild<QVariantAnimation*>(QString::fromLatin1(kFadeName), Qt::FindDirectChildrenOnly))
+        delete running;
+    if (qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) widget->setGraphicsEffect(nullptr);
+    widget->setProperty(kFadingOut, false);
+    widget->setVisible(shown);
+}
+
+bool RemindersPageMotion::isFadingOut(const QWidget* widget) {
+    return widget->property(kFadingOut).toBool();
+}
+
+bool RemindersPageMotion::isMoving() const {
+    if (crossAnimation_ || scroll_ || !leaving_.empty()) return true;
+    for (const auto& [key, place] : places_)
+        if (place && asPlace(place)->isMoving()) return true;
+    for (const auto& widget : faded_)
+        if (widget &&
+            widget->findChild<QVariantAnimation*>(QString::fromLatin1(kFadeName), Qt::FindDirectChildrenOnly))
+            return true;
+    return false;
+}
