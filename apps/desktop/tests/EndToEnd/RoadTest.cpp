@@ -250,11 +250,17 @@ class Road : public ::testing::Test {
     void stopRecording() {
         auto* stop = shown<QAbstractButton>(AccessibilityID::recordStop);
         ASSERT_TRUE(stop) << "no stop button";
-        stop->click();
+        ASSERT_TRUE(stop->isEnabled());
+        QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
         QMessageBox* box = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (box = rootView().alerts().shown(RootAlert::Kind::stopRecording)) != nullptr; },
-            5000));
+            [&] {
+                box = app_->window().findChild<QMessageBox*>(QStringLiteral("alert.stopRecording"));
+                return box && box->isVisible();
+            },
+            5000))
+            << "no stop confirmation; confirming: " << (state().recording && state().recording->isConfirmingStop)
+            << ", boxes: " << app_->window().findChildren<QMessageBox*>().size();
         ASSERT_TRUE(box->defaultButton());
         box->defaultButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, 20'000)) << "still recording";
