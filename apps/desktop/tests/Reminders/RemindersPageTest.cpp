@@ -355,6 +355,10 @@ TEST(RemindersPageMotion, theFirstRenderAndAHiddenPageStandStill) {
     Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent"), reminder(2, "Call Ana")});
     RemindersPage& shown = page.show();
     EXPECT_FALSE(shown.isMoving());
+    // Each part stands as high as its content: the new-reminder row has only a minimum height.
+    QWidget* composer = named(shown, QStringLiteral("place.composer"));
+    ASSERT_TRUE(composer);
+    EXPECT_GE(composer->height(), 38);
     shown.hide();
     page.root.change([](AppFeature::State& s) { s.reminders.remove(uuid(2)); });
     EXPECT_FALSE(shown.isMoving());
