@@ -535,8 +535,10 @@ int runParent(int argc, char** argv) {
                 kMeetings, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
     std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
     for (int i = 0; i < kStarts; ++i) {
+        // In the Debug build the home page takes over a minute to list 10,000 meetings.
         Child start = spawn(work, QStringLiteral("app"), launch,
-                            {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)}});
+                            {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                             {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}});
         if (!start.ok) return 1;
         appFirst.push_back(number(start, "first_frame_ms"));
         appHome.push_back(number(start, "home_frame_ms"));

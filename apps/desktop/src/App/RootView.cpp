@@ -366,6 +366,15 @@ RootView::RootView(RootViewStore store, QWidget* parent)
 
     alerts_ = new RootAlerts(this, store_);
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) { render(read); });
+    // The stop confirmation follows a field inside the presented recording, which changes in place: the
+    // binding above sees a presented child change only when it comes or goes.
+    const feature::Observation confirming =
+        store_.observe([alerts = QPointer<RootAlerts>(alerts_)](const State* before, const State* after) {
+            const bool was = before && before->recording && before->recording->isConfirmingStop;
+            const bool is = after && after->recording && after->recording->isConfirmingStop;
+            if (alerts && after && was != is) alerts->render(*after);
+        });
+    QObject::connect(new QObject(this), &QObject::destroyed, [confirming] {});
     observeApplication();
 }
 

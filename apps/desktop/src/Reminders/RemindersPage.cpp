@@ -184,6 +184,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     document->installEventFilter(this);
     column_ = new QWidget;
     column_->installEventFilter(this);
+    column_->setObjectName(QStringLiteral("remindersColumn"));
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 16, 0, 28);
     columnLayout_->setSpacing(0);
@@ -700,25 +701,15 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
 
 void RemindersPage::renderToast(const RemindersPageModel& m) {
     QLayout* row = toastSlot_->layout();
-    auto clear = [row] {
-        while (QLayoutItem* item = row->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-    };
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     const auto& toast = m.data.ui.toast;
     if (!toast) {
-        // The last toast fades out as it stood, answering nothing any more.
-        if (moves() && toastSlot_->isVisible() && !RemindersPageMotion::isFadingOut(toastSlot_)) {
-            for (auto* view : toastSlot_->findChildren<ReminderToastView*>()) view->setEnabled(false);
-            motion_->fade(toastSlot_, false, clear);
-        } else if (!RemindersPageMotion::isFadingOut(toastSlot_)) {
-            clear();
-            toastSlot_->hide();
-        }
+        toastSlot_->hide();
         return;
     }
-    clear();
     const auto& lists = m.data.lists;
     const ToastText text = toastText(toast->kind, m.now, m.calendar, m.locale, [&lists](const QUuid& id) {
         const ReminderListModel* l = lists.find(id);
@@ -731,12 +722,7 @@ void RemindersPage::renderToast(const RemindersPageModel& m) {
     box->addStretch(1);
     box->addWidget(view);
     box->addStretch(1);
-    // A toast that replaces one shown takes its place without a transition.
-    if (moves()) {
-        motion_->fade(toastSlot_, true);
-    } else {
-        RemindersPageMotion::setShown(toastSlot_, true);
-    }
+    toastSlot_->show();
 }
 
 void RemindersPage::keyPressEvent(QKeyEvent* event) {

@@ -34,7 +34,7 @@ class RemindersPage : public QWidget {
         feature::Calendar calendar;
         feature::Locale locale;
         // Whether motion should be quiet; when empty, the desktop's wish (Appearance).
-        std::function<bool()> reducesMotion;
+        std::function<bool()> reducesMotion = {};
     };
 
     RemindersPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);

@@ -134,10 +134,13 @@ class PartPlace : public QWidget {
     void resizeEvent(QResizeEvent*) override { placeContent(); }
 
   private:
+    // The height a layout would give the content: its hint within its minimum and maximum.
     int fullHeight(int width) const {
         if (!content_) return 0;
-        return content_->hasHeightForWidth() ? content_->heightForWidth(width)
-                                             : content_->sizeHint().height();
+        const int hint = content_->hasHeightForWidth()
+                             ? content_->heightForWidth(width)
+                             : std::max(content_->sizeHint().height(), content_->minimumSizeHint().height());
+        return std::max(std::min(hint, content_->maximumHeight()), content_->minimumHeight());
     }
     int shownHeight(int width) const {
         const int full = fullHeight(width);

@@ -1,8 +1,8 @@
 // The reminders page's transitions: the list column's keyed parts (rows, done rows, the composer slot) that
 // grow in, fade in, change height, fly to a new place when the order changes, and leave with a shrink and
-// fade that outlives the page's re-renders; the
-// cross-fade when the column's content is replaced (another list, the open reminder's page); the scroll that
-// brings the selected row into view; and the fade of a single widget (the "Saved" mark, the toast).
+// fade that outlives the page's re-renders; the cross-fade when the column's content is replaced (another
+// list, the open reminder's page); the scroll that brings the selected row into view; and the fade of a
+// single widget (the "Saved" mark).
 //
 // The page rebuilds its column at every render; the parts' places are kept here by key, so a part that stays
 // keeps its place widget and a part that went on leaving keeps leaving in the next column.

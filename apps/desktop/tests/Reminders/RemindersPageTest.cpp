@@ -315,18 +315,19 @@ std::vector<std::pair<QString, QRect>> arrangement(RemindersPage& page) {
     return out;
 }
 
-// Nothing of a transition is left: no picture of a part that left, flew or was replaced, no effect short of
-// opaque.
+// Nothing of a transition is left: no picture of a part that left, flew or was replaced, and no part, column
+// or mark kept behind an opacity effect.
 void expectSettled(RemindersPage& page) {
     for (auto* w : page.findChildren<QWidget*>()) {
         const QString name = w->objectName();
-        EXPECT_FALSE(name.startsWith(QStringLiteral("leaving.")) ||
-                     name.startsWith(QStringLiteral("flying.")) ||
+        EXPECT_FALSE(name.startsWith(QStringLiteral("leaving.")) || name.startsWith(QStringLiteral("flying.")) ||
                      name == QStringLiteral("remindersCrossFade"))
             << name.toStdString();
+        if (name.startsWith(QStringLiteral("place.")) || name == QStringLiteral("remindersColumn") ||
+            name == QStringLiteral("remindersSaved")) {
+            EXPECT_EQ(w->graphicsEffect(), nullptr) << name.toStdString();
+        }
     }
-    for (auto* effect : page.findChildren<QGraphicsOpacityEffect*>())
-        EXPECT_EQ(effect->opacity(), 1.0) << effect->parent()->objectName().toStdString();
 }
 
 // The same state drawn afresh on a page of the same size.
@@ -354,6 +355,10 @@ TEST(RemindersPageMotion, theFirstRenderAndAHiddenPageStandStill) {
     Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent"), reminder(2, "Call Ana")});
     RemindersPage& shown = page.show();
     EXPECT_FALSE(shown.isMoving());
+    // Each part stands as high as its content: the new-reminder row has only a minimum height.
+    QWidget* composer = named(shown, QStringLiteral("place.composer"));
+    ASSERT_TRUE(composer);
+    EXPECT_GE(composer->height(), 38);
     shown.hide();
     page.root.change([](AppFeature::State& s) { s.reminders.remove(uuid(2)); });
     EXPECT_FALSE(shown.isMoving());
@@ -574,32 +579,6 @@ TEST(RemindersPageMotion, replacedContentCrossFadesAndEndsOpaque) {
             expectSettled(shown);
             expectAsDrawnAfresh(page);
         }
-}
-
-TEST(RemindersPageMotion, theToastFadesOutAnsweringNothingAndThenGoes) {
-    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
-    page.root.state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
-    RemindersPage& shown = page.show();
-    page.root.change([](AppFeature::State& s) { s.remindersUI.toast.reset(); });
-    auto* toast = shown.findChild<ReminderToastView*>();
-    ASSERT_TRUE(toast);
-    EXPECT_TRUE(toast->isVisibleTo(&shown));
-    EXPECT_FALSE(toast->isEnabled());
-    page.root.sent.clear();
-    page.click(QStringLiteral("reminderToastAction"));
-    EXPECT_TRUE(page.root.reminders().empty());
-    ASSERT_TRUE(settles(shown));
-    EXPECT_EQ(shown.findChild<ReminderToastView*>(), nullptr);
-    expectSettled(shown);
-
-    // A toast again fades in and answers.
-    page.root.change([](AppFeature::State& s) {
-        s.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
-    });
-    ASSERT_TRUE(settles(shown));
-    expectSettled(shown);
-    page.click(QStringLiteral("reminderToastAction"));
-    EXPECT_EQ(page.root.reminders(), std::vector<Feature::Action>{Feature::ToastActionTapped{}});
 }
 
 }  // namespace
