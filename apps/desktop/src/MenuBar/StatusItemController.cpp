@@ -333,7 +333,13 @@ void StatusItemController::updateNoticePanel(bool visible) {
         if (content && noticePanel_->windowOpacity() >= 1 && noticePanel_->isVisible() && !hiding) return;
         noticePanel_->setProperty("hiding", false);
         ++noticeGeneration_;
-        if (!content) content = makeNoticeStack(reduce);
+        if (!content) {
+            content = makeNoticeStack(reduce);
+        } else if (NoticeStackView* stack = noticeStack(); stack && store_.state()) {
+            // Shown again during its fade-out: the notices may have changed while it was hiding.
+            stack->render(store_.state()->notices);
+            stack->adjustSize();
+        }
         const std::optional<QRect> target = place(noticePanel_, false);
         if (!target) return;
         if (!noticePanel_->isVisible()) {
