@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 class KeyedRows {
@@ -21,7 +22,10 @@ class KeyedRows {
         W* kept = nullptr;
         if (auto found = rows_.find(key); found != rows_.end()) {
             kept = dynamic_cast<W*>(found->second.data());
-            if (!kept) rows_.erase(found);
+            if (!kept) {  // another kind of row now: the old one goes
+                if (found->second) retire(found->second.data());
+                rows_.erase(found);
+            }
         }
         if (!kept) {
             kept = make();
@@ -35,24 +39,31 @@ class KeyedRows {
     void add(QWidget* widget) { order_.push_back(widget); }
 
     void finish() {
-        while (QLayoutItem* item = layout_->takeAt(0)) delete item;
-        std::map<QWidget*, bool> used;
-        for (QWidget* w : order_) used[w] = true;
+        for (int i = layout_->count() - 1; i >= 0; --i) delete layout_->takeAt(i);
+        const std::unordered_set<QWidget*> used(order_.begin(), order_.end());
+        std::unordered_set<QWidget*> kept;
         for (auto it = rows_.begin(); it != rows_.end();) {
             if (!it->second || !used.count(it->second.data())) {
                 if (it->second) retire(it->second.data());
                 it = rows_.erase(it);
             } else {
+                kept.insert(it->second.data());
                 ++it;
             }
         }
         for (QWidget* w : fresh_)
             if (!used.count(w)) retire(w);
         fresh_.clear();
+        // New rows are shown while the column is empty: showing a child lays out its parent's layouts, which
+        // would otherwise lay out the whole column once for every new row.
+        QWidget* parent = layout_->parentWidget();
+        for (QWidget* w : order_) {
+            if (w->parentWidget() != parent) w->setParent(parent);
+            w->show();
+        }
         for (QWidget* w : order_) {
             layout_->addWidget(w);
-            w->show();
-            if (!isKept(w)) fresh_.push_back(w);
+            if (!kept.count(w)) fresh_.push_back(w);
         }
         order_.clear();
     }
@@ -63,11 +74,6 @@ class KeyedRows {
     }
 
   private:
-    bool isKept(QWidget* w) const {
-        for (const auto& [key, held] : rows_)
-            if (held.data() == w) return true;
-        return false;
-    }
     // Off screen now, deleted once the event that led here is handled (it may come from inside the row).
     static void retire(QWidget* w) {
         w->hide();
