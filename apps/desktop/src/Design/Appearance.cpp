@@ -1,11 +1,13 @@
 #include "Appearance.hpp"
 
 #include "App/Log.hpp"
+#include "Design/Theme.hpp"
 
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 #include <atomic>
@@ -32,10 +34,54 @@ QVariant unwrapped(QVariant value) {
     return value;
 }
 
+// The palette the platform gave, taken before this process sets one of its own.
+const QPalette& platformPalette() {
+    static const QPalette palette = QGuiApplication::palette();
+    return palette;
+}
+
 ColorScheme paletteScheme() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return ColorScheme::light;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
-                                                                                : ColorScheme::light;
+    return platformPalette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
+
+QPalette darkPalette() {
+    using namespace Theme;
+    const auto dark = [](const ThemeColor& c) { return c.resolve(ColorScheme::dark); };
+    QPalette palette(dark(wash), dark(page));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, dark(page));
+        palette.setColor(group, QPalette::Base, dark(surface));
+        palette.setColor(group, QPalette::AlternateBase, dark(wash));
+        palette.setColor(group, QPalette::Button, dark(wash));
+        palette.setColor(group, QPalette::ToolTipBase, dark(surface));
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+            palette.setColor(group, role, disabled ? dark(inkFaint) : dark(ink));
+        palette.setColor(group, QPalette::PlaceholderText, dark(inkFaint));
+        palette.setColor(group, QPalette::Highlight, dark(accent));
+        palette.setColor(group, QPalette::HighlightedText, dark(white));
+        palette.setColor(group, QPalette::Link, dark(accent));
+        palette.setColor(group, QPalette::Light, dark(rule).lighter(130));
+        palette.setColor(group, QPalette::Midlight, dark(rule));
+        palette.setColor(group, QPalette::Mid, dark(rule));
+        palette.setColor(group, QPalette::Dark, dark(sidebar));
+        palette.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
+    }
+    return palette;
+}
+
+// Qt's own controls (scroll bars, menus, tool tips, plain labels) draw with the application palette: under
+// the dark scheme one made of the theme's dark colours, under the light one the platform's.
+void applyPalette(ColorScheme scheme) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    const QPalette& platform = platformPalette();
+    const bool platformIsDark = platform.color(QPalette::Window).lightness() < 128;
+    QPalette wanted = platform;
+    if (scheme == ColorScheme::dark && !platformIsDark) wanted = darkPalette();
+    if (scheme == ColorScheme::light && platformIsDark) wanted = QApplication::style()->standardPalette();
+    if (QApplication::palette() != wanted) QApplication::setPalette(wanted);
 }
 
 }  // namespace
@@ -93,6 +139,7 @@ ColorScheme Appearance::current() {
 
 void Appearance::setOverride(std::optional<ColorScheme> scheme) {
     overrideScheme.store(scheme ? static_cast<int>(*scheme) : -1);
+    applyPalette(current());
 }
 
 // color-scheme: 1 prefers dark, 2 prefers light, 0 states no preference (the palette decides).
@@ -127,5 +174,6 @@ void Appearance::settingChanged(const QString& group, const QString& key, const 
 void Appearance::publish() {
     sharedScheme.store(static_cast<int>(scheme()));
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    applyPalette(current());
     for (QWidget* window : QApplication::topLevelWidgets()) window->update();
 }

@@ -8,9 +8,11 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
@@ -121,6 +123,10 @@ TEST_F(AppearancePortal, FollowsSettingChangedAndAdaptiveColoursFollow) {
     EXPECT_FALSE(appearance.reducesMotion());
     EXPECT_EQ(Theme::ink.color(), QColor(0x14, 0x16, 0x1F));
     const QColor brand = Theme::brand.color();
+    const QPalette platform = QApplication::palette();
+    QWidget page;
+    auto* bar = new QScrollBar(&page);
+    page.show();
 
     QSignalSpy changed(&appearance, &Appearance::changed);
     emitColorScheme(1);
@@ -130,10 +136,16 @@ TEST_F(AppearancePortal, FollowsSettingChangedAndAdaptiveColoursFollow) {
     EXPECT_EQ(Theme::page.color(), QColor(0x16, 0x18, 0x2A));
     EXPECT_EQ(Theme::brand.color(), brand);
     EXPECT_EQ(Theme::gold.color(), QColor(0xF2, 0xC2, 0x30));
+    // Qt's own controls draw dark too: a scroll bar on the light platform palette would stay light.
+    QCoreApplication::processEvents();  // widgets hear of a new application palette by a posted event
+    EXPECT_EQ(bar->palette().color(QPalette::Window), Theme::page.color());
+    EXPECT_EQ(bar->palette().color(QPalette::Button), Theme::wash.color());
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), Theme::ink.color());
 
     emitColorScheme(2);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(Theme::ink.color(), QColor(0x14, 0x16, 0x1F));
+    EXPECT_EQ(QApplication::palette(), platform) << "the light scheme gives the platform's palette back";
 }
 
 TEST_F(AppearancePortal, NoPreferenceFallsBackToThePalette) {
