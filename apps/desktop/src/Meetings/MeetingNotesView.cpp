@@ -618,7 +618,10 @@ void MeetingNotesView::bindDocument() {
         eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
                                               environment_.calendar, environment_.locale)));
         const QString title = fromStd(meeting.title);
-        if (title_->text() != title) title_->setText(title);
+        if (title_->text() != title) {
+            title_->setText(title);
+            if (!title_->hasFocus()) title_->setCursorPosition(0);  // a long title shows from its start
+        }
         const bool mine = s.isRecordedByMe();
         folderChip_->render({s.teamName, s.folders, s.folderID,
                              mine ? s.otherTeams : std::vector<PlacementTeam>{}, s.canManage, !mine});

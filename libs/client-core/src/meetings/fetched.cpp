@@ -93,11 +93,11 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
                                                                std::int64_t now_ms, bool retried) {
     return with_connection([&](sql::Connection& db) {
         return db.transaction([&]() -> StoreResult<EnhancedOutcome> {
-            auto row = db.first<d::OptText, d::OptText, d::OptI64, d::OptI64, d::I64, d::Text>(
+            auto row = db.first<d::OptText, d::OptText, d::OptI64, d::OptI64, d::I64, d::Text, d::OptText>(
                 st::enhanced_state(id));
             if (!row) return EnhancedOutcome::Unchanged;
-            const auto& [stored_word, stored_body, stored_since, ended_at, stored_version, stored_sync] =
-                *row;
+            const auto& [stored_word, stored_body, stored_since, ended_at, stored_version, stored_sync,
+                         stored_title] = *row;
             // An unknown stored word counts as no state, as the AI-note read takes it.
             const std::optional<EnhancedState> known =
                 stored_word ? enhanced_state_of(*stored_word) : std::nullopt;
@@ -115,7 +115,8 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
             const std::int64_t version =
                 edit_waits || note.state == EnhancedState::Generating ? stored_version : note.version;
 
-            if (stored_is(note.state) && body == stored_body && version == stored_version)
+            if (stored_is(note.state) && body == stored_body && version == stored_version &&
+                note.title == stored_title)
                 return EnhancedOutcome::Unchanged;
 
             std::optional<std::int64_t> since = ended_at;
@@ -134,7 +135,7 @@ StoreResult<EnhancedOutcome> MeetingStore::store_enhanced_note(std::string_view 
                 }
             }
 
-            db.run(st::store_enhanced(id, enhanced_state_word(note.state), body, since, version));
+            db.run(st::store_enhanced(id, enhanced_state_word(note.state), body, since, version, note.title));
             return body == stored_body ? EnhancedOutcome::SameBody : EnhancedOutcome::ChangedBody;
         });
     });

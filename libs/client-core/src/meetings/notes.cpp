@@ -102,12 +102,12 @@ StoreResult<std::optional<NotesCopy>> MeetingStore::newer_notes(std::string_view
 
 StoreResult<std::optional<EnhancedNote>> MeetingStore::enhanced_note(std::string_view meeting_id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::optional<EnhancedNote>> {
-        auto row = db.first<d::OptText, d::OptText, d::I64>(st::enhanced_note(meeting_id));
+        auto row = db.first<d::OptText, d::OptText, d::I64, d::OptText>(st::enhanced_note(meeting_id));
         if (!row) return std::optional<EnhancedNote>{};
-        auto& [word, body, version] = *row;
+        auto& [word, body, version, title] = *row;
         auto state = word ? enhanced_state_of(*word) : std::nullopt;
         if (!state) return std::optional<EnhancedNote>{};
-        return std::optional<EnhancedNote>(EnhancedNote{*state, std::move(body), std::nullopt, version});
+        return std::optional<EnhancedNote>(EnhancedNote{*state, std::move(body), std::move(title), version});
     });
 }
 

@@ -317,6 +317,13 @@ DROP TABLE lists;
 )sql",
          R"sql(ALTER TABLE meetings DROP COLUMN end_message_owed;
 )sql"},
+
+        // The AI note's title, so that a page can tell a title the meeting took from it.
+        {"2026-12-18-000001_meetings_enhanced_title",
+         R"sql(ALTER TABLE meetings ADD COLUMN enhanced_title TEXT;
+)sql",
+         R"sql(ALTER TABLE meetings DROP COLUMN enhanced_title;
+)sql"},
     };
     return kMigrations;
 }

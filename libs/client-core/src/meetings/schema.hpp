@@ -48,13 +48,15 @@ struct MeetingsTable {
     static constexpr sql::Col enhanced_updated_at_ms{table, "enhanced_updated_at_ms"};
     static constexpr sql::Col utc_offset_minutes{table, "utc_offset_minutes"};
     static constexpr sql::Col end_message_owed{table, "end_message_owed"};
+    static constexpr sql::Col enhanced_title{table, "enhanced_title"};
     // clang-format off
-    static constexpr std::array<sql::Col, 31> columns = {
+    static constexpr std::array<sql::Col, 32> columns = {
         id, title, started_at_ms, ended_at_ms, duration_ms, notes, sync_state, sync_attempts, capture_state,
         remote_open, audio_end_sample, notes_updated_at_ms, notes_sync_state, team_id, transcript_final,
         enhanced_state, enhanced_body, enhanced_since_ms, folder_id, notes_version, recorded_by,
         recorder_name, recorder_color, last_edited_by_name, placement_sync_state, last_edited_by,
-        enhanced_version, enhanced_sync_state, enhanced_updated_at_ms, utc_offset_minutes, end_message_owed};
+        enhanced_version, enhanced_sync_state, enhanced_updated_at_ms, utc_offset_minutes, end_message_owed,
+        enhanced_title};
     // clang-format on
 };
 

@@ -189,7 +189,7 @@ Query newer_notes(std::string_view id) {
 }
 
 Query enhanced_note(std::string_view id) {
-    return select(items(kMeetings, {"enhanced_state", "enhanced_body", "enhanced_version"}))
+    return select(items(kMeetings, {"enhanced_state", "enhanced_body", "enhanced_version", "enhanced_title"}))
         .from(kMeetings)
         .where(the_meeting(id))
         .limit(1);
@@ -233,7 +233,7 @@ Query title_and_stamp(std::string_view id) {
 
 Query enhanced_state(std::string_view id) {
     return select(items(kMeetings, {"enhanced_state", "enhanced_body", "enhanced_since_ms", "ended_at_ms",
-                                    "enhanced_version", "enhanced_sync_state"}))
+                                    "enhanced_version", "enhanced_sync_state", "enhanced_title"}))
         .from(kMeetings)
         .where(the_meeting(id))
         .limit(1);
@@ -436,10 +436,10 @@ Query update_enhanced(std::string_view id, std::string_view body, std::int64_t v
 }
 
 Query store_enhanced(std::string_view id, std::string_view state, const OptText& body,
-                     std::optional<std::int64_t> since_ms, std::int64_t version) {
+                     std::optional<std::int64_t> since_ms, std::int64_t version, const OptText& title) {
     return update(kMeetings)
         .set({set("enhanced_state", state), set("enhanced_body", body), set("enhanced_since_ms", since_ms),
-              set("enhanced_version", version)})
+              set("enhanced_version", version), set("enhanced_title", title)})
         .where(the_meeting(id));
 }
 

@@ -22,7 +22,7 @@ Query list_meetings();                     // the 18 row columns of every meetin
 Query is_stopped(std::string_view id);     // SELECT EXISTS over the full row
 Query pending_by_team();                   // team id, COUNT(*)
 Query newer_notes(std::string_view id);    // title, notes, notes_version, editor id and name
-Query enhanced_note(std::string_view id);  // enhanced_state, enhanced_body, enhanced_version
+Query enhanced_note(std::string_view id);  // enhanced_state, enhanced_body, enhanced_version, enhanced_title
 Query meeting_id(std::string_view id);     // the id as stored
 Query notes_before_save(std::string_view id);
 Query notes_stamp(std::string_view id);
@@ -64,7 +64,7 @@ Query reopen_for_resume(std::string_view id);
 Query update_enhanced(std::string_view id, std::string_view body, std::int64_t version,
                       std::int64_t stamp_ms);
 Query store_enhanced(std::string_view id, std::string_view state, const OptText& body,
-                     std::optional<std::int64_t> since_ms, std::int64_t version);
+                     std::optional<std::int64_t> since_ms, std::int64_t version, const OptText& title);
 // Guarded by the edit time that was sent, like its AI-note twin: a later local edit stays pending.
 Query replace_notes_from_core(std::string_view id, std::int64_t stamp_ms, std::string_view title,
                               std::string_view notes, std::int64_t notes_version,

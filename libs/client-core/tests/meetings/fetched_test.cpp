@@ -145,6 +145,22 @@ TEST_F(Fetched, AiNoteMerge) {
               O::Unchanged);
 }
 
+TEST_F(Fetched, TheAiNotesTitleIsKeptWithIt) {
+    put_meeting(kA, "synced", "stopped", 1000);
+    using S = mt::EnhancedState;
+    using O = mt::EnhancedOutcome;
+    const mt::EnhancedNote titled{S::Ready, std::string("body"), std::string("Planning"), 3};
+    EXPECT_EQ(*store().store_enhanced_note(kA, titled, 5000, false), O::ChangedBody);
+    EXPECT_EQ(**store().enhanced_note(kAUpper), titled) << "the page reads the title it may show as the AI's";
+
+    mt::EnhancedNote retitled = titled;
+    retitled.title = "Quarterly planning";
+    EXPECT_EQ(*store().store_enhanced_note(kA, retitled, 5000, false), O::SameBody)
+        << "only the title changed: stored, the body the same";
+    EXPECT_EQ((*store().enhanced_note(kA))->title, retitled.title);
+    EXPECT_EQ(*store().store_enhanced_note(kA, retitled, 5000, false), O::Unchanged);
+}
+
 TEST_F(Fetched, AiTitleOnlyForUntitledMeetings) {
     struct Case {
         const char* title;

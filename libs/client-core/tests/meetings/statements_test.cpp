@@ -126,8 +126,8 @@ TEST(MeetingStatements, Reads) {
              kId + " AND (`meetings`.`notes_sync_state` != ?)) LIMIT ?",
          cat(kSpell, {"pending", 1})},
         {"5 enhanced note", st::enhanced_note(kMeeting),
-         "SELECT `meetings`.`enhanced_state`, `meetings`.`enhanced_body`, `meetings`.`enhanced_version` FROM "
-         "`meetings` WHERE " +
+         "SELECT `meetings`.`enhanced_state`, `meetings`.`enhanced_body`, `meetings`.`enhanced_version`, "
+         "`meetings`.`enhanced_title` FROM `meetings` WHERE " +
              kId + " LIMIT ?",
          cat(kSpell, {1})},
         {"7 before save", st::notes_before_save(kMeeting),
@@ -152,8 +152,8 @@ TEST(MeetingStatements, Reads) {
          cat(kSpell, {1})},
         {"12 enhanced state", st::enhanced_state(kMeeting),
          "SELECT `meetings`.`enhanced_state`, `meetings`.`enhanced_body`, `meetings`.`enhanced_since_ms`, "
-         "`meetings`.`ended_at_ms`, `meetings`.`enhanced_version`, `meetings`.`enhanced_sync_state` FROM "
-         "`meetings` "
+         "`meetings`.`ended_at_ms`, `meetings`.`enhanced_version`, `meetings`.`enhanced_sync_state`, "
+         "`meetings`.`enhanced_title` FROM `meetings` "
          "WHERE " +
              kId + " LIMIT ?",
          cat(kSpell, {1})},
@@ -361,11 +361,11 @@ TEST(MeetingStatements, Updates) {
          "`enhanced_sync_state` = ? WHERE " +
              kId,
          cat({"b", 3, 44, "pending"}, kSpell)},
-        {"13 ai state", st::store_enhanced(kMeeting, "generating", std::nullopt, 77, 2),
+        {"13 ai state", st::store_enhanced(kMeeting, "generating", std::nullopt, 77, 2, std::string("T")),
          "UPDATE `meetings` SET `enhanced_state` = ?, `enhanced_body` = ?, `enhanced_since_ms` = ?, "
-         "`enhanced_version` = ? WHERE " +
+         "`enhanced_version` = ?, `enhanced_title` = ? WHERE " +
              kId,
-         cat({"generating", Null{}, 77, 2}, kSpell)},
+         cat({"generating", Null{}, 77, 2, "T"}, kSpell)},
         {"14 core notes, guarded by the edit time",
          st::replace_notes_from_core(kMeeting, 8, "t", "n", 5, std::string("p"), std::nullopt),
          "UPDATE `meetings` SET `title` = ?, `notes` = ?, `notes_version` = ?, `last_edited_by` = ?, "

@@ -55,7 +55,7 @@ const std::map<std::string, std::vector<std::string>> kListing = {
       "enhanced_sync_state|TEXT|1|'synced'|0",
       "enhanced_updated_at_ms|BIGINT|1|0|0",
       "utc_offset_minutes|SMALLINT|0||0",
-      "end_message_owed|INTEGER|1|0|0"}},
+      "end_message_owed|INTEGER|1|0|0", "enhanced_title|TEXT|0||0"}},
     {"audio_chunks",
      {"meeting_id|TEXT|1||1", "channel|TEXT|1||2", "seq|BIGINT|1||3", "start_sample|BIGINT|1||0",
       "payload|BLOB|1||0"}},
@@ -197,6 +197,7 @@ TEST(Migrations, NamesAndVersionsInOrderEachInATransactionWithADownScript) {
         "2026-12-06-000002_drop_current_team",
         "2026-12-09-000001_reminder_lists",
         "2026-12-17-000001_meetings_end_message_owed",
+        "2026-12-18-000001_meetings_enhanced_title",
     };
     auto all = schema::migrations();
     ASSERT_EQ(all.size(), names.size());
