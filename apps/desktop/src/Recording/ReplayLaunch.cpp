@@ -6,6 +6,7 @@
 #include "App/AppDependencies.hpp"
 #include "AudioCaptureClient.hpp"
 #include "ReplayCapture.hpp"
+#include "Reminders/ReminderStoreClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "Updates/UpdaterClient.hpp"
@@ -84,6 +85,7 @@ void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues
             return folder;
         });
         values.set<MeetingStoreClient>(MeetingStoreClient::live(provider));
+        values.set<ReminderStoreClient>(ReminderStoreClient::live(provider));
         values.set<UpdaterClient>(quietUpdater(std::nullopt));
     }
     // 2. The server and the live transcript.

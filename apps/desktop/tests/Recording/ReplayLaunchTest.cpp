@@ -5,11 +5,14 @@
 
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/ReplayLaunch.hpp"
+#include "Reminders/ReminderStoreClient.hpp"
+#include "RunTask.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 
 namespace {
 
@@ -68,6 +71,20 @@ TEST(ReplayLaunch, AReplayCaseCapturesItsFilesIntoTheCurrentSync) {
     EXPECT_TRUE(pipewire_test::eventually([&] { return pushed.load() == 10'000; }));
     runTask(capture.stop());
     EXPECT_TRUE(pipewire_test::eventually([&] { return events.isFinished() || !events.next(10ms); }));
+}
+
+// Every client of the local store opens the one in the data folder: reminders read elsewhere would miss
+// what the sync pulls into the folder's store.
+TEST(ReplayLaunch, TheRemindersLiveInTheDataFolderWithTheMeetings) {
+    pipewire_test::TempDir dir;
+    LaunchOptions options;
+    options.dataDir = QUrl::fromLocalFile(QString::fromStdString(dir.path.string()));
+    feature::DependencyValues values = feature::DependencyValues::test();
+    ReplayLaunch::apply(options, values);
+    const ReminderStoreClient reminders = values.get<ReminderStoreClient>();
+    EXPECT_TRUE(runTask(reminders.reminders()).empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "pelmoset.sqlite"))
+        << "the reminders' store was opened outside the data folder";
 }
 
 }  // namespace
