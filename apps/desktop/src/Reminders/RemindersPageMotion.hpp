@@ -1,9 +1,9 @@
 // The reminders page's transitions: the list column's keyed parts (rows, done rows, the composer slot) that
-// grow in, fade in, change height, fly to a new place when the order changes, and leave with a shrink and
-// fade that outlives the page's re-renders; the cross-fade when the column's content is replaced (another
-// list, the open reminder's page); the scroll that brings the selected row into view; and the fade of a
-// single widget (the "Saved" mark); and the undo toast coming up from the page's bottom edge, changing and
-// going down again, its pictures standing in for it while it moves.
+// grow in, fade in, change height, fly to a new place when the order changes, and leave with a shrink (or a
+// move out at the top edge) and fade that outlives the page's re-renders; the cross-fade when the column's
+// content is replaced (another list, the open reminder's page); the scroll that brings the selected row into
+// view; the fade of a single widget (the "Saved" mark); and the undo toast coming up from the page's bottom
+// edge, changing and going down again, its pictures standing in for it while it moves.
 //
 // The page rebuilds its column at every render; the parts' places are kept here by key, so a part that stays
 // keeps its place widget and a part that went on leaving keeps leaving in the next column.
@@ -56,7 +56,8 @@ class RemindersPageMotion : public QObject {
 
     // Starts a column: `keys` are its keyed parts, top to bottom. A part shown before and not among them
     // leaves with the removal transition when `animated` and its key is not in `leaveAtOnce`, otherwise at
-    // once. Without `animated` everything takes its final place at once.
+    // once. Without `animated` everything takes its final place at once. `exits` says how the parts of those
+    // keys leave; the others shrink.
     void beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce, bool animated,
                      const std::map<QString, Exit>& exits = {});
     // The part's place holding `content`, to add to the column's layout.
