@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -99,6 +100,22 @@ ReminderToastView::ReminderToastView(ToastText text, std::function<void()> act,
 
 QSize ReminderToastView::sizeHint() const {
     return {QWidget::sizeHint().width(), 36};
+}
+
+// A widget draws its graphics effect only inside a parent, so a copy is drawn in a bare parent of its own
+// that adds nothing but room for the shadow.
+QPixmap ReminderToastView::picture() const {
+    QWidget room;
+    auto* copy = new ReminderToastView(text_, {}, {}, &room);
+    const QSize size = copy->sizeHint();
+    copy->setGeometry(shadowReach, shadowReach, size.width(), size.height());
+    room.resize(size + QSize(2 * shadowReach, 2 * shadowReach));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(room.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    room.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
 }
 
 void ReminderToastView::paintEvent(QPaintEvent*) {

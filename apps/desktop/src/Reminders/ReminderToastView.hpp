@@ -4,6 +4,7 @@
 
 #include "Reminders/ToastText.hpp"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,13 @@ class ReminderToastView : public QWidget {
                       QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    const ToastText& text() const { return text_; }
+
+    // How far the shadow reaches beyond the toast's edges.
+    static constexpr int shadowReach = 32;
+    // The toast as it shows, its shadow included, on a transparent picture reaching `shadowReach` beyond
+    // each edge: what stands in for it while it moves.
+    QPixmap picture() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -115,6 +115,12 @@ const QString kBannerKey = QStringLiteral("movesBanner");
 const QString kUndatedKey = QStringLiteral("undated");
 const QString kDoneHeaderKey = QStringLiteral("doneHeader");
 
+// The column's own space below its last part.
+constexpr int kColumnBottom = 28;
+// The toast's resting place: its height and the space under it, above the page's bottom edge.
+constexpr int kToastHeight = 36;
+constexpr int kToastBottom = 24;
+
 // A part with the space above or below it, so that both come and go together.
 QWidget* spaced(QWidget* part, int above, int below) {
     auto* around = new QWidget;
@@ -186,7 +192,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     column_->installEventFilter(this);
     column_->setObjectName(QStringLiteral("remindersColumn"));
     columnLayout_ = new QVBoxLayout(column_);
-    columnLayout_->setContentsMargins(0, 16, 0, 28);
+    columnLayout_->setContentsMargins(0, 16, 0, kColumnBottom);
     columnLayout_->setSpacing(0);
     document->addWidget(column_);
     motion_ = new RemindersPageMotion(environment_.reducesMotion, column_, this);
@@ -195,11 +201,6 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     document->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
-
-    toastSlot_ = new QWidget(this);
-    auto* toastRow = new QHBoxLayout(toastSlot_);
-    toastRow->setContentsMargins(0, 0, 0, 24);
-    layout->addWidget(toastSlot_);
 
     auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     back->setContext(Qt::WidgetWithChildrenShortcut);
@@ -482,7 +483,8 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
     }
     // Parts move within one list; another list, or the column coming back from the open page, replaces all.
     const bool sameList = shownList_ && *shownList_ == m.data.list;
-    motion_->beginColumn(keys, {}, moves() && sameList && !m.isFirstUse());
+    motion_->beginColumn(keys, {}, moves() && sameList && !m.isFirstUse(),
+                         {{kBannerKey, RemindersPageMotion::Exit::toTop}});
     motion_->leavingAfter(QString(), stack);
     auto placed = [this, stack](const QString& key, QWidget* content, RemindersPageMotion::Arrival arrival) {
         stack->addWidget(motion_->place(key, content, arrival));
@@ -531,7 +533,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             see->setObjectName(QStringLiteral("remindersMovesSee"));
             connect(see, &QAbstractButton::clicked, this, [this] { send(Feature::MovesBannerTapped{}); });
             row->addWidget(see);
-            placed(kBannerKey, spaced(banner, 0, 12), {.heightMoves = true});
+            placed(kBannerKey, spaced(banner, 0, 12), {.heightMoves = true, .fromTop = true});
         }
         bool first = true;
         for (const auto& block : blocks) {
@@ -699,15 +701,27 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     page->show();
 }
 
+// The toast floats over the page, outside its layout, so that coming and going moves nothing else; the
+// list keeps room below its end instead. A toast that stays with the same texts is kept as it is.
 void RemindersPage::renderToast(const RemindersPageModel& m) {
-    QLayout* row = toastSlot_->layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    const bool animated = moves();
+    if (!animated) motion_->endToast();
     const auto& toast = m.data.ui.toast;
     if (!toast) {
-        toastSlot_->hide();
+        if (ReminderToastView* going = toast_) {
+            toast_ = nullptr;
+            if (animated) {
+                ++toastsLeaving_;
+                motion_->toastGoes(going, going->picture(), [page = QPointer<RemindersPage>(this)] {
+                    if (!page) return;
+                    --page->toastsLeaving_;
+                    page->reserveToastRoom();
+                });
+            }
+            going->hide();
+            going->deleteLater();
+        }
+        reserveToastRoom();
         return;
     }
     const auto& lists = m.data.lists;
@@ -715,14 +729,41 @@ void RemindersPage::renderToast(const RemindersPageModel& m) {
         const ReminderListModel* l = lists.find(id);
         return l ? std::optional<std::string>(l->name) : std::nullopt;
     });
-    auto* view = new ReminderToastView(
+    if (toast_ && toast_->text() == text) return;
+    ReminderToastView* before = toast_;
+    toast_ = new ReminderToastView(
         text, [this] { send(Feature::ToastActionTapped{}); },
-        [this](bool inside) { send(Feature::ToastHovered{inside}); });
-    auto* box = static_cast<QHBoxLayout*>(row);
-    box->addStretch(1);
-    box->addWidget(view);
-    box->addStretch(1);
-    toastSlot_->show();
+        [this](bool inside) { send(Feature::ToastHovered{inside}); }, this);
+    placeToast();
+    toast_->show();
+    toast_->raise();
+    if (animated && before) {
+        motion_->toastReplaced(before, toast_, before->picture(), toast_->picture());
+    } else if (animated) {
+        motion_->toastComes(toast_, toast_->picture());
+    }
+    if (before) {
+        before->hide();
+        before->deleteLater();
+    }
+    reserveToastRoom();
+}
+
+void RemindersPage::placeToast() {
+    if (!toast_) return;
+    const int width = toast_->sizeHint().width();
+    toast_->setGeometry((this->width() - width) / 2, height() - kToastBottom - kToastHeight, width,
+                        kToastHeight);
+}
+
+void RemindersPage::reserveToastRoom() {
+    const bool holds = toast_ || toastsLeaving_ > 0;
+    columnLayout_->setContentsMargins(0, 16, 0, kColumnBottom + (holds ? kToastHeight + kToastBottom : 0));
+}
+
+void RemindersPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeToast();
 }
 
 void RemindersPage::keyPressEvent(QKeyEvent* event) {

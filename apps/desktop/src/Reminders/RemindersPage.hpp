@@ -1,8 +1,8 @@
 // The main window's page for one reminder list (Today, Scheduled, All or a user's list): the header bar
 // with its one command, the page header and the list's sections, rows, composer and done section, or the
-// open reminder's page; the undo toast over the bottom edge; and the page's keys. It keeps nothing but its
-// widgets: rows are kept by id between renders, and everything the user does reaches the root store. Changes
-// after the first render move (RemindersPageMotion) while the page is shown.
+// open reminder's page; the undo toast floating over the bottom edge; and the page's keys. It keeps nothing
+// but its widgets: rows are kept by id between renders, and everything the user does reaches the root store.
+// Changes after the first render move (RemindersPageMotion) while the page is shown.
 #pragma once
 
 #include "App/RootAlerts.hpp"
@@ -19,6 +19,7 @@
 
 class QLabel;
 class ReminderPage;
+class ReminderToastView;
 class RemindersPageMotion;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,7 @@ class RemindersPage : public QWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -57,6 +59,10 @@ class RemindersPage : public QWidget {
     void renderList(const RemindersPageModel& model);
     void renderOpenPage(const RemindersPageModel& model, const Reminder& reminder);
     void renderToast(const RemindersPageModel& model);
+    // Puts the toast at its resting place: centred, over the bottom edge.
+    void placeToast();
+    // Keeps room below the column's last part while a toast shows or goes, so that it scrolls clear of it.
+    void reserveToastRoom();
     QWidget* rowFor(const RemindersPageModel::Row& row);
     QWidget* composerSlot(const RemindersPageModel& model);
     void send(RemindersFeature::Action action);
@@ -71,7 +77,8 @@ class RemindersPage : public QWidget {
     QScrollArea* scroll_;
     QWidget* column_;
     QVBoxLayout* columnLayout_;
-    QWidget* toastSlot_;
+    QPointer<ReminderToastView> toast_;  // the shown toast, a child of the page outside its layout
+    int toastsLeaving_ = 0;
     QTimer* minute_;
     std::map<QUuid, QWidget*> rows_;  // the open rows by reminder id, kept between renders
     QPlainTextEdit* composerField_ = nullptr;

@@ -54,12 +54,14 @@ class PartPlace : public QWidget {
     int shownHeight() const { return shownHeight(width()); }
     int fullHeight() const { return fullHeight(width()); }
 
-    // Moves the shown height from `from` to the content's; fades in too.
-    void reshape(int from, bool fades, const Timing& timing) {
+    // Moves the shown height from `from` to the content's; fades in too. A part that comes `fromTop` shows
+    // its content's bottom edge at its own, so that the content slides down into view.
+    void reshape(int from, bool fades, const Timing& timing, bool fromTop = false) {
         if (animation_) animation_->stop();
         delete animation_;
         from_ = from;
         t_ = 0;
+        fromTop_ = fromTop;
         if (fades) {
             if (!fade_) {
                 fade_ = new QGraphicsOpacityEffect(this);
@@ -86,10 +88,12 @@ class PartPlace : public QWidget {
             animation_ = nullptr;
         }
         t_ = 1;
+        fromTop_ = false;
         if (fade_ && !flying_) {
             setGraphicsEffect(nullptr);  // deletes it: nothing stays half transparent
             fade_ = nullptr;
         }
+        placeContent();
         updateGeometry();
     }
 
@@ -148,13 +152,16 @@ class PartPlace : public QWidget {
         return static_cast<int>(std::lround(from_ + (full - from_) * t_));
     }
     void placeContent() {
-        if (content_) content_->setGeometry(0, 0, width(), std::max(fullHeight(width()), 0));
+        if (!content_) return;
+        const int full = std::max(fullHeight(width()), 0);
+        content_->setGeometry(0, fromTop_ && animation_ ? height() - full : 0, width(), full);
     }
 
     QPointer<QWidget> content_;
     QVariantAnimation* animation_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;
     bool flying_ = false;
+    bool fromTop_ = false;
     int from_ = 0;
     double t_ = 1;
 };
@@ -225,12 +232,13 @@ std::vector<size_t> longestIncreasing(const std::vector<size_t>& sequence) {
     return run;
 }
 
-// A part that left: its last picture, shrinking towards its top edge (unless motion is reduced) and fading,
-// while the space it held closes.
+// A part that left: its last picture, fading while the space it held closes, and (unless motion is reduced)
+// shrinking towards its top edge or moving out at it.
 class LeavingPart : public QWidget {
   public:
-    LeavingPart(QPixmap picture, int height, bool shrinks, QWidget* parent = nullptr)
-        : QWidget(parent), picture_(std::move(picture)), height_(height), shrinks_(shrinks) {
+    enum class Style { fades, shrinks, toTop };
+    LeavingPart(QPixmap picture, int height, Style style, QWidget* parent = nullptr)
+        : QWidget(parent), picture_(std::move(picture)), height_(height), style_(style) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
@@ -249,12 +257,15 @@ class LeavingPart : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setOpacity(1.0 - t_);
-        if (shrinks_) {
+        if (style_ == Style::shrinks) {
             const double scale = 1.0 - 0.03 * t_;
             const double middle = width() / 2.0;
             p.translate(middle, 0);
             p.scale(scale, scale);
             p.translate(-middle, 0);
+        } else if (style_ == Style::toTop) {
+            // Its bottom edge stays with the closing space's: the rest passes out at the top.
+            p.translate(0, -height_ * t_);
         }
         p.drawPixmap(QPoint(0, 0), picture_);
     }
@@ -262,7 +273,7 @@ class LeavingPart : public QWidget {
   private:
     QPixmap picture_;
     int height_;
-    bool shrinks_;
+    Style style_;
     double t_ = 0;
 };
 
@@ -289,6 +300,99 @@ class FadingPicture : public QWidget {
     QPixmap picture_;
     double opacity_ = 1;
 };
+
+// A picture of the toast with its shadow, standing in for it while it moves: at the toast's resting place,
+// lowered by `drop` and drawn at `opacity`. While the toast comes, the toast itself waits hidden under it
+// and sets the resting place; it shows once the picture has arrived.
+class ToastPicture : public QWidget {
+  public:
+    struct Pose {
+        double drop = 0;
+        double opacity = 1;
+    };
+
+    ToastPicture(QPixmap picture, QRect rest, QWidget* stage) : QWidget(stage), rest_(rest) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setPicture(std::move(picture));
+        show();
+        raise();
+    }
+
+    void setPicture(QPixmap picture) {
+        picture_ = std::move(picture);
+        place();
+        update();
+    }
+    QPointer<QWidget> reveals;  // the toast it stands in for while it comes
+    const QPixmap& picture() const { return picture_; }
+    Pose pose() const { return pose_; }
+    void setPose(Pose pose) {
+        pose_ = pose;
+        place();
+        update();
+    }
+    // Where the toast rests now.
+    QRect rest() const { return reveals ? reveals->geometry() : rest_; }
+    void setRest(QRect rest) { rest_ = rest; }
+
+    // Moves from its pose to `to`, then shows the toast it reveals (if any) and deletes itself.
+    void go(Pose to, const Timing& timing) {
+        delete animation_;
+        const Pose from = pose_;
+        animation_ = progress(this, timing);
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant& value) {
+            const double t = value.toDouble();
+            setPose({from.drop + (to.drop - from.drop) * t, from.opacity + (to.opacity - from.opacity) * t});
+        });
+        connect(animation_, &QVariantAnimation::finished, this, [this] {
+            animation_->deleteLater();
+            animation_ = nullptr;
+            end();
+        });
+        animation_->start();
+    }
+    // Ends where it was going.
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        delete animation_;
+        animation_ = nullptr;
+        if (reveals) reveals->show();
+        reveals = nullptr;
+        if (gone) gone();
+        gone = nullptr;
+        hide();
+        deleteLater();
+    }
+    std::function<void()> gone;  // told when it is gone
+    bool ended() const { return ended_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(pose_.opacity);
+        p.drawPixmap(QPoint(0, 0), picture_);
+    }
+
+  private:
+    void place() {
+        const QRect at = rest();
+        const QSize size = picture_.deviceIndependentSize().toSize();
+        const int reach = (size.width() - at.width()) / 2;
+        setGeometry(QRect(at.topLeft() - QPoint(reach, reach), size)
+                        .translated(0, static_cast<int>(std::lround(pose_.drop))));
+    }
+
+    QPixmap picture_;
+    QRect rest_;
+    Pose pose_;
+    QPointer<QVariantAnimation> animation_;
+    bool ended_ = false;
+};
+
+ToastPicture* asToastPicture(QWidget* widget) {
+    return static_cast<ToastPicture*>(widget);
+}
 
 PartPlace* asPlace(QWidget* widget) {
     return static_cast<PartPlace*>(widget);
@@ -348,8 +452,9 @@ RemindersPageMotion::RemindersPageMotion(std::function<bool()> reduced, QWidget*
 RemindersPageMotion::~RemindersPageMotion() = default;
 
 void RemindersPageMotion::beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce,
-                                      bool animated) {
+                                      bool animated, const std::map<QString, Exit>& exits) {
     animated_ = animated;
+    exits_ = exits;
     current_ = std::set<QString>(keys.begin(), keys.end());
     placing_.clear();
     // A part that came back ends its leaving; it arrives anew. Without motion every leaving part goes now.
@@ -383,7 +488,9 @@ void RemindersPageMotion::beginColumn(const std::vector<QString>& keys, const st
             place->hide();
             place->deleteLater();
         } else {
-            leave(key, place, i == 0 ? QString() : placedOrder_[i - 1]);
+            auto exit = exits_.find(key);
+            leave(key, place, i == 0 ? QString() : placedOrder_[i - 1],
+                  exit == exits_.end() ? Exit::shrinks : exit->second);
         }
     }
     // A leaving part whose neighbour went without a trace stands after that neighbour's own neighbour.
@@ -434,11 +541,14 @@ void RemindersPageMotion::flyMoved(const std::vector<QString>& keys) {
     }
 }
 
-void RemindersPageMotion::leave(const QString& key, QWidget* place, const QString& anchor) {
+void RemindersPageMotion::leave(const QString& key, QWidget* place, const QString& anchor, Exit exit) {
     const bool reduced = reduced_();
     // A part that leaves in flight leaves as its flying picture showed it.
     auto* flying = static_cast<FlyingPart*>(asPlace(place)->flight.data());
-    auto* view = new LeavingPart(flying ? flying->picture() : place->grab(), place->height(), !reduced);
+    const auto style = reduced               ? LeavingPart::Style::fades
+                       : exit == Exit::toTop ? LeavingPart::Style::toTop
+                                             : LeavingPart::Style::shrinks;
+    auto* view = new LeavingPart(flying ? flying->picture() : place->grab(), place->height(), style);
     delete flying;
     view->setObjectName(leavingName(key));
     place->hide();
@@ -465,7 +575,7 @@ QWidget* RemindersPageMotion::place(const QString& key, QWidget* content, Arriva
         made->setObjectName(QStringLiteral("place.") + key);
         made->setContent(content);
         places_[key] = made;
-        if (animated_) made->reshape(0, arrival.fades, timing);
+        if (animated_) made->reshape(0, arrival.fades, timing, arrival.fromTop && !reduced_());
         return made;
     }
     auto* kept = asPlace(found->second);
@@ -653,6 +763,8 @@ bool RemindersPageMotion::isFadingOut(const QWidget* widget) {
 
 bool RemindersPageMotion::isMoving() const {
     if (crossAnimation_ || scroll_ || !leaving_.empty()) return true;
+    for (const auto& picture : toastPictures_)
+        if (picture && !asToastPicture(picture)->ended()) return true;
     for (const auto& [key, place] : places_)
         if (place && asPlace(place)->isMoving()) return true;
     for (const auto& widget : faded_)
@@ -660,4 +772,78 @@ bool RemindersPageMotion::isMoving() const {
             widget->findChild<QVariantAnimation*>(QString::fromLatin1(kFadeName), Qt::FindDirectChildrenOnly))
             return true;
     return false;
+}
+
+const QString RemindersPageMotion::toastComingName = QStringLiteral("remindersToastComing");
+const QString RemindersPageMotion::toastChangingName = QStringLiteral("remindersToastChanging");
+const QString RemindersPageMotion::toastGoingName = QStringLiteral("remindersToastGoing");
+
+// Below the bottom edge: lowered by the whole distance from its resting place to the page's bottom.
+static double belowTheEdge(const QWidget* toast) {
+    return toast->parentWidget() ? toast->parentWidget()->height() - toast->y() : toast->height();
+}
+
+void RemindersPageMotion::toastComes(QWidget* toast, QPixmap picture) {
+    if (toastComing_) asToastPicture(toastComing_)->end();
+    const bool reduced = reduced_();
+    auto* made = new ToastPicture(std::move(picture), toast->geometry(), toast->parentWidget());
+    made->setObjectName(toastComingName);
+    made->reveals = toast;
+    toast->hide();
+    made->setPose({reduced ? 0.0 : belowTheEdge(toast), 0.0});
+    toastComing_ = made;
+    toastPictures_.erase(std::remove(toastPictures_.begin(), toastPictures_.end(), nullptr),
+                         toastPictures_.end());
+    toastPictures_.push_back(made);
+    made->go({0.0, 1.0}, column(reduced));
+}
+
+void RemindersPageMotion::toastReplaced(QWidget* before, QWidget* after, QPixmap beforePicture,
+                                        QPixmap afterPicture) {
+    toastPictures_.erase(std::remove(toastPictures_.begin(), toastPictures_.end(), nullptr),
+                         toastPictures_.end());
+    if (toastComing_ && asToastPicture(toastComing_)->reveals == before) {
+        auto* coming = asToastPicture(toastComing_);
+        coming->reveals = after;
+        after->hide();
+        coming->setPicture(std::move(afterPicture));
+        return;
+    }
+    for (auto& picture : toastPictures_)
+        if (picture && picture->objectName() == toastChangingName) asToastPicture(picture)->end();
+    auto* made = new ToastPicture(std::move(beforePicture), before->geometry(), after->parentWidget());
+    made->setObjectName(toastChangingName);
+    after->show();
+    made->raise();
+    toastPictures_.push_back(made);
+    made->go({0.0, 0.0}, column(reduced_()));
+}
+
+void RemindersPageMotion::toastGoes(QWidget* toast, QPixmap picture, std::function<void()> gone) {
+    const bool reduced = reduced_();
+    for (auto& changing : toastPictures_)
+        if (changing && changing->objectName() == toastChangingName) asToastPicture(changing)->end();
+    ToastPicture* going = nullptr;
+    if (toastComing_ && asToastPicture(toastComing_)->reveals == toast) {
+        // A toast still coming turns back from where it is.
+        going = asToastPicture(toastComing_);
+        going->setRest(toast->geometry());
+        going->reveals = nullptr;
+        toastComing_ = nullptr;
+    } else {
+        going = new ToastPicture(std::move(picture), toast->geometry(), toast->parentWidget());
+        toastPictures_.push_back(going);
+    }
+    going->setObjectName(toastGoingName);
+    going->gone = std::move(gone);
+    toast->hide();
+    going->go({reduced ? going->pose().drop : belowTheEdge(toast), 0.0}, column(reduced));
+}
+
+void RemindersPageMotion::endToast() {
+    const auto pictures = toastPictures_;
+    toastPictures_.clear();
+    toastComing_ = nullptr;
+    for (const auto& picture : pictures)
+        if (picture) asToastPicture(picture)->end();
 }

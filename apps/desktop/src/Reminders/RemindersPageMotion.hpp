@@ -1,8 +1,9 @@
 // The reminders page's transitions: the list column's keyed parts (rows, done rows, the composer slot) that
-// grow in, fade in, change height, fly to a new place when the order changes, and leave with a shrink and
-// fade that outlives the page's re-renders; the cross-fade when the column's content is replaced (another
-// list, the open reminder's page); the scroll that brings the selected row into view; and the fade of a
-// single widget (the "Saved" mark).
+// grow in, fade in, change height, fly to a new place when the order changes, and leave with a shrink (or a
+// move out at the top edge) and fade that outlives the page's re-renders; the cross-fade when the column's
+// content is replaced (another list, the open reminder's page); the scroll that brings the selected row into
+// view; the fade of a single widget (the "Saved" mark); and the undo toast coming up from the page's bottom
+// edge, changing and going down again, its pictures standing in for it while it moves.
 //
 // The page rebuilds its column at every render; the parts' places are kept here by key, so a part that stays
 // keeps its place widget and a part that went on leaving keeps leaving in the next column.
@@ -10,6 +11,7 @@
 
 #include <QEasingCurve>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -40,7 +42,11 @@ class RemindersPageMotion : public QObject {
         bool fades = true;         // a part new to the column fades in (else it only grows in)
         bool fadesAgain = false;   // an existing part fades in again (the composer replacing its row)
         bool heightMoves = false;  // a changed content's new height is reached smoothly
+        bool fromTop = false;      // a new part moves in from its top edge (unless motion is reduced)
     };
+    // How a part that goes leaves: shrinking where it stood, or moving out at its top edge. Both fade, and
+    // the space closes; reduced motion keeps only the fade.
+    enum class Exit { shrinks, toTop };
     // The name of the widget that shows a leaving part: "leaving." and the part's key.
     static QString leavingName(const QString& key);
 
@@ -50,8 +56,10 @@ class RemindersPageMotion : public QObject {
 
     // Starts a column: `keys` are its keyed parts, top to bottom. A part shown before and not among them
     // leaves with the removal transition when `animated` and its key is not in `leaveAtOnce`, otherwise at
-    // once. Without `animated` everything takes its final place at once.
-    void beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce, bool animated);
+    // once. Without `animated` everything takes its final place at once. `exits` says how the parts of those
+    // keys leave; the others shrink.
+    void beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce, bool animated,
+                     const std::map<QString, Exit>& exits = {});
     // The part's place holding `content`, to add to the column's layout.
     QWidget* place(const QString& key, QWidget* content, Arrival arrival);
     // Adds the leaving parts that stood right after the part `key` ("" for the top of the column).
@@ -77,6 +85,20 @@ class RemindersPageMotion : public QObject {
     // Whether `widget` is still fading out.
     static bool isFadingOut(const QWidget* widget);
 
+    // The toast `toast`, hidden at its resting place in the page, comes: `picture` rises from below the
+    // page's bottom edge while it fades in, and the toast shows where it ends.
+    void toastComes(QWidget* toast, QPixmap picture);
+    // The toast `before` is replaced by `after` at the same place: a toast at rest shows `after` at once
+    // under its old picture, which fades out; a coming one goes on coming with the new picture.
+    void toastReplaced(QWidget* before, QWidget* after, QPixmap beforePicture, QPixmap afterPicture);
+    // The toast goes: its picture sinks below the bottom edge while it fades out, taking no clicks, and
+    // `gone` is called once it is gone. The caller deletes the toast.
+    void toastGoes(QWidget* toast, QPixmap picture, std::function<void()> gone);
+    // Ends the toast's motion where it was going.
+    void endToast();
+    // The names of the toast's pictures while it comes, changes and goes.
+    static const QString toastComingName, toastChangingName, toastGoingName;
+
     // Whether any transition is still running.
     bool isMoving() const;
     bool reduced() const { return reduced_(); }
@@ -87,7 +109,7 @@ class RemindersPageMotion : public QObject {
         QString anchor;  // the key of the part it stood after; "" for the top
         bool placed = false;
     };
-    void leave(const QString& key, QWidget* place, const QString& anchor);
+    void leave(const QString& key, QWidget* place, const QString& anchor, Exit exit);
     void endCrossFade();
 
     void flyMoved(const std::vector<QString>& keys);
@@ -105,4 +127,7 @@ class RemindersPageMotion : public QObject {
     QPointer<QVariantAnimation> crossAnimation_;
     QPointer<QVariantAnimation> scroll_;
     std::vector<QPointer<QWidget>> faded_;
+    std::map<QString, Exit> exits_;
+    QPointer<QWidget> toastComing_;                 // the picture of a toast still coming
+    std::vector<QPointer<QWidget>> toastPictures_;  // every toast picture still moving
 };

@@ -1,6 +1,7 @@
 // The reminders page offscreen, on a fixed clock and locale: what each list's header and sections say, the
 // rows' order, the keys it sends and ignores, what clicks on its controls send, and that its transitions end
-// where a page drawn afresh stands, with nothing left half transparent.
+// where a page drawn afresh stands, with nothing left half transparent: the column's parts, the moves banner
+// and the undo toast floating over the bottom edge.
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -320,8 +322,10 @@ std::vector<std::pair<QString, QRect>> arrangement(RemindersPage& page) {
 void expectSettled(RemindersPage& page) {
     for (auto* w : page.findChildren<QWidget*>()) {
         const QString name = w->objectName();
-        EXPECT_FALSE(name.startsWith(QStringLiteral("leaving.")) || name.startsWith(QStringLiteral("flying.")) ||
-                     name == QStringLiteral("remindersCrossFade"))
+        EXPECT_FALSE(
+            name.startsWith(QStringLiteral("leaving.")) || name.startsWith(QStringLiteral("flying.")) ||
+            name == QStringLiteral("remindersCrossFade") || name == RemindersPageMotion::toastComingName ||
+            name == RemindersPageMotion::toastChangingName || name == RemindersPageMotion::toastGoingName)
             << name.toStdString();
         if (name.startsWith(QStringLiteral("place.")) || name == QStringLiteral("remindersColumn") ||
             name == QStringLiteral("remindersSaved")) {
@@ -579,6 +583,207 @@ TEST(RemindersPageMotion, replacedContentCrossFadesAndEndsOpaque) {
             expectSettled(shown);
             expectAsDrawnAfresh(page);
         }
+}
+
+// ---- The toast and the moves banner ----
+
+// The page's toasts, shown or not (the view has no meta-object of its own: found by its identifier).
+std::vector<ReminderToastView*> toasts(RemindersPage& page) {
+    std::vector<ReminderToastView*> out;
+    for (auto* w : page.findChildren<QWidget*>(QStringLiteral("reminderToast")))
+        if (auto* toast = dynamic_cast<ReminderToastView*>(w)) out.push_back(toast);
+    return out;
+}
+
+std::vector<ReminderToastView*> shownToasts(RemindersPage& page) {
+    std::vector<ReminderToastView*> out;
+    for (auto* toast : toasts(page))
+        if (toast->isVisibleTo(&page)) out.push_back(toast);
+    return out;
+}
+
+std::vector<QWidget*> toastPictures(RemindersPage& page, const QString& name) {
+    std::vector<QWidget*> out;
+    for (auto* w : page.findChildren<QWidget*>(name))
+        if (w->isVisibleTo(&page)) out.push_back(w);
+    return out;
+}
+
+// The toast at rest: where a fresh page puts it, shown without any opacity and with its shadow.
+void expectToastAsDrawnAfresh(Page& moved) {
+    Page fresh(moved.root.state.remindersUI.list, {});
+    fresh.root.state = moved.root.state;
+    fresh.size = moved.size;
+    fresh.show();
+    const auto toasts = shownToasts(*moved.page);
+    const auto expected = shownToasts(*fresh.page);
+    ASSERT_EQ(toasts.size(), expected.size());
+    if (toasts.empty()) return;
+    EXPECT_EQ(toasts[0]->text().message, expected[0]->text().message);
+    EXPECT_EQ(toasts[0]->geometry(), expected[0]->geometry());
+    EXPECT_TRUE(qobject_cast<QGraphicsDropShadowEffect*>(toasts[0]->graphicsEffect()));
+    for (QWidget* w = toasts[0]; w; w = w->parentWidget())
+        EXPECT_FALSE(qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect()))
+            << w->objectName().toStdString();
+}
+
+const ReminderToast kCompleted{ReminderToast::Completed{"Pay rent", uuid(1)}};
+const ReminderToast kDeleted{ReminderToast::Deleted{reminder(3, "Gone")}};
+
+TEST(RemindersPageMotion, theToastComesChangesAndGoesThenRestsWhereAFreshPageHasIt) {
+    using Toast = std::optional<ReminderToast>;
+    struct Case {
+        const char* name;
+        Toast first;                           // at the first render
+        std::vector<Toast> then;               // one change after another
+        std::vector<const QString*> pictures;  // the pictures moving after the last change
+        bool shown;                            // whether the toast itself shows meanwhile
+    };
+    const QString* coming = &RemindersPageMotion::toastComingName;
+    const QString* changing = &RemindersPageMotion::toastChangingName;
+    const QString* going = &RemindersPageMotion::toastGoingName;
+    const Case cases[] = {
+        {"it comes", std::nullopt, {kCompleted}, {coming}, false},
+        {"it goes", kCompleted, {std::nullopt}, {going}, false},
+        // The same toast with new texts: no coming and going, the old texts fade out over the new.
+        {"a newer one replaces it", kCompleted, {kDeleted}, {changing}, true},
+        {"a newer one replaces it while it comes", std::nullopt, {kCompleted, kDeleted}, {coming}, false},
+        {"it goes while it comes", std::nullopt, {kCompleted, std::nullopt}, {going}, false},
+        {"another comes while one goes", kCompleted, {std::nullopt, kDeleted}, {coming, going}, false},
+    };
+    for (bool reduced : kMotions)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", reduced motion" : ""));
+            Page page(ReminderList::of(Kind::today),
+                      {reminder(1, "Pay rent", day(0)), reminder(2, "Call Ana", day(0))});
+            page.reduced = reduced;
+            page.root.state.remindersUI.toast = c.first;
+            RemindersPage& shown = page.show();
+            for (const Toast& next : c.then)
+                page.root.change([&](AppFeature::State& s) { s.remindersUI.toast = next; });
+            EXPECT_TRUE(shown.isMoving());
+            for (const QString* name : {coming, changing, going}) {
+                const bool moves = std::count(c.pictures.begin(), c.pictures.end(), name) > 0;
+                const auto found = toastPictures(shown, *name);
+                EXPECT_EQ(found.size(), moves ? 1u : 0u) << name->toStdString();
+                for (QWidget* picture : found)
+                    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+            }
+            EXPECT_EQ(shownToasts(shown).size(), c.shown ? 1u : 0u);
+            ASSERT_TRUE(settles(shown));
+            expectSettled(shown);
+            expectToastAsDrawnAfresh(page);
+            expectAsDrawnAfresh(page);
+        }
+}
+
+TEST(RemindersPageMotion, theToastRisesFromBelowTheBottomEdgeUnlessMotionIsReduced) {
+    for (bool reduced : kMotions) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Page page(ReminderList::of(Kind::today), {reminder(1, "Pay rent", day(0))});
+        page.reduced = reduced;
+        RemindersPage& shown = page.show();
+        page.root.change([](AppFeature::State& s) { s.remindersUI.toast = kCompleted; });
+        const auto coming = toastPictures(shown, RemindersPageMotion::toastComingName);
+        ASSERT_EQ(coming.size(), 1u);
+        ASSERT_EQ(toasts(shown).size(), 1u);
+        ReminderToastView* toast = toasts(shown)[0];
+        // The picture holds the toast and its shadow's reach around it.
+        const int restTop = toast->y() - ReminderToastView::shadowReach;
+        if (reduced) {
+            EXPECT_EQ(coming[0]->y(), restTop) << "it only fades";
+        } else {
+            EXPECT_GT(coming[0]->y(), restTop) << "it starts low, on its way up";
+        }
+        ASSERT_TRUE(settles(shown));
+        EXPECT_TRUE(toast->isVisibleTo(&shown));
+    }
+}
+
+TEST(RemindersPage, theToastTakesClicksAtRestAndNoneWhileItGoes) {
+    for (bool reduced : kMotions) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Page page(ReminderList::of(Kind::today), {reminder(1, "Pay rent", day(0))});
+        page.reduced = reduced;
+        RemindersPage& shown = page.show();
+        page.root.change([](AppFeature::State& s) { s.remindersUI.toast = kCompleted; });
+        ASSERT_TRUE(settles(shown));
+        page.root.sent.clear();
+        page.click(QStringLiteral("reminderToastAction"));
+        EXPECT_EQ(page.root.reminders(), std::vector<Feature::Action>{Feature::ToastActionTapped{}});
+
+        const QRect button(
+            pagefix::button(shown, QStringLiteral("reminderToastAction"))->mapTo(&shown, QPoint(0, 0)),
+            QSize(1, 1));
+        page.root.change([](AppFeature::State& s) { s.remindersUI.toast.reset(); });
+        ASSERT_EQ(toastPictures(shown, RemindersPageMotion::toastGoingName).size(), 1u);
+        page.root.sent.clear();
+        const QPoint at = button.center() + QPoint(4, 4);
+        QWidget* under = shown.childAt(at);
+        ASSERT_TRUE(under);
+        EXPECT_NE(under->objectName(), RemindersPageMotion::toastGoingName);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&shown, at));
+        for (const auto& a : page.root.reminders())
+            EXPECT_FALSE(std::holds_alternative<Feature::ToastActionTapped>(a)) << a.index();
+        ASSERT_TRUE(settles(shown));
+        EXPECT_TRUE(toastPictures(shown, RemindersPageMotion::toastGoingName).empty());
+        EXPECT_TRUE(toasts(shown).empty()) << "the toast is deleted";
+    }
+}
+
+TEST(RemindersPage, theLastRowScrollsClearOfTheToast) {
+    std::vector<Reminder> many;
+    for (int n = 1; n <= 30; ++n) many.push_back(reminder(n, "Reminder " + std::to_string(n)));
+    Page page(ReminderList::of(Kind::all), many);
+    page.size = {860, 500};
+    page.root.state.remindersUI.toast = kCompleted;
+    RemindersPage& shown = page.show();
+    auto* scroll = shown.findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QWidget* last = named(shown, QStringLiteral("reminderRow.") + uuidText(30));
+    ASSERT_TRUE(last);
+    ASSERT_EQ(toasts(shown).size(), 1u);
+    ReminderToastView* toast = toasts(shown)[0];
+    EXPECT_LE(last->mapTo(&shown, QPoint(0, last->height())).y(), toast->y());
+    // The list reaches the bottom edge: the toast floats over it.
+    EXPECT_EQ(scroll->geometry().bottom(), shown.rect().bottom());
+}
+
+TEST(RemindersPageMotion, theMovesBannerComesAndGoesAtItsTopEdge) {
+    for (bool reduced : kMotions) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Reminder mine = reminder(1, "Pay rent", day(0));
+        mine.listID = uuid(70);
+        Page page(ReminderList::userList(uuid(70)), {mine, reminder(2, "Buy stamps", day(1))});
+        page.reduced = reduced;
+        RemindersPage& shown = page.show();
+        page.root.change([](AppFeature::State& s) {
+            s.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(2), uuid(70)});
+        });
+        QWidget* place = named(shown, QStringLiteral("place.movesBanner"));
+        ASSERT_TRUE(place);
+        QWidget* banner = named(shown, QStringLiteral("remindersMovesBanner"));
+        ASSERT_TRUE(banner);
+        // Coming, the banner's bottom edge leads: it slides down out of its top edge.
+        const int top = banner->mapTo(place, QPoint(0, 0)).y();
+        if (reduced) {
+            EXPECT_EQ(top, 0);
+        } else {
+            EXPECT_LT(top, 0);
+        }
+        ASSERT_TRUE(settles(shown));
+        expectSettled(shown);
+        expectAsDrawnAfresh(page);
+
+        page.root.change([](AppFeature::State& s) { s.moveSuggestions.remove(uuid(80)); });
+        EXPECT_TRUE(named(shown, RemindersPageMotion::leavingName(QStringLiteral("movesBanner"))));
+        EXPECT_EQ(named(shown, QStringLiteral("remindersMovesBanner")), nullptr);
+        ASSERT_TRUE(settles(shown));
+        EXPECT_EQ(named(shown, RemindersPageMotion::leavingName(QStringLiteral("movesBanner"))), nullptr);
+        expectSettled(shown);
+        expectAsDrawnAfresh(page);
+    }
 }
 
 }  // namespace
