@@ -141,6 +141,29 @@ TEST(Store, CallUnderWayFinishesButItsAnswerIsDroppedAfterCancellation) {
     EXPECT_EQ(store.state().timer->saved, "");  // "saved notes" never reached the new timer
 }
 
+// A view can outlive its store's teardown (a widget hidden while the window goes): an effect it asks for then
+// is not spawned, so no job waits on the main executor for a turn it may never get.
+TEST(Store, AnEffectAskedForAfterTeardownIsNeverSpawned) {
+    ManualExecutor main;
+    std::atomic<int> saves{0};
+    toy::TickClient client{feature::unimplemented<feature::AsyncStream<int>()>("TickClient.ticks"),
+                           [&](std::string text) {
+                               ++saves;
+                               return text;
+                           }};
+    auto deps = feature::DependencyValues::test();
+    deps.set<toy::TickClient>(client);
+    auto core = std::make_shared<feature::detail::StoreCore<toy::Timer>>(toy::Timer::State{}, toy::Timer{},
+                                                                        feature::StoreOptions{&main, nullptr, deps});
+    core->cancelAll();
+    core->send(toy::Timer::Save{"late"});
+    EXPECT_EQ(main.pending(), 0u);
+    EXPECT_EQ(core->runningEffects(), 0u);
+    main.runAll();
+    EXPECT_EQ(saves.load(), 0);
+    EXPECT_EQ(core->state().saved, "");
+}
+
 // A feature that records the order in which it reduces.
 struct Order {
     struct State {

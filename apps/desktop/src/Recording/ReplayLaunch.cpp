@@ -14,11 +14,29 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace {
 
 std::filesystem::path pathOf(const QUrl& url) {
     return (url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString();
+}
+
+// One store provider per data folder for the whole process, as the default folder has one: a relaunch in
+// the same process finds the store it opened, which holds the file against a second one.
+StoreProvider folderProvider(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, StoreProvider> providers;
+    std::lock_guard lock(mutex);
+    auto [found, fresh] = providers.try_emplace(folder);
+    if (fresh) {
+        found->second = MeetingStoreClient::makeStoreProvider([folder] {
+            std::filesystem::create_directories(folder);
+            return folder;
+        });
+    }
+    return found->second;
 }
 
 // An updater that does nothing; with a version, it announces that version as ready once.
@@ -80,10 +98,7 @@ void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues
     StoreProvider provider = MeetingStoreClient::storeProvider();
     if (options.dataDir) {
         const std::filesystem::path folder = pathOf(*options.dataDir);
-        provider = MeetingStoreClient::makeStoreProvider([folder] {
-            std::filesystem::create_directories(folder);
-            return folder;
-        });
+        provider = folderProvider(folder);
         values.set<MeetingStoreClient>(MeetingStoreClient::live(provider));
         values.set<ReminderStoreClient>(ReminderStoreClient::live(provider));
         values.set<UpdaterClient>(quietUpdater(std::nullopt));

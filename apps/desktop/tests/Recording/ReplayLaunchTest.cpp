@@ -85,6 +85,12 @@ TEST(ReplayLaunch, TheRemindersLiveInTheDataFolderWithTheMeetings) {
     EXPECT_TRUE(runTask(reminders.reminders()).empty());
     EXPECT_TRUE(std::filesystem::exists(dir.path / "pelmoset.sqlite"))
         << "the reminders' store was opened outside the data folder";
+
+    // Launched again in this process (the road tests relaunch), the folder's store is the one still open:
+    // a second store on the file would be refused.
+    feature::DependencyValues again = feature::DependencyValues::test();
+    ReplayLaunch::apply(options, again);
+    EXPECT_NO_THROW(runTask(again.get<ReminderStoreClient>().reminders()));
 }
 
 }  // namespace

@@ -327,6 +327,12 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
     }
 
     void startRun(typename Effect<Action>::Run run, const Token& parent, std::function<void()> done) {
+        // Under a cancelled parent (the store torn down, say) the body would never run: nothing is spawned,
+        // so nothing waits on an executor that may no longer turn.
+        if (parent->cancelled()) {
+            if (done) done();
+            return;
+        }
         auto leaf = parent->derive();
         auto ctx = std::make_shared<TaskContext>();
         ctx->executor = main_;
