@@ -1,6 +1,8 @@
-// pelmoset-gallery --out DIR [--verify]: saves a picture of every design component, in the light and the dark
-// appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen. With --verify it reads every picture
-// back and fails when one is empty or a single flat colour.
+// pelmoset-gallery --out DIR [--verify] [--road]: saves a picture of every design component, in the light and
+// the dark appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen. With --verify it reads every
+// picture back and fails when one is empty or a single flat colour. With --road it also runs the end-to-end
+// road (under the test services: PipeWire, D-Bus, the keyring), which saves the real application's window at
+// each step as DIR/Road/<road>-<step>.png.
 #include "Account/SignInView.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
@@ -58,6 +60,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1015,6 +1018,28 @@ bool verify(const QString& file) {
 
 }  // namespace
 
+// The road tests with their pictures in `folder`; their exit code.
+static int runRoad(const QString& folder) {
+#ifdef PELMOSET_ROAD_TESTS
+    QProcess road;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELMOSET_ROAD_PICTURES"), QDir(folder).absolutePath());
+    road.setProcessEnvironment(env);
+    road.setProcessChannelMode(QProcess::ForwardedChannels);
+    road.start(QStringLiteral(PELMOSET_ROAD_TESTS), {QStringLiteral("--gtest_filter=Road.*")});
+    if (!road.waitForStarted() || !road.waitForFinished(-1) || road.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "pelmoset-gallery: the road did not run to its end\n");
+        return 1;
+    }
+    std::printf("the road's pictures are in %s\n", qPrintable(folder));
+    return road.exitCode();
+#else
+    (void)folder;
+    std::fprintf(stderr, "pelmoset-gallery: this build has no road tests\n");
+    return 1;
+#endif
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -1028,8 +1053,11 @@ int main(int argc, char** argv) {
                                       QStringLiteral("The interface language (pt-BR, es, zh-Hans, fr, de); English "
                                                      "without it."),
                                       QStringLiteral("LANGUAGE"));
+    const QCommandLineOption road(QStringLiteral("road"),
+                                  QStringLiteral("Also save the application's window at each step of the road."));
     parser.addOption(out);
     parser.addOption(check);
+    parser.addOption(road);
     parser.addOption(language);
     parser.process(app);
     if (!parser.isSet(out)) {
@@ -1080,5 +1108,6 @@ int main(int argc, char** argv) {
     }
     Appearance::setOverride(std::nullopt);
     std::printf("%d pictures saved in %s\n", saved, qPrintable(root.absolutePath()));
+    if (parser.isSet(road) && runRoad(root.filePath(QStringLiteral("Road"))) != 0) ++failures;
     return failures == 0 ? 0 : 1;
 }
