@@ -118,10 +118,43 @@ QString stopRecordingMessage(std::int64_t minutes) {
     return QCoreApplication::translate("Pelmoset", kStopKey, nullptr, static_cast<int>(minutes));
 }
 
+// The counted texts' singulars; a source text is its own plural.
+struct Singular {
+    const char* source;
+    const char* one;
+};
+constexpr Singular kSingulars[] = {
+    {"%n notes only you can see are deleted.", "%n note only you can see is deleted."},
+    {"The %@ team is deleted, with %n notes.", "The %@ team is deleted, with %n note."},
+    {"%n notes stay in the %@ team, with your name.", "%n note stays in the %@ team, with your name."},
+    {"%n notes on this computer haven't synced yet.", "%n note on this computer hasn't synced yet."},
+    {"%n notes", "%n note"},
+    {"%n reminders", "%n reminder"},
+    {"%n meetings", "%n meeting"},
+    {"%n notes · %@", "%n note · %@"},
+    {"%Ln suggestions for you", "%Ln suggestion for you"},
+    {"From %Ln meetings.", "From %Ln meeting."},
+    {"%n reminders tomorrow. See them in Scheduled.", "%n reminder tomorrow. See it in Scheduled."},
+    {"%n suggestions to review", "%n suggestion to review"},
+    {"%n reminders match this list.", "%n reminder matches this list."},
+    {"%n suggestions", "%n suggestion"},
+    {"%n people", "%n person"},
+    {"%n folders", "%n folder"},
+    {"Personal · %n notes", "Personal · %n note"},
+    {"Team · %lld people · %n notes", "Team · %lld people · %n note"},
+    {"Team · %n notes", "Team · %n note"},
+};
+
 QString EnglishNumerus::translate(const char* context, const char* sourceText, const char*, int n) const {
-    if (std::strcmp(context, "Pelmoset") != 0 || std::strcmp(sourceText, kStopKey) != 0) return {};
-    return n == 1 ? QStringLiteral("It's only been %n minute. If the meeting isn't over, keep recording.")
-                  : QStringLiteral("It's only been %n minutes. If the meeting isn't over, keep recording.");
+    if (std::strcmp(context, "Pelmoset") != 0) return {};
+    if (std::strcmp(sourceText, kStopKey) == 0) {
+        return n == 1 ? QStringLiteral("It's only been %n minute. If the meeting isn't over, keep recording.")
+                      : QStringLiteral("It's only been %n minutes. If the meeting isn't over, keep recording.");
+    }
+    if (n != 1) return {};
+    for (const Singular& s : kSingulars)
+        if (std::strcmp(sourceText, s.source) == 0) return QString::fromUtf8(s.one);
+    return {};
 }
 
 RootAlerts::RootAlerts(QWidget* host, RootViewStore store)

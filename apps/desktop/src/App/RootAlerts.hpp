@@ -42,8 +42,8 @@ std::optional<RootAlert> rootAlert(RootAlert::Kind kind, const AppFeature::State
 // "It's only been N minutes. …" with the plural form of the current locale ("1 minute").
 QString stopRecordingMessage(std::int64_t minutes);
 
-// The English plural forms of the application's counted texts, for the source language that has no
-// translation file of its own.
+// The English singulars of the application's counted texts ("1 note"), for the source language that has no
+// translation file of its own; the source texts are the plurals.
 class EnglishNumerus : public QTranslator {
   public:
     using QTranslator::QTranslator;

@@ -3,6 +3,7 @@
 // was sent; `answer` plays the root's part where a test needs the field cleared as the root clears it.
 #include "App/MainWindow.hpp"
 #include "App/RootView.hpp"
+#include "Meetings/Identifiers.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
 
@@ -342,6 +343,26 @@ TEST(RootViewAlerts, EndNoticesCarryTheirTextsAndOkDismissesOnce) {
         EXPECT_EQ(shown.root.count<AppFeature::EndNoticeDismissed>(), 1);
         EXPECT_EQ(shown.root.sent.size(), 1u);
     }
+}
+
+TEST(RootViewAlerts, EnglishCountsOfOneAreSingular) {
+    EnglishNumerus plurals;
+    QCoreApplication::installTranslator(&plurals);
+    struct Case {
+        const char* key;
+        int count;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%n notes", 1, "1 note"},
+        {"%n notes", 0, "0 notes"},
+        {"%n notes", 2, "2 notes"},
+        {"%n suggestions", 1, "1 suggestion"},
+        {"%n meetings", 1, "1 meeting"},
+        {"%n notes only you can see are deleted.", 1, "1 note only you can see is deleted."},
+        {"%n open", 1, "1 open"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Texts::localized(c.key, nullptr, c.count), c.shown) << c.key;
 }
 
 TEST(RootViewAlerts, StopConfirmationCountsMinutesAndGoesQuietlyWhenTheRecordingEnds) {
