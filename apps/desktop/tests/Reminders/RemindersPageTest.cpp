@@ -291,6 +291,11 @@ TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
 bool settles(RemindersPage& page) {
     const bool ended = QTest::qWaitFor([&] { return !page.isMoving(); }, 5000);
     QTest::qWait(20);
+    // The last frame's layout requests, each of which may post the next, on a loaded machine too.
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
     return ended;
 }
 
