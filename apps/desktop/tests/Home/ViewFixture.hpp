@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../App/RootDerivedFixtures.hpp"
+#include "../App/RootViewBox.hpp"
 #include "App/RootAlerts.hpp"
 
 #include <QCoreApplication>
@@ -16,29 +17,9 @@ namespace viewfix {
 using State = AppFeature::State;
 using Action = AppFeature::Action;
 
-class Root {
+// The shared test root, with the record read by type.
+class Root : public rootfix::RootViewBox {
   public:
-    State state;
-    std::vector<Action> sent;
-
-    RootViewStore store() {
-        return RootViewStore([this] { return &state; }, [this](Action action) { sent.push_back(std::move(action)); },
-                             [this](RootViewStore::Observer fn) -> feature::Observation {
-                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                                 observers_.push_back(held);
-                                 return held;
-                             });
-    }
-
-    void change(const std::function<void(State&)>& edit) {
-        const State before = state;
-        edit(state);
-        const auto observers = observers_;
-        for (auto& weak : observers)
-            if (auto fn = weak.lock()) (*fn)(&before, &state);
-        QCoreApplication::processEvents();
-    }
-
     // The actions of type T sent so far, in order.
     template <class T>
     std::vector<T> all() const {
@@ -48,9 +29,6 @@ class Root {
         return out;
     }
     void clear() { sent.clear(); }
-
-  private:
-    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
 };
 
 }  // namespace viewfix
