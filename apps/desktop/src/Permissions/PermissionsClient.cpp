@@ -11,9 +11,7 @@
 #include <feature/dependencies.hpp>
 #include <feature/executor.hpp>
 
-#include <QProcess>
 #include <QStandardPaths>
-#include <QStringList>
 
 #include <pthread.h>
 
@@ -143,9 +141,7 @@ struct Live {
             log().notice("no sound settings to open for {}", Log::pub(channelName(channel)));
             return;
         }
-        QStringList arguments;
-        for (std::size_t i = 1; i < command->size(); ++i) arguments << QString::fromStdString((*command)[i]);
-        if (!QProcess::startDetached(QString::fromStdString(command->front()), arguments))
+        if (!SoundSettingsClient::start(*command))
             log().error("the sound settings did not start: {}", Log::pub(command->front()));
     }
 };

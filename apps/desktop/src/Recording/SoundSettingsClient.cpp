@@ -4,9 +4,14 @@
 
 #include <feature/dependencies.hpp>
 
-#include <QProcess>
 #include <QStandardPaths>
-#include <QStringList>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -31,6 +36,28 @@ std::optional<std::vector<std::string>> SoundSettingsClient::command(
     return std::nullopt;
 }
 
+bool SoundSettingsClient::start(const std::vector<std::string>& command) {
+    if (command.empty()) return false;
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    // Reaped whenever it ends, so that it leaves no zombie behind.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
 SoundSettingsClient SoundSettingsClient::liveValue() {
     return {[](AudioChannel channel) {
         const auto found = command([](const std::string& program) {
@@ -41,11 +68,8 @@ SoundSettingsClient SoundSettingsClient::liveValue() {
                                   Log::pub(channelName(channel)));
             return;
         }
-        QStringList arguments;
-        for (std::size_t i = 1; i < found->size(); ++i) arguments << QString::fromStdString((*found)[i]);
-        const QString program = QString::fromStdString(found->front());
-        if (!QProcess::startDetached(program, arguments)) {
-            recordingLog().error("the sound settings did not open: {} failed to start", Log::pub(program));
+        if (!start(*found)) {
+            recordingLog().error("the sound settings did not open: {} failed to start", Log::pub(found->front()));
             return;
         }
         recordingLog().info("opened the sound settings for the {} permission",

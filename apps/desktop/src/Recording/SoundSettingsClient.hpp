@@ -22,6 +22,11 @@ struct SoundSettingsClient {
     static std::optional<std::vector<std::string>> command(
         const std::function<std::string(const std::string& program)>& findProgram);
 
+    // Starts the command (its program by path) in a session of its own. It may stay open long after (a
+    // settings window), so it gets none of our descriptors but the standard three: it would hold the
+    // application's sockets open. False when it did not start.
+    static bool start(const std::vector<std::string>& command);
+
     static SoundSettingsClient liveValue();
     // Reports "SoundSettingsClient.open".
     static SoundSettingsClient testValue();

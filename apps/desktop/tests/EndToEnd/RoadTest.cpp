@@ -112,9 +112,8 @@ class Road : public ::testing::Test {
         }
         if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
             GTEST_SKIP() << "no espeak-ng";
-        std::filesystem::remove_all(appData());
-        std::filesystem::remove_all(road::processFolder() / "XDG_CONFIG_HOME");
-        std::filesystem::create_directories(road::processFolder() / "XDG_CONFIG_HOME");
+        // The data folder and the settings stay as an earlier test of the process left them: its store
+        // and settings stay open for the process. A new server is a new account, which wipes them.
         startServer();
         road::application({QStringLiteral("--core-url"), QString::fromStdString(baseURL_),
                            QStringLiteral("--dev-login"), QString::fromLatin1(kLogin),
@@ -468,9 +467,7 @@ TEST_F(Road, OneRecordingFromSignInToItsNoteAndBackFromTheLocalStore) {
     picture("7-relaunched");
 }
 
-// DISABLED_ while a stall is explained: in one run of four the meeting's audio socket opened and no chunk of
-// either channel reached the server within 20 s, before the server was stopped; the other runs pass.
-TEST_F(Road, DISABLED_TheServerGoesAwayHalfwayAndNothingIsLost) {
+TEST_F(Road, TheServerGoesAwayHalfwayAndNothingIsLost) {
     ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_NO_FATAL_FAILURE(startNote());
 
@@ -482,7 +479,10 @@ TEST_F(Road, DISABLED_TheServerGoesAwayHalfwayAndNothingIsLost) {
                                            serverCopy().channel(meeting_, "mic").chunks > 0;
                                 }),
                                 20'000))
-        << "no audio of both channels reached the server";
+        << "no audio of both channels reached the server; the server holds "
+        << serverCopy().channel(meeting_, "system").chunks << " System and "
+        << serverCopy().channel(meeting_, "mic").chunks << " microphone chunks, the spool "
+        << localCopy().spooledChunks(meeting_);
     stopServer();
     const QString typed = QStringLiteral("Written while the server was away");
     ASSERT_NO_FATAL_FAILURE(typeNotes(typed));

@@ -1,29 +1,16 @@
 #include "Speech.hpp"
 
+#include "PipeWireHarness.hpp"
+
 #include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
-
-extern char** environ;
 
 namespace road {
 namespace {
 
 constexpr double kWindowSeconds = 0.01;
 constexpr double kHeardDb = -35;
-
-int run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace
 
@@ -47,7 +34,7 @@ Sound readSound(const std::filesystem::path& file) {
 std::optional<std::string> writeSpeech(const std::filesystem::path& file, const std::string& text,
                                        double lead, double tail) {
     const std::filesystem::path spoken = file.string() + ".espeak.wav";
-    if (run({"espeak-ng", "-w", spoken.string(), text}) != 0) return "espeak-ng failed";
+    if (pipewire_test::run("espeak-ng", {"-w", spoken.string(), text}) != 0) return "espeak-ng failed";
     const Sound speech = readSound(spoken);
     std::filesystem::remove(spoken);
     if (speech.samples.empty()) return "espeak-ng wrote no sound";

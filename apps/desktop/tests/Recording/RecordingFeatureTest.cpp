@@ -14,6 +14,13 @@
 #include <feature/test_store.hpp>
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -682,4 +689,26 @@ TEST(RecordingFeature, PrivacySettingsStartOnlyAFixedInstalledProgram) {
         });
         EXPECT_EQ(found, c.command);
     }
+}
+
+// The settings program may stay open long after: it must not hold a socket of ours.
+TEST(RecordingFeature, TheSettingsProgramGetsNoneOfOurSockets) {
+    int ours[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ours), 0);
+    const QTemporaryDir dir;
+    const QString listing = dir.filePath(QStringLiteral("fds"));
+    const QString done = dir.filePath(QStringLiteral("done"));
+    ASSERT_TRUE(SoundSettingsClient::start({"/bin/sh", "-c",
+                                            "ls -l /proc/$$/fd > '" + listing.toStdString() + "'; : > '" +
+                                                done.toStdString() + "'"}));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(done) && waited.elapsed() < 10'000) QThread::msleep(10);
+    QFile file(listing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program did not run";
+    const QString fds = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(fds.contains(QStringLiteral("socket:"))) << fds.toStdString();
+    ::close(ours[0]);
+    ::close(ours[1]);
+    EXPECT_FALSE(SoundSettingsClient::start({"/nonexistent/settings"}));
 }
