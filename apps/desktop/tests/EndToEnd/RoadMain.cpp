@@ -1,9 +1,14 @@
 // The road tests' main: the application's folders in a folder of the process, the issue reporter that fails
-// the running test, and the QApplication (offscreen unless QT_QPA_PLATFORM says otherwise) that the first
-// test makes and the end of the run destroys.
+// the running test, and the QApplication (offscreen unless QT_QPA_PLATFORM says otherwise), with the
+// language, appearance and faces the program's main gives it, that the first test makes and the end of the
+// run destroys.
 #include "RoadProcess.hpp"
 
 #include "App/IssueReporting.hpp"
+#include "App/LaunchLanguage.hpp"
+#include "App/SettingsStore.hpp"
+#include "Design/Appearance.hpp"
+#include "Design/Fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,10 @@ QApplication& application(const QStringList& flags) {
     argumentCount = static_cast<int>(argumentTexts.size());
     made = std::make_unique<QApplication>(argumentCount, arguments.data());
     madeWith = flags;
+    // What the program's main does next: the interface language, the appearance and the faces.
+    LaunchLanguage::apply(SettingsStore::shared());
+    Appearance::shared();
+    Fonts::registerBundled();
     return *made;
 }
 
