@@ -114,8 +114,12 @@ HttpServer::~HttpServer() {
         wake.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ec);
     }
     acceptor_.join();
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return live_ == 0; });
+    std::map<std::size_t, std::thread> connections;
+    {
+        std::lock_guard lock(mutex_);
+        connections.swap(connections_);
+    }
+    for (auto& [number, thread] : connections) thread.join();
 }
 
 std::string HttpServer::base_url() const {
@@ -201,16 +205,25 @@ void HttpServer::accept_loop() {
         beast::error_code ec;
         listener_->acceptor.accept(socket, ec);
         std::size_t number = 0;
+        std::vector<std::thread> ended;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             if (ec) continue;
             number = ++accepted_;
-            ++live_;
             open_sockets_.push_back(socket.native_handle());
+            for (std::size_t done : ended_) {
+                ended.push_back(std::move(connections_.at(done)));
+                connections_.erase(done);
+            }
+            ended_.clear();
         }
+        // Joined, not detached: a thread still releasing its thread-local state (OpenSSL's among it) after
+        // the server and the process are gone frees what the process's exit already freed.
+        for (std::thread& thread : ended) thread.join();
         socket.set_option(tcp::no_delay(true), ec);
-        std::thread([this, number, accepted = std::move(socket)]() mutable {
+        std::lock_guard lock(mutex_);
+        connections_.emplace(number, std::thread([this, number, accepted = std::move(socket)]() mutable {
             // The connection's own I/O context: a WebSocket peer runs its handlers on it, alone.
             asio::io_context io(1);
             beast::error_code ignored;
@@ -239,9 +252,8 @@ void HttpServer::accept_loop() {
                 finish(socket);
             }
             std::lock_guard lock(mutex_);
-            --live_;
-            changed_.notify_all();
-        }).detach();
+            ended_.push_back(number);
+        }));
     }
 }
 
