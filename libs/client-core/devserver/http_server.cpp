@@ -222,8 +222,9 @@ void HttpServer::accept_loop() {
         // the server and the process are gone frees what the process's exit already freed.
         for (std::thread& thread : ended) thread.join();
         socket.set_option(tcp::no_delay(true), ec);
+        // Kept under the lock: the thread's last step names it among the ended ones.
         std::lock_guard lock(mutex_);
-        connections_.emplace(number, std::thread([this, number, accepted = std::move(socket)]() mutable {
+        std::thread thread([this, number, accepted = std::move(socket)]() mutable {
             // The connection's own I/O context: a WebSocket peer runs its handlers on it, alone.
             asio::io_context io(1);
             beast::error_code ignored;
@@ -253,7 +254,8 @@ void HttpServer::accept_loop() {
             }
             std::lock_guard lock(mutex_);
             ended_.push_back(number);
-        }));
+        });
+        connections_.emplace(number, std::move(thread));
     }
 }
 

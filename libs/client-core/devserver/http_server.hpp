@@ -134,7 +134,7 @@ class HttpServer {
     std::vector<Received> received_;
     std::size_t accepted_ = 0;
     std::map<std::size_t, std::thread> connections_;  // by connection number, joined at teardown
-    std::vector<std::size_t> ended_;                   // connections whose thread has ended, to be joined
+    std::vector<std::size_t> ended_;                  // connections whose thread has ended, to be joined
     std::vector<int> open_sockets_;  // native handles of live connections, shut down at teardown
 };
 

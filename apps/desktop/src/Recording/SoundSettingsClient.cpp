@@ -69,7 +69,8 @@ SoundSettingsClient SoundSettingsClient::liveValue() {
             return;
         }
         if (!start(*found)) {
-            recordingLog().error("the sound settings did not open: {} failed to start", Log::pub(found->front()));
+            recordingLog().error("the sound settings did not open: {} failed to start",
+                                 Log::pub(found->front()));
             return;
         }
         recordingLog().info("opened the sound settings for the {} permission",

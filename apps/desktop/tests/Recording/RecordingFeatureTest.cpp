@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -698,9 +699,9 @@ TEST(RecordingFeature, TheSettingsProgramGetsNoneOfOurSockets) {
     const QTemporaryDir dir;
     const QString listing = dir.filePath(QStringLiteral("fds"));
     const QString done = dir.filePath(QStringLiteral("done"));
-    ASSERT_TRUE(SoundSettingsClient::start({"/bin/sh", "-c",
-                                            "ls -l /proc/$$/fd > '" + listing.toStdString() + "'; : > '" +
-                                                done.toStdString() + "'"}));
+    ASSERT_TRUE(SoundSettingsClient::start(
+        {"/bin/sh", "-c",
+         "ls -l /proc/$$/fd > '" + listing.toStdString() + "'; : > '" + done.toStdString() + "'"}));
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(done) && waited.elapsed() < 10'000) QThread::msleep(10);
