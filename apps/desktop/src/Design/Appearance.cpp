@@ -76,9 +76,8 @@ QPalette darkPalette() {
 // the dark scheme one made of the theme's dark colours, under the light one the platform's.
 void applyPalette(ColorScheme scheme) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    const QPalette& platform = platformPalette();
-    const bool platformIsDark = platform.color(QPalette::Window).lightness() < 128;
-    QPalette wanted = platform;
+    const bool platformIsDark = paletteScheme() == ColorScheme::dark;
+    QPalette wanted = platformPalette();
     if (scheme == ColorScheme::dark && !platformIsDark) wanted = darkPalette();
     if (scheme == ColorScheme::light && platformIsDark) wanted = QApplication::style()->standardPalette();
     if (QApplication::palette() != wanted) QApplication::setPalette(wanted);
