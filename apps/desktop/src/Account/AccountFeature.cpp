@@ -16,6 +16,8 @@
 #include <set>
 #include <utility>
 
+FEATURE_CASES_DEFINE(AccountFeature::Action, Action);
+
 namespace {
 
 using Feature = AccountFeature;

@@ -10,6 +10,7 @@
 #include "SyncRecords.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
@@ -196,12 +197,11 @@ struct AccountFeature {
     struct BackTapped {
         bool operator==(const BackTapped&) const = default;
     };
-    using Action =
-        std::variant<OnAppear, Binding, NameSubmitted, RenameFinished, ComputersLoaded, DisconnectTapped,
+    FEATURE_CASES(Action,OnAppear, Binding, NameSubmitted, RenameFinished, ComputersLoaded, DisconnectTapped,
                      DisconnectConfirmed, DisconnectFinished, SignOutTapped, SignOutConfirmed, DeleteTapped,
                      PreviewLoaded, DeleteConfirmed, DeleteFinished, ConfirmationDismissed, LanguageSelected,
                      ShowsMarkerToggled, AlertsOnCallToggled, NoticeTimeSelected, SuggestionNoticesToggled,
-                     OpensAtLoginToggled, BackTapped, Delegate>;
+                     OpensAtLoginToggled, BackTapped, Delegate);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

@@ -323,6 +323,3 @@ feature::Effect<AppFeature::Action> AppFeature::reduce(State& state, const Actio
     closeGoneMenuBarList(state);
     return Effect::merge(std::move(effects));
 }
-
-template class feature::detail::StoreCore<AppFeature>;
-template class feature::Store<AppFeature>;

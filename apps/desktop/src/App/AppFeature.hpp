@@ -30,6 +30,7 @@
 #include "Updates/UpdatesFeature.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include "feature/cases.hpp"
 #include "feature/date.hpp"
 #include "feature/effect.hpp"
 #include "feature/fields.hpp"
@@ -518,7 +519,7 @@ struct AppFeature : AppDependencies {
     struct BannerSignInTapped {};
 
     // The 62 cases with a payload, then the 28 without.
-    using Action = std::variant<
+    FEATURE_CASES(Action,
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
         RecordingBegun, RemoteStatusChanged, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
@@ -534,7 +535,7 @@ struct AppFeature : AppDependencies {
         MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
         TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,
         AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
-        EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped>;
+        EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped);
 
     // The root's step; the composition of its children and its answers to the actions come with the
     // reducer, until then every action leaves the state as it is.

@@ -13,6 +13,8 @@
 #include <functional>
 #include <utility>
 
+FEATURE_CASES_DEFINE(MeetingFeature::Action, Action);
+
 namespace {
 
 using Feature = MeetingFeature;

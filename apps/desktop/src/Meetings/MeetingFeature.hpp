@@ -9,6 +9,7 @@
 #include "SyncRecords.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
@@ -265,13 +266,12 @@ struct MeetingFeature {
     struct SuggestionsReviewTapped {
         bool operator==(const SuggestionsReviewTapped&) const = default;
     };
-    using Action =
-        std::variant<Binding, TranscriptLoaded, EnhancedLoaded, TitleAdopted, TabSelected, Focus,
+    FEATURE_CASES(Action,Binding, TranscriptLoaded, EnhancedLoaded, TitleAdopted, TabSelected, Focus,
                      RetryFinished, FolderPicked, TeamPicked, NotesReplaced, Conflicted, EnhancedConflicted,
                      EnhancedSaved, TranscriptFetchFailed, DeleteFailed, Delegate, Appeared, Disappeared,
                      CopyTapped, RetryTapped, BackTapped, UnfileConfirmed, UnfileCancelled, ConflictDismissed,
                      EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
-                     ResumeTapped, ResumeFailed, SuggestionsReviewTapped>;
+                     ResumeTapped, ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+FEATURE_CASES_DEFINE(MenuBarFeature::Action, Action);
+
 using State = MenuBarFeature::State;
 using Action = MenuBarFeature::Action;
 using Effect = feature::Effect<Action>;

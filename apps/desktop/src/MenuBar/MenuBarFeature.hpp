@@ -9,6 +9,7 @@
 #include "Workspace/Workspace.hpp"
 
 #include <feature/date.hpp>
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 
@@ -158,11 +159,10 @@ struct MenuBarFeature {
         std::optional<MenuBarHover> hover;
         bool operator==(const HoverChanged&) const = default;
     };
-    using Action =
-        std::variant<IconClicked, Closed, ListPicked, ListPickerToggled, CircleTapped, RowTapped, AddTapped,
+    FEATURE_CASES(Action,IconClicked, Closed, ListPicked, ListPickerToggled, CircleTapped, RowTapped, AddTapped,
                      ComposerTitleChanged, ComposerDueChanged, DatePickerPresented, PickerMonthStepped,
                      TimeTextChanged, TimeSubmitted, ComposerSubmitted, ComposerCancelled, MeetingTapped,
-                     SuggestionsTapped, OpenAppTapped, SignInTapped, HoverChanged, Delegate>;
+                     SuggestionsTapped, OpenAppTapped, SignInTapped, HoverChanged, Delegate);
 
     // The status item's icon: 2 while a recording is presented, 1 when an open reminder is overdue at `now`,
     // else 0.

@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+FEATURE_CASES_DEFINE(RecordingFeature::Action, Action);
+
 namespace {
 
 using Feature = RecordingFeature;

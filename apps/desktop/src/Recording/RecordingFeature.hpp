@@ -18,6 +18,7 @@
 
 #include <feature/clock.hpp>
 #include <feature/date.hpp>
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
@@ -237,12 +238,12 @@ struct RecordingFeature {
     struct AutoStopTick {
         bool operator==(const AutoStopTick&) const = default;
     };
-    using Action = std::variant<Binding, CaptureEvent, TranscriptLineReceived, TranscriptRestored,
+    FEATURE_CASES(Action,Binding, CaptureEvent, TranscriptLineReceived, TranscriptRestored,
                                 LiveStatusChanged, OpenPrivacySettings, Focus, FolderPicked, TeamPicked,
                                 NotesSaved, NotesReplaced, Conflicted, InputsChanged, CallInputsChanged,
                                 InputPicked, MarkerHovered, MarkerPlaced, MarkerMoved, Delegate, StartCapture,
                                 TranscriptToggled, TranscriptClosed, ConflictDismissed, BackTapped,
-                                OpenTapped, StopTapped, StopNow, StopConfirmed, StopCancelled, AutoStopTick>;
+                                OpenTapped, StopTapped, StopNow, StopConfirmed, StopCancelled, AutoStopTick);
 
     enum class CancelID { notesSave, selectInput, autoStop };
 

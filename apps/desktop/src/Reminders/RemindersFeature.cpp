@@ -11,6 +11,8 @@
 
 #include <QString>
 
+FEATURE_CASES_DEFINE(RemindersFeature::Action, Action);
+
 namespace {
 
 using Action = RemindersFeature::Action;

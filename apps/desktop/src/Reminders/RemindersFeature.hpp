@@ -14,6 +14,7 @@
 #include "Workspace/Workspace.hpp"
 
 #include <feature/date.hpp>
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
@@ -206,7 +207,7 @@ struct RemindersFeature {
 #undef REMINDERS_ACTION
 #undef REMINDERS_ACTION_OF
 
-    using Action = std::variant<
+    FEATURE_CASES(Action,
         NewReminderTapped, ComposerTitleChanged, ComposerDateRemoved, ComposerTeamPicked, ComposerSubmitted,
         CircleTapped, RowTapped, TitleChanged, NoteChanged, DueDateChanged, DueTimeChanged,
         DatePickerPresented, PickerMonthStepped, TimeTextChanged, TimeSubmitted, TimePresetTapped, TeamPicked,
@@ -218,7 +219,7 @@ struct RemindersFeature {
         HighlightExpired, SuggestionListPicked, AcceptListSuggestion, DismissListSuggestion, AcceptMoves,
         KeepReminder, DismissMoves, ReminderDropped, ListMoved, DropTargeted, ListTapped, NewListTapped,
         EditListTapped, DeleteListConfirmed, NameColor, ListSaved, ListSaveFailed, MovesBannerTapped,
-        Quitting, EditingEnded, Delegate>;
+        Quitting, EditingEnded, Delegate);
 
     // The feature's timers; a new run cancels the one in flight.
     enum class CancelID { pins, toast, autosave, saved, highlight };

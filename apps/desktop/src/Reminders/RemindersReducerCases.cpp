@@ -40,12 +40,12 @@ std::vector<CaseRef> listing(CaseRef::Of of) {
 namespace RemindersReducer {
 
 std::string CaseRef::name() const {
-    const auto& names = of == Of::action ? CaseNames<Action>::all() : CaseNames<Delegate::Request>::all();
+    const auto& names = of == Of::action ? CaseNames<Action::Cases>::all() : CaseNames<Delegate::Request>::all();
     return index < names.size() ? names[index] : std::string();
 }
 
 const std::vector<CaseRef>& actionCases() {
-    static const std::vector<CaseRef> cases = listing<Action>(CaseRef::Of::action);
+    static const std::vector<CaseRef> cases = listing<Action::Cases>(CaseRef::Of::action);
     return cases;
 }
 

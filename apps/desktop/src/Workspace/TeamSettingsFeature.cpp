@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+FEATURE_CASES_DEFINE(TeamSettingsFeature::Action, Action);
+
 namespace {
 
 using Feature = TeamSettingsFeature;

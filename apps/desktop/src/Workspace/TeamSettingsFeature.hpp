@@ -6,6 +6,7 @@
 #include "SyncRecords.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include <feature/cases.hpp>
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 
@@ -215,12 +216,11 @@ struct TeamSettingsFeature {
     struct BackTapped {
         bool operator==(const BackTapped&) const = default;
     };
-    using Action =
-        std::variant<Binding, Task, PeopleLoaded, NameSubmitted, ColorPicked, UpdateFinished, InviteTapped,
+    FEATURE_CASES(Action,Binding, Task, PeopleLoaded, NameSubmitted, ColorPicked, UpdateFinished, InviteTapped,
                      Invited, ResendTapped, Resent, CancelInviteTapped, InviteCanceled, RoleChanged, RoleSet,
                      RemoveTapped, MemberRemoved, LinkToggled, CopyLinkTapped, RotateLinkTapped, LinkUpdated,
                      LeaveTapped, LeaveFinished, DeleteTapped, DeleteCancelled, DeleteConfirmed,
-                     DeleteFinished, BackTapped, Delegate>;
+                     DeleteFinished, BackTapped, Delegate);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

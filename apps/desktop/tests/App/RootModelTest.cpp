@@ -437,7 +437,7 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
         "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action>, 90u);
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 90u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.

@@ -4,12 +4,20 @@
 
 #include "core_export/codec.hpp"
 #include "live/listeners.hpp"
-#include "live/source.hpp"
+#include "live/live_source.hpp"
 #include "meetings/records.hpp"
-#include "sync/worker/shared.hpp"
+#include "sync/worker/status.hpp"
 
 #include <cstdint>
 #include <string>
+
+// The interface's objects, named by its operations table.
+namespace client_core::meetings {
+class MeetingStore;
+}
+namespace client_core::sync::worker {
+class MeetingSync;
+}
 
 CORE_CODEC_ENUM(client_core::meetings::AudioChannel, "AudioChannel", Mic, System)
 CORE_CODEC_ENUM(client_core::sync::worker::RemoteStatus, "RemoteStatus", Available, Unavailable, Outdated,

@@ -1,7 +1,8 @@
-// Where live transcript lines come from: the cloud provider, or a reference transcript played back.
+// The live sources' transcribers and the Core API's live tokens.
 #pragma once
 
 #include "live/cloud/transcriber.hpp"
+#include "live/live_source.hpp"
 #include "live/transcriber.hpp"
 #include "sync/api/core_api.hpp"
 
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace client_core::live {
-
-struct LiveSource {
-    enum class Kind { Cloud, Replay };
-    Kind kind = Kind::Cloud;
-    std::string reference_path;  // Replay
-
-    static LiveSource cloud() { return {Kind::Cloud, {}}; }
-    static LiveSource replay(std::string path) { return {Kind::Replay, std::move(path)}; }
-};
 
 // The live tokens of the Core API: a 503 answer makes the live service unavailable.
 cloud::TokenSource token_source(std::shared_ptr<const sync::api::CoreApi> api);

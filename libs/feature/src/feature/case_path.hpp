@@ -11,17 +11,28 @@
 
 namespace feature {
 
-template <class T>
-struct IsVariant : std::false_type {};
+namespace detail {
 template <class... Ts>
-struct IsVariant<std::variant<Ts...>> : std::true_type {};
+std::variant<Ts...> variantBase(const std::variant<Ts...>*);  // never defined: only its type is used
+}  // namespace detail
+
+// A std::variant, or a struct derived from one (FEATURE_CASES).
 template <class T>
-inline constexpr bool isVariant = IsVariant<std::remove_cvref_t<T>>::value;
+concept VariantType = requires { detail::variantBase(static_cast<const std::remove_cvref_t<T>*>(nullptr)); };
+template <class T>
+inline constexpr bool isVariant = VariantType<T>;
+// The std::variant a variant type is, or derives from.
+template <VariantType T>
+using VariantOf = decltype(detail::variantBase(static_cast<const std::remove_cvref_t<T>*>(nullptr)));
 
 template <class T, class V>
-struct IsAlternative : std::false_type {};
+struct IsAlternativeOf : std::false_type {};
 template <class T, class... Ts>
-struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+struct IsAlternativeOf<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+template <class T, class V>
+struct IsAlternative : std::false_type {};
+template <class T, VariantType V>
+struct IsAlternative<T, V> : IsAlternativeOf<T, VariantOf<V>> {};
 
 template <class T>
 concept WrapsAction = requires(const T& t) {
@@ -109,7 +120,7 @@ constexpr bool mayHold() {
     } else if constexpr (isVariant<V>) {
         return []<class... Ts>(std::type_identity<std::variant<Ts...>>) {
             return (mayHold<T, Ts>() || ...);
-        }(std::type_identity<V>{});
+        }(std::type_identity<VariantOf<V>>{});
     } else if constexpr (WrapsAction<V>) {
         return mayHold<T, std::remove_cvref_t<decltype(std::declval<const V&>().action)>>();
     } else {
@@ -132,14 +143,15 @@ const T* find(const V& value) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (
                 [&] {
-                    using Alt = std::variant_alternative_t<I, V>;
+                    using Alt = std::variant_alternative_t<I, VariantOf<V>>;
                     if constexpr (detail::mayHold<T, Alt>()) {
-                        if (value.index() == I) found = find<T>(*std::get_if<I>(&value));
+                        if (value.index() == I)
+                            found = find<T>(*std::get_if<I>(&static_cast<const VariantOf<V>&>(value)));
                     }
                 }(),
                 ...);
         }
-        (std::make_index_sequence<std::variant_size_v<V>>{});
+        (std::make_index_sequence<std::variant_size_v<VariantOf<V>>>{});
         return found;
     } else {
         return find<T>(value.action);

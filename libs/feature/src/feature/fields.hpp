@@ -12,6 +12,7 @@
 #pragma once
 
 #include <bitset>
+#include <concepts>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -66,7 +67,9 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
         return ::feature::detail::makeFields(::feature::detail::FieldsBegin()                               \
                                                  FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
     }                                                                                                       \
-    bool operator==(const Self& other) const {                                                              \
+    /* A template, so the comparison is compiled only where states are compared. */                      \
+    template <std::same_as<Self> Other>                                                                     \
+    bool operator==(const Other& other) const {                                                             \
         return ::feature::fieldsEqual(*this, other);                                                        \
     }
 

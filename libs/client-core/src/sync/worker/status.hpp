@@ -1,0 +1,52 @@
+// What of the sync worker crosses the core interface: the remote status, the outcomes of a retry and a
+// resume, a transcript read's error and the application's listener. Kept apart from the worker so the
+// interface's record headers stay small.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace client_core::sync::worker {
+
+enum class RemoteStatus { Available, Unavailable, Outdated, SessionEnded, Disconnected, AccountDeleted };
+// "Available", "Unavailable", …
+std::string_view status_text(RemoteStatus status);
+
+enum class RetryOutcome { Accepted, Refreshed, Unreachable, Failed };
+std::string_view outcome_text(RetryOutcome outcome);
+
+enum class ResumeError { Offline, NotRecorder, StillRecording, Failed };
+std::string_view error_text(ResumeError error);
+
+struct TranscriptError {
+    enum class Kind { SignedOut, Unreachable, Rejected, Storage };
+    Kind kind = Kind::SignedOut;
+    std::uint16_t status = 0;  // Rejected
+
+    bool operator==(const TranscriptError&) const = default;
+};
+// "SignedOut", "Unreachable", "Rejected(409)", "Storage".
+std::string debug_text(const TranscriptError& error);
+
+// The application's listener; called on the core's threads.
+class RemoteStatusListener {
+  public:
+    virtual ~RemoteStatusListener() = default;
+    virtual void status_changed(RemoteStatus status) = 0;
+    virtual void meetings_changed(const std::vector<std::string>& ids) = 0;
+    virtual void notes_conflicted(const std::string& meeting_id, const std::optional<std::string>& editor_id,
+                                  const std::optional<std::string>& editor_name) = 0;
+    virtual void enhanced_conflicted(const std::string& meeting_id,
+                                     const std::optional<std::string>& editor_id,
+                                     const std::optional<std::string>& editor_name) = 0;
+    virtual void transcript_replaced(const std::string& meeting_id) = 0;
+    virtual void enhanced_notes_changed(const std::string& meeting_id) = 0;
+    virtual void meeting_retitled(const std::string& meeting_id) = 0;
+    virtual void folders_changed() = 0;
+    virtual void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) = 0;
+};
+
+}  // namespace client_core::sync::worker
