@@ -12,7 +12,6 @@
 #pragma once
 
 #include <bitset>
-#include <concepts>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -67,9 +66,7 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
         return ::feature::detail::makeFields(::feature::detail::FieldsBegin()                               \
                                                  FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
     }                                                                                                       \
-    /* A template, so the comparison is compiled only where states are compared. */                      \
-    template <std::same_as<Self> Other>                                                                     \
-    bool operator==(const Other& other) const {                                                             \
+    bool operator==(const Self& other) const {                                                              \
         return ::feature::fieldsEqual(*this, other);                                                        \
     }
 
