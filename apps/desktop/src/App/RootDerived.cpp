@@ -565,11 +565,6 @@ void storeList(RootState& state, const ReminderListModel& list) {
     state.lists = feature::IdentifiedArray<ReminderListModel>(std::move(lists));
 }
 
-void storeFolders(RootState& state, std::vector<Folder> folders) {
-    sortFolders(folders, feature::dependencies().locale);
-    state.folders = feature::IdentifiedArray<Folder>(std::move(folders));
-}
-
 void sortMeetingsNewestFirst(RootState& state) {
     state.meetings = feature::IdentifiedArray<Meeting>(newestFirst(elements(state.meetings)));
 }

@@ -148,8 +148,6 @@ std::optional<feature::IdentifiedArray<Suggestion>> suggestionsNeedingQuotes(con
 
 // Stores a list by its id (replacing in place or appending) and keeps the lists in position order.
 void storeList(RootState& state, const ReminderListModel& list);
-// The folders in folder order.
-void storeFolders(RootState& state, std::vector<Folder> folders);
 void sortMeetingsNewestFirst(RootState& state);
 void toggleSection(RootState& state, SidebarSection section);
 void toggleTeamBlock(RootState& state, const QUuid& teamID);

@@ -142,7 +142,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
             send(AppFeature::MeetingsLoadFailed{*failure, fromMeChain});
             co_return;
         }
-        log().info("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
+        log().debug("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
                    Log::pub(fromMeChain));
         std::optional<std::vector<Folder>> folders;
         try {

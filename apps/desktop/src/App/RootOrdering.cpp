@@ -30,8 +30,9 @@ const icu::Collator* standardCollator(const feature::Locale& locale) {
     if (U_FAILURE(status)) {
         collator.reset();
     } else {
-        // Secondary strength: case is ignored, accents still count.
-        collator->setStrength(icu::Collator::SECONDARY);
+        // Tertiary strength: letters and accents order first; case and width only break ties, so only
+        // equal names compare as the same.
+        collator->setStrength(icu::Collator::TERTIARY);
         collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
         if (U_FAILURE(status)) collator.reset();
     }
@@ -266,13 +267,17 @@ bool SearchQuery::matches(std::string_view text) const {
     // long note ends the work early. Slices end before an ASCII byte, never inside a character.
     constexpr std::size_t kSlice = 1024;
     thread_local std::string folded;
+    thread_local std::string composed;
     folded.clear();
     std::size_t searchedUpTo = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = std::min(text.size(), i + kSlice);
         while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-        appendFolded(text.substr(i, end - i), folded);
+        const std::string_view slice = text.substr(i, end - i);
+        // The query is composed; so is the text it is looked for in (ASCII is already).
+        const bool ascii = std::all_of(slice.begin(), slice.end(), [](char c) { return (c & 0x80) == 0; });
+        appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded);
         i = end;
         if (folded.size() < folded_.size()) continue;
         const std::size_t from = searchedUpTo + 1 > folded_.size() ? searchedUpTo + 1 - folded_.size() : 0;

@@ -17,7 +17,8 @@
 #include <vector>
 
 // The locale's standard comparison of two names (as a file manager sorts them): ICU's collator of the
-// locale, case ignored, digit runs compared by their numeric value. Negative, 0 or positive.
+// locale, digit runs compared by their numeric value, case and width only breaking ties. Negative, 0 or
+// positive.
 int localizedStandardCompare(std::string_view a, std::string_view b, const feature::Locale& locale);
 
 // Whether identifier `a` comes before `b` by their upper-case hyphenated text (the same order as their

@@ -348,7 +348,7 @@ Effect folderCreated(const AppFeature& feature, State& state, const AppFeature::
         if (f.id != folder.id) folders.push_back(f);
     }
     folders.push_back(folder);
-    storeFolders(state, std::move(folders));
+    RootEffects::replaceFolders(state, std::move(folders));
     if (!state.teams.contains(folder.teamID)) return Effect::none();
     state.sidebarSelection = SidebarItem::folder(folder.id);
     Effect path = RootEffects::replacePath(state, feature, {});
@@ -366,7 +366,7 @@ Effect folderUpdated(const AppFeature& feature, State& state, const AppFeature::
     for (Folder& f : folders) {
         if (f.id == folder.id) f = folder;
     }
-    storeFolders(state, std::move(folders));
+    RootEffects::replaceFolders(state, std::move(folders));
     return Effect::none();
 }
 
@@ -390,7 +390,7 @@ Effect folderDeleted(const AppFeature& feature, State& state, const AppFeature::
     for (const Folder& f : state.folders) {
         if (f.id != id) folders.push_back(f);
     }
-    storeFolders(state, std::move(folders));
+    RootEffects::replaceFolders(state, std::move(folders));
     return Effect::none();
 }
 
@@ -568,7 +568,7 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
             using A = std::decay_t<decltype(a)>;
             (void)a;
             if constexpr (std::is_same_v<A, AppFeature::FoldersLoaded>) {
-                storeFolders(state, a.folders);
+                RootEffects::replaceFolders(state, a.folders);
                 return Effect::none();
             } else if constexpr (std::is_same_v<A, AppFeature::FoldersChanged>) {
                 return reloadFoldersEffect(feature);

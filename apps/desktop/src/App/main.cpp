@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("pelmoset");
 
     IssueReporting::installLogReporter();
-    Log::Logger("app").notice("pelmoset {} launching", Log::pub(version));
+    Log::Logger("app").info("pelmoset {} launching", Log::pub(version));
 
     LaunchLanguage::apply(SettingsStore::shared());
     Appearance::shared();

@@ -79,10 +79,12 @@ TEST(RootDerivedOrdering, FoldersByLocalisedNameThenIdentifier) {
     sortFolders(same, kEnglish);
     EXPECT_EQ(same[0].id, kLow);
     EXPECT_FALSE(areInIncreasingOrder(same[0], same[0], kEnglish));
-    // Names that differ only in case are the same name.
-    auto cased = std::vector<Folder>{folder(kHigh, "notes"), folder(kLow, "Notes")};
+    // Case only breaks the tie of names that are otherwise equal, before the identifier does.
+    auto cased = std::vector<Folder>{folder(kLow, "Notes"), folder(kHigh, "notes")};
     sortFolders(cased, kEnglish);
-    EXPECT_EQ(cased[0].id, kLow);
+    EXPECT_EQ(names(cased), (std::vector<std::string>{"notes", "Notes"}));
+    EXPECT_NE(localizedStandardCompare("notes", "Notes", kEnglish), 0);
+    EXPECT_LT(localizedStandardCompare("notes", "Zeta", kEnglish), 0);
 }
 
 TEST(RootDerivedOrdering, NameOrderFollowsTheLocale) {
@@ -209,6 +211,11 @@ TEST(RootDerivedOrdering, SearchMatchesCaseFoldedContains) {
         {"budget", "", false},
         {"ação", "AÇÃO", true},
         {"x", "\xF0\x9F\x98\x80 X", true},  // an emoji before the match
+        // Composed and decomposed forms of a letter are the same letter, on either side.
+        {"caf\xC3\xA9", "Le cafe\xCC\x81 du coin", true},
+        {"cafe\xCC\x81", "Le caf\xC3\xA9 du coin", true},
+        {"caf\xC3\xA9", std::string(1020, 'x') + "cafe\xCC\x81", true},  // the mark past a slice's end
+        {"caf\xC3\xA9", "cafe du coin", false},  // an accent still counts
     };
     for (const auto& c : cases) {
         const auto query = SearchQuery::make(c.query);

@@ -1,5 +1,6 @@
 // The meeting screens the root builds and keeps in step, the reminders screen's lent data and the root's part
 // of the reminder figures, the reducer's list steps and the collection rules.
+#include "App/RootEffects.hpp"
 #include "RootDerivedFixtures.hpp"
 
 #include <feature/dependencies.hpp>
@@ -395,7 +396,7 @@ TEST(RootDerivedScreens, CollectionRules) {
     removeMoveSuggestions(state, id(30));
     EXPECT_EQ(state.moveSuggestions.ids(), ids({71, 73}));
 
-    storeFolders(state, {folder(25, 1, "Folder 10"), folder(26, 1, "Folder 2")});
+    RootEffects::replaceFolders(state, {folder(25, 1, "Folder 10"), folder(26, 1, "Folder 2")});
     EXPECT_EQ(state.folders.ids(), ids({26, 25}));
     state.meetings = feature::IdentifiedArray<Meeting>{
         meeting(1, 1, std::nullopt, 10), meeting(2, 1, std::nullopt, 30), meeting(3, 1, std::nullopt, 10)};

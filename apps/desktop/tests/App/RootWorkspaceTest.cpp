@@ -500,3 +500,35 @@ TEST(RootWorkspace, ForgettingATeamKeepsThePersonalTeamAndGoesHome) {
         EXPECT_EQ(state.sidebarSelection, SidebarItem::home());
     }
 }
+
+TEST(RootWorkspace, AFolderThatGoesLeavesTheSidebarAndRepeatedIdsKeepTheFirstInFolderOrder) {
+    const QUuid other("{00000000-0000-0000-0000-0000000000f2}");
+    struct Case {
+        const char* title;
+        AppFeature::Action action;
+        std::vector<Folder> folders;  // what the state holds after the action
+    };
+    const std::vector<Case> cases = {
+        {"reloaded without it (another device deleted it)",
+         AppFeature::FoldersLoaded{{Folder{other, kTeamA, "Other", 2}}},
+         {Folder{other, kTeamA, "Other", 2}}},
+        {"deleted here", AppFeature::FolderDeleted{kFolder}, {}},
+        {"reloaded with one id twice",
+         AppFeature::FoldersLoaded{{Folder{kFolder, kTeamA, "Zeta", 1}, Folder{kFolder, kTeamA, "Alpha", 3}}},
+         {Folder{kFolder, kTeamA, "Alpha", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        World world;
+        Server server;
+        State initial = signedIn();
+        initial.folders = feature::IdentifiedArray<Folder>({Folder{kFolder, kTeamA, "Plans", 5}});
+        initial.sidebarSelection = SidebarItem::folder(kFolder);
+        Store store(initial, {}, server.deps(world));
+        const bool stays = !c.folders.empty() && c.folders.front().id == kFolder;
+        store.send(c.action, [&](State& s) {
+            s.folders = feature::IdentifiedArray<Folder>(c.folders);
+            if (!stays) s.sidebarSelection = SidebarItem::home();
+        });
+    }
+}
