@@ -215,7 +215,7 @@ TEST(RootDerivedOrdering, SearchMatchesCaseFoldedContains) {
         {"caf\xC3\xA9", "Le cafe\xCC\x81 du coin", true},
         {"cafe\xCC\x81", "Le caf\xC3\xA9 du coin", true},
         {"caf\xC3\xA9", std::string(1020, 'x') + "cafe\xCC\x81", true},  // the mark past a slice's end
-        {"caf\xC3\xA9", "cafe du coin", false},  // an accent still counts
+        {"caf\xC3\xA9", "cafe du coin", false},                          // an accent still counts
     };
     for (const auto& c : cases) {
         const auto query = SearchQuery::make(c.query);
