@@ -9,6 +9,10 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -99,7 +103,7 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         if (const auto* line = std::get_if<TranscriptEntry>(&item.value)) {
-            if (model->focused == line->id) {
+            if (model->focused == line->id || (option.state & QStyle::State_Selected)) {
                 QPainterPath path;
                 path.addRoundedRect(QRectF(r), 8, 8);
                 p->fillPath(path, Theme::accentTint.color());
@@ -141,8 +145,8 @@ TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setFocusPolicy(Qt::ClickFocus);
     setSpacing(0);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
@@ -214,6 +218,41 @@ void TranscriptListView::resizeEvent(QResizeEvent* event) {
         updateGeometry();
     }
     QListView::resizeEvent(event);
+}
+
+QString TranscriptListView::selectedText() const {
+    QStringList lines;
+    for (int row = 0; row < int(model_->items.size()); ++row) {
+        if (!selectionModel()->isRowSelected(row, {})) continue;
+        if (const auto* line = std::get_if<TranscriptEntry>(&model_->items[std::size_t(row)].value))
+            lines << QString::fromStdString(line->text);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TranscriptListView::copySelection() const {
+    const QString text = selectedText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void TranscriptListView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TranscriptListView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at = indexAt(event->pos());
+    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {}))
+        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    QMenu menu(this);
+    QAction* copy = menu.addAction(Texts::tr("Copy"));
+    copy->setEnabled(!selectedText().isEmpty());
+    connect(copy, &QAction::triggered, this, &TranscriptListView::copySelection);
+    menu.exec(event->globalPos());
 }
 
 // The page scrolls, not the list.

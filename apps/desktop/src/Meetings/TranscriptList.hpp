@@ -1,6 +1,7 @@
 // A meeting's transcript as a list: one row per line (speaker, time from the start, wrapping text) and a
 // divider at each resume point, the focused line highlighted in place. The list is as tall as its rows;
-// the page around it scrolls.
+// the page around it scrolls. Lines can be selected (click, shift and control clicks, Ctrl+A) and their text
+// copied with Ctrl+C or the context menu.
 #pragma once
 
 // moc cannot read the feature library's concepts; it needs none of these declarations.
@@ -34,6 +35,9 @@ class TranscriptListView : public QListView {
     QRect lineRect(const QUuid& line) const;
     // The accessibility identifier of each row, in order ("noteTranscriptLine.mic.3", "transcriptResumed").
     QStringList rowIdentifiers() const;
+    // The text of the selected lines in transcript order, one per line; dividers are left out.
+    QString selectedText() const;
+    void copySelection() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -43,6 +47,8 @@ class TranscriptListView : public QListView {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     TranscriptListModel* model_;

@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -316,6 +320,52 @@ TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
     EXPECT_FALSE(focus->isVisible());
 }
 
+TEST(MeetingView, selectedTranscriptLinesCopyTheirTextWithTheKeyboardAndTheMenu) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    for (std::uint64_t seq : {1, 2, 3}) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+        e.speaker = seq == 2 ? Speaker::me : Speaker::them;
+        e.offset = double(seq) * 10;
+        e.text = "line " + std::to_string(seq) + " <b>as typed</b>";
+        page.state.transcript.append(e);
+    }
+    page.state.resumptions = {{feature::Date{1'800'000'015}, 15}};  // a divider after the first line
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::done;
+    page.show();
+    QTest::qWait(20);
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->rowIdentifiers().size(), 4);
+
+    // A click on the first line, a shift click on the last: the divider between is left out.
+    const auto rowCentre = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(3));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("line 1 <b>as typed</b>\nline 2 <b>as typed</b>\nline 3 <b>as typed</b>"));
+
+    // The context menu's Copy on a line outside the selection copies that line alone.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QGuiApplication::clipboard()->clear();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->actions().size(), 1);
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent context(QContextMenuEvent::Mouse, rowCentre(3),
+                              list->viewport()->mapToGlobal(rowCentre(3)));
+    QCoreApplication::sendEvent(list->viewport(), &context);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("line 3 <b>as typed</b>"));
+}
+
 TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {
     Page page;
     page.state.tab = Tab::notes;
@@ -384,8 +434,9 @@ TEST(MeetingView, aFewTranscriptLinesMakeNoScrollRangeBeyondThem) {
             e.id = TranscriptEntry::makeID(seq == 2 ? AudioChannel::Mic : AudioChannel::System, seq);
             e.speaker = seq == 2 ? Speaker::me : Speaker::them;
             e.offset = double(seq) * 7;
-            e.text = "Completion went from sixty-one to seventy-four percent after the new first screen, which "
-                     "is more than any of us hoped for.";
+            e.text =
+                "Completion went from sixty-one to seventy-four percent after the new first screen, which "
+                "is more than any of us hoped for.";
             s.transcript.append(e);
         }
     };
