@@ -168,8 +168,15 @@ std::string dueLabel(const std::optional<DateComponents>& date, const std::optio
 
     std::optional<std::string> timeText;
     if (time) {
-        const double offset = time->hour.value_or(0) * 3600.0 + time->minute.value_or(0) * 60.0;
-        timeText = format(*start + offset, "jmm", calendar, locale);
+        // The wall-clock time on that day, as the grouping reads it: the day's start plus the hours would
+        // read 10:00 for 09:00 on a day whose clocks jump forward.
+        feature::DateComponents moment;
+        moment.year = day.year.value_or(0);
+        moment.month = day.month.value_or(0);
+        moment.day = day.day.value_or(0);
+        moment.hour = time->hour.value_or(0);
+        moment.minute = time->minute.value_or(0);
+        timeText = format(calendar.date(moment), "jmm", calendar, locale);
     }
     const int distance = dayDistance(now, *start, calendar);
     if (const char* word = relativeDay(distance)) {

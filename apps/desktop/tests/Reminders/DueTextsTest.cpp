@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <vector>
 
 using fixtures::at;
 using fixtures::calendarIn;
@@ -192,6 +193,27 @@ INSTANTIATE_TEST_SUITE_P(Locales, DueTextsIn,
                          ::testing::Values(Place{"en_US", "America/New_York"},
                                            Place{"en_GB", "Europe/London"}, Place{"de_DE", "Europe/Berlin"}),
                          [](const auto& info) { return std::string(info.param.locale); });
+
+// On the days the clocks change, a reminder due at 09:00 reads 9:00, the time at which it turns overdue.
+TEST(DueTextsPlain, aTimeOnTheDaysTheClocksChangeReadsAsSet) {
+    struct Case {
+        const char* zone;
+        int month;
+        int day;
+    };
+    const std::vector<Case> cases = {
+        {"America/New_York", 3, 8}, {"America/New_York", 11, 1}, {"Europe/Berlin", 3, 29},
+        {"Europe/Berlin", 10, 25},  {"Australia/Sydney", 4, 5},  {"Australia/Sydney", 10, 4},
+    };
+    for (const Case& c : cases) {
+        const feature::Calendar calendar = calendarIn(c.zone, "en_GB");
+        const feature::Date now = at(calendar, 2026, c.month, c.day, 6, 0);
+        EXPECT_EQ(DueTexts::dueLabel(DateComponents::ymd(2026, c.month, c.day), DateComponents::hm(9, 0), now,
+                                     calendar, feature::Locale{"en_GB"}, false),
+                  "Today, 09:00")
+            << c.zone << " " << c.month << "-" << c.day;
+    }
+}
 
 TEST(DueTextsPlain, seeInLabel) {
     const auto known = fixtures::uuid(1);
