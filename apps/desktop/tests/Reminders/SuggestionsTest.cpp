@@ -149,8 +149,8 @@ TEST(Suggestions, teamOrder) {
     std::vector<Team> teams{team(1, "beta"),   team(2, "Zulu", true), team(3, "Alpha"), team(4, "Team 10"),
                             team(5, "team 9"), team(7, "alpha"),      team(6, "Alpha")};
     TeamOrder::sortForDisplay(teams, en);
-    // Personal first; case ignored, so the three alphas tie on name and go by identifier; numbers by value.
-    EXPECT_EQ(names(teams), (std::vector<std::string>{"Zulu#2", "Alpha#3", "Alpha#6", "alpha#7", "beta#1",
+    // Personal first; case only breaks the tie of the alphas, then the identifier does; numbers by value.
+    EXPECT_EQ(names(teams), (std::vector<std::string>{"Zulu#2", "alpha#7", "Alpha#3", "Alpha#6", "beta#1",
                                                       "team 9#5", "Team 10#4"}));
 
     std::vector<Team> twice{team(9, "Same"), team(8, "Other"), team(9, "Same")};
