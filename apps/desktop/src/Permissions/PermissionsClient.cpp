@@ -55,20 +55,39 @@ struct Answer {
         ready.wait_for(lock, within, [this] { return value.has_value(); });
         return value;
     }
+    bool answered() {
+        std::lock_guard lock(mutex);
+        return value.has_value();
+    }
 };
 
-// Runs `work` on a thread of its own; none when it has not answered within `giveUp` (the thread is left
-// to end by itself).
+// Runs a probe on a thread of its own and gives up on it after `giveUp` (the thread is left to end by
+// itself). While a probe has not answered, later reads wait for that one instead of starting another, so a
+// service that hangs holds one thread, not one more at every read.
 template <class R>
-std::optional<R> probeWithin(std::function<R()> work, std::chrono::milliseconds giveUp) {
-    auto answer = std::make_shared<Answer<R>>();
-    std::thread([answer, work = std::move(work)] {
-        // The kernel keeps 15 characters of "dev.pelmoset.macos.permissions.probe".
-        pthread_setname_np(pthread_self(), "dev.pelmoset.ma");
-        answer->set(work());
-    }).detach();
-    return answer->wait(giveUp);
-}
+class Probe {
+  public:
+    std::optional<R> within(const std::function<R()>& work, std::chrono::milliseconds giveUp) {
+        std::shared_ptr<Answer<R>> answer;
+        {
+            std::lock_guard lock(mutex_);
+            if (!pending_ || pending_->answered()) {
+                pending_ = std::make_shared<Answer<R>>();
+                std::thread([answer = pending_, work] {
+                    // The kernel keeps 15 characters of "dev.pelmoset.macos.permissions.probe".
+                    pthread_setname_np(pthread_self(), "dev.pelmoset.ma");
+                    answer->set(work());
+                }).detach();
+            }
+            answer = pending_;
+        }
+        return answer->wait(giveUp);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<Answer<R>> pending_;
+};
 
 Task<void> awaitProbe(std::shared_ptr<Answer<std::int32_t>> answer) {
     const std::int32_t code = co_await SystemAudioProbe::live().run();
@@ -89,15 +108,17 @@ std::int32_t systemAudioCode() {
 
 struct Live {
     PermissionsParts parts;
+    std::shared_ptr<Probe<bool>> microphoneProbe = std::make_shared<Probe<bool>>();
+    std::shared_ptr<Probe<std::int32_t>> systemAudioProbe = std::make_shared<Probe<std::int32_t>>();
 
     PermissionStatus microphone() const {
-        const auto granted = probeWithin<bool>(parts.microphone, parts.giveUp);
+        const auto granted = microphoneProbe->within(parts.microphone, parts.giveUp);
         return granted.value_or(false) ? PermissionStatus::granted : PermissionStatus::denied;
     }
 
     // The probe's code as a status; fails with `unavailable` for any other code or no answer in time.
     PermissionStatus systemAudio() const {
-        const auto code = probeWithin<std::int32_t>(parts.systemAudio, parts.giveUp);
+        const auto code = systemAudioProbe->within(parts.systemAudio, parts.giveUp);
         if (!code) {
             log().error("the system audio probe failed: it did not answer within {} ms",
                         Log::pub(static_cast<long long>(parts.giveUp.count())));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -79,7 +80,9 @@ TEST_F(PermissionsClientTest, AProbeThatHangsIsGivenUp) {
         bool opened = false;
     };
     auto gate = std::make_shared<Gate>();
-    auto hang = [gate] {
+    auto started = std::make_shared<std::atomic<int>>(0);
+    auto hang = [gate, started] {
+        ++*started;
         std::unique_lock lock(gate->mutex);
         gate->open.wait(lock, [&] { return gate->opened; });
     };
@@ -101,11 +104,24 @@ TEST_F(PermissionsClientTest, AProbeThatHangsIsGivenUp) {
     EXPECT_EQ(runTask(permissions.request(AudioChannel::Mic)), PermissionStatus::denied);
     EXPECT_TRUE(log.contains("permissions", "microphone permission denied"));
     EXPECT_THROW(runTask(permissions.status(AudioChannel::System)), PermissionRequestError);
+    // Every read while the probes hang waits for the same two: no thread more per read.
+    for (int read = 0; read < 5; ++read) {
+        EXPECT_EQ(runTask(permissions.status(AudioChannel::Mic)), PermissionStatus::denied);
+        EXPECT_THROW(runTask(permissions.status(AudioChannel::System)), PermissionRequestError);
+    }
+    EXPECT_EQ(*started, 2);
     {
         std::lock_guard lock(gate->mutex);
         gate->opened = true;
     }
     gate->open.notify_all();
+    // Once they have answered, the next read probes again.
+    for (int wait = 0;
+         wait < 100 && runTask(permissions.status(AudioChannel::Mic)) != PermissionStatus::granted; ++wait) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(runTask(permissions.status(AudioChannel::Mic)), PermissionStatus::granted);
+    EXPECT_GE(*started, 3);
 }
 
 TEST_F(PermissionsClientTest, OpenSettingsStartsTheSoundSettingsWithFixedArguments) {
