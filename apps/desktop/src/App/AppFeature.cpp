@@ -224,7 +224,8 @@ using Action = AppFeature::Action;
 using Effect = RootEffects::Effect;
 using Send = feature::Send<AppFeature::Action>;
 
-// The root's own answer to one action, by its case. Cases whose handlers are not built yet answer none.
+// The root's own answer to one action, from the handlers of its area; an action no area handles answers
+// none.
 Effect coreReduce(const AppFeature& feature, RootState& state, const Action& action) {
     if (auto handled = RootLaunch::reduce(feature, state, action)) return std::move(*handled);
     if (auto handled = RootMeetings::reduce(feature, state, action)) return std::move(*handled);

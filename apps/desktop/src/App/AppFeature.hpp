@@ -537,8 +537,7 @@ struct AppFeature : AppDependencies {
         AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
         EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped);
 
-    // The root's step; the composition of its children and its answers to the actions come with the
-    // reducer, until then every action leaves the state as it is.
+    // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);
 };
 

@@ -456,19 +456,6 @@ void refreshPendingSuggestions(RootState& state) {
     }
 }
 
-void setRecordingOnScreens(RootState& state, bool isRecording) {
-    for (const feature::StackElementId id : state.path.ids()) {
-        const AppFeature::Path::State& page = *state.path[id];
-        if (const auto* meeting = std::get_if<AppPath::MeetingPage>(&page)) {
-            if (meeting->state.isRecording == isRecording) continue;
-            std::get<AppPath::MeetingPage>(*state.path.get(id)).state.isRecording = isRecording;
-        } else if (const auto* account = std::get_if<AppPath::AccountPage>(&page)) {
-            if (account->state.isRecording == isRecording) continue;
-            std::get<AppPath::AccountPage>(*state.path.get(id)).state.isRecording = isRecording;
-        }
-    }
-}
-
 std::optional<Meeting> currentMeeting(const RootState& state, const QUuid& meetingID) {
     for (const auto& element : state.path) {
         const MeetingFeature::State* screen = meetingPage(element.state);
@@ -583,17 +570,8 @@ void pruneAlertedCalls(RootState& state) {
     std::erase_if(state.alertedCallPIDs, [&](std::int32_t pid) { return !live.count(pid); });
 }
 
-void expandTeam(RootState& state, const QUuid& teamID) {
-    state.collapsedTeams.erase(teamID);
-}
-
 void removeInvitations(RootState& state, const QUuid& teamID) {
     state.invitations.removeIf([&](const Invitation& invitation) { return invitation.team.id == teamID; });
-}
-
-void removeFoldersOfTeam(RootState& state, const QUuid& teamID) {
-    if (teamID == personalTeamID(state)) return;
-    state.folders.removeIf([&](const Folder& folder) { return folder.teamID == teamID; });
 }
 
 void removeMoveSuggestions(RootState& state, const QUuid& listID) {

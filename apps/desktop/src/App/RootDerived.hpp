@@ -124,7 +124,6 @@ MeetingFeature::State meetingScreen(const RootState& state, const Meeting& meeti
 // Copies the meeting's placement into the screen; the screen's own edits survive.
 void applyPlacement(const RootState& state, const Meeting& meeting, MeetingFeature::State& screen);
 void refreshPendingSuggestions(RootState& state);
-void setRecordingOnScreens(RootState& state, bool isRecording);
 // A screen's copy (with its unsaved edits) before the list's.
 std::optional<Meeting> currentMeeting(const RootState& state, const QUuid& meetingID);
 // Stores an edited title and notes into `meetings`; the version never goes down.
@@ -153,8 +152,5 @@ void toggleSection(RootState& state, SidebarSection section);
 void toggleTeamBlock(RootState& state, const QUuid& teamID);
 // Keeps the alerted process ids that are still among `calls`.
 void pruneAlertedCalls(RootState& state);
-void expandTeam(RootState& state, const QUuid& teamID);
 void removeInvitations(RootState& state, const QUuid& teamID);
-// Not for the personal team, whose folders stay.
-void removeFoldersOfTeam(RootState& state, const QUuid& teamID);
 void removeMoveSuggestions(RootState& state, const QUuid& listID);

@@ -1,5 +1,5 @@
 // Root operations that several of the root's handlers share: the invitation preview a waiting link starts,
-// the announcement of calls, and the steps that later handlers fill in (each answers none until then).
+// the announcement of calls, and the steps of one area that the handlers of another take.
 #pragma once
 
 #include "App/AppFeature.hpp"

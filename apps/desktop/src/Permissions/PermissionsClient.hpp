@@ -23,8 +23,7 @@ struct PermissionsClient {
     std::function<feature::Task<PermissionStatus>(AudioChannel channel)> request;
     std::function<feature::Task<void>(AudioChannel channel)> openSettings;
 
-    // Not built yet: logs each use in "permissions"; `status` and `request` fail with `unavailable`,
-    // `openSettings` does nothing.
+    // PipeWire's answers for the microphone and the computer's sound, and the desktop's sound settings.
     static PermissionsClient liveValue();
     // Every operation reports itself; `status` and `request` then answer notDetermined.
     static PermissionsClient testValue();

@@ -315,7 +315,7 @@ struct RemindersFeature {
     static ReminderList smartList(const Reminder& reminder, feature::Date now,
                                   const feature::Calendar& calendar);
 
-    // The reducer is the reminders screen's issue; until then every action changes nothing.
+    // The reminders screen's step (RemindersReducer).
     feature::Effect<Action> reduce(State& state, const Action& action);
 };
 

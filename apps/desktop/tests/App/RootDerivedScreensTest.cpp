@@ -153,18 +153,11 @@ TEST(RootDerivedScreens, OpenScreensAndTheStoredCopy) {
     EXPECT_EQ(state.meetings, before);
 }
 
-TEST(RootDerivedScreens, RecordingFlagAndSuggestionCountsReachTheScreens) {
+TEST(RootDerivedScreens, SuggestionCountsReachTheScreens) {
     RootState state;
     const auto first = pushMeeting(state, meeting(1, 2));
-    const auto accountPage =
-        state.path.push(AppPath::AccountPage{AccountFeature::State(person(7), Session{}, {}, false)});
+    state.path.push(AppPath::AccountPage{AccountFeature::State(person(7), Session{}, {}, false)});
     const auto second = pushMeeting(state, meeting(2, 2));
-    setRecordingOnScreens(state, true);
-    EXPECT_TRUE(meetingScreenAt(state, first)->isRecording);
-    EXPECT_TRUE(meetingScreenAt(state, second)->isRecording);
-    EXPECT_TRUE(std::get<AppPath::AccountPage>(*state.path.get(accountPage)).state.isRecording);
-    setRecordingOnScreens(state, false);
-    EXPECT_FALSE(meetingScreenAt(state, first)->isRecording);
 
     state.suggestions =
         feature::IdentifiedArray<Suggestion>{suggestion(60, 2), suggestion(61, 2), suggestion(62, 1)};
@@ -355,10 +348,6 @@ TEST(RootDerivedScreens, CollectionRules) {
     state.collapsedTeams = {id(1), id(2)};
     toggleTeamBlock(state, id(1));
     EXPECT_EQ(state.collapsedTeams, std::set<QUuid>{id(2)});
-    expandTeam(state, id(3));
-    EXPECT_EQ(state.collapsedTeams, std::set<QUuid>{id(2)});
-    expandTeam(state, id(2));
-    EXPECT_TRUE(state.collapsedTeams.empty());
 
     state.alertedCallPIDs = {10, 12};
     state.calls = {CallInput{10, "a", "A", {}}, CallInput{11, "b", "B", {}}};
@@ -380,13 +369,6 @@ TEST(RootDerivedScreens, CollectionRules) {
     removeInvitations(state, id(1));
     EXPECT_EQ(state.invitations.ids(), ids({81}));
 
-    state.account = account(person(7), {team(5, "Personal", Role::owner, true)});
-    state.folders = feature::IdentifiedArray<Folder>{
-        folder(20, 1, "a"), folder(21, 2, "b"), folder(22, 1, "c"), folder(23, 3, "d"), folder(24, 5, "e")};
-    removeFoldersOfTeam(state, id(5));
-    EXPECT_EQ(state.folders.size(), 5u);
-    removeFoldersOfTeam(state, id(1));
-    EXPECT_EQ(state.folders.ids(), ids({21, 23, 24}));
 
     state.moveSuggestions = feature::IdentifiedArray<MoveSuggestion>{
         MoveSuggestion{id(70), id(40), id(30)}, MoveSuggestion{id(71), id(40), id(31)},
