@@ -187,6 +187,15 @@ TEST(TextViewTyping, KeysGoThroughTheCoordinator) {
     EXPECT_EQ(e.text(), QStringLiteral("- item\n- nex"));
 }
 
+TEST(TextViewTyping, TypedClosersStepOverTheOnesTheirOpenersInserted) {
+    Editor e{QString()};
+    e.type(QStringLiteral("(a) [b] {c}"));
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("(a) [b] {c}"));
+    EXPECT_EQ(e.selection(), (Range{11, 0}));
+    e.type(QStringLiteral(" [[n]] x)"));
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("(a) [b] {c} [[n]] x)")) << "a stray closer is typed";
+}
+
 TEST(TextViewTyping, PreeditRestylesNothingUntilCommit) {
     Editor e(QStringLiteral("**bold** and "));
     e.view->setSelection({13, 0});

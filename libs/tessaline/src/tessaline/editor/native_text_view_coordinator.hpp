@@ -52,6 +52,8 @@ class EditorView {
     virtual void restyled(const std::vector<Range>&) {}
     virtual void requestWideTableOverlayUpdate() {}
     virtual void updateContentHeight() {}
+    // The width of the text column, which pictures and tables fit; nothing when the view has none.
+    virtual std::optional<double> textColumnWidth() const { return std::nullopt; }
 };
 
 struct EditorConfiguration {
@@ -126,6 +128,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
 
     NativeTextViewCoordinator(TextBuffer& buffer, EditorView* view, QString fontName, double fontSize);
     ~NativeTextViewCoordinator() override;
+    // A new base font restyles the whole text; the text, selection and undo history stay.
+    void setBaseFont(QString fontName, double fontSize);
 
     // ---- Configuration and host ----
     void apply(const EditorConfiguration& configuration);
