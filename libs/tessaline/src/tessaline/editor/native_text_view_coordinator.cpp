@@ -248,6 +248,7 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     }
     if (!merged.empty())
         MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
+    for (Range r : merged) styledCharacters_ += r.length;
     buffer_.setTypingAttributes(base);
     lastScope_ = MarkdownStyler::normalizedScopeRanges(given);
     ++restyleCount_;
@@ -837,6 +838,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     if (selection) buffer_.setSelection(*selection);
     buffer_.setTypingAttributes(base);
     lastScope_ = {{0, display.size()}};
+    styledCharacters_ += display.size();
     view_->restyled(lastScope_);
     if (!rawSource() && parsed) {
         applySpellingSuppression(*parsed, buffer_.selection().location);

@@ -181,6 +181,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // The scope of the last styling pass (for tests and the view's relayout).
     const std::vector<Range>& lastRestyleScope() const { return lastScope_; }
     std::size_t restyleCount() const { return restyleCount_; }
+    // The characters every restyle so far has styled, summed (a whole-text pass counts the whole text).
+    qsizetype styledCharacterCount() const { return styledCharacters_; }
 
     // ---- Formatting commands ----
     void applyHeading(int level);
@@ -363,6 +365,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool pendingListStructureEdit_ = false;
     std::vector<Range> lastScope_;
     std::size_t restyleCount_ = 0;
+    qsizetype styledCharacters_ = 0;
 
     // Selection.
     std::optional<qsizetype> previousCaretLocation_;

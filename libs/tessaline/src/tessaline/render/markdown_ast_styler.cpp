@@ -1,5 +1,7 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 
+#include "tessaline/link_detector.hpp"
+
 #include "tessaline/render/directive_spans.hpp"
 #include "tessaline/render/fonts.hpp"
 
@@ -723,20 +725,12 @@ std::vector<Range> taskCheckboxRanges(const std::vector<BlockNode>& blocks) {
 }
 
 std::vector<DetectedLink> detectLinks(const QString& text, Range range) {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\b(?:(?:https?|ftp)://|www\\.)[^\\s<>\"'`]+[^\\s<>\"'`.,;:!?)\\]}]"),
-        QRegularExpression::CaseInsensitiveOption);
+    // The one detector copied HTML links with, so the editor and the copy agree.
     std::vector<DetectedLink> out;
     const Range r = intersection(range, {0, text.size()});
-    auto it = pattern.globalMatch(text, r.location);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.capturedEnd() > r.end()) break;
-        QString url = m.captured();
-        if (url.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-            url.prepend(QStringLiteral("http://"));
-        out.push_back({{m.capturedStart(), m.capturedLength()}, url});
-    }
+    if (r.length <= 0) return out;
+    for (const LinkMatch& m : LinkDetector::matches(QStringView(text).mid(r.location, r.length)))
+        out.push_back({m.range.shifted(r.location), m.url});
     return out;
 }
 
