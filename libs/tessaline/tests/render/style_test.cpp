@@ -133,7 +133,8 @@ TEST(MarkdownStyleMarkers, ActiveConstructsShowAllTheirSyntax) {
         {"*x [y](z)*", 1, {}},
         {"\\*", 5, {{0, 1}}},
         {"\\*", 2, {}},
-        {"![alt](u) [[Page]]", 30, {{0, 2}, {5, 1}, {6, 1}, {8, 1}, {10, 2}, {16, 2}}},
+        // Image syntax stays source; its markers are the image passes' to hide.
+        {"![alt](u) [[Page]]", 30, {{10, 2}, {16, 2}}},
     };
     for (const auto& c : cases) {
         const auto s = style(QString::fromUtf8(c.text), c.caret);

@@ -866,6 +866,18 @@ std::vector<Range> NativeTextViewCoordinator::refreshTables() {
     return wide;
 }
 
+void NativeTextViewCoordinator::refreshColumnPictures() {
+    if (rawSource()) return;
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    std::vector<Range> scope;
+    for (const auto* list :
+         {&parsed->classified.imageLink, &parsed->classified.imageEmbed, &parsed->classified.blockLatex})
+        for (const auto& [index, token] : *list) scope.push_back(paragraphAt(text(), token.range));
+    if (scope.empty()) return;
+    activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
+    applyStylesOver(scope, *parsed);
+}
+
 void NativeTextViewCoordinator::applyInlineReplacement(const InlineReplacementRequest& request) {
     const Range R = request.selection.displayRange;
     if (R.location == kNotFound || R.location < 0 || R.end() > buffer_.length()) return;

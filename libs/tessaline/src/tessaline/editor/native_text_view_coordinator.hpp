@@ -175,6 +175,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Loads a document's stored text with its whole look built in one piece.
     void rebuildDocument(const QString& storageText, bool invalidatesLayout, std::optional<Range> selection);
     std::vector<Range> refreshTables();
+    // Restyles the paragraphs of the pictures whose size follows the column (images, display formulas).
+    void refreshColumnPictures();
     void applyInlineReplacement(const InlineReplacementRequest& request);
     const std::set<std::size_t>& activeTokenIndices() const { return activeTokenIndices_; }
     std::uint64_t parseGeneration() const { return parseGeneration_; }

@@ -48,7 +48,8 @@ void appendImageRuns(const StylingContext& context, std::size_t index, const Mar
         paragraphStyle.minimumLineHeight = paragraphStyle.maximumLineHeight = line;
         paragraphStyle.paragraphSpacing = style.paragraphSpacing + style.imageGap + size.height();
         runs.push_back({*paragraph, {{AttributeKey::Paragraph, paragraphStyle}}});
-        runs.push_back({token.range,
+        // The picture hangs on the token's first character, the one place the painter draws it from.
+        runs.push_back({{token.range.location, 1},
                         {{AttributeKey::LatexRenderedImage, picture},
                          {AttributeKey::LatexImageBounds, ImageBounds{0, 0, size.width(), size.height()}},
                          {AttributeKey::LatexIsBlock, true},

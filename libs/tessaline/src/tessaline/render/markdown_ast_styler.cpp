@@ -618,13 +618,13 @@ void hideInlineMarkers(const std::vector<InlineNode>& nodes, const Ctx& ctx, boo
                 }
                 hideInlineMarkers(node.children, ctx, open, runs);
                 break;
-            case Kind::Image:
             case Kind::WikiLink:
             case Kind::Escape:
                 if (!open) {
                     for (Range m : node.markers) add(runs, m, kernHidden(ctx));
                 }
                 break;
+            case Kind::Image:  // the image passes hide it when they draw it; otherwise it stays source
             case Kind::Text:
             case Kind::Code:
             case Kind::ImageEmbed:

@@ -171,8 +171,9 @@ void MarkdownTextView::flushPendingTableWidthChange() {
 }
 
 void MarkdownTextView::applyTableWidthChange() {
-    // Only tables depend on the column's width; the rest of the text keeps its styling.
+    // Only tables and pictures depend on the column's width; the rest of the text keeps its styling.
     coordinator_->refreshTables();
+    coordinator_->refreshColumnPictures();
     updateContentHeight();
     overlays_->update(true);
 }
