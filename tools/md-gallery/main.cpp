@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 
@@ -53,6 +54,30 @@ QPalette appearance(bool dark) {
     return p;
 }
 
+// Pictures made here, by name: "chart" a wide bar chart, "photo" a small square; other names have none.
+class GalleryPictures : public EmbeddedImageProvider {
+  public:
+    QString fingerprint() const override { return QStringLiteral("gallery"); }
+    std::optional<QImage> image(const EmbeddedImageRequest& request) const override {
+        const bool chart = request.name == u"chart.png";
+        if (!chart && request.name != u"photo") return std::nullopt;
+        QImage image(chart ? QSize(900, 300) : QSize(160, 160), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(236, 242, 250));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (chart) {
+            const int bars[] = {120, 200, 90, 240, 170, 260};
+            for (int i = 0; i < 6; ++i)
+                p.fillRect(QRect(60 + i * 140, 280 - bars[i], 90, bars[i]), QColor(70, 120, 200));
+        } else {
+            p.setBrush(QColor(230, 150, 60));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRect(30, 30, 100, 100));
+        }
+        return image;
+    }
+};
+
 // The editor itself in its main states: DIR/editor-<state>.<light|dark>.png.
 int saveEditorPictures(const QString& out) {
     struct State {
@@ -61,6 +86,8 @@ int saveEditorPictures(const QString& out) {
         Range selection;
         QString find;
         bool spelling = false;
+        bool pictures = false;
+        int resizedWidth = 0;  // the width the view is resized to after it was shown at 560
     };
     QString table =
         QStringLiteral("| Owner | Task | Due | Status | Notes | Follow-up |\n|---|---|---|---|---|---|\n");
@@ -69,7 +96,19 @@ int saveEditorPictures(const QString& out) {
     const QString meeting = QStringLiteral(
         "## Decisions\n\nShip the beta on Monday; the beta notes go out first.\n\n```sh\nmake beta\n"
         "./deploy --channel beta\n```\n\nThen tell the beta testers.\n");
+    const QString images = QStringLiteral(
+        "## Images\n\n![Bar chart](chart.png)\n\nA sentence with ![chart](chart.png) stays source.\n\n"
+        "![[photo|80]]\n\n![Missing](nowhere.png)\n");
+    const QString lists = QStringLiteral(
+        "- First level: an item long enough to wrap onto the next line of the column\n"
+        "\t- Second level: this one wraps as well, and its wrapped line starts under its text\n"
+        "\t\t- Third level: the deepest item, with words enough to wrap here too\n"
+        "\t\t- Third level, short\n- Back at the first level\n");
     const std::vector<State> states{
+        {"images", images, {qsizetype(images.size()), 0}, {}, false, true},
+        {"images-active", images, {images.indexOf(QLatin1String("Bar")) + 2, 0}, {}, false, true},
+        {"images-fallback", images, {qsizetype(images.size()), 0}, {}, false, false},
+        {"nested-lists", lists, {qsizetype(lists.size()), 0}, {}},
         // A level-one marker fits the 32-point margin and hangs there; "##" would not and stays inline.
         {"heading-caret", QString(meeting).remove(0, 1), {4, 0}, {}},
         {"tasks",
@@ -86,6 +125,13 @@ int saveEditorPictures(const QString& out) {
          QStringLiteral("## Owners\n\n") + table + QStringLiteral("\nThe table scrolls sideways.\n"),
          {0, 0},
          {}},
+        {"resized-table",
+         QStringLiteral("## Owners\n\n") + table + QStringLiteral("\nThe window was made narrower.\n"),
+         {0, 0},
+         {},
+         false,
+         false,
+         420},
         {"spelling",
          QStringLiteral(
              "We agred on the releese date.\n\nThe `mispeled` code and [a lnk](https://example.com) "
@@ -101,6 +147,7 @@ int saveEditorPictures(const QString& out) {
             view.setPalette(appearance(dark));
             EditorConfiguration configuration;
             configuration.markdown = appConfiguration();
+            if (s.pictures) configuration.markdown.services.images = std::make_shared<GalleryPictures>();
             view.setConfiguration(configuration);
             view.setBaseFont(QString(), 14);
             view.setFitsContent(true);
@@ -112,6 +159,13 @@ int saveEditorPictures(const QString& out) {
             view.setFocus();
             QCoreApplication::processEvents();
             view.resize(560, std::max(view.heightForWidth(560), 120));
+            if (s.resizedWidth > 0) {
+                view.resize(s.resizedWidth, std::max(view.heightForWidth(s.resizedWidth), 120));
+                // The tables take the width once the resize settles.
+                while (view.hasPendingTableWidthChange())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                view.resize(s.resizedWidth, std::max(view.heightForWidth(s.resizedWidth), 120));
+            }
             if (s.spelling) view.checkSpellingNow();
             if (!s.find.isEmpty()) {
                 const auto matches = NativeTextViewCoordinator::findMatches(s.find, view.displayText());

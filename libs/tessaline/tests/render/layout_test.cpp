@@ -121,6 +121,54 @@ TEST(MarkdownLayoutGeometry, RunRectsSpanEveryLineTheRunTouches) {
     EXPECT_TRUE(doc.layout.runRects({3, 0}).empty());
 }
 
+TEST(MarkdownLayoutGeometry, ABandLimitsRunRectsAndNamesTheTextInIt) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += QStringLiteral("word word word word word word ");
+    Doc doc(text);
+    doc.layout.setWidth(90);
+    doc.layout.relayout();
+    const auto& p = doc.layout.paragraphs()[0];
+    ASSERT_GT(p.layout->lineCount(), 30);
+    const double top = p.lineTops[10] + 1, bottom = p.lineTops[12] + 1;
+    const auto banded = doc.layout.runRects({0, text.size()}, std::make_pair(top, bottom));
+    ASSERT_EQ(banded.size(), 3U) << "lines 10, 11 and 12 meet the band";
+    EXPECT_DOUBLE_EQ(banded.front().top(), p.lineTops[10]);
+    const Range shown = doc.layout.textRangeIn(top, bottom);
+    EXPECT_EQ(shown.location, p.layout->lineAt(10).textStart());
+    EXPECT_EQ(shown.end(), p.layout->lineAt(13).textStart());
+    EXPECT_EQ(doc.layout.runRects({shown.end() + 1, 3}, std::make_pair(top, bottom)).size(), 0U);
+}
+
+TEST(MarkdownLayoutGeometry, NestedListItemsAlignTheirWrappedLines) {
+    const QString text = QStringLiteral(
+        "- first level item with enough words to wrap onto a second line\n"
+        "\t- second level item with enough words to wrap onto a second line\n"
+        "\t\t- third level item with enough words to wrap onto a second line");
+    MarkdownEditorConfiguration config;
+    AttributeStore store(text.size());
+    MarkdownStyler::StyleRequest request;
+    request.text = &text;
+    request.scopes = {{0, text.size()}};
+    request.fontName = kBody.family;
+    request.fontSize = 13;
+    request.configuration = &config;
+    MarkdownStyler::applyStyles(request, store);
+    MarkdownLayout layout(&text, &store);
+    layout.setWidth(260);
+    layout.relayout();
+    ASSERT_EQ(layout.paragraphs().size(), 3U);
+    double previous = -1;
+    for (const auto& p : layout.paragraphs()) {
+        ASSERT_GE(p.layout->lineCount(), 2);
+        const qsizetype content = text.indexOf(QStringLiteral("- "), p.range.location) + 2;
+        const double first = layout.characterLocation(content)->x;
+        const double wrapped = p.layout->lineAt(1).x();
+        EXPECT_NEAR(first, wrapped, 1.0) << "item at " << p.range.location;
+        EXPECT_GT(first, previous + config.lists.indentPerLevel - 1) << "each level one indent further";
+        previous = first;
+    }
+}
+
 }  // namespace
 }  // namespace tessaline
 

@@ -133,7 +133,8 @@ TEST(MarkdownStyleMarkers, ActiveConstructsShowAllTheirSyntax) {
         {"*x [y](z)*", 1, {}},
         {"\\*", 5, {{0, 1}}},
         {"\\*", 2, {}},
-        {"![alt](u) [[Page]]", 30, {{0, 2}, {5, 1}, {6, 1}, {8, 1}, {10, 2}, {16, 2}}},
+        // Image syntax stays source; its markers are the image passes' to hide.
+        {"![alt](u) [[Page]]", 30, {{10, 2}, {16, 2}}},
     };
     for (const auto& c : cases) {
         const auto s = style(QString::fromUtf8(c.text), c.caret);
@@ -258,6 +259,10 @@ TEST(MarkdownStyleLinks, DetectedAndUnfinishedLinks) {
     EXPECT_EQ(valuesAt(prose.runs, {4, 19}, AttributeKey::Link),
               std::vector<AttributeValue>{QStringLiteral("https://example.com")});
     EXPECT_FALSE(anyRunSets(style(QStringLiteral("`https://example.com`"), -1).runs, AttributeKey::Link));
+    // The detector copied HTML uses: e-mail addresses are links in the editor too.
+    const auto mail = style(QStringLiteral("write ana@example.com today"), -1);
+    EXPECT_EQ(valuesAt(mail.runs, {6, 15}, AttributeKey::Link),
+              std::vector<AttributeValue>{QStringLiteral("mailto:ana@example.com")});
     EXPECT_EQ(
         valuesAt(style(QStringLiteral("[https://a.io](https://b.io)"), -1).runs, {1, 12}, AttributeKey::Link),
         std::vector<AttributeValue>{QStringLiteral("https://b.io")});

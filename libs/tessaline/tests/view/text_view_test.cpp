@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
+
 #include <iostream>
 
 namespace tessaline::test {
@@ -187,6 +189,15 @@ TEST(TextViewTyping, KeysGoThroughTheCoordinator) {
     EXPECT_EQ(e.text(), QStringLiteral("- item\n- nex"));
 }
 
+TEST(TextViewTyping, TypedClosersStepOverTheOnesTheirOpenersInserted) {
+    Editor e{QString()};
+    e.type(QStringLiteral("(a) [b] {c}"));
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("(a) [b] {c}"));
+    EXPECT_EQ(e.selection(), (Range{11, 0}));
+    e.type(QStringLiteral(" [[n]] x)"));
+    EXPECT_EQ(e.view->markdown(), QStringLiteral("(a) [b] {c} [[n]] x)")) << "a stray closer is typed";
+}
+
 TEST(TextViewTyping, PreeditRestylesNothingUntilCommit) {
     Editor e(QStringLiteral("**bold** and "));
     e.view->setSelection({13, 0});
@@ -231,6 +242,70 @@ TEST(TextViewTyping, UndoRedoKeysAndMenuTitles) {
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Redo Paste"));
     e.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(e.text(), QStringLiteral("start pasted"));
+}
+
+// ---- Restyle scopes ----
+
+// What each event styles, in characters: a width change the tables alone, undo its paragraphs, a palette
+// change the text once.
+TEST(TextViewRestyleScopes, EachEventStylesOnlyWhatItChanges) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += QStringLiteral("Paragraph %1 with *some* words in it.\n\n").arg(i);
+    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
+    text += table + QStringLiteral("\n\nlast line");
+    EditorConfiguration configuration = viewConfiguration();
+    configuration.markdown.rendersTablesDuringLiveResize = false;
+    Editor e(text, 420, 300, configuration);
+    NativeTextViewCoordinator& c = e.view->coordinator();
+    auto styledBy = [&](const std::function<void()>& event) {
+        const qsizetype before = c.styledCharacterCount();
+        event();
+        return c.styledCharacterCount() - before;
+    };
+
+    // A live resize: nothing while the width keeps changing, the tables once when it settles.
+    EXPECT_EQ(styledBy([&] {
+                  for (int w : {410, 400, 390}) {
+                      e.view->resize(w, 300);
+                      QCoreApplication::processEvents();
+                  }
+              }),
+              0);
+    EXPECT_TRUE(e.view->hasPendingTableWidthChange());
+    const qsizetype settled =
+        styledBy([&] { QTRY_VERIFY_WITH_TIMEOUT(!e.view->hasPendingTableWidthChange(), 2000); });
+    EXPECT_GT(settled, 0);
+    EXPECT_LE(settled, table.size() + 1) << "the table's paragraph with its line break";
+
+    // Undo of a one-word edit restyles a few paragraphs, not the note.
+    e.view->setSelection({12, 0});
+    const qsizetype typed = styledBy([&] { e.type(QStringLiteral("word")); });
+    const qsizetype undone = styledBy([&] { e.key(Qt::Key_Z, Qt::ControlModifier); });
+    EXPECT_EQ(e.view->markdown(), text);
+    EXPECT_GT(undone, 0);
+    EXPECT_LT(undone, text.size() / 8) << "typed: " << typed;
+
+    // A palette change: one pass over the text.
+    const std::size_t passes = c.restyleCount();
+    const qsizetype styled = styledBy([&] {
+        QPalette dark = e.view->palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        dark.setColor(QPalette::Text, Qt::white);
+        e.view->setPalette(dark);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(c.restyleCount(), passes + 1);
+    EXPECT_EQ(styled, e.text().size());
+}
+
+TEST(TextViewRestyleScopes, ABaseFontChangeKeepsTheUndoHistory) {
+    Editor e(QStringLiteral("one two"));
+    e.view->setSelection({7, 0});
+    e.type(QStringLiteral(" three"));
+    e.view->setBaseFont(QStringLiteral("DejaVu Serif"), 17);
+    EXPECT_EQ(e.view->selection(), (Range{13, 0}));
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("one two"));
 }
 
 // ---- Fits-content ----

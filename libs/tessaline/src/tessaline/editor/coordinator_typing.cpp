@@ -54,6 +54,11 @@ bool NativeTextViewCoordinator::listMarkerChanged(Range range,
 bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
                                                  const std::optional<QString>& replacement) {
     discardStaleUndoHistory();
+    // A closer typed before the one its opener inserted only moves the caret: no change is recorded, and
+    // the move restyles as any caret move does.
+    if (!buffer_.change.isProgrammaticEdit && !rawSource() && !buffer_.isUndoing() && !buffer_.isRedoing() &&
+        MarkdownListHandler::stepOverCloser(replacement, range, buffer_, configuration_.markdown.lists))
+        return false;
     auto& change = buffer_.change;
     const QString& t = text();
     const qsizetype T = t.size();
@@ -64,6 +69,15 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
 
     std::shared_ptr<const ParsedDocument> pre;
     if (!programmatic && !rawSource() && !outOfBounds && !undoOrRedo) pre = parsedDocument(t, std::nullopt);
+    if (undoOrRedo && !outOfBounds && !rawSource() && !preEdit_) {
+        // What the step will restyle besides its own text: the caret's place and the raw tokens before it,
+        // read from the parse of the text as it stands (still cached).
+        const auto before = parsedDocument(t, std::nullopt);
+        PreEdit record{buffer_.selection().location, {}};
+        for (std::size_t i : previousActiveTokenIndices_)
+            if (i < before->tokens.size()) record.ranges.push_back(before->tokens[i].range);
+        preEdit_ = std::move(record);
+    }
     ++parseGeneration_;
 
     change.pendingEditedRange = Range{L, replacement ? replacement->size() : 0};

@@ -129,7 +129,9 @@ void replaceText(TextBuffer& buffer, Range range, const QString& replacement) {
 
 bool insertPair(const QString& open, const QString& close, Range range, TextBuffer& buffer) {
     replaceText(buffer, range, open + close);
-    setCaret(buffer, range.location + open.size());
+    const qsizetype closeAt = std::min(range.location, buffer.length()) + open.size();
+    for (qsizetype i = 0; i < close.size(); ++i) buffer.markAutoClosed(closeAt + i);
+    setCaret(buffer, closeAt);
     return false;
 }
 
@@ -157,6 +159,18 @@ QString trimmingTrailingSpacesAndTabs(const QString& text) {
     return text.left(end);
 }
 
+bool stepOverCloser(const std::optional<QString>& replacement, Range range, TextBuffer& buffer,
+                    const ListStyle& lists) {
+    if (!lists.autoClosePairsEnabled || !replacement || range.length != 0) return false;
+    const QString& r = *replacement;
+    if (r != u")" && r != u"]" && r != u"}") return false;
+    const qsizetype L = range.location;
+    if (L < 0 || L >= buffer.length() || buffer.text()[L] != r[0] || !buffer.isAutoClosed(L)) return false;
+    buffer.forgetAutoClosed(L);
+    setCaret(buffer, L + 1);
+    return true;
+}
+
 bool handleInput(const std::optional<QString>& replacement, Range range, TextBuffer& buffer,
                  const ListStyle& lists, bool insideCode) {
     if (!replacement) return true;
@@ -177,6 +191,8 @@ bool handleInput(const std::optional<QString>& replacement, Range range, TextBuf
                 replaceText(buffer, {L - 1, 2}, QStringLiteral("[[]]"));
             else
                 replaceText(buffer, {L, N}, QStringLiteral("[]]"));
+            buffer.markAutoClosed(L + 1);
+            buffer.markAutoClosed(L + 2);
             setCaret(buffer, L + 1);
             return false;
         }

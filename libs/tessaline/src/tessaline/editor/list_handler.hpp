@@ -24,6 +24,10 @@ const QRegularExpression& leadingWhitespaceRegex();
 // the other two answer true when they made the change.
 bool handleInput(const std::optional<QString>& replacement, Range range, TextBuffer& buffer,
                  const ListStyle& lists, bool insideCode);
+// A closer typed directly before the same closer that its opener inserted moves the caret over it instead;
+// true when it did. Any other closer is typed.
+bool stepOverCloser(const std::optional<QString>& replacement, Range range, TextBuffer& buffer,
+                    const ListStyle& lists);
 bool redirectInputAtBlockEdges(const std::optional<QString>& replacement, Range range,
                                const std::vector<MarkdownToken>& blocks, TextBuffer& buffer);
 bool insertTableLineBreak(const std::optional<QString>& replacement, Range range,

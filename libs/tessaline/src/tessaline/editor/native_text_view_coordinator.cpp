@@ -4,6 +4,7 @@
 
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/markdown_styler.hpp"
+#include "tessaline/render/marker_queries.hpp"
 #include "tessaline/text_units.hpp"
 
 #include <QRegularExpression>
@@ -23,41 +24,6 @@ Range paragraphAt(const QString& text, Range r) {
 
 bool overlaps(Range a, Range b) {
     return intersection(a, b).length >= 1;
-}
-
-// The task box of the list line at `location` while the caret there shows it raw.
-std::optional<Range> taskCheckboxRangeAt(const QString& text, qsizetype location) {
-    static const QRegularExpression re(
-        QStringLiteral("^[ \\t]*(?:[-*+\u2022]|[0-9]+[.)])[ \\t]+(\\[[ xX]\\])"));
-    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
-    const auto m = re.match(QStringView(text).mid(line.location, line.length));
-    if (!m.hasMatch()) return std::nullopt;
-    const qsizetype start = line.location + m.capturedStart(0) +
-                            (m.capturedView(0).size() - trimmedHorizontal(m.capturedView(0)).size());
-    const Range box{line.location + m.capturedStart(1), 3};
-    if (location < start || location > box.end()) return std::nullopt;
-    return box;
-}
-
-// The thematic break line at `location`, when the caret stands on it.
-std::optional<Range> thematicBreakLineRangeAt(const QString& text, qsizetype location) {
-    static const QRegularExpression re(QStringLiteral("^ {0,3}([-*_])(?:[ \\t]*\\1){2,}[ \\t]*$"));
-    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
-    qsizetype n = line.length;
-    while (n > 0 && isLineTerminator(text[line.location + n - 1].unicode())) --n;
-    if (!re.match(QStringView(text).mid(line.location, n)).hasMatch()) return std::nullopt;
-    return Range{line.location, n};
-}
-
-// The bullet marker of the list line at `location`, while the caret stands on it.
-std::optional<Range> bulletMarkerRangeAt(const QString& text, qsizetype location) {
-    static const QRegularExpression re(QStringLiteral("^([ \\t]*)([-*+\u2022])[ \\t]+"));
-    const Range line = lineRangeAt(text, std::clamp<qsizetype>(location, 0, text.size()));
-    const auto m = re.match(QStringView(text).mid(line.location, line.length));
-    if (!m.hasMatch()) return std::nullopt;
-    const Range marker{line.location + m.capturedStart(2), 1};
-    if (location < marker.location || location >= line.location + m.capturedEnd(0)) return std::nullopt;
-    return marker;
 }
 
 }  // namespace
@@ -265,6 +231,7 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     request.tokens = &parsed.tokens;
     request.blocks = &parsed.blocks;
     request.configuration = &configuration_.markdown;
+    request.layoutWidth = view_->textColumnWidth();
     // The runs are searched paragraph by paragraph but applied once over the union of the scope.
     const auto [font, paragraph] =
         MarkdownStyler::baseFontAndParagraphStyle(fontName_, fontSize_, configuration_.markdown);
@@ -281,11 +248,19 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     }
     if (!merged.empty())
         MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
+    for (Range r : merged) styledCharacters_ += r.length;
     buffer_.setTypingAttributes(base);
     lastScope_ = MarkdownStyler::normalizedScopeRanges(given);
     ++restyleCount_;
     view_->restyled(lastScope_);
     view_->requestWideTableOverlayUpdate();
+}
+
+void NativeTextViewCoordinator::setBaseFont(QString fontName, double fontSize) {
+    if (fontName == fontName_ && fontSize == fontSize_) return;
+    fontName_ = std::move(fontName);
+    fontSize_ = fontSize;
+    restyle({{0, text().size()}});
 }
 
 void NativeTextViewCoordinator::restyle(const std::vector<Range>& scope) {
@@ -380,10 +355,10 @@ std::pair<qsizetype, qsizetype> NativeTextViewCoordinator::backtickCensus(std::o
 
 std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const ParsedDocument& parsed,
                                                                     const std::vector<Range>& around) const {
-    static const QRegularExpression ordered(QStringLiteral("^([ \\t]*)(\\d+[.)])([ \\t]+)(?!\\[[ xX]\\])"),
-                                            QRegularExpression::MultilineOption);
     auto holdsOrdered = [&](const Block& b) {
-        return ordered.match(QStringView(text()).mid(b.range.location, b.range.length)).hasMatch();
+        return MarkdownStyler::orderedMarkerRegex()
+            .match(QStringView(text()).mid(b.range.location, b.range.length))
+            .hasMatch();
     };
     const auto& blocks = parsed.blocks;
     // The list run the edit is in, or, when the edit left no list there, the run that follows it: its
@@ -506,7 +481,10 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     const Range P = paragraphAt(t, {caret, 0});
     const Range previous = P.location >= 1 ? paragraphAt(t, {P.location - 1, 0}) : Range{kNotFound, 0};
     const Range next = P.end() < N ? paragraphAt(t, {P.end(), 0}) : Range{kNotFound, 0};
-    const Range B = E.location == kNotFound ? Range{caret, 0} : E;
+    // An undo step may make several edits: all of them, in the new text.
+    const Range B = isUndoOrRedo && buffer_.changedRange() ? *buffer_.changedRange()
+                    : E.location == kNotFound              ? Range{caret, 0}
+                                                           : E;
     std::vector<Range> scope{previous, P, next};
     for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
     const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
@@ -546,9 +524,6 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         for (; it != blocks.end() && it->range.location <= to; ++it)
             if (it->kind.tag != BlockKind::Tag::Blank && it->range.length > 0) scope.push_back(it->range);
     }
-    // An undo step restores text and attributes recorded under another caret and parse, anywhere in the
-    // note: it restyles the whole note.
-    if (isUndoOrRedo) scope = {{0, N}};
     if (isUndoOrRedo || pendingListStructureEdit_) {
         pendingListStructureEdit_ = false;
         if (auto run = orderedListWidening(*parsed, {B, P, previous, next})) scope.push_back(*run);
@@ -687,9 +662,9 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
         if (!previousCaretLocation_) return at(sel.location).has_value();
         return at(*previousCaretLocation_) != at(sel.location);
     };
-    const bool box = differs([&](qsizetype p) { return taskCheckboxRangeAt(t, p); });
-    const bool rule = differs([&](qsizetype p) { return thematicBreakLineRangeAt(t, p); });
-    const bool bullet = differs([&](qsizetype p) { return bulletMarkerRangeAt(t, p); });
+    const bool box = differs([&](qsizetype p) { return MarkdownStyler::taskCheckboxRange(p, t); });
+    const bool rule = differs([&](qsizetype p) { return MarkdownStyler::thematicBreakLineRange(p, t); });
+    const bool bullet = differs([&](qsizetype p) { return MarkdownStyler::bulletMarkerRange(p, t); });
     bool taskItems = false;
     if (!previousSelectedRange_)
         taskItems = selectionTouchesTaskItems(sel);
@@ -852,6 +827,8 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.tokens = &parsed->tokens;
         request.blocks = &parsed->blocks;
         request.configuration = &configuration_.markdown;
+        request.layoutWidth = view_->textColumnWidth();
+        request.layoutWidth = view_->textColumnWidth();
         const auto runs = MarkdownStyler::styleRuns(request);
         for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
             store.setAttributes(piece.range, piece.attributes);
@@ -861,6 +838,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     if (selection) buffer_.setSelection(*selection);
     buffer_.setTypingAttributes(base);
     lastScope_ = {{0, display.size()}};
+    styledCharacters_ += display.size();
     view_->restyled(lastScope_);
     if (!rawSource() && parsed) {
         applySpellingSuppression(*parsed, buffer_.selection().location);
@@ -886,6 +864,18 @@ std::vector<Range> NativeTextViewCoordinator::refreshTables() {
             if (a.count(AttributeKey::ScrollableBlockSourceID)) wide.push_back(run);
         });
     return wide;
+}
+
+void NativeTextViewCoordinator::refreshColumnPictures() {
+    if (rawSource()) return;
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    std::vector<Range> scope;
+    for (const auto* list :
+         {&parsed->classified.imageLink, &parsed->classified.imageEmbed, &parsed->classified.blockLatex})
+        for (const auto& [index, token] : *list) scope.push_back(paragraphAt(text(), token.range));
+    if (scope.empty()) return;
+    activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
+    applyStylesOver(scope, *parsed);
 }
 
 void NativeTextViewCoordinator::applyInlineReplacement(const InlineReplacementRequest& request) {

@@ -52,6 +52,8 @@ class EditorView {
     virtual void restyled(const std::vector<Range>&) {}
     virtual void requestWideTableOverlayUpdate() {}
     virtual void updateContentHeight() {}
+    // The width of the text column, which pictures and tables fit; nothing when the view has none.
+    virtual std::optional<double> textColumnWidth() const { return std::nullopt; }
 };
 
 struct EditorConfiguration {
@@ -126,6 +128,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
 
     NativeTextViewCoordinator(TextBuffer& buffer, EditorView* view, QString fontName, double fontSize);
     ~NativeTextViewCoordinator() override;
+    // A new base font restyles the whole text; the text, selection and undo history stay.
+    void setBaseFont(QString fontName, double fontSize);
 
     // ---- Configuration and host ----
     void apply(const EditorConfiguration& configuration);
@@ -171,12 +175,16 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Loads a document's stored text with its whole look built in one piece.
     void rebuildDocument(const QString& storageText, bool invalidatesLayout, std::optional<Range> selection);
     std::vector<Range> refreshTables();
+    // Restyles the paragraphs of the pictures whose size follows the column (images, display formulas).
+    void refreshColumnPictures();
     void applyInlineReplacement(const InlineReplacementRequest& request);
     const std::set<std::size_t>& activeTokenIndices() const { return activeTokenIndices_; }
     std::uint64_t parseGeneration() const { return parseGeneration_; }
     // The scope of the last styling pass (for tests and the view's relayout).
     const std::vector<Range>& lastRestyleScope() const { return lastScope_; }
     std::size_t restyleCount() const { return restyleCount_; }
+    // The characters every restyle so far has styled, summed (a whole-text pass counts the whole text).
+    qsizetype styledCharacterCount() const { return styledCharacters_; }
 
     // ---- Formatting commands ----
     void applyHeading(int level);
@@ -359,6 +367,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool pendingListStructureEdit_ = false;
     std::vector<Range> lastScope_;
     std::size_t restyleCount_ = 0;
+    qsizetype styledCharacters_ = 0;
 
     // Selection.
     std::optional<qsizetype> previousCaretLocation_;

@@ -120,6 +120,17 @@ void TextBuffer::replaceCharacters(Range range, const QString& text, const std::
         else if (marked_->end() > range.location)
             marked_.reset();
     }
+    if (!autoClosed_.empty()) {
+        std::vector<qsizetype> kept;
+        kept.reserve(autoClosed_.size());
+        for (qsizetype p : autoClosed_) {
+            if (p < range.location)
+                kept.push_back(p);
+            else if (p >= range.end())
+                kept.push_back(p + delta);
+        }
+        autoClosed_ = std::move(kept);
+    }
     editedRange_ = Range{range.location, text.size()};
     if (!hullOpen_) {
         hull_.reset();
@@ -240,7 +251,23 @@ void TextBuffer::load(const QString& text) {
     selection_ = {std::min(selection_.location, text.size()), 0};
     marked_.reset();
     editedRange_.reset();
+    autoClosed_.clear();
     coalescingBroken_ = true;
+}
+
+void TextBuffer::markAutoClosed(qsizetype position) {
+    if (position < 0 || position >= length()) return;
+    const auto at = std::lower_bound(autoClosed_.begin(), autoClosed_.end(), position);
+    if (at == autoClosed_.end() || *at != position) autoClosed_.insert(at, position);
+}
+
+bool TextBuffer::isAutoClosed(qsizetype position) const {
+    return std::binary_search(autoClosed_.begin(), autoClosed_.end(), position);
+}
+
+void TextBuffer::forgetAutoClosed(qsizetype position) {
+    const auto at = std::lower_bound(autoClosed_.begin(), autoClosed_.end(), position);
+    if (at != autoClosed_.end() && *at == position) autoClosed_.erase(at);
 }
 
 }  // namespace tessaline

@@ -109,6 +109,12 @@ class TextBuffer {
     };
     PendingChange change;
 
+    // The closers the typing rules inserted after an opener: a closer typed directly before one of them
+    // steps over it. Each follows the edits around it and is forgotten when its character is replaced.
+    void markAutoClosed(qsizetype position);
+    bool isAutoClosed(qsizetype position) const;
+    void forgetAutoClosed(qsizetype position);
+
     // Replaces everything (text, store, selection) without a change cycle or undo step: document loads.
     void load(const QString& text);
 
@@ -144,6 +150,7 @@ class TextBuffer {
     bool selectionSaved_ = false;
     Range selectionAtChangeStart_;
     bool coalescingBroken_ = true;
+    std::vector<qsizetype> autoClosed_;  // ascending
     bool undoing_ = false;
     bool redoing_ = false;
 };

@@ -4,6 +4,7 @@
 #include "tessaline/attributes.hpp"
 #include "tessaline/directive_registry.hpp"
 #include "tessaline/extension_registry.hpp"
+#include "tessaline/render/image_embed.hpp"
 #include "tessaline/theme.hpp"
 
 #include <QString>
@@ -57,8 +58,16 @@ class LatexRenderer {
     virtual QString typeName() const;
 };
 
+// The host that has no images: every image stays source with muted markers.
+class NoOpEmbeddedImageProvider : public EmbeddedImageProvider {
+  public:
+    QString fingerprint() const override { return QStringLiteral("none"); }
+    std::optional<QImage> image(const EmbeddedImageRequest&) const override { return std::nullopt; }
+};
+
 struct MarkdownEditorServices {
     std::shared_ptr<const WikiLinkResolver> wikiLinks;
+    std::shared_ptr<const EmbeddedImageProvider> images = std::make_shared<NoOpEmbeddedImageProvider>();
     std::shared_ptr<const LatexRenderer> latex = std::make_shared<LatexRenderer>();
     std::shared_ptr<const SyntaxHighlighter> syntaxHighlighter = std::make_shared<SyntaxHighlighter>();
 };
@@ -160,6 +169,8 @@ struct MarkdownEditorConfiguration {
     ParagraphSpacingStyle paragraph;
     TextInsets textInsets;
     std::optional<double> readingWidth;
+    // Tables follow a change of width while the window is being resized, or only once it ends.
+    bool rendersTablesDuringLiveResize = true;
     std::vector<ExtensionPtr> extensions;
     DirectiveRegistry directives;
     // The directives themselves, searched in order by the styling of directive spans.

@@ -1,5 +1,7 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 
+#include "tessaline/link_detector.hpp"
+
 #include "tessaline/render/directive_spans.hpp"
 #include "tessaline/render/fonts.hpp"
 
@@ -77,11 +79,28 @@ double levelValue(const std::vector<double>& values, int level, double fallback)
     return count == 0 ? fallback : values[static_cast<std::size_t>(std::max(std::min(level, count), 1) - 1)];
 }
 
-bool meetsAny(Range r, const std::vector<Range>& ranges) {
-    return std::any_of(ranges.begin(), ranges.end(), [&](Range o) { return intersection(r, o).length > 0; });
+}  // namespace
+
+SortedRanges::SortedRanges(std::vector<Range> ranges) {
+    ranges.erase(std::remove_if(ranges.begin(), ranges.end(), [](Range r) { return r.length <= 0; }),
+                 ranges.end());
+    std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.location < b.location; });
+    for (Range r : ranges) {
+        if (!merged_.empty() && r.location <= merged_.back().end()) {
+            Range& last = merged_.back();
+            last.length = std::max(last.end(), r.end()) - last.location;
+        } else {
+            merged_.push_back(r);
+        }
+    }
 }
 
-}  // namespace
+bool SortedRanges::meets(Range r) const {
+    if (r.length <= 0) return false;
+    const auto it = std::upper_bound(merged_.begin(), merged_.end(), r.location,
+                                     [](qsizetype at, Range o) { return at < o.end(); });
+    return it != merged_.end() && it->location < r.end();
+}
 
 bool Ctx::isActive(Range r) const {
     if (r.location <= caret && caret < r.end()) return true;
@@ -90,7 +109,13 @@ bool Ctx::isActive(Range r) const {
 }
 
 bool Ctx::meetsScope(Range r) const {
-    return !scopedRanges || meetsAny(r, *scopedRanges);
+    if (!scopedRanges) return true;
+    return scopeIndex ? scopeIndex->meets(r) : SortedRanges(*scopedRanges).meets(r);
+}
+
+void Ctx::setScope(std::optional<std::vector<Range>> ranges) {
+    scopeIndex = ranges ? std::optional(SortedRanges(*ranges)) : std::nullopt;
+    scopedRanges = std::move(ranges);
 }
 
 Range paragraphRange(const QString& text, Range r) {
@@ -437,6 +462,9 @@ void styleListItem(const ListItem& item, std::optional<std::int64_t> displayNumb
 
     ParagraphStyle style;
     style.paragraphSpacing = ctx.baseParagraphSpacing;
+    // The indenting tabs stop at the levels, so a nested item's first line starts where its wrapped lines do.
+    style.tabStopCount = 24;
+    style.tabStopInterval = indent;
     if (lists.helpersEnabled) {
         style.minimumLineHeight = style.maximumLineHeight = ctx.baseLineHeight + lists.extraLineHeight;
         style.firstLineHeadIndent = indent;
@@ -590,13 +618,13 @@ void hideInlineMarkers(const std::vector<InlineNode>& nodes, const Ctx& ctx, boo
                 }
                 hideInlineMarkers(node.children, ctx, open, runs);
                 break;
-            case Kind::Image:
             case Kind::WikiLink:
             case Kind::Escape:
                 if (!open) {
                     for (Range m : node.markers) add(runs, m, kernHidden(ctx));
                 }
                 break;
+            case Kind::Image:  // the image passes hide it when they draw it; otherwise it stays source
             case Kind::Text:
             case Kind::Code:
             case Kind::ImageEmbed:
@@ -697,31 +725,23 @@ std::vector<Range> taskCheckboxRanges(const std::vector<BlockNode>& blocks) {
 }
 
 std::vector<DetectedLink> detectLinks(const QString& text, Range range) {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\b(?:(?:https?|ftp)://|www\\.)[^\\s<>\"'`]+[^\\s<>\"'`.,;:!?)\\]}]"),
-        QRegularExpression::CaseInsensitiveOption);
+    // The one detector copied HTML links with, so the editor and the copy agree.
     std::vector<DetectedLink> out;
     const Range r = intersection(range, {0, text.size()});
-    auto it = pattern.globalMatch(text, r.location);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.capturedEnd() > r.end()) break;
-        QString url = m.captured();
-        if (url.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-            url.prepend(QStringLiteral("http://"));
-        out.push_back({{m.capturedStart(), m.capturedLength()}, url});
-    }
+    if (r.length <= 0) return out;
+    for (const LinkMatch& m : LinkDetector::matches(QStringView(text).mid(r.location, r.length)))
+        out.push_back({m.range.shifted(r.location), m.url});
     return out;
 }
 
-void addDetectedLink(const DetectedLink& match, const std::vector<Range>& codeRanges,
-                     const std::vector<Range>& linkRanges, Runs& runs) {
-    if (match.url.isEmpty() || meetsAny(match.range, codeRanges) || meetsAny(match.range, linkRanges)) return;
+void addDetectedLink(const DetectedLink& match, const SortedRanges& codeRanges,
+                     const SortedRanges& linkRanges, Runs& runs) {
+    if (match.url.isEmpty() || codeRanges.meets(match.range) || linkRanges.meets(match.range)) return;
     add(runs, match.range, {{AttributeKey::Link, match.url}});
 }
 
-void styleIncompleteLinks(const Ctx& ctx, const std::vector<Range>& codeRanges,
-                          const std::vector<Range>& checkboxRanges, Runs& runs) {
+void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const SortedRanges& checkboxRanges,
+                          Runs& runs) {
     if (!ctx.ns.contains(u'[')) return;
     static const std::vector<QRegularExpression> patterns = [] {
         std::vector<QRegularExpression> out;
@@ -746,7 +766,7 @@ void styleIncompleteLinks(const Ctx& ctx, const std::vector<Range>& codeRanges,
             while (it.hasNext()) {
                 const auto m = it.next();
                 const Range hit{r.location + m.capturedStart(), m.capturedLength()};
-                if (hit.length == 0 || meetsAny(hit, codeRanges) || meetsAny(hit, checkboxRanges)) continue;
+                if (hit.length == 0 || codeRanges.meets(hit) || checkboxRanges.meets(hit)) continue;
                 const QString matched = m.captured();
                 QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, matched);
                 qsizetype runStart = 0;
@@ -824,9 +844,9 @@ void stylePass(const std::vector<BlockNode>& blocks, const Ctx& ctx, Runs& runs)
         if (ctx.meetsScope(block.range)) styleBlock(block, ctx.baseFont, ctx, runs);
     }
     hideInactiveMarkers(blocks, ctx, runs);
-    const auto code = codeRanges(blocks);
-    const auto boxes = taskCheckboxRanges(blocks);
-    const auto links = linkRanges(blocks);
+    const SortedRanges code(codeRanges(blocks));
+    const SortedRanges boxes(taskCheckboxRanges(blocks));
+    const SortedRanges links(linkRanges(blocks));
     const std::vector<Range> searched =
         ctx.scopedRanges ? *ctx.scopedRanges : std::vector<Range>{{0, ctx.ns.size()}};
     for (Range s : searched) {

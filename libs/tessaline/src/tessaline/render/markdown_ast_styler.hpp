@@ -20,6 +20,19 @@ using Runs = std::vector<AttributeRun>;
 
 inline constexpr Color kClearColor = Color::rgb(0, 0, 0, 0);
 
+// Ranges kept sorted and merged, so that whether a range meets any of them is found by halving.
+class SortedRanges {
+  public:
+    SortedRanges() = default;
+    explicit SortedRanges(std::vector<Range> ranges);
+    // Some range shares at least one unit with `r`.
+    bool meets(Range r) const;
+    const std::vector<Range>& ranges() const { return merged_; }
+
+  private:
+    std::vector<Range> merged_;
+};
+
 struct Ctx {
     QString ns;
     QString fontName;
@@ -36,11 +49,14 @@ struct Ctx {
     QHash<QString, ExtensionPtr> extensionsByID;
     std::function<std::optional<QString>(Range)> wikiLinkID;
     std::optional<std::vector<Range>> scopedRanges;
+    // The scope ranges sorted, for meetsScope; set with them by setScope.
+    std::optional<SortedRanges> scopeIndex;
     std::map<qsizetype, std::int64_t> orderedDisplayNumbers;
 
     // The caret is in the range, or right after it on the same line.
     bool isActive(Range r) const;
     bool meetsScope(Range r) const;
+    void setScope(std::optional<std::vector<Range>> ranges);
 };
 
 // The paragraph range around `r`: from its paragraph's start through the terminator of its last paragraph.
@@ -83,10 +99,10 @@ struct DetectedLink {
 };
 // Bare URLs in a range of the text.
 std::vector<DetectedLink> detectLinks(const QString& text, Range range);
-void addDetectedLink(const DetectedLink& match, const std::vector<Range>& codeRanges,
-                     const std::vector<Range>& linkRanges, Runs& runs);
-void styleIncompleteLinks(const Ctx& ctx, const std::vector<Range>& codeRanges,
-                          const std::vector<Range>& checkboxRanges, Runs& runs);
+void addDetectedLink(const DetectedLink& match, const SortedRanges& codeRanges,
+                     const SortedRanges& linkRanges, Runs& runs);
+void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const SortedRanges& checkboxRanges,
+                          Runs& runs);
 
 void styleBlock(const BlockNode& node, const FontSpec& font, const Ctx& ctx, Runs& runs);
 // Steps 3 to 7 of a pass over a parsed tree: block styling, marker hiding, detected and unfinished links.

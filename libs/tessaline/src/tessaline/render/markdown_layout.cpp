@@ -225,26 +225,79 @@ std::optional<QRectF> MarkdownLayout::lineBounds(qsizetype position) const {
     return QRectF(line.x(), p.top + p.lineTops[n], line.naturalTextWidth(), p.lineHeights[n]);
 }
 
-std::vector<QRectF> MarkdownLayout::runRects(Range range) const {
+namespace {
+
+// The line holding a paragraph-relative position, found by halving (lines are in text order).
+int lineIndexAt(const QTextLayout& layout, qsizetype relative) {
+    int lo = 0, hi = layout.lineCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (layout.lineAt(mid).textStart() <= relative)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return std::max(lo, 0);
+}
+
+}  // namespace
+
+std::vector<QRectF> MarkdownLayout::runRects(Range range,
+                                             std::optional<std::pair<double, double>> band) const {
     std::vector<QRectF> out;
     if (paragraphs_.empty() || range.length <= 0) return out;
     for (std::size_t i = paragraphAt(range.location); i < paragraphs_.size(); ++i) {
         const Paragraph& p = paragraphs_[i];
         if (p.range.location >= range.end()) break;
-        for (int n = 0; n < p.layout->lineCount(); ++n) {
+        if (band && p.top > band->second) break;
+        if (band && p.top + p.height < band->first) continue;
+        const int lines = p.layout->lineCount();
+        int n = lineIndexAt(*p.layout, std::max<qsizetype>(range.location - p.range.location, 0));
+        if (band) {
+            // Lines above the band are skipped by halving too: a long paragraph has many.
+            const auto first = std::lower_bound(p.lineTops.begin(), p.lineTops.end(), band->first - p.top);
+            const int byTop = std::max(int(first - p.lineTops.begin()) - 1, 0);
+            n = std::max(n, byTop);
+        }
+        for (; n < lines; ++n) {
             const QTextLine line = p.layout->lineAt(n);
             const Range lineRange{p.range.location + line.textStart(), line.textLength()};
+            if (lineRange.location >= range.end()) break;
+            const double top = p.top + p.lineTops[std::size_t(n)];
+            if (band && top > band->second) break;
             const Range hit = intersection(lineRange, range);
             if (hit.length <= 0) continue;
             const double x0 = line.cursorToX(int(hit.location - p.range.location));
             const double x1 = hit.end() < lineRange.end() ? line.cursorToX(int(hit.end() - p.range.location))
                                                           : line.x() + line.naturalTextWidth();
-            if (x0 < x1)
-                out.emplace_back(x0, p.top + p.lineTops[std::size_t(n)], x1 - x0,
-                                 p.lineHeights[std::size_t(n)]);
+            if (x0 < x1) out.emplace_back(x0, top, x1 - x0, p.lineHeights[std::size_t(n)]);
         }
     }
     return out;
+}
+
+Range MarkdownLayout::textRangeIn(double top, double bottom) const {
+    if (paragraphs_.empty() || bottom < top) return {0, 0};
+    auto below = [](const Paragraph& p, double y) { return p.top + p.height < y; };
+    const auto first = std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top, below);
+    if (first == paragraphs_.end()) return {text_->size(), 0};
+    const auto last = std::upper_bound(first, paragraphs_.end(), bottom,
+                                       [](double y, const Paragraph& p) { return y < p.top; });
+    auto lineStart = [](const Paragraph& p, double y) {
+        const auto at = std::upper_bound(p.lineTops.begin(), p.lineTops.end(), y - p.top);
+        const int n = std::max(int(at - p.lineTops.begin()) - 1, 0);
+        return n < p.layout->lineCount() ? p.range.location + p.layout->lineAt(n).textStart()
+                                         : p.range.location;
+    };
+    const qsizetype start = lineStart(*first, top);
+    if (last == first) return {start, 0};
+    const Paragraph& end = *(last - 1);
+    const auto at = std::upper_bound(end.lineTops.begin(), end.lineTops.end(), bottom - end.top);
+    const int n = int(at - end.lineTops.begin());
+    const qsizetype stop = n < end.layout->lineCount()
+                               ? end.range.location + end.layout->lineAt(n).textStart()
+                               : end.withTerminator().end();
+    return {start, std::max<qsizetype>(stop - start, 0)};
 }
 
 QRectF MarkdownLayout::caretRect(qsizetype position) const {

@@ -68,7 +68,11 @@ class MarkdownLayout {
     // Geometry, in layout coordinates (origin at the top left of the text column).
     std::optional<CharacterLocation> characterLocation(qsizetype position) const;
     std::optional<QRectF> lineBounds(qsizetype position) const;
-    std::vector<QRectF> runRects(Range range) const;
+    // The rectangles of a range, line by line; with a band (top, bottom) only the lines meeting it.
+    std::vector<QRectF> runRects(Range range,
+                                 std::optional<std::pair<double, double>> band = std::nullopt) const;
+    // The text of the lines that meet the band from `top` to `bottom`.
+    Range textRangeIn(double top, double bottom) const;
     QRectF caretRect(qsizetype position) const;
     qsizetype hitTest(QPointF point) const;
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaline {
@@ -43,7 +44,10 @@ bool MarkdownPainter::isCodeBlockBackground(const Color& color) const {
 
 void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& clip) const {
     const auto& paragraphs = layout_.paragraphs();
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    // Pictures may hang below their line: paragraphs ending up to 60 above the clip are painted too.
+    const auto first = std::lower_bound(paragraphs.begin(), paragraphs.end(), clip.top(),
+                                        [](const auto& p, double y) { return p.top + p.height + 60 < y; });
+    for (auto i = std::size_t(first - paragraphs.begin()); i < paragraphs.size(); ++i) {
         const auto& p = paragraphs[i];
         if (p.top > clip.bottom()) break;
         if (p.top + p.height + 60 < clip.top()) continue;  // pictures may hang below their line
@@ -52,13 +56,24 @@ void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& cli
     paintMisspellings(painter, origin, clip);
 }
 
+void MarkdownPainter::setMisspellings(std::vector<Range> misspellings) {
+    std::sort(misspellings.begin(), misspellings.end(),
+              [](Range a, Range b) { return a.location < b.location; });
+    misspellings_ = std::move(misspellings);
+}
+
 void MarkdownPainter::paintMisspellings(QPainter& painter, QPointF origin, const QRectF& clip) const {
     if (misspellings_.empty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(220, 40, 40), 1));
-    for (const Range& word : misspellings_) {
-        for (const QRectF& r : layout_.runRects(word)) {
+    // Only the words of the lines in the clip, found by halving (the words are in text order).
+    const Range shown = layout_.textRangeIn(clip.top(), clip.bottom());
+    const auto from = std::lower_bound(misspellings_.begin(), misspellings_.end(), shown.location,
+                                       [](Range word, qsizetype at) { return word.end() <= at; });
+    const std::pair<double, double> band{clip.top(), clip.bottom()};
+    for (auto word = from; word != misspellings_.end() && word->location <= shown.end(); ++word) {
+        for (const QRectF& r : layout_.runRects(*word, band)) {
             if (r.bottom() < clip.top() || r.top() > clip.bottom() || r.width() < 1) continue;
             // A wave of 2 pt amplitude along the line's bottom.
             QPainterPath wave;

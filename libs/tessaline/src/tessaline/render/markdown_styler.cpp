@@ -3,6 +3,7 @@
 #include "tessaline/block_tree.hpp"
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/render/formula_runs.hpp"
+#include "tessaline/render/image_runs.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/table_styling.hpp"
 
@@ -87,7 +88,7 @@ MarkdownASTStyler::Ctx makeContext(const StyleRequest& request, const std::vecto
     ctx.config = &config;
     ctx.extensionsByID = extensionsByID(config.extensions);
     ctx.wikiLinkID = request.wikiLinkID;
-    ctx.scopedRanges = scopes;
+    ctx.setScope(scopes);
     return ctx;
 }
 
@@ -128,7 +129,8 @@ std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
     context.scopeBounds = scopeBounds(scopes);
     context.layoutWidth = request.layoutWidth;
     context.palette = request.palette;
-    for (auto pass : {&blockLatexRuns, &inlineLatexRuns, &tableRuns}) {
+    context.wikiLinkIDProvider = request.wikiLinkID;
+    for (auto pass : {&blockLatexRuns, &inlineLatexRuns, &imageEmbedRuns, &imageLinkRuns, &tableRuns}) {
         std::vector<AttributeRun> more = pass(context);
         runs.insert(runs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

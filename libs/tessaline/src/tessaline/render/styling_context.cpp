@@ -1,5 +1,7 @@
 #include "tessaline/render/styling_context.hpp"
 
+#include <algorithm>
+
 namespace tessaline::MarkdownStyler {
 
 std::vector<IndexedToken> StylingContext::tokensOf(MarkdownTokenKind::Tag tag) const {
@@ -29,11 +31,12 @@ std::vector<IndexedToken> StylingContext::ofPass(std::vector<IndexedToken> list)
 }
 
 std::vector<IndexedToken> scopedSlice(const std::vector<IndexedToken>& tokens, qsizetype lo, qsizetype hi) {
-    std::size_t begin = 0;
-    while (begin < tokens.size() && tokens[begin].second->range.end() <= lo) ++begin;
-    std::size_t end = begin;
-    while (end < tokens.size() && tokens[end].second->range.location < hi) ++end;
-    return {tokens.begin() + std::ptrdiff_t(begin), tokens.begin() + std::ptrdiff_t(end)};
+    // Tokens of one kind do not overlap, so both their starts and their ends ascend.
+    const auto begin = std::partition_point(
+        tokens.begin(), tokens.end(), [&](const IndexedToken& t) { return t.second->range.end() <= lo; });
+    const auto end = std::partition_point(
+        begin, tokens.end(), [&](const IndexedToken& t) { return t.second->range.location < hi; });
+    return {begin, end};
 }
 
 }  // namespace tessaline::MarkdownStyler

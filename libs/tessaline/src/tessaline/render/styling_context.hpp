@@ -7,6 +7,7 @@
 
 #include <QPalette>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -31,6 +32,8 @@ struct StylingContext {
     std::optional<double> layoutWidth;
     // The appearance colour roles resolve against.
     QPalette palette;
+    // The node identifier of the wiki link or embed at a range; nothing when unresolved.
+    std::function<std::optional<QString>(Range)> wikiLinkIDProvider;
 
     std::vector<IndexedToken> tokensOf(MarkdownTokenKind::Tag tag) const;
     std::vector<IndexedToken> tableTokens() const { return tokensOf(MarkdownTokenKind::Tag::Table); }
@@ -40,6 +43,10 @@ struct StylingContext {
     std::vector<IndexedToken> inlineLatexTokens() const {
         return tokensOf(MarkdownTokenKind::Tag::InlineLatex);
     }
+    std::vector<IndexedToken> imageEmbedTokens() const {
+        return tokensOf(MarkdownTokenKind::Tag::ImageEmbed);
+    }
+    std::vector<IndexedToken> imageLinkTokens() const { return tokensOf(MarkdownTokenKind::Tag::ImageLink); }
     // The token's range meets a code token's (an empty range: lies in it or at either end).
     bool inCode(const MarkdownToken& token) const;
     bool isActive(std::size_t index) const { return activeTokenIndices.count(index) > 0; }

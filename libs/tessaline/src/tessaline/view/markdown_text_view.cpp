@@ -107,18 +107,13 @@ void MarkdownTextView::setConfiguration(const EditorConfiguration& configuration
 }
 
 void MarkdownTextView::setBaseFont(const QString& family, double size) {
-    // The coordinator takes its font once: a new one replaces it, keeping the text and configuration.
-    const EditorConfiguration configuration = coordinator_->configuration();
-    const QString text = markdown();
-    const Range sel = buffer_.selection();
     fontFamily_ = family;
     fontSize_ = size;
-    coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
-    buffer_.setDelegate(this);
-    coordinator_->apply(configuration);
-    baseFont_ =
-        MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_, configuration.markdown).first;
-    setMarkdown(text, sel);
+    baseFont_ = MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_,
+                                                          coordinator_->configuration().markdown)
+                    .first;
+    coordinator_->setBaseFont(fontFamily_, fontSize_);  // restyles, and the layout follows
+    overlays_->requestUpdate();
 }
 
 void MarkdownTextView::setMarkdown(const QString& storageText, std::optional<Range> selection) {
@@ -190,7 +185,6 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
 void MarkdownTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         layout_->setPalette(palette());
-        coordinator_->restyleForAppearanceChange(nullptr);
         coordinator_->restyle({{0, buffer_.length()}});
         update();
     }
@@ -505,6 +499,9 @@ void MarkdownTextView::timerEvent(QTimerEvent* event) {
     } else if (event->timerId() == spellingIdle_.timerId()) {
         spellingIdle_.stop();
         runSpellingPass();
+    } else if (event->timerId() == liveResize_.timerId()) {
+        liveResize_.stop();
+        flushPendingTableWidthChange();
     } else {
         QWidget::timerEvent(event);
     }

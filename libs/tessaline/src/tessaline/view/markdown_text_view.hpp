@@ -185,6 +185,10 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void restyled(const std::vector<Range>& scopes) override;
     void updateContentHeight() override;
     void requestWideTableOverlayUpdate() override;
+    std::optional<double> textColumnWidth() const override { return columnWidth(width()); }
+    // Width changes keep coming (the window is being resized); they settle after a short quiet spell.
+    bool isLiveResizeActive() const { return liveResize_.isActive(); }
+    bool hasPendingTableWidthChange() const { return pendingTableWidthChange_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -280,6 +284,10 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,
                                                 bool internal) const;
     void runSpellingPass();
+    // Tables take a new column width: at once, on the next turn, or when a live resize ends.
+    void scheduleTableWidthChange();
+    void flushPendingTableWidthChange();
+    void applyTableWidthChange();
 
     TextBuffer buffer_;
     std::unique_ptr<NativeTextViewCoordinator> coordinator_;
@@ -296,6 +304,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     std::unique_ptr<WideTableOverlays> overlays_;
     bool loading_ = false;
     qsizetype laidOutLength_ = 0;
+    bool pendingTableWidthChange_ = false;
+    bool tableWidthChangeQueued_ = false;
+    QBasicTimer liveResize_;
     std::optional<QColor> caretColor_;
 
     // Caret and selection.

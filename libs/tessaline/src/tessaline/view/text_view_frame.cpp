@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ namespace {
 
 // How far from the visible edge a revealed line comes to stand.
 constexpr double kRevealMargin = 24;
+// A live resize has ended when the width stayed put this long.
+constexpr int kLiveResizeSettleMs = 150;
 
 }  // namespace
 
@@ -143,10 +146,35 @@ void MarkdownTextView::resizeEvent(QResizeEvent*) {
     const double column = columnWidth(width());
     if (std::abs(column - layout_->width()) >= 0.5) {
         layout_->setWidth(column);
-        // Tables and pictures fit the new width.
-        coordinator_->restyle({{0, buffer_.length()}});
         updateContentHeight();
+        liveResize_.start(kLiveResizeSettleMs, this);
+        pendingTableWidthChange_ = true;
+        if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize) scheduleTableWidthChange();
     }
+    overlays_->update(true);
+}
+
+void MarkdownTextView::scheduleTableWidthChange() {
+    if (tableWidthChangeQueued_) return;
+    tableWidthChangeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tableWidthChangeQueued_ = false;
+        flushPendingTableWidthChange();
+    });
+}
+
+void MarkdownTextView::flushPendingTableWidthChange() {
+    if (!pendingTableWidthChange_) return;
+    if (!coordinator_->configuration().markdown.rendersTablesDuringLiveResize && isLiveResizeActive()) return;
+    pendingTableWidthChange_ = false;
+    applyTableWidthChange();
+}
+
+void MarkdownTextView::applyTableWidthChange() {
+    // Only tables and pictures depend on the column's width; the rest of the text keeps its styling.
+    coordinator_->refreshTables();
+    coordinator_->refreshColumnPictures();
+    updateContentHeight();
     overlays_->update(true);
 }
 
