@@ -102,9 +102,15 @@ struct Page {
     }
 };
 
+// Made on first use, gone before the application object.
+std::unique_ptr<Page>& shared() {
+    static std::unique_ptr<Page> page;
+    return page;
+}
+
 Page& page() {
-    static Page shared;
-    return shared;
+    if (!shared()) shared() = std::make_unique<Page>();
+    return *shared();
 }
 
 // The handling of the notice and of what it posted (deletions, the repaint), timed by hand: the copy of the
@@ -213,5 +219,7 @@ void closingLines(const bench::Medians& m) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::runWithMedians(argc, argv, closingLines);
+    const int status = bench::runWithMedians(argc, argv, closingLines);
+    shared().reset();
+    return status;
 }

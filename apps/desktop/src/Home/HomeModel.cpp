@@ -166,7 +166,8 @@ MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting
     return inputs;
 }
 
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar) {
+std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
+                                    KnownDays* known) {
     struct Placed {
         double day;
         double start;
@@ -174,15 +175,24 @@ std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const fea
     };
     std::vector<Placed> placed;
     placed.reserve(meetings.size());
-    // The day found last covers [dayStart, dayEnd); a meeting outside it asks the calendar.
+    // The day found last covers [dayStart, dayEnd); a meeting outside it looks in the known days, then asks
+    // the calendar.
     double dayStart = 0, dayEnd = 0;
     for (std::size_t i = 0; i < meetings.size(); ++i) {
         const double start = meetings[i].startedAt.seconds;
+        if (!(start >= dayStart && start < dayEnd) && known) {
+            if (auto it = known->upper_bound(start); it != known->begin() && start < std::prev(it)->second) {
+                dayStart = std::prev(it)->first;
+                dayEnd = std::prev(it)->second;
+            }
+        }
         if (!(start >= dayStart && start < dayEnd)) {
             dayStart = calendar.startOfDay(meetings[i].startedAt).seconds;
             dayEnd = calendar.startOfDay(calendar.addingDays(1, feature::Date{dayStart})).seconds;
             if (!(start >= dayStart && start < dayEnd))
                 dayEnd = dayStart;  // no sane day: ask again next time
+            else if (known)
+                known->emplace(dayStart, dayEnd);
         }
         placed.push_back({dayStart, start, i});
     }

@@ -10,6 +10,7 @@
 #include <feature/date.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,10 +113,14 @@ struct MeetingDay {
     feature::Date day;  // the start of the day
     std::vector<std::size_t> meetings;
 };
+// The days met so far, [start, end) by their start; kept by a caller that groups again with the same
+// calendar, so that a day it knows costs no calendar look-up.
+using KnownDays = std::map<double, double>;
 // The days of the meetings, newest day first: the grouping of `DaySection::sections`, without copying a
-// meeting and with one calendar look-up per day rather than one per meeting (a list newest first, as the
-// root keeps it, needs no sort either).
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar);
+// meeting and with one calendar look-up per day rather than one per meeting (none for a day in `known`;
+// a list newest first, as the root keeps it, needs no sort either).
+std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
+                                    KnownDays* known = nullptr);
 
 // The heading of the day section at `index` with its day's title: on home the first says "Latest notes · ".
 std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags);

@@ -222,7 +222,7 @@ void MeetingSections::regroupIfChanged() {
         headingHeight_ = probe->sizeHint().height();
         delete probe;  // never shown
     }
-    const std::vector<MeetingDay> days = meetingDays(list, environment_.calendar);
+    const std::vector<MeetingDay> days = meetingDays(list, environment_.calendar, &knownDays_);
     places_.clear();
     places_.reserve(list.size() + 2 * days.size());
     int y = 0;

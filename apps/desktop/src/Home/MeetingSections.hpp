@@ -139,6 +139,7 @@ class MeetingSections : public QWidget {
     bool isGrouped_ = false;
     double today_ = -1;                     // the start of the day the titles were made on
     std::map<double, std::string> titles_;  // by the start of their day
+    KnownDays knownDays_;
     std::vector<Place> places_;
     std::vector<feature::Date> dayOf_;  // each section's day
     int headingHeight_ = 0;

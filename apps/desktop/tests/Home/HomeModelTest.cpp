@@ -244,18 +244,22 @@ TEST(HomeModel, DaysGroupAsDaySectionsDo) {
         {"one", {local(25, 2, 30)}},
         {"none", {}},
     };
+    // Without known days, and with the days every case before it found.
+    KnownDays known;
     for (const Case& c : cases) {
         std::vector<Meeting> meetings;
         for (std::size_t i = 0; i < c.starts.size(); ++i)
             meetings.push_back(meeting(static_cast<unsigned>(100 + i), 1, std::nullopt, c.starts[i]));
         const auto sections = DaySection::sections(meetings, Date{local(27, 12, 0)}, berlin, Locale{"de_DE"});
-        const auto days = meetingDays(meetings, berlin);
-        ASSERT_EQ(days.size(), sections.size()) << c.name;
-        for (std::size_t d = 0; d < days.size(); ++d) {
-            EXPECT_EQ(days[d].day.seconds, sections[d].day.seconds) << c.name << " day " << d;
-            std::vector<QUuid> grouped;
-            for (std::size_t at : days[d].meetings) grouped.push_back(meetings[at].id);
-            EXPECT_EQ(grouped, ids(sections[d].meetings)) << c.name << " day " << d;
+        for (KnownDays* cache : {static_cast<KnownDays*>(nullptr), &known}) {
+            const auto days = meetingDays(meetings, berlin, cache);
+            ASSERT_EQ(days.size(), sections.size()) << c.name;
+            for (std::size_t d = 0; d < days.size(); ++d) {
+                EXPECT_EQ(days[d].day.seconds, sections[d].day.seconds) << c.name << " day " << d;
+                std::vector<QUuid> grouped;
+                for (std::size_t at : days[d].meetings) grouped.push_back(meetings[at].id);
+                EXPECT_EQ(grouped, ids(sections[d].meetings)) << c.name << " day " << d;
+            }
         }
     }
 }
