@@ -1,7 +1,8 @@
 // The whole application, one run, against the local development Core API that this program serves itself:
-// start-up to the first painted frame of the main window with 10,000 meetings in the store, next to a bare
-// QMainWindow start; resident memory after that start; CPU time per minute of recording both channels, next
-// to pw-record capturing the same two streams to files.
+// start-up to the first painted frame of the main window with 10,000 meetings in the store, and to the first
+// frame with the home page's first screenful of their rows, next to a bare QMainWindow start; resident memory
+// after that start; CPU time per minute of recording both channels, next to pw-record capturing the same two
+// streams to files.
 //
 // Every measured start is a child process of this program that does what the application's main() does
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
@@ -12,6 +13,8 @@
 // live transcript, encoded and uploaded to the development server as a real recording is; pw-record records
 // the private PipeWire's microphone and the speaker where the same system sound plays. It needs a development
 // build (the launch flags) and the private services: `source scripts/test-services` first.
+#include "Account/Keychain.hpp"
+#include "Account/SessionStoreClient.hpp"
 #include "App/AppLocale.hpp"
 #include "App/Application.hpp"
 #include "App/FormatLocale.hpp"
@@ -20,10 +23,9 @@
 #include "App/RootView.hpp"
 #include "App/SettingsStore.hpp"
 #include "App/Translations.hpp"
-#include "Account/Keychain.hpp"
-#include "Account/SessionStoreClient.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
+#include "Home/HomePages.hpp"
 #include "Recording/ReplayCapture.hpp"
 
 #include "live/replay/reference.hpp"
@@ -268,9 +270,15 @@ int runApplication(int argc, char** argv) {
         poll.start(50);
     };
 
+    // The first screenful of rows: every meeting in the state and the home page's rows made and shown.
     const auto listed = [&] {
-        return rootContent(state()) == RootContent::signedIn && rootPage(state()) == RootPage::home &&
-               state().meetings.size() >= expected;
+        if (rootContent(state()) != RootContent::signedIn || rootPage(state()) != RootPage::home ||
+            state().meetings.size() < expected)
+            return false;
+        auto* page = application.window().findChild<HomeView*>();
+        if (!page || !page->isVisible()) return false;
+        const std::vector<MeetingRow*> rows = page->sections()->madeRows();
+        return !rows.empty() && rows.front()->isVisible();
     };
     FrameWatch first(&application.window(), [] { return true; }, [&] { report.set("first_frame_ms", msSinceSpawn()); });
     FrameWatch home(&application.window(), listed, [&] {
@@ -544,9 +552,11 @@ int runParent(int argc, char** argv) {
         appHome.push_back(number(start, "home_frame_ms"));
         appRss.push_back(number(start, "rss_mib"));
         appRssSettled.push_back(number(start, "rss_settled_mib"));
-        std::printf("app: start %d: first frame %.0f ms, %d meetings listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later)\n",
-                    i + 1, appFirst.back(), int(number(start, "home_meetings")), appHome.back(), appRss.back(),
-                    appRssSettled.back());
+        std::printf(
+            "app: start %d: first frame %.0f ms, the first screenful of %d meetings' rows %.0f ms, %.1f MiB "
+            "resident (%.1f MiB 3 s later)\n",
+            i + 1, appFirst.back(), int(number(start, "home_meetings")), appHome.back(), appRss.back(),
+            appRssSettled.back());
         Child bare = spawn(work, QStringLiteral("bare"), {});
         if (!bare.ok) return 1;
         bareFirst.push_back(number(bare, "first_frame_ms"));
@@ -571,9 +581,11 @@ int runParent(int argc, char** argv) {
 
     // The closing lines.
     const double first = median(appFirst), listed = median(appHome), bare = median(bareFirst);
-    std::printf("start-up to the first painted frame with %d meetings in the store: %.0f ms (the meetings listed "
-                "on the home page: %.0f ms), a bare QMainWindow %.0f ms, ratio %.2f (listed %.2f); median of %d\n",
-                kMeetings, first, listed, bare, first / bare, listed / bare, kStarts);
+    std::printf(
+        "start-up to the first painted frame with %d meetings in the store: %.0f ms (the home page's first "
+        "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio %.2f "
+        "(first screenful %.2f); median of %d\n",
+        kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, kStarts);
     std::printf("resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
                 "ratio %.2f\n",
                 median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));

@@ -6,6 +6,7 @@
 #include "Reminders/DateInTitle.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
+#include "ratio_report.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -134,42 +135,19 @@ void BM_IcuParsesThePhraseAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_IcuParsesThePhraseAlone);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // The client's work runs on the worker pool, so the reads compare in wall time; the scans in CPU
-        // time.
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            nanoseconds_[name] =
-                name.find("Reminders") != std::string::npos || name.find("Records") != std::string::npos
-                    ? run.GetAdjustedRealTime()
-                    : run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* a, const char* b) {
-            return nanoseconds_[b] > 0 ? nanoseconds_[a] / nanoseconds_[b] : 0.0;
-        };
-        std::printf("5,000 reminders: client/core %.2f (conversion alone/core %.2f)\n",
-                    ratio("BM_RemindersThroughTheClient", "BM_RemindersFromTheCore"),
-                    ratio("BM_ConvertingTheRecords", "BM_RemindersFromTheCore"));
-        std::printf("200-character title: find/ICU parse of the phrase %.2f\n",
-                    ratio("BM_FindInTitle", "BM_IcuParsesThePhraseAlone"));
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
+// The client's work runs on the worker pool, so the reads compare in wall time; the scans in CPU time.
+void closingLines(const bench::Medians& m) {
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf(
+        "5,000 reminders: client/core %.2f (conversion alone/core %.2f), medians\n",
+        ratio(m.real("BM_RemindersThroughTheClient/real_time"), m.real("BM_RemindersFromTheCore/real_time")),
+        ratio(m.real("BM_ConvertingTheRecords/real_time"), m.real("BM_RemindersFromTheCore/real_time")));
+    std::printf("200-character title: find/ICU parse of the phrase %.2f, medians\n",
+                ratio(m.cpu("BM_FindInTitle"), m.cpu("BM_IcuParsesThePhraseAlone")));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

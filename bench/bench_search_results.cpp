@@ -6,6 +6,8 @@
 #include "App/RootDerived.hpp"
 #include "App/RootOrdering.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 #include <unicode/unistr.h>
 
@@ -121,25 +123,14 @@ void BM_PlainFoldThenSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFoldThenSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+void closingLines(const bench::Medians& m) {
+    for (int i = 0; i < 3; ++i) {
+        const double root = m.cpu("BM_RootSearchResults/" + std::to_string(i));
+        const double plain = m.cpu("BM_PlainFoldThenSearch/" + std::to_string(i));
+        std::printf("query \"%s\": root %.2f ms, plain %.2f ms, ratio root/plain %.2f (medians)\n",
+                    kQueries[i].c_str(), root, plain, plain > 0 ? root / plain : 0.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (int i = 0; i < 3; ++i) {
-            const double root = nanoseconds_["BM_RootSearchResults/" + std::to_string(i)];
-            const double plain = nanoseconds_["BM_PlainFoldThenSearch/" + std::to_string(i)];
-            std::printf("query \"%s\": root %.2f ms, plain %.2f ms, ratio root/plain %.2f\n",
-                        kQueries[i].c_str(), root, plain, plain > 0 ? root / plain : 0.0);
-        }
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
+}
 
 }  // namespace
 
@@ -155,9 +146,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

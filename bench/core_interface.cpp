@@ -6,9 +6,12 @@
 #include "meetings/store.hpp"
 #include "utils/ids.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,7 +27,8 @@ using client_core::utils::Timestamp;
 constexpr int kMeetings = 10'000;
 constexpr std::size_t kNotesBytes = 2048;
 
-// One store file with the meetings, opened once directly and once through the interface.
+// The meetings in one store file, filled directly and copied once closed: the copy is opened through the
+// interface, the original directly (a store file opens once per process).
 class Fixture {
   public:
     static Fixture& get() {
@@ -46,7 +50,22 @@ class Fixture {
         }
         direct_ = std::move(opened).value();
         fill();
-        if (error_.empty()) interface_ = std::make_unique<client_core::MeetingStore>(path);
+        if (!error_.empty()) return;
+        direct_.reset();
+        const std::string copy = (dir_ / "interface.sqlite").string();
+        std::error_code failed;
+        fs::copy_file(path, copy, failed);
+        if (failed) {
+            error_ = "copying the store: " + failed.message();
+            return;
+        }
+        auto reopened = meetings::MeetingStore::open(path);
+        if (!reopened) {
+            error_ = reopened.error().display();
+            return;
+        }
+        direct_ = std::move(reopened).value();
+        interface_ = std::make_unique<client_core::MeetingStore>(copy);
     }
     ~Fixture() {
         interface_.reset();
@@ -171,9 +190,12 @@ BENCHMARK(BM_ListRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     // Keep the stores' log lines out of the measurements, in both copies of the core.
     setenv(client_core::logging::kFilterVariable, "off", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const double through = m.cpu("BM_ListThroughInterface"), direct = m.cpu("BM_ListDirect");
+        std::printf(
+            "list of %d meetings: interface %.2f ms, direct %.2f ms, ratio %.2f; in one loop %.2f "
+            "(medians)\n",
+            kMeetings, through, direct, direct > 0 ? through / direct : 0.0,
+            m.counter("BM_ListRatio/manual_time", "ratio"));
+    });
 }

@@ -3,6 +3,8 @@
 // in en_US and de_DE. The last lines report the ratio dueLabel / bare ICU in CPU time per locale.
 #include "Reminders/DueTexts.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <unicode/dtptngen.h>
@@ -104,32 +106,17 @@ void BM_IcuFormat(benchmark::State& state) {
 }
 BENCHMARK(BM_IcuFormat)->Arg(0)->Arg(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+void closingLines(const bench::Medians& m) {
+    for (int i = 0; i < 2; ++i) {
+        const double label = m.cpu("BM_DueLabel/" + std::to_string(i));
+        const double bare = m.cpu("BM_IcuFormat/" + std::to_string(i));
+        std::printf("%s, 1000 due texts: dueLabel %.0f us, bare ICU format %.0f us, ratio %.2f (medians)\n",
+                    kLocales[i], label / 1000, bare / 1000, bare > 0 ? label / bare : 0.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (int i = 0; i < 2; ++i) {
-            const double label = nanoseconds_["BM_DueLabel/" + std::to_string(i)];
-            const double bare = nanoseconds_["BM_IcuFormat/" + std::to_string(i)];
-            std::printf("%s, 1000 due texts: dueLabel %.0f us, bare ICU format %.0f us, ratio %.2f\n",
-                        kLocales[i], label / 1000, bare / 1000, bare > 0 ? label / bare : 0.0);
-        }
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

@@ -1,6 +1,8 @@
 // Actions per second through a store whose feature scopes a child and answers with a merge of sends, next to
 // calling the same reduce functions directly; and the cost of a change set on a state of 60 fields. The
 // reporter prints the store's rate as a share of the direct one.
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,35 +116,17 @@ void BM_ChangeSet_60Fields(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeSet_60Fields);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            rates_[run.benchmark_name()] = it != run.counters.end() ? it->second.value : 0;
-            nanos_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double store = rates_["BM_Store_TapThroughScopedChild"],
-               direct = rates_["BM_Direct_TapThroughScopedChild"];
-        std::printf("actions/s  store %.3g  direct %.3g  ratio store/direct %.3f (direct is %.1fx faster)\n",
-                    store, direct, direct > 0 ? store / direct : 0.0, store > 0 ? direct / store : 0.0);
-        std::printf("change set of 60 fields: %.0f ns\n", nanos_["BM_ChangeSet_60Fields"]);
-    }
-
-  private:
-    std::map<std::string, double> rates_, nanos_;
-};
+void closingLines(const bench::Medians& m) {
+    const double store = m.counter("BM_Store_TapThroughScopedChild", "items_per_second"),
+                 direct = m.counter("BM_Direct_TapThroughScopedChild", "items_per_second");
+    std::printf(
+        "actions/s  store %.3g  direct %.3g  ratio store/direct %.3f (direct is %.1fx faster), medians\n",
+        store, direct, direct > 0 ? store / direct : 0.0, store > 0 ? direct / store : 0.0);
+    std::printf("change set of 60 fields: %.0f ns (median)\n", m.real("BM_ChangeSet_60Fields"));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

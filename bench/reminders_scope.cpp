@@ -7,6 +7,8 @@
 #include <feature/clock.hpp>
 #include <feature/dependencies.hpp>
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,7 +51,6 @@ void withTestClock(Body&& body) {
                               std::forward<Body>(body));
 }
 
-std::map<int, double> rootTimes, bareTimes;
 
 void BM_TitleChangedThroughRootScope(benchmark::State& st) {
     const int count = static_cast<int>(st.range(0));
@@ -91,30 +92,18 @@ void BM_TitleChangedOnBareState(benchmark::State& st) {
 BENCHMARK(BM_TitleChangedThroughRootScope)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_TitleChangedOnBareState)->Arg(1000)->Arg(10000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const int size = std::stoi(name.substr(name.rfind('/') + 1));
-            (name.find("RootScope") != std::string::npos ? rootTimes : bareTimes)[size] =
-                run.GetAdjustedCPUTime();
-        }
+void closingLines(const bench::Medians& m) {
+    for (const int size : {1000, 10000}) {
+        const double root = m.cpu("BM_TitleChangedThroughRootScope/" + std::to_string(size));
+        const double bare = m.cpu("BM_TitleChangedOnBareState/" + std::to_string(size));
+        if (bare > 0)
+            std::printf("titleChanged with %d reminders: root scope / bare state = %.2f (medians)\n", size,
+                        root / bare);
     }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [size, root] : rootTimes) {
-        if (bareTimes.count(size) && bareTimes[size] > 0)
-            std::printf("titleChanged with %d reminders: root scope / bare state = %.2f\n", size,
-                        root / bareTimes[size]);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

@@ -3,6 +3,8 @@
 // machine is shared, so wall time is noisy).
 #include "App/SettingsStore.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -85,30 +87,15 @@ void BM_BareJsonObjectReads(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJsonObjectReads);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double store = nanoseconds_["BM_SettingsStoreReads"];
-        const double bare = nanoseconds_["BM_BareJsonObjectReads"];
-        std::printf("seven reads: store %.1f ns, bare QJsonObject %.1f ns, ratio store/bare %.2f\n", store,
-                    bare, bare > 0 ? store / bare : 0.0);
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
+void closingLines(const bench::Medians& m) {
+    const double store = m.cpu("BM_SettingsStoreReads");
+    const double bare = m.cpu("BM_BareJsonObjectReads");
+    std::printf("seven reads: store %.1f ns, bare QJsonObject %.1f ns, ratio store/bare %.2f (medians)\n",
+                store, bare, bare > 0 ? store / bare : 0.0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLines);
 }

@@ -10,7 +10,9 @@
 #include <feature/date.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,24 @@ struct MeetingListFlags {
 };
 
 MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting, MeetingListFlags flags);
+
+// One calendar day of a meeting list: the meetings' places in the list, latest start first (equal starts in
+// list order).
+struct MeetingDay {
+    feature::Date day;  // the start of the day
+    std::vector<std::size_t> meetings;
+};
+// The days met so far, [start, end) by their start; kept by a caller that groups again with the same
+// calendar, so that a day it knows costs no calendar look-up.
+using KnownDays = std::map<double, double>;
+// The days of the meetings, newest day first: the grouping of `DaySection::sections`, without copying a
+// meeting and with one calendar look-up per day rather than one per meeting (none for a day in `known`;
+// a list newest first, as the root keeps it, needs no sort either).
+std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
+                                    KnownDays* known = nullptr);
+
+// The heading of the day section at `index` with its day's title: on home the first says "Latest notes · ".
+std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags);
 
 struct MeetingSectionModel {
     feature::Date day;

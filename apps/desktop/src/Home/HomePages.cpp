@@ -41,11 +41,6 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-template <class T>
-std::vector<T> elementsOf(const feature::IdentifiedArray<T>& all) {
-    return std::vector<T>(all.begin(), all.end());
-}
-
 // The 52-point bar over a page with its items at the trailing edge.
 QHBoxLayout* topBar(QVBoxLayout* page, QWidget* parent) {
     auto* bar = new QWidget(parent);
@@ -252,7 +247,7 @@ void HomeView::render() {
     if (pending_->isVisibleTo(this)) renderPending(*state);
     sections_->setVisible(hasMeetings);
     empty_->setVisible(!hasMeetings);
-    if (hasMeetings) sections_->render(*state, elementsOf(state->meetings), {true, true});
+    if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
 }
 
 void HomeView::renderBanners(const State& state) {
@@ -403,7 +398,7 @@ void FolderView::render() {
     if (!state) return;
     const Folder* folder = state->folders.find(folderID_);
     if (!folder) return;  // the root shows home once the folder is gone
-    const FolderPageModel model = folderPage(*state, *folder);
+    FolderPageModel model = folderPage(*state, *folder);
     newNote_->button()->render({}, !state->signIn.has_value());
 
     static_cast<PeopleStack*>(people_)->render(model.team ? model.team->members : std::vector<Member>{});
@@ -412,7 +407,7 @@ void FolderView::render() {
     card_->render(model);
     empty_->setVisible(model.notes.empty());
     sections_->setVisible(!model.notes.empty());
-    if (!model.notes.empty()) sections_->render(*state, model.notes, {false, false});
+    if (!model.notes.empty()) sections_->render(*state, std::move(model.notes), {false, false});
 }
 
 // ---- Search
@@ -470,11 +465,11 @@ void SearchView::render() {
     // Set only when it differs, so the cursor stays where the person typed.
     const QString query = qs(state->searchQuery);
     if (field_->text() != query) field_->setText(query);
-    const std::vector<Meeting> results = searchResults(*state);
+    std::vector<Meeting> results = searchResults(*state);
     const SearchBody body = searchBody(state->searchQuery, results.size());
     message_->setVisible(body != SearchBody::results);
     sections_->setVisible(body == SearchBody::results);
     if (body == SearchBody::hint) message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
     if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
-    if (body == SearchBody::results) sections_->render(*state, results, {true, false});
+    if (body == SearchBody::results) sections_->render(*state, std::move(results), {true, false});
 }

@@ -61,8 +61,10 @@ class KeyedRows {
             if (w->parentWidget() != parent) w->setParent(parent);
             w->show();
         }
+        // The rows are the parent's children already: an item each, without `addWidget`'s search of the
+        // parent's layouts for them (which makes a render quadratic in the rows).
         for (QWidget* w : order_) {
-            layout_->addWidget(w);
+            layout_->addItem(new QWidgetItem(w));
             if (!kept.count(w)) fresh_.push_back(w);
         }
         order_.clear();

@@ -7,16 +7,18 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
-#include "Home/KeyedRows.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
 
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -130,56 +132,290 @@ void MeetingRow::contextMenuEvent(QContextMenuEvent* event) {
     menu->deleteLater();
 }
 
+namespace {
+
+constexpr int kRowHeight = 44;
+constexpr int kDayGap = 32;
+constexpr int kSpacing = 2;  // between any two places
+
+// Off screen now, deleted once the event that led here is handled (it may come from inside the widget).
+void retire(QWidget* w) {
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+ThemeLabel* makeHeading(const std::string& text, QWidget* parent) {
+    auto* heading = ThemeLabel::eyebrow(qs(text), Theme::inkSecondary, parent);
+    heading->setContentsMargins(10, 0, 10, 4);
+    return heading;
+}
+
+}  // namespace
+
 MeetingSections::MeetingSections(Send send, Environment environment, QWidget* parent)
-    : QWidget(parent), send_(std::move(send)), environment_(std::move(environment)) {
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    rows_ = std::make_unique<KeyedRows>(layout_);
+    : QWidget(parent),
+      send_(std::move(send)),
+      environment_(std::move(environment)),
+      fields_(std::make_unique<RootState>()) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(0);
 }
 
 MeetingSections::~MeetingSections() = default;
 
-void MeetingSections::render(const RootState& state, const std::vector<Meeting>& meetings, MeetingListFlags flags) {
-    const std::vector<MeetingSectionModel> sections =
-        meetingSections(state, meetings, flags, environment_.now(), environment_.calendar, environment_.locale);
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const MeetingSectionModel& section = sections[s];
-        auto* heading = ThemeLabel::eyebrow(qs(section.heading), Theme::inkSecondary);
-        heading->setContentsMargins(10, 0, 10, 4);
-        rows_->add(heading);
-        for (std::size_t r = 0; r < section.rows.size(); ++r) {
-            const MeetingRowInputs& inputs = section.rows[r];
-            const QUuid id = inputs.meeting.id;
-            MeetingRow* row = rows_->row<MeetingRow>(Accessibility::uuidText(id), [this, id] {
-                const Send send = send_;
-                return new MeetingRow({[send, id] { send(AppFeature::MeetingTapped{id}); },
-                                       [send, id] { send(AppFeature::MeetingDeleteTapped{id}); },
-                                       [send, id](bool inside) {
-                                           if (inside)
-                                               send(AppFeature::MeetingHovered{id});
-                                           else
-                                               send(AppFeature::MeetingHoverEnded{id});
-                                       },
-                                       [send, id] { send(AppFeature::ReviewSuggestions{id}); }});
-            });
-            const QString time = qs(DueTexts::format(inputs.meeting.startedAt, "jmm", environment_.calendar,
-                                                     environment_.locale));
-            if (!(row->inputs() == inputs) || row->property("time").toString() != time) {
-                row->setProperty("time", time);
-                row->render(inputs, time);
+void MeetingSections::render(const RootState& state, const feature::IdentifiedArray<Meeting>& meetings,
+                             MeetingListFlags flags) {
+    const bool same = shared_ && shared_->sharesStorage(meetings) && isGrouped_;
+    shared_ = meetings;
+    owned_.clear();
+    flags_ = flags;
+    keepRowFields(state);
+    if (!same) regroupIfChanged();
+    placeWidgets(true);
+}
+
+void MeetingSections::render(const RootState& state, std::vector<Meeting> meetings, MeetingListFlags flags) {
+    shared_.reset();
+    owned_ = std::move(meetings);
+    flags_ = flags;
+    keepRowFields(state);
+    regroupIfChanged();
+    placeWidgets(true);
+}
+
+std::span<const Meeting> MeetingSections::meetings() const {
+    if (shared_) {
+        if (shared_->empty()) return {};
+        return {&*shared_->begin(), shared_->size()};
+    }
+    return owned_;
+}
+
+void MeetingSections::keepRowFields(const RootState& state) {
+    RootState& kept = *fields_;
+    kept.meetings = state.meetings;
+    kept.hoveredMeetingID = state.hoveredMeetingID;
+    kept.account = state.account;
+    kept.teams = state.teams;
+    kept.folders = state.folders;
+    kept.suggestions = state.suggestions;
+    kept.resumingMeeting = state.resumingMeeting;
+    kept.searchQuery = state.searchQuery;
+}
+
+void MeetingSections::regroupIfChanged() {
+    const std::span<const Meeting> list = meetings();
+    const bool same =
+        isGrouped_ && grouped_.size() == list.size() &&
+        std::equal(list.begin(), list.end(), grouped_.begin(), [](const Meeting& m, const auto& key) {
+            return m.id == key.first && m.startedAt.seconds == key.second;
+        });
+    if (same) return;
+    grouped_.clear();
+    grouped_.reserve(list.size());
+    for (const Meeting& m : list) grouped_.emplace_back(m.id, m.startedAt.seconds);
+    isGrouped_ = true;
+
+    if (headingHeight_ == 0) {
+        ThemeLabel* probe = makeHeading("X", nullptr);
+        headingHeight_ = probe->sizeHint().height();
+        delete probe;  // never shown
+    }
+    const std::vector<MeetingDay> days = meetingDays(list, environment_.calendar, &knownDays_);
+    places_.clear();
+    places_.reserve(list.size() + 2 * days.size());
+    int y = 0;
+    const auto add = [&](Place::Kind kind, std::size_t section, std::size_t meeting, int height) {
+        places_.push_back({kind, section, meeting, y, height});
+        y += height + kSpacing;
+    };
+    for (std::size_t s = 0; s < days.size(); ++s) {
+        if (s > 0) add(Place::Kind::gap, s, 0, kDayGap);
+        add(Place::Kind::heading, s, 0, headingHeight_);
+        for (std::size_t at : days[s].meetings) add(Place::Kind::row, s, at, kRowHeight);
+    }
+    dayOf_.clear();
+    for (const MeetingDay& day : days) dayOf_.push_back(day.day);
+    const int height = places_.empty() ? 0 : y - kSpacing;
+    if (height != this->height() || height != minimumHeight()) setFixedHeight(height);
+}
+
+std::string MeetingSections::headingText(std::size_t section, feature::Date day) {
+    auto found = titles_.find(day.seconds);
+    if (found == titles_.end())
+        found = titles_
+                    .emplace(day.seconds,
+                             dayTitle(day, environment_.now(), environment_.calendar, environment_.locale))
+                    .first;
+    return sectionHeading(section, found->second, flags_);
+}
+
+QRect MeetingSections::window() const {
+    if (!area_ || !area_->viewport()->isAncestorOf(this)) return rect();
+    const QWidget* viewport = area_->viewport();
+    const QRect view(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    const int over = std::max(view.height(), 200);
+    return view.adjusted(0, -over, 0, over);
+}
+
+void MeetingSections::watchScrollArea() {
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* p = parentWidget(); p && !area; p = p->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(p);
+    if (area == area_) return;
+    if (area_) {
+        area_->viewport()->removeEventFilter(this);
+        disconnect(area_->verticalScrollBar(), nullptr, this, nullptr);
+    }
+    area_ = area;
+    if (!area) return;
+    area->viewport()->installEventFilter(this);
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeWidgets(false); });
+}
+
+void MeetingSections::renderRow(Made& made, const Meeting& meeting) {
+    const MeetingRowInputs inputs = meetingRowInputs(*fields_, meeting, flags_);
+    if (made.rendered && made.row->inputs() == inputs) return;
+    if (!made.rendered || made.row->inputs().meeting.startedAt.seconds != meeting.startedAt.seconds)
+        made.time =
+            qs(DueTexts::format(meeting.startedAt, "jmm", environment_.calendar, environment_.locale));
+    made.rendered = true;
+    made.row->render(inputs, made.time);
+}
+
+void MeetingSections::placeWidgets(bool refresh) {
+    watchScrollArea();
+    const std::span<const Meeting> list = meetings();
+    const double today = environment_.calendar.startOfDay(environment_.now()).seconds;
+    if (today != today_) {
+        today_ = today;
+        titles_.clear();
+    }
+    const unsigned generation = ++generation_;
+    const QRect window = this->window();
+    const int width = this->width();
+    bool madeNew = false;
+    auto place = std::partition_point(places_.begin(), places_.end(),
+                                      [&](const Place& p) { return p.top + p.height <= window.top(); });
+    for (; place != places_.end() && place->top <= window.bottom(); ++place) {
+        const QRect geometry(0, place->top, width, place->height);
+        if (place->kind == Place::Kind::heading) {
+            const feature::Date day = dayOf_[place->section];
+            const std::string text = headingText(place->section, day);
+            Heading& heading = headings_[day.seconds];
+            if (heading.label && heading.text != text) heading.label->setText(qs(text));
+            if (!heading.label) {
+                heading.label = makeHeading(text, this);
+                heading.label->show();
             }
-        }
-        if (s + 1 < sections.size()) {
-            auto* gap = new QWidget;
-            gap->setFixedHeight(32);
-            rows_->add(gap);
+            heading.text = text;
+            heading.seen = generation;
+            heading.label->setGeometry(geometry);
+        } else if (place->kind == Place::Kind::row) {
+            const Meeting& meeting = list[place->meeting];
+            Made& made = rows_[meeting.id];
+            if (!made.row) {
+                const QUuid id = meeting.id;
+                const Send send = send_;
+                made.row = new MeetingRow({[send, id] { send(AppFeature::MeetingTapped{id}); },
+                                           [send, id] { send(AppFeature::MeetingDeleteTapped{id}); },
+                                           [send, id](bool inside) {
+                                               if (inside)
+                                                   send(AppFeature::MeetingHovered{id});
+                                               else
+                                                   send(AppFeature::MeetingHoverEnded{id});
+                                           },
+                                           [send, id] { send(AppFeature::ReviewSuggestions{id}); }},
+                                          this);
+                madeNew = true;
+            }
+            if (refresh || !made.rendered) renderRow(made, meeting);
+            made.seen = generation;
+            made.row->setGeometry(geometry);
+            made.row->show();
         }
     }
-    rows_->finish();
-    layout_->setSpacing(2);
+    // What left the window goes; a row with the keyboard focus stays while its meeting is listed.
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        Made& made = it->second;
+        if (made.seen != generation && made.row->hasFocus()) {
+            const auto kept = std::find_if(places_.begin(), places_.end(), [&](const Place& p) {
+                return p.kind == Place::Kind::row && list[p.meeting].id == it->first;
+            });
+            if (kept != places_.end()) {
+                if (refresh) renderRow(made, list[kept->meeting]);
+                made.seen = generation;
+                made.row->setGeometry(0, kept->top, width, kept->height);
+            }
+        }
+        if (made.seen != generation) {
+            retire(made.row);
+            it = rows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = headings_.begin(); it != headings_.end();) {
+        if (it->second.seen != generation) {
+            retire(it->second.label);
+            it = headings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // New rows join the end of the focus chain: keep it in the column's order.
+    if (madeNew) {
+        QWidget* previous = nullptr;
+        for (MeetingRow* row : madeRows()) {
+            if (previous) QWidget::setTabOrder(previous, row);
+            previous = row;
+        }
+    }
+}
+
+std::vector<MeetingRow*> MeetingSections::madeRows() const {
+    std::vector<std::pair<int, MeetingRow*>> placed;
+    for (const auto& [id, made] : rows_) placed.emplace_back(made.row->y(), made.row);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<MeetingRow*> out;
+    for (const auto& [y, row] : placed) out.push_back(row);
+    return out;
+}
+
+bool MeetingSections::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::ParentChange:
+            placeWidgets(false);
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+bool MeetingSections::eventFilter(QObject* watched, QEvent* event) {
+    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) placeWidgets(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize MeetingSections::sizeHint() const {
+    return {400, height()};
 }
 
 MeetingRow* MeetingSections::row(const QUuid& meeting) const {
-    return dynamic_cast<MeetingRow*>(rows_->find(Accessibility::uuidText(meeting)));
+    auto found = rows_.find(meeting);
+    return found == rows_.end() ? nullptr : found->second.row;
+}
+
+std::optional<QRect> MeetingSections::rowGeometry(const QUuid& meeting) const {
+    const std::span<const Meeting> list = meetings();
+    for (const Place& p : places_)
+        if (p.kind == Place::Kind::row && list[p.meeting].id == meeting)
+            return QRect(0, p.top, width(), p.height);
+    return std::nullopt;
 }

@@ -8,16 +8,20 @@
 #include "Home/HomeModel.hpp"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 class Avatar;
-class KeyedRows;
 class PlaceLabel;
+class QAbstractScrollArea;
 class QMenu;
-class QVBoxLayout;
 class SuggestionsChip;
 class ThemeLabel;
 
@@ -57,6 +61,10 @@ class MeetingRow : public QAbstractButton {
     QWidget* trailing_;
 };
 
+// Lays the sections out as a column of fixed-height places and makes widgets only for the places near the
+// scroll area's viewport (one viewport above and below it): a long list costs its visible rows, whatever its
+// length. A render updates the rows that are made and whose inputs changed; the day grouping is worked out
+// again only when the list's meetings or their starts changed.
 class MeetingSections : public QWidget {
   public:
     using Send = std::function<void(AppFeature::Action)>;
@@ -69,12 +77,74 @@ class MeetingSections : public QWidget {
     MeetingSections(Send send, Environment environment, QWidget* parent = nullptr);
     ~MeetingSections() override;
 
-    void render(const RootState& state, const std::vector<Meeting>& meetings, MeetingListFlags flags);
+    // The root's own list: an unchanged array (one buffer) costs no regrouping.
+    void render(const RootState& state, const feature::IdentifiedArray<Meeting>& meetings,
+                MeetingListFlags flags);
+    void render(const RootState& state, std::vector<Meeting> meetings, MeetingListFlags flags);
+    // The meeting's row while it is made (near the viewport), else null.
     MeetingRow* row(const QUuid& meeting) const;
+    // Where the meeting's row stands in this widget, made or not.
+    std::optional<QRect> rowGeometry(const QUuid& meeting) const;
+    // The rows made now, top to bottom.
+    std::vector<MeetingRow*> madeRows() const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A heading, a row or the gap between two days, at its place in the column.
+    struct Place {
+        enum class Kind { heading, row, gap };
+        Kind kind = Kind::row;
+        std::size_t section = 0;
+        std::size_t meeting = 0;  // of a row: its place in the list
+        int top = 0;
+        int height = 0;
+    };
+    struct Made {
+        MeetingRow* row = nullptr;
+        QString time;
+        bool rendered = false;
+        unsigned seen = 0;
+    };
+    struct Heading {
+        ThemeLabel* label = nullptr;
+        std::string text;
+        unsigned seen = 0;
+    };
+    std::span<const Meeting> meetings() const;
+    void keepRowFields(const RootState& state);
+    // Groups the list by day again unless its ids and starts are those of the last grouping.
+    void regroupIfChanged();
+    // Makes the widgets of the places in the window and retires the others; `refresh` renders the kept
+    // rows from the fields too (after a state change), else only the new ones are rendered.
+    void placeWidgets(bool refresh);
+    void renderRow(Made& made, const Meeting& meeting);
+    std::string headingText(std::size_t section, feature::Date day);
+    void watchScrollArea();
+    QRect window() const;
+
     Send send_;
     Environment environment_;
-    QVBoxLayout* layout_;
-    std::unique_ptr<KeyedRows> rows_;
+    MeetingListFlags flags_;
+    // The root's fields the rows read, copied (its arrays share the root's buffers): rows made while
+    // scrolling read them.
+    std::unique_ptr<RootState> fields_;
+    std::optional<feature::IdentifiedArray<Meeting>> shared_;  // the list, when it is the root's own
+    std::vector<Meeting> owned_;                               // else the list
+    std::vector<std::pair<QUuid, double>> grouped_;            // the ids and starts of the last grouping
+    bool isGrouped_ = false;
+    double today_ = -1;                     // the start of the day the titles were made on
+    std::map<double, std::string> titles_;  // by the start of their day
+    KnownDays knownDays_;
+    std::vector<Place> places_;
+    std::vector<feature::Date> dayOf_;  // each section's day
+    int headingHeight_ = 0;
+    unsigned generation_ = 0;
+    std::map<QUuid, Made> rows_;
+    std::map<double, Heading> headings_;  // by the start of their day
+    QPointer<QAbstractScrollArea> area_;
 };

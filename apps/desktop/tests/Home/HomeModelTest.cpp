@@ -215,6 +215,55 @@ TEST(HomeModel, OnlyTheHomeListSaysLatestNotes) {
     EXPECT_TRUE(meetingSections(s, {}, {true, true}, now, utc(), Locale{"en_US"}).empty());
 }
 
+// The day grouping finds days one calendar look-up per day: it must group as DaySection does for lists in
+// any order, with equal starts, across a change of the clocks and right at midnight.
+TEST(HomeModel, DaysGroupAsDaySectionsDo) {
+    Calendar::Options options;
+    options.locale = "de_DE";
+    options.timeZone = "Europe/Berlin";
+    const Calendar berlin(options);
+    const auto local = [&](int day, int hour, int minute, int month = 10) {
+        DateComponents c;
+        c.year = 2026;
+        c.month = month;
+        c.day = day;
+        c.hour = hour;
+        c.minute = minute;
+        return berlin.date(c).seconds;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> starts;  // the list's order
+    };
+    const std::vector<Case> cases = {
+        {"newest first", {local(26, 9, 0), local(25, 23, 59), local(25, 0, 0), local(24, 23, 59)}},
+        {"oldest first", {local(24, 8, 0), local(25, 1, 30), local(25, 4, 0), local(26, 0, 0)}},
+        {"mixed with equal starts",
+         {local(25, 10, 0), local(27, 10, 0), local(25, 10, 0), local(25, 12, 0), local(27, 10, 0),
+          local(1, 0, 0, 11)}},
+        {"one", {local(25, 2, 30)}},
+        {"none", {}},
+    };
+    // Without known days, and with the days every case before it found.
+    KnownDays known;
+    for (const Case& c : cases) {
+        std::vector<Meeting> meetings;
+        for (std::size_t i = 0; i < c.starts.size(); ++i)
+            meetings.push_back(meeting(static_cast<unsigned>(100 + i), 1, std::nullopt, c.starts[i]));
+        const auto sections = DaySection::sections(meetings, Date{local(27, 12, 0)}, berlin, Locale{"de_DE"});
+        for (KnownDays* cache : {static_cast<KnownDays*>(nullptr), &known}) {
+            const auto days = meetingDays(meetings, berlin, cache);
+            ASSERT_EQ(days.size(), sections.size()) << c.name;
+            for (std::size_t d = 0; d < days.size(); ++d) {
+                EXPECT_EQ(days[d].day.seconds, sections[d].day.seconds) << c.name << " day " << d;
+                std::vector<QUuid> grouped;
+                for (std::size_t at : days[d].meetings) grouped.push_back(meetings[at].id);
+                EXPECT_EQ(grouped, ids(sections[d].meetings)) << c.name << " day " << d;
+            }
+        }
+    }
+}
+
 TEST(HomeModel, FolderPageCardAndActions) {
     RootState s = world();
     FolderPageModel design = folderPage(s, *s.folders.find(id(20)));

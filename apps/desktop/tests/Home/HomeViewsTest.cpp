@@ -14,9 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +128,82 @@ TEST(HomeViews, MeetingRowsOpenHoverDeleteAndReview) {
     std::unique_ptr<QMenu> other(theirs->makeMenu());
     EXPECT_FALSE(action(other.get(), QStringLiteral("homeMeetingDelete")));
     EXPECT_EQ(other->actions().size(), 1);
+}
+
+// A long list: rows are made near the viewport only, in the list's order under their day headings, and
+// follow the scrolling; a row keeps its widget when a meeting comes in above it and moves down one place;
+// a meeting taken away takes its row.
+TEST(HomeViews, LongListMakesTheRowsNearTheViewport) {
+    constexpr int kMeetings = 600;  // a meeting every two hours: 50 days
+    Root root;
+    root.state = signedIn();
+    std::vector<Meeting> meetings;
+    for (int i = 0; i < kMeetings; ++i)
+        meetings.push_back(meeting(static_cast<unsigned>(1000 + i), 2, 20, kNow.seconds - 60 - i * 7200.0));
+    root.state.meetings = feature::IdentifiedArray<Meeting>(meetings);
+    HomeView view(root.store(), environment());
+    view.resize(860, 700);
+    view.show();
+    QCoreApplication::processEvents();
+
+    MeetingSections* sections = view.sections();
+    const std::vector<MeetingRow*> made = sections->madeRows();
+    ASSERT_FALSE(made.empty());
+    EXPECT_LT(made.size(), 60u);
+    // Top to bottom in the list's order, newest first, from the first meeting on.
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->inputs().meeting.id, id(static_cast<unsigned>(1000 + i))) << i;
+    const auto headings = [&] {
+        std::vector<QString> texts;
+        for (auto* label : sections->findChildren<ThemeLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->isVisibleTo(sections)) texts.push_back(label->text());
+        return texts;
+    };
+    const std::vector<QString> shown = headings();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Latest notes \u00B7 Today")),
+              shown.end());
+    // Each day's heading stands above its first row, and the rows of one day follow each other.
+    for (std::size_t i = 1; i < made.size(); ++i) {
+        const int gap = made[i]->y() - made[i - 1]->geometry().bottom() - 1;
+        const bool sameDay = environment().calendar.isSameDay(made[i]->inputs().meeting.startedAt,
+                                                              made[i - 1]->inputs().meeting.startedAt);
+        if (sameDay)
+            EXPECT_EQ(gap, 2) << i;
+        else
+            EXPECT_GT(gap, 32) << i;  // the gap between days and the heading
+    }
+
+    // Scrolled to the end: the last meetings are made, the first ones are gone.
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QPointer<MeetingRow> first = sections->row(id(1000));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(sections->row(id(1000 + kMeetings - 1)));
+    EXPECT_EQ(sections->row(id(1000 + kMeetings - 1))->geometry(),
+              *sections->rowGeometry(id(1000 + kMeetings - 1)));
+    EXPECT_FALSE(sections->row(id(1000)));
+    EXPECT_LT(sections->madeRows().size(), 60u);
+
+    // Back at the top: a new meeting above keeps the rows below as they were, one place further down.
+    scroll->verticalScrollBar()->setValue(0);
+    MeetingRow* second = sections->row(id(1000));
+    ASSERT_TRUE(second);
+    const int top = second->y();
+    root.change([](State& s) { s.meetings.insert(0, meeting(999, 2, 20, kNow.seconds - 30)); });
+    EXPECT_EQ(sections->row(id(1000)), second);
+    EXPECT_EQ(second->y(), top + 44 + 2);
+    ASSERT_TRUE(sections->row(id(999)));
+    EXPECT_EQ(sections->row(id(999))->y(), top);
+    root.change([](State& s) { s.hoveredMeetingID = id(1000); });
+    EXPECT_EQ(sections->row(id(1000)), second);
+    EXPECT_TRUE(second->inputs().isHovered);
+    QPointer<MeetingRow> gone = sections->row(id(999));
+    root.change([](State& s) { s.meetings.remove(id(999)); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(second->y(), top);
 }
 
 TEST(HomeViews, HeaderCardsChipsAndNewNote) {
