@@ -1,12 +1,14 @@
 // The menu-bar panel signed out, with groups and a composer, with the date picker, while recording, and
-// the tray icon's three states.
+// opened from the tray icon in a bar; the tray icon's three states, and its squares on light and dark bars.
 #include "Gallery.hpp"
 
 #include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
 #include "Reminders/DuePickerView.hpp"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -139,6 +141,59 @@ QWidget* icons() {
     return holder;
 }
 
+// A bar of the given scheme with the icon's squares at every size the hosts ask for, state by state.
+class IconBars : public QWidget {
+  public:
+    IconBars() { setFixedSize(2 * (3 * 60 + 20), 5 * 56 + 10); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        int x = 0;
+        for (ColorScheme bar : {ColorScheme::light, ColorScheme::dark}) {
+            p.fillRect(QRect(x, 0, 3 * 60 + 10, height()),
+                       bar == ColorScheme::light ? QColor(0xF2, 0xF2, 0xF0) : QColor(0x1F, 0x1F, 0x22));
+            int y = 6;
+            for (int side : MenuBarIcon::kSquareSides) {
+                for (int state : {0, 1, 2}) {
+                    const QImage square = MenuBarIcon::square(state, MenuBarIcon::barScheme(bar), side);
+                    p.drawImage(QPoint(x + 6 + state * 60 + (48 - side) / 2, y + (48 - side) / 2), square);
+                }
+                y += 56;
+            }
+            x += 3 * 60 + 20;
+        }
+    }
+};
+
+// The top of a screen: a dark bar with the icon at 22 points, and the panel hanging from it where the
+// status item places it.
+QWidget* panelFromIcon(State state) {
+    auto* screen = new QWidget;
+    screen->setFixedSize(720, 640);
+    auto* view = static_cast<MenuBarPanelView*>(panel(std::move(state)));
+    view->setParent(screen);
+    const QRectF icon(520, 3, 22, 22);
+    const QRectF available(0, 28, screen->width(), screen->height() - 28);
+    const QRect frame = PanelPlacement::frame(icon, available, QSizeF(view->sizeHint())).toRect();
+    view->setGeometry(frame);
+    struct Bar : QWidget {
+        QRectF icon;
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(0x1F, 0x1F, 0x22));
+            p.drawImage(icon.topLeft(),
+                        MenuBarIcon::square(1, MenuBarIcon::barScheme(ColorScheme::dark), 22));
+        }
+    };
+    auto* bar = new Bar(screen);
+    bar->icon = icon;
+    bar->setGeometry(0, 0, screen->width(), 28);
+    bar->lower();
+    return screen;
+}
+
 void add(std::vector<gallery::Entry>& entries) {
     entries.emplace_back("MenuBar", "panel", "signedOut", [] { return panel(State{}); }, Theme::sidebar);
     entries.emplace_back("MenuBar", "panel", "groups", [] {
@@ -191,6 +246,16 @@ void add(std::vector<gallery::Entry>& entries) {
         return panel(s);
     }, Theme::sidebar);
     entries.emplace_back("MenuBar", "icon", "states", [] { return icons(); }, Theme::sidebar);
+    entries.emplace_back(
+        "MenuBar", "icon", "bars", [] { return new IconBars; }, Theme::sidebar);
+    entries.emplace_back(
+        "MenuBar", "panel", "fromIcon",
+        [] {
+            State s = signedIn();
+            s.reminders.append(reminder(30, "Pay the electricity bill", DateComponents::ymd(2026, 12, 16)));
+            return panelFromIcon(s);
+        },
+        Theme::page);
 }
 
 const gallery::PictureSet pictures(add);

@@ -75,19 +75,19 @@ void Application::start() {
     if (instance_) instance_->serve(window_);
 }
 
-// Without a tray host the main window's menu opens the same panel under the window's top-right corner.
+// While no tray host shows the icon the main window's menu opens and closes the same panel under the
+// window's top-right corner; the item is there only then.
 void Application::installStatusItem() {
     if (statusItem_) return;
-    std::unique_ptr<StatusItem> item = StatusItem::tray();
-    const bool hosted = item->isHosted();
     statusItem_ = std::make_unique<StatusItemController>(
-        store_.view(), std::move(item), StatusItemController::Platform::live(&window_),
+        store_.view(), StatusItem::tray(), StatusItemController::Platform::live(&window_),
         PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(), feature::Locale::current()});
-    if (hosted) return;
     QAction* open = window_.menuBar()->addAction(Texts::tr("Reminders"));
     open->setObjectName("menu.menuBarPanel");
     QObject::connect(open, &QAction::triggered, &window_, [this] {
         const QPoint corner = window_.mapToGlobal(QPoint(window_.width() - 1, 0));
-        statusItem_->openFrom(QRect(corner - QPoint(MenuBarPanelView::kWidth / 2, 0), QSize(1, 1)));
+        statusItem_->toggleFrom(QRect(corner - QPoint(MenuBarPanelView::kWidth / 2, 0), QSize(1, 1)));
     });
+    open->setVisible(!statusItem_->isHosted());
+    statusItem_->hostChanged = [open](bool hosted) { open->setVisible(!hosted); };
 }

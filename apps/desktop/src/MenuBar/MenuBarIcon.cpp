@@ -5,11 +5,17 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr qreal kMark = 16;
 constexpr qreal kDot = 7;
 constexpr qreal kHole = 10;
+constexpr qreal kRowGap = 6;
+constexpr qreal kSlot = 22;    // the frame's height: a square slot's side
+constexpr qreal kInset = 0.5;  // what the dot keeps from a square's edge
 
 // The mark's parts as one silhouette in one colour.
 void paintSilhouette(QPainter& p, const QRectF& rect, const QColor& color) {
@@ -23,6 +29,44 @@ void paintSilhouette(QPainter& p, const QRectF& rect, const QColor& color) {
     for (const PelmosetMark::Part& part : PelmosetMark::parts())
         if (!part.isEye) p.drawPath(part.path);
     p.restore();
+}
+
+// State 0 or 1 with the mark's top-left corner at `origin`, in points on `p`'s coordinates. State 1's hole
+// clears only the mark: mark and hole are drawn as one layer first.
+void paintMark(QPainter& p, QImage& target, int state, QPointF origin, ColorScheme scheme) {
+    const QColor ink = Theme::ink.resolve(scheme);
+    const QColor red = Theme::danger.resolve(scheme);
+    if (state != 1) {
+        paintSilhouette(p, QRectF(origin, QSizeF(kMark, kMark)), ink);
+        return;
+    }
+    QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(target.devicePixelRatio());
+    layer.fill(Qt::transparent);
+    QPainter lp(&layer);
+    lp.setRenderHint(QPainter::Antialiasing);
+    lp.setTransform(p.transform());
+    paintSilhouette(lp, QRectF(origin, QSizeF(kMark, kMark)), ink);
+    lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    lp.setPen(Qt::NoPen);
+    lp.setBrush(Qt::black);
+    lp.drawEllipse(QRectF(origin + QPointF(11.5, -2.5), QSizeF(kHole, kHole)));
+    lp.end();
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(0, 0), layer);
+    p.restore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawEllipse(QRectF(origin + QPointF(13, -1), QSizeF(kDot, kDot)));
+}
+
+// State 2: the mark, the gap and the dot as one row from `left`, vertically centred on `middle`.
+void paintRow(QPainter& p, qreal left, qreal middle, ColorScheme scheme) {
+    paintSilhouette(p, QRectF(left, middle - kMark / 2, kMark, kMark), Theme::ink.resolve(scheme));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::danger.resolve(scheme));
+    p.drawEllipse(QRectF(left + kMark + kRowGap, middle - kDot / 2, kDot, kDot));
 }
 
 }  // namespace
@@ -40,39 +84,55 @@ QImage image(int state, ColorScheme scheme, qreal dpr) {
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = Theme::ink.resolve(scheme);
-    const QColor red = Theme::danger.resolve(scheme);
-    p.setPen(Qt::NoPen);
     if (state == 2) {
-        // The mark, 6 points, the dot: centred as one row.
-        const qreal x = (points.width() - (kMark + 6 + kDot)) / 2;
-        const qreal y = (points.height() - kMark) / 2;
-        paintSilhouette(p, QRectF(x, y, kMark, kMark), ink);
-        p.setBrush(red);
-        p.drawEllipse(QRectF(x + kMark + 6, (points.height() - kDot) / 2, kDot, kDot));
+        paintRow(p, (points.width() - (kMark + kRowGap + kDot)) / 2, points.height() / 2.0, scheme);
         return out;
     }
-    const QPointF origin((points.width() - kMark) / 2, (points.height() - kMark) / 2);
-    if (state == 1) {
-        // The mark and its hole as one layer, so the hole clears only the mark.
-        QImage layer(out.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(dpr);
-        layer.fill(Qt::transparent);
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing);
-        paintSilhouette(lp, QRectF(origin, QSizeF(kMark, kMark)), ink);
-        lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        lp.setPen(Qt::NoPen);
-        lp.setBrush(Qt::black);
-        lp.drawEllipse(QRectF(origin + QPointF(11.5, -2.5), QSizeF(kHole, kHole)));
-        lp.end();
-        p.drawImage(QPointF(0, 0), layer);
-        p.setBrush(red);
-        p.drawEllipse(QRectF(origin + QPointF(13, -1), QSizeF(kDot, kDot)));
-        return out;
-    }
-    paintSilhouette(p, QRectF(origin, QSizeF(kMark, kMark)), ink);
+    paintMark(p, out, state, QPointF((points.width() - kMark) / 2, (points.height() - kMark) / 2), scheme);
     return out;
+}
+
+QImage square(int state, ColorScheme scheme, int pixels) {
+    QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = pixels / kSlot;
+    p.scale(unit, unit);
+    const qreal top = (kSlot - kMark) / 2;
+    if (state == 2) {
+        const qreal row = kMark + kRowGap + kDot;
+        const qreal fit = (kSlot - 2 * kInset) / row;
+        p.translate(kInset, kSlot / 2);
+        p.scale(fit, fit);
+        paintRow(p, 0, 0, scheme);
+        return out;
+    }
+    // The dot reaches 20 points right of the mark's left edge.
+    const qreal left = state == 1 ? std::min((kSlot - kMark) / 2, kSlot - kInset - 20) : (kSlot - kMark) / 2;
+    paintMark(p, out, state, QPointF(left, top), scheme);
+    return out;
+}
+
+std::vector<int> squarePixelSizes(qreal dpr) {
+    std::vector<int> out;
+    for (int side : kSquareSides) {
+        out.push_back(side);
+        out.push_back(static_cast<int>(std::lround(side * dpr)));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+QString themedName(int state) {
+    if (state == 1) return QStringLiteral("pelmoset-tray-overdue");
+    if (state == 2) return QStringLiteral("pelmoset-tray-recording");
+    return QStringLiteral("pelmoset-tray-symbolic");
+}
+
+ColorScheme barScheme(std::optional<ColorScheme> portalPreference) {
+    return portalPreference.value_or(ColorScheme::dark);
 }
 
 }  // namespace MenuBarIcon

@@ -20,6 +20,8 @@ struct PanelEnvironment {
     std::function<feature::Date()> now;
     feature::Calendar calendar;
     feature::Locale locale;
+    // The desktop's reduce-motion setting; none reduces nothing.
+    std::function<bool()> reduceMotion = {};
 };
 
 struct PanelRowModel {

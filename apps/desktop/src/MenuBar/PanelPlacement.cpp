@@ -5,9 +5,21 @@
 
 namespace PanelPlacement {
 
+namespace {
+
+// The panel's edge toward the anchor, below it or above it, never outside the available area.
+qreal topBelow(const QRectF& anchor, const QRectF& available) {
+    return std::max(anchor.bottom() + kGap, available.top());
+}
+qreal bottomAbove(const QRectF& anchor, const QRectF& available) {
+    return std::min(anchor.top() - kGap, available.bottom());
+}
+
+}  // namespace
+
 Room room(const QRectF& anchor, const QRectF& available) {
-    const qreal below = (available.bottom() - kMargin) - (anchor.bottom() + kGap);
-    const qreal above = (anchor.top() - kGap) - (available.top() + kMargin);
+    const qreal below = (available.bottom() - kMargin) - topBelow(anchor, available);
+    const qreal above = bottomAbove(anchor, available) - (available.top() + kMargin);
     if (above > below) return {above, true};
     return {below, false};
 }
@@ -24,8 +36,12 @@ QRectF frame(const QRectF& anchor, const QRectF& available, const QSizeF& conten
     qreal x = anchor.center().x() - content.width() * 0.5;
     x = std::max(x, available.left() + kMargin);
     x = std::min(x, available.right() - kMargin - content.width());
-    const qreal y = r.above ? anchor.top() - kGap - height : anchor.bottom() + kGap;
+    const qreal y = r.above ? bottomAbove(anchor, available) - height : topBelow(anchor, available);
     return {x, y, content.width(), height};
+}
+
+QRectF topRightAnchor(const QRectF& available) {
+    return {available.right() - kMargin - 1, available.top() + kMargin - kGap - 1, 1, 1};
 }
 
 }  // namespace PanelPlacement

@@ -2,6 +2,8 @@
 // area and the content's size (screen coordinates, y growing downwards). The panel opens 6 points below an
 // icon in a top bar, or 6 points above one in a bottom bar or a side bar, toward the side with more room,
 // keeping 6 points from the available area's edges; it is centred on the icon and kept inside horizontally.
+// An anchor inside the bar (a point the host gave) never puts the panel over the bar: the panel starts at the
+// available area's edge at the nearest.
 #pragma once
 
 #include <QRectF>
@@ -25,5 +27,9 @@ qreal scrollLimit(qreal roomHeight, qreal current, qreal contentHeight);
 
 // The panel's frame: the content's width, its height cut to the room.
 QRectF frame(const QRectF& anchor, const QRectF& available, const QSizeF& content);
+
+// Where a panel hangs with no icon to hang from: the top right corner of the available area, the panel
+// 6 points inside it.
+QRectF topRightAnchor(const QRectF& available);
 
 }  // namespace PanelPlacement

@@ -6,6 +6,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "MenuBar/RetiredWidget.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderMarks.hpp"
@@ -14,19 +15,26 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
+#include <QEasingCurve>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using State = AppFeature::State;
 using MB = MenuBarFeature;
+using MenuBarViews::retire;
 
 namespace {
 
@@ -119,6 +127,74 @@ class Chip : public QAbstractButton {
   private:
     bool selected_ = false;
 };
+
+// MARK: motion
+
+// A critically damped spring with a response of 0.3 s, run over 0.35 s and scaled to end at 1.
+qreal springProgress(qreal progress) {
+    constexpr qreal kOmega = 2 * M_PI / 0.3;
+    constexpr qreal kSeconds = 0.35;
+    const auto at = [](qreal t) { return 1 - (1 + kOmega * t) * std::exp(-kOmega * t); };
+    return at(progress * kSeconds) / at(kSeconds);
+}
+
+// The list's motion: the spring, or 0.15 s ease-in-out under reduced motion.
+std::pair<int, QEasingCurve> listMotion(bool reduceMotion) {
+    if (reduceMotion) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
+    QEasingCurve spring;
+    spring.setCustomType(springProgress);
+    return {350, spring};
+}
+
+QPropertyAnimation* opacityAnimation(QWidget* widget, qreal from, qreal to, bool reduceMotion) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    const auto [ms, curve] = listMotion(reduceMotion);
+    fade->setDuration(ms);
+    fade->setEasingCurve(curve);
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    return fade;
+}
+
+// A row or title that came: it fades in where the layout put it.
+void fadeIn(QWidget* widget, bool reduceMotion) {
+    QPropertyAnimation* fade = opacityAnimation(widget, 0, 1, reduceMotion);
+    QObject::connect(fade, &QAbstractAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// A row or title that went: it fades where it stood while its slot closes, takes no input meanwhile, and is
+// retired at the end; `step` runs on each frame (the list's height follows).
+void fadeOut(QWidget* widget, bool reduceMotion, const std::function<void()>& step) {
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // No longer the reminder's controls: what finds them by identifier finds them no more.
+    QList<QWidget*> parts = widget->findChildren<QWidget*>();
+    parts << widget;
+    for (QWidget* part : parts) {
+        if (!part->objectName().isEmpty()) part->setObjectName("leaving." + part->objectName());
+        if (part->hasFocus()) part->clearFocus();
+        part->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* group = new QParallelAnimationGroup(widget);
+    group->addAnimation(opacityAnimation(widget, 1, 0, reduceMotion));
+    auto* close = new QPropertyAnimation(widget, "maximumHeight", widget);
+    const auto [ms, curve] = listMotion(reduceMotion);
+    close->setDuration(ms);
+    close->setEasingCurve(curve);
+    close->setStartValue(widget->height());
+    close->setEndValue(0);
+    QObject::connect(close, &QVariantAnimation::valueChanged, widget, [step] { step(); });
+    group->addAnimation(close);
+    QObject::connect(group, &QAbstractAnimation::finished, widget, [widget, step] {
+        retire(widget);
+        step();
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 // "2:32", or "1:02:03" once an hour has passed.
 QString elapsedText(double seconds) {
@@ -372,6 +448,9 @@ class PanelRowView : public QWidget {
         setAttribute(Qt::WA_Hover);
     }
 
+    // The row leaves as completed: its circle shows done while it fades (not under reduced motion).
+    void showCompleting() { circle_->set(true, false); }
+
     void render(const PanelRowModel& m) {
         if (model_ && *model_ == m) return;
         model_ = m;
@@ -607,7 +686,7 @@ void MenuBarPanelView::render() {
 
 void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
     if (s.signedIn) {
-        delete signedOut_;
+        retire(signedOut_);
         signedOut_ = nullptr;
         return;
     }
@@ -643,12 +722,12 @@ void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
 
 void MenuBarPanelView::renderTop(const Snapshot& s) {
     if (!s.signedIn || topForRecording_ != s.recording) {
-        delete recording_;
+        retire(recording_);
         recording_ = nullptr;
         if (top_) {
             // The composer lives in the top block: keep it across the rebuild.
             if (composer_) composer_->setParent(nullptr);
-            delete top_;
+            retire(top_);
             top_ = nullptr;
             composerSlot_ = nullptr;
             headerDate_ = nullptr;
@@ -659,8 +738,7 @@ void MenuBarPanelView::renderTop(const Snapshot& s) {
         topForRecording_.reset();
     }
     if (!s.signedIn) {
-        delete composer_;
-        composer_ = nullptr;
+        // The composer goes with the top block; renderComposer lets go of its popover and pointers.
         return;
     }
     if (!top_) {
@@ -724,12 +802,15 @@ void MenuBarPanelView::renderTop(const Snapshot& s) {
 
 void MenuBarPanelView::renderComposer(const Snapshot& s) {
     if (!s.composer) {
+        // Return in the field closes the composer: the field is still handling that key.
         closingPopover_ = true;
-        if (popover_) popover_->hide();
+        retire(popover_);
         closingPopover_ = false;
-        delete composer_;
+        retire(composer_);
         composer_ = nullptr;
         composerField_ = nullptr;
+        chips_ = {};
+        hint_ = nullptr;
         picker_ = nullptr;
         return;
     }
@@ -822,12 +903,15 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
 
 void MenuBarPanelView::renderGroups(const Snapshot& s) {
     if (!s.signedIn) {
-        delete scroll_;
+        retire(scroll_);
+        retire(empty_);
         scroll_ = nullptr;
         groupsBox_ = nullptr;
+        groupsLayout_ = nullptr;
         empty_ = nullptr;
         rows_.clear();
         groupTitles_.clear();
+        leaving_.clear();
         return;
     }
     if (!scroll_) {
@@ -866,15 +950,22 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         detail->setVisible(s.empty.detail.has_value());
         detail->setText(qs(s.empty.detail.value_or("")));
     } else {
-        delete empty_;
+        retire(empty_);
         empty_ = nullptr;
     }
     scroll_->setVisible(!s.groups.empty());
 
-    // Rows and titles are kept by reminder and group key and moved into the new order.
+    // Rows and titles are kept by reminder and group key and moved into the new order; what goes fades
+    // where it stood, after the widget it followed.
+    const bool animates = isVisible() && last_ && last_->signedIn && !s.groups.empty();
+    const bool reduce = environment_.reduceMotion && environment_.reduceMotion();
+    std::vector<QWidget*> before;
+    for (int i = 0; i < groupsLayout_->count(); ++i)
+        if (QWidget* w = groupsLayout_->itemAt(i)->widget()) before.push_back(w);
+    std::vector<QWidget*> order;
+    std::vector<QWidget*> came;
     std::map<QUuid, PanelRowView*> rows;
     std::map<std::string, QLabel*> titles;
-    int index = 0;
     for (std::size_t g = 0; g < s.groups.size(); ++g) {
         const PanelGroupModel& group = s.groups[g];
         if (group.title) {
@@ -885,11 +976,12 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
             } else {
                 title = ThemeLabel::eyebrow("", Theme::inkSecondary);
                 title->setObjectName(qs("menuBarGroup." + group.key));
+                came.push_back(title);
             }
             title->setText(qs(*group.title));
             static_cast<ThemeLabel*>(title)->setColor(group.titleIsOverdue ? Theme::danger : Theme::inkSecondary);
             title->setContentsMargins(8, g == 0 ? 6 : 12, 8, 4);
-            groupsLayout_->insertWidget(index++, title);
+            order.push_back(title);
             titles[group.key] = title;
         }
         for (const PanelRowModel& row : group.rows) {
@@ -899,14 +991,48 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
                 rows_.erase(it);
             } else {
                 view = new PanelRowView(store_, row.reminder.id);
+                came.push_back(view);
             }
             view->render(row);
-            groupsLayout_->insertWidget(index++, view);
+            order.push_back(view);
             rows[row.reminder.id] = view;
         }
     }
-    for (auto& [id, view] : rows_) delete view;
-    for (auto& [key, title] : groupTitles_) delete title;
+    const QPointer<MenuBarPanelView> self(this);
+    const auto step = [self] {
+        if (self) self->updateScrollHeight();
+    };
+    const auto leave = [&](QWidget* w) {
+        if (!animates) return retire(w);
+        leaving_.emplace_back(w);
+        fadeOut(w, reduce, step);
+    };
+    for (auto& [id, view] : rows_) {
+        if (animates && !reduce) view->showCompleting();
+        leave(view);
+    }
+    for (auto& [key, title] : groupTitles_) leave(title);
+    std::erase_if(leaving_, [&](const QPointer<QWidget>& w) {
+        // With no list shown there is nothing to fade in.
+        if (!w.isNull() && !animates) retire(w.data());
+        return w.isNull() || !w->parentWidget();
+    });
+    for (const QPointer<QWidget>& w : leaving_) {
+        // After the nearest widget it followed that is still in the list, else first.
+        auto at = std::find(before.begin(), before.end(), w.data());
+        std::size_t slot = 0;
+        while (at != before.end() && at != before.begin()) {
+            --at;
+            if (auto found = std::find(order.begin(), order.end(), *at); found != order.end()) {
+                slot = static_cast<std::size_t>(found - order.begin()) + 1;
+                break;
+            }
+        }
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(slot), w.data());
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) groupsLayout_->insertWidget(static_cast<int>(i), order[i]);
+    if (animates)
+        for (QWidget* w : came) fadeIn(w, reduce);
     rows_ = std::move(rows);
     groupTitles_ = std::move(titles);
     updateScrollHeight();
@@ -923,7 +1049,7 @@ void MenuBarPanelView::updateScrollHeight() {
 
 void MenuBarPanelView::renderMeetings(const Snapshot& s) {
     if (s.meetings.empty()) {
-        delete meetings_;
+        retire(meetings_);
         meetings_ = nullptr;
         meetingRows_.clear();
         return;
@@ -953,13 +1079,13 @@ void MenuBarPanelView::renderMeetings(const Snapshot& s) {
         meetingsLayout_->insertWidget(index++, view);
         rows[m.id] = view;
     }
-    for (auto& [id, view] : meetingRows_) delete view;
+    for (auto& [id, view] : meetingRows_) retire(view);
     meetingRows_ = std::move(rows);
 }
 
 void MenuBarPanelView::renderSuggestions(const Snapshot& s) {
     if (s.suggestions == 0) {
-        delete suggestions_;
+        retire(suggestions_);
         suggestions_ = nullptr;
         return;
     }

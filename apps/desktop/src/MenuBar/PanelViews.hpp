@@ -1,7 +1,9 @@
 // The menu-bar panel's content: the sign-in prompt, or the header (or the running recording's block) with
 // the list button and the new-reminder and open buttons, the composer, the chosen list's groups, the recent
 // meetings and the suggestions line; drawn on the panel's card. It renders the root state alone, reusing its
-// row widgets by reminder and meeting, and sends the panel's actions; the list button calls `pickList`.
+// row widgets by reminder and meeting, and sends the panel's actions; the list button calls `pickList`. Rows
+// and group titles fade in when they come and fade out where they stood when they go, a leaving row with its
+// circle done, while the list closes up (only fades, and quicker, under reduced motion).
 #pragma once
 
 #include "App/RootAlerts.hpp"
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -133,6 +136,8 @@ class MenuBarPanelView : public QWidget {
     QWidget* empty_ = nullptr;
     std::map<std::string, QLabel*> groupTitles_;
     std::map<QUuid, PanelRowView*> rows_;
+    // Rows and titles on their way out, fading where they stood; they take no input.
+    std::vector<QPointer<QWidget>> leaving_;
     QWidget* meetings_ = nullptr;
     QVBoxLayout* meetingsLayout_ = nullptr;
     std::map<QUuid, PanelMeetingRowView*> meetingRows_;

@@ -7,11 +7,15 @@
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
+#include "MenuBar/RetiredWidget.hpp"
 #include "MenuBar/StatusItemMenus.hpp"
 #include "Recording/RecordingMarker.hpp"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,6 +54,27 @@ bool isStatusItemWindow(const QWidget* window) {
 
 void send(const RootViewStore& store, MB::Action action) {
     store.send(AppFeature::MenuBar{std::move(action)});
+}
+
+// The appearance portal's own colour-scheme preference (1 dark, 2 light), none when it states none or does
+// not answer: what the bar follows, where the window may follow its palette.
+std::optional<ColorScheme> portalPreference() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage answer = bus.call(call, QDBus::Block, 1000);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return std::nullopt;
+    QVariant value = answer.arguments().first();
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    if (ok && scheme == 1) return ColorScheme::dark;
+    if (ok && scheme == 2) return ColorScheme::light;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -110,8 +135,8 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         return active && !isPanelWindow(active);
     };
     p.cursor = [] { return QCursor::pos(); };
-    p.availableGeometry = [](QPoint at) {
-        QScreen* screen = QGuiApplication::screenAt(at);
+    p.availableGeometry = [](std::optional<QPoint> at) {
+        QScreen* screen = at ? QGuiApplication::screenAt(*at) : nullptr;
         if (!screen) screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();
     };
@@ -122,7 +147,7 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         else if (MarkerPanelController* controller = MarkerPanelController::existing())
             controller->hide();
     };
-    p.reduceMotion = [] { return qEnvironmentVariableIsSet("PELMOSET_REDUCE_MOTION"); };
+    p.reduceMotion = [] { return Appearance::shared().reducesMotion(); };
     return p;
 }
 
@@ -137,6 +162,7 @@ StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<
       environment_(std::move(environment)),
       panel_(new AnchoredPanel(true)),
       noticePanel_(new AnchoredPanel(false)) {
+    if (!environment_.reduceMotion) environment_.reduceMotion = platform_.reduceMotion;
     panel_->escape = [this] {
         const State* state = store_.state();
         if (!state) return;
@@ -149,14 +175,20 @@ StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<
     noticePanel_->hovered = [this](bool inside) {
         store_.send(AppFeature::Notices{NoticesFeature::Hovered{inside}});
     };
-    item_->clicked = [this] {
-        activationCursor_ = platform_.cursor();
+    item_->clicked = [this](std::optional<QPoint> at) {
+        if (at) activationPoint_ = at;
         iconClicked();
+    };
+    item_->hostChanged = [this] {
+        // The item hands the picture it holds to the new host itself.
+        if (hostChanged) hostChanged(item_->isHosted());
     };
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this] { QTimer::singleShot(0, this, [this] { syncActivity(); }); });
+    barScheme_ = MenuBarIcon::barScheme(portalPreference());
     connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        barScheme_ = MenuBarIcon::barScheme(portalPreference());
         if (iconState_ >= 0) {
             const int state = iconState_;
             iconState_ = -1;
@@ -212,7 +244,8 @@ void StatusItemController::observed() {
 void StatusItemController::renderIcon(int state) {
     if (state == iconState_) return;
     iconState_ = state;
-    item_->setIcon(MenuBarIcon::image(state, Appearance::current(), 2), QStringLiteral("pelmoset"));
+    // The bar's scheme, not the window's: the two differ on desktops with a dark bar in the light appearance.
+    item_->setIcon(state, barScheme_, QStringLiteral("pelmoset"));
 }
 
 void StatusItemController::apply(const Glue& glue) {
@@ -257,18 +290,28 @@ void StatusItemController::closeForOutside() {
     send(store_, MB::Closed{});
 }
 
-void StatusItemController::openFrom(const QRect& anchor) {
+void StatusItemController::toggleFrom(const QRect& anchor) {
     const State* state = store_.state();
     if (!state) return;
+    // The press on the window's menu bar closed the panel just now: this choice is the one that closed it.
+    if (sinceDeactivationClose_.isValid() && sinceDeactivationClose_.elapsed() < kClickAfterCloseMs) {
+        sinceDeactivationClose_.invalidate();
+        return;
+    }
+    if (state->menuBar.isOpen) {
+        send(store_, MB::Closed{});
+        return;
+    }
     openAnchor_ = anchor;
-    if (!state->menuBar.isOpen) send(store_, MB::IconClicked{});
+    send(store_, MB::IconClicked{});
 }
 
 QRect StatusItemController::anchor() const {
     if (openAnchor_) return *openAnchor_;
     const QRect icon = item_->geometry();
     if (icon.isValid() && !icon.isEmpty()) return icon;
-    return QRect(activationCursor_, QSize(1, 1));
+    if (activationPoint_) return QRect(*activationPoint_, QSize(1, 1));
+    return PanelPlacement::topRightAnchor(QRectF(platform_.availableGeometry(std::nullopt))).toAlignedRect();
 }
 
 std::optional<QRect> StatusItemController::place(AnchoredPanel* panel, bool apply) {
@@ -288,7 +331,8 @@ std::optional<QRect> StatusItemController::place(AnchoredPanel* panel, bool appl
             size = view->sizeHint();
         }
     }
-    const QRect frame = PanelPlacement::frame(QRectF(at), QRectF(available), QSizeF(size)).toAlignedRect();
+    // Rounded, not widened: a half-point centre keeps the content's width.
+    const QRect frame = PanelPlacement::frame(QRectF(at), QRectF(available), QSizeF(size)).toRect();
     if (apply) {
         if (panel->geometry() != frame) panel->setGeometry(frame);
         content->setGeometry(0, 0, frame.width(), size.height());
@@ -319,7 +363,7 @@ void StatusItemController::updatePanel(bool isOpen) {
         panel_->activateWindow();
     } else if (!isOpen && visible) {
         panel_->hide();
-        delete panelView();
+        MenuBarViews::retire(panelView());
         openAnchor_.reset();
     }
 }
@@ -379,7 +423,7 @@ void StatusItemController::updateNoticePanel(bool visible) {
         if (noticeGeneration_ != generation) return;
         noticePanel_->setProperty("hiding", false);
         noticePanel_->hide();
-        delete noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        MenuBarViews::retire(noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     });
     noticeAnimation_ = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);

@@ -1,9 +1,11 @@
 // The application's presence in the tray: it owns the status item, the main panel hanging from it (the
-// menu-bar panel view) and the notice panel, and keeps them in step with the root state. It draws the icon for
-// the icon state, shows and hides the panels, asks for the main window when the root counts a request, a stop
-// waits for confirmation or a recording begins, shows the recording marker, keeps `isAppActive` in step and
-// turns outside clicks, Escape and icon clicks into root actions. Window work runs on the turn after the state
-// change that asked for it. Without a tray host the main window's menu opens the same panel.
+// menu-bar panel view) and the notice panel, and keeps them in step with the root state. It draws the icon
+// for the icon state, shows and hides the panels, asks for the main window when the root counts a request, a
+// stop waits for confirmation or a recording begins, shows the recording marker, keeps `isAppActive` in step
+// and turns outside clicks, Escape and icon clicks into root actions. Window work runs on the turn after the
+// state change that asked for it. Without a tray host the main window's menu opens the same panel. The panels
+// hang from the icon's rectangle (XEmbed), else from the point the host gave with the click
+// (StatusNotifierItem), else from the top right corner of the screen.
 #pragma once
 
 #include "App/RootAlerts.hpp"
@@ -53,8 +55,8 @@ class StatusItemController : public QObject {
         // A window other than the panels and their popups has focus.
         std::function<bool()> isAppActive;
         std::function<QPoint()> cursor;
-        // The available area of the screen at a point.
-        std::function<QRect(QPoint)> availableGeometry;
+        // The available area of the screen at a point; with none, of the primary screen.
+        std::function<QRect(std::optional<QPoint>)> availableGeometry;
         // Runs a menu at a point until it closes.
         std::function<void(QMenu&, QPoint)> execMenu;
         // Shows the marker of the recording, or hides it with none.
@@ -77,8 +79,12 @@ class StatusItemController : public QObject {
     int iconState() const { return iconState_; }
     StatusItem& item() { return *item_; }
 
-    // Opens the panel under `anchor` (the main window's menu when no tray host shows the icon).
-    void openFrom(const QRect& anchor);
+    // Opens the panel under `anchor` (the main window's menu when no tray host shows the icon), or closes it
+    // when it is open.
+    void toggleFrom(const QRect& anchor);
+    bool isHosted() const { return item_->isHosted(); }
+    // A tray host appeared or went, with whether one shows the icon now.
+    std::function<void(bool)> hostChanged;
     void showListMenu();
     void showSnoozeMenu(const std::string& noticeID);
     // Re-places the main panel (or the notice panel) under the icon; the frame, none without a screen.
@@ -126,12 +132,13 @@ class StatusItemController : public QObject {
     NoticesFeature::State renderedNotices_;
     std::optional<Glue> glue_;
     int iconState_ = -1;
+    ColorScheme barScheme_ = ColorScheme::dark;
     qreal scrollLimit_ = 420;
     AnchoredPanel* panel_;
     AnchoredPanel* noticePanel_;
     QPointer<QParallelAnimationGroup> noticeAnimation_;
     std::int64_t noticeGeneration_ = 0;
     std::optional<QRect> openAnchor_;  // set while the panel hangs from something other than the icon
-    QPoint activationCursor_;
+    std::optional<QPoint> activationPoint_;  // where the host last said the icon was clicked
     QElapsedTimer sinceDeactivationClose_;
 };

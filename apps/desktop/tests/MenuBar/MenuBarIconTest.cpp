@@ -108,3 +108,72 @@ TEST(MenuBarIconPicture, EachStateHasItsSizeAndItsDot) {
 }
 
 }  // namespace
+
+namespace {
+
+QRect inkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 128) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool isRed(const QColor& c, const QColor& red) {
+    return c.alpha() > 200 && std::abs(c.red() - red.red()) + std::abs(c.green() - red.green()) +
+                                      std::abs(c.blue() - red.blue()) <=
+                                  24;
+}
+
+// The squares the hosts ask for: the mark takes 16 of every 22 points wherever the square's size, so it
+// never shrinks into a corner; the dots sit where the frame puts them and stay inside.
+TEST(MenuBarIconPicture, EachSquareIsFilledAsTheFrameIsAtEverySize) {
+    const QColor red(0xF2, 0x85, 0x6B);  // on a dark bar
+    for (int side : MenuBarIcon::kSquareSides) {
+        SCOPED_TRACE(side);
+        const qreal u = side / 22.0;
+        const QImage plain = MenuBarIcon::square(0, ColorScheme::dark, side);
+        ASSERT_EQ(plain.size(), QSize(side, side));
+        const QRect mark = inkBounds(plain);
+        // Inside the mark's 16-point frame, 3 points from each edge, and most of its height.
+        EXPECT_TRUE(QRect(int(3 * u) - 1, int(3 * u) - 1, int(16 * u) + 3, int(16 * u) + 3).contains(mark))
+            << mark.x() << "," << mark.y() << " " << mark.width() << "x" << mark.height();
+        EXPECT_GE(mark.height(), 10 * u) << mark.height();
+        EXPECT_NEAR(mark.center().y(), side / 2.0, 2 * u);
+        EXPECT_NEAR(mark.center().x(), side / 2.0, 2 * u);
+        const QColor ink = plain.pixelColor(mark.center());
+        EXPECT_GT(ink.lightness(), 200) << "light ink on a dark bar";
+
+        // State 1: the dot 16.5 and 2.5 points from the mark's corner, now 1.5 points from the left.
+        const QImage overdue = MenuBarIcon::square(1, ColorScheme::dark, side);
+        EXPECT_TRUE(isRed(overdue.pixelColor(int(18 * u), int(5.5 * u)), red));
+        EXPECT_LE(inkBounds(overdue).right(), side - 1);
+        EXPECT_GE(inkBounds(overdue).top(), 0);
+        if (side >= 22) {
+            // The ring between the dot (3.5 points) and the hole (5 points) is clear.
+            for (const QPointF ring : {QPointF(18, 5.5 + 4.25), QPointF(18 - 4.25, 5.5)})
+                EXPECT_LT(overdue.pixelColor((ring * u).toPoint()).alpha(), 90)
+                    << ring.x() << "," << ring.y();
+        }
+
+        // State 2: the row scaled to the width; the dot right of the mark on the middle line.
+        const QImage recording = MenuBarIcon::square(2, ColorScheme::dark, side);
+        const qreal fit = 21.0 / 29;
+        EXPECT_TRUE(isRed(recording.pixelColor(int((0.5 + 25.5 * fit) * u), side / 2), red));
+        EXPECT_LT(recording.pixelColor(int((0.5 + 19 * fit) * u), side / 2).alpha(), 60) << "the gap";
+        const QRect row = inkBounds(recording);
+        EXPECT_LE(row.right(), side - 1);
+        EXPECT_GE(row.left(), 0);
+    }
+    // A light bar takes the dark ink.
+    const QImage onLight = MenuBarIcon::square(0, ColorScheme::light, 22);
+    EXPECT_LT(onLight.pixelColor(inkBounds(onLight).center()).lightness(), 60);
+}
+
+TEST(MenuBarIconPicture, TheSizesOfferedFollowTheDevicePixelRatio) {
+    EXPECT_EQ(MenuBarIcon::squarePixelSizes(1), (std::vector<int>{16, 22, 24, 32, 48}));
+    EXPECT_EQ(MenuBarIcon::squarePixelSizes(2), (std::vector<int>{16, 22, 24, 32, 44, 48, 64, 96}));
+    EXPECT_EQ(MenuBarIcon::squarePixelSizes(1.5), (std::vector<int>{16, 22, 24, 32, 33, 36, 48, 72}));
+}
+
+}  // namespace

@@ -21,11 +21,12 @@ namespace {
 
 class FakeItem : public StatusItem {
   public:
-    QImage picture;
+    std::optional<std::pair<int, ColorScheme>> picture;
     QRect where{900, 3, 32, 22};
-    void setIcon(const QImage& image, const QString&) override { picture = image; }
+    bool hosted = true;
+    void setIcon(int state, ColorScheme scheme, const QString&) override { picture = {state, scheme}; }
     QRect geometry() const override { return where; }
-    bool isHosted() const override { return true; }
+    bool isHosted() const override { return hosted; }
 };
 
 class StatusItemControllerTest : public ::testing::Test {
@@ -59,7 +60,7 @@ class StatusItemControllerTest : public ::testing::Test {
         platform.openMainWindow = [this] { ++windowRequests; };
         platform.isAppActive = [this] { return appActive; };
         platform.cursor = [] { return QPoint(916, 14); };
-        platform.availableGeometry = [this](QPoint) { return screen; };
+        platform.availableGeometry = [this](std::optional<QPoint>) { return screen; };
         platform.execMenu = [this](QMenu& menu, QPoint) {
             QStringList names;
             for (QAction* a : menu.actions())
@@ -102,21 +103,23 @@ TEST_F(StatusItemControllerTest, TheMainWindowIsAskedForOnEachEdge) {
     EXPECT_EQ(windowRequests, 7);  // the rise of the confirmation, then the counter
 }
 
-TEST_F(StatusItemControllerTest, TheIconIsDrawnForItsStateAndWidensWhileRecording) {
+TEST_F(StatusItemControllerTest, TheIconIsDrawnForItsStateOnTheBarsScheme) {
     start();
-    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(32, 22));
+    // No appearance portal answers here: the bar is taken as dark.
+    ASSERT_TRUE(item->picture);
+    EXPECT_EQ(*item->picture, std::pair(0, ColorScheme::dark));
     change([](State& s) { s.reminders.append(due(1, "late", DateComponents::ymd(2026, 12, 16))); });
     EXPECT_EQ(controller->iconState(), 1);
+    EXPECT_EQ(item->picture->first, 1);
     change([](State& s) { s.recording = rootfix::recordingOf(rootfix::id(40)); });
-    EXPECT_EQ(controller->iconState(), 2);
-    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(45, 22));
+    EXPECT_EQ(item->picture->first, 2);
     change([](State& s) { s.recording = std::nullopt; });
-    EXPECT_EQ(item->picture.deviceIndependentSize().toSize(), QSize(32, 22));
+    EXPECT_EQ(item->picture->first, 1);
 }
 
 TEST_F(StatusItemControllerTest, AClickOpensThePanelUnderTheIconAndEscapeClosesIt) {
     start();
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     ASSERT_TRUE(controller->panel()->isVisible());
     const QRect frame = controller->panel()->geometry();
@@ -140,20 +143,96 @@ TEST_F(StatusItemControllerTest, AClickOpensThePanelUnderTheIconAndEscapeClosesI
     EXPECT_FALSE(controller->panelView());  // the content goes with the panel
 }
 
+// The icon's rectangle when the host tells it (XEmbed), else the point it gave with the click
+// (StatusNotifierItem), else the screen's top right corner; the notices before any click take the same.
+TEST_F(StatusItemControllerTest, ThePanelHangsFromTheIconElseTheHostsPointElseTheTopRight) {
+    const struct {
+        const char* name;
+        QRect icon;
+        std::optional<QPoint> clickedAt;
+        QPoint topLeft;
+    } cases[] = {
+        {"neither: the top right", QRect(), std::nullopt, QPoint(1920 - 6 - 340, 28 + 6)},
+        {"the icon's rectangle", QRect(900, 3, 32, 22), std::nullopt, QPoint(916 - 170, 3 + 22 + 6)},
+        {"the rectangle wins over the point", QRect(900, 3, 32, 22), QPoint(100, 10), QPoint(916 - 170, 31)},
+        {"the host's point, inside the bar", QRect(), QPoint(1500, 14), QPoint(1500 - 170 + 1, 28)},
+        {"the last point stays for clicks without one", QRect(), std::nullopt, QPoint(1500 - 170 + 1, 28)},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item->where = c.icon;
+        item->clicked(c.clickedAt);
+        settle();
+        ASSERT_TRUE(controller->panel()->isVisible());
+        EXPECT_EQ(controller->panel()->geometry().topLeft(), c.topLeft);
+        EXPECT_EQ(controller->panel()->geometry().width(), MenuBarPanelView::kWidth);
+        item->clicked(std::nullopt);
+        settle();
+        ASSERT_FALSE(controller->panel()->isVisible());
+        QTest::qWait(10);
+    }
+}
+
+TEST_F(StatusItemControllerTest, NoticesBeforeAnyClickHangWhereThePanelWould) {
+    start();
+    item->where = QRect();
+    change([](State& s) {
+        s.notices.stack.append(
+            BarNotice{"stopped", BarNotice::Stopped{StopReason::callEnded, rootfix::id(40)}});
+    });
+    ASSERT_TRUE(controller->noticePanel()->isVisible());
+    QTest::qWait(450);  // after the slide in
+    const QRect frame = controller->noticePanel()->geometry();
+    EXPECT_EQ(frame.right() + 1, 1920 - 6);
+    EXPECT_EQ(frame.top(), 28 + 6);
+}
+
+// The window's menu item stands in for the icon: each choice opens or closes the panel.
+TEST_F(StatusItemControllerTest, TheMenuItemTogglesThePanelAndHostChangesAreReported) {
+    start();
+    std::vector<bool> hosts;
+    controller->hostChanged = [&](bool hosted) { hosts.push_back(hosted); };
+    item->hosted = false;
+    item->hostChanged();
+    const QRect corner(1400 - 170, 80, 1, 1);
+    controller->toggleFrom(corner);
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    EXPECT_EQ(controller->panel()->geometry().topLeft(), QPoint(1400 - 340 + 1, 80 + 1 + 6));
+    controller->toggleFrom(corner);
+    settle();
+    EXPECT_FALSE(controller->panel()->isVisible());
+    EXPECT_EQ(box.panelCount<MB::IconClicked>(), 1);
+    EXPECT_EQ(box.panelCount<MB::Closed>(), 1);
+    // A press on the window's menu bar closed the panel first: that choice is the close.
+    controller->toggleFrom(corner);
+    settle();
+    ASSERT_TRUE(controller->panel()->isVisible());
+    controller->panel()->deactivated();
+    controller->toggleFrom(corner);
+    settle();
+    EXPECT_FALSE(controller->panel()->isVisible());
+    EXPECT_EQ(box.panelCount<MB::IconClicked>(), 2);
+    item->hosted = true;
+    item->hostChanged();
+    EXPECT_EQ(hosts, (std::vector<bool>{false, true}));
+}
+
 TEST_F(StatusItemControllerTest, AClickThatADeactivationAnsweredIsSwallowed) {
     start();
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     ASSERT_TRUE(controller->panel()->isVisible());
     // The host took activation: the panel closed, then the same click arrives.
     controller->panel()->deactivated();
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     EXPECT_EQ(box.panelCount<MB::IconClicked>(), 1);
     EXPECT_FALSE(box.state.menuBar.isOpen);
     // Later clicks open it again.
     QTest::qWait(320);
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     EXPECT_TRUE(box.state.menuBar.isOpen);
 }
@@ -164,13 +243,16 @@ TEST_F(StatusItemControllerTest, APressInAnotherWindowClosesThePanelAndGoesThrou
     main.setObjectName("main");
     main.resize(200, 200);
     main.show();
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     ASSERT_TRUE(controller->panel()->isVisible());
     QTest::mousePress(controller->panelView(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
+    QTest::mouseRelease(controller->panelView(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
     settle();
     EXPECT_EQ(box.panelCount<MB::Closed>(), 0);
     QTest::mousePress(&main, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    // Released, so that no button stays held for the tests after this one.
+    QTest::mouseRelease(&main, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     settle();
     EXPECT_EQ(box.panelCount<MB::Closed>(), 1);
     EXPECT_FALSE(controller->panel()->isVisible());
@@ -275,7 +357,7 @@ TEST_F(StatusItemControllerTest, TheScrollLimitFallsWhenThePanelWouldRunOffTheSc
     screen = QRect(0, 0, 1920, 400);
     start();
     item->where = QRect(900, 402, 32, 22);  // a bottom bar under a short screen
-    item->clicked();
+    item->clicked(std::nullopt);
     settle();
     ASSERT_TRUE(controller->panel()->isVisible());
     const QRect frame = controller->panel()->geometry();

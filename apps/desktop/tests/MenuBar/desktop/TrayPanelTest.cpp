@@ -1,10 +1,24 @@
 // The tray icon and its panel on the test X server, with openbox as the window manager and trayer as the
 // XEmbed tray host, both started here and stopped by pid. The window tests (TrayPanelOnX11) run in a child
 // of this binary on the X11 platform, once with the tray at the top edge and once at the bottom; real clicks,
-// keys and pointer moves come from xdotool, the window state from xprop.
+// keys and pointer moves come from xdotool, the window state from xprop. A StatusNotifierWatcher of the
+// test's own, on its own connection to the private session bus, comes 5 s after the icon and goes again.
 #include "../PanelFixture.hpp"
 
+#include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "MenuBar/StatusItemController.hpp"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QtEndian>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,6 +29,44 @@
 #include <gtest/gtest.h>
 
 using namespace panelfix;
+
+// A StatusNotifierWatcher as the hosts run one: it takes items and says a host is there.
+class TestWatcher : public QDBusVirtualObject {
+  public:
+    explicit TestWatcher(QDBusConnection bus) : bus_(std::move(bus)) {}
+    bool start() {
+        return bus_.registerVirtualObject("/StatusNotifierWatcher", this) &&
+               bus_.registerService("org.kde.StatusNotifierWatcher");
+    }
+    void stop() {
+        bus_.unregisterService("org.kde.StatusNotifierWatcher");
+        bus_.unregisterObject("/StatusNotifierWatcher");
+    }
+    QStringList items() const { return items_; }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() == "RegisterStatusNotifierItem" && !message.arguments().isEmpty()) {
+            items_ << message.arguments().first().toString();
+            connection.send(message.createReply());
+            return true;
+        }
+        if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
+            const QString name = message.arguments().value(1).toString();
+            QVariant value;
+            if (name == "IsStatusNotifierHostRegistered") value = true;
+            if (name == "ProtocolVersion") value = 0;
+            if (name == "RegisteredStatusNotifierItems") value = items_;
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QDBusConnection bus_;
+    QStringList items_;
+};
 
 namespace {
 
@@ -63,6 +115,43 @@ struct Helper {
     }
 };
 
+// IconPixmap as the host reads it: a(iiay), ARGB32 in network byte order.
+std::vector<QImage> readPixmaps(const QDBusConnection& bus, const QString& service) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("IconPixmap");
+    const QDBusMessage answer = bus.call(get, QDBus::BlockWithGui, 5000);
+    std::vector<QImage> out;
+    if (answer.type() != QDBusMessage::ReplyMessage) return out;
+    const QDBusArgument list =
+        qvariant_cast<QDBusArgument>(qvariant_cast<QDBusVariant>(answer.arguments()[0]).variant());
+    list.beginArray();
+    while (!list.atEnd()) {
+        int w = 0, h = 0;
+        QByteArray bytes;
+        list.beginStructure();
+        list >> w >> h >> bytes;
+        list.endStructure();
+        QImage image(w, h, QImage::Format_ARGB32);
+        if (bytes.size() != w * h * 4) return {};
+        const auto* from = reinterpret_cast<const quint32*>(bytes.constData());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, qFromBigEndian(from[y * w + x]));
+        out.push_back(image);
+    }
+    list.endArray();
+    return out;
+}
+
+QVariant readProperty(const QDBusConnection& bus, const QString& service, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QStringLiteral("org.kde.StatusNotifierItem") << name;
+    const QDBusMessage answer = bus.call(get, QDBus::BlockWithGui, 5000);
+    if (answer.type() != QDBusMessage::ReplyMessage) return {};
+    return qvariant_cast<QDBusVariant>(answer.arguments()[0]).variant();
+}
+
 TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
     if (isTrayChild()) GTEST_SKIP() << "already the child";
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY (source scripts/test-services)";
@@ -80,14 +169,13 @@ TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("PELMOSET_TRAY_EDGE", edge);
-        env.remove("DBUS_SESSION_BUS_ADDRESS");  // no StatusNotifierItem watcher: the XEmbed icon
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TrayPanelOnX11.*"});
         ASSERT_TRUE(child.waitForFinished(90000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
     }
 }
 
@@ -206,6 +294,103 @@ TEST(TrayPanelOnX11, ThePointerEnteringAndLeavingTheNoticePanelHoldsItsNotices) 
     moveTo(main.geometry().center());
     EXPECT_TRUE(waitUntil([&] { return hovers().size() >= 2; })) << "no hover end on leaving";
     EXPECT_EQ(hovers(), (std::vector<bool>{true, false}));
+}
+
+// The icon starts in the XEmbed tray; a watcher that comes 5 s later takes it, with its pictures at every
+// size, and a click the host reports at a point in the bar opens the panel below (or above) the bar; when
+// the watcher goes the icon is back in the XEmbed tray.
+TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) {
+    if (!isTrayChild()) GTEST_SKIP() << "runs in the child of TrayPanel.RunsItsWindowTestsUnderATrayHost";
+    if (!onX11()) GTEST_SKIP() << "needs the X11 platform";
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (source scripts/test-services)";
+    const bool bottom = qgetenv("PELMOSET_TRAY_EDGE") == "bottom";
+    RootBox box;
+    box.state = signedIn();
+    box.answer = [](State& s, const Action& a) {
+        if (const auto* m = std::get_if<AppFeature::MenuBar>(&a))
+            (void)MenuBarFeature{}.reduce(s.menuBar, m->action);
+    };
+    QWidget main;
+    main.setWindowTitle("main");
+    main.setGeometry(200, 300, 600, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
+    std::unique_ptr<StatusItem> tray = StatusItem::tray();
+    StatusItem* item = tray.get();
+    StatusItemController controller(box.store(), std::move(tray), StatusItemController::Platform::live(&main),
+                                    environment());
+    std::vector<bool> hosts;
+    controller.hostChanged = [&](bool hosted) { hosts.push_back(hosted); };
+    ASSERT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
+        << "the icon was never embedded";
+    EXPECT_TRUE(controller.isHosted());
+
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, 5000 - sinceLaunch.elapsed())));
+    QDBusConnection watcherBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "test-watcher");
+    TestWatcher watcher(watcherBus);
+    ASSERT_TRUE(watcher.start()) << watcherBus.lastError().message().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return watcher.items().size() == 1; })) << "the item never registered";
+    const QString service = watcher.items().first();
+    EXPECT_TRUE(waitUntil([&] { return !hosts.empty() && hosts.back() && !item->geometry().isValid(); }))
+        << "the XEmbed icon stayed";
+    EXPECT_TRUE(controller.isHosted());
+
+    // The pictures: one square at each size, the mark in its frame and inked for a dark bar.
+    EXPECT_EQ(readProperty(watcherBus, service, "IconName").toString(), "pelmoset-tray-symbolic");
+    const QString themePath = readProperty(watcherBus, service, "IconThemePath").toString();
+    EXPECT_TRUE(QFileInfo::exists(themePath + "/hicolor/22x22/status/pelmoset-tray-symbolic.png"))
+        << themePath.toStdString();
+    const std::vector<QImage> pixmaps = readPixmaps(watcherBus, service);
+    ASSERT_EQ(pixmaps.size(), std::size(MenuBarIcon::kSquareSides));
+    for (std::size_t i = 0; i < pixmaps.size(); ++i) {
+        const int side = MenuBarIcon::kSquareSides[i];
+        SCOPED_TRACE(side);
+        const QImage& picture = pixmaps[i];
+        ASSERT_EQ(picture.size(), QSize(side, side));
+        QRect ink;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128) ink |= QRect(x, y, 1, 1);
+        const qreal u = side / 22.0;
+        EXPECT_GE(ink.height(), 10 * u) << "the mark fills its frame";
+        EXPECT_NEAR(ink.center().x(), side / 2.0, 2 * u);
+        EXPECT_NEAR(ink.center().y(), side / 2.0, 2 * u);
+        EXPECT_GT(QColor::fromRgba(picture.pixel(ink.center())).lightness(), 200);
+    }
+
+    // The host's click at a point inside the bar: the panel keeps to the available area.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_LT(available.height(), screen.height()) << "the tray reserved no strut";
+    const QPoint inBar(1500, bottom ? screen.bottom() - 10 : screen.top() + 10);
+    QDBusMessage activate = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                           "org.kde.StatusNotifierItem", "Activate");
+    activate << inBar.x() << inBar.y();
+    watcherBus.call(activate, QDBus::BlockWithGui, 5000);
+    AnchoredPanel* panel = controller.panel();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->geometry().height() > 0; }));
+    QTest::qWait(300);
+    const QRect frame = panel->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.top() << "-" << frame.bottom() << " in " << available.top() << "-" << available.bottom();
+    if (bottom)
+        EXPECT_EQ(frame.bottom(), available.bottom());
+    else
+        EXPECT_EQ(frame.top(), available.top());
+    EXPECT_NEAR(frame.center().x(), inBar.x(), 1);
+    watcherBus.call(activate, QDBus::BlockWithGui, 5000);
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+
+    // The watcher goes: the icon is back in the XEmbed tray.
+    watcher.stop();
+    EXPECT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
+        << "the icon never came back to the XEmbed tray";
+    EXPECT_TRUE(controller.isHosted());
+    EXPECT_TRUE(hosts.back());
+    QDBusConnection::disconnectFromBus("test-watcher");
 }
 
 }  // namespace

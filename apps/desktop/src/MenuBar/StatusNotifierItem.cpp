@@ -1,0 +1,189 @@
+#include "MenuBar/StatusNotifierItem.hpp"
+
+#include "App/Log.hpp"
+#include "MenuBar/MenuBarIcon.hpp"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QtEndian>
+
+namespace {
+
+const Log::Logger& trayLog() {
+    static Log::Logger logger("menubar");
+    return logger;
+}
+
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+TrayPixmap pixmapOf(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    TrayPixmap out{argb.width(), argb.height(), {}};
+    out.bytes.resize(static_cast<qsizetype>(argb.width()) * argb.height() * 4);
+    auto* to = reinterpret_cast<quint32*>(out.bytes.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) *to++ = qToBigEndian(from[x]);
+    }
+    return out;
+}
+
+// An item's service name is unique on the bus: the process and a count.
+QString nextServiceName() {
+    static int count = 0;
+    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(++count);
+}
+
+}  // namespace
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TrayPixmap& pixmap) {
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TrayPixmap& pixmap) {
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TrayToolTip& tip) {
+    argument.beginStructure();
+    argument << tip.iconName << tip.pixmaps << tip.title << tip.text;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TrayToolTip& tip) {
+    argument.beginStructure();
+    argument >> tip.iconName >> tip.pixmaps >> tip.title >> tip.text;
+    argument.endStructure();
+    return argument;
+}
+
+StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), serviceName_(nextServiceName()) {
+    qDBusRegisterMetaType<TrayPixmap>();
+    qDBusRegisterMetaType<TrayPixmaps>();
+    qDBusRegisterMetaType<TrayToolTip>();
+    if (!bus_.isConnected()) return;
+    if (!bus_.registerObject(kItemPath, this,
+                             QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
+                                 QDBusConnection::ExportAllSignals) ||
+        !bus_.registerService(serviceName_)) {
+        trayLog().error("the status notifier item could not be put on the bus: {}",
+                        Log::pub(bus_.lastError().message().toStdString()));
+        return;
+    }
+    watcher_ = new QDBusServiceWatcher(
+        kWatcherService, bus_,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { watcherAppeared(); });
+    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] { watcherGone(); });
+    if (bus_.interface()->isServiceRegistered(kWatcherService)) watcherAppeared();
+}
+
+StatusNotifierItem::~StatusNotifierItem() {
+    if (!bus_.isConnected()) return;
+    bus_.unregisterService(serviceName_);
+    bus_.unregisterObject(kItemPath);
+}
+
+void StatusNotifierItem::watcherAppeared() {
+    hasWatcher_ = true;
+    registered_ = false;
+    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << serviceName_;
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        if (!hasWatcher_) return;
+        const QDBusPendingReply<> reply = *done;
+        if (reply.isError()) {
+            trayLog().error("the status notifier watcher refused the item: {}",
+                            Log::pub(reply.error().message().toStdString()));
+            return;
+        }
+        registered_ = true;
+        trayLog().info("status notifier item registered");
+        if (hostChanged) hostChanged();
+    });
+    if (hostChanged) hostChanged();
+}
+
+void StatusNotifierItem::watcherGone() {
+    if (!hasWatcher_) return;
+    hasWatcher_ = false;
+    registered_ = false;
+    trayLog().info("the status notifier watcher left the bus");
+    if (hostChanged) hostChanged();
+}
+
+void StatusNotifierItem::setIcon(int state, ColorScheme scheme, const QString& toolTip) {
+    TrayPixmaps pixmaps;
+    for (int side : MenuBarIcon::kSquareSides)
+        pixmaps.append(pixmapOf(MenuBarIcon::square(state, scheme, side)));
+    iconName_ = MenuBarIcon::themedName(state);
+    pixmaps_ = std::move(pixmaps);
+    writeThemeFolder(state, scheme);
+    const bool tipChanged = toolTip != toolTip_;
+    toolTip_ = toolTip;
+    emit NewIcon();
+    if (tipChanged) emit NewToolTip();
+}
+
+// The themed name resolves in a folder of our own laid out as the hicolor theme; rewritten on each change.
+void StatusNotifierItem::writeThemeFolder(int state, ColorScheme scheme) {
+    if (!themeFolder_) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        themeFolder_ = std::make_unique<QTemporaryDir>((runtime.isEmpty() ? QDir::tempPath() : runtime) +
+                                                       QStringLiteral("/pelmoset-tray-XXXXXX"));
+        if (!themeFolder_->isValid()) {
+            trayLog().error("no folder for the tray icon's theme");
+            themeFolder_.reset();
+            return;
+        }
+    }
+    for (int side : MenuBarIcon::kSquareSides) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/status").arg(themeFolder_->path()).arg(side);
+        QDir().mkpath(folder);
+        MenuBarIcon::square(state, scheme, side).save(folder + "/" + iconName_ + ".png", "PNG");
+    }
+}
+
+QString StatusNotifierItem::iconThemePath() const {
+    return themeFolder_ ? themeFolder_->path() : QString();
+}
+
+TrayToolTip StatusNotifierItem::toolTip() const {
+    return {iconName_, {}, toolTip_, {}};
+}
+
+void StatusNotifierItem::Activate(int x, int y) {
+    if (!activated) return;
+    // Hosts that do not know where the icon is send 0, 0.
+    activated(x == 0 && y == 0 ? std::nullopt : std::optional<QPoint>(QPoint(x, y)));
+}
+
+void StatusNotifierItem::SecondaryActivate(int x, int y) {
+    Activate(x, y);
+}
+
+// No menu of its own: the right button opens the panel too.
+void StatusNotifierItem::ContextMenu(int x, int y) {
+    Activate(x, y);
+}
+
+void StatusNotifierItem::Scroll(int, const QString&) {}

@@ -1,0 +1,124 @@
+// The application's StatusNotifierItem on a session bus, our own over QtDBus: the item object with its icon
+// (a themed name, the icon theme folder that holds it, and the pictures at the hosts' sizes), registered with
+// the org.kde.StatusNotifierWatcher whenever one is on the bus, again each time one appears. Activate and
+// ContextMenu report the point the host gave (none when it gave 0, 0).
+#pragma once
+
+#include "Design/Appearance.hpp"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDBusServiceWatcher;
+
+// One picture of IconPixmap: width, height and ARGB32 in network byte order.
+struct TrayPixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+using TrayPixmaps = QList<TrayPixmap>;
+
+// ToolTip: icon name, pictures, title, text.
+struct TrayToolTip {
+    QString iconName;
+    TrayPixmaps pixmaps;
+    QString title;
+    QString text;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TrayPixmap& pixmap);
+const QDBusArgument& operator>>(const QDBusArgument& argument, TrayPixmap& pixmap);
+QDBusArgument& operator<<(QDBusArgument& argument, const TrayToolTip& tip);
+const QDBusArgument& operator>>(const QDBusArgument& argument, TrayToolTip& tip);
+
+Q_DECLARE_METATYPE(TrayPixmap)
+Q_DECLARE_METATYPE(TrayToolTip)
+
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(int WindowId READ windowId)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(TrayPixmaps IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ empty)
+    Q_PROPERTY(TrayPixmaps OverlayIconPixmap READ noPixmaps)
+    Q_PROPERTY(QString AttentionIconName READ empty)
+    Q_PROPERTY(TrayPixmaps AttentionIconPixmap READ noPixmaps)
+    Q_PROPERTY(QString AttentionMovieName READ empty)
+    Q_PROPERTY(TrayToolTip ToolTip READ toolTip)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+
+  public:
+    static constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
+    static constexpr const char* kItemPath = "/StatusNotifierItem";
+
+    explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // A watcher is on the bus (the item registers with it, or is about to).
+    bool hasWatcher() const { return hasWatcher_; }
+    // The watcher accepted the item.
+    bool isRegistered() const { return registered_; }
+    QString serviceName() const { return serviceName_; }
+
+    void setIcon(int state, ColorScheme scheme, const QString& toolTip);
+
+    // The host's click, at the point it gave.
+    std::function<void(std::optional<QPoint>)> activated;
+    // The watcher appeared, went, or took the item.
+    std::function<void()> hostChanged;
+
+    QString category() const { return QStringLiteral("ApplicationStatus"); }
+    QString id() const { return QStringLiteral("pelmoset"); }
+    QString title() const { return QStringLiteral("pelmoset"); }
+    QString status() const { return QStringLiteral("Active"); }
+    int windowId() const { return 0; }
+    QString iconThemePath() const;
+    QString iconName() const { return iconName_; }
+    TrayPixmaps iconPixmap() const { return pixmaps_; }
+    QString empty() const { return {}; }
+    TrayPixmaps noPixmaps() const { return {}; }
+    TrayToolTip toolTip() const;
+    bool itemIsMenu() const { return false; }
+
+  public slots:
+    void Activate(int x, int y);
+    void SecondaryActivate(int x, int y);
+    void ContextMenu(int x, int y);
+    void Scroll(int delta, const QString& orientation);
+
+  signals:
+    void NewIcon();
+    void NewToolTip();
+    void NewStatus(const QString& status);
+
+  private:
+    void watcherAppeared();
+    void watcherGone();
+    void writeThemeFolder(int state, ColorScheme scheme);
+
+    QDBusConnection bus_;
+    QString serviceName_;
+    QDBusServiceWatcher* watcher_ = nullptr;
+    bool hasWatcher_ = false;
+    bool registered_ = false;
+    QString iconName_;
+    TrayPixmaps pixmaps_;
+    QString toolTip_;
+    std::unique_ptr<QTemporaryDir> themeFolder_;
+};
