@@ -57,15 +57,16 @@ QString renderInline(const InlineNode& n, QStringView text, bool autolink, const
             return "<a href=\"" + escapeHTML(slice(text, n.url)) + "\">" +
                    renderInlines(n.children, text, false, env) + "</a>";
         case K::Image:
-            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url)))
-                return escapeHTML(slice(text, n.range));
+            // Only pictures on the web are referenced; a local or embedded source keeps its alt text.
+            if (!MarkdownHTMLRenderer::isWebSource(slice(text, n.url)))
+                return escapeHTML(slice(text, n.content));
             return "<img src=\"" + escapeHTML(slice(text, n.url)) + "\" alt=\"" +
                    escapeHTML(slice(text, n.content)) + "\">";
         case K::WikiLink:
             return escapeHTML(slice(text, n.content));
         case K::ImageEmbed: {
-            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.content)))
-                return escapeHTML(slice(text, n.range));
+            if (!MarkdownHTMLRenderer::isWebSource(slice(text, n.content)))
+                return escapeHTML(slice(text, n.content));
             const QString target = escapeHTML(slice(text, n.content));
             return "<img src=\"" + target + "\" alt=\"" + target + "\">";
         }
@@ -249,6 +250,16 @@ bool MarkdownHTMLRenderer::isUnsafeDestination(QStringView url) {
         if (!c.isSpace() && c.unicode() >= 0x20) compact += c.toLower();
     return compact.startsWith(QLatin1String("javascript:")) ||
            compact.startsWith(QLatin1String("vbscript:")) || compact.startsWith(QLatin1String("data:"));
+}
+
+bool MarkdownHTMLRenderer::isWebSource(QStringView url) {
+    const QStringView t = trimmed(url);
+    qsizetype colon = 0;
+    while (colon < t.size() && isAsciiLetter(t[colon].unicode())) ++colon;
+    if (colon == t.size() || t[colon] != u':') return false;
+    const QStringView scheme = t.left(colon);
+    return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+           scheme.compare(u"https", Qt::CaseInsensitive) == 0;
 }
 
 QString MarkdownHTMLRenderer::autolinkHTML(QStringView text) {

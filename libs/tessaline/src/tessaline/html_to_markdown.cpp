@@ -317,13 +317,25 @@ class Renderer {
         if (name == u"code") return codeSpan(textContent(id));
         if (name == u"br") return QStringLiteral("  \n");
         if (name == u"a") {
-            const QString href = n.attrs.value(QStringLiteral("href"));
-            if (href.isEmpty()) return renderInlines(n.children);
+            // Only web and mail links survive a paste; others, relative ones included, keep their text.
+            const QString href = trimmed(n.attrs.value(QStringLiteral("href"))).toString();
+            if (!isKeptLinkScheme(href)) return renderInlines(n.children);
             return "[" + renderInlines(n.children) + "](" + linkDestination(href) + ")";
         }
         if (name == u"input" || name == u"head" || name == u"style" || name == u"script" || name == u"title")
             return {};
         return renderInlines(n.children);
+    }
+
+    // Whether the address is absolute with the scheme http, https or mailto (letters in any case).
+    static bool isKeptLinkScheme(QStringView href) {
+        qsizetype colon = 0;
+        while (colon < href.size() && isAsciiLetter(href[colon].unicode())) ++colon;
+        if (colon == href.size() || href[colon] != u':') return false;
+        const QStringView scheme = href.left(colon);
+        return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+               scheme.compare(u"https", Qt::CaseInsensitive) == 0 ||
+               scheme.compare(u"mailto", Qt::CaseInsensitive) == 0;
     }
 
     static qsizetype longestBacktickRun(const QString& text) {
