@@ -70,6 +70,19 @@ TEST(MarkdownIncremental, DeletingTheBlankBetweenParagraphsJoinsThem) {
     EXPECT_EQ(dumpBlocks(state.blocks()), "paragraph[0,11)");
 }
 
+// Found by fuzzing: a paragraph's last line turns into a table's header row with the delimiter row just after
+// the re-parsed window.
+TEST(MarkdownIncremental, ALineThatHeadsATableWithTheLineAfterTheWindow) {
+    const ExtensionRegistry reg = ExtensionRegistry::empty();
+    DocumentParseState state;
+    const QString before = QStringLiteral("intro\n|a|\n\nb|\n|---|\n|---|\n");
+    state.update(before, std::nullopt, reg);
+    const QString after = QStringLiteral("intro\n|a|b|\n|---|\n|---|\n");
+    state.update(after, TextEdit{{9, 0}, -2}, reg);
+    EXPECT_EQ(dumpBlocks(state.blocks()), dumpBlocks(Block::parse(after, reg)));
+    EXPECT_EQ(dumpBlocks(state.blocks()), "paragraph[0,6) table[6,24)");
+}
+
 // One random edit of the text: an insertion of a fragment that Markdown cares about, or a deletion.
 struct EditScript {
     std::mt19937 rng;

@@ -1,5 +1,7 @@
 #include "tessaline/document_parse_state.hpp"
 
+#include "tessaline/text_units.hpp"
+
 #include <algorithm>
 
 namespace tessaline {
@@ -121,6 +123,12 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
                     return std::nullopt;
                 case T::Paragraph:
                     if (last + 1 < n && oldBlocks[last + 1].kind.tag == T::Paragraph) return std::nullopt;
+                    [[fallthrough]];
+                case T::Table:
+                    // The window's last line may head a table (or continue one) with the line after it.
+                    if (we < L2 && Block::isTableRowLine(text.mid(lineRangeAt(text, we).location,
+                                                                  lineRangeAt(text, we).length)))
+                        return std::nullopt;
                     break;
                 default:
                     break;
