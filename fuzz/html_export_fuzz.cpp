@@ -1,5 +1,6 @@
 // HTML export of arbitrary Markdown under each syntax configuration: it finishes, every picture it references
-// is on the web, no link runs script or embeds data, and every style attribute holds only plain declarations.
+// is on the web, no link runs script or embeds data, and every style attribute holds only plain declarations
+// (names, numbers in any notation, units, colours).
 #include "markdown_fuzz_input.hpp"
 
 #include "tessaline/html_renderer.hpp"
@@ -23,7 +24,7 @@ std::vector<QStringView> attributeValues(const QString& html, QStringView attrib
 
 bool plainStyle(QStringView style) {
     for (QChar c : style)
-        if (!(c.isLetterOrNumber() || QStringView(u" #:;.%-_").contains(c))) return false;
+        if (!(c.isLetterOrNumber() || QStringView(u" #:;.%-_+").contains(c))) return false;
     return true;
 }
 

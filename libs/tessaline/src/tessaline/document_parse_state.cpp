@@ -121,6 +121,12 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
                 case T::BlockLatex:
                 case T::Ext:
                     return std::nullopt;
+                case T::List:
+                case T::Blockquote:
+                case T::Blank:
+                    // A run of lines of one kind that the block after the window would extend.
+                    if (last + 1 < n && oldBlocks[last + 1].kind.tag == tail.kind.tag) return std::nullopt;
+                    break;
                 case T::Paragraph:
                     if (last + 1 < n && oldBlocks[last + 1].kind.tag == T::Paragraph) return std::nullopt;
                     [[fallthrough]];
