@@ -68,6 +68,9 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
         {u"<p>x <a href=\"https://e.org/a\" title=\"t>u\n</p>", u"x [u ](https://e.org/a)"},
         {u"<p>x <a href = 'https://e.org/a'>l</a></p><p>y</p><b>z</b>",
          u"x [l](https://e.org/a)\n\ny\n\n**z**"},
+        // Found by fuzzing: a "!" before a link stays text, so the link never turns into a picture.
+        {u"<b>a</b> Hi!<a href='https://e.org/p.png'>x</a> \\!<span><a href='https://e.org/q'>y</a></span>",
+         u"**a** Hi\\![x](https://e.org/p.png) \\![y](https://e.org/q)"},
         // A style inside the same style, or around nothing, writes no markers.
         {u"<b>a <strong>b <i>c <em>d</em></i></strong></b><b> </b><i></i>", u"**a b *c d***"},
         // "<" carrying a combining mark is a character of its own, not a tag's start.

@@ -308,7 +308,7 @@ class Renderer {
                     if (trimmed(n.text).isEmpty()) continue;
                     closeRun();
                 }
-                inlineBuffer += renderInline(id);
+                appendInline(inlineBuffer, renderInline(id));
             } else if (n.name == u"li") {
                 flush();
                 run << renderListItem(id, false, 1, 0);
@@ -318,7 +318,7 @@ class Renderer {
                     flush();
                     if (!b->isEmpty()) pieces << *b;
                 } else {
-                    inlineBuffer += renderInline(id);
+                    appendInline(inlineBuffer, renderInline(id));
                 }
             }
         }
@@ -367,8 +367,19 @@ class Renderer {
 
     QString renderInlines(const std::vector<int>& nodes) {
         QString out;
-        for (int id : nodes) out += renderInline(id);
+        for (int id : nodes) appendInline(out, renderInline(id));
         return out;
+    }
+
+    // Appends a rendered inline; a link right after a "!" of the text keeps that "!" as text, so the two
+    // never read as a picture.
+    static void appendInline(QString& out, const QString& piece) {
+        if (piece.startsWith(u'[') && out.endsWith(u'!')) {
+            qsizetype slashes = 0;
+            while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
+            if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
+        }
+        out += piece;
     }
 
     QString renderInline(int id) {
