@@ -4,13 +4,17 @@
 #include "tessaline/document_parse_state.hpp"
 #include "tessaline/html_renderer.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+#include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <md4c-html.h>
 #include <md4c.h>
 
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -53,6 +57,11 @@ void ParseTessaline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bigNoteUtf8().size());
 }
 
+// md4c with the same extensions as cmark-gfm: tables, task lists, strikethrough, bare addresses.
+constexpr unsigned kMd4cFlags = MD_FLAG_TABLES | MD_FLAG_TASKLISTS | MD_FLAG_STRIKETHROUGH |
+                                MD_FLAG_PERMISSIVEURLAUTOLINKS | MD_FLAG_PERMISSIVEWWWAUTOLINKS |
+                                MD_FLAG_PERMISSIVEEMAILAUTOLINKS;
+
 int ignoreBlock(MD_BLOCKTYPE, void*, void*) {
     return 0;
 }
@@ -65,22 +74,37 @@ int ignoreText(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) {
 
 void ParseMd4c(benchmark::State& state) {
     const QByteArray& text = bigNoteUtf8();
-    MD_PARSER parser{0,           MD_FLAG_TABLES | MD_FLAG_TASKLISTS,
-                     ignoreBlock, ignoreBlock,
-                     ignoreSpan,  ignoreSpan,
-                     ignoreText,  nullptr,
-                     nullptr};
+    MD_PARSER parser{0,          kMd4cFlags, ignoreBlock, ignoreBlock, ignoreSpan,
+                     ignoreSpan, ignoreText, nullptr,     nullptr};
     for (auto _ : state)
         benchmark::DoNotOptimize(md_parse(text.constData(), MD_SIZE(text.size()), &parser, nullptr));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+// cmark-gfm with the extensions that do the work ours does on the same note: tables, task lists,
+// strikethrough and bare addresses.
+cmark_parser* gfmParser() {
+    cmark_gfm_core_extensions_ensure_registered();
+    cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+    for (const char* name : {"table", "tasklist", "strikethrough", "autolink"})
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+            cmark_parser_attach_syntax_extension(parser, extension);
+    return parser;
+}
+
+cmark_node* gfmParse(const QByteArray& text, cmark_parser* parser) {
+    cmark_parser_feed(parser, text.constData(), std::size_t(text.size()));
+    return cmark_parser_finish(parser);
+}
+
 void ParseCmarkGfm(benchmark::State& state) {
     const QByteArray& text = bigNoteUtf8();
     for (auto _ : state) {
-        cmark_node* doc = cmark_parse_document(text.constData(), std::size_t(text.size()), CMARK_OPT_DEFAULT);
+        cmark_parser* parser = gfmParser();
+        cmark_node* doc = gfmParse(text, parser);
         benchmark::DoNotOptimize(doc);
         cmark_node_free(doc);
+        cmark_parser_free(parser);
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -98,7 +122,7 @@ void HtmlMd4c(benchmark::State& state) {
     const QByteArray& text = bigNoteUtf8();
     for (auto _ : state) {
         std::string out;
-        md_html(text.constData(), MD_SIZE(text.size()), collect, &out, MD_FLAG_TABLES | MD_FLAG_TASKLISTS, 0);
+        md_html(text.constData(), MD_SIZE(text.size()), collect, &out, kMd4cFlags, 0);
         benchmark::DoNotOptimize(out.size());
     }
     state.SetBytesProcessed(state.iterations() * text.size());
@@ -107,16 +131,20 @@ void HtmlMd4c(benchmark::State& state) {
 void HtmlCmarkGfm(benchmark::State& state) {
     const QByteArray& text = bigNoteUtf8();
     for (auto _ : state) {
-        char* html = cmark_markdown_to_html(text.constData(), std::size_t(text.size()), CMARK_OPT_DEFAULT);
+        cmark_parser* parser = gfmParser();
+        cmark_node* doc = gfmParse(text, parser);
+        char* html = cmark_render_html(doc, CMARK_OPT_DEFAULT, cmark_parser_get_syntax_extensions(parser));
         benchmark::DoNotOptimize(html);
         std::free(html);
+        cmark_node_free(doc);
+        cmark_parser_free(parser);
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-// One typed letter in the middle of a paragraph of a 100 KB note, then its deletion.
+// One typed letter in the middle of a paragraph of a note of the argument's KB, then its deletion.
 void KeystrokeUpdate(benchmark::State& state) {
-    QString text = note(100 * 1024);
+    QString text = note(state.range(0) * 1024);
     const ExtensionRegistry& reg = ExtensionRegistry::empty();
     DocumentParseState parse;
     parse.update(text, std::nullopt, reg);
@@ -135,7 +163,7 @@ void KeystrokeUpdate(benchmark::State& state) {
 }
 
 void KeystrokeFullParse(benchmark::State& state) {
-    QString text = note(100 * 1024);
+    QString text = note(state.range(0) * 1024);
     const ExtensionRegistry& reg = ExtensionRegistry::empty();
     DocumentParseState parse;
     const qsizetype at = text.indexOf(QStringLiteral("to review"), text.size() / 2);
@@ -193,10 +221,32 @@ BENCHMARK(ParseCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlTessaline)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlMd4c)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlCmarkGfm)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeystrokeUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KeystrokeFullParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeUpdate)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeFullParse)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})->Unit(benchmark::kMillisecond);
+
+// The medians of the repetitions (the single run without them), side by side.
+void closingLine(const bench::CpuTimes& times) {
+    const auto median = [&](const std::string& name) {
+        const double m = bench::cpuTime(times, name + "_median");
+        return m > 0 ? m : bench::cpuTime(times, name);
+    };
+    const auto ratio = [&](const char* what, const std::string& ours, const std::string& peer) {
+        const double a = median(ours), b = median(peer);
+        if (a > 0 && b > 0) std::printf("%s: %.2fx\n", what, a / b);
+    };
+    ratio("parse, ours / md4c", "ParseTessaline", "ParseMd4c");
+    ratio("parse, ours / cmark-gfm with extensions", "ParseTessaline", "ParseCmarkGfm");
+    ratio("HTML, ours / md4c", "HtmlTessaline", "HtmlMd4c");
+    ratio("HTML, ours / cmark-gfm with extensions", "HtmlTessaline", "HtmlCmarkGfm");
+    ratio("keystroke at 100 KB, update / full parse", "KeystrokeUpdate/100", "KeystrokeFullParse/100");
+    ratio("keystroke at 5 MB, update / full parse", "KeystrokeUpdate/5120", "KeystrokeFullParse/5120");
+    const double at5 = median("KeystrokeUpdate/5120");
+    if (at5 > 0) std::printf("keystroke at 5 MB: %.3f ms\n", at5 / 1e3);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithClosingLine(argc, argv, closingLine);
+}

@@ -228,8 +228,11 @@ TEST(Directives, FontAndColourHtml) {
     EXPECT_EQ(html(font, "size: 1.5em"), "<span style=\"font-size:1.5em\">x</span>");
     EXPECT_EQ(html(font, "family: Menlo, weight: bold"),
               "<span style=\"font-family:Menlo;font-weight:bold\">x</span>");
-    EXPECT_EQ(html(font, "family: \"a\\\"><script>\""),
-              "<span style=\"font-family:a\\&quot;&gt;&lt;script&gt;\">x</span>");
+    // A family or colour that could end the declaration or the attribute is left out.
+    EXPECT_EQ(html(font, "family: \"a\\\"><script>\""), "x");
+    EXPECT_EQ(html(font, "family: \"a;b\", weight: bold"), "<span style=\"font-weight:bold\">x</span>");
+    EXPECT_EQ(html(colour, "\"#0a0B0c\""), "<span style=\"color:#0a0B0c\">x</span>");
+    EXPECT_EQ(html(colour, "\"red;x:y\""), "x");
     EXPECT_EQ(html(font, ""), "x");
     EXPECT_EQ(html(colour, "Red"), "<span style=\"color:Red\">x</span>");
     EXPECT_EQ(html(colour, "nonexistent"), "<span style=\"color:nonexistent\">x</span>");

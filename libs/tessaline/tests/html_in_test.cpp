@@ -1,6 +1,8 @@
 // HTML to Markdown: the converter's cases, the code fences that content cannot close, and the depth limit.
 #include "tessaline/html_to_markdown.hpp"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace tessaline {
@@ -40,10 +42,16 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
          u"| A | B |\n|---|---|\n| 1 |  |"},
         {u"<table><tr><td>a|b</td></tr></table>", u"| a\\|b |\n|---|"},
         {u"<blockquote><p>a</p><p>b</p></blockquote>", u"> a\n>\n> b"},
-        {u"<a href='/docs/a b'>l</a>", u"[l](</docs/a b>)"},
-        {u"<a href='/f(x'>l</a>", u"[l](</f(x>)"},
-        {u"<a href='/f(x)'>l</a>", u"[l](/f(x))"},
+        {u"<a href='https://e.org/docs/a b'>l</a>", u"[l](<https://e.org/docs/a b>)"},
+        {u"<a href='http://e.org/f(x'>l</a>", u"[l](<http://e.org/f(x>)"},
+        {u"<a href='HTTPS://e.org/f(x)'>l</a>", u"[l](HTTPS://e.org/f(x))"},
         {u"<a>t</a>", u"t"},
+        {u"<b>a</b> <a href=' mailto:me@e.org '>m</a>", u"**a** [m](mailto:me@e.org)"},
+        // Only web and mail links are kept: other schemes and relative links paste as their text.
+        {u"<a href=\"javascript:alert(1)\">x</a>", u"x"},
+        {u"<b>a</b> <a href='JavaScript:alert(1)'>x</a> <a href='java\tscript:y'>z</a>", u"**a** x z"},
+        {u"<b>a</b> <a href='data:text/html,hi'>d</a> <a href='file:///etc/passwd'>f</a>", u"**a** d f"},
+        {u"<b>a</b> <a href='/docs/a'>r</a> <a href='#top'>t</a> <a href='//e.org/x'>p</a>", u"**a** r t p"},
         {u"<p>a<br>b</p>", u"a  \nb"},
         {u"<h2> Title </h2>", u"## Title"},
         {u"<hr>", u"----"},
@@ -54,6 +62,19 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
         {u"<p>x</p><!-- unterminated", u"x"},
         {u"<b>a</b> 3 < 4", u"**a** 3 < 4"},
         {u"<s>x</s><mark>y</mark><code>a*b</code>", u"~~x~~==y==`a*b`"},
+        // A quoted attribute value may hold ">"; an unclosed quote ends the tag at the first ">".
+        {u"<p><a href=\"https://e.org/?q=a>b\" title='x>y'>l</a> after</p><p>2</p><b>b</b>",
+         u"[l](https://e.org/?q=a>b) after\n\n2\n\n**b**"},
+        {u"<p>x <a href=\"https://e.org/a\" title=\"t>u\n</p>", u"x [u ](https://e.org/a)"},
+        {u"<p>x <a href = 'https://e.org/a'>l</a></p><p>y</p><b>z</b>",
+         u"x [l](https://e.org/a)\n\ny\n\n**z**"},
+        // Found by fuzzing: a "!" before a link stays text, so the link never turns into a picture.
+        {u"<b>a</b> Hi!<a href='https://e.org/p.png'>x</a> \\!<span><a href='https://e.org/q'>y</a></span>",
+         u"**a** Hi\\![x](https://e.org/p.png) \\![y](https://e.org/q)"},
+        // A style inside the same style, or around nothing, writes no markers.
+        {u"<b>a <strong>b <i>c <em>d</em></i></strong></b><b> </b><i></i>", u"**a b *c d***"},
+        // "<" carrying a combining mark is a character of its own, not a tag's start.
+        {u"<b>a</b> \u003c\u0338b>", u"**a** \u003c\u0338b>"},
     };
     for (const auto& c : cases) {
         const QString html = QString::fromUtf16(c.html);
@@ -74,6 +95,34 @@ TEST(HtmlIn, CodeCannotCloseItsFence) {
               QStringLiteral("`` `x ``"));
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a\n````\nb</pre>")),
               QStringLiteral("`````\na\n````\nb\n`````"));
+}
+
+// Nesting beyond the limit flattens into the deepest kept element with the words still apart, and the end
+// tags of the elements left out close nothing that was kept.
+TEST(HtmlIn, DeepNestingKeepsWordsApart) {
+    QString lists;
+    for (int i = 0; i < 200; ++i) lists += QStringLiteral("<ul><li>w%1").arg(i);
+    const auto md = HTMLToMarkdownConverter::markdown(lists);
+    ASSERT_TRUE(md);
+    const QStringList lines = md->split(u'\n');
+    ASSERT_EQ(lines.size(), kMaxPastedHTMLDepth / 2);
+    EXPECT_EQ(lines.back().trimmed().toStdString().substr(0, 19), "- w127 w128 w129 w1");
+    EXPECT_TRUE(lines.back().endsWith(QLatin1String(" w198 w199")));
+
+    QString closed;
+    for (int i = 0; i < 200; ++i) closed += QStringLiteral("<ul><li>a%1").arg(i);
+    for (int i = 0; i < 200; ++i) closed += QStringLiteral("</li></ul>");
+    closed += QStringLiteral("<p>after</p>");
+    const auto both = HTMLToMarkdownConverter::markdown(closed);
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(both->endsWith(QLatin1String(" a199\n\nafter"))) << both->right(40).toStdString();
+
+    QString styles;
+    for (int i = 0; i < 50000; ++i) styles += QStringLiteral("<b><i>");
+    styles += QStringLiteral("deep words");
+    for (int i = 0; i < 50000; ++i) styles += QStringLiteral("</i></b>");
+    styles += QStringLiteral(" tail");
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(styles), QStringLiteral("***deep words*** tail"));
 }
 
 TEST(HtmlIn, ExtremeInputsFinish) {

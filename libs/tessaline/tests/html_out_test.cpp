@@ -1,5 +1,5 @@
-// HTML renderer: blocks, inlines, lists, code, tables, extensions, directives, escaping and the unsafe
-// schemes.
+// HTML renderer: blocks, inlines, lists, code, tables, extensions, directives, escaping, the unsafe
+// schemes and the image sources and style values a copy may carry.
 #include "support.hpp"
 
 #include "tessaline/html_renderer.hpp"
@@ -35,8 +35,9 @@ TEST(HtmlOut, RendersBlocksAndInlines) {
         {u"*a* **b** ***c*** `x<y` \\*",
          "<p><em>a</em> <strong>b</strong> <strong><em>c</em></strong> <code>x&lt;y</code> *</p>"},
         {u"[t](http://e.com/?a=1&b=2)", "<p><a href=\"http://e.com/?a=1&amp;b=2\">t</a></p>"},
-        {u"![alt](p.png) ![[pic.png]]",
-         "<p><img src=\"p.png\" alt=\"alt\"> <img src=\"pic.png\" alt=\"pic.png\"></p>"},
+        {u"![alt](https://e.org/p.png) ![[http://e.org/pic.png]]",
+         "<p><img src=\"https://e.org/p.png\" alt=\"alt\"> <img src=\"http://e.org/pic.png\" "
+         "alt=\"http://e.org/pic.png\"></p>"},
         {u"[[Name|id]] and $x$", "<p>Name and $x$</p>"},
         {u"---", "<hr>"},
         {u"> > a\n> b", "<blockquote>a\nb</blockquote>"},
@@ -59,12 +60,18 @@ TEST(HtmlOut, RendersBlocksAndInlines) {
          "<p>see <a href=\"http://www.example.com\">www.example.com</a>, then</p>"},
         {u"[go to https://a.org](u)", "<p><a href=\"u\">go to https://a.org</a></p>"},
         {u"[x](javascript:alert(1))", "<p>[x](javascript:alert(1))</p>"},
-        {u"![x](JaVaScRiPt:alert(1))", "<p>![x](JaVaScRiPt:alert(1))</p>"},
+        {u"![x](JaVaScRiPt:alert(1))", "<p>x</p>"},
+        {u"![a](file:///etc/passwd) ![b](p.png) ![c]( data:image/png,x) ![[pic.png]]",
+         "<p>a b c pic.png</p>"},
         {u"[x]( data:text/html,hi)", "<p>[x]( data:text/html,hi)</p>"},
-        {u"![[vbscript:run]]", "<p>![[vbscript:run]]</p>"},
-        {u"@color(\"red;background:url(x)\"){x}",
-         "<p><span style=\"color:red;background:url(x)\">x</span></p>"},
-        {u"@color(\"a'><b\"){x}", "<p><span style=\"color:a'&gt;&lt;b\">x</span></p>"},
+        {u"![[vbscript:run]]", "<p>vbscript:run</p>"},
+        {u"@color(\"red;background:url(x)\"){x}", "<p>x</p>"},
+        {u"@color(\"a'><b\"){x}", "<p>x</p>"},
+        {u"@color(\"#F80\"){x} @color(\"#ff880080\"){y} @color(\"#ff88\"){z} @color(\"#ff8g\"){w}",
+         "<p><span style=\"color:#F80\">x</span> <span style=\"color:#ff880080\">y</span> <span "
+         "style=\"color:#ff88\">z</span> w</p>"},
+        {u"@font(family: \"A;background:url(x)\"){x} @font(family: \"Geist Mono\", weight: bold){y}",
+         "<p>x <span style=\"font-family:Geist Mono;font-weight:bold\">y</span></p>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(render(c.markdown), c.html) << QString::fromUtf16(c.markdown).toStdString();

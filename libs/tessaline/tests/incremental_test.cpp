@@ -70,6 +70,33 @@ TEST(MarkdownIncremental, DeletingTheBlankBetweenParagraphsJoinsThem) {
     EXPECT_EQ(dumpBlocks(state.blocks()), "paragraph[0,11)");
 }
 
+// Found by fuzzing: the block that ends the re-parsed window joins the line after it, as a table's header
+// row before its delimiter row or as list items that meet.
+TEST(MarkdownIncremental, TheWindowsLastBlockJoinsTheLineAfterIt) {
+    const ExtensionRegistry reg = ExtensionRegistry::empty();
+    struct Case {
+        const char16_t* before;
+        qsizetype at, removed;
+        const char* blocks;
+    } cases[] = {
+        {u"intro\n|a|\n\nb|\n|---|\n|---|\n", 9, 2, "paragraph[0,6) table[6,24)"},
+        {u"intro\n\n- ab\ny\n- b\n", 10, 2, "paragraph[0,6) blank[6,7) list[7,16)"},
+    };
+    for (const Case& c : cases) {
+        DocumentParseState state;
+        const QString before = QString::fromUtf16(c.before);
+        state.update(before, std::nullopt, reg);
+        const QString after = QString(before).remove(c.at, c.removed);
+        for (bool withEdit : {true, false}) {
+            state.update(before, std::nullopt, reg);
+            state.update(after, withEdit ? std::optional(TextEdit{{c.at, 0}, -c.removed}) : std::nullopt,
+                         reg);
+            EXPECT_EQ(dumpBlocks(state.blocks()), c.blocks) << after.toStdString();
+        }
+        EXPECT_EQ(dumpBlocks(Block::parse(after, reg)), c.blocks);
+    }
+}
+
 // One random edit of the text: an insertion of a fragment that Markdown cares about, or a deletion.
 struct EditScript {
     std::mt19937 rng;

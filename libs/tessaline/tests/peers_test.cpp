@@ -34,7 +34,7 @@ TEST(HtmlOut, EqualsCmarkGfmWhereTheDialectsAgree) {
         "`code` and `` a ` b `` and `  x  `",
         "\\*not\\* \\[x\\] \\# \\\\ \\`",
         "[text](http://a.org/x) and [*em* link](/u)",
-        "[a](b(c)d) and ![alt](p.png)",
+        "[a](b(c)d) and ![alt](https://a.org/p.png)",
         "a < b & \"c\" > d",
         "para one\n\npara *two*",
         "# Heading *em*",
@@ -83,8 +83,11 @@ TEST(HtmlOut, DirectiveHtmlParsesWithHtml5lib) {
     const Case cases[] = {
         {"@font(size: 18, family: \"Fira Sans\", weight: bold){big} and @color(red){warn *x*}",
          "p\nspan style=font-size:18.0px;font-family:Fira Sans;font-weight:bold\nspan style=color:red\nem"},
-        {"@font(family: \"a<b>c\"){x}", "p\nspan style=font-family:a<b>c"},
-        {"@color(red'onmouseover='x){x}", "p\nspan style=color:red'onmouseover='x"},
+        // Values that could end the declaration or the attribute leave the directive without them.
+        {"@font(family: \"a<b>c\"){x}", "p"},
+        {"@color(red'onmouseover='x){x}", "p"},
+        {"@color(\"red;background:url(x)\"){x} @font(family: \"A;color:red\", weight: bold){y}",
+         "p\nspan style=font-weight:bold"},
         {"@font(size: 120%){a @color(Blue){b}}", "p\nspan style=font-size:120.0%\nspan style=color:Blue"},
         {"- @color(green){done}", "ul\nli\nspan style=color:green"},
         {"[x](javascript:alert(1)) @font(){plain}", "p"},

@@ -3,6 +3,7 @@
 #include "tessaline/text_units.hpp"
 
 #include <locale.h>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -389,6 +390,35 @@ std::vector<DirectiveCompletionItem> MarkdownDirective::valueCompletions(const D
     return out;
 }
 
+// ---- Values written into a style attribute ----
+
+namespace {
+
+// A family name of letters, digits, blanks, "-", "_" and "." only: nothing that ends a CSS declaration.
+bool isPlainFamilyName(QStringView name) {
+    if (trimmed(name).isEmpty()) return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.';
+    });
+}
+
+// A colour name (ASCII letters) or a hex colour ("#rgb", "#rgba", "#rrggbb", "#rrggbbaa").
+bool isColorValue(QStringView value) {
+    if (value.startsWith(u'#')) {
+        const QStringView digits = value.mid(1);
+        const qsizetype n = digits.size();
+        return (n == 3 || n == 4 || n == 6 || n == 8) &&
+               std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                   const char16_t u = c.unicode();
+                   return isAsciiDigit(u) || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+               });
+    }
+    return !value.isEmpty() && value.size() <= 64 &&
+           std::all_of(value.begin(), value.end(), [](QChar c) { return isAsciiLetter(c.unicode()); });
+}
+
+}  // namespace
+
 // ---- Font directive ----
 
 DirectiveSyntax FontDirective::syntax() const {
@@ -442,7 +472,7 @@ QString FontDirective::html(const DirectiveArguments& arguments, const QString& 
         else if (v->kind == DirectiveValue::Kind::Length)
             declarations << QLatin1String("font-size:") + shortestDecimal(v->number) + rawValue(v->unit);
     }
-    if (auto f = arguments.string(QStringLiteral("family")))
+    if (auto f = arguments.string(QStringLiteral("family")); f && isPlainFamilyName(*f))
         declarations << QLatin1String("font-family:") + *f;
     if (auto w = arguments.string(QStringLiteral("weight")); w && *w == u"bold")
         declarations << QStringLiteral("font-weight:bold");
@@ -513,7 +543,7 @@ DirectiveStyle ColorDirective::style(const DirectiveArguments& arguments, const 
 
 QString ColorDirective::html(const DirectiveArguments& arguments, const QString& bodyHTML) const {
     const auto name = firstPositionalText(arguments);
-    if (!name) return bodyHTML;
+    if (!name || !isColorValue(*name)) return bodyHTML;
     return QLatin1String("<span style=\"color:") + escapeHTML(*name) + QLatin1String("\">") + bodyHTML +
            QLatin1String("</span>");
 }

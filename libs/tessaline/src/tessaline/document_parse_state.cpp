@@ -1,5 +1,7 @@
 #include "tessaline/document_parse_state.hpp"
 
+#include "tessaline/text_units.hpp"
+
 #include <algorithm>
 
 namespace tessaline {
@@ -119,8 +121,20 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
                 case T::BlockLatex:
                 case T::Ext:
                     return std::nullopt;
+                case T::List:
+                case T::Blockquote:
+                case T::Blank:
+                    // A run of lines of one kind that the block after the window would extend.
+                    if (last + 1 < n && oldBlocks[last + 1].kind.tag == tail.kind.tag) return std::nullopt;
+                    break;
                 case T::Paragraph:
                     if (last + 1 < n && oldBlocks[last + 1].kind.tag == T::Paragraph) return std::nullopt;
+                    [[fallthrough]];
+                case T::Table:
+                    // The window's last line may head a table (or continue one) with the line after it.
+                    if (we < L2 && Block::isTableRowLine(text.mid(lineRangeAt(text, we).location,
+                                                                  lineRangeAt(text, we).length)))
+                        return std::nullopt;
                     break;
                 default:
                     break;

@@ -29,43 +29,104 @@ QStringView trimNewlines(QStringView t) {
     return t.mid(s, e - s);
 }
 
-QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env);
+void appendInlines(QString& out, const std::vector<InlineNode>& nodes, QStringView text, bool autolink,
+                   const Env& env);
+
+QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env) {
+    QString out;
+    appendInlines(out, nodes, text, autolink, env);
+    return out;
+}
+
+// Text as it appears in HTML, addresses linked when `autolink`.
+void appendText(QString& out, QStringView text, bool autolink) {
+    if (autolink) {
+        out += MarkdownHTMLRenderer::autolinkHTML(text);
+        return;
+    }
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case u'&':
+                out += QLatin1String("&amp;");
+                break;
+            case u'<':
+                out += QLatin1String("&lt;");
+                break;
+            case u'>':
+                out += QLatin1String("&gt;");
+                break;
+            case u'"':
+                out += QLatin1String("&quot;");
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+QString renderInline(const InlineNode& n, QStringView text, bool autolink, const Env& env);
+
+// Writes the common inlines straight into the output; the rest through renderInline.
+void appendInline(QString& out, const InlineNode& n, QStringView text, bool autolink, const Env& env) {
+    using K = InlineNode::Kind;
+    switch (n.kind) {
+        case K::Text:
+            appendText(out, slice(text, n.range), autolink);
+            return;
+        case K::Code:
+            out += QLatin1String("<code>");
+            appendText(out, slice(text, n.content), false);
+            out += QLatin1String("</code>");
+            return;
+        case K::Emphasis: {
+            static const QLatin1String open[] = {QLatin1String("<em>"), QLatin1String("<strong>"),
+                                                 QLatin1String("<strong><em>")};
+            static const QLatin1String close[] = {QLatin1String("</em>"), QLatin1String("</strong>"),
+                                                  QLatin1String("</em></strong>")};
+            const int k = int(n.emphasis);
+            out += open[k];
+            appendInlines(out, n.children, text, autolink, env);
+            out += close[k];
+            return;
+        }
+        case K::Link:
+            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url))) {
+                appendText(out, slice(text, n.range), false);
+                return;
+            }
+            out += QLatin1String("<a href=\"");
+            appendText(out, slice(text, n.url), false);
+            out += QLatin1String("\">");
+            appendInlines(out, n.children, text, false, env);
+            out += QLatin1String("</a>");
+            return;
+        default:
+            out += renderInline(n, text, autolink, env);
+    }
+}
 
 QString renderInline(const InlineNode& n, QStringView text, bool autolink, const Env& env) {
     using K = InlineNode::Kind;
     switch (n.kind) {
         case K::Text:
-            return autolink ? MarkdownHTMLRenderer::autolinkHTML(slice(text, n.range))
-                            : escapeHTML(slice(text, n.range));
         case K::Code:
-            return "<code>" + escapeHTML(slice(text, n.content)) + "</code>";
-        case K::Emphasis: {
-            const QString children = renderInlines(n.children, text, autolink, env);
-            switch (n.emphasis) {
-                case EmphasisKind::Italic:
-                    return "<em>" + children + "</em>";
-                case EmphasisKind::Bold:
-                    return "<strong>" + children + "</strong>";
-                case EmphasisKind::BoldItalic:
-                    return "<strong><em>" + children + "</em></strong>";
-            }
-            return children;
+        case K::Emphasis:
+        case K::Link: {
+            QString out;
+            appendInline(out, n, text, autolink, env);
+            return out;
         }
-        case K::Link:
-            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url)))
-                return escapeHTML(slice(text, n.range));
-            return "<a href=\"" + escapeHTML(slice(text, n.url)) + "\">" +
-                   renderInlines(n.children, text, false, env) + "</a>";
         case K::Image:
-            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.url)))
-                return escapeHTML(slice(text, n.range));
+            // Only pictures on the web are referenced; a local or embedded source keeps its alt text.
+            if (!MarkdownHTMLRenderer::isWebSource(slice(text, n.url)))
+                return escapeHTML(slice(text, n.content));
             return "<img src=\"" + escapeHTML(slice(text, n.url)) + "\" alt=\"" +
                    escapeHTML(slice(text, n.content)) + "\">";
         case K::WikiLink:
             return escapeHTML(slice(text, n.content));
         case K::ImageEmbed: {
-            if (MarkdownHTMLRenderer::isUnsafeDestination(slice(text, n.content)))
-                return escapeHTML(slice(text, n.range));
+            if (!MarkdownHTMLRenderer::isWebSource(slice(text, n.content)))
+                return escapeHTML(slice(text, n.content));
             const QString target = escapeHTML(slice(text, n.content));
             return "<img src=\"" + target + "\" alt=\"" + target + "\">";
         }
@@ -98,10 +159,9 @@ QString renderInline(const InlineNode& n, QStringView text, bool autolink, const
     return {};
 }
 
-QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bool autolink, const Env& env) {
-    QString out;
-    for (const auto& n : nodes) out += renderInline(n, text, autolink, env);
-    return out;
+void appendInlines(QString& out, const std::vector<InlineNode>& nodes, QStringView text, bool autolink,
+                   const Env& env) {
+    for (const auto& n : nodes) appendInline(out, n, text, autolink, env);
 }
 
 QString renderBlockquote(QStringView source, const Env& env) {
@@ -202,11 +262,16 @@ QString renderItems(const std::vector<ListItem>& items, std::size_t& index, qsiz
 std::optional<QString> renderBlock(const BlockNode& b, QStringView text, const Env& env) {
     using K = BlockNode::Kind;
     switch (b.kind) {
-        case K::Paragraph:
-            return "<p>" + renderInlines(b.inlines, text, true, env) + "</p>";
+        case K::Paragraph: {
+            QString out = QStringLiteral("<p>");
+            appendInlines(out, b.inlines, text, true, env);
+            return out + QLatin1String("</p>");
+        }
         case K::Heading: {
             const QString level = QString::number(std::clamp(b.level, 1, 6));
-            return "<h" + level + ">" + renderInlines(b.inlines, text, true, env) + "</h" + level + ">";
+            QString out = "<h" + level + ">";
+            appendInlines(out, b.inlines, text, true, env);
+            return out + "</h" + level + ">";
         }
         case K::Blockquote:
             return renderBlockquote(slice(text, b.range), env);
@@ -251,6 +316,16 @@ bool MarkdownHTMLRenderer::isUnsafeDestination(QStringView url) {
            compact.startsWith(QLatin1String("vbscript:")) || compact.startsWith(QLatin1String("data:"));
 }
 
+bool MarkdownHTMLRenderer::isWebSource(QStringView url) {
+    const QStringView t = trimmed(url);
+    qsizetype colon = 0;
+    while (colon < t.size() && isAsciiLetter(t[colon].unicode())) ++colon;
+    if (colon == t.size() || t[colon] != u':') return false;
+    const QStringView scheme = t.left(colon);
+    return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+           scheme.compare(u"https", Qt::CaseInsensitive) == 0;
+}
+
 QString MarkdownHTMLRenderer::autolinkHTML(QStringView text) {
     const auto found = LinkDetector::matches(text);
     if (found.empty()) return escapeHTML(text);
@@ -270,10 +345,16 @@ QString MarkdownHTMLRenderer::html(const QString& text, const std::vector<Extens
                                    const DirectiveRegistrySettings& settings) {
     const Env env{ExtensionRegistry(extensions, DirectiveRegistry(directives, settings)),
                   extensionsByID(extensions), directivesByID(directives)};
-    QStringList parts;
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    bool first = true;
     for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry))
-        if (auto h = renderBlock(b, text, env)) parts << *h;
-    return parts.join(u'\n');
+        if (auto h = renderBlock(b, text, env)) {
+            if (!first) out += u'\n';
+            out += *h;
+            first = false;
+        }
+    return out;
 }
 
 }  // namespace tessaline

@@ -19,6 +19,8 @@ struct MarkdownHTMLRenderer {
     static QString autolinkHTML(QStringView text);
     // Whether a link or image destination uses a scheme that runs code or embeds data.
     static bool isUnsafeDestination(QStringView url);
+    // Whether an image source is an absolute http or https address, the only pictures a copy references.
+    static bool isWebSource(QStringView url);
 };
 
 }  // namespace tessaline

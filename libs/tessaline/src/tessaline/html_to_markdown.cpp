@@ -46,9 +46,13 @@ QString decodeEntities(QStringView text) {
                                                {"quot", "\""}, {"apos", "'"}, {"amp", "&"}};
     QString out;
     const qsizetype n = text.size();
+    out.reserve(n);
     for (qsizetype i = 0; i < n;) {
         if (text[i] != u'&') {
-            out += text[i++];
+            qsizetype e = text.indexOf(u'&', i);
+            if (e < 0) e = n;
+            out += text.mid(i, e - i);
+            i = e;
             continue;
         }
         qsizetype semi = -1;
@@ -130,29 +134,37 @@ QHash<QString, QString> attributes(QStringView body, const QString& name) {
     return out;
 }
 
-// The tokenizer: text runs, comments, declarations and tags, over user-perceived characters.
+// Elements whose text stands apart from its neighbours' when they are flattened into one.
+bool separatesWords(const QString& name) {
+    return blockElements().contains(name) || name == u"div" || name == u"br" || name == u"tr" ||
+           name == u"td" || name == u"th";
+}
+
+// The tokenizer: text runs, comments, declarations and tags. It walks UTF-16 units but reads a delimiter
+// only where it is a whole user-perceived character, so "<" with a combining mark on it is text.
 Tree parse(const QString& input, bool* sawTag) {
     Tree tree(1);
     tree[0].name = QStringLiteral("#root");
     std::vector<int> stack{0};
-    // Grapheme starts; the character at k spans [starts[k], starts[k+1]).
-    std::vector<qsizetype> starts;
-    if (!input.isEmpty()) {
+    const qsizetype n = input.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(input.utf16());
+    // Grapheme boundaries by unit; the end is one.
+    std::vector<bool> boundary(std::size_t(n) + 1, false);
+    boundary[std::size_t(n)] = true;
+    if (n > 0) {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
-        for (qsizetype b = 0; b != -1 && b < input.size(); b = finder.toNextBoundary()) starts.push_back(b);
+        for (qsizetype b = 0; b != -1 && b < n; b = finder.toNextBoundary()) boundary[std::size_t(b)] = true;
     }
-    const qsizetype count = qsizetype(starts.size());
-    starts.push_back(input.size());
-    auto charAt = [&](qsizetype k) { return QStringView(input).mid(starts[k], starts[k + 1] - starts[k]); };
-    auto is = [&](qsizetype k, QStringView c) { return k < count && charAt(k) == c; };
-    auto find = [&](qsizetype from, QStringView c) {
-        for (qsizetype k = from; k < count; ++k)
-            if (charAt(k) == c) return k;
+    // The unit at k is the one-unit character c.
+    auto is = [&](qsizetype k, char16_t c) {
+        return k < n && u[k] == c && boundary[std::size_t(k)] && boundary[std::size_t(k) + 1];
+    };
+    auto find = [&](qsizetype from, char16_t c) {
+        for (qsizetype k = from; k < n; ++k)
+            if (is(k, c)) return k;
         return qsizetype(-1);
     };
-    auto unitsBetween = [&](qsizetype a, qsizetype b) {
-        return QStringView(input).mid(starts[a], starts[b] - starts[a]);
-    };
+    auto units = [&](qsizetype a, qsizetype b) { return QStringView(input).mid(a, b - a); };
     auto appendText = [&](const QString& decoded) {
         if (decoded.isEmpty()) return;
         Node t;
@@ -160,23 +172,49 @@ Tree parse(const QString& input, bool* sawTag) {
         tree.push_back(std::move(t));
         tree[stack.back()].children.push_back(int(tree.size() - 1));
     };
-    // The next "<" from k, so a text run is one scan; -1 when none.
-    std::vector<qsizetype> nextLt(std::size_t(count) + 1, -1);
-    for (qsizetype k = count - 1; k >= 0; --k) nextLt[k] = charAt(k) == u"<" ? k : nextLt[k + 1];
+    // Whether at least `wanted` characters remain from k.
+    auto charactersRemain = [&](qsizetype k, int wanted) {
+        for (int seen = 0; k < n; ++k)
+            if (boundary[std::size_t(k)] && ++seen >= wanted) return true;
+        return false;
+    };
+    qsizetype lastQuote[2] = {-1, -1};  // the last '"' and "'"
+    for (qsizetype k = n; k-- > 0 && (lastQuote[0] < 0 || lastQuote[1] < 0);) {
+        if (lastQuote[0] < 0 && is(k, u'"')) lastQuote[0] = k;
+        if (lastQuote[1] < 0 && is(k, u'\'')) lastQuote[1] = k;
+    }
+    // The ">" that ends the tag whose body starts at k: a quoted attribute value may hold ">" when its
+    // closing quote comes before the end; without one, the first ">".
+    auto tagEnd = [&](qsizetype k) {
+        for (qsizetype j = k; j < n; ++j) {
+            if (is(j, u'>')) return j;
+            if (!is(j, u'=')) continue;
+            qsizetype q = j + 1;
+            while (q < n && boundary[std::size_t(q) + 1] && QChar(u[q]).isSpace()) ++q;
+            const bool single = is(q, u'\'');
+            if (!single && !is(q, u'"')) continue;
+            // A closing quote known to be absent is not searched for, so the scan stays linear.
+            const qsizetype close = q < lastQuote[single] ? find(q + 1, u[q]) : -1;
+            if (close < 0) return find(j, u'>');
+            j = close;
+        }
+        return qsizetype(-1);
+    };
+    std::vector<QString> dropped;  // names of open elements left out for depth, innermost last
 
-    for (qsizetype i = 0; i < count;) {
-        if (!is(i, u"<")) {
-            const qsizetype lt = nextLt[i];
-            const qsizetype end = lt < 0 ? count : lt;
-            appendText(decodeEntities(unitsBetween(i, end)));
+    for (qsizetype i = 0; i < n;) {
+        if (!is(i, u'<')) {
+            const qsizetype lt = find(i, u'<');
+            const qsizetype end = lt < 0 ? n : lt;
+            appendText(decodeEntities(units(i, end)));
             i = end;
             continue;
         }
-        if (is(i + 1, u"!") && is(i + 2, u"-") && is(i + 3, u"-")) {
-            if (count - i < 7) break;
+        if (is(i + 1, u'!') && is(i + 2, u'-') && is(i + 3, u'-')) {
+            if (!charactersRemain(i, 7)) break;
             qsizetype k = -1;
-            for (qsizetype j = i + 4; j + 2 < count; ++j)
-                if (is(j, u"-") && is(j + 1, u"-") && is(j + 2, u">")) {
+            for (qsizetype j = i + 4; j + 2 < n; ++j)
+                if (is(j, u'-') && is(j + 1, u'-') && is(j + 2, u'>')) {
                     k = j;
                     break;
                 }
@@ -184,30 +222,40 @@ Tree parse(const QString& input, bool* sawTag) {
             i = k + 3;
             continue;
         }
-        if (i + 1 >= count) {
+        if (i + 1 >= n) {
             appendText(QStringLiteral("<"));
             break;
         }
-        if (is(i + 1, u"!") || is(i + 1, u"?")) {
-            const qsizetype gt = find(i + 1, u">");
+        if (is(i + 1, u'!') || is(i + 1, u'?')) {
+            const qsizetype gt = find(i + 1, u'>');
             if (gt < 0) break;
             i = gt + 1;
             continue;
         }
-        const qsizetype gt = find(i + 1, u">");
+        const qsizetype gt = tagEnd(i + 1);
         if (gt < 0) {
-            appendText(decodeEntities(unitsBetween(i, count)));
+            appendText(decodeEntities(units(i, n)));
             break;
         }
-        QStringView body = unitsBetween(i + 1, gt);
+        QStringView body = units(i + 1, gt);
         *sawTag = true;
         if (body.startsWith(u'/')) {
             const QString name = tagName(body.mid(1));
-            for (std::size_t s = stack.size(); s-- > 1;)
-                if (tree[stack[s]].name == name) {
-                    stack.resize(s);
+            // An end tag of an element dropped for depth closes that one, not a kept namesake below it.
+            bool closedDropped = false;
+            for (std::size_t s = dropped.size(); s-- > 0;)
+                if (dropped[s] == name) {
+                    dropped.resize(s);
+                    closedDropped = true;
                     break;
                 }
+            if (!closedDropped)
+                for (std::size_t s = stack.size(); s-- > 1;)
+                    if (tree[stack[s]].name == name) {
+                        stack.resize(s);
+                        dropped.clear();
+                        break;
+                    }
         } else {
             const bool selfClosing = body.endsWith(u'/');
             if (selfClosing) body.chop(1);
@@ -216,7 +264,14 @@ Tree parse(const QString& input, bool* sawTag) {
             element.attrs = attributes(body, element.name);
             const bool opens = !selfClosing && !voidElements().contains(element.name);
             if (opens && int(stack.size()) > kMaxPastedHTMLDepth) {
-                i = gt + 1;  // too deep: the element's content joins the deepest kept element
+                // Too deep: the element's content joins the deepest kept element, a block's set apart by a
+                // blank so its words stay words.
+                const auto& kept = tree[stack.back()].children;
+                if (separatesWords(element.name) && !kept.empty() && tree[kept.back()].name.isEmpty() &&
+                    !tree[kept.back()].text.endsWith(u' '))
+                    appendText(QStringLiteral(" "));
+                dropped.push_back(std::move(element.name));
+                i = gt + 1;
                 continue;
             }
             tree.push_back(std::move(element));
@@ -253,7 +308,7 @@ class Renderer {
                     if (trimmed(n.text).isEmpty()) continue;
                     closeRun();
                 }
-                inlineBuffer += renderInline(id);
+                appendInline(inlineBuffer, renderInline(id));
             } else if (n.name == u"li") {
                 flush();
                 run << renderListItem(id, false, 1, 0);
@@ -263,7 +318,7 @@ class Renderer {
                     flush();
                     if (!b->isEmpty()) pieces << *b;
                 } else {
-                    inlineBuffer += renderInline(id);
+                    appendInline(inlineBuffer, renderInline(id));
                 }
             }
         }
@@ -274,6 +329,7 @@ class Renderer {
 
   private:
     const Tree& t_;
+    int bold_ = 0, italic_ = 0, struck_ = 0, marked_ = 0;  // open elements of each style
 
     std::optional<QString> renderBlock(int id) {
         const Node& n = t_[id];
@@ -299,31 +355,64 @@ class Renderer {
         return std::nullopt;
     }
 
+    // A style's markers around the content, once: inside the same style, or around nothing visible, the
+    // markers would only show as stray characters.
+    QString styled(const Node& n, int& openCount, QLatin1String marker) {
+        ++openCount;
+        const QString inner = renderInlines(n.children);
+        --openCount;
+        if (openCount > 0 || trimmed(inner).isEmpty()) return inner;
+        return marker + inner + marker;
+    }
+
     QString renderInlines(const std::vector<int>& nodes) {
         QString out;
-        for (int id : nodes) out += renderInline(id);
+        for (int id : nodes) appendInline(out, renderInline(id));
         return out;
+    }
+
+    // Appends a rendered inline; a link right after a "!" of the text keeps that "!" as text, so the two
+    // never read as a picture.
+    static void appendInline(QString& out, const QString& piece) {
+        if (piece.startsWith(u'[') && out.endsWith(u'!')) {
+            qsizetype slashes = 0;
+            while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
+            if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
+        }
+        out += piece;
     }
 
     QString renderInline(int id) {
         const Node& n = t_[id];
         const QString& name = n.name;
         if (name.isEmpty()) return escapeText(collapseWhitespace(n.text));
-        if (name == u"strong" || name == u"b") return "**" + renderInlines(n.children) + "**";
-        if (name == u"em" || name == u"i") return "*" + renderInlines(n.children) + "*";
+        if (name == u"strong" || name == u"b") return styled(n, bold_, QLatin1String("**"));
+        if (name == u"em" || name == u"i") return styled(n, italic_, QLatin1String("*"));
         if (name == u"del" || name == u"s" || name == u"strike")
-            return "~~" + renderInlines(n.children) + "~~";
-        if (name == u"mark") return "==" + renderInlines(n.children) + "==";
+            return styled(n, struck_, QLatin1String("~~"));
+        if (name == u"mark") return styled(n, marked_, QLatin1String("=="));
         if (name == u"code") return codeSpan(textContent(id));
         if (name == u"br") return QStringLiteral("  \n");
         if (name == u"a") {
-            const QString href = n.attrs.value(QStringLiteral("href"));
-            if (href.isEmpty()) return renderInlines(n.children);
+            // Only web and mail links survive a paste; others, relative ones included, keep their text.
+            const QString href = trimmed(n.attrs.value(QStringLiteral("href"))).toString();
+            if (!isKeptLinkScheme(href)) return renderInlines(n.children);
             return "[" + renderInlines(n.children) + "](" + linkDestination(href) + ")";
         }
         if (name == u"input" || name == u"head" || name == u"style" || name == u"script" || name == u"title")
             return {};
         return renderInlines(n.children);
+    }
+
+    // Whether the address is absolute with the scheme http, https or mailto (letters in any case).
+    static bool isKeptLinkScheme(QStringView href) {
+        qsizetype colon = 0;
+        while (colon < href.size() && isAsciiLetter(href[colon].unicode())) ++colon;
+        if (colon == href.size() || href[colon] != u':') return false;
+        const QStringView scheme = href.left(colon);
+        return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+               scheme.compare(u"https", Qt::CaseInsensitive) == 0 ||
+               scheme.compare(u"mailto", Qt::CaseInsensitive) == 0;
     }
 
     static qsizetype longestBacktickRun(const QString& text) {

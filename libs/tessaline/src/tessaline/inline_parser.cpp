@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace tessaline {
@@ -104,23 +105,36 @@ class Parser {
     std::vector<qsizetype> protectedCount_;  // prefix counts of code and escape units
     std::vector<Span> spans_;
     std::vector<Range> protectedRanges_;  // code spans and escapes, sorted
-    std::map<char16_t, std::vector<qsizetype>> nextOf_;
+    struct NextAnswer {
+        char16_t unit;
+        qsizetype from;   // the answer holds for queries in [from, found]
+        qsizetype found;  // the first `unit` at or after from (n_ when none)
+    };
+    std::vector<NextAnswer> nextOf_;
     std::vector<qsizetype> parenMatch_;
     bool parenReady_ = false;
     BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
 
-    // The first position at or after i holding u (n_ when none).
+    // The first position at or after i holding u (n_ when none). Each unit keeps the last answer and the
+    // window it holds for, so the mostly rising queries of one parse read the text about once per unit
+    // instead of building a table over the whole text.
     qsizetype next(char16_t u, qsizetype i) {
         if (i >= n_) return n_;
-        auto it = nextOf_.find(u);
-        if (it == nextOf_.end()) {
-            std::vector<qsizetype> v(std::size_t(n_) + 1, n_);
-            for (qsizetype k = n_ - 1; k >= 0; --k) v[k] = at(k) == u ? k : v[k + 1];
-            it = nextOf_.emplace(u, std::move(v)).first;
-        }
-        return it->second[std::size_t(i)];
+        NextAnswer* a = nullptr;
+        for (NextAnswer& known : nextOf_)
+            if (known.unit == u) a = &known;
+        if (!a) a = &nextOf_.emplace_back(NextAnswer{u, n_, n_});
+        if (i >= a->from && i <= a->found) return a->found;
+        const qsizetype limit = i < a->from ? a->from : n_;
+        const qsizetype k = t_.left(limit).indexOf(QChar(u), i);
+        if (k >= 0)
+            a->found = k;
+        else if (i > a->found)
+            a->found = n_;
+        a->from = i;
+        return a->found;
     }
     // The first u at or after i on the same line (-1 when an LF or the end comes first).
     qsizetype nextOnLine(char16_t u, qsizetype i) {
@@ -302,8 +316,26 @@ class Parser {
     // Step 3: bracket, dollar, directive and extension spans.
     void findBracketSpans() {
         const bool directives = !reg_.directives.byMarker.isEmpty();
+        // The units a span can start with; every other position is passed over at once.
+        std::vector<char16_t> starters{u'!', u'[', u'$'};
+        for (auto it = reg_.directives.byMarker.cbegin(); it != reg_.directives.byMarker.cend(); ++it)
+            starters.push_back(it.key());
+        for (const auto& entry : reg_.entries)
+            if (!entry.open.isEmpty()) starters.push_back(entry.open[0].unicode());
+        std::array<bool, 128> asciiStarter{};
+        bool otherStarters = false;
+        for (char16_t c : starters) {
+            if (c < 128)
+                asciiStarter[c] = true;
+            else
+                otherStarters = true;
+        }
+        auto startsSpan = [&](char16_t c) {
+            if (c < 128) return asciiStarter[c];
+            return otherStarters && std::find(starters.begin(), starters.end(), c) != starters.end();
+        };
         for (qsizetype p = 0; p < n_;) {
-            if (taken_[p] != kFree) {
+            if (taken_[p] != kFree || !startsSpan(at(p))) {
                 ++p;
                 continue;
             }

@@ -85,6 +85,38 @@ TEST(TextViewPaste, SourcesInOrder) {
     }
 }
 
+// Large HTML converts off the main thread: nothing goes in during the paste command itself, and the result
+// goes in once, as one undoable paste at the selection.
+TEST(TextViewPaste, LargeHTMLConvertsInTheBackgroundAndGoesInOnce) {
+    // Mostly markup, as word processors write it: large to convert, small to style.
+    const QString style = QStringLiteral("font-family:Geist;margin:0 0 8px;color:#333;").repeated(20);
+    QString html;
+    for (int i = 0; html.size() < 96 * 1024; ++i)
+        html += QStringLiteral(
+                    "<p style=\"%2\">para <b>%1</b> <a href=\"javascript:x()\">link</a></p><ul><li "
+                    "style=\"%2\">item</li></ul>")
+                    .arg(i)
+                    .arg(style);
+    Editor e(QStringLiteral("before after"));
+    e.view->setSelection({7, 0});
+    QMimeData data;
+    data.setHtml(html);
+    data.setText(QStringLiteral("plain"));
+    ASSERT_TRUE(e.view->pasteFrom(data));
+    EXPECT_EQ(e.text(), QStringLiteral("before after")) << "nothing goes in before the conversion ends";
+    QElapsedTimer waited;
+    waited.start();
+    while (e.text() == u"before after" && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QString text = e.text();
+    EXPECT_TRUE(text.startsWith(QLatin1String("before para **0** link\n\n- item\n\npara **1** link")))
+        << text.left(80).toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("- itemafter"))) << text.right(40).toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("javascript")));
+    EXPECT_EQ(e.view->buffer().undoStack()->count(), 1);
+    EXPECT_EQ(e.view->buffer().undoStack()->undoText(), QStringLiteral("Paste"));
+}
+
 TEST(TextViewPaste, BlankTextFallsThroughToNothing) {
     Editor e(QStringLiteral("kept"));
     QMimeData data;

@@ -138,7 +138,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void cut();
     void paste();
     void selectAll();
-    // Pastes from a given clipboard content in the editor's order of sources; true when something went in.
+    // Pastes from a given clipboard content in the editor's order of sources; true when something went in
+    // (large HTML goes in once converted off the main thread).
     bool pasteFrom(const QMimeData& data);
     // The clipboard offers something paste takes: text, raw Markdown, HTML, a picture the host takes, or
     // a readable text file.
@@ -266,6 +267,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void autoScrollTick();
     void startSelectionDrag();
     void insertPastedMarkdown(const QString& text, const QString& actionName);
+    void pasteConvertedLater(const QString& html, const QString& plain, const QString& name);
     void pasteRawMarkdown(const QString& text, const QString& actionName);
     void insertPastedText(const QString& text, Range range, const QString& actionName);
     std::optional<Range> replaceProgrammatically(const QString& text, Range range, const QString& actionName);

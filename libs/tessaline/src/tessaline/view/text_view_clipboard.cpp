@@ -14,8 +14,11 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QMimeData>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUuid>
 
 namespace tessaline {
@@ -60,6 +63,36 @@ void MarkdownTextView::cut() {
     buffer_.breakUndoCoalescing();
 }
 
+namespace {
+
+// HTML from this size on is converted away from the main thread, so recording and autosave go on meanwhile.
+constexpr qsizetype kBackgroundPasteConversion = 64 * 1024;
+
+}  // namespace
+
+// Converts on the thread pool and inserts the result once, at the selection of that moment; the plain text
+// stands in when the HTML converts to nothing. A view gone by then inserts nothing (the watcher goes with
+// it).
+void MarkdownTextView::pasteConvertedLater(const QString& html, const QString& plain, const QString& name) {
+    auto promise = std::make_shared<QPromise<QString>>();
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name] {
+        const QString text = watcher->future().resultCount() > 0 ? watcher->future().result() : QString();
+        watcher->deleteLater();
+        if (!text.isEmpty() && buffer_.isEditable()) insertPastedMarkdown(text, name);
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, html, plain] {
+        QString text;
+        if (const auto converted = HTMLToMarkdownConverter::markdown(html))
+            text = normalizePastedText(*converted);
+        if (text.isEmpty()) text = normalizePastedText(plain);
+        promise->addResult(text);
+        promise->finish();
+    });
+}
+
 void MarkdownTextView::paste() {
     if (const QMimeData* data = QApplication::clipboard()->mimeData()) pasteFrom(*data);
 }
@@ -83,6 +116,11 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
     if (data.hasHtml()) {
         const QString html = data.html();
         if (htmlHasStructure(html)) {
+            if (html.size() >= kBackgroundPasteConversion) {
+                pasteConvertedLater(
+                    html, data.hasFormat(QStringLiteral("text/plain")) ? data.text() : QString(), name);
+                return true;
+            }
             if (const auto converted = HTMLToMarkdownConverter::markdown(html)) {
                 const QString text = normalizePastedText(*converted);
                 if (!text.isEmpty()) {
