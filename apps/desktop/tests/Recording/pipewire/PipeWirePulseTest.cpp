@@ -55,8 +55,8 @@ TEST(PipeWirePulse, AZoomThroughThePulseServerIsACallAndCapturedAloneBesideAPlay
 
     // Recording through the pulse server: a call of zoom's own process, not of the server.
     StreamReader<std::vector<CallInput>> calls(AudioDevicesClient::over(graph).callInputs());
-    Process zoomRecording(fakePulseApp(dir.path, "zoom"),
-                          {"--record", "--file-format=wav", (dir.path / "rec.wav").string()});
+    const auto zoomApp = fakePulseApp(dir.path, "zoom");
+    Process zoomRecording(zoomApp, {"--record", "--file-format=wav", (dir.path / "rec.wav").string()});
     auto inCall = calls.nextWhere([](const std::vector<CallInput>& list) { return !list.empty(); }, 8s);
     ASSERT_TRUE(inCall) << "zoom recording through the pulse server is no call";
     ASSERT_EQ(inCall->size(), 1u);
@@ -64,8 +64,7 @@ TEST(PipeWirePulse, AZoomThroughThePulseServerIsACallAndCapturedAloneBesideAPlay
     EXPECT_EQ(inCall->front().pid, zoomRecording.pid()) << "the call is zoom's process, not the pulse server";
 
     // Playing through it: zoom's output is linked into the System channel, the player's is not.
-    Process zoom(fakePulseApp(dir.path, "zoom"),
-                 {"--playback", "--file-format=wav", (dir.path / "zoom.wav").string()});
+    Process zoom(zoomApp, {"--playback", "--file-format=wav", (dir.path / "zoom.wav").string()});
     Process mpv(fakePulseApp(dir.path, "mpv"),
                 {"--playback", "--file-format=wav", (dir.path / "music.wav").string()});
     ASSERT_TRUE(eventually([&] {
