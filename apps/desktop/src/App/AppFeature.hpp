@@ -115,6 +115,16 @@ struct AppFeature : AppDependencies {
         }
     };
 
+    // A closed meeting screen's edits that the store refused, with the failure.
+    struct HeldEdit {
+        std::optional<Meeting> notes;
+        std::optional<MeetingFeature::EnhancedEdit> enhanced;
+        StorageFailure failure{StorageFailure::Case::unexpected};
+        friend bool operator==(const HeldEdit& a, const HeldEdit& b) {
+            return a.notes == b.notes && a.enhanced == b.enhanced && a.failure == b.failure;
+        }
+    };
+
     // Whether someone is signed in on this computer and whether the server still takes the session.
     enum class AccountStatus { loading, signedOut, ready, sessionEnded };
 
@@ -252,6 +262,11 @@ struct AppFeature : AppDependencies {
         MenuBarFeature::State menuBar;
         std::optional<feature::Date> reminderClockSince;
         std::map<QUuid, feature::Date> snoozes;
+        // Edits of closed meeting screens that the store refused, kept until a screen of the meeting takes
+        // them again or the quit writes them.
+        std::map<QUuid, HeldEdit> heldEdits;
+        // The meetings whose edits the quit is writing; empty once they are written.
+        std::vector<QUuid> writingAtQuit;
 
         FEATURE_FIELDS(State, meetings, hoveredMeetingID, path, storageStatus, unsavedMeetings, remoteStatus,
                        session, account, accountStatus, isAccountMenuOpen, isConfirmingSignOut, isAppActive,
@@ -263,7 +278,7 @@ struct AppFeature : AppDependencies {
                        searchQuery, teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop,
                        isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
                        destination, signIn, naming, permissions, updates, remindersUI, noticeTime, notices,
-                       menuBar, reminderClockSince, snoozes)
+                       menuBar, reminderClockSince, snoozes, heldEdits, writingAtQuit)
     };
 
     // MARK: actions
@@ -494,6 +509,8 @@ struct AppFeature : AppDependencies {
     struct ReminderClockFired {};
     struct FoldersChanged {};
     struct WillTerminate {};
+    // The quit's writes of the pending edits have ended.
+    struct QuitWritten {};
     struct MeetingDeleteConfirmed {};
     struct MeetingDeleteCancelled {};
     struct NewNoteTapped {};
@@ -518,7 +535,7 @@ struct AppFeature : AppDependencies {
     struct SignedOut {};
     struct BannerSignInTapped {};
 
-    // The 62 cases with a payload, then the 28 without.
+    // The 62 cases with a payload, then the 29 without.
     FEATURE_CASES(Action,
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
@@ -531,7 +548,7 @@ struct AppFeature : AppDependencies {
         FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
         DestinationAction, PathAction, Recording, AccountLoaded, MeFinished, AccountAdopted, UrlOpened,
         InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
-        SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate,
+        SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate, QuitWritten,
         MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
         TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,
         AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,

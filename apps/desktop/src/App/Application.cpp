@@ -16,13 +16,51 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMenuBar>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::chrono::milliseconds kTeardownWait{3000};
+// How long the quit waits for the pending edits to reach the store.
+constexpr std::chrono::milliseconds kQuitWriteWait{2000};
+
+// SIGTERM and SIGINT end the application as a quit does: the handler only writes to a pipe that the main
+// loop reads.
+int quitSignalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(quitSignalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QObject* context) {
+    if (quitSignalPipe[0] < 0 && ::pipe2(quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(quitSignalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char bytes[16];
+        while (::read(quitSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        Log::Logger("app").notice("quitting on a signal");
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = &onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 // The launch's dependencies: the user's calendar as it is now, and the core's identifiers.
 feature::DependencyValues launchDependencies() {
@@ -54,6 +92,9 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
 // Cancelled effects end on their executors, the main one included: their turns are given here, for a bounded
 // time, so that no effect outlives the store and the clients it holds.
 Application::~Application() {
+    // A teardown without the application's quit (an embedding test) writes the edits as a quit does.
+    if (!quitting_) store_.send(AppFeature::WillTerminate{});
+    writePendingEdits();
     statusItem_.reset();
     store_.core().cancelAll();
     QElapsedTimer waited;
@@ -66,7 +107,39 @@ Application::~Application() {
     if (store_.runningEffects() > 0) appFeatureLog().error("{} effects still ran at quit", Log::pub(store_.runningEffects()));
 }
 
+// The root view tells the store of the quit first (its connection is older); this waits for the writes.
+void Application::writePendingEdits() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!store_.state().writingAtQuit.empty() && waited.elapsed() < kQuitWriteWait.count()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!store_.state().writingAtQuit.empty()) QThread::msleep(2);
+    }
+    for (const QUuid& id : store_.state().writingAtQuit) {
+        Log::Logger("meetings")
+            .error("edits of meeting {} not written before quitting: the store did not answer",
+                   Log::pub(Identifiers::upper(id)));
+    }
+}
+
 void Application::start() {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window_, [this] {
+        quitting_ = true;
+        writePendingEdits();
+    });
+#ifndef QT_NO_SESSIONMANAGER
+    // The session's end (logout) quits, which writes what is pending.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
+                     [](QSessionManager&) { QCoreApplication::quit(); });
+#endif
+    quitOnSignals(&window_);
+    auto* quit = new QAction(&window_);
+    quit->setObjectName("quit");
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    window_.addAction(quit);
+    QObject::connect(quit, &QAction::triggered, &window_, [] { QCoreApplication::quit(); });
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();

@@ -35,4 +35,9 @@ class Application {
     std::unique_ptr<StatusItemController> statusItem_;
 
     void installStatusItem();
+    // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written.
+    void writePendingEdits();
+
+    // The quit has begun (the store was told by the root view).
+    bool quitting_ = false;
 };

@@ -422,6 +422,21 @@ MeetingFeature::State meetingScreen(const RootState& state, const Meeting& meeti
     screen.editedBy = isMe(state, meeting.lastEditedByID) ? std::nullopt : meeting.lastEditedBy;
     screen.isRecording = state.recording.has_value();
     screen.pendingSuggestions = suggestionsFrom(state, meeting.id);
+    // Edits that an earlier screen could not write come back on this one, pending, with the failure.
+    if (const auto held = state.heldEdits.find(meeting.id); held != state.heldEdits.end()) {
+        if (held->second.notes) {
+            screen.meeting.title = held->second.notes->title;
+            screen.meeting.notes = held->second.notes->notes;
+            screen.meeting.notesVersion = held->second.notes->notesVersion;
+            screen.hasPendingEdit = true;
+        }
+        if (held->second.enhanced) {
+            screen.enhancedBody = held->second.enhanced->body;
+            screen.enhancedVersion = held->second.enhanced->version;
+            screen.hasPendingEnhancedEdit = true;
+        }
+        screen.unsavedFailure = held->second.failure;
+    }
     return screen;
 }
 

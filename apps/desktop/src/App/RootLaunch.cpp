@@ -574,6 +574,49 @@ Effect sessionEffects(const AppFeature& feature, State& state,
     return Effect::merge(std::move(effects));
 }
 
+// At quit every edit still waiting is written at once: the meeting screens' notes and AI notes, the
+// recording's notes and the edits the store refused earlier; the reminders drain their own writes.
+// `writingAtQuit` names the meetings until the writes have ended, for the application to wait on.
+Effect willTerminate(const AppFeature& feature, State& state) {
+    Effect reminders = Effect::send(AppFeature::RemindersScreen{RemindersFeature::Quitting{}});
+    if (!state.writingAtQuit.empty()) return reminders;
+    // The held edits first: an open screen's newer copy of the same meeting is written after them.
+    UnsavedNoteEdits edits;
+    for (const auto& [id, held] : state.heldEdits) {
+        if (held.notes) edits.meetings.push_back(*held.notes);
+        if (held.enhanced) edits.enhancedEdits.push_back(*held.enhanced);
+    }
+    state.heldEdits.clear();
+    UnsavedNoteEdits taken = takeUnsavedNoteEdits(state);
+    edits.meetings.insert(edits.meetings.end(), taken.meetings.begin(), taken.meetings.end());
+    edits.enhancedEdits.insert(edits.enhancedEdits.end(), taken.enhancedEdits.begin(),
+                               taken.enhancedEdits.end());
+    if (state.recording && state.recording->hasPendingEdit) {
+        Meeting notes;
+        notes.id = state.recording->meetingID;
+        notes.title = state.recording->title;
+        notes.notes = state.recording->notes;
+        notes.notesVersion = state.recording->notesVersion;
+        state.recording->hasPendingEdit = false;
+        edits.meetings.push_back(std::move(notes));
+    }
+    std::vector<QUuid> writing;
+    for (const Meeting& meeting : edits.meetings) writing.push_back(meeting.id);
+    for (const auto& edit : edits.enhancedEdits) writing.push_back(edit.id);
+    if (writing.empty()) return reminders;
+    state.writingAtQuit = std::move(writing);
+    // The screens' own waiting saves end: their edits are written here.
+    std::vector<Effect> effects;
+    effects.push_back(std::move(reminders));
+    for (const feature::StackElementId screen : taken.screens) {
+        effects.push_back(Effect::send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+            screen, AppPath::MeetingAction{MeetingFeature::EditsHandedOver{}}}}));
+    }
+    effects.push_back(Effect::concatenate(RootEffects::saveNoteEdits(feature, edits),
+                                          Effect::send(AppFeature::QuitWritten{})));
+    return Effect::merge(std::move(effects));
+}
+
 std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
     if (std::holds_alternative<AppFeature::Task>(action)) return task(feature, state);
     if (std::holds_alternative<AppFeature::Updates>(action)) return Effect::none();
@@ -585,8 +628,10 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
     if (std::holds_alternative<AppFeature::SystemWillSleep>(action)) {
         return state.recording ? stopRecording() : Effect::none();
     }
-    if (std::holds_alternative<AppFeature::WillTerminate>(action)) {
-        return Effect::send(AppFeature::RemindersScreen{RemindersFeature::Quitting{}});
+    if (std::holds_alternative<AppFeature::WillTerminate>(action)) return willTerminate(feature, state);
+    if (std::holds_alternative<AppFeature::QuitWritten>(action)) {
+        state.writingAtQuit.clear();
+        return Effect::none();
     }
     if (const auto* changed = std::get_if<AppFeature::RemoteStatusChanged>(&action)) {
         return remoteStatusChanged(feature, state, changed->status);

@@ -646,6 +646,22 @@ Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId f
         state.unsavedMeetings.insert_or_assign(failed->meeting, failed->failure);
         return Effect::none();
     }
+    if (const auto* left = std::get_if<D::LeftUnsaved>(&delegate.action)) {
+        // Kept in memory, shown in the list and on the next screen of the meeting, written again from there
+        // or at quit.
+        state.unsavedMeetings.insert_or_assign(left->meeting, left->failure);
+        AppFeature::HeldEdit& held = state.heldEdits[left->meeting];
+        if (left->notes) {
+            held.notes = left->notes;
+            storeEditedMeeting(state, *left->notes);
+        }
+        if (left->enhanced) held.enhanced = left->enhanced;
+        held.failure = left->failure;
+        meetingsLog().notice("edits of meeting {} kept after a failed save: {}",
+                             Log::pub(upper(left->meeting)),
+                             Log::pub(std::string(left->failure.description())));
+        return Effect::none();
+    }
     if (const auto* placed = std::get_if<D::Placed>(&delegate.action)) {
         if (!state.teams.contains(placed->team)) return Effect::none();
         if (placed->folder) {
@@ -747,6 +763,13 @@ std::optional<Effect> pathAction(const AppFeature& feature, State& state,
     const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
     if (!element) return std::nullopt;
     if (const auto* meeting = std::get_if<AppPath::MeetingAction>(&element->action)) {
+        if (std::holds_alternative<MeetingFeature::Appeared>(meeting->action)) {
+            // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
+            const AppPath::State* page = state.path[element->id];
+            if (const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr)
+                state.heldEdits.erase(screen->meeting.id);
+            return std::nullopt;
+        }
         const auto* delegate = std::get_if<MeetingFeature::Delegate>(&meeting->action);
         if (!delegate) return std::nullopt;
         return meetingDelegate(feature, state, element->id, *delegate);

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -147,7 +148,21 @@ bool SingleInstance::forward(const QString& path, const std::optional<std::strin
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
-    return claim(standardPath(), linkArgument(arguments));
+    auto claimed = claim(standardPath(), linkArgument(arguments));
+    if (claimed) return claimed;
+    // The running instance keeps its own options: a launch that gave others says so before it ends.
+    std::string unused;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (isForwardable(arguments[i])) continue;
+        unused += (unused.empty() ? "" : " ") + arguments[i];
+    }
+    if (!unused.empty()) {
+        std::fprintf(stderr,
+                     "pelmoset is already running with its own options; this launch's options were not used: "
+                     "%s\n",
+                     unused.c_str());
+    }
+    return claimed;
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& path, std::optional<std::string> link) {

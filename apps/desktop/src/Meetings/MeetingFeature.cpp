@@ -54,12 +54,10 @@ Feature::Delegate delegate(auto action) {
     return Feature::Delegate{std::move(action)};
 }
 
-// Stores the title (in its shown form) and notes on the meeting's base version. Success reports the stored
-// copy with `edited`; a failure is logged and reported with `saveFailed` alone, so the edit stays pending and
-// the next edit, or the flush on leaving, writes it again.
-Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> now, Meeting meeting,
-                     Send send) {
-    meeting.title = meeting.shownTitle();
+// Stores the title (in its shown form) and notes on the meeting's base version; a failure is logged and
+// given back.
+Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
+                                               Meeting meeting) {
     std::optional<StorageFailure> failure;
     try {
         co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion);
@@ -69,15 +67,14 @@ Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> no
     if (failure) {
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
                              Log::pub(failure->description()));
-        send(delegate(Feature::Delegate::SaveFailed{meeting.id, *failure}));
-        co_return;
     }
-    send(delegate(Feature::Delegate::Edited{std::move(meeting)}));
+    co_return failure;
 }
 
-// Stores an AI-note edit; like saveNotes, a failure sends only `saveFailed` and leaves the edit pending.
-Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()> now,
-                        Feature::EnhancedEdit edit, Send send) {
+// Stores an AI-note edit; a failure is logged and given back.
+Task<std::optional<StorageFailure>> writeEnhanced(MeetingStoreClient store,
+                                                  std::function<feature::Date()> now,
+                                                  Feature::EnhancedEdit edit) {
     std::optional<StorageFailure> failure;
     try {
         co_await store.updateEnhanced(edit.id, edit.body, now(), edit.version);
@@ -87,6 +84,26 @@ Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()>
     if (failure) {
         meetingsLog().notice("enhanced note of meeting {} not saved: {}",
                              Log::pub(Identifiers::upper(edit.id)), Log::pub(failure->description()));
+    }
+    co_return failure;
+}
+
+// Success reports the stored copy with `edited`; a failure is reported with `saveFailed` alone, so the edit
+// stays pending and the next edit, or the flush on leaving, writes it again.
+Task<void> saveNotes(MeetingStoreClient store, std::function<feature::Date()> now, Meeting meeting,
+                     Send send) {
+    meeting.title = meeting.shownTitle();
+    if (auto failure = co_await writeNotes(store, now, meeting)) {
+        send(delegate(Feature::Delegate::SaveFailed{meeting.id, *failure}));
+        co_return;
+    }
+    send(delegate(Feature::Delegate::Edited{std::move(meeting)}));
+}
+
+// Like saveNotes: a failure sends only `saveFailed` and leaves the edit pending.
+Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()> now,
+                        Feature::EnhancedEdit edit, Send send) {
+    if (auto failure = co_await writeEnhanced(store, now, edit)) {
         send(delegate(Feature::Delegate::SaveFailed{edit.id, *failure}));
         co_return;
     }
@@ -116,22 +133,63 @@ Effect enhancedSave(const State& state) {
 }
 
 // Leaving with edits waiting: both are written at once from the state as it was, then the screen closes.
+// What the store refused is handed to the root with the failure, which keeps it: the screen goes, the edit
+// does not.
 Effect flush(const State& state) {
     const auto& deps = feature::dependencies();
     std::optional<Meeting> notes;
     if (state.hasPendingEdit) notes = state.meeting;
     return Effect::run([now = deps.now, dismiss = deps.dismiss,
-                        store = feature::dependency<MeetingStoreClient>(), notes,
+                        store = feature::dependency<MeetingStoreClient>(), id = state.meeting.id, notes,
                         edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
-        if (notes) co_await saveNotes(store, now, *notes, send);
-        if (edit) co_await saveEnhanced(store, now, *edit, send);
+        Feature::Delegate::LeftUnsaved unsaved{id, std::nullopt, std::nullopt,
+                                               StorageFailure(StorageFailure::Case::unexpected)};
+        bool refused = false;
+        if (notes) {
+            Meeting shown = *notes;
+            shown.title = shown.shownTitle();
+            if (auto failure = co_await writeNotes(store, now, shown)) {
+                unsaved.notes = shown;
+                unsaved.failure = *failure;
+                refused = true;
+            } else {
+                send(delegate(Feature::Delegate::Edited{std::move(shown)}));
+            }
+        }
+        if (edit) {
+            if (auto failure = co_await writeEnhanced(store, now, *edit)) {
+                unsaved.enhanced = *edit;
+                if (!refused) unsaved.failure = *failure;
+                refused = true;
+            } else {
+                send(Feature::EnhancedSaved{edit->body, edit->version});
+            }
+        }
+        if (refused) send(delegate(std::move(unsaved)));
         dismiss();
     });
 }
 
 // --- Opening, loading, tabs and focus ---
 
+Effect opening(State& state);
+
+// A screen opened over edits the store refused before writes them again at once.
 Effect reduceCase(State& state, const Feature::Appeared&) {
+    Effect open = opening(state);
+    if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit) return open;
+    const auto& deps = feature::dependencies();
+    std::optional<Meeting> notes;
+    if (state.hasPendingEdit) notes = state.meeting;
+    return Effect::merge(std::move(open),
+                         Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(),
+                                      notes, edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
+                             if (notes) co_await saveNotes(store, now, *notes, send);
+                             if (edit) co_await saveEnhanced(store, now, *edit, send);
+                         }));
+}
+
+Effect opening(State& state) {
     const bool fetchIfEmpty = state.meeting.recordedBy.has_value() && !state.transcriptFetch.has_value();
     return Effect::run([sync = feature::dependency<MeetingSyncClient>(),
                         store = feature::dependency<MeetingStoreClient>(), id = state.meeting.id,
@@ -280,6 +338,7 @@ Effect reduceCase(State& state, const Feature::Delegate& action) {
         Meeting shown = state.meeting;
         shown.title = shown.shownTitle();
         if (edited->meeting == shown) state.hasPendingEdit = false;
+        state.unsavedFailure = std::nullopt;
     }
     return Effect::none();
 }

@@ -77,6 +77,9 @@ struct MeetingFeature {
         bool isResuming = false;
         bool resumeProblem = false;
         std::int64_t pendingSuggestions = 0;
+        // The store refused the edits this screen shows (handed back by the root when it reopened with edits
+        // an earlier screen could not write); cleared when the notes are written.
+        std::optional<StorageFailure> unsavedFailure;
 
         // The screen of a meeting: "Personal" as the team's name, everything else at its initial value.
         explicit State(Meeting meeting);
@@ -102,7 +105,8 @@ struct MeetingFeature {
                        tab, isTabSettled, focusedLine, pendingFocus, enhanced, enhancedBody, enhancedVersion,
                        hasPendingEnhancedEdit, retrying, retryProblem, otherTeams, canManage, editedBy,
                        conflict, isConfirmingDelete, isConfirmingUnfile, isDeleting, deleteProblem,
-                       transcriptFetch, isRecording, isResuming, resumeProblem, pendingSuggestions)
+                       transcriptFetch, isRecording, isResuming, resumeProblem, pendingSuggestions,
+                       unsavedFailure)
     };
 
     // Requests to the root feature; also the action's `delegate` case.
@@ -117,6 +121,17 @@ struct MeetingFeature {
             StorageFailure failure;
             bool operator==(const SaveFailed& other) const {
                 return meeting == other.meeting && failure == other.failure;
+            }
+        };
+        // The screen closed with edits the store refused: they go to the root, which keeps them.
+        struct LeftUnsaved {
+            QUuid meeting;
+            std::optional<Meeting> notes;
+            std::optional<EnhancedEdit> enhanced;
+            StorageFailure failure;
+            bool operator==(const LeftUnsaved& other) const {
+                return meeting == other.meeting && notes == other.notes && enhanced == other.enhanced &&
+                       failure == other.failure;
             }
         };
         struct Placed {
@@ -137,7 +152,9 @@ struct MeetingFeature {
             QUuid meeting;
             bool operator==(const ReviewSuggestions&) const = default;
         };
-        std::variant<Edited, SaveFailed, Placed, DeleteRequested, ResumeRequested, ReviewSuggestions> action;
+        std::variant<Edited, SaveFailed, LeftUnsaved, Placed, DeleteRequested, ResumeRequested,
+                     ReviewSuggestions>
+            action;
         bool operator==(const Delegate&) const = default;
     };
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-// One stream's watch of the graph: reads its value from every snapshot and yields it when it changed (or,
-// for `emitsUnchanged`, whenever its key changed). Ends when the consumer stops listening.
+// One stream's watch of the graph: reads its value from every connected snapshot and yields it when its
+// key changed. While PipeWire is away it yields nothing and goes on with the next connection. Ends when the
+// consumer stops listening.
 template <class Value>
 feature::AsyncStream<Value> watchGraph(
     const std::shared_ptr<PipeWireGraph>& graph, const char* category,
@@ -22,7 +23,7 @@ feature::AsyncStream<Value> watchGraph(
     auto made = feature::AsyncStream<Value>::make();
     auto& stream = made.first;
     auto continuation = made.second;
-    if (!graph || graph->error() != 0) {
+    if (!graph) {
         Log::Logger(category).notice("an audio property was not read");
         continuation.finish();
         return std::move(stream);
@@ -35,6 +36,7 @@ feature::AsyncStream<Value> watchGraph(
     auto token = std::make_shared<std::uint64_t>(0);
     *token = graph->watch(
         [continuation, last, read, category](const std::shared_ptr<const GraphSnapshot>& snapshot) {
+            if (!snapshot->connected) return;
             auto [value, key] = read(*snapshot);
             {
                 std::lock_guard lock(last->mutex);

@@ -24,6 +24,12 @@ struct CaptureEvent {
         AudioChannel channel;
         bool operator==(const Failed&) const = default;
     };
+    // The channel lost audio for a while (its ring overflowed, or it delivered nothing); `capturing` again
+    // when it flows.
+    struct Interrupted {
+        AudioChannel channel;
+        bool operator==(const Interrupted&) const = default;
+    };
     struct MicLevel {
         float level;
         bool operator==(const MicLevel&) const = default;
@@ -36,12 +42,13 @@ struct CaptureEvent {
         bool operator==(const StorageFailed&) const = default;
     };
 
-    using Value = std::variant<Capturing, Denied, Failed, MicLevel, SystemLevel, StorageFailed>;
+    using Value = std::variant<Capturing, Denied, Failed, Interrupted, MicLevel, SystemLevel, StorageFailed>;
     Value value;
 
     static CaptureEvent capturing(AudioChannel channel) { return {Capturing{channel}}; }
     static CaptureEvent denied(AudioChannel channel) { return {Denied{channel}}; }
     static CaptureEvent failed(AudioChannel channel) { return {Failed{channel}}; }
+    static CaptureEvent interrupted(AudioChannel channel) { return {Interrupted{channel}}; }
     static CaptureEvent micLevel(float level) { return {MicLevel{level}}; }
     static CaptureEvent systemLevel(float level) { return {SystemLevel{level}}; }
     static CaptureEvent storageFailed() { return {StorageFailed{}}; }

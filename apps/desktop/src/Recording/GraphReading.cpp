@@ -27,7 +27,12 @@ bool isSource(const GraphNode& node) {
 std::vector<AudioProcess> GraphReading::identitiesOf(const GraphSnapshot& graph, const GraphNode& node) {
     std::vector<AudioProcess> identities;
     if (const GraphClient* client = graph.clientOf(node)) {
-        identities.push_back({node.id, client->pid, client->prop(kBinary), client->prop(kFlatpak)});
+        // A client's pipewire.sec.pid is the process at the other end of its socket: for the applications
+        // that speak PulseAudio that is the pulse server, shared by all of them. The process the client
+        // says it is stands first; the socket's process stands in when it says none.
+        std::int32_t pid = pidFrom(client->prop(kProcessID));
+        if (pid < 0) pid = client->pid;
+        identities.push_back({node.id, pid, client->prop(kBinary), client->prop(kFlatpak)});
     }
     std::int32_t pid = pidFrom(node.prop(kProcessID));
     if (pid < 0 && !identities.empty()) pid = identities.front().pid;

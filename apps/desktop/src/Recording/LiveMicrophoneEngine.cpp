@@ -177,6 +177,12 @@ void LiveMicrophoneEngine::drain() {
             if (!stream_->ring().read(block)) return;
             tap = tap_;
         }
+        // The block's time continues the stream's count, so a drop shows to the channel as a hole of its
+        // length.
+        if (block.droppedBefore > 0) {
+            logger.error("capture dropped {} ms of {} audio",
+                         Log::pub(block.droppedBefore * 1000 / CaptureRing::kRate), Log::pub("Mic"));
+        }
         tap(block.hostTime, block.samples);
     }
 }

@@ -8,6 +8,8 @@ namespace {
 const Log::Logger logger("mic");
 
 constexpr std::size_t kBlock = 4800;
+// A started microphone that delivers nothing for this long is reported missing until it delivers again.
+constexpr std::chrono::seconds kSilentFor{3};
 // Blocks further apart than this on the clock are not joined into one.
 constexpr std::uint64_t kJoinTolerance = 480;
 
@@ -28,7 +30,7 @@ MicrophoneCapture::MicrophoneCapture(CaptureSink sink, std::shared_ptr<Microphon
     : sink_(std::move(sink)),
       engine_(std::move(engine)),
       authorize_(std::move(authorize)),
-      queue_(std::make_unique<SerialWorker>("pelmoset-mic")) {}
+      queue_(std::make_unique<SerialWorker>("pelmoset-mic", [this] { checkDelivery(); })) {}
 
 MicrophoneCapture::~MicrophoneCapture() {
     {
@@ -114,6 +116,7 @@ void MicrophoneCapture::startEngine() {
         std::lock_guard lock(mutex_);
         meter_ = AudioLevelMeter{};
         pending_.clear();
+        delivering_.reset();
     }
     const bool started =
         applied_ && engine_->start([this](std::uint64_t hostTime, const std::vector<float>& samples) {
@@ -130,6 +133,17 @@ void MicrophoneCapture::startEngine() {
     }
     logger.info("microphone capturing at {} Hz, {} channels", Log::pub(48000), Log::pub(1));
     sink_.emitEvent(CaptureEvent::capturing(AudioChannel::Mic));
+    delivering_ = Delivery{std::chrono::steady_clock::now(), false};
+}
+
+// On the queue, at least every 100 ms.
+void MicrophoneCapture::checkDelivery() {
+    std::lock_guard lock(mutex_);
+    if (stopRequested_ || !delivering_ || delivering_->silent) return;
+    if (std::chrono::steady_clock::now() - delivering_->last < kSilentFor) return;
+    delivering_->silent = true;
+    logger.error("the microphone delivered nothing for {} s", Log::pub(kSilentFor.count()));
+    sink_.emitEvent(CaptureEvent::interrupted(AudioChannel::Mic));
 }
 
 void MicrophoneCapture::configurationChanged() {
@@ -172,6 +186,13 @@ void MicrophoneCapture::tap(std::uint64_t hostTime, const std::vector<float>& sa
     if (stopRequested_) return;
     const std::vector<float> mono = converter_.convert(view);
     if (mono.empty()) return;
+    if (delivering_) {
+        delivering_->last = std::chrono::steady_clock::now();
+        if (std::exchange(delivering_->silent, false)) {
+            logger.notice("the microphone delivers again");
+            sink_.emitEvent(CaptureEvent::capturing(AudioChannel::Mic));
+        }
+    }
     const std::uint64_t position = sink_.clock.sample(hostTime);
     if (!pending_.empty()) {
         const std::uint64_t expected = pendingStart_ + pending_.size();

@@ -1,7 +1,8 @@
 // The Mic channel: sets the engine up on the requested source (the default when none, or when the requested
 // one is the default), falls back to the default when the requested one is missing, follows changes of the
-// sources and of the choice, and pushes blocks of about 4,800 samples with their levels. No block is pushed
-// once stop() has returned.
+// sources and of the choice, and pushes blocks of about 4,800 samples with their levels. A started microphone
+// that delivers nothing for 3 s is reported missing until it delivers again. No block is pushed once stop()
+// has returned.
 #pragma once
 
 #include "AudioLevelMeter.hpp"
@@ -10,11 +11,13 @@
 #include "MicrophoneEngine.hpp"
 #include "MonoConverter.hpp"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,13 +52,13 @@ class MicrophoneCapture : public ChannelCapture {
     void applySelection();
     std::optional<std::string> resolve(const std::optional<std::optional<std::string>>& request) const;
     void tap(std::uint64_t hostTime, const std::vector<float>& samples);
+    void checkDelivery();
     void flushPendingLocked();
     bool stopRequested();
 
     CaptureSink sink_;
     std::shared_ptr<MicrophoneEngine> engine_;
     Authorize authorize_;
-    std::unique_ptr<SerialWorker> queue_;
 
     // Queue only.
     bool observing_ = false;
@@ -69,4 +72,13 @@ class MicrophoneCapture : public ChannelCapture {
     MonoConverter converter_;
     std::vector<float> pending_;
     std::uint64_t pendingStart_ = 0;
+    // While the engine runs: when it last delivered, and whether it was reported silent since.
+    struct Delivery {
+        std::chrono::steady_clock::time_point last;
+        bool silent = false;
+    };
+    std::optional<Delivery> delivering_;
+
+    // Last: its thread checks the delivery at once, over the members above.
+    std::unique_ptr<SerialWorker> queue_;
 };

@@ -9,8 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 // PipeWire's method macros expand to GNU statement expressions.
@@ -92,6 +97,9 @@ struct PipeWireGraph::Impl {
     pw_thread_loop* loop = nullptr;
     pw_context* context = nullptr;
     pw_core* core = nullptr;
+    // Connections that PipeWire closed: kept until the graph goes, since streams made on them may still
+    // exist (their owners destroy them when they see the disconnected snapshot).
+    std::vector<pw_core*> retired;
     pw_registry* registry = nullptr;
     spa_hook coreListener{};
     spa_hook registryListener{};
@@ -113,6 +121,15 @@ struct PipeWireGraph::Impl {
     std::uint64_t nextWatch = 1;
     // Held while watches run, so that unwatch returns only after a running call.
     std::recursive_mutex watchCalls;
+
+    // The reconnection: while the connection is missing or lost, a new one is tried every kRetry.
+    static constexpr std::chrono::milliseconds kRetry{500};
+    std::thread reconnector;
+    std::mutex reconnectMutex;
+    std::condition_variable reconnectWake;
+    bool stopping = false;
+    // Loop thread (or loop locked): when the connection was lost, for the log of the gap.
+    std::optional<std::chrono::steady_clock::time_point> lostAt;
 
     void scheduleSync() {
         if (pendingSync >= 0 || core == nullptr) return;
@@ -154,8 +171,11 @@ struct PipeWireGraph::Impl {
         logger.error("pipewire connection error: {}", Log::pub(message ? message : ""));
         if (res == -EPIPE && self->error == 0) {
             self->error = res;
-            self->working.connected = false;
+            self->working = GraphSnapshot{};
+            self->lostAt = std::chrono::steady_clock::now();
             self->publish();
+            logger.notice("pipewire connection lost: reconnecting");
+            self->reconnectWake.notify_all();
         }
         pw_thread_loop_signal(self->loop, false);
     }
@@ -319,15 +339,16 @@ struct PipeWireGraph::Impl {
         if (link->failed) link->failed(res);
     }
 
-    void teardown() {
-        if (loop == nullptr) return;
-        pw_thread_loop_lock(loop);
+    // With the loop locked: the proxies of the current connection go; the connection itself is
+    // disconnected (`retire` false) or kept aside.
+    void dropConnection(bool retire) {
         for (auto& [handle, link] : links) {
             spa_hook_remove(&link->listener);
             pw_proxy_destroy(link->proxy);
         }
         links.clear();
         while (!bound.empty()) unbind(bound.begin()->first);
+        defaultMetadata = 0;
         if (registry != nullptr) {
             spa_hook_remove(&registryListener);
             pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
@@ -335,9 +356,102 @@ struct PipeWireGraph::Impl {
         }
         if (core != nullptr) {
             spa_hook_remove(&coreListener);
-            pw_core_disconnect(core);
+            if (retire) {
+                retired.push_back(core);
+            } else {
+                pw_core_disconnect(core);
+            }
             core = nullptr;
         }
+    }
+
+    // With the loop locked: a new connection with its registry, or the error of the attempt.
+    bool connectCore() {
+        core = pw_context_connect(
+            context,
+            pw_properties_new(PW_KEY_APP_NAME, "pelmoset", PW_KEY_MEDIA_ROLE, "Communication", nullptr), 0);
+        if (core == nullptr) {
+            error = errno != 0 ? -errno : -EIO;
+            return false;
+        }
+        static const pw_core_events coreEvents = [] {
+            pw_core_events e{};
+            e.version = PW_VERSION_CORE_EVENTS;
+            e.done = &Impl::onDone;
+            e.error = &Impl::onCoreError;
+            return e;
+        }();
+        static const pw_registry_events registryEvents = [] {
+            pw_registry_events e{};
+            e.version = PW_VERSION_REGISTRY_EVENTS;
+            e.global = &Impl::onGlobal;
+            e.global_remove = &Impl::onGlobalRemove;
+            return e;
+        }();
+        error = 0;
+        pendingSync = -1;
+        lastDone = -1;
+        working = GraphSnapshot{};
+        working.connected = true;
+        pw_core_add_listener(core, &coreListener, &coreEvents, this);
+        registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
+        pw_registry_add_listener(registry, &registryListener, &registryEvents, this);
+        return true;
+    }
+
+    // Globals first, then the bound objects' info; the snapshot is published when they are in.
+    void settle(PipeWireGraph& graph) {
+        graph.roundtrip();
+        graph.roundtrip();
+    }
+
+    // The reconnection thread: sleeps while connected, tries again every kRetry while not.
+    void reconnect(PipeWireGraph& graph) {
+        for (;;) {
+            {
+                std::unique_lock lock(reconnectMutex);
+                reconnectWake.wait_for(lock, kRetry, [this] { return stopping; });
+                if (stopping) return;
+            }
+            pw_thread_loop_lock(loop);
+            const bool missing = error != 0;
+            bool connected = false;
+            if (missing) {
+                dropConnection(true);
+                connected = connectCore();
+            }
+            pw_thread_loop_unlock(loop);
+            if (!connected) continue;
+            settle(graph);
+            pw_thread_loop_lock(loop);
+            if (error == 0) {
+                if (lostAt) {
+                    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - *lostAt);
+                    logger.notice("pipewire connection restored after {} ms", Log::pub(gap.count()));
+                } else {
+                    logger.notice("pipewire reached");
+                }
+                lostAt.reset();
+            }
+            pw_thread_loop_unlock(loop);
+        }
+    }
+
+    void teardown() {
+        if (reconnector.joinable()) {
+            {
+                std::lock_guard lock(reconnectMutex);
+                stopping = true;
+            }
+            reconnectWake.notify_all();
+            reconnector.join();
+        }
+        if (loop == nullptr) return;
+        pw_thread_loop_lock(loop);
+        dropConnection(false);
+        for (pw_core* old : retired) pw_core_disconnect(old);
+        retired.clear();
         pw_thread_loop_unlock(loop);
         pw_thread_loop_stop(loop);
         if (context != nullptr) pw_context_destroy(context);
@@ -368,37 +482,18 @@ std::shared_ptr<PipeWireGraph> PipeWireGraph::connect() {
         return graph;
     }
     pw_thread_loop_lock(impl.loop);
-    impl.core = pw_context_connect(
-        impl.context,
-        pw_properties_new(PW_KEY_APP_NAME, "pelmoset", PW_KEY_MEDIA_ROLE, "Communication", nullptr), 0);
-    if (impl.core == nullptr) {
-        impl.error = errno != 0 ? -errno : -EIO;
-        pw_thread_loop_unlock(impl.loop);
-        logger.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
-        return graph;
-    }
-    static const pw_core_events coreEvents = [] {
-        pw_core_events e{};
-        e.version = PW_VERSION_CORE_EVENTS;
-        e.done = &Impl::onDone;
-        e.error = &Impl::onCoreError;
-        return e;
-    }();
-    static const pw_registry_events registryEvents = [] {
-        pw_registry_events e{};
-        e.version = PW_VERSION_REGISTRY_EVENTS;
-        e.global = &Impl::onGlobal;
-        e.global_remove = &Impl::onGlobalRemove;
-        return e;
-    }();
-    impl.working.connected = true;
-    pw_core_add_listener(impl.core, &impl.coreListener, &coreEvents, &impl);
-    impl.registry = pw_core_get_registry(impl.core, PW_VERSION_REGISTRY, 0);
-    pw_registry_add_listener(impl.registry, &impl.registryListener, &registryEvents, &impl);
+    const bool connected = impl.connectCore();
     pw_thread_loop_unlock(impl.loop);
-    // Globals first, then the bound objects' info.
-    graph->roundtrip();
-    graph->roundtrip();
+    if (connected) {
+        impl.settle(*graph);
+    } else {
+        logger.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
+    }
+    // From here on a missing or lost connection is made again, and the watches see it come back.
+    Impl* raw = &impl;
+    PipeWireGraph* self = graph.get();
+    impl.reconnector = std::thread([raw, self] { raw->reconnect(*self); });
+    pthread_setname_np(impl.reconnector.native_handle(), "pelmoset-pw-back");
     return graph;
 }
 
@@ -406,14 +501,14 @@ std::shared_ptr<PipeWireGraph> PipeWireGraph::shared() {
     static std::mutex mutex;
     static std::shared_ptr<PipeWireGraph> graph;
     std::lock_guard lock(mutex);
-    if (!graph || graph->error() != 0) graph = connect();
+    if (!graph) graph = connect();
     return graph;
 }
 
 int PipeWireGraph::error() const {
-    if (impl_->loop == nullptr || impl_->core == nullptr) return impl_->error != 0 ? impl_->error : -EIO;
+    if (impl_->loop == nullptr) return impl_->error != 0 ? impl_->error : -EIO;
     pw_thread_loop_lock(impl_->loop);
-    const int error = impl_->error;
+    const int error = impl_->core == nullptr && impl_->error == 0 ? -EIO : impl_->error;
     pw_thread_loop_unlock(impl_->loop);
     return error;
 }
@@ -424,8 +519,12 @@ std::shared_ptr<const GraphSnapshot> PipeWireGraph::snapshot() const {
 }
 
 bool PipeWireGraph::roundtrip(int timeoutSeconds) {
-    if (impl_->core == nullptr || onLoopThread()) return false;
+    if (impl_->loop == nullptr || onLoopThread()) return false;
     pw_thread_loop_lock(impl_->loop);
+    if (impl_->core == nullptr || impl_->error != 0) {
+        pw_thread_loop_unlock(impl_->loop);
+        return false;
+    }
     const int seq = pw_core_sync(impl_->core, PW_ID_CORE, 0);
     if (impl_->pendingSync < 0) impl_->pendingSync = seq;
     bool done = true;

@@ -1,7 +1,8 @@
 // Our one connection to PipeWire: a thread loop that follows the registry (nodes with their state, clients,
 // ports, links, factories and the "default" metadata) and publishes it as an immutable snapshot after each
-// round of changes. Watches get every new snapshot on the loop's thread and must only hand work on. Streams
-// and links are made through it, with the loop locked.
+// round of changes; it connects again when PipeWire goes away and comes back. Watches get every new
+// snapshot on the loop's thread and must only hand work on. Streams and links are made through it, with
+// the loop locked.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,8 @@ struct GraphSnapshot {
     std::set<std::string> factories;
     // node.name of the default source ("default.audio.source"), empty when none.
     std::string defaultSource;
-    // False once the connection to PipeWire is lost: nothing more will change.
+    // False while there is no connection to PipeWire (never made, or lost); the graph connects again on its
+    // own and publishes a connected snapshot when it has.
     bool connected = false;
 
     const GraphNode* nodeNamed(const std::string& name) const;
@@ -77,9 +79,10 @@ class PipeWireGraph {
   public:
     using Watch = std::function<void(const std::shared_ptr<const GraphSnapshot>&)>;
 
-    // The process-wide graph, connected on first use (and again on a later use when that failed).
+    // The process-wide graph, made on first use.
     static std::shared_ptr<PipeWireGraph> shared();
-    // A new connection; an unconnected graph (error() below 0) when PipeWire cannot be reached.
+    // A new connection; an unconnected graph (error() below 0) when PipeWire cannot be reached. Either way,
+    // a missing or lost connection is tried again every half second until the graph goes.
     static std::shared_ptr<PipeWireGraph> connect();
 
     ~PipeWireGraph();

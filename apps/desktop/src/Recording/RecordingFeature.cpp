@@ -99,6 +99,9 @@ void logCaptureEvent(const std::string& meeting, const CaptureEvent& event) {
             } else if constexpr (std::is_same_v<E, CaptureEvent::Failed>) {
                 log.error("recording {} lost {}: capture failed", Log::pub(meeting),
                           Log::pub(channelName(e.channel)));
+            } else if constexpr (std::is_same_v<E, CaptureEvent::Interrupted>) {
+                log.notice("recording {} misses {} for now", Log::pub(meeting),
+                           Log::pub(channelName(e.channel)));
             } else if constexpr (std::is_same_v<E, CaptureEvent::StorageFailed>) {
                 log.error("recording {} audio is not being stored", Log::pub(meeting));
             }
@@ -332,7 +335,8 @@ Effect reduceCase(State& state, const Feature::CaptureEvent& action) {
             if constexpr (std::is_same_v<E, ::CaptureEvent::Capturing>) {
                 state.missingChannels.erase(e.channel);
             } else if constexpr (std::is_same_v<E, ::CaptureEvent::Denied> ||
-                                 std::is_same_v<E, ::CaptureEvent::Failed>) {
+                                 std::is_same_v<E, ::CaptureEvent::Failed> ||
+                                 std::is_same_v<E, ::CaptureEvent::Interrupted>) {
                 state.missingChannels.insert(e.channel);
             } else if constexpr (std::is_same_v<E, ::CaptureEvent::MicLevel>) {
                 state.micLevel = e.level;

@@ -3,15 +3,27 @@
 #ifdef PELMOSET_DEV_MODE
 
 #include "Account/AccountClient.hpp"
+#include "Account/Keychain.hpp"
+#include "Account/SessionStoreClient.hpp"
 #include "App/AppDependencies.hpp"
+#include "App/Log.hpp"
+#include "App/LoginItemClient.hpp"
 #include "AudioCaptureClient.hpp"
-#include "ReplayCapture.hpp"
+#include "Permissions/PermissionsClient.hpp"
+#include "Reminders/ReminderPreferencesClient.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
+#include "ReplayCapture.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "Updates/UpdaterClient.hpp"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUuid>
 
 #include <filesystem>
 #include <map>
@@ -37,6 +49,62 @@ StoreProvider folderProvider(const std::filesystem::path& folder) {
         });
     }
     return found->second;
+}
+
+// Permissions held for the run: none decided at first, a request grants.
+PermissionsClient memoryPermissions() {
+    auto granted = std::make_shared<std::map<AudioChannel, PermissionStatus>>();
+    auto mutex = std::make_shared<std::mutex>();
+    return {
+        [granted, mutex](AudioChannel channel) -> feature::Task<PermissionStatus> {
+            std::lock_guard lock(*mutex);
+            auto found = granted->find(channel);
+            co_return found == granted->end() ? PermissionStatus::notDetermined : found->second;
+        },
+        [granted, mutex](AudioChannel channel) -> feature::Task<PermissionStatus> {
+            std::lock_guard lock(*mutex);
+            (*granted)[channel] = PermissionStatus::granted;
+            co_return PermissionStatus::granted;
+        },
+        [](AudioChannel) -> feature::Task<void> { co_return; },
+    };
+}
+
+// Reminder preferences held for the run, from the standard defaults.
+ReminderPreferencesClient memoryReminderPreferences() {
+    struct Values {
+        std::mutex mutex;
+        DateComponents noticeTime = ReminderPreferencesClient::defaultNoticeTime();
+        bool suggestionNotices = true;
+        std::optional<feature::Date> clockCheckedAt;
+    };
+    auto values = std::make_shared<Values>();
+    return {
+        [values] {
+            std::lock_guard lock(values->mutex);
+            return values->noticeTime;
+        },
+        [values](DateComponents time) {
+            std::lock_guard lock(values->mutex);
+            values->noticeTime = time;
+        },
+        [values] {
+            std::lock_guard lock(values->mutex);
+            return values->suggestionNotices;
+        },
+        [values](bool enabled) {
+            std::lock_guard lock(values->mutex);
+            values->suggestionNotices = enabled;
+        },
+        [values] {
+            std::lock_guard lock(values->mutex);
+            return values->clockCheckedAt;
+        },
+        [values](feature::Date date) {
+            std::lock_guard lock(values->mutex);
+            values->clockCheckedAt = date;
+        },
+    };
 }
 
 // An updater that does nothing; with a version, it announces that version as ready once.
@@ -93,6 +161,64 @@ std::optional<LaunchOptions> ReplayLaunch::parse(const QStringList& arguments, s
     return options;
 }
 
+// The session store of a data folder: the device's identifier in "device.json" there, the session (a secret)
+// in the Secret Service under an account of the folder's own ("session-" and the first 16 hex digits of the
+// SHA-256 of its path), so a development run never reads or replaces the user's own session.
+SessionStoreClient ReplayLaunch::folderSessions(const std::filesystem::path& folder) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(QString::fromStdString(folder.string())),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    const QString account = QStringLiteral("session-") + QString::fromLatin1(digest);
+    const QString deviceFile = QString::fromStdString((folder / "device.json").string());
+    auto deviceLock = std::make_shared<std::mutex>();
+    auto decode = [](const QByteArray& data) -> std::optional<client_core::Session> {
+        const QJsonObject object = QJsonDocument::fromJson(data).object();
+        const QJsonValue session = object.value(QStringLiteral("sessionId"));
+        const QJsonValue device = object.value(QStringLiteral("deviceId"));
+        if (!session.isString() || !device.isString())
+            throw StoredSessionUnreadable(
+                "the stored session is not a JSON object with sessionId and deviceId");
+        return client_core::Session{session.toString().toStdString(), device.toString().toStdString()};
+    };
+    return {
+        [account, decode]() -> std::optional<client_core::Session> {
+            const std::optional<QByteArray> data = Keychain::shared().read(account);
+            if (!data) return std::nullopt;
+            return decode(*data);
+        },
+        [account](client_core::Session session) {
+            QJsonObject object;
+            object.insert(QStringLiteral("sessionId"), QString::fromStdString(session.session_id));
+            object.insert(QStringLiteral("deviceId"), QString::fromStdString(session.device_id));
+            Keychain::shared().write(account, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        },
+        [account] { Keychain::shared().remove(account); },
+        [folder, deviceFile, deviceLock]() -> std::string {
+            std::lock_guard lock(*deviceLock);
+            QFile file(deviceFile);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString id = QJsonDocument::fromJson(file.readAll())
+                                       .object()
+                                       .value(QStringLiteral("deviceId"))
+                                       .toString();
+                if (!id.isEmpty()) return id.toStdString();
+            }
+            const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            std::filesystem::create_directories(folder);
+            QSaveFile out(deviceFile);
+            QJsonObject object;
+            object.insert(QStringLiteral("deviceId"), made);
+            if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(object).toJson()) < 0 ||
+                !out.commit())
+                throw SessionStoreFailure(-1);
+            Log::Logger("session").info("device id created in the data folder");
+            return made.toStdString();
+        },
+    };
+}
+
 void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues& values) {
     // 1. The data folder.
     StoreProvider provider = MeetingStoreClient::storeProvider();
@@ -102,6 +228,10 @@ void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues
         values.set<MeetingStoreClient>(MeetingStoreClient::live(provider));
         values.set<ReminderStoreClient>(ReminderStoreClient::live(provider));
         values.set<UpdaterClient>(quietUpdater(std::nullopt));
+        values.set<SessionStoreClient>(ReplayLaunch::folderSessions(folder));
+        values.set<PermissionsClient>(memoryPermissions());
+        values.set<ReminderPreferencesClient>(memoryReminderPreferences());
+        values.set<LoginItemClient>(LoginItemClient::inMemory());
     }
     // 2. The server and the live transcript.
     if (options.dataDir || options.coreURL) {

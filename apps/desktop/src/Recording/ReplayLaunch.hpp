@@ -5,12 +5,14 @@
 
 #ifdef PELMOSET_DEV_MODE
 
+#include "Account/SessionStoreClient.hpp"
 #include "App/LaunchOptions.hpp"
 
 #include <feature/dependencies.hpp>
 
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,10 +22,15 @@ namespace ReplayLaunch {
 // VERSION; none when no flag of the mode is given. `error` gets the reason of a flag that is not understood.
 std::optional<LaunchOptions> parse(const QStringList& arguments, std::string* error = nullptr);
 
-// In order, a later step replacing what an earlier one set: the data folder's store, the meeting store and
-// a quiet updater; the server and the live transcript's source (sync and account clients); a ready update;
-// the replayed capture of the case folder.
+// In order, a later step replacing what an earlier one set: the data folder's store, the meeting store, a
+// quiet updater, the folder's session store and in-memory permissions, reminder preferences and login item
+// (the user's own are never read or replaced); the server and the live transcript's source (sync and account
+// clients); a ready update; the replayed capture of the case folder.
 void apply(const LaunchOptions& options, feature::DependencyValues& values);
+
+// The session store of a data folder: "device.json" in it for the device's identifier, and the session in
+// the Secret Service under the folder's own account.
+SessionStoreClient folderSessions(const std::filesystem::path& folder);
 
 }  // namespace ReplayLaunch
 

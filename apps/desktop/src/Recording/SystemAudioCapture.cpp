@@ -33,6 +33,7 @@ SystemAudioCapture::SystemAudioCapture(CaptureSink sink, std::shared_ptr<PipeWir
       graph_(std::move(graph)),
       ownPid_(ownPid),
       table_(std::move(table)),
+      drain_(AudioChannel::System, sink_),
       worker_(std::make_unique<SerialWorker>("pelmoset-system", [this] { drain(); })) {}
 
 SystemAudioCapture::~SystemAudioCapture() {
@@ -61,6 +62,19 @@ void SystemAudioCapture::begin() {
         fail(graph_ ? graph_->error() : -EIO);
         return;
     }
+    const int result = makeStream();
+    if (result < 0) {
+        fail(result);
+        return;
+    }
+    logger.info("system audio capturing");
+    sink_.emitEvent(CaptureEvent::capturing(AudioChannel::System));
+    watch_ = graph_->watch([this](const std::shared_ptr<const GraphSnapshot>& snapshot) {
+        worker_->post([this, snapshot] { update(snapshot); });
+    });
+}
+
+int SystemAudioCapture::makeStream() {
     int result = 0;
     graph_->locked([&] {
         PipeWireCaptureStream::Options options;
@@ -73,19 +87,31 @@ void SystemAudioCapture::begin() {
         stream_ = std::make_unique<PipeWireCaptureStream>(
             *graph_, options, worker_->wakeFd(),
             [this](PipeWireCaptureStream::State state, const std::string&) {
-                if (state == PipeWireCaptureStream::State::failed) worker_->post([this] { fail(-EIO); });
+                if (state != PipeWireCaptureStream::State::failed) return;
+                worker_->post([this] {
+                    // A stream that fails with the connection comes back with it (update).
+                    if (graph_->error() == 0) fail(-EIO);
+                });
             });
         result = stream_->connect();
     });
-    if (result < 0) {
-        fail(result);
-        return;
-    }
-    logger.info("system audio capturing");
-    sink_.emitEvent(CaptureEvent::capturing(AudioChannel::System));
-    watch_ = graph_->watch([this](const std::shared_ptr<const GraphSnapshot>& snapshot) {
-        worker_->post([this, snapshot] { update(snapshot); });
+    return result;
+}
+
+// PipeWire went away: the stream and links of the old connection go, and the channel is missing until the
+// next connection gives it a new stream.
+void SystemAudioCapture::lose() {
+    if (!stream_) return;
+    drain();
+    graph_->locked([&] {
+        for (const auto& [pair, handle] : links_) graph_->destroyLink(handle);
+        links_.clear();
+        stream_.reset();
     });
+    tapped_.reset();
+    lostAt_ = std::chrono::steady_clock::now();
+    logger.error("system audio lost: {}", Log::pub("pipewire went away"));
+    sink_.emitEvent(CaptureEvent::interrupted(AudioChannel::System));
 }
 
 void SystemAudioCapture::update(const std::shared_ptr<const GraphSnapshot>& snapshot) {
@@ -93,10 +119,20 @@ void SystemAudioCapture::update(const std::shared_ptr<const GraphSnapshot>& snap
         std::lock_guard lock(mutex_);
         if (ended_) return;
     }
-    if (!stream_) return;
     if (!snapshot->connected) {
-        fail(-EPIPE);
+        lose();
         return;
+    }
+    if (!stream_) {
+        const int result = makeStream();
+        if (result < 0) {
+            fail(result);
+            return;
+        }
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - lostAt_.value_or(std::chrono::steady_clock::now()));
+        logger.notice("system audio capturing again after {} ms", Log::pub(gap.count()));
+        sink_.emitEvent(CaptureEvent::capturing(AudioChannel::System));
     }
     auto outputs = GraphReading::meetingOutputs(*snapshot, ownPid_, table_);
     if (!tapped_ || *tapped_ != outputs) {
@@ -170,21 +206,9 @@ void SystemAudioCapture::end() {
 }
 
 void SystemAudioCapture::drain() {
-    if (!stream_) return;
-    CaptureRing::Block block;
-    while (stream_ && stream_->ring().read(block)) {
-        {
-            std::lock_guard lock(mutex_);
-            if (ended_) return;
-        }
-        AudioBufferView view;
-        view.sampleRate = 48000;
-        view.channels = block.channels;
-        view.frames = block.frames;
-        for (int c = 0; c < block.channels; ++c) view.data.push_back(block.samples.data() + c * block.frames);
-        const std::vector<float> samples = converter_.convert(view);
-        if (samples.empty()) continue;
-        sink_.push(AudioChannel::System, sink_.clock.sample(block.hostTime), samples);
-        if (auto level = meter_.add(samples)) sink_.emitEvent(CaptureEvent::systemLevel(*level));
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) return;
     }
+    if (stream_) drain_.drain(stream_->ring());
 }

@@ -1,15 +1,16 @@
 // The System channel: one stream "pelmoset-system" that nothing connects on its own, fed by links we make
 // from every catalogued application's playback ports. Each new graph snapshot adds or removes links; a
-// refused link is denied(System) and ends the channel. The channel's worker converts to mono, stamps,
-// pushes and meters; stop() pushes what the stream had captured, and after it nothing more is pushed.
+// refused link is denied(System) and ends the channel. When PipeWire goes away the channel is missing; the
+// next connection gives it a new stream and links. The channel's worker drains the stream's ring
+// (CaptureDrain); stop() pushes what the stream had captured, and after it nothing more is pushed.
 #pragma once
 
-#include "AudioLevelMeter.hpp"
+#include "CaptureDrain.hpp"
 #include "CaptureSink.hpp"
 #include "ChannelCapture.hpp"
 #include "MeetingApps.hpp"
-#include "MonoConverter.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,6 +40,8 @@ class SystemAudioCapture : public ChannelCapture {
                        MeetingApps::Table table);
 
     void begin();
+    int makeStream();
+    void lose();
     void update(const std::shared_ptr<const GraphSnapshot>& snapshot);
     void fail(int error);
     void end();
@@ -48,16 +51,18 @@ class SystemAudioCapture : public ChannelCapture {
     std::shared_ptr<PipeWireGraph> graph_;
     std::int32_t ownPid_;
     MeetingApps::Table table_;
-    std::unique_ptr<SerialWorker> worker_;
+    CaptureDrain drain_;
 
     // Worker only.
     std::unique_ptr<PipeWireCaptureStream> stream_;
     std::uint64_t watch_ = 0;
     std::optional<std::vector<std::uint32_t>> tapped_;
+    std::optional<std::chrono::steady_clock::time_point> lostAt_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> links_;
-    MonoConverter converter_;
-    AudioLevelMeter meter_;
 
     std::mutex mutex_;
     bool ended_ = false;
+
+    // Last: its thread may drain at once, over the members above.
+    std::unique_ptr<SerialWorker> worker_;
 };

@@ -228,3 +228,65 @@ TEST(RootMeetings, ANewNoticeTimeIsTakenAndTheDueNoticesWorkedOutAgain) {
     store.skipInFlightEffects();
     EXPECT_EQ(*checks, std::vector<feature::Date>{feature::Date{10'000}});
 }
+
+// A page that closed over a refused write hands the edit over: the root keeps it with the failure, the list
+// shows it, the meeting's next page opens over it (pending, with the failure) and takes it when it appears.
+TEST(RootMeetings, AnEditTheStoreRefusedOnLeavingIsKeptAndComesBackOnTheNextPage) {
+    State initial = desk();
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    Meeting kept = *initial.meetings.find(kM1);
+    kept.notes = "typed before leaving";
+    const StorageFailure full(StorageFailure::Case::diskFull);
+    Log::Capture capture;
+    Store store(initial, {}, Clients{}.deps());
+    store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::LeftUnsaved{
+                                kM1, kept, std::nullopt, full}}),
+               [&](State& s) {
+                   s.unsavedMeetings.insert_or_assign(kM1, full);
+                   s.heldEdits[kM1] = AppFeature::HeldEdit{kept, std::nullopt, full};
+                   s.meetings.modify(kM1, [](Meeting& m) { m.notes = "typed before leaving"; });
+               });
+    EXPECT_TRUE(capture.contains("meetings",
+                                 "edits of meeting " + upper(kM1) + " kept after a failed save: diskFull"));
+    store.send(toPage(page, MeetingFeature::BackTapped{}));
+    store.skipReceivedActions();
+
+    const MeetingFeature::State reopened = meetingScreen(store.state(), *store.state().meetings.find(kM1));
+    EXPECT_EQ(reopened.meeting.notes, "typed before leaving");
+    EXPECT_TRUE(reopened.hasPendingEdit);
+    EXPECT_EQ(reopened.unsavedFailure, std::optional<StorageFailure>(full));
+    EXPECT_EQ(meetingScreen(store.state(), *store.state().meetings.find(kM2)).unsavedFailure, std::nullopt);
+}
+
+// The quit writes at once what waits: a closed page's refused edit first, then an open page's notes and the
+// recording's notes; `writingAtQuit` names them until the writes have ended.
+TEST(RootMeetings, QuittingWritesEveryPendingEditAtOnce) {
+    State initial = desk();
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    editPage(initial, page, "typed on the page");
+    Meeting held = *initial.meetings.find(kM2);
+    held.notes = "refused earlier";
+    initial.heldEdits[kM2] =
+        AppFeature::HeldEdit{held, std::nullopt, StorageFailure(StorageFailure::Case::diskFull)};
+    RecordingFeature::State recording(kNew, feature::Date{1}, kPersonal);
+    recording.notes = "typed while recording";
+    recording.hasPendingEdit = true;
+    initial.recording = recording;
+    Clients clients;
+    Store store(initial, {}, clients.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(AppFeature::WillTerminate{}, [](State& s) {
+        EXPECT_EQ(s.writingAtQuit, (std::vector<QUuid>{kM2, kM1, kNew}));
+        EXPECT_TRUE(s.heldEdits.empty());
+        EXPECT_FALSE(s.recording->hasPendingEdit);
+    });
+    store.receive<AppFeature::QuitWritten>([](State& s) { EXPECT_TRUE(s.writingAtQuit.empty()); });
+    EXPECT_FALSE(std::get<AppPath::MeetingPage>(*store.state().path[page]).state.hasPendingEdit);
+    EXPECT_EQ(*clients.calls, (Calls{"store.updateNotes " + upper(kM2) + " refused earlier",
+                                     "store.updateNotes " + upper(kM1) + " typed on the page",
+                                     "store.updateNotes " + upper(kNew) + " typed while recording"}));
+    // A second notice of the quit writes nothing more.
+    store.send(AppFeature::WillTerminate{});
+    store.skipReceivedActions();
+    EXPECT_EQ(clients.calls->size(), 3u);
+}

@@ -104,7 +104,7 @@ TEST(RootModel, NewStateHoldsTheInitialValues) {
     EXPECT_EQ(State{}, State{});
 }
 
-TEST(RootModel, FiftyNineFieldsInDeclarationOrder) {
+TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
     const std::vector<std::string> expected = {"meetings",
                                                "hoveredMeetingID",
                                                "path",
@@ -163,10 +163,12 @@ TEST(RootModel, FiftyNineFieldsInDeclarationOrder) {
                                                "notices",
                                                "menuBar",
                                                "reminderClockSince",
-                                               "snoozes"};
+                                               "snoozes",
+                                               "heldEdits",
+                                               "writingAtQuit"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 59u);
+    EXPECT_EQ(feature::fieldCount<State>(), 61u);
     EXPECT_EQ(names, expected);
 }
 
@@ -431,13 +433,13 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
         // without
         "Task", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "SystemDidWake",
-        "ReminderClockFired", "FoldersChanged", "WillTerminate", "MeetingDeleteConfirmed",
+        "ReminderClockFired", "FoldersChanged", "WillTerminate", "QuitWritten", "MeetingDeleteConfirmed",
         "MeetingDeleteCancelled", "NewNoteTapped", "NewReminderTapped", "RecordingPillTapped",
         "TeamMenuDismissed", "CreateTeamTapped", "FolderDeleteConfirmed", "FolderDeleteCancelled",
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
         "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action::Cases>, 90u);
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 91u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.

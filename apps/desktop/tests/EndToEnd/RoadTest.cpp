@@ -16,7 +16,9 @@
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Meetings/Identifiers.hpp"
 #include "Recording/PipeWireGraph.hpp"
+#include "Recording/ReplayLaunch.hpp"
 
 #include <tessaline/view/markdown_text_view.hpp>
 
@@ -29,7 +31,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -118,8 +122,7 @@ class Road : public ::testing::Test {
         road::application({QStringLiteral("--core-url"), QString::fromStdString(baseURL_),
                            QStringLiteral("--dev-login"), QString::fromLatin1(kLogin),
                            QStringLiteral("--data-dir"), QString::fromStdString(appData().string())});
-        Keychain::shared().remove(QStringLiteral("session"));
-        Keychain::shared().remove(QStringLiteral("device"));
+        ReplayLaunch::folderSessions(appData()).clear();
         const std::optional<std::string> spoken = road::writeSpeech(speechFile(), kSpeech, kLead, kTail);
         ASSERT_FALSE(spoken) << *spoken;
         speech_ = road::heard(road::readSound(speechFile()));
@@ -130,8 +133,7 @@ class Road : public ::testing::Test {
         if (IsSkipped()) return;
         app_.reset();
         server_.reset();
-        Keychain::shared().remove(QStringLiteral("session"));
-        Keychain::shared().remove(QStringLiteral("device"));
+        ReplayLaunch::folderSessions(appData()).clear();
     }
 
     static std::filesystem::path appData() { return road::processFolder() / "app"; }
@@ -199,9 +201,8 @@ class Road : public ::testing::Test {
             },
             kSignIn))
             << "not signed in";
-        const std::optional<client_core::Session> stored =
-            SessionStoreClient::live(Keychain::shared()).load();
-        ASSERT_TRUE(stored) << "no session in the keychain";
+        const std::optional<client_core::Session> stored = ReplayLaunch::folderSessions(appData()).load();
+        ASSERT_TRUE(stored) << "no session in the keychain under the data folder's account";
         EXPECT_EQ(state().session, stored);
         EXPECT_TRUE(serverCopy().hasSession(stored->session_id));
         session_ = *stored;
@@ -524,6 +525,69 @@ TEST_F(Road, TheServerGoesAwayHalfwayAndNothingIsLost) {
     picture("3-everything-arrived");
     quit();
     ASSERT_NO_FATAL_FAILURE(expectCopiesAgree());
+}
+
+// What is typed on a meeting page 100 ms before the application ends is in the local store, whether it
+// ends by its own quit or by SIGTERM, and the relaunch on the same data folder shows every character.
+TEST_F(Road, NotesTypedJustBeforeQuittingOrSigtermAreKept) {
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_NO_FATAL_FAILURE(startNote());
+    ASSERT_NO_FATAL_FAILURE(stopRecording());
+    const QUuid meetingID = *Identifiers::parse(meeting_);
+    auto typeOnPage = [&](const QString& text) -> QString {
+        tessaline::MarkdownTextView* notes = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (notes = shown<tessaline::MarkdownTextView>(AccessibilityID::noteNotes)) != nullptr;
+            },
+            10'000))
+            << "no notes editor on the meeting page";
+        if (!notes) return {};
+        notes->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        return notes->markdown();
+    };
+    auto openPage = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) == RootContent::signedIn; }, kSignIn));
+        QWidget* row = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (row = shown(QStringLiteral("homeMeetingRow.") + QString::fromStdString(meeting_)));
+            },
+            10'000))
+            << "the meeting is not on the home page";
+        if (row) QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    };
+
+    // The quit, 100 ms after the last key.
+    const QString first = typeOnPage(QStringLiteral("typed just before quitting"));
+    ASSERT_FALSE(first.isEmpty());
+    QTest::qWait(100);
+    quit();
+    std::optional<road::LocalMeeting> local = localCopy().meeting(meeting_);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(QString::fromStdString(local->notes), first) << "characters lost at quit";
+
+    // SIGTERM, 100 ms after the last key, ends the event loop as a quit does.
+    launch();
+    openPage();
+    const QString second = typeOnPage(QStringLiteral(" and before the signal"));
+    ASSERT_NE(second, first);
+    QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+    QCoreApplication::exec();
+    quit();
+    local = localCopy().meeting(meeting_);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(QString::fromStdString(local->notes), second) << "characters lost at SIGTERM";
+
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* listed = state().meetings.find(meetingID);
+            return listed && QString::fromStdString(listed->notes) == second;
+        },
+        kSignIn))
+        << "the relaunch does not show the notes typed before the signal";
 }
 
 }  // namespace

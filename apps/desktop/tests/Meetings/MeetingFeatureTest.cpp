@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -835,10 +836,11 @@ TEST(MeetingFeature, LeavingWithNothingPendingClosesAtOnce) {
     EXPECT_TRUE(world.calls.empty());
 }
 
-// A write that fails on the way out is reported and the screen still closes; the other edit is written.
-TEST(MeetingFeature, LeavingReportsAFailedWriteAndStillCloses) {
+// A write that fails on the way out goes to the parent with the edit and the failure, so it is kept; the
+// screen still closes and the other edit is written.
+TEST(MeetingFeature, LeavingHandsAFailedWriteToTheParentAndStillCloses) {
     World world;
-    world.notesFailure = StorageFailure(StorageFailure::Case::corrupted);
+    world.notesFailure = StorageFailure(StorageFailure::Case::diskFull);
     Host::State start;
     start.screen = readyScreen();
     start.screen->meeting.notes = "n";
@@ -847,11 +849,36 @@ TEST(MeetingFeature, LeavingReportsAFailedWriteAndStillCloses) {
     start.screen->hasPendingEnhancedEdit = true;
     TestStore<Host> store(start, {}, world.deps());
     store.send(Host::Screen{Feature::BackTapped{}});
-    store.receive<SaveFailed>();
     store.receive<Feature::EnhancedSaved>([](Host::State& s) {
         s.screen->hasPendingEnhancedEdit = false;
         s.screen->enhanced->body = "e";
     });
+    Meeting kept = meeting();
+    kept.notes = "n";
+    store.receive<MeetingFeature::Delegate::LeftUnsaved>(
+        [&](const MeetingFeature::Delegate::LeftUnsaved& left) {
+            return left == MeetingFeature::Delegate::LeftUnsaved{
+                               kMeeting, kept, std::nullopt, StorageFailure(StorageFailure::Case::diskFull)};
+        });
     store.receive<feature::Dismiss>([](Host::State& s) { s.screen = std::nullopt; });
     EXPECT_EQ(world.take(), (Calls{"updateNotes Standup|n|3", "updateEnhanced e|5"}));
+}
+
+// A screen opened over edits that an earlier one could not write writes them again at once, and a written
+// copy clears the failure it showed.
+TEST(MeetingFeature, OpeningOverHandedBackEditsWritesThemAndClearsTheFailure) {
+    World world;
+    State start(meeting());
+    start.meeting.notes = "kept";
+    start.hasPendingEdit = true;
+    start.unsavedFailure = StorageFailure(StorageFailure::Case::diskFull);
+    TestStore<Feature> store(start, {}, world.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(Feature::Appeared{});
+    store.receive<Edited>([](State& s) {
+        s.hasPendingEdit = false;
+        s.unsavedFailure = std::nullopt;
+    });
+    const Calls calls = world.take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "updateNotes Standup|kept|3"), calls.end());
 }

@@ -109,6 +109,24 @@ TEST(GraphReading, MeetingApplicationsByClientThenByNode) {
     }
 }
 
+// A PulseAudio application's client is made by the pulse server: its pipewire.sec.pid is the server's,
+// shared by every such application, and application.process.id names the application's own process.
+TEST(GraphReading, ACallThroughThePulseServerIsKeyedOnTheApplicationsOwnProcess) {
+    Graph g;
+    constexpr std::int32_t kPulseServer = 90;
+    const auto zoom = g.client(2, kPulseServer, "zoom");
+    g.snapshot.clients[zoom].props["application.process.id"] = "600";
+    g.node(20, "Stream/Input/Audio", zoom, "zoom-in");
+    const auto ours = g.client(3, kPulseServer, "zoom");
+    g.snapshot.clients[ours].props["application.process.id"] = std::to_string(kOwnPid);
+    g.node(30, "Stream/Input/Audio", ours, "our-own-through-pulse");
+
+    const auto calls = GraphReading::callInputs(g.snapshot, kOwnPid, MeetingApps::identities());
+    ASSERT_EQ(calls.size(), 1u) << "our own process through the pulse server is no call";
+    EXPECT_EQ(calls[0].bundleID, "us.zoom.xos");
+    EXPECT_EQ(calls[0].pid, 600) << "the application, not the pulse server";
+}
+
 TEST(GraphReading, CallInputsAreRunningCaptureStreamsOfMeetingApplications) {
     Graph g;
     const auto daemon = g.client(1, 100, "wireplumber");

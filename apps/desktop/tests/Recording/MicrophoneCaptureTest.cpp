@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -274,6 +275,33 @@ TEST(MicrophoneCapture, StopDuringAuthorisationSetsNothingUp) {
     capture.flush();
     EXPECT_TRUE(engine->takeCalls().empty());
     EXPECT_EQ(recorder.takeEvents(), std::vector<CaptureEvent>{CaptureEvent::micLevel(0)});
+}
+
+}  // namespace
+
+namespace {
+
+// A started microphone that delivers nothing for 3 s is missing until it delivers again; one that keeps
+// delivering never is.
+TEST(MicrophoneCapture, SilenceOfThreeSecondsIsAMissingChannelUntilItDeliversAgain) {
+    Log::Capture logs;
+    Fixture f;
+    f.started();
+    const std::vector<float> block(480, 0.0f);
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(250ms);
+        f.engine->deliver(1'000'000'000 + static_cast<std::uint64_t>(i) * 10'000'000, block);
+    }
+    for (const CaptureEvent& event : f.recorder.takeEvents())
+        EXPECT_FALSE(std::holds_alternative<CaptureEvent::Interrupted>(event.value)) << "it kept delivering";
+
+    std::this_thread::sleep_for(3300ms);
+    EXPECT_EQ(f.recorder.takeEvents(),
+              std::vector<CaptureEvent>{CaptureEvent::interrupted(AudioChannel::Mic)});
+    EXPECT_TRUE(logs.contains("mic", "the microphone delivered nothing for 3 s"));
+    f.engine->deliver(2'000'000'000, block);
+    EXPECT_EQ(f.recorder.takeEvents(), kCapturing);
+    f.capture.stop();
 }
 
 }  // namespace
