@@ -130,7 +130,9 @@ TEST(KeychainFaultChild, EveryOperationFailsWithTheFaultsStatus) {
             ADD_FAILURE() << "the call did not fail";
         } catch (const SessionStoreFailure& failure) {
             // Without any service the job may also wait out its time: either way the keychain is unavailable.
-            if (which != QLatin1String("missing")) EXPECT_EQ(failure.status, expected);
+            if (which != QLatin1String("missing")) {
+                EXPECT_EQ(failure.status, expected);
+            }
             EXPECT_TRUE(failure.isKeychainUnavailable()) << failure.status;
         }
         // The device id reads, then (nothing read) never writes: one call's time-out; two for a write that
