@@ -108,8 +108,14 @@ Invitation invitation(bool expires) {
     return i;
 }
 
-QWidget* invitationSheet(bool failed, bool working) {
-    InvitationFeature::State state(invitation(!failed), client_core::Session{"s", "d"});
+QWidget* invitationSheet(bool failed, bool working, bool markup = false) {
+    Invitation shown = invitation(!failed);
+    if (markup) {
+        // Names that look like markup are drawn as written.
+        shown.inviterName = "<b>Bia</b>";
+        shown.team.name = "<span style=\"color:red\">Acme</span> &amp; Co";
+    }
+    InvitationFeature::State state(shown, client_core::Session{"s", "d"});
     if (failed) state.error = "That didn't work. Try again.";
     state.isWorking = working;
     return new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
@@ -265,6 +271,7 @@ void add(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Workspace"), "invitationView", "expiry", [] { return invitationSheet(false, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "error", [] { return invitationSheet(true, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "working", [] { return invitationSheet(false, true); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "markup", [] { return invitationSheet(false, false, true); }});
 }
 
 const gallery::PictureSet pictures(add);

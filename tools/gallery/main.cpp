@@ -678,6 +678,11 @@ void addSignInPictures(std::vector<Entry>& all) {
                            }});
         }
     }
+    all.push_back({QStringLiteral("Account"), "signInView", "idle.noKeychain", [] {
+                       SignInFeature::State state(std::nullopt);
+                       state.error = SignInFeature::noKeychainMessage();
+                       return signInViewOf(std::move(state));
+                   }});
     all.push_back({QStringLiteral("Design"), "sessionBanner", "rest",
                    [] { return column({new SessionBanner([] {})}, 640); }});
     all.push_back({QStringLiteral("Design"), "remoteBanner", "unavailable", [] {

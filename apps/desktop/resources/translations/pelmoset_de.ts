@@ -1550,6 +1550,10 @@
         <source>Folders</source>
         <translation>Ordner</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
+        <translation>Anmeldung nicht möglich: Dieser Computer hat keinen Systemschlüsselbund, der die Anmeldung aufbewahrt. Installiere und starte einen, der den Secret Service anbietet, etwa GNOME Keyring oder KeePassXC, und versuche es dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1550,6 +1550,10 @@
         <source>Folders</source>
         <translation>Carpetas</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
+        <translation>No se pudo iniciar sesión: este ordenador no tiene un llavero del sistema donde guardarla. Instala e inicia uno que ofrezca el Secret Service, como GNOME Keyring o KeePassXC, y vuelve a intentarlo.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1550,6 +1550,10 @@
         <source>Folders</source>
         <translation>Dossiers</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
+        <translation>Connexion impossible : cet ordinateur n’a pas de trousseau système pour garder votre connexion. Installez et lancez un trousseau qui offre le Secret Service, comme GNOME Keyring ou KeePassXC, puis réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

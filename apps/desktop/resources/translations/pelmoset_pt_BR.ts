@@ -1550,6 +1550,10 @@
         <source>Folders</source>
         <translation>Pastas</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
+        <translation>Não foi possível entrar: este computador não tem um chaveiro do sistema para guardar o seu acesso. Instale e inicie um que ofereça o Secret Service, como o GNOME Keyring ou o KeePassXC, e tente de novo.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

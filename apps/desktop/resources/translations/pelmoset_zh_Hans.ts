@@ -1521,6 +1521,10 @@
         <source>Folders</source>
         <translation>文件夹</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
+        <translation>无法登录：这台电脑没有可保存登录信息的系统钥匙串。请安装并启动一个提供 Secret Service 的钥匙串（例如 GNOME Keyring 或 KeePassXC），然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

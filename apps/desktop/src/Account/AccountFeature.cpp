@@ -9,6 +9,7 @@
 #include "Recording/RecordingPreferencesClient.hpp"
 #include "Reminders/DueTexts.hpp"
 #include "Storage/MeetingStoreClient.hpp"
+#include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>
@@ -154,12 +155,8 @@ Effect decideDeletion(State& state, const Feature::PreviewLoaded& loaded) {
     return Effect::none();
 }
 
-// Trims white space and line breaks at both ends.
 std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
+    return Names::trimmed(text);
 }
 
 Effect rename(State& state) {

@@ -8,6 +8,7 @@
 #include "Design/IconView.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -372,6 +373,7 @@ void AccountView::renderAlert(const Feature::State& state) {
         confirm = Feature::SignOutConfirmed{};
         confirmTitle = Texts::tr("Sign out");
     }
+    PlainText::setMessage(*box, box->text(), box->informativeText());
     QPushButton* yes = nullptr;
     if (confirm) {
         yes = box->addButton(confirmTitle, confirmRole);

@@ -4,6 +4,9 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -12,13 +15,14 @@
 
 #include <cassert>
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace {
 
 // What one job ended with.
 struct Outcome {
-    QKeychain::Error error = QKeychain::NoError;
+    int error = QKeychain::NoError;  // a QKeychain::Error, or kTimedOutJob
     QByteArray data;
 };
 
@@ -31,8 +35,22 @@ bool isPlainText(const QByteArray& data) {
     return !decoder.hasError();
 }
 
-[[noreturn]] void fail(QKeychain::Error error) {
-    throw SessionStoreFailure(-static_cast<std::int32_t>(error));
+constexpr int kTimedOutJob = -1;  // no QKeychain::Error
+
+// Whether the session bus has the Secret Service or can start it. Asked only after a job failed.
+bool secretServiceOnBus() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnectionInterface* daemon = bus.interface();
+    if (!daemon) return false;
+    if (daemon->isServiceRegistered(name).value()) return true;
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusMessage answer = bus.call(ask, QDBus::Block, 2000);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return false;
+    return answer.arguments().constFirst().toStringList().contains(name);
 }
 
 }  // namespace
@@ -54,29 +72,31 @@ struct Keychain::Thread {
         thread.wait();
     }
 
-    // Starts the job that `make` builds on the keychain thread and waits for its end.
+    // Starts the job that `make` builds on the keychain thread and waits for its end, at most `timeout`. The
+    // job owns what it needs: one that outlives the wait ends alone, and its outcome is dropped.
     template <class Make>
-    Outcome run(Make make) {
+    Outcome run(Make make, std::chrono::milliseconds timeout) {
         assert(QThread::currentThread() != &thread);
-        std::promise<Outcome> done;
-        std::future<Outcome> outcome = done.get_future();
+        auto done = std::make_shared<std::promise<Outcome>>();
+        std::future<Outcome> outcome = done->get_future();
         QMetaObject::invokeMethod(
             context,
-            [&done, &make, c = context] {
+            [done, make = std::move(make), c = context] {
                 QKeychain::Job* job = make();
                 job->setAutoDelete(false);
                 job->setInsecureFallback(false);
-                QObject::connect(job, &QKeychain::Job::finished, c, [&done](QKeychain::Job* finished) {
+                QObject::connect(job, &QKeychain::Job::finished, c, [done](QKeychain::Job* finished) {
                     Outcome result{finished->error(), {}};
                     if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished)) {
                         result.data = read->binaryData();
                     }
                     finished->deleteLater();
-                    done.set_value(std::move(result));
+                    done->set_value(std::move(result));
                 });
                 job->start();
             },
             Qt::QueuedConnection);
+        if (outcome.wait_for(timeout) != std::future_status::ready) return Outcome{kTimedOutJob, {}};
         return outcome.get();
     }
 };
@@ -87,16 +107,26 @@ Keychain& Keychain::shared() {
     return *keychain;
 }
 
-Keychain::Keychain(QString service) : service_(std::move(service)), thread_(std::make_unique<Thread>()) {}
+Keychain::Keychain(QString service, std::chrono::milliseconds timeout)
+    : service_(std::move(service)), timeout_(timeout), thread_(std::make_unique<Thread>()) {}
+
+void Keychain::fail(int error) const {
+    if (error == kTimedOutJob) throw SessionStoreFailure(SessionStoreFailure::kTimedOut);
+    if (error == QKeychain::NoBackendAvailable || !secretServiceOnBus())
+        throw SessionStoreFailure(SessionStoreFailure::kNoKeychain);
+    throw SessionStoreFailure(-error);
+}
 
 Keychain::~Keychain() = default;
 
 std::optional<QByteArray> Keychain::read(const QString& account) {
-    const Outcome outcome = thread_->run([this, &account] {
-        auto* job = new QKeychain::ReadPasswordJob(service_);
-        job->setKey(account);
-        return job;
-    });
+    const Outcome outcome = thread_->run(
+        [service = service_, account] {
+            auto* job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(account);
+            return job;
+        },
+        timeout_);
     if (outcome.error == QKeychain::EntryNotFound) return std::nullopt;
     if (outcome.error != QKeychain::NoError) fail(outcome.error);
     return outcome.data;
@@ -107,25 +137,29 @@ void Keychain::write(const QString& account, const QByteArray& data) {
     // of replacing it. This application only stores text; bytes from elsewhere replace the item whole.
     const bool text = isPlainText(data);
     if (!text) remove(account);
-    const Outcome outcome = thread_->run([this, &account, &data, text] {
-        auto* job = new QKeychain::WritePasswordJob(service_);
-        job->setKey(account);
-        if (text) {
-            job->setTextData(QString::fromUtf8(data));
-        } else {
-            job->setBinaryData(data);
-        }
-        return job;
-    });
+    const Outcome outcome = thread_->run(
+        [service = service_, account, data, text] {
+            auto* job = new QKeychain::WritePasswordJob(service);
+            job->setKey(account);
+            if (text) {
+                job->setTextData(QString::fromUtf8(data));
+            } else {
+                job->setBinaryData(data);
+            }
+            return job;
+        },
+        timeout_);
     if (outcome.error != QKeychain::NoError) fail(outcome.error);
 }
 
 void Keychain::remove(const QString& account) {
-    const Outcome outcome = thread_->run([this, &account] {
-        auto* job = new QKeychain::DeletePasswordJob(service_);
-        job->setKey(account);
-        return job;
-    });
+    const Outcome outcome = thread_->run(
+        [service = service_, account] {
+            auto* job = new QKeychain::DeletePasswordJob(service);
+            job->setKey(account);
+            return job;
+        },
+        timeout_);
     if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound) return;
     fail(outcome.error);
 }

@@ -51,6 +51,8 @@ std::string description(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const SessionStoreFailure& failure) {
+        if (failure.status == SessionStoreFailure::kNoKeychain) return "there is no system keychain";
+        if (failure.status == SessionStoreFailure::kTimedOut) return "the system keychain did not answer";
         return "keychain status " + std::to_string(failure.status);
     } catch (const std::exception& other) {
         return other.what();

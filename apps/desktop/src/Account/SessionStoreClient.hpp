@@ -21,6 +21,14 @@ struct SessionStoreFailure : std::exception {
     static constexpr std::int32_t kUnimplemented = -4;
     // A device item whose bytes are not UTF-8.
     static constexpr std::int32_t kUndecodable = -26275;
+    // No system keychain: no Secret Service on the session bus, none that can be started, or no backend.
+    static constexpr std::int32_t kNoKeychain = -25300;
+    // The keychain did not answer within Keychain::kCallTimeout.
+    static constexpr std::int32_t kTimedOut = -25301;
+
+    // Whether the fault is the computer's keychain itself (missing or not answering), which the person
+    // mends by installing or starting one, not by trying again.
+    bool isKeychainUnavailable() const { return status == kNoKeychain || status == kTimedOut; }
 
     explicit SessionStoreFailure(std::int32_t status) : status(status) {}
 

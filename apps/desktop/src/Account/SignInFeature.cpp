@@ -71,12 +71,24 @@ Effect redeemEffect(std::string code, std::optional<std::string> verifier) {
                         sessions = feature::dependency<SessionStoreClient>(),
                         deviceInfo = feature::dependency<DeviceInfoClient>(), code = std::move(code),
                         verifier = std::move(verifier)](Send send) -> Task<void> {
+               // Off the main thread: a keychain that does not answer holds the call for its time-out.
+               auto readDeviceID = [sessions] { return sessions.deviceID(); };
                std::string deviceID;
+               std::optional<std::string> missing;
                try {
-                   deviceID = sessions.deviceID();
+                   deviceID = co_await feature::blocking(readDeviceID);
+               } catch (const SessionStoreFailure& failure) {
+                   missing = failure.isKeychainUnavailable() ? SignInFeature::kNoKeychain : "keychain";
                } catch (const std::exception&) {
-                   log().error("sign-in stopped: there is no device id");
-                   send(SignInFeature::BrowserFinished{SignInProviderError::failed("keychain")});
+                   missing = "keychain";
+               }
+               if (missing) {
+                   if (*missing == SignInFeature::kNoKeychain) {
+                       log().error("sign-in stopped: the system keychain is missing or does not answer");
+                   } else {
+                       log().error("sign-in stopped: there is no device id");
+                   }
+                   send(SignInFeature::BrowserFinished{SignInProviderError::failed(*missing)});
                    co_return;
                }
                client_core::DeviceInfo device = deviceInfo.current();
@@ -106,6 +118,13 @@ void failWith(SignInFeature::State& state, std::optional<std::string> error) {
 const std::string& SignInFeature::unusableAccountMessage() {
     static const std::string text =
         Texts::localized("Couldn't sign in with this account. Try again or use another account.");
+    return text;
+}
+
+const std::string& SignInFeature::noKeychainMessage() {
+    static const std::string text = Texts::localized(
+        "Couldn't sign in: this computer has no system keychain to keep your sign-in. Install and start one "
+        "that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.");
     return text;
 }
 
@@ -182,7 +201,7 @@ feature::Effect<SignInFeature::Action> SignInFeature::reduce(State& state, const
                 failWith(state, windowClosedMessage());
                 break;
             case SignInProviderError::Kind::failed:
-                failWith(state, unusableAccountMessage());
+                failWith(state, error.reason == kNoKeychain ? noKeychainMessage() : unusableAccountMessage());
                 break;
         }
         return Effect::none();

@@ -112,6 +112,11 @@ struct SignInFeature {
     // window. Localised on first use and kept.
     static const std::string& unusableAccountMessage();
     static const std::string& windowClosedMessage();
+    // Shown when the keychain that keeps the session is missing or does not answer: trying again alone does
+    // not help.
+    static const std::string& noKeychainMessage();
+    // The reason of the `failed` browser result that the redeem effect sends for it.
+    static constexpr const char* kNoKeychain = "no keychain";
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

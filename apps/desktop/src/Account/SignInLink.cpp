@@ -1,7 +1,5 @@
 #include "Account/SignInLink.hpp"
 
-#include <QByteArray>
-
 #include <cstddef>
 
 namespace {
@@ -85,8 +83,8 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-// Decodes "%XX" sequences and nothing else: a "+" stays a "+". None for a broken sequence or for bytes
-// that are not UTF-8.
+// Decodes "%XX" sequences and nothing else: a "+" stays a "+". None for a broken sequence, for bytes that
+// are not UTF-8 and for a NUL.
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -102,7 +100,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;
     }
-    if (!isValidUtf8(out)) return std::nullopt;
+    if (!isValidUtf8(out) || out.find('\0') != std::string::npos) return std::nullopt;
     return out;
 }
 
@@ -179,11 +177,6 @@ std::optional<std::string> firstItem(std::string_view link, std::string_view nam
     return found;
 }
 
-std::string encoded(const QUrl& url) {
-    const QByteArray text = url.toEncoded(QUrl::FullyEncoded);
-    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
-}
-
 }  // namespace
 
 namespace SignInLink {
@@ -194,14 +187,6 @@ std::optional<std::string> code(std::string_view link) {
 
 std::optional<std::string> state(std::string_view link) {
     return firstItem(link, "state");
-}
-
-std::optional<std::string> code(const QUrl& url) {
-    return code(encoded(url));
-}
-
-std::optional<std::string> state(const QUrl& url) {
-    return state(encoded(url));
 }
 
 }  // namespace SignInLink

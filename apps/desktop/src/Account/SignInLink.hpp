@@ -4,8 +4,6 @@
 // only one whose scheme and host are written exactly as above.
 #pragma once
 
-#include <QUrl>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +14,13 @@ inline constexpr std::string_view kScheme = "pelmoset";
 inline constexpr std::string_view kHost = "sign-in";
 
 // The code of a sign-in link: the value of its first query item named exactly "code", percent-decoded (a
-// "+" stays a "+"). None for any other address, and when that first item has no value or an empty one.
+// "+" stays a "+"). None for any other address, and when that first item has no value or an empty one. A
+// link whose items decode to bytes that are no UTF-8, or to a NUL (which the core's C interface would cut
+// the code at), does not split into its parts: none.
 std::optional<std::string> code(std::string_view link);
 
 // The `state` of a sign-in link, read the same way from its first item named "state"; none when the link
 // is not a sign-in link or carries no usable state.
 std::optional<std::string> state(std::string_view link);
-
-// The same readings of a parsed URL (its fully encoded form). QUrl has already folded the scheme and host
-// to lower case, so these accept a link written "PELMOSET://SIGN-IN?…" that the text readers refuse.
-std::optional<std::string> code(const QUrl& url);
-std::optional<std::string> state(const QUrl& url);
 
 }  // namespace SignInLink

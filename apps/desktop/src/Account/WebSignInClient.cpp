@@ -20,6 +20,7 @@
 namespace {
 
 constexpr std::size_t kStateBytes = 32;
+constexpr std::size_t kRememberedChallenges = 4;
 constexpr std::string_view kLabel = "browser";
 
 const Log::Logger& logger() {
@@ -142,7 +143,7 @@ feature::Task<std::string> browserSignIn(WebSignInClient::OpenBrowser open, std:
                                          std::shared_ptr<BrowserCallbacks> callbacks, std::string challenge,
                                          std::optional<std::string> invite) {
     logger().debug("browser sign-in opening the website");
-    std::string state = PKCE::base64URL(PKCE::randomBytes(kStateBytes));
+    std::string state = callbacks->stateFor(challenge);
     const std::optional<std::string> address = WebSignInClient::signInURL(webURL, challenge, invite, state);
     if (!address) {
         const SignInProviderError error = SignInProviderError::failed("WebURL is not a URL");
@@ -183,6 +184,16 @@ void BrowserCallbacks::remove(const Waiter* waiter) {
     std::erase_if(waiters_, [waiter](const std::shared_ptr<Waiter>& w) { return w.get() == waiter; });
 }
 
+std::string BrowserCallbacks::stateFor(std::string_view challenge) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [known, state] : states_) {
+        if (known == challenge) return state;
+    }
+    if (states_.size() >= kRememberedChallenges) states_.erase(states_.begin());
+    states_.emplace_back(std::string(challenge), PKCE::base64URL(PKCE::randomBytes(kStateBytes)));
+    return states_.back().second;
+}
+
 std::size_t BrowserCallbacks::waiting() const {
     std::lock_guard lock(mutex_);
     return waiters_.size();
@@ -199,6 +210,10 @@ bool BrowserCallbacks::take(std::string_view link) {
         }
     }
     if (!match || !match->finish(std::string(link), false)) return false;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(states_, [&](const auto& entry) { return sameState(entry.second, *state); });
+    }
     logger().debug("the browser sign-in's callback arrived");
     return true;
 }

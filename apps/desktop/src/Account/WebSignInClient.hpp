@@ -2,12 +2,14 @@
 // the pending invitation token) and gives back the one-time code that the website's "pelmoset" callback
 // carries.
 //
-// The page's address also carries a random `state` (32 bytes, base64url) made for that sign-in. The website
-// sends the browser to pelmoset://sign-in?code=…&state=…, which reaches this application as an opened link
-// (a second launch forwards it). Every opened link is offered to takeCallback first: a link with the state
-// of a sign-in that waits is that sign-in's callback and never reaches the root feature; any other link goes
-// on to the root as `urlOpened`, where a code takes the link road's preview and confirmation. So a page that
-// echoes no state, or a code injected from elsewhere, is never redeemed without the user confirming it.
+// The page's address also carries a random `state` (32 bytes, base64url), one per PKCE pair: reopening the
+// page for the same challenge reuses it, so the callback from any tab opened for that pair is the pair's.
+// The website sends the browser to pelmoset://sign-in?code=…&state=…, which reaches this application as an
+// opened link (a second launch forwards it). Every opened link is offered to takeCallback first: a link with
+// the state of a sign-in that waits is that sign-in's callback and never reaches the root feature; once
+// taken, the state is retired, so the same callback again matches nothing. The root refuses a link that
+// carries a state nobody waits for; a code without a state takes the link road's preview and confirmation. So
+// a code injected from elsewhere is never redeemed without the user confirming it, and never ends a sign-in.
 #pragma once
 
 #include <feature/task.hpp>
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Why a browser sign-in gave no code.
@@ -88,6 +91,10 @@ class BrowserCallbacks {
     // How many sign-ins wait now.
     std::size_t waiting() const;
 
+    // The state of the pages opened for a challenge: made on first use, the same for each reopening, until
+    // a callback with it was taken. Only the last few challenges are remembered.
+    std::string stateFor(std::string_view challenge);
+
     // One sign-in's wait, registered under its state from the opening of the page until it ends.
     struct Waiter;
     void add(const std::shared_ptr<Waiter>& waiter);
@@ -96,4 +103,5 @@ class BrowserCallbacks {
   private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Waiter>> waiters_;
+    std::vector<std::pair<std::string, std::string>> states_;  // challenge, state; the newest last
 };

@@ -482,8 +482,9 @@ struct AppFeature : AppDependencies {
     struct AccountAdopted {
         AccountAdoption adoption;
     };
+    // An opened pelmoset link, as written.
     struct UrlOpened {
-        QUrl url;
+        std::string link;
     };
     struct InvitationPreviewed {
         AccountResult<Invitation> result;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QUrl>
+#include <QString>
 
 class QAction;
 
@@ -24,11 +24,12 @@ class MainWindow : public QMainWindow {
     void setRootView(QWidget* view);
 
   public slots:
-    // A link the system opened in the application.
-    void openUrl(const QUrl& url) { emit urlOpened(url); }
+    // A link the system opened in the application, as written: the link parsers read its text, which a
+    // parsed URL would have changed (case of the scheme and host, encodings).
+    void openUrl(const QString& link) { emit urlOpened(link); }
 
   signals:
-    void urlOpened(const QUrl& url);
+    void urlOpened(const QString& link);
     void checkForUpdatesTriggered();
     void newNoteTriggered();
 

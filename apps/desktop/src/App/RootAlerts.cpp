@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/PlainText.hpp"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -210,8 +211,7 @@ QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
     box->setIcon(QMessageBox::NoIcon);
     constexpr const char* names[] = {"signOut", "stopRecording", "endNotice", "deleteFolder", "deleteNote"};
     box->setObjectName(QStringLiteral("alert.") + QLatin1String(names[static_cast<std::size_t>(alert.kind)]));
-    box->setText(alert.title);
-    box->setInformativeText(alert.message);
+    PlainText::setMessage(*box, alert.title, alert.message);
     if (alert.confirmed) {
         // Connected before the box takes the button, so the confirming action reaches the store before the
         // box closes and reports it.

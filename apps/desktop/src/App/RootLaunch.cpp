@@ -54,9 +54,11 @@ Effect launchLoadEffect(const AppFeature& feature) {
             } catch (const SessionStoreFailure&) {
             }
         }
+        // Off the main thread, so the window draws while the keychain answers (or times out).
+        auto loadSession = [sessions] { return sessions.load(); };
         std::optional<client_core::Session> session;
         try {
-            session = sessions.load();
+            session = co_await feature::blocking(loadSession);
         } catch (const SessionStoreFailure&) {
         }
         std::optional<client_core::LocalAccount> account;

@@ -5,11 +5,9 @@
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Workspace/InvitationLink.hpp"
 
 #include <feature/task.hpp>
-
-#include <QByteArray>
-#include <QUrl>
 
 #include <exception>
 #include <utility>
@@ -40,25 +38,6 @@ bool isSignedOut(const State& state) {
 
 SignInFeature::State newSignIn(const State& state) {
     return SignInFeature::State(state.pendingInviteToken);
-}
-
-// The value of the first query item `item` of a pelmoset link to `host`; none when that item has no value.
-// The scheme and host are compared exactly; names and values are percent-decoded, and "+" stays "+".
-std::optional<std::string> linkValue(const QUrl& url, const char* host, const char* item) {
-    if (url.scheme() != QLatin1String("pelmoset")) return std::nullopt;
-    if (url.host(QUrl::FullyEncoded) != QLatin1String(host)) return std::nullopt;
-    if (!url.hasQuery()) return std::nullopt;
-    const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
-    for (const QByteArray& pair : query.split('&')) {
-        const qsizetype equals = pair.indexOf('=');
-        const QByteArray name = QByteArray::fromPercentEncoding(equals < 0 ? pair : pair.left(equals));
-        if (name != item) continue;
-        if (equals < 0) return std::nullopt;
-        const QByteArray value = QByteArray::fromPercentEncoding(pair.mid(equals + 1));
-        if (value.isEmpty()) return std::nullopt;
-        return value.toStdString();
-    }
-    return std::nullopt;
 }
 
 // MARK: effects
@@ -140,14 +119,21 @@ Effect wipeLocalDataEffect(const AppFeature& feature) {
 
 // MARK: handlers
 
-Effect urlOpened(const AppFeature& feature, State& state, const QUrl& url) {
-    if (auto token = RootSignIn::invitationToken(url)) {
+// A link is read as written, by the links' own parsers. A sign-in link with a `state` is a browser
+// callback: one that reached the root matched no sign-in in progress (a stray or replayed callback) and is
+// refused, leaving any sign-in as it was.
+Effect urlOpened(const AppFeature& feature, State& state, const std::string& link) {
+    if (auto token = InvitationLink::token(link)) {
         state.pendingInviteToken = std::move(*token);
         if (isSignedOut(state) && !state.naming && !state.signIn) state.signIn = newSignIn(state);
         return RootEffects::previewPendingInvitation(state, feature);
     }
-    auto code = SignInLink::code(url);
+    auto code = SignInLink::code(link);
     if (!code) return Effect::none();
+    if (SignInLink::state(link)) {
+        log().notice("a sign-in callback was refused: its state belongs to no sign-in in progress");
+        return Effect::none();
+    }
     switch (state.accountStatus) {
         case AccountStatus::loading:
             if (!state.session) state.pendingSignInCode = std::move(*code);
@@ -252,10 +238,6 @@ Effect localDataWiped(const AppFeature& feature, State& state) {
 
 namespace RootSignIn {
 
-std::optional<std::string> invitationToken(const QUrl& url) {
-    return linkValue(url, "invite", "token");
-}
-
 Effect openSignInWithCode(State& state, std::string code) {
     if (state.naming) return Effect::none();
     if (!state.signIn) state.signIn = newSignIn(state);
@@ -312,7 +294,7 @@ Effect devSignIn(const AppFeature& feature, std::string login) {
 
 std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
     if (const auto* opened = std::get_if<AppFeature::UrlOpened>(&action)) {
-        return urlOpened(feature, state, opened->url);
+        return urlOpened(feature, state, opened->link);
     }
     if (const auto* previewed = std::get_if<AppFeature::InvitationPreviewed>(&action)) {
         return invitationPreviewed(state, *previewed);

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-class QUrl;
-
 namespace RootSignIn {
 
 using Effect = feature::Effect<AppFeature::Action>;
@@ -24,10 +22,6 @@ Effect openSignInWithCode(AppFeature::State& state, std::string code);
 // Stops the account refresh. When the refresh chain owned the meetings load, a fresh load runs after
 // `after`, so that it reads what the wipe or adoption left, never what was there before.
 Effect cancelMeChain(AppFeature::State& state, const AppFeature& feature, Effect after = Effect::none());
-
-// The token of an invitation link: scheme exactly "pelmoset", host "invite", the first "token" item with a
-// value.
-std::optional<std::string> invitationToken(const QUrl& url);
 
 #ifdef PELMOSET_DEV_MODE
 // Signs in with the development identity, without a browser; ends in `accountAdopted` or `signedOut`.

@@ -543,7 +543,7 @@ void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {
             store.send(AppFeature::NewNoteTapped{});
     });
     QObject::connect(&window, &pelmoset::MainWindow::urlOpened, &window,
-                     [store](const QUrl& url) { store.send(AppFeature::UrlOpened{url}); });
+                     [store](const QString& link) { store.send(AppFeature::UrlOpened{link.toStdString()}); });
     QAction* newNote = window.newNoteAction();
     feature::qt::bind(&window, store, [newNote, store](feature::qt::Reader<State>& read) {
         read(&State::recording);

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -80,13 +79,8 @@ bool peerIsThisUser(QLocalSocket* socket) {
     return credentials.uid == ::getuid();
 }
 
-// Offers the link to a browser sign-in that waits for it; else it is the window's to open.
-void route(pelmoset::MainWindow& window, const QString& link) {
-    const QByteArray text = link.toUtf8();
-    if (WebSignInClient::takeCallback(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
-        return;
-    window.openUrl(QUrl(link));
+void routeToWindow(pelmoset::MainWindow& window, const QString& link) {
+    SingleInstance::route(link, [&window](const QString& other) { window.openUrl(other); });
 }
 
 void bringToFront(pelmoset::MainWindow& window) {
@@ -98,6 +92,14 @@ void bringToFront(pelmoset::MainWindow& window) {
 
 }  // namespace
 
+void SingleInstance::route(const QString& link, const std::function<void(const QString&)>& open) {
+    const QByteArray text = link.toUtf8();
+    if (WebSignInClient::takeCallback(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
+        return;
+    open(link);
+}
+
 QString SingleInstance::standardPath() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) return {};
@@ -105,8 +107,12 @@ QString SingleInstance::standardPath() {
 }
 
 bool SingleInstance::isForwardable(std::string_view link) {
-    return link.size() <= kMaxLinkBytes && link.substr(0, kLinkPrefix.size()) == kLinkPrefix &&
-           link.find('\0') == std::string_view::npos;
+    if (link.size() > kMaxLinkBytes || link.substr(0, kLinkPrefix.size()) != kLinkPrefix ||
+        link.find('\0') != std::string_view::npos)
+        return false;
+    // Text that is no UTF-8 would reach the link parsers changed, with replacement characters.
+    const QByteArray bytes(link.data(), static_cast<qsizetype>(link.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
 std::optional<std::string> SingleInstance::linkArgument(const std::vector<std::string>& arguments) {
@@ -260,10 +266,10 @@ void SingleInstance::serve(pelmoset::MainWindow& window) {
         server_ = nullptr;
     });
     connect(this, &SingleInstance::linkReceived, &window,
-            [&window](const QString& link) { route(window, link); });
+            [&window](const QString& link) { routeToWindow(window, link); });
     connect(this, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
     if (launchLink_) {
         const QString link = QString::fromStdString(*launchLink_);
-        QTimer::singleShot(0, &window, [&window, link] { route(window, link); });
+        QTimer::singleShot(0, &window, [&window, link] { routeToWindow(window, link); });
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,14 @@ class SingleInstance : public QObject {
     // $XDG_RUNTIME_DIR/pelmoset/instance; empty when the user has no runtime folder.
     static QString standardPath();
 
-    // The first argument after the program's name that is a `pelmoset:` link of at most kMaxLinkBytes;
-    // every other argument is ignored.
+    // The first argument after the program's name that is a `pelmoset:` link of at most kMaxLinkBytes, in
+    // UTF-8 and without a NUL; every other argument is ignored.
     static std::optional<std::string> linkArgument(const std::vector<std::string>& arguments);
     static bool isForwardable(std::string_view link);
+
+    // Where an opened link goes: to the browser sign-in that waits with its state, else to `open` (the
+    // window's URL handler). Every link the instance receives, its launch's own included, goes this way.
+    static void route(const QString& link, const std::function<void(const QString&)>& open);
 
     // The launch's entry, before any window: forwards this launch's link to the running instance and gives
     // none (the launch then exits), or claims the instance for this process. Without a usable runtime folder

@@ -2,7 +2,11 @@
 
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
-    : QLabel(text, parent), color_(color) {
+    : QLabel(parent), color_(color) {
+    // Its texts are names, titles and server texts: never read as markup. A view that styles its own
+    // text asks for rich text and escapes what it shows.
+    setTextFormat(Qt::PlainText);
+    setText(text);
     // Inside a button a label would take the button's text role; this one always draws in its colour.
     setForegroundRole(QPalette::WindowText);
     setFont(font);

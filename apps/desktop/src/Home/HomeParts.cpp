@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Picotado.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/SleepingTovikSticker.hpp"
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
@@ -56,15 +57,15 @@ QMenu* NewNoteButton::makeMenu() const {
     for (const NoteMenuTeam& team : teams_) {
         const QUuid teamID = team.id;
         if (team.folders.empty()) {
-            QAction* entry = menu->addAction(qs(team.name));
+            QAction* entry = menu->addAction(PlainText::withoutMnemonics(qs(team.name)));
             connect(entry, &QAction::triggered, menu, [send, teamID] {
                 send(AppFeature::NewNoteStarted{NotePlace{teamID, std::nullopt}});
             });
             continue;
         }
-        QMenu* sub = menu->addMenu(qs(team.name));
+        QMenu* sub = menu->addMenu(PlainText::withoutMnemonics(qs(team.name)));
         for (const Folder& folder : team.folders) {
-            QAction* entry = sub->addAction(qs(folder.name));
+            QAction* entry = sub->addAction(PlainText::withoutMnemonics(qs(folder.name)));
             connect(entry, &QAction::triggered, menu, [send, folder] {
                 send(AppFeature::NewNoteStarted{NotePlace{folder.teamID, folder.id}});
             });

@@ -4,6 +4,7 @@
 #include "Design/Avatar.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
@@ -74,7 +75,7 @@ void MeetingRow::render(const MeetingRowInputs& inputs, const QString& startTime
     place_->setVisible(inputs.place.has_value());
     if (inputs.place) place_->render(*inputs.place);
     avatar_->set(qs(Person::initials(inputs.recorder.name)), inputs.recorder.color);
-    avatar_->setToolTip(qs(inputs.recorder.name));
+    avatar_->setToolTip(PlainText::toolTip(qs(inputs.recorder.name)));
     time_->setText(startTime);
     update();
 }

@@ -7,6 +7,7 @@
 #include "Design/FolderChip.hpp"
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/ConflictBanner.hpp"
@@ -116,6 +117,7 @@ void setColor(QWidget* w, const Theme::ThemeColor& c, QPalette::ColorRole role =
 
 QLabel* textLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setWordWrap(true);
     setColor(label, color);
@@ -773,6 +775,7 @@ void MeetingNotesView::bindAlerts() {
             if (wanted && !alert) {
                 auto* box = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, this);
                 box->setWindowModality(Qt::WindowModal);
+                PlainText::setMessage(*box, message, {});
                 QPushButton* yes = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
                 Accessibility::apply(yes, confirmID, confirmTitle);
                 QPushButton* no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);

@@ -4,7 +4,7 @@
 #include "App/Log.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Permissions/NameStep.hpp"
-#include "Workspace/NameColorFeature.hpp"
+#include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
 
@@ -39,7 +39,7 @@ Effect saveEffect(client_core::Session session, std::string name) {
 namespace NameStep {
 
 std::string trimmed(const std::string& name) {
-    return NameColorFeature::trimmed(name);
+    return Names::trimmed(name);
 }
 
 bool canContinue(const NameFeature::State& state) {

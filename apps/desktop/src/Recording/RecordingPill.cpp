@@ -4,6 +4,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
 
 #include <QHBoxLayout>
@@ -66,6 +67,6 @@ void RecordingPill::render(const Model& model) {
     // One line, cut at the end within 200 points.
     const QString shown = shownTitle(model.title);
     title_->setText(title_->fontMetrics().elidedText(shown, Qt::ElideRight, kTitleMaxWidth));
-    title_->setToolTip(shown);
+    title_->setToolTip(PlainText::toolTip(shown));
     updateGeometry();
 }

@@ -1,6 +1,7 @@
 #include "Reminders/ReminderComposer.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -38,7 +39,7 @@ TeamPicker::TeamPicker(const std::optional<Team>& team, const std::vector<Team>&
     Accessibility::apply(this, QStringLiteral("teamPicker"), team ? qs(team->name) : QString());
     auto* menu = new QMenu(this);
     for (const Team& entry : teams) {
-        QAction* action = menu->addAction(qs(entry.name));
+        QAction* action = menu->addAction(PlainText::withoutMnemonics(qs(entry.name)));
         action->setObjectName(QStringLiteral("teamPicker.") + Accessibility::uuidText(entry.id));
         connect(action, &QAction::triggered, this, [pick, id = entry.id] {
             if (pick) pick(id);

@@ -1,6 +1,7 @@
 #include "Reminders/ReminderPickers.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderMarks.hpp"
@@ -62,7 +63,7 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
     auto* chip = new ChipMenu(text, list ? std::optional<QSize>(QSize(8, 8)) : std::nullopt, dot, parent);
     Accessibility::apply(chip, AccessibilityID::reminderList, text);
     for (const auto& entry : lists) {
-        QAction* action = chip->menu()->addAction(qs(entry.name));
+        QAction* action = chip->menu()->addAction(PlainText::withoutMnemonics(qs(entry.name)));
         action->setObjectName(QStringLiteral("reminderList.") + Accessibility::uuidText(entry.id));
         QObject::connect(action, &QAction::triggered, chip, [pick, id = entry.id] {
             if (pick) pick(id);

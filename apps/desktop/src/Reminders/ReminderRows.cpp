@@ -1,6 +1,7 @@
 #include "Reminders/ReminderRows.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -109,7 +110,7 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
     if (r.urgency && !inputs_.isDone) {
         auto* mark = new Glyph(QSize(14, 14),
                                [u = r.urgency](QPainter& p) { ReminderGlyphs::paintUrgency(p, {}, u); });
-        mark->setToolTip(qs(r.urgencyReason));
+        mark->setToolTip(PlainText::toolTip(qs(r.urgencyReason)));
         mark->setAccessibleName(qs(urgencyTitle(*r.urgency)));
         titleRow->addWidget(mark);
     }

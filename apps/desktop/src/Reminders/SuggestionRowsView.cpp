@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -209,7 +210,7 @@ SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& lis
     setAccessibleName(text_);
     auto* menu = new QMenu(this);
     for (const auto& entry : lists) {
-        QAction* action = menu->addAction(qs(entry.name));
+        QAction* action = menu->addAction(PlainText::withoutMnemonics(qs(entry.name)));
         action->setObjectName(QStringLiteral("reminderList.") + Accessibility::uuidText(entry.id));
         connect(action, &QAction::triggered, this, [pick, id = entry.id] {
             if (pick) pick(id);
@@ -274,7 +275,7 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
     if (s.urgency) {
         auto* mark = new Glyph(QSize(14, 14),
                                [u = s.urgency](QPainter& p) { ReminderGlyphs::paintUrgency(p, {}, u); });
-        mark->setToolTip(qs(s.urgencyReason));
+        mark->setToolTip(PlainText::toolTip(qs(s.urgencyReason)));
         first->addWidget(mark);
     }
     auto* title = label(qs(s.title), Theme::systemFont(14, QFont::Medium), Theme::ink);

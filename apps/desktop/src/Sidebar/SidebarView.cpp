@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Icons.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Home/KeyedRows.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -321,7 +322,7 @@ class InvitationRowWidget : public PaintedControl {
         Accessibility::apply(this, QStringLiteral("sidebarInvitation.") + uuid(invitation));
     }
     void render(const Invitation& invitation) {
-        setToolTip(qs(SidebarModel::invitationHelp(invitation)));
+        setToolTip(PlainText::toolTip(qs(SidebarModel::invitationHelp(invitation))));
         setAccessibleName(qs(invitation.team.name));
         setPaint([team = invitation.team](QPainter& p, const QRectF& r) {
             SidebarGlyphs::paintTeamBadge(p, {26, (r.height() - 18) / 2}, 18, team);

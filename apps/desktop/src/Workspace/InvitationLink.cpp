@@ -69,7 +69,8 @@ std::optional<std::string> token(std::string_view url) {
     }
     if (!found || !value || value->empty()) return std::nullopt;
     auto text = decoded(*value);
-    if (!text || text->empty()) return std::nullopt;
+    // A NUL would cut the token short at the core's C interface.
+    if (!text || text->empty() || text->find('\0') != std::string::npos) return std::nullopt;
     return text;
 }
 

@@ -1,11 +1,9 @@
 #include "Workspace/NameColorFeature.hpp"
 
 #include "Meetings/Identifiers.hpp"
+#include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
-
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 namespace {
 
@@ -80,18 +78,7 @@ NameColorFeature::Texts NameColorFeature::texts(const Kind& kind) {
 }
 
 std::string NameColorFeature::trimmed(const std::string& name) {
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
-    int32_t start = 0;
-    int32_t end = text.length();
-    while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
-    while (end > start) {
-        const int32_t previous = text.moveIndex32(end, -1);
-        if (!u_isUWhiteSpace(text.char32At(previous))) break;
-        end = previous;
-    }
-    std::string out;
-    text.tempSubStringBetween(start, end).toUTF8String(out);
-    return out;
+    return Names::trimmed(name);
 }
 
 bool NameColorFeature::canSubmit(const State& state) {

@@ -4,6 +4,7 @@
 #include "App/Log.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Workspace/Names.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/dependencies.hpp>
@@ -194,10 +195,7 @@ Effect mergePeople(State& state, const client_core::TeamPeople& people) {
 }
 
 std::string trimmedName(const std::string& text) {
-    const char* space = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
+    return Names::trimmed(text);
 }
 
 Effect colorPicked(State& state, std::uint32_t color) {

@@ -6,6 +6,7 @@
 #include "Design/DestructiveBlock.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -346,7 +347,7 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
     linkRows_->setVisible(linkOn);
     if (link) {
         link_->setText(link_->fontMetrics().elidedText(qs(link->url), Qt::ElideMiddle, std::max(80, link_->width() - 20)));
-        link_->setToolTip(qs(link->url));
+        link_->setToolTip(PlainText::toolTip(qs(link->url)));
     }
     rotate_->setEnabled(!linkBusy);
 

@@ -5,6 +5,7 @@
 #include "Design/FolderCard.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageHeader.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
@@ -32,7 +33,7 @@ class Disc : public QWidget {
     Disc(const Member& member, QWidget* parent)
         : QWidget(parent), initials_(QString::fromStdString(member.initials())), color_(member.color) {
         setFixedSize(24, 24);
-        setToolTip(QString::fromStdString(member.name));
+        setToolTip(PlainText::toolTip(QString::fromStdString(member.name)));
     }
 
   protected:

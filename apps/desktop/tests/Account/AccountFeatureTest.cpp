@@ -209,9 +209,23 @@ TEST(AccountFeature, RenameTrimsAndCallsOnlyForANewName) {
     const std::vector<Row> rows = {
         {"spaces and line breaks only", " \n\t ", false, [](State& s) { s.name = "Ana Souza"; }, {}},
         {"the own name with spaces", "  Ana Souza \n", false, [](State& s) { s.name = "Ana Souza"; }, {}},
+        {"no-break and ideographic spaces only",
+         "\u00A0\u3000\u2007",
+         false,
+         [](State& s) { s.name = "Ana Souza"; },
+         {}},
         {"while busy", "  Ana Maria ", true, {}, {}},
         {"a new name",
          "  Ana Maria ",
+         false,
+         [](State& s) {
+             s.name = "Ana Maria";
+             s.sentName = "Ana Maria";
+             s.isWorking = true;
+         },
+         {"rename Ana Maria"}},
+        {"a new name between no-break spaces",
+         "\u00A0Ana Maria\u202F",
          false,
          [](State& s) {
              s.name = "Ana Maria";

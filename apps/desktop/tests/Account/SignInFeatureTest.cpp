@@ -75,6 +75,7 @@ struct World {
         std::make_shared<Waiting<client_core::SignedIn>>(
             Waiting<client_core::SignedIn>{{}, std::make_exception_ptr(AccountError::unreachable())});
     bool hasDeviceID = true;
+    std::int32_t deviceFailure = -25293;  // the keychain's status when there is no device id
 
     std::function<void(feature::DependencyValues&)> deps() const {
         return [world = *this](feature::DependencyValues& d) {
@@ -103,9 +104,10 @@ struct World {
             };
             d.set<AccountClient>(client);
             auto sessions = SessionStoreClient::testValue();
-            sessions.deviceID = [log, has = world.hasDeviceID]() -> std::string {
+            sessions.deviceID = [log, has = world.hasDeviceID,
+                                 status = world.deviceFailure]() -> std::string {
                 log->push_back("deviceID");
-                if (!has) throw SessionStoreFailure(-25293);
+                if (!has) throw SessionStoreFailure(status);
                 return "DEVICE-1";
             };
             d.set<SessionStoreClient>(sessions);
@@ -373,23 +375,44 @@ TEST(SignInFeature, ALinkEndsTheBrowserWaitAndTheBrowserCodeThatFollowsIsIgnored
                                                        "previewCode newer"}));
 }
 
+// A keychain that is missing or does not answer is told apart from any other keychain failure: trying
+// again does not mend it, installing one does.
 TEST(SignInFeature, WithoutADeviceIdTheServerIsNeverAsked) {
-    World world;
-    world.hasDeviceID = false;
-    Log::Capture capture;
-    Store store(withPhase(Phase::Confirming{"abc", kAna}), {}, world.deps());
-    store.send(Feature::ConfirmTapped{}, [](State& s) { s.phase = Phase{Phase::Finishing{}}; });
-    store.receive<Feature::BrowserFinished>(
-        [](const Feature::BrowserFinished& f) {
-            return f.result == decltype(f.result)(SignInProviderError::failed("keychain"));
-        },
-        [](State& s) {
-            s.phase = Phase{Phase::Idle{}};
-            s.error = generic();
-        });
-    EXPECT_EQ(world.taken(), (std::vector<std::string>{"deviceID"}));
-    EXPECT_EQ(capture.messages("sign-in"),
-              (std::vector<std::string>{"sign-in stopped: there is no device id"}));
+    struct Row {
+        const char* name;
+        std::int32_t status;
+        std::string reason;
+        std::string shown;
+        std::string logged;
+    };
+    const Row rows[] = {
+        {"another keychain failure", -25293, "keychain", generic(), "sign-in stopped: there is no device id"},
+        {"no Secret Service", SessionStoreFailure::kNoKeychain, "no keychain",
+         SignInFeature::noKeychainMessage(),
+         "sign-in stopped: the system keychain is missing or does not answer"},
+        {"a keychain that does not answer", SessionStoreFailure::kTimedOut, "no keychain",
+         SignInFeature::noKeychainMessage(),
+         "sign-in stopped: the system keychain is missing or does not answer"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        World world;
+        world.hasDeviceID = false;
+        world.deviceFailure = row.status;
+        Log::Capture capture;
+        Store store(withPhase(Phase::Confirming{"abc", kAna}), {}, world.deps());
+        store.send(Feature::ConfirmTapped{}, [](State& s) { s.phase = Phase{Phase::Finishing{}}; });
+        store.receive<Feature::BrowserFinished>(
+            [&](const Feature::BrowserFinished& f) {
+                return f.result == decltype(f.result)(SignInProviderError::failed(row.reason));
+            },
+            [&](State& s) {
+                s.phase = Phase{Phase::Idle{}};
+                s.error = row.shown;
+            });
+        EXPECT_EQ(world.taken(), (std::vector<std::string>{"deviceID"}));
+        EXPECT_EQ(capture.messages("sign-in"), (std::vector<std::string>{row.logged}));
+    }
 }
 
 TEST(SignInFeature, CancelWhileFinishingDropsTheRedemptionAndAFailureKeepsThePairAndToken) {

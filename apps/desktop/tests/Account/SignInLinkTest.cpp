@@ -42,6 +42,8 @@ const LinkCase kLinkCases[] = {
     {"broken percent sequence", "pelmoset://sign-in?code=a%2", std::nullopt},
     {"percent sequence that is not UTF-8", "pelmoset://sign-in?code=%FF", std::nullopt},
     {"a space is no address", "pelmoset://sign-in?code=a b", std::nullopt},
+    {"a percent-encoded NUL", "pelmoset://sign-in?code=abc%00evil", std::nullopt},
+    {"a NUL in another item", "pelmoset://sign-in?code=abc&x=%00", std::nullopt},
     {"empty text", "", std::nullopt},
     {"no scheme", "//sign-in?code=abc", std::nullopt},
 };
@@ -61,15 +63,4 @@ TEST(SignInLinkState, ReadsTheStateOfASignInLinkTheSameWay) {
     EXPECT_EQ(SignInLink::state("pelmoset://sign-in?code=abc&state="), std::nullopt);
     EXPECT_EQ(SignInLink::state("pelmoset://invite?token=t&state=s"), std::nullopt);
     EXPECT_EQ(SignInLink::state("PELMOSET://sign-in?code=abc&state=s"), std::nullopt);
-}
-
-// A parsed URL has lost the case of its scheme and host already; its encoded form keeps the percent
-// sequences, so the code reads the same.
-TEST(SignInLinkCode, ParsedUrlsKeepTheirPercentSequences) {
-    EXPECT_EQ(SignInLink::code(QUrl(QStringLiteral("pelmoset://sign-in?code=a%2Bb"))), "a+b");
-    EXPECT_EQ(SignInLink::code(QUrl(QStringLiteral("pelmoset://sign-in?code=a+b"))), "a+b");
-    EXPECT_EQ(SignInLink::code(QUrl(QStringLiteral("pelmoset://sign-in?code=%C3%A9&state=x"))), "\xC3\xA9");
-    EXPECT_EQ(SignInLink::state(QUrl(QStringLiteral("pelmoset://sign-in?code=c&state=x"))), "x");
-    EXPECT_EQ(SignInLink::code(QUrl(QStringLiteral("pelmoset://invite?code=abc"))), std::nullopt);
-    EXPECT_EQ(SignInLink::code(QUrl(QStringLiteral("pelmoset:sign-in?code=abc"))), std::nullopt);
 }

@@ -133,8 +133,8 @@ TEST_F(WebSignInFlow, OnlyALinkWithTheWaitingStateIsTheCallbackAndItsCodeComesBa
     EXPECT_EQ(browser_.opened[0], "https://pelmoset.app/sign-in?challenge=CH&invite=tok&state=" + state);
     EXPECT_EQ(callbacks_->waiting(), 1u);
 
-    // A second sign-in (the page reopened) waits under a state of its own.
-    const auto reopened = start();
+    // A sign-in for another pair waits under a state of its own.
+    const auto reopened = start("CH2");
     ASSERT_EQ(browser_.opened.size(), 2u);
     const std::string reopenedState = lastState();
     EXPECT_NE(reopenedState, state);
@@ -162,11 +162,35 @@ TEST_F(WebSignInFlow, OnlyALinkWithTheWaitingStateIsTheCallbackAndItsCodeComesBa
     settle();
     EXPECT_EQ(reopened->code, "second");
     EXPECT_EQ(callbacks_->waiting(), 0u);
+
+    // A state is retired with its callback: the pair's next page has a new one.
+    const auto next = start("CH", std::string("tok"));
+    EXPECT_NE(lastState(), state);
+    next->ctx->cancel->cancel();
+    settle();
     EXPECT_TRUE(log_.contains("sign-in", "browser sign-in opening the website"));
     for (const std::string& message : log_.messages("sign-in")) {
         EXPECT_EQ(message.find("a+b"), std::string::npos) << "a code was logged: " << message;
         EXPECT_EQ(message.find(state), std::string::npos) << "a state was logged: " << message;
     }
+}
+
+// Reopening the page for the same pair ends the first wait and opens the page with the same state, so the
+// callback from the tab opened first ends the wait that replaced it.
+TEST_F(WebSignInFlow, AReopenedPageKeepsItsPairsStateAndTheFirstTabsCallbackIsTaken) {
+    const auto first = start("CH");
+    const std::string state = lastState();
+    first->ctx->cancel->cancel();
+    settle();
+    EXPECT_EQ(first->providerError(), SignInProviderError::cancelled());
+    const auto reopened = start("CH");
+    ASSERT_EQ(browser_.opened.size(), 2u);
+    EXPECT_EQ(browser_.opened[1], browser_.opened[0]);
+
+    EXPECT_TRUE(callbacks_->take("pelmoset://sign-in?code=from-the-first-tab&state=" + state));
+    settle();
+    EXPECT_EQ(reopened->code, "from-the-first-tab");
+    EXPECT_FALSE(callbacks_->take("pelmoset://sign-in?code=from-the-first-tab&state=" + state));
 }
 
 TEST_F(WebSignInFlow, EachWayOutWithoutACodeFailsOnceAndIsLogged) {

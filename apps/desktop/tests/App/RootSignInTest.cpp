@@ -3,15 +3,16 @@
 // wipe after the account was deleted and, in a development build, the development sign-in.
 #include "RootFixture.hpp"
 
+#include "Account/PKCE.hpp"
+#include "Account/WebSignInClient.hpp"
 #include "App/Log.hpp"
 #include "App/RootSignIn.hpp"
+#include "App/SingleInstance.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <feature/async_stream.hpp>
 
 #include <gtest/gtest.h>
-
-#include <QUrl>
 
 using namespace rootfixture;
 
@@ -152,15 +153,15 @@ struct SignInWorld : World {
 
 // A link by the account status and the sheets already up: where the code or token goes.
 TEST(RootSignIn, LinkMatrixByAccountStatus) {
-    const QUrl code(QStringLiteral("pelmoset://sign-in?code=abc"));
-    const QUrl invite(QStringLiteral("pelmoset://invite?token=tok-1"));
+    const std::string code = "pelmoset://sign-in?code=abc";
+    const std::string invite = "pelmoset://invite?token=tok-1";
     struct Row {
         const char* name;
         AccountStatus status;
         bool session;
         bool sheet;
         bool naming;
-        QUrl url;
+        std::string url;
         std::function<void(State&)> expected;
         bool previewsCode;
         bool previewsInvitation;
@@ -227,12 +228,94 @@ TEST(RootSignIn, LinkMatrixByAccountStatus) {
          {},
          false,
          true},
+        // Read as written, as the links' own parsers read them: no case folding, nothing cut short.
+        {"sign-in host in upper case",
+         AccountStatus::signedOut,
+         false,
+         false,
+         false,
+         "pelmoset://SIGN-IN?code=abc",
+         {},
+         false,
+         false},
+        {"scheme in upper case",
+         AccountStatus::signedOut,
+         false,
+         false,
+         false,
+         "PELMOSET://sign-in?code=abc",
+         {},
+         false,
+         false},
+        {"invite host in upper case",
+         AccountStatus::ready,
+         true,
+         false,
+         false,
+         "pelmoset://INVITE?token=tok-1",
+         {},
+         false,
+         false},
+        {"a percent-encoded host",
+         AccountStatus::ready,
+         true,
+         false,
+         false,
+         "pelmoset://%69nvite?token=tok-1",
+         {},
+         false,
+         false},
+        {"a callback whose state no sign-in waits for is refused",
+         AccountStatus::signedOut,
+         false,
+         true,
+         false,
+         "pelmoset://sign-in?code=abc&state=stray",
+         {},
+         false,
+         false},
+        {"a percent-encoded NUL in a code",
+         AccountStatus::signedOut,
+         false,
+         false,
+         false,
+         "pelmoset://sign-in?code=abc%00x",
+         {},
+         false,
+         false},
+        {"a percent-encoded NUL in a token",
+         AccountStatus::ready,
+         true,
+         false,
+         false,
+         "pelmoset://invite?token=tok-1%00x",
+         {},
+         false,
+         false},
+        {"a code that decodes to no UTF-8",
+         AccountStatus::signedOut,
+         false,
+         false,
+         false,
+         "pelmoset://sign-in?code=%C3%28",
+         {},
+         false,
+         false},
+        {"raw bytes that are no UTF-8",
+         AccountStatus::signedOut,
+         false,
+         false,
+         false,
+         "pelmoset://sign-in?code=\xC3\x28",
+         {},
+         false,
+         false},
         {"another host",
          AccountStatus::signedOut,
          false,
          false,
          false,
-         QUrl("pelmoset://settings?code=abc"),
+         "pelmoset://settings?code=abc",
          {},
          false,
          false},
@@ -241,7 +324,7 @@ TEST(RootSignIn, LinkMatrixByAccountStatus) {
          false,
          false,
          false,
-         QUrl("pelmoset://sign-in?code=&code=abc"),
+         "pelmoset://sign-in?code=&code=abc",
          {},
          false,
          false},
@@ -250,7 +333,7 @@ TEST(RootSignIn, LinkMatrixByAccountStatus) {
          true,
          false,
          false,
-         QUrl("pelmoset://invite?token="),
+         "pelmoset://invite?token=",
          {},
          false,
          false},
@@ -259,7 +342,7 @@ TEST(RootSignIn, LinkMatrixByAccountStatus) {
          false,
          false,
          false,
-         QUrl("https://sign-in?code=abc"),
+         "https://sign-in?code=abc",
          {},
          false,
          false},
@@ -293,6 +376,84 @@ TEST(RootSignIn, LinkMatrixByAccountStatus) {
         EXPECT_EQ(world.count("account.previewCode"), row.previewsCode ? 1u : 0u);
         EXPECT_EQ(world.count("account.previewInvitation tok-1"), row.previewsInvitation ? 1u : 0u);
     }
+}
+
+// The browser road through the running application's link path (the instance's routing, the live browser
+// sign-in over a stand-in browser): the page opened, reopened for the same pair, and the callback from the
+// tab opened first signs in with the pair's verifier. The same callback again, and a stray one during a wait,
+// are refused and leave the sheet as it was.
+TEST(RootSignIn, AReopenedPageKeepsThePairsStateAndACallbackFromAnyOfItsTabsSignsIn) {
+    SignInWorld world;
+    Log::Capture capture;
+    auto opened = std::make_shared<std::vector<std::string>>();
+    auto redeemed = std::make_shared<std::vector<std::string>>();
+    auto deps = [&world, opened, redeemed](feature::DependencyValues& d) {
+        world.deps()(d);
+        d.set<WebSignInClient>(WebSignInClient::live(
+            [opened](const std::string& address) {
+                opened->push_back(address);
+                return true;
+            },
+            "http://127.0.0.1:3000", BrowserCallbacks::shared()));
+        d.set<PKCEKey>([] { return PKCE{"verifier-1", "challenge-1"}; });
+        auto client = d.get<AccountClient>();
+        client.redeemCode = [redeemed](std::string code, std::optional<std::string> verifier,
+                                       client_core::DeviceInfo) -> feature::Task<client_core::SignedIn> {
+            redeemed->push_back(code + " " + verifier.value_or("(no verifier)"));
+            client_core::SignedIn unusable = signedInAs(kPerson, false);
+            unusable.account.person.id = "not-a-uuid";
+            co_return unusable;
+        };
+        d.set<AccountClient>(client);
+    };
+    Store store(signedOutState(), {}, deps);
+    const auto stateOf = [](const std::string& address) {
+        const std::size_t at = address.find("&state=");
+        return at == std::string::npos ? std::string() : address.substr(at + 7);
+    };
+    const auto openLink = [&store](const std::string& link) {
+        SingleInstance::route(QString::fromStdString(link), [&store](const QString& other) {
+            store.send(AppFeature::UrlOpened{other.toStdString()});
+        });
+    };
+
+    store.send(toSheet(SignInFeature::BrowserTapped{}), [](State& s) {
+        s.signIn->phase = Phase{Phase::WaitingBrowser{}};
+        s.signIn->pkce = PKCE{"verifier-1", "challenge-1"};
+    });
+    store.settle();
+    store.send(toSheet(SignInFeature::ReopenTapped{}));
+    store.settle();
+    ASSERT_EQ(opened->size(), 2u);
+    const std::string state = stateOf(opened->front());
+    EXPECT_EQ(state.size(), 43u);
+    EXPECT_EQ(stateOf(opened->back()), state);
+    EXPECT_EQ(BrowserCallbacks::shared()->waiting(), 1u);
+
+    // A stray callback, and a plain code link that carries some other state, change nothing.
+    openLink("pelmoset://sign-in?code=mallory&state=" + std::string(43, 'A'));
+    EXPECT_EQ(BrowserCallbacks::shared()->waiting(), 1u);
+    EXPECT_EQ(world.count("account.previewCode"), 0u);
+
+    // The first tab's callback. The account it signs in to is one the root cannot use, so the sheet stays.
+    const std::string callback = "pelmoset://sign-in?code=xyz&state=" + state;
+    openLink(callback);
+    store.receive<AppFeature::SignIn>([](State& s) { s.signIn->phase = Phase{Phase::Finishing{}}; });
+    store.receive<AppFeature::SignIn>();  // coreFinished
+    store.receive<AppFeature::SignIn>([](State& s) {
+        s.signIn->phase = Phase{Phase::Idle{}};
+        s.signIn->error = SignInFeature::unusableAccountMessage();
+    });
+    EXPECT_EQ(*redeemed, (std::vector<std::string>{"xyz verifier-1"}));
+    EXPECT_EQ(BrowserCallbacks::shared()->waiting(), 0u);
+
+    // The same callback after the success is refused, not taken for a link to preview and confirm.
+    openLink(callback);
+    EXPECT_EQ(world.count("account.previewCode"), 0u);
+    EXPECT_EQ(*redeemed, (std::vector<std::string>{"xyz verifier-1"}));
+    EXPECT_TRUE(capture.contains(
+        "account", "a sign-in callback was refused: its state belongs to no sign-in in progress"));
+    store.skipInFlightEffects();
 }
 
 TEST(RootSignIn, InvitationPreviewFailuresAndABusySheet) {

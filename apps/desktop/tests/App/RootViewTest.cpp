@@ -444,7 +444,7 @@ TEST(RootViewCommands, NewNoteFollowsCanStartNoteAndQuittingIsReportedWhileTheVi
     newNote->trigger();
     EXPECT_EQ(shown.root.count<AppFeature::NewNoteTapped>(), 1);
 
-    shown.window.openUrl(QUrl("pelmoset://sign-in?code=abc"));
+    shown.window.openUrl(QStringLiteral("pelmoset://sign-in?code=abc"));
     EXPECT_EQ(shown.root.count<AppFeature::UrlOpened>(), 1);
 
     QMetaObject::invokeMethod(qApp, "aboutToQuit");

@@ -2,6 +2,10 @@
 // accepts, over a real local socket in a private temporary runtime folder.
 #include "App/SingleInstance.hpp"
 
+#include "Account/SignInLink.hpp"
+#include "App/MainWindow.hpp"
+#include "Workspace/InvitationLink.hpp"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +79,12 @@ TEST(SingleInstanceArguments, TakesTheFirstPelmosetLinkOfAtMost4KiB) {
         {"4 KiB is allowed", {"pelmoset", longest}, longest},
         {"longer is ignored", {"pelmoset", tooLong}, std::nullopt},
         {"a file path is no link", {"pelmoset", "/tmp/pelmoset:x"}, std::nullopt},
+        {"a 1 MB link is ignored",
+         {"pelmoset", "pelmoset://sign-in?code=" + std::string(1 << 20, 'a')},
+         std::nullopt},
+        {"a link that is no UTF-8 is ignored",
+         {"pelmoset", "pelmoset://sign-in?code=\xC3\x28"},
+         std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(SingleInstance::linkArgument(c.arguments), c.link) << c.name;
 }
@@ -111,6 +121,65 @@ TEST_F(SingleInstanceSocket, ForwardsThatAreTooLongOrNoPelmosetLinksAreIgnored) 
     EXPECT_EQ(receivedLinks(), QStringList{QStringLiteral("pelmoset://sign-in?code=ok")});
     // The over-long forward was dropped without bringing the window forward; the other two asked for it.
     EXPECT_EQ(activations_->count(), 2);
+}
+
+// The running application's link path, from another launch's forward to the window's URL handler and the
+// parsers the root reads it with: what arrives is the link as written, and only exact links give a code or a
+// token.
+TEST_F(SingleInstanceSocket, ForwardedLinksReachTheWindowAsWrittenAndOnlyExactOnesCarryACodeOrToken) {
+    const auto first = listening();
+    ASSERT_NE(first, nullptr);
+    pelmoset::MainWindow window;
+    QStringList opened;
+    QObject::connect(&window, &pelmoset::MainWindow::urlOpened, &window,
+                     [&opened](const QString& link) { opened << link; });
+    first->serve(window);
+
+    struct Row {
+        const char* name;
+        QByteArray sent;
+        bool arrives;
+        std::optional<std::string> code;
+        std::optional<std::string> token;
+    };
+    const Row rows[] = {
+        {"a sign-in link", "pelmoset://sign-in?code=abc", true, "abc", {}},
+        {"path, other items and fragment", "pelmoset://sign-in/x?state=1&code=abc#f", true, "abc", {}},
+        {"a sign-in host in upper case", "pelmoset://SIGN-IN?code=abc", true, {}, {}},
+        {"a scheme in upper case", "PELMOSET://sign-in?code=abc", false, {}, {}},
+        {"an encoded host", "pelmoset://%73ign-in?code=abc", true, {}, {}},
+        {"first code empty", "pelmoset://sign-in?code=&code=abc", true, {}, {}},
+        {"item name in another case", "pelmoset://sign-in?Code=abc", true, {}, {}},
+        {"no slashes, no host", "pelmoset:sign-in?code=abc", true, {}, {}},
+        {"an encoded plus", "pelmoset://sign-in?code=a%2Bb+c", true, "a+b+c", {}},
+        {"an invitation link", "pelmoset://invite?token=t%20k", true, {}, "t k"},
+        {"an invitation host in upper case", "pelmoset://INVITE?token=tok", true, {}, {}},
+        {"first token empty", "pelmoset://invite?token=&token=tok", true, {}, {}},
+        {"a percent-encoded NUL in a code", "pelmoset://sign-in?code=ab%00c", true, {}, {}},
+        {"a percent-encoded NUL in a token", "pelmoset://invite?token=ab%00c", true, {}, {}},
+        {"a raw NUL", QByteArray("pelmoset://sign-in?code=ab\0c", 28), false, {}, {}},
+        {"bytes that are no UTF-8", "pelmoset://sign-in?code=\xC3\x28", false, {}, {}},
+        {"a code that decodes to no UTF-8", "pelmoset://sign-in?code=%C3%28", true, {}, {}},
+        {"a 1 MB link", "pelmoset://sign-in?code=" + QByteArray(1 << 20, 'a'), false, {}, {}},
+    };
+    int arriving = 0;
+    for (const Row& row : rows) {
+        sendRaw(row.sent);
+        if (row.arrives) ++arriving;
+    }
+    for (int i = 0; i < 250 && opened.size() < arriving; ++i) QTest::qWait(20);
+    QTest::qWait(100);
+    ASSERT_EQ(opened.size(), arriving) << opened.join(QLatin1Char('\n')).toStdString();
+    int at = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.arrives) continue;
+        const QString link = opened[at++];
+        EXPECT_EQ(link.toUtf8(), row.sent);
+        const std::string text = link.toStdString();
+        EXPECT_EQ(SignInLink::code(text), row.code);
+        EXPECT_EQ(InvitationLink::token(text), row.token);
+    }
 }
 
 TEST_F(SingleInstanceSocket, ASocketThatACrashedRunLeftBehindIsReplaced) {

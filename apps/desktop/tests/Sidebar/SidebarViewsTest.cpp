@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,9 @@ TEST(SidebarViews, EntriesSendTheirActions) {
     s.click(QStringLiteral("sidebarInvitation.") + key(60));
     ASSERT_EQ(s.root.all<AppFeature::InvitationTapped>().size(), 1u);
     EXPECT_EQ(s.root.all<AppFeature::InvitationTapped>()[0].invitation, id(60));
-    EXPECT_EQ(s.button(QStringLiteral("sidebarInvitation.") + key(60))->toolTip(),
-              QStringLiteral("Bo invited you to the Gamma team"));
+    QTextDocument tip;
+    tip.setHtml(s.button(QStringLiteral("sidebarInvitation.") + key(60))->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("Bo invited you to the Gamma team"));
     s.click(QStringLiteral("sidebarCreateTeam"));
     s.click(QStringLiteral("sidebarNewReminder"));
     s.click(listKey(51));

@@ -305,8 +305,12 @@ TEST(TeamSettings, RenameSendsTheTrimmedNewNameOnly) {
     store.send(Feature::NameSubmitted{});  // the current name: nothing, the spaces stay
     store.send(Feature::Binding{Feature::Binding::SetName{" \n "}}, [](State& s) { s.name = " \n "; });
     store.send(Feature::NameSubmitted{}, [](State& s) { s.name = "Design"; });
-    store.send(Feature::Binding{Feature::Binding::SetName{" Design Studio\n"}},
-               [](State& s) { s.name = " Design Studio\n"; });
+    // No-break spaces are white space too: refused here as in onboarding, not saved as a blank-looking name.
+    store.send(Feature::Binding{Feature::Binding::SetName{"\u00A0\u00A0"}},
+               [](State& s) { s.name = "\u00A0\u00A0"; });
+    store.send(Feature::NameSubmitted{}, [](State& s) { s.name = "Design"; });
+    store.send(Feature::Binding{Feature::Binding::SetName{"\u00A0Design Studio\n"}},
+               [](State& s) { s.name = "\u00A0Design Studio\n"; });
     store.send(Feature::NameSubmitted{}, [](State& s) { s.isWorking = true; });
     store.receive<Feature::UpdateFinished>([](State& s) {
         s.isWorking = false;

@@ -1,0 +1,36 @@
+#include "Design/PlainText.hpp"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
+
+namespace PlainText {
+
+QString toolTip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+
+QString withoutMnemonics(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return shown;
+}
+
+void setMessage(QMessageBox& box, const QString& text, const QString& informative) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setInformativeText(informative);
+    // The box makes its informative label on first use, with automatic format and external links on.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
+    // A plain main text is not wrapped by the box; long names wrap as the informative text does.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setOpenExternalLinks(false);
+    }
+}
+
+}  // namespace PlainText
