@@ -4,6 +4,7 @@
 
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
+#include "App/IssueReporting.hpp"
 #include "App/MainWindow.hpp"
 #include "App/RootDerived.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -19,15 +20,16 @@
 #include "Reminders/SuggestionsPage.hpp"
 #include "Sidebar/SidebarView.hpp"
 #include "Workspace/InvitationView.hpp"
+#include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 #include "Workspace/TeamView.hpp"
 
 #include <QAction>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -42,7 +44,7 @@ struct SlotRow {
     const char* objectName;
 };
 
-// The views of later areas, each a placeholder until its area fills its row.
+// The objectName of each slot's view.
 constexpr SlotRow kSlots[] = {
     {RootSlot::nameStep, "NameView"},
     {RootSlot::permissionsStep, "PermissionsView"},
@@ -67,17 +69,49 @@ constexpr SlotRow kSlots[] = {
     {RootSlot::signInSheet, "SignInView"},
 };
 
-QWidget* placeholder(RootSlot slot) {
+// A slot with no view for the state at hand is a fault of the caller: it is reported, and the place stays
+// empty.
+QWidget* unshown(RootSlot slot) {
+    IssueReporting::report("RootView: no view for the slot " + rootSlotName(slot).toStdString());
     auto* view = new QWidget;
-    view->setObjectName(rootSlotName(slot));
-    auto* layout = new QVBoxLayout(view);
-    auto* name = new QLabel(view->objectName(), view);
-    name->setAlignment(Qt::AlignCenter);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, Theme::inkFaint.color());
-    name->setPalette(palette);
-    layout->addWidget(name);
+    view->setObjectName(QStringLiteral("unshown"));
     return view;
+}
+
+using NameColorStore = NameColorView::Store;
+
+// The reminders screen's list sheet, present while the screen names a list.
+NameColorStore listSheetStore(const RootViewStore& store) {
+    return store.scope<NameColorFeature::State, NameColorFeature::Action>(
+        [](const State& s) { return s.remindersUI.nameColor.get(); },
+        [](NameColorFeature::Action a) -> Action {
+            return AppFeature::RemindersScreen{RemindersFeature::NameColor{
+                feature::PresentationAction<NameColorFeature::Action>(std::in_place_index<1>, std::move(a))}};
+        });
+}
+
+// The destination's name-and-colour sheet of the slot's case, or none while it holds another.
+std::optional<NameColorStore> destinationSheetStore(RootSlot slot, const RootViewStore& store) {
+    auto sheet =
+        AppDestination::scope(store.scopePresented<AppFeature::DestinationAction>(&State::destination));
+    const State* state = store.state();
+    const AppDestination::State* destination = state ? state->destination.get() : nullptr;
+    if (!destination) return std::nullopt;
+    switch (slot) {
+        case RootSlot::createTeamSheet:
+            if (std::holds_alternative<AppDestination::CreateTeamSheet>(*destination))
+                return std::get<AppDestination::CreateTeamStore>(sheet).store;
+            break;
+        case RootSlot::createFolderSheet:
+            if (auto* made = std::get_if<AppDestination::CreateFolderStore>(&sheet)) return made->store;
+            break;
+        case RootSlot::editFolderSheet:
+            if (auto* made = std::get_if<AppDestination::EditFolderStore>(&sheet)) return made->store;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 // Takes the holder's views off screen; they go once the event that led here has been handled, since one of
@@ -215,12 +249,11 @@ QString rootSlotName(RootSlot slot) {
     return {};
 }
 
-// The page of the path's element with this id, by the case it holds; an element that is gone, or a page
-// no view shows yet, holds the placeholder.
+// The page of the path's element with this id, by the case it holds.
 QWidget* makePathPage(const RootViewStore& store, feature::StackElementId element, RootSlot slot) {
     const State* state = store.state();
     const AppPath::State* page = state ? state->path[element] : nullptr;
-    if (!page) return placeholder(slot);
+    if (!page) return unshown(slot);
     const auto pageStore = store.scopeElement<AppFeature::PathAction>(&State::path, element);
     auto scoped = AppPath::scope(pageStore);
     if (std::holds_alternative<AppPath::MeetingPage>(*page))
@@ -229,26 +262,23 @@ QWidget* makePathPage(const RootViewStore& store, feature::StackElementId elemen
         return new AccountView(std::get<AppPath::AccountStore>(scoped).store);
     if (std::holds_alternative<AppPath::TeamSettingsPage>(*page))
         return new TeamSettingsView(std::get<AppPath::TeamSettingsStore>(scoped).store);
-    return placeholder(slot);
+    return unshown(slot);
 }
 
-// The permissions page of the path's element with this id, or the placeholder once it is gone.
+// The permissions page of the path's element with this id.
 QWidget* makePermissionsPage(const RootViewStore& store, feature::StackElementId element) {
     const State* state = store.state();
     const AppPath::State* page = state ? state->path[element] : nullptr;
     if (!page || !std::holds_alternative<AppPath::PermissionsPage>(*page))
-        return placeholder(RootSlot::permissionsPage);
+        return unshown(RootSlot::permissionsPage);
     const auto pageStore = store.scopeElement<AppFeature::PathAction>(&State::path, element);
     QWidget* view = makePermissionsView(std::get<AppPath::PermissionsStore>(AppPath::scope(pageStore)).store,
                                         Appearance::shared().reducesMotion());
-    return view ? view : placeholder(RootSlot::permissionsPage);
+    return view ? view : unshown(RootSlot::permissionsPage);
 }
 
 QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
     switch (slot) {
-        case RootSlot::meetingPage:
-            // A meeting page belongs to one element of the path: the root view makes it by that element.
-            return placeholder(slot);
         case RootSlot::remindersPage: {
             auto* page = new RemindersPage(store, {[] { return feature::Date::now(); },
                                                    feature::Calendar::current(), feature::Locale::current()});
@@ -278,32 +308,52 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             return new RecordingView(store.scopePresented<AppFeature::Recording>(&State::recording));
         case RootSlot::nameStep:
             if (QWidget* view = makeNameView(store.scopePresented<AppFeature::Naming>(&State::naming))) return view;
-            return placeholder(slot);
+            return unshown(slot);
         case RootSlot::permissionsStep:
             if (QWidget* view = makePermissionsView(
                     store.scopePresented<AppFeature::Permissions>(&State::permissions),
                     Appearance::shared().reducesMotion()))
                 return view;
-            return placeholder(slot);
+            return unshown(slot);
         case RootSlot::teamPage: {
             const State* state = store.state();
             const Team* team = state ? state->teams.find(state->sidebarSelection.id) : nullptr;
-            if (!team) return placeholder(slot);
+            if (!team) return unshown(slot);
             auto* page = new TeamView(store, *team,
                                       {[] { return feature::Date::now(); }, feature::Calendar::current(),
                                        feature::Locale::current()});
             page->setObjectName(rootSlotName(slot));
             return page;
         }
+        case RootSlot::createTeamSheet:
+        case RootSlot::createFolderSheet:
+        case RootSlot::editFolderSheet:
+            if (auto sheet = destinationSheetStore(slot, store))
+                if (NameColorView* view = NameColorView::bound(*sheet)) {
+                    view->setObjectName(rootSlotName(slot));
+                    return view;
+                }
+            return unshown(slot);
+        case RootSlot::listSheet:
+            if (NameColorView* view = NameColorView::bound(listSheetStore(store))) {
+                view->setObjectName(rootSlotName(slot));
+                return view;
+            }
+            return unshown(slot);
         case RootSlot::invitationSheet: {
             auto sheet = AppDestination::scope(store.scopePresented<AppFeature::DestinationAction>(&State::destination));
             if (auto* invitation = std::get_if<AppDestination::InvitationStore>(&sheet))
                 return new InvitationView(invitation->store);
-            return placeholder(slot);
+            return unshown(slot);
         }
-        default:
-            return placeholder(slot);
+        case RootSlot::meetingPage:
+        case RootSlot::teamSettingsPage:
+        case RootSlot::accountPage:
+        case RootSlot::permissionsPage:
+            // Pages of the path belong to one element each: the root view makes them by that element.
+            break;
     }
+    return unshown(slot);
 }
 
 RootView::RootView(RootViewStore store, QWidget* parent)
@@ -453,16 +503,27 @@ void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
     read(&State::sidebarSelection);
     read(&State::teams);
     read(&State::folders);
+    const feature::StackState<AppPath::State>& path = read(&State::path);
     const RootPage page = rootPage(state);
     const QUuid id = page == RootPage::team || page == RootPage::folder ? state.sidebarSelection.id : QUuid();
     if (rootPageShown_ != std::pair{page, id}) {
         QWidget* old = pages_->widget(0);
-        pages_->insertWidget(0, makeRootSlot(pageSlot(page), store_));
+        QWidget* made = makeRootSlot(pageSlot(page), store_);
+        pages_->insertWidget(0, made);
         pages_->removeWidget(old);
+        old->hide();
         old->deleteLater();
         rootPageShown_ = std::pair{page, id};
+        // A page that names a field for its keyboard (search) gives it the focus as it opens, once shown.
+        if (made->focusProxy() && path.empty()) {
+            made->setFocus(Qt::OtherFocusReason);
+            QTimer::singleShot(0, made, [made] {
+                if (made->isVisible() && !made->focusProxy()->hasFocus())
+                    made->setFocus(Qt::OtherFocusReason);
+            });
+        }
     }
-    renderPages(read(&State::path));
+    renderPages(path);
 }
 
 void RootView::renderPages(const feature::StackState<AppPath::State>& path) {

@@ -41,8 +41,7 @@ RootPage rootPage(const AppFeature::State& state);
 bool showsRecordingView(const AppFeature::State& state);
 bool showsRecordingPill(const AppFeature::State& state);
 
-// Every view the root shows that a later area provides, by the place it takes. Until that area lands its
-// place holds a named placeholder; an area replaces its row's maker.
+// Every view the root shows, by the place it takes.
 enum class RootSlot {
     nameStep,
     permissionsStep,
@@ -66,6 +65,7 @@ enum class RootSlot {
     invitationSheet,
     signInSheet,
 };
+// The slot's view for the state at hand; a slot the state gives no view for is reported as an issue.
 QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store);
 // The objectName the slot's view carries.
 QString rootSlotName(RootSlot slot);

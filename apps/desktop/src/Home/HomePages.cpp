@@ -442,6 +442,8 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
         store_.send(AppFeature::SearchQueryChanged{text.toStdString()});
     });
     barRow->addWidget(field_, 1);
+    // The page's keyboard goes to the field: typing searches as soon as the page opens.
+    setFocusProxy(field_);
     column->addWidget(bar);
     column->addSpacing(12);
     message_ = quietText({});

@@ -319,10 +319,6 @@ void DuePickerView::rebuild() {
             .arg(C::well.color().name(), Theme::hairline.color().name(), Theme::ink.color().name()));
     timeRow->addWidget(timeField_);
     timeField_->show();
-    if (typing) {
-        timeField_->setFocus();
-        timeField_->setCursorPosition(cursor);
-    }
     timeRows->addLayout(timeRow);
 
     auto* presets = new QHBoxLayout;
@@ -370,6 +366,14 @@ void DuePickerView::rebuild() {
                              qs(Texts::localized("Remove the date")));
         connect(remove, &QAbstractButton::clicked, this, [this] { pick_(Pick{Pick::Day{std::nullopt}}); });
         layout_->addWidget(remove);
+    }
+    // Parts added to a shown picker would show only at the loop's next turn: the field being typed into
+    // must stand shown now to keep the keyboard and its caret.
+    for (int i = 0; i < layout_->count(); ++i)
+        if (QWidget* part = layout_->itemAt(i)->widget()) part->show();
+    if (typing) {
+        timeField_->setFocus();
+        timeField_->setCursorPosition(cursor);
     }
     adjustSize();
 }

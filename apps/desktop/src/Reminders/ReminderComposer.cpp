@@ -8,12 +8,14 @@
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,76 +96,72 @@ ReminderComposer::ReminderComposer(Inputs inputs, QWidget* field, QWidget* dateP
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     if (field) column->addWidget(field);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    if (inputs_.due) {
-        auto* chip = new QWidget;
-        chip->setFixedHeight(26);
-        auto* chipRow = new QHBoxLayout(chip);
-        chipRow->setContentsMargins(10, 0, 6, 0);
-        chipRow->setSpacing(6);
-        const QString due = qs(*inputs_.due);
-        const int width = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(due) + 12 + 6 + 2;
-        auto* dueButton = new PaintedButton(QSize(width, 26), [due](QPainter& p, const PaintedButton& b) {
-            p.save();
-            p.translate(0, (b.height() - 12) / 2.0);
-            p.scale(12.0 / 14, 12.0 / 14);
-            p.strokePath(ReminderGlyphs::calendar(),
-                         QPen(Theme::accentInk.color(), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-            p.restore();
-            p.setPen(Theme::accentInk.color());
-            p.setFont(Theme::systemFont(12));
-            p.drawText(QRectF(18, 0, b.width() - 18, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
-        });
-        dueButton->setFixedSize(width, 26);
-        Accessibility::apply(dueButton, QStringLiteral("reminderComposerDue"), due);
-        connect(dueButton, &QAbstractButton::clicked, this, [this] {
-            if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(true);
-        });
-        dueButton_ = dueButton;
-        chipRow->addWidget(dueButton);
+    chips_ = new QHBoxLayout;
+    chips_->setSpacing(6);
 
-        auto* remove = new PaintedButton(QSize(14, 14), [](QPainter& p, const PaintedButton&) {
-            QColor wash = Theme::accentInk.color();
-            wash.setAlphaF(0.14);
-            p.setPen(Qt::NoPen);
-            p.setBrush(wash);
-            p.drawEllipse(QRectF(0, 0, 14, 14));
-            QPainterPath cross;
-            cross.moveTo(1.5, 1.5);
-            cross.lineTo(6.5, 6.5);
-            cross.moveTo(6.5, 1.5);
-            cross.lineTo(1.5, 6.5);
-            p.translate(3, 3);
-            p.strokePath(cross, QPen(Theme::accentInk.color(), 1.3, Qt::SolidLine, Qt::RoundCap));
-        });
-        remove->setFixedSize(14, 14);
-        remove->setToolTip(qs(Texts::localized("Remove the date")));
-        Accessibility::apply(remove, QStringLiteral("reminderComposerRemoveDate"),
-                             qs(Texts::localized("Remove the date")));
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            if (actions_.removeDate) actions_.removeDate();
-        });
-        chipRow->addWidget(remove);
-        chip->installEventFilter(this);  // paints the capsule behind the two buttons
-        chips->addWidget(chip);
+    chip_ = new QWidget;
+    chip_->setFixedHeight(26);
+    auto* chipRow = new QHBoxLayout(chip_);
+    chipRow->setContentsMargins(10, 0, 6, 0);
+    chipRow->setSpacing(6);
+    auto* dueButton = new PaintedButton(QSize(0, 26), [this](QPainter& p, const PaintedButton& b) {
+        const QString due = qs(inputs_.due.value_or(""));
+        p.save();
+        p.translate(0, (b.height() - 12) / 2.0);
+        p.scale(12.0 / 14, 12.0 / 14);
+        p.strokePath(ReminderGlyphs::calendar(),
+                     QPen(Theme::accentInk.color(), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.restore();
+        p.setPen(Theme::accentInk.color());
+        p.setFont(Theme::systemFont(12));
+        p.drawText(QRectF(18, 0, b.width() - 18, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
+    });
+    connect(dueButton, &QAbstractButton::clicked, this, [this] {
+        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(true);
+    });
+    dueButton_ = dueButton;
+    dueButton_->installEventFilter(this);  // the open popup follows the chip
+    chipRow->addWidget(dueButton);
 
-        popup_ = new QFrame(this, Qt::Popup);
-        auto* popupLayout = new QVBoxLayout(popup_);
-        popupLayout->setContentsMargins(0, 0, 0, 0);
-        if (datePicker) popupLayout->addWidget(datePicker);
-        popup_->installEventFilter(this);
-    } else if (datePicker) {
-        datePicker->setParent(this);
-        datePicker->hide();
-    }
-    chips->addWidget(new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam));
-    chips->addStretch(1);
-    chips->addWidget(
+    auto* remove = new PaintedButton(QSize(14, 14), [](QPainter& p, const PaintedButton&) {
+        QColor wash = Theme::accentInk.color();
+        wash.setAlphaF(0.14);
+        p.setPen(Qt::NoPen);
+        p.setBrush(wash);
+        p.drawEllipse(QRectF(0, 0, 14, 14));
+        QPainterPath cross;
+        cross.moveTo(1.5, 1.5);
+        cross.lineTo(6.5, 6.5);
+        cross.moveTo(6.5, 1.5);
+        cross.lineTo(1.5, 6.5);
+        p.translate(3, 3);
+        p.strokePath(cross, QPen(Theme::accentInk.color(), 1.3, Qt::SolidLine, Qt::RoundCap));
+    });
+    remove->setFixedSize(14, 14);
+    remove->setToolTip(qs(Texts::localized("Remove the date")));
+    Accessibility::apply(remove, QStringLiteral("reminderComposerRemoveDate"),
+                         qs(Texts::localized("Remove the date")));
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        if (actions_.removeDate) actions_.removeDate();
+    });
+    chipRow->addWidget(remove);
+    chip_->installEventFilter(this);  // paints the capsule behind the two buttons
+    chips_->addWidget(chip_);
+
+    popup_ = new QFrame(this, Qt::Popup);
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    if (datePicker) popupLayout->addWidget(datePicker);
+    popup_->installEventFilter(this);
+
+    teamPicker_ = new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam);
+    chips_->addWidget(teamPicker_);
+    chips_->addStretch(1);
+    chips_->addWidget(
         new ThemeLabel(qs(Texts::localized("Return to save")), Theme::systemFont(12), Theme::inkFaint));
-    column->addLayout(chips);
+    column->addLayout(chips_);
     row->addLayout(column, 1);
-    setDatePickerOpen(inputs_.isDatePickerOpen);
+    render(inputs_);
 }
 
 ReminderComposer::~ReminderComposer() {
@@ -174,16 +172,60 @@ QWidget* ReminderComposer::popup() const {
     return popup_;
 }
 
+void ReminderComposer::render(Inputs inputs) {
+    const bool teamChanged =
+        !teamPicker_ ||
+        (inputs.team ? inputs.team->id : QUuid()) != (inputs_.team ? inputs_.team->id : QUuid()) ||
+        (inputs.team ? inputs.team->name : "") != (inputs_.team ? inputs_.team->name : "") ||
+        inputs.teams.size() != inputs_.teams.size();
+    bool teamsChanged = teamChanged;
+    for (std::size_t i = 0; !teamsChanged && i < inputs.teams.size(); ++i)
+        teamsChanged =
+            inputs.teams[i].id != inputs_.teams[i].id || inputs.teams[i].name != inputs_.teams[i].name;
+    inputs_ = std::move(inputs);
+
+    chip_->setVisible(inputs_.due.has_value());
+    if (inputs_.due) {
+        const QString due = qs(*inputs_.due);
+        const int width = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(due) + 12 + 6 + 2;
+        dueButton_->setFixedSize(width, 26);
+        Accessibility::apply(dueButton_, QStringLiteral("reminderComposerDue"), due);
+        dueButton_->update();
+    }
+    if (teamsChanged) {
+        // The picker's menu is made from the teams: a new list makes a new picker in the old one's place.
+        auto* made = new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam);
+        chips_->replaceWidget(teamPicker_, made);
+        teamPicker_->hide();
+        teamPicker_->deleteLater();
+        teamPicker_ = made;
+        made->show();
+    }
+    setDatePickerOpen(inputs_.due.has_value() && inputs_.isDatePickerOpen);
+}
+
 void ReminderComposer::setDatePickerOpen(bool open) {
     inputs_.isDatePickerOpen = open;
     if (!popup_ || !dueButton_) return;
     if (open && !popup_->isVisible()) {
         popup_->adjustSize();
-        popup_->move(dueButton_->mapToGlobal(QPoint(0, dueButton_->height() + 4)));
+        placePopup();
         popup_->show();
+        // What is laid out later in this turn moves the chip: the popup follows once it has.
+        QTimer::singleShot(0, popup_, [this] {
+            if (popup_->isVisible()) placePopup();
+        });
     } else if (!open && popup_->isVisible()) {
         popup_->hide();
+    } else if (open) {
+        popup_->adjustSize();
     }
+}
+
+void ReminderComposer::placePopup() {
+    // A chip made in this turn has its place once the pending layouts have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    popup_->move(dueButton_->mapToGlobal(QPoint(0, dueButton_->height() + 4)));
 }
 
 void ReminderComposer::paintEvent(QPaintEvent*) {
@@ -195,13 +237,18 @@ void ReminderComposer::paintEvent(QPaintEvent*) {
 }
 
 bool ReminderComposer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dueButton_) {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && popup_->isVisible())
+            placePopup();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == popup_ && event->type() == QEvent::Hide) {
         // Closed by the user (a click outside, Escape): the binding hears it only while the flag says open.
         if (inputs_.isDatePickerOpen) {
             inputs_.isDatePickerOpen = false;
             if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);
         }
-    } else if (event->type() == QEvent::Paint && watched != popup_) {
+    } else if (event->type() == QEvent::Paint && watched == chip_) {
         auto* chip = static_cast<QWidget*>(watched);
         QPainter p(chip);
         p.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 
 // A chip showing the chosen team that opens a menu of the given teams, in the given order.
 class TeamPicker : public QToolButton {
@@ -45,10 +46,13 @@ class ReminderComposer : public QWidget {
     };
 
     // `field` and `datePicker` are the parent's; the composer places them (the picker inside its popup).
+    // The parent keeps both for the composer's life and renders them in place.
     ReminderComposer(Inputs inputs, QWidget* field, QWidget* datePicker, Actions actions,
                      QWidget* parent = nullptr);
     ~ReminderComposer() override;
 
+    // Shows new inputs in place: the field, the picker and the popup stay as they are.
+    void render(Inputs inputs);
     // Shows or closes the popup as the parent's flag says.
     void setDatePickerOpen(bool open);
     QWidget* popup() const;
@@ -58,8 +62,14 @@ class ReminderComposer : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Puts the open popup under the due chip, once the chip has its place in the window.
+    void placePopup();
+
     Inputs inputs_;
     Actions actions_;
+    QWidget* chip_ = nullptr;
     QWidget* dueButton_ = nullptr;
+    QHBoxLayout* chips_ = nullptr;
+    TeamPicker* teamPicker_ = nullptr;
     QFrame* popup_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Reminders/ReminderRows.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QPropertyAnimation>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -377,10 +379,15 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         stack_->addWidget(source_);
     }
 
-    // The popover's content is the presenter's newest picker.
-    clearLayout(popup_->layout());
-    if (datePicker) popup_->layout()->addWidget(datePicker);
+    // The popover's content is the presenter's picker; the same one stays, with its focused field.
+    QLayout* popupLayout = popup_->layout();
+    if (!(popupLayout->count() == 1 && popupLayout->itemAt(0)->widget() == datePicker)) {
+        clearLayout(popupLayout);
+        if (datePicker) popupLayout->addWidget(datePicker);
+    }
     setDatePickerOpen(inputs_.isDatePickerOpen);
+    // The chip is new: an open popover follows it to its place.
+    if (popup_->isVisible()) placePopupSoon();
 }
 
 void ReminderPage::setDatePickerOpen(bool open) {
@@ -391,13 +398,26 @@ void ReminderPage::setDatePickerOpen(bool open) {
     if (!open) inputs_.isDatePickerOpen = false;
     if (open && !popup_->isVisible() && dueChip_) {
         popup_->adjustSize();
-        popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+        placePopup();
         popup_->show();
+        placePopupSoon();
     } else if (!open && popup_->isVisible()) {
         popup_->hide();
     } else if (open) {
         popup_->adjustSize();
     }
+}
+
+void ReminderPage::placePopup() {
+    // A chip made in this turn has its place once the pending layouts have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (dueChip_) popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+}
+
+void ReminderPage::placePopupSoon() {
+    QTimer::singleShot(0, popup_, [this] {
+        if (popup_->isVisible()) placePopup();
+    });
 }
 
 bool ReminderPage::eventFilter(QObject* watched, QEvent* event) {

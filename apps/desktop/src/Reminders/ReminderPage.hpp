@@ -68,6 +68,10 @@ class ReminderPage : public QWidget {
   private:
     void rebuild(QWidget* datePicker);
     void setDatePickerOpen(bool open);
+    // Puts the popover under the due chip, once the chip has its place in the window.
+    void placePopup();
+    // Again after this turn's layouts, which may still move the chip.
+    void placePopupSoon();
     void syncTitle();
 
     Inputs inputs_;

@@ -322,6 +322,14 @@ void RemindersPage::render() {
     rendered_ = true;
     rendering_ = false;
 
+    // A composer that just opened takes the keyboard, now that it stands in the window.
+    if (focusComposer_ && composerField_) {
+        focusComposer_ = false;
+        composerField_->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, composerField_.data(), [field = composerField_] {
+            if (field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+        });
+    }
     // The page takes the keys back when nothing is being edited any more.
     const bool editing = ui.expanded || ui.composer;
     if (wasEditing_ && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
@@ -329,8 +337,12 @@ void RemindersPage::render() {
 }
 
 void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
+    // The command that was clicked may be the sender of this render: old ones go once its event is over.
     while (QLayoutItem* item = headerLayout_->takeAt(0)) {
-        if (item->widget() != savedMark_) delete item->widget();
+        if (QWidget* old = item->widget(); old && old != savedMark_) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     headerLayout_->addStretch(1);
@@ -382,13 +394,13 @@ QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
 QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
     const Feature::State& ui = m.data.ui;
     if (!ui.composer) {
-        if (composerField_) {
-            composerField_->deleteLater();
-            composerField_ = nullptr;
-        }
+        // The place deletes the composer it held once the row takes its place.
+        composer_ = nullptr;
+        composerField_ = nullptr;
+        composerPicker_ = nullptr;
         return new NewReminderRow([this] { send(Feature::NewReminderTapped{}); });
     }
-    const bool fresh = !composerField_;
+    const bool fresh = !composer_;
     if (fresh) {
         composerField_ = new QPlainTextEdit;
         Accessibility::apply(composerField_, AccessibilityID::reminderComposer,
@@ -400,7 +412,8 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
         composerField_->setStyleSheet(QStringLiteral("background: transparent;"));
         composerField_->installEventFilter(this);
         connect(composerField_, &QPlainTextEdit::textChanged, this, [this] {
-            auto* field = composerField_;
+            QPlainTextEdit* field = composerField_;
+            if (!field) return;
             const int lines = std::max(1, field->document()->lineCount());
             field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + 10);
             send(Feature::ComposerTitleChanged{field->toPlainText().toStdString()});
@@ -426,33 +439,47 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
     }
     composerField_->setExtraSelections(marks);
 
-    auto* picker = new DuePickerView(DuePickerView::inputs(*ui.composer, ui),
-                                     [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
-                                     {environment_.calendar, environment_.locale, environment_.now});
     ReminderComposer::Inputs inputs;
     inputs.due = m.composerDue();
     if (const Team* t = m.team(ui.composer->teamID)) inputs.team = *t;
     inputs.teams = m.teamsInOrder();
     inputs.isDatePickerOpen = ui.isDatePickerOpen;
+    if (!fresh) {
+        composerPicker_->render(DuePickerView::inputs(*ui.composer, ui));
+        composer_->render(std::move(inputs));
+        return composer_;
+    }
+    composerPicker_ = new DuePickerView(DuePickerView::inputs(*ui.composer, ui),
+                                        [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+                                        {environment_.calendar, environment_.locale, environment_.now});
     ReminderComposer::Actions actions;
     actions.setDatePickerOpen = [this](bool open) { send(Feature::DatePickerPresented{open}); };
     actions.removeDate = [this] { send(Feature::ComposerDateRemoved{}); };
     actions.pickTeam = [this](QUuid team) { send(Feature::ComposerTeamPicked{team}); };
-    auto* composer = new ReminderComposer(inputs, composerField_, picker, actions);
-    if (fresh)
-        QTimer::singleShot(0, composerField_, [field = QPointer<QPlainTextEdit>(composerField_)] {
-            if (field) field->setFocus(Qt::OtherFocusReason);
-        });
-    return composer;
+    composer_ = new ReminderComposer(std::move(inputs), composerField_, composerPicker_, actions);
+    focusComposer_ = true;
+    return composer_;
 }
 
 void RemindersPage::renderList(const RemindersPageModel& m) {
     openPage_ = nullptr;
+    openPicker_ = nullptr;
     const Feature::State& ui = m.data.ui;
-    auto* body = new QWidget;
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    // The column's body stays while the list shows: the parts it keeps are never moved to another parent,
+    // so the one that has the keyboard keeps it. What it held and does not hold again goes at the end.
+    if (!listBody_) {
+        listBody_ = new QWidget;
+        listStack_ = new QVBoxLayout(listBody_);
+        listStack_->setContentsMargins(0, 0, 0, 0);
+        listStack_->setSpacing(0);
+    }
+    QWidget* body = listBody_;
+    QVBoxLayout* stack = listStack_;
+    std::vector<QPointer<QWidget>> held;
+    while (QLayoutItem* item = stack->takeAt(0)) {
+        if (QWidget* w = item->widget()) held.emplace_back(w);
+        delete item;
+    }
 
     auto* header = new PageHeader(qs(m.eyebrow()), qs(m.title()));
     header->setObjectName(QStringLiteral("remindersHeader"));
@@ -609,7 +636,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
     motion_->endColumn(stack);
     stack->addStretch(1);
 
-    // Rows not shown any more go; kept ones moved into the new body before the old one is deleted.
+    // Rows not shown any more go.
     for (auto it = rows_.begin(); it != rows_.end();) {
         if (!used.count(it->first)) {
             it->second->deleteLater();
@@ -618,14 +645,25 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             ++it;
         }
     }
-    while (QLayoutItem* item = columnLayout_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
+    for (const QPointer<QWidget>& w : held)
+        if (w && stack->indexOf(w) < 0) {
+            w->hide();
+            w->deleteLater();
         }
-        delete item;
+    // Parts new to the shown body would show only at the loop's next turn: now, so that a field made in
+    // this render can take the keyboard.
+    for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* part = stack->itemAt(i)->widget()) part->show();
+    if (columnLayout_->indexOf(body) < 0) {
+        while (QLayoutItem* item = columnLayout_->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        columnLayout_->addWidget(body);
     }
-    columnLayout_->addWidget(body);
     body->show();
 
     // A newly selected row is scrolled into view; no selection scrolls nothing.
@@ -640,10 +678,10 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     for (auto& [id, row] : rows_) row->deleteLater();
     rows_.clear();
     selected_ = ui.selected;
-    if (composerField_) {
-        composerField_->deleteLater();
-        composerField_ = nullptr;
-    }
+    // The list's body, with the composer in it, goes with the column's content below.
+    composer_ = nullptr;
+    composerField_ = nullptr;
+    composerPicker_ = nullptr;
 
     ReminderPage::Inputs inputs;
     inputs.reminder = reminder;
@@ -656,13 +694,15 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     inputs.lists = ui.hidingDeletedList({m.data.lists.begin(), m.data.lists.end()});
     inputs.source = m.openSource(reminder);
     inputs.isDatePickerOpen = ui.isDatePickerOpen;
+    if (openPage_ && openPage_->reminderID() == reminder.id && openPicker_) {
+        openPicker_->render(DuePickerView::inputs(edit, ui));
+        openPage_->render(std::move(inputs), openPicker_);
+        return;
+    }
     auto* picker = new DuePickerView(DuePickerView::inputs(edit, ui),
                                      [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
                                      {environment_.calendar, environment_.locale, environment_.now});
-    if (openPage_ && openPage_->reminderID() == reminder.id) {
-        openPage_->render(std::move(inputs), picker);
-        return;
-    }
+    openPicker_ = picker;
 
     ReminderPage::Actions actions;
     auto editing = [this]() -> const ReminderEdit* {
@@ -695,6 +735,7 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
         }
         delete item;
     }
+    listBody_ = nullptr;
     openPage_ = page;
     columnLayout_->addWidget(page);
     columnLayout_->addStretch(1);

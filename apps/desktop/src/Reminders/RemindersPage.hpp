@@ -1,7 +1,9 @@
 // The main window's page for one reminder list (Today, Scheduled, All or a user's list): the header bar
 // with its one command, the page header and the list's sections, rows, composer and done section, or the
 // open reminder's page; the undo toast floating over the bottom edge; and the page's keys. It keeps nothing
-// but its widgets: rows are kept by id between renders, and everything the user does reaches the root store.
+// but its widgets: rows are kept by id between renders, the composer and the open page are rendered in place
+// (so the focused field keeps the keyboard, its caret and selection), and everything the user does reaches
+// the root store.
 // Changes after the first render move (RemindersPageMotion) while the page is shown.
 #pragma once
 
@@ -17,7 +19,9 @@
 #include <map>
 #include <optional>
 
+class DuePickerView;
 class QLabel;
+class ReminderComposer;
 class ReminderPage;
 class ReminderToastView;
 class RemindersPageMotion;
@@ -81,8 +85,15 @@ class RemindersPage : public QWidget {
     int toastsLeaving_ = 0;
     QTimer* minute_;
     std::map<QUuid, QWidget*> rows_;  // the open rows by reminder id, kept between renders
-    QPlainTextEdit* composerField_ = nullptr;
+    // The composer while it is open, with its field and due picker, rendered in place.
+    QPointer<ReminderComposer> composer_;
+    QPointer<QPlainTextEdit> composerField_;
+    QPointer<DuePickerView> composerPicker_;
+    bool focusComposer_ = false;
+    QPointer<QWidget> listBody_;  // the list's column, kept while the list shows
+    QVBoxLayout* listStack_ = nullptr;
     QPointer<ReminderPage> openPage_;  // the open reminder's page, kept while the same reminder is open
+    QPointer<DuePickerView> openPicker_;
     bool rendering_ = false;
     bool wasEditing_ = true;
     RemindersPageMotion* motion_;

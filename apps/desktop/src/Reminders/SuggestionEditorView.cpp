@@ -9,12 +9,14 @@
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,10 +94,10 @@ SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Ac
     sparkle->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(sparkle, 0, Qt::AlignTop);
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(10);
+    column_ = new QVBoxLayout;
+    column_->setSpacing(10);
     auto* field = new TitleField;
-    field->setText(qs(inputs.title));
+    title_ = field;
     field->setPlaceholderText(qs(inputs.suggestion.title));
     Accessibility::apply(field, QStringLiteral("suggestionTitle.") + uuid, qs(inputs.suggestion.title));
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -104,43 +106,33 @@ SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Ac
     connect(field, &QLineEdit::returnPressed, this, [this] {
         if (actions_.accept) actions_.accept();
     });
-    column->addWidget(field);
+    column_->addWidget(field);
 
-    auto* detail = new QHBoxLayout;
-    detail->setSpacing(6);
-    const QString due = qs(inputs.due);
+    detail_ = new QHBoxLayout;
+    detail_->setSpacing(6);
     const QFont small = Theme::systemFont(12);
-    auto* chip = new PaintedButton(
-        QSize(QFontMetrics(small).horizontalAdvance(due) + 12 + 6 + 20, 26),
-        [due, small](QPainter& p, const PaintedButton& b) {
-            QPainterPath capsule;
-            capsule.addRoundedRect(QRectF(b.rect()), 13, 13);
-            p.fillPath(capsule, ReminderColors::accentWash.color());
-            p.save();
-            p.translate(10, (b.height() - 12) / 2.0);
-            p.scale(12.0 / 14, 12.0 / 14);
-            p.strokePath(ReminderGlyphs::calendar(),
-                         QPen(Theme::accentInk.color(), 1.2, Qt::SolidLine, Qt::RoundCap));
-            p.restore();
-            p.setPen(Theme::accentInk.color());
-            p.setFont(small);
-            p.drawText(QRectF(28, 0, b.width() - 28, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
-        });
-    chip->setFixedSize(chip->sizeHint());
-    Accessibility::apply(chip, QStringLiteral("suggestionDue.") + uuid, due);
+    auto* chip = new PaintedButton(QSize(0, 26), [this, small](QPainter& p, const PaintedButton& b) {
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(b.rect()), 13, 13);
+        p.fillPath(capsule, ReminderColors::accentWash.color());
+        p.save();
+        p.translate(10, (b.height() - 12) / 2.0);
+        p.scale(12.0 / 14, 12.0 / 14);
+        p.strokePath(ReminderGlyphs::calendar(),
+                     QPen(Theme::accentInk.color(), 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.restore();
+        p.setPen(Theme::accentInk.color());
+        p.setFont(small);
+        p.drawText(QRectF(28, 0, b.width() - 28, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due_);
+    });
     connect(chip, &QAbstractButton::clicked, this, [this] {
         if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(true);
     });
     dueChip_ = chip;
-    detail->addWidget(chip);
-    detail->addWidget(new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam));
-    if (inputs.notice) detail->addWidget(new NoticeLine(*inputs.notice));
-    detail->addStretch(1);
-    column->addLayout(detail);
-    if (!inputs.quotes.empty())
-        column->addWidget(
-            new QuoteBlock(inputs.quotes, inputs.isQuoteHovered, actions_.hoverQuote, actions_.openQuote));
-    row->addLayout(column, 1);
+    dueChip_->installEventFilter(this);  // the open popup follows the chip
+    detail_->addWidget(chip);
+    column_->addLayout(detail_);
+    row->addLayout(column_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -164,7 +156,50 @@ SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Ac
     popupLayout->setContentsMargins(0, 0, 0, 0);
     if (datePicker) popupLayout->addWidget(datePicker);
     popup_->installEventFilter(this);
-    setDatePickerOpen(pickerOpen_);
+    render(inputs);
+}
+
+void SuggestionEditor::render(const Inputs& inputs) {
+    const QString uuid = Accessibility::uuidText(inputs.suggestion.id);
+    const QString title = qs(inputs.title);
+    if (title_->text() != title) title_->setText(title);
+    due_ = qs(inputs.due);
+    const QFont small = Theme::systemFont(12);
+    dueChip_->setFixedSize(QFontMetrics(small).horizontalAdvance(due_) + 12 + 6 + 20, 26);
+    Accessibility::apply(dueChip_, QStringLiteral("suggestionDue.") + uuid, due_);
+    dueChip_->update();
+    // The chips after the due chip and the quotes follow the inputs; old ones go once this event is over.
+    while (detail_->count() > 1) {
+        QLayoutItem* item = detail_->takeAt(1);
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    auto* picker = new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam);
+    detail_->addWidget(picker);
+    picker->show();
+    if (inputs.notice) {
+        auto* notice = new NoticeLine(*inputs.notice);
+        detail_->addWidget(notice);
+        notice->show();
+    }
+    detail_->addStretch(1);
+    if (quotes_) {
+        column_->removeWidget(quotes_);
+        quotes_->hide();
+        quotes_->deleteLater();
+        quotes_ = nullptr;
+    }
+    if (!inputs.quotes.empty()) {
+        quotes_ =
+            new QuoteBlock(inputs.quotes, inputs.isQuoteHovered, actions_.hoverQuote, actions_.openQuote);
+        column_->addWidget(quotes_);
+        quotes_->show();
+    }
+    setDatePickerOpen(inputs.isDatePickerOpen);
+    if (popup_->isVisible()) placePopup();
 }
 
 SuggestionEditor::~SuggestionEditor() {
@@ -179,11 +214,21 @@ void SuggestionEditor::setDatePickerOpen(bool open) {
     pickerOpen_ = open;
     if (open && !popup_->isVisible()) {
         popup_->adjustSize();
-        popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+        placePopup();
         popup_->show();
+        // What is laid out later in this turn moves the chip: the popup follows once it has.
+        QTimer::singleShot(0, popup_, [this] {
+            if (popup_->isVisible()) placePopup();
+        });
     } else if (!open && popup_->isVisible()) {
         popup_->hide();
     }
+}
+
+void SuggestionEditor::placePopup() {
+    // A chip made in this turn has its place once the pending layouts have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
 }
 
 void SuggestionEditor::paintEvent(QPaintEvent*) {
@@ -199,6 +244,11 @@ void SuggestionEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 bool SuggestionEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dueChip_) {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && popup_->isVisible())
+            placePopup();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == popup_ && event->type() == QEvent::Hide && pickerOpen_) {
         pickerOpen_ = false;
         if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);

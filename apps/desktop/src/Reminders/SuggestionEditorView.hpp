@@ -15,7 +15,9 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 class SuggestionEditor : public QWidget {
   public:
@@ -40,9 +42,12 @@ class SuggestionEditor : public QWidget {
         std::function<void()> accept;
     };
 
+    // `datePicker` is the page's; it stays in the editor's popup for the editor's life.
     SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Actions actions, QWidget* parent = nullptr);
     ~SuggestionEditor() override;
 
+    // Shows new inputs of the same suggestion in place: the title field keeps the keyboard and its caret.
+    void render(const Inputs& inputs);
     void setDatePickerOpen(bool open);
     QWidget* popup() const;
 
@@ -52,8 +57,16 @@ class SuggestionEditor : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Puts the popup under the due chip once the chip has its place in the window.
+    void placePopup();
+
     Actions actions_;
     bool pickerOpen_;
+    QString due_;
+    QLineEdit* title_ = nullptr;
     QWidget* dueChip_ = nullptr;
+    QHBoxLayout* detail_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* quotes_ = nullptr;
     QFrame* popup_ = nullptr;
 };

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -41,6 +42,18 @@ using Feature = RemindersFeature;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+std::string teamKey(const std::optional<Team>& team) {
+    return team ? team->id.toString().toStdString() + team->name + std::to_string(team->color)
+                : std::string();
+}
+
+// Whether a row shown with `a` would show `b` the same.
+bool sameRow(const SuggestionRow::Inputs& a, const SuggestionRow::Inputs& b) {
+    return a.suggestion == b.suggestion && a.due == b.due && teamKey(a.team) == teamKey(b.team) &&
+           a.list == b.list && a.proposed == b.proposed && a.lists == b.lists && a.quotes == b.quotes &&
+           a.isQuoteHovered == b.isQuoteHovered;
 }
 
 // A meeting's card: the heading and the cells on a raised surface with a hairline edge.
@@ -157,6 +170,11 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     columnLayout_ = new QVBoxLayout(column);
     columnLayout_->setContentsMargins(0, 16, 0, 28);
     columnLayout_->setSpacing(0);
+    body_ = new QWidget;
+    bodyLayout_ = new QVBoxLayout(body_);
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(0);
+    columnLayout_->addWidget(body_);
     document->addWidget(column);
     scroll_->setWidget(document);
     // The page's own colour shows through the scrolled column.
@@ -244,7 +262,7 @@ QWidget* SuggestionsPage::cardView(const SuggestionCard& card) {
         [this, list] { send(Feature::AcceptMoves{list}); }, [this, list] { send(Feature::DismissMoves{list}); });
 }
 
-QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now) {
+QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, QWidget* card) {
     const State& s = *store_.state();
     const Feature::State& ui = s.remindersUI;
     const QUuid id = suggestion.id;
@@ -277,10 +295,19 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now) 
         actions.pickTeam = [this](QUuid team) { send(Feature::SuggestionTeamPicked{team}); };
         actions.cancel = [this] { send(Feature::SuggestionCancelTapped{}); };
         actions.accept = accept;
+        Cell& kept = cells_[id];
+        if (kept.view && kept.editing && editorPicker_) {
+            editorPicker_->render(DuePickerView::inputs(d, ui));
+            static_cast<SuggestionEditor*>(kept.view.data())->render(inputs);
+            return kept.view;
+        }
         auto* picker = new DuePickerView(DuePickerView::inputs(d, ui),
                                          [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
                                          {environment_.calendar, environment_.locale, environment_.now});
-        return new SuggestionEditor(inputs, picker, actions);
+        editorPicker_ = picker;
+        auto* editor = new SuggestionEditor(inputs, picker, actions, card);
+        kept = Cell{editor, true, std::nullopt};
+        return editor;
     }
 
     SuggestionRow::Inputs inputs;
@@ -304,17 +331,33 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now) 
     actions.open = [this, id] { send(Feature::SuggestionTapped{id}); };
     actions.dismiss = [this, id] { send(Feature::SuggestionDismissTapped{id}); };
     actions.accept = accept;
-    return new SuggestionRow(inputs, actions);
+    Cell& kept = cells_[id];
+    if (kept.view && !kept.editing && kept.row && sameRow(*kept.row, inputs)) return kept.view;
+    auto* made = new SuggestionRow(inputs, actions, card);
+    kept = Cell{made, false, inputs};
+    return made;
 }
 
 QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date now) {
     const State& s = *store_.state();
-    auto* card = new GroupCard;
-    card->setObjectName(QStringLiteral("suggestionGroup.") +
-                        (group.id ? Accessibility::uuidText(*group.id) : QStringLiteral("none")));
-    auto* stack = new QVBoxLayout(card);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    const QString key = QStringLiteral("suggestionGroup.") +
+                        (group.id ? Accessibility::uuidText(*group.id) : QStringLiteral("none"));
+    QPointer<QWidget>& kept = groups_[key];
+    if (!kept) {
+        auto* made = new GroupCard;
+        made->setObjectName(key);
+        auto* stack = new QVBoxLayout(made);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        kept = made;
+    }
+    QWidget* card = kept;
+    auto* stack = static_cast<QVBoxLayout*>(card->layout());
+    std::vector<QPointer<QWidget>> held;
+    while (QLayoutItem* item = stack->takeAt(0)) {
+        if (QWidget* w = item->widget()) held.emplace_back(w);
+        delete item;
+    }
 
     GroupOrigin::Inputs heading;
     heading.count = static_cast<std::int64_t>(group.suggestions.size());
@@ -333,9 +376,22 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
     stack->addWidget(new GroupOrigin(heading, openNote, [this, ids] { send(Feature::AcceptAllTapped{ids}); }));
 
     for (std::size_t i = 0; i < group.suggestions.size(); ++i) {
-        stack->addWidget(cell(group.suggestions[i], now));
+        QWidget* shown = cell(group.suggestions[i], now, card);
+        usedCells_.insert(group.suggestions[i].id);
+        stack->addWidget(shown);
         if (i + 1 < group.suggestions.size()) stack->addWidget(divider());
     }
+    // What the card held and holds no more (the old heading, dividers, replaced cells) goes once this
+    // event is over: a click in it may have led here.
+    for (const QPointer<QWidget>& w : held)
+        if (w && stack->indexOf(w) < 0) {
+            w->hide();
+            w->deleteLater();
+        }
+    // Parts new to a shown card would show only at the loop's next turn: now, so that the editor's field
+    // can take the keyboard at once.
+    for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* part = stack->itemAt(i)->widget()) part->show();
     return card;
 }
 
@@ -345,19 +401,18 @@ void SuggestionsPage::render() {
     const State& s = *store_.state();
     const feature::Date now = environment_.now();
 
-    // The editor's title keeps its focus and caret across the rebuild.
-    std::optional<std::pair<QString, int>> focusedTitle;
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && isAncestorOf(field))
-        focusedTitle = std::make_pair(field->objectName(), field->cursorPosition());
-
     const std::vector<SuggestionGroup> groups =
         suggestionGroups({s.suggestions.begin(), s.suggestions.end()}, {s.meetings.begin(), s.meetings.end()});
     const std::vector<SuggestionCard> offers = cards(s);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // The body stays: the meetings' cards and their cells are kept by identity and re-rendered in place,
+    // so the editor's fields keep the keyboard; the rest is made again.
+    std::vector<QPointer<QWidget>> held;
+    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) held.emplace_back(w);
+        delete item;
+    }
+    QVBoxLayout* column = bodyLayout_;
     auto* header = new PageHeader(qs(countLine(s.suggestions.size(), groups)),
                                   qs(Texts::localized("Suggestions")));
     header->setObjectName(QStringLiteral("suggestionsHeader"));
@@ -370,11 +425,23 @@ void SuggestionsPage::render() {
         empty->setContentsMargins(10, 0, 10, 8);
         column->addWidget(empty);
     }
-    auto* cardsAndGroups = new QVBoxLayout;
-    cardsAndGroups->setSpacing(16);
-    for (const auto& card : offers) cardsAndGroups->addWidget(cardView(card));
-    for (const auto& group : groups) cardsAndGroups->addWidget(groupCard(group, now));
-    column->addLayout(cardsAndGroups);
+    bool first = true;
+    auto between = [&] {
+        if (!first) column->addSpacing(16);
+        first = false;
+    };
+    for (const auto& card : offers) {
+        between();
+        column->addWidget(cardView(card));
+    }
+    usedCells_.clear();
+    std::set<QString> usedGroups;
+    for (const auto& group : groups) {
+        between();
+        QWidget* card = groupCard(group, now);
+        usedGroups.insert(card->objectName());
+        column->addWidget(card);
+    }
     auto* closing =
         new ThemeLabel(qs(Texts::localized(
                            "pelmoset reads each meeting when it ends and suggests what it heard as your task.")),
@@ -385,24 +452,20 @@ void SuggestionsPage::render() {
     column->addWidget(closing);
     column->addStretch(1);
 
-    while (QLayoutItem* item = columnLayout_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
+    for (auto it = cells_.begin(); it != cells_.end();)
+        it = usedCells_.count(it->first) && it->second.view ? std::next(it) : cells_.erase(it);
+    for (auto it = groups_.begin(); it != groups_.end();)
+        it = usedGroups.count(it->first) && it->second ? std::next(it) : groups_.erase(it);
+    for (const QPointer<QWidget>& w : held)
+        if (w && column->indexOf(w) < 0) {
+            w->hide();
+            w->deleteLater();
         }
-        delete item;
-    }
-    columnLayout_->addWidget(body);
-    body->show();
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget* part = column->itemAt(i)->widget()) part->show();
     renderToast(now);
     rendering_ = false;
 
-    if (focusedTitle) {
-        if (auto* field = body->findChild<QLineEdit*>(focusedTitle->first)) {
-            field->setFocus(Qt::OtherFocusReason);
-            field->setCursorPosition(focusedTitle->second);
-        }
-    }
     // Scrolls once on appearing and whenever the focused meeting changes.
     const std::optional<QUuid> focused = s.remindersUI.focusedMeeting;
     if (!appeared_ || focused != scrolledTo_) {

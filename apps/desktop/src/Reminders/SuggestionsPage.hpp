@@ -10,13 +10,18 @@
 
 #include <feature/date.hpp>
 
+#include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+class DuePickerView;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -51,7 +56,9 @@ class SuggestionsPage : public QWidget {
   private:
     void render();
     QWidget* groupCard(const SuggestionGroup& group, feature::Date now);
-    QWidget* cell(const Suggestion& suggestion, feature::Date now);
+    // The suggestion's row or editor in `card`: the one shown before when it shows the same, or the editor
+    // of the same suggestion rendered in place.
+    QWidget* cell(const Suggestion& suggestion, feature::Date now, QWidget* card);
     QWidget* cardView(const SuggestionCard& card);
     void renderToast(feature::Date now);
     void scrollToFocused();
@@ -62,6 +69,17 @@ class SuggestionsPage : public QWidget {
     Environment environment_;
     QScrollArea* scroll_;
     QVBoxLayout* columnLayout_;
+    QWidget* body_;
+    QVBoxLayout* bodyLayout_;
+    struct Cell {
+        QPointer<QWidget> view;
+        bool editing = false;
+        std::optional<SuggestionRow::Inputs> row;  // what a row shows
+    };
+    std::map<QUuid, Cell> cells_;                  // by suggestion
+    std::set<QUuid> usedCells_;                    // the cells of the render under way
+    std::map<QString, QPointer<QWidget>> groups_;  // the meetings' cards, by their object name
+    QPointer<DuePickerView> editorPicker_;         // the editor's due picker
     QWidget* toastSlot_;
     QTimer* minute_;
     std::optional<QUuid> scrolledTo_;

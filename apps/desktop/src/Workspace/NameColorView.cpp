@@ -6,6 +6,8 @@
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 
+#include <feature/qt/view_binding.hpp>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +22,8 @@ class SwatchPicker::Swatch : public QAbstractButton {
         setFixedSize(34, 34);
         setCheckable(true);  // the chosen swatch reports itself selected
         setCursor(Qt::PointingHandCursor);
+        // A click picks without taking the keyboard from the name field; Tab still reaches it.
+        setFocusPolicy(Qt::TabFocus);
         setAccessibleName(QString::fromStdString(Texts::localized(entry.name)));
     }
     std::uint32_t hex() const { return hex_; }
@@ -128,6 +132,17 @@ NameColorView::NameColorView(const NameColorFeature::State& state, Send send, QW
     layout->addLayout(buttons);
 
     render(state);
+}
+
+NameColorView* NameColorView::bound(const Store& store) {
+    const NameColorFeature::State* state = store.state();
+    if (!state) return nullptr;
+    auto* view = new NameColorView(
+        *state, [store](NameColorFeature::Action action) { store.send(std::move(action)); });
+    feature::qt::bind(view, store, [view](feature::qt::Reader<NameColorFeature::State>& read) {
+        view->render(read.all());
+    });
+    return view;
 }
 
 void NameColorView::render(const NameColorFeature::State& state) {

@@ -4,6 +4,8 @@
 
 #include "Workspace/NameColorFeature.hpp"
 
+#include <feature/store.hpp>
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -36,7 +38,12 @@ class NameColorView : public QWidget {
   public:
     using Send = std::function<void(NameColorFeature::Action)>;
 
+    using Store = feature::ViewStore<NameColorFeature::State, NameColorFeature::Action>;
+
     NameColorView(const NameColorFeature::State& state, Send send, QWidget* parent = nullptr);
+    // The sheet bound to its store: it renders whenever the sheet's state changes, in place, so the name
+    // field keeps the focus and its caret. Null while the store holds no state.
+    static NameColorView* bound(const Store& store);
 
     void render(const NameColorFeature::State& state);
 

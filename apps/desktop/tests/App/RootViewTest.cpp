@@ -4,13 +4,17 @@
 #include "App/MainWindow.hpp"
 #include "App/RootView.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
+#include "Workspace/NameColorView.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -244,7 +248,7 @@ TEST(RootViewSheets, EscapeSendsOneDismissAndTheStateClosingTheSheetSendsNone) {
     QDialog* sheet = shown.view->sheet(RootView::Sheet::createTeam);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_NE(sheet->findChild<QWidget*>("NameColorView"), nullptr);
+    EXPECT_NE(sheet->findChild<QLineEdit*>("nameField"), nullptr);
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     QCoreApplication::processEvents();
@@ -261,6 +265,132 @@ TEST(RootViewSheets, EscapeSendsOneDismissAndTheStateClosingTheSheetSendsNone) {
     shown.root.change([](State& s) { s.signIn.reset(); });
     EXPECT_EQ(shown.view->sheet(RootView::Sheet::signIn), nullptr);
     EXPECT_TRUE(shown.root.sent.empty());
+}
+
+// Each name-and-colour sheet as a person meets it: the sheet's own title, field and buttons; the field has
+// the keyboard at once and keeps it while every keystroke is reduced; a swatch picks the colour; Return
+// submits (here without a session, so the root answers at once); Escape closes it and clears the state.
+TEST(RootViewSheets, EachNameSheetIsTypedIntoReducedAndClosed) {
+    const QUuid folderID = QUuid::fromString(QStringLiteral("3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c"));
+    struct Row {
+        const char* name;
+        RootView::Sheet sheet;
+        std::function<void(State&)> present;
+        std::function<const NameColorFeature::State*(const State&)> sheetState;
+        const char* title;
+        const char* placeholder;
+        const char* submit;
+        const char* startName;
+        // What the root leaves after Return: the failure text in the sheet, or the sheet closed.
+        const char* failure;
+    };
+    auto destinationSheet = [](const State& s) -> const NameColorFeature::State* {
+        if (!s.destination) return nullptr;
+        return std::visit(
+            [](const auto& sheet) -> const NameColorFeature::State* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(sheet.state)>, NameColorFeature::State>)
+                    return &sheet.state;
+                return nullptr;
+            },
+            *s.destination);
+    };
+    const std::vector<Row> rows = {
+        {"create team", RootView::Sheet::createTeam,
+         [](State& s) {
+             s.destination = AppDestination::State(AppDestination::CreateTeamSheet{
+                 NameColorFeature::State(NameColorFeature::Kind::team(), "")});
+         },
+         destinationSheet, "Create team", "Team name", "Create team", "", "That didn't work. Try again."},
+        {"create folder", RootView::Sheet::createFolder,
+         [](State& s) {
+             s.destination = AppDestination::State(AppDestination::CreateFolderSheet{
+                 NameColorFeature::State(NameColorFeature::Kind::folder("Design"), "")});
+         },
+         destinationSheet, "New folder", "Folder name", "Create folder", "", nullptr},
+        {"edit folder", RootView::Sheet::editFolder,
+         [folderID](State& s) {
+             s.destination = AppDestination::State(AppDestination::EditFolderSheet{NameColorFeature::State(
+                 NameColorFeature::Kind::folderEdit(folderID, true), "Research", 0xC2553A)});
+         },
+         destinationSheet, "Edit folder", "Folder name", "Save", "Research", nullptr},
+        {"name a list", RootView::Sheet::list,
+         [](State& s) {
+             s.remindersUI.nameColor = NameColorFeature::State(NameColorFeature::Kind::list(), "", 0x2E7D66);
+         },
+         [](const State& s) { return s.remindersUI.nameColor.get(); }, "New list", "List name", "Create list",
+         "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        viewfix::ReducingRootStore root(signedIn(), [](feature::DependencyValues& d) {
+            d.now = [] { return feature::Date{1'796'000'000}; };
+        });
+        pelmoset::MainWindow window;
+        auto* view = new RootView(root.store());
+        window.setRootView(view);
+        window.show();
+        QCoreApplication::processEvents();
+        root.change(row.present);
+        QDialog* sheet = view->sheet(row.sheet);
+        ASSERT_NE(sheet, nullptr);
+        QCoreApplication::processEvents();
+
+        auto* field = sheet->findChild<QLineEdit*>("nameField");
+        auto* submit = sheet->findChild<QAbstractButton*>("nameSubmit");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(submit, nullptr);
+        EXPECT_EQ(field->placeholderText(), row.placeholder);
+        EXPECT_EQ(field->text(), row.startName);
+        EXPECT_EQ(submit->text(), row.submit);
+        bool titled = false;
+        for (auto* label : sheet->findChildren<QLabel*>()) titled = titled || label->text() == row.title;
+        EXPECT_TRUE(titled);
+        QAbstractButton* gold = nullptr;
+        for (auto* b : sheet->findChildren<QAbstractButton*>())
+            if (b->accessibleName() == "Gold") gold = b;
+        ASSERT_NE(gold, nullptr);
+        EXPECT_EQ(submit->isEnabled(), std::string(row.startName) != "");
+
+        // Typed where the keyboard is, one key at a time, each reduced and rendered back.
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), " Lab");
+        const std::string typed = std::string(row.startName) + " Lab";
+        ASSERT_NE(row.sheetState(root.state()), nullptr);
+        EXPECT_EQ(row.sheetState(root.state())->name, typed);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), QString::fromStdString(typed));
+        EXPECT_EQ(field->cursorPosition(), field->text().size());
+        EXPECT_TRUE(submit->isEnabled());
+        QTest::mouseClick(gold, Qt::LeftButton);
+        EXPECT_EQ(row.sheetState(root.state())->color, 0xD9A400u);
+        EXPECT_TRUE(gold->isChecked());
+
+        if (row.sheet != RootView::Sheet::list) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            root.settle();
+            if (row.failure) {
+                ASSERT_NE(view->sheet(row.sheet), nullptr);
+                const NameColorFeature::State* after = row.sheetState(root.state());
+                ASSERT_NE(after, nullptr);
+                EXPECT_EQ(after->error, std::optional<std::string>(row.failure));
+                EXPECT_FALSE(after->isSubmitting);
+                EXPECT_EQ(field->text(), QString::fromStdString(typed));
+                bool shown = false;
+                for (auto* label : sheet->findChildren<QLabel*>())
+                    shown = shown || (label->text() == row.failure && label->isVisible());
+                EXPECT_TRUE(shown);
+            } else {
+                EXPECT_EQ(row.sheetState(root.state()), nullptr);
+                EXPECT_EQ(view->sheet(row.sheet), nullptr);
+                continue;
+            }
+        }
+        // Escape where the keyboard is closes the sheet and clears its state.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        root.settle();
+        EXPECT_EQ(row.sheetState(root.state()), nullptr);
+        EXPECT_EQ(view->sheet(row.sheet), nullptr);
+    }
 }
 
 TEST(RootViewAlerts, SignOutSendsOnlyTheConfirmAndEscapeOnlyTheCancel) {

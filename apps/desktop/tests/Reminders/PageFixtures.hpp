@@ -1,16 +1,27 @@
-// A root store for the page tests: a plain root state, a record of every action sent, and observers told of
-// each change as the store tells them. Pages read it as they read the real store.
+// The root store of the page tests: the real root reducer over test dependencies, so a page is redrawn by
+// the actions it sends. The state is set up in `state` before the page takes the store; from then on
+// `state` mirrors the store's after every change, and `change` edits it through the store. Every action the
+// page sends is kept in `sent`. The reminder store keeps what the state started with and every write, whose
+// names it also lists in `writes`; the clock is the page's, and timers wait.
 #pragma once
 
 #include "App/RootAlerts.hpp"
+#include "ReducingRootStore.hpp"
+#include "Reminders/ReminderStoreClient.hpp"
+#include "Sync/MeetingSyncClient.hpp"
+
+#include <feature/clock.hpp>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pagefix {
@@ -19,23 +30,36 @@ class RootStore {
   public:
     AppFeature::State state;
     std::vector<AppFeature::Action> sent;
+    // The reminder store's writes, in order: "save Title", "remove", "accept", "dismiss", "saveList Name".
+    std::shared_ptr<std::vector<std::string>> writes = std::make_shared<std::vector<std::string>>();
+    // The clock and any further dependency a test needs; set before the page takes the store.
+    std::function<feature::Date()> now = [] { return feature::Date{1'796'000'000}; };
+    feature::Calendar calendar = feature::Calendar::current();
+    feature::Locale locale = feature::Locale::current();
+    std::function<void(feature::DependencyValues&)> configure;
 
     RootViewStore store() {
-        return RootViewStore([this] { return &state; }, [this](AppFeature::Action action) { sent.push_back(action); },
-                             [this](RootViewStore::Observer fn) -> feature::Observation {
-                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                                 observers_.push_back(held);
-                                 return held;
-                             });
+        if (!store_) start();
+        const RootViewStore real = store_->store();
+        return RootViewStore([real] { return real.state(); },
+                             [this, real](AppFeature::Action action) {
+                                 sent.push_back(action);
+                                 real.send(std::move(action));
+                             },
+                             [real](RootViewStore::Observer fn) { return real.observe(std::move(fn)); });
     }
 
     void change(const std::function<void(AppFeature::State&)>& edit) {
-        const AppFeature::State before = state;
-        edit(state);
-        const auto observers = observers_;
-        for (auto& weak : observers)
-            if (auto fn = weak.lock()) (*fn)(&before, &state);
-        QCoreApplication::processEvents();
+        if (!store_) {
+            edit(state);
+            return;
+        }
+        store_->change(edit);
+        if (store_) store_->settle(50);
+    }
+    // Lets the effects of what was sent finish and their actions be reduced; a timer waits on.
+    void settle() {
+        if (store_) store_->settle(300);
     }
 
     // The reminders actions sent, in order; other root actions are left out.
@@ -52,7 +76,88 @@ class RootStore {
     }
 
   private:
-    std::vector<std::weak_ptr<RootViewStore::Observer>> observers_;
+    void start() {
+        auto log = writes;
+        auto clock = now;
+        auto more = configure;
+        store_ = std::make_unique<viewfix::ReducingRootStore>(
+            state, [log, clock, more, calendar = calendar, locale = locale,
+                    initial = state](feature::DependencyValues& d) {
+                d.now = clock;
+                // Timers (the toast's, the autosave's) wait until a test advances this clock.
+                d.clock = std::make_shared<feature::TestClock>();
+                d.calendar = calendar;
+                d.locale = locale;
+                auto counter = std::make_shared<int>(0);
+                d.uuid = [counter] {
+                    char text[40];
+                    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", ++*counter);
+                    return std::string(text);
+                };
+                // The reminder store: what the state started with, and every write since.
+                struct Kept {
+                    std::mutex mutex;
+                    std::vector<Reminder> reminders;
+                    std::vector<Suggestion> suggestions;
+                };
+                auto kept = std::make_shared<Kept>();
+                kept->reminders.assign(initial.reminders.begin(), initial.reminders.end());
+                kept->suggestions.assign(initial.suggestions.begin(), initial.suggestions.end());
+                auto put = [kept](const Reminder& r) {
+                    std::lock_guard lock(kept->mutex);
+                    std::erase_if(kept->reminders, [&](const Reminder& k) { return k.id == r.id; });
+                    kept->reminders.push_back(r);
+                };
+                auto reminders = ReminderStoreClient::testValue();
+                reminders.reminders = [kept]() -> feature::Task<std::vector<Reminder>> {
+                    std::lock_guard lock(kept->mutex);
+                    co_return kept->reminders;
+                };
+                reminders.suggestions = [kept]() -> feature::Task<std::vector<Suggestion>> {
+                    std::lock_guard lock(kept->mutex);
+                    co_return kept->suggestions;
+                };
+                reminders.save = [log, put](Reminder r) -> feature::Task<Reminder> {
+                    log->push_back("save " + r.title);
+                    put(r);
+                    co_return r;
+                };
+                reminders.remove = [log, kept](QUuid id) -> feature::Task<void> {
+                    log->push_back("remove");
+                    std::lock_guard lock(kept->mutex);
+                    std::erase_if(kept->reminders, [&](const Reminder& k) { return k.id == id; });
+                    co_return;
+                };
+                reminders.accept = [log, kept, put](QUuid suggestion, Reminder r) -> feature::Task<Reminder> {
+                    log->push_back("accept " + r.title);
+                    put(r);
+                    std::lock_guard lock(kept->mutex);
+                    std::erase_if(kept->suggestions, [&](const Suggestion& k) { return k.id == suggestion; });
+                    co_return r;
+                };
+                reminders.dismiss = [log, kept](QUuid suggestion) -> feature::Task<void> {
+                    log->push_back("dismiss");
+                    std::lock_guard lock(kept->mutex);
+                    std::erase_if(kept->suggestions, [&](const Suggestion& k) { return k.id == suggestion; });
+                    co_return;
+                };
+                reminders.saveList = [log](ReminderListModel list) -> feature::Task<ReminderListModel> {
+                    log->push_back("saveList " + list.name);
+                    co_return list;
+                };
+                auto sync = MeetingSyncClient::testValue();
+                sync.syncNow = [] {};
+                d.set<MeetingSyncClient>(sync);
+                d.set<ReminderStoreClient>(reminders);
+                if (more) more(d);
+            });
+        mirror_ = store_->store().observe([this](const AppFeature::State*, const AppFeature::State* after) {
+            if (after) state = *after;
+        });
+    }
+
+    std::unique_ptr<viewfix::ReducingRootStore> store_;
+    feature::Observation mirror_;
 };
 
 inline QAbstractButton* button(QWidget& in, const QString& id) {

@@ -271,8 +271,10 @@ TEST(ReminderViews, composerRemovesTheDateWithoutOpeningThePopover) {
 
 TEST(ReminderViews, composerWithoutADueDayHasNoChipAndItsTeamMenuKeepsTheOrder) {
     Composer composer(std::nullopt);
-    EXPECT_FALSE(composer.button("reminderComposerDue"));
-    EXPECT_FALSE(composer.button("reminderComposerRemoveDate"));
+    for (const char* chip : {"reminderComposerDue", "reminderComposerRemoveDate"}) {
+        QAbstractButton* shown = composer.button(chip);
+        EXPECT_TRUE(!shown || !shown->isVisibleTo(composer.view.get())) << chip;
+    }
     auto* picker = composer.view->findChild<TeamPicker*>(QStringLiteral("teamPicker"));
     ASSERT_TRUE(picker && picker->menu());
     const auto actions = picker->menu()->actions();

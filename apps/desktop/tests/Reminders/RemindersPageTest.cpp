@@ -20,6 +20,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,6 +64,9 @@ struct Page {
     QSize size{860, 900};
 
     explicit Page(ReminderList list, std::vector<Reminder> reminders) {
+        root.now = [] { return kNow; };
+        root.calendar = kCalendar;
+        root.locale = kLocale;
         root.state.sidebarSelection = SidebarItem::remindersOf(list);
         root.state.teams = {};
         root.state.teams.append(Team::personal(uuid(900)));
@@ -230,31 +234,95 @@ TEST(RemindersPage, keysGoToTheComposerWhileItHasTheFocus) {
     EXPECT_EQ(page.root.reminders(), std::vector<Feature::Action>{Feature::ComposerSubmitted{}});
 }
 
-TEST(RemindersPage, clicksOnRowsCirclesBannerToastAndEmptySpace) {
-    Reminder stray = reminder(2, "Buy stamps", day(1));
-    Page page(ReminderList::userList(uuid(70)), {[] {
-                                                 Reminder r = reminder(1, "Pay rent", day(0));
-                                                 r.listID = uuid(70);
-                                                 return r;
-                                             }(),
-                                             stray});
-    page.root.state.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(2), uuid(70)});
-    page.root.state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
-    RemindersPage& shown = page.show();
-    page.root.sent.clear();
+// A reminder typed as a person types it, on each list's page: "New reminder" gives the composer the
+// keyboard at once; every keystroke is reduced and drawn back while the field keeps the keyboard and its
+// caret; Return stores the reminder with the date phrase's day and time; Escape ends composing.
+TEST(RemindersPage, theComposerTakesTheKeyboardAndKeepsItWhileTyping) {
+    const ReminderList lists[] = {ReminderList::of(Kind::all), ReminderList::of(Kind::today),
+                                  ReminderList::userList(uuid(70))};
+    for (const ReminderList& list : lists) {
+        SCOPED_TRACE(static_cast<int>(list.kind));
+        Page page(list, {reminder(1, "Pay rent", day(0))});
+        page.show();
+        page.click(Accessibility::text(AccessibilityID::remindersNew));
+        QCoreApplication::processEvents();
+        // The offscreen platform drops the window's activation when a popup window is made (the composer's
+        // date popup); a desktop keeps it. The field must be the window's keyboard.
+        QApplication::setActiveWindow(page.page.get());
+        auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field) << (QApplication::focusWidget()
+                                   ? QApplication::focusWidget()->objectName().toStdString()
+                                   : std::string("nothing"))
+                           << " has the keyboard; composing "
+                           << page.root.state.remindersUI.composer.has_value();
+        EXPECT_EQ(field->objectName(), QStringLiteral("reminderComposer"));
 
-    page.click(QStringLiteral("reminderRow.") + uuidText(1));
-    page.click(QStringLiteral("reminderCircle.") + uuidText(1));
-    page.click(QStringLiteral("remindersMovesSee"));
-    page.click(QStringLiteral("reminderToastAction"));
-    auto* scroll = shown.findChild<QScrollArea*>();
-    ASSERT_TRUE(scroll);
-    QWidget* content = scroll->widget();
-    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() - 4, content->height() - 4));
-    EXPECT_EQ(page.root.reminders(),
-              (std::vector<Feature::Action>{Feature::RowTapped{uuid(1)}, Feature::CircleTapped{uuid(1)},
-                                            Feature::MovesBannerTapped{}, Feature::ToastActionTapped{},
-                                            Feature::EditingEnded{}}));
+        const QString typed = QStringLiteral("Call Ana tomorrow at 9:30");
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->toPlainText(), typed);
+        EXPECT_EQ(field->textCursor().position(), typed.size());
+        ASSERT_TRUE(page.root.state.remindersUI.composer);
+        EXPECT_EQ(page.root.state.remindersUI.composer->title, typed.toStdString());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        page.root.settle();
+        const Reminder* made = nullptr;
+        for (const Reminder& r : page.root.state.reminders)
+            if (r.id != uuid(1)) made = &r;
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->title.rfind("Call Ana", 0), 0u) << made->title;
+        EXPECT_EQ(made->dueDate, day(1));
+        EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+        EXPECT_FALSE(page.root.writes->empty());
+        // The composer stays for the next one, empty and with the keyboard.
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(field->toPlainText().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        page.root.settle();
+        EXPECT_FALSE(page.root.state.remindersUI.composer);
+        auto* gone = page.page->findChild<QPlainTextEdit*>(QStringLiteral("reminderComposer"));
+        EXPECT_TRUE(!gone || !gone->isVisibleTo(page.page.get()));
+    }
+}
+
+// Each click on a fresh page, since the page follows what it sent: the action it sends first.
+TEST(RemindersPage, clicksOnRowsCirclesBannerToastAndEmptySpace) {
+    struct Case {
+        const char* name;
+        QString control;  // empty: the column's empty space
+        Feature::Action sent;
+    };
+    const Case cases[] = {
+        {"row", QStringLiteral("reminderRow.") + uuidText(1), Feature::RowTapped{uuid(1)}},
+        {"circle", QStringLiteral("reminderCircle.") + uuidText(1), Feature::CircleTapped{uuid(1)}},
+        {"banner", QStringLiteral("remindersMovesSee"), Feature::MovesBannerTapped{}},
+        {"toast", QStringLiteral("reminderToastAction"), Feature::ToastActionTapped{}},
+        {"empty space", QString(), Feature::EditingEnded{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reminder stray = reminder(2, "Buy stamps", day(1));
+        Reminder filed = reminder(1, "Pay rent", day(0));
+        filed.listID = uuid(70);
+        Page page(ReminderList::userList(uuid(70)), {filed, stray});
+        page.root.state.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(2), uuid(70)});
+        page.root.state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{reminder(3, "Gone")}};
+        RemindersPage& shown = page.show();
+        page.root.sent.clear();
+        if (c.control.isEmpty()) {
+            auto* scroll = shown.findChild<QScrollArea*>();
+            ASSERT_TRUE(scroll);
+            QWidget* content = scroll->widget();
+            QTest::mouseClick(content, Qt::LeftButton, {},
+                              QPoint(content->width() - 4, content->height() - 4));
+        } else {
+            page.click(c.control);
+        }
+        ASSERT_FALSE(page.root.reminders().empty());
+        EXPECT_EQ(page.root.reminders().front(), c.sent);
+    }
 }
 
 TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
@@ -271,17 +339,77 @@ TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
     EXPECT_EQ(shown.model().openEyebrow(ReminderEdit(r)), "Today \u00B7 " + due);
     page.root.sent.clear();
     title->setFocus();
+    title->moveCursor(QTextCursor::End);
     QTest::keyClick(title, Qt::Key_S);
-    page.click(QStringLiteral("reminderPageBack"));
-    page.click(QStringLiteral("reminderCircle.") + uuidText(1));
-    EXPECT_EQ(page.root.reminders(),
-              (std::vector<Feature::Action>{Feature::TitleChanged{"Pay rents"}, Feature::BackTapped{},
-                                            Feature::CompleteToggled{}}));
-
-    // A new buffer value redraws the same page: the field keeps its focus.
-    page.root.change([](AppFeature::State& s) { s.remindersUI.editing->title = "Pay rents"; });
+    // The reduced buffer redraws the same page: the field keeps its focus and shows what was typed.
+    page.root.settle();
+    EXPECT_EQ(page.root.state.remindersUI.editing->title, "Pay rents");
     EXPECT_EQ(shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle")), title);
+    EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rents"));
+    page.click(QStringLiteral("reminderCircle.") + uuidText(1));
+    page.click(QStringLiteral("reminderPageBack"));
+    EXPECT_EQ(page.root.reminders(),
+              (std::vector<Feature::Action>{Feature::TitleChanged{"Pay rents"}, Feature::CompleteToggled{},
+                                            Feature::BackTapped{}}));
+    EXPECT_FALSE(page.root.state.remindersUI.expanded);
+}
+
+// The open reminder's time typed as a person types it: the due chip opens the picker under it; its time
+// field keeps the keyboard through every redraw while "930" is typed, which gives 9:30; the title typed
+// after keeps the keyboard too.
+TEST(RemindersPage, anOpenReminderKeepsTheKeyboardInItsFields) {
+    Reminder r = reminder(1, "Pay rent", day(0), DateComponents::hm(9, 0));
+    Page page(ReminderList::of(Kind::today), {r});
+    page.root.state.remindersUI.expanded = uuid(1);
+    page.root.state.remindersUI.editing = ReminderEdit(r);
+    RemindersPage& shown = page.show();
+    auto* chip = pagefix::button(shown, QStringLiteral("reminderDue"));
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    page.root.settle();
+    ASSERT_TRUE(page.root.state.remindersUI.isDatePickerOpen);
+    auto* time = shown.findChild<QLineEdit*>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(time);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return time->window()->isVisible(); }, 2000));
+    // The chip shown now: a redraw's replaced one waits hidden for its deletion.
+    auto shownChip = [&]() -> QAbstractButton* {
+        for (auto* b : shown.findChildren<QAbstractButton*>(QStringLiteral("reminderDue")))
+            if (b->isVisible()) return b;
+        return nullptr;
+    };
+    chip = shownChip();
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(time->window()->pos(), chip->mapToGlobal(QPoint(0, chip->height() + 4)));
+    // The popup has the keyboard as the platform gives it to a popup.
+    QApplication::setActiveWindow(time->window());
+    time->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), time);
+    time->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("930"));
+    EXPECT_EQ(QApplication::focusWidget(), time);
+    EXPECT_EQ(time->text(), QStringLiteral("930"));
+    ASSERT_TRUE(page.root.state.remindersUI.editing);
+    EXPECT_EQ(page.root.state.remindersUI.editing->dueTime, DateComponents::hm(9, 30));
+    // Redrawn with the new time: the popup stays under the new chip.
+    QTest::qWait(10);
+    chip = shownChip();
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(time->window()->pos(), chip->mapToGlobal(QPoint(0, chip->height() + 4)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    EXPECT_FALSE(page.root.state.remindersUI.isDatePickerOpen);
+
+    auto* title = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle"));
+    ASSERT_TRUE(title);
+    QApplication::setActiveWindow(&shown);
+    title->setFocus();
+    title->moveCursor(QTextCursor::End);
+    ASSERT_EQ(QApplication::focusWidget(), title);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" now"));
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent now"));
+    EXPECT_EQ(page.root.state.remindersUI.editing->title, "Pay rent now");
 }
 
 // ---- Transitions ----

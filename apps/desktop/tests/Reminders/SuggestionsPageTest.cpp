@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -125,6 +126,9 @@ struct Page {
     std::unique_ptr<SuggestionsPage> page;
 
     Page() {
+        root.now = [] { return kNow; };
+        root.calendar = kCalendar;
+        root.locale = kLocale;
         Team personal = Team::personal(uuid(900));
         root.state.teams = {};
         root.state.teams.append(personal);
@@ -172,7 +176,7 @@ TEST(ReminderViews, suggestionsPageWithNothingSaysSoAndStillOffersNewReminder) {
     EXPECT_FALSE(page.shows(QStringLiteral("Nothing left to review.")));
 }
 
-TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
+TEST(ReminderViews, suggestionsPageShowsEachMeetingsCardWithItsDividers) {
     Page page;
     page.root.state.meetings.append(meeting(1, "Weekly sync", at(kCalendar, 2026, 3, 10, 16, 0)));
     page.root.state.suggestions.append(suggestion(10, "Send the deck", uuid(1)));
@@ -192,32 +196,75 @@ TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
     // Three tasks, two dividers; the lone task's group has none.
     auto* group = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.") + QString::fromStdString(upper(1)));
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->findChildren<QWidget*>(QStringLiteral("suggestionDivider")).size(), 2);
+    // Shown ones: a redraw's replaced parts wait hidden for their deletion.
+    auto dividers = [](QWidget* in) {
+        int n = 0;
+        for (QWidget* w : in->findChildren<QWidget*>(QStringLiteral("suggestionDivider")))
+            n += w->isVisibleTo(in);
+        return n;
+    };
+    EXPECT_EQ(dividers(group), 2);
     auto* lone = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.none"));
     ASSERT_TRUE(lone);
-    EXPECT_TRUE(lone->findChildren<QWidget*>(QStringLiteral("suggestionDivider")).empty());
+    EXPECT_EQ(dividers(lone), 0);
     EXPECT_FALSE(pagefix::button(*lone, QStringLiteral("suggestionsAcceptAll.none")));  // one task: no "Accept all"
+}
 
-    page.root.sent.clear();
-    page.click(Accessibility::suggestionsAcceptAllIdentifier(uuid(1)));
-    page.click(Accessibility::suggestionsOpenNoteIdentifier(uuid(1)));
-    page.click(QStringLiteral("suggestionRow.") + QString::fromStdString(upper(11)));
-    page.click(QStringLiteral("suggestionDismiss.") + QString::fromStdString(upper(12)));
-    page.click(QStringLiteral("suggestionAccept.") + QString::fromStdString(upper(13)));
-    page.click(QStringLiteral("moveSuggestionKeep.") + Accessibility::uuidText(uuid(80)));
-    auto* offer = shown.findChild<QWidget*>(QStringLiteral("listSuggestionCard.") +
-                                            uuid(60).toString(QUuid::WithoutBraces).toLower());
-    ASSERT_TRUE(offer);
-    auto* create = page.named(offer, QStringLiteral("Create the list"));
-    ASSERT_TRUE(create);
-    QTest::mouseClick(create, Qt::LeftButton);
-    QTest::keyClick(&shown, Qt::Key_Escape);
-    EXPECT_EQ(page.root.reminders(),
-              (std::vector<Feature::Action>{
-                  Feature::AcceptAllTapped{{uuid(10), uuid(11), uuid(12)}}, Feature::OpenNoteTapped{uuid(1)},
-                  Feature::SuggestionTapped{uuid(11)}, Feature::SuggestionDismissTapped{uuid(12)},
-                  Feature::SuggestionAcceptTapped{uuid(13)}, Feature::KeepReminder{uuid(80)},
-                  Feature::AcceptListSuggestion{uuid(60)}, Feature::SuggestionCancelTapped{}}));
+// Each control on a fresh page, since the page follows what it sent: the action it sends first.
+TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
+    const QString create =
+        QStringLiteral("listSuggestionCard.") + uuid(60).toString(QUuid::WithoutBraces).toLower();
+    struct Case {
+        QString control;  // an object name, or the card whose "Create the list" is clicked; empty: Escape
+        Feature::Action sent;
+    };
+    const Case cases[] = {
+        {Accessibility::suggestionsAcceptAllIdentifier(uuid(1)),
+         Feature::AcceptAllTapped{{uuid(10), uuid(11), uuid(12)}}},
+        {Accessibility::suggestionsOpenNoteIdentifier(uuid(1)), Feature::OpenNoteTapped{uuid(1)}},
+        {QStringLiteral("suggestionRow.") + QString::fromStdString(upper(11)),
+         Feature::SuggestionTapped{uuid(11)}},
+        {QStringLiteral("suggestionDismiss.") + QString::fromStdString(upper(12)),
+         Feature::SuggestionDismissTapped{uuid(12)}},
+        {QStringLiteral("suggestionAccept.") + QString::fromStdString(upper(13)),
+         Feature::SuggestionAcceptTapped{uuid(13)}},
+        {QStringLiteral("moveSuggestionKeep.") + Accessibility::uuidText(uuid(80)),
+         Feature::KeepReminder{uuid(80)}},
+        {create, Feature::AcceptListSuggestion{uuid(60)}},
+        {QString(), Feature::SuggestionCancelTapped{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.toStdString());
+        Page page;
+        page.root.state.meetings.append(meeting(1, "Weekly sync", at(kCalendar, 2026, 3, 10, 16, 0)));
+        page.root.state.suggestions.append(suggestion(10, "Send the deck", uuid(1)));
+        page.root.state.suggestions.append(suggestion(11, "Book the room", uuid(1)));
+        page.root.state.suggestions.append(suggestion(12, "Call Ana", uuid(1)));
+        page.root.state.suggestions.append(suggestion(13, "Lone task"));
+        page.root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
+        Reminder stray;
+        stray.id = uuid(20);
+        stray.teamID = uuid(900);
+        stray.title = "Buy stamps";
+        page.root.state.reminders.append(stray);
+        page.root.state.moveSuggestions.append(MoveSuggestion{uuid(80), uuid(20), uuid(70)});
+        page.root.state.listSuggestions.append(ListSuggestion{uuid(60), "Travel", ListColor::ouro, 3});
+        SuggestionsPage& shown = page.show(1400);
+        page.root.sent.clear();
+        if (c.control.isEmpty()) {
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        } else if (c.control == create) {
+            auto* offer = shown.findChild<QWidget*>(create);
+            ASSERT_TRUE(offer);
+            auto* button = page.named(offer, QStringLiteral("Create the list"));
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            page.click(c.control);
+        }
+        ASSERT_FALSE(page.root.reminders().empty());
+        EXPECT_EQ(page.root.reminders().front(), c.sent);
+    }
 }
 
 TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
@@ -248,6 +295,82 @@ TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(page.root.reminders(), (std::vector<Feature::Action>{Feature::SuggestionTitleChanged{"Send the decks"},
                                                                     Feature::SuggestionAcceptTapped{uuid(10)}}));
+}
+
+// A suggestion edited as a person edits it: the row opens the editor; every keystroke in the title is
+// reduced and drawn back while the field keeps the keyboard and its caret; the due chip opens the picker
+// under its chip; Accept stores the typed title.
+// Another suggestion is dismissed; a third opened and cancelled with Escape keeps its title.
+TEST(ReminderViews, suggestionsPageEditorKeepsTheKeyboardWhileTyping) {
+    Page page;
+    page.root.state.suggestions.append(suggestion(10, "Send the deck"));
+    page.root.state.suggestions.append(suggestion(11, "Book the room"));
+    page.root.state.suggestions.append(suggestion(12, "Water the plants"));
+    SuggestionsPage& shown = page.show(900);
+    QApplication::setActiveWindow(&shown);
+    page.click(QStringLiteral("suggestionRow.") + QString::fromStdString(upper(10)));
+    page.root.settle();
+    ASSERT_EQ(page.root.state.remindersUI.editingSuggestion, std::optional<QUuid>(uuid(10)));
+    auto* title =
+        shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
+    ASSERT_TRUE(title);
+    title->setFocus();
+    title->end(false);
+    // The offscreen platform drops the window's activation when a popup window is made; a desktop keeps it.
+    QApplication::setActiveWindow(&shown);
+    ASSERT_EQ(QApplication::focusWidget(), title);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" today"));
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(title->text(), QStringLiteral("Send the deck today"));
+    EXPECT_EQ(title->cursorPosition(), title->text().size());
+    ASSERT_TRUE(page.root.state.remindersUI.suggestionDraft);
+    EXPECT_EQ(page.root.state.remindersUI.suggestionDraft->title, "Send the deck today");
+
+    page.click(QStringLiteral("suggestionDue.") + QString::fromStdString(upper(10)));
+    page.root.settle();
+    ASSERT_TRUE(page.root.state.remindersUI.isDatePickerOpen);
+    SuggestionEditor* editor = nullptr;
+    for (QWidget* w :
+         shown.findChildren<QWidget*>(QStringLiteral("suggestionRow.") + QString::fromStdString(upper(10))))
+        if (auto* e = dynamic_cast<SuggestionEditor*>(w)) editor = e;
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->popup()->isVisible(); }, 2000));
+    auto* chip = editor->findChild<QAbstractButton*>(QStringLiteral("suggestionDue.") +
+                                                     QString::fromStdString(upper(10)));
+    ASSERT_TRUE(chip);
+    const QPoint under = chip->mapToGlobal(QPoint(0, chip->height() + 4));
+    EXPECT_EQ(editor->popup()->pos(), under);
+    auto* time = editor->popup()->findChild<QLineEdit*>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(time);
+    // The picker closed again by the platform (a click outside): the flag follows.
+    editor->popup()->hide();
+    page.root.settle();
+    EXPECT_FALSE(page.root.state.remindersUI.isDatePickerOpen);
+
+    page.click(QStringLiteral("suggestionAccept.") + QString::fromStdString(upper(10)));
+    page.root.settle();
+    EXPECT_EQ(page.root.state.suggestions.find(uuid(10)), nullptr);
+    ASSERT_FALSE(page.root.writes->empty());
+    EXPECT_EQ(page.root.writes->back(), "accept Send the deck today");
+
+    page.click(QStringLiteral("suggestionDismiss.") + QString::fromStdString(upper(11)));
+    page.root.settle();
+    EXPECT_EQ(page.root.state.suggestions.find(uuid(11)), nullptr);
+
+    page.click(QStringLiteral("suggestionRow.") + QString::fromStdString(upper(12)));
+    page.root.settle();
+    auto* third =
+        shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(12)));
+    ASSERT_TRUE(third);
+    QApplication::setActiveWindow(&shown);
+    third->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), third);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    page.root.settle();
+    EXPECT_FALSE(page.root.state.remindersUI.editingSuggestion);
+    ASSERT_TRUE(page.root.state.suggestions.find(uuid(12)));
+    EXPECT_EQ(page.root.state.suggestions.find(uuid(12))->title, "Water the plants");
 }
 
 TEST(ReminderViews, suggestionsPageScrollsToTheFocusedMeeting) {
