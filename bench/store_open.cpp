@@ -1,6 +1,8 @@
 // Opening the store: a new file (every migration) and a file that is already up to date.
 #include "logging/logging.hpp"
+#include "meetings/schema.hpp"
 #include "meetings/store.hpp"
+#include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,62 @@ void BM_ReopenUpToDateStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReopenUpToDateStore)->Unit(benchmark::kMicrosecond);
+
+// A store of 10,000 meetings with 2 KB notes, 20 transcript lines each: its reopen (which runs
+// "PRAGMA quick_check") beside the check alone.
+class LargeStore {
+  public:
+    static constexpr int kMeetings = 10'000;
+
+    LargeStore() {
+        auto conn = client_core::sql::Connection::open(file());
+        conn->execute_batch("PRAGMA synchronous = OFF");
+        conn->run_migrations(client_core::meetings::schema::migrations());
+        std::string notes(2048, 'n');
+        conn->execute_batch("BEGIN");
+        for (int i = 0; i < kMeetings; ++i) {
+            const std::string id = client_core::utils::ids::new_id();
+            conn->run(
+                {"INSERT INTO meetings (id, title, started_at_ms, notes, sync_state, sync_attempts, "
+                 "capture_state, team_id) VALUES (?, ?, ?, ?, 'synced', 0, 'stopped', 'team')",
+                 {id, "Meeting " + std::to_string(i), 1'700'000'000'000LL + i, notes}});
+            for (int line = 0; line < 20; ++line)
+                conn->run(
+                    {"INSERT INTO transcript_lines (meeting_id, channel, line_seq, start_sample, "
+                     "end_sample, text) VALUES (?, 'mic', ?, ?, ?, ?)",
+                     {id, line, line * 48'000, line * 48'000 + 40'000, std::string(120, 't')}});
+        }
+        conn->execute_batch("COMMIT");
+    }
+    std::string file() const { return (dir_.path / "large.db").string(); }
+
+  private:
+    BenchDir dir_;
+};
+
+LargeStore& largeStore() {
+    static LargeStore store;
+    return store;
+}
+
+void BM_ReopenLargeStore(benchmark::State& state) {
+    const std::string file = largeStore().file();
+    for (auto _ : state) {
+        auto store = MeetingStore::open(file);
+        if (!store.ok()) {
+            state.SkipWithError(store.error().display().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(store);
+    }
+}
+BENCHMARK(BM_ReopenLargeStore)->Unit(benchmark::kMillisecond);
+
+void BM_QuickCheckLargeStore(benchmark::State& state) {
+    auto conn = client_core::sql::Connection::open(largeStore().file());
+    for (auto _ : state) benchmark::DoNotOptimize(conn->quick_check());
+}
+BENCHMARK(BM_QuickCheckLargeStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

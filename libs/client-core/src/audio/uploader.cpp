@@ -1,6 +1,7 @@
 #include "audio/uploader.hpp"
 
 #include "logging/logging.hpp"
+#include "utils/threads.hpp"
 
 #include <algorithm>
 #include <deque>
@@ -79,12 +80,10 @@ Uploader::Uploader(std::shared_ptr<socket::Connector> connector, std::shared_ptr
       config_(std::move(config)) {}
 
 void Uploader::spawn(std::function<void()> on_uploaded) {
-    try {
-        std::thread([self = shared_from_this(), on_uploaded = std::move(on_uploaded)] {
-            pthread_setname_np(pthread_self(), "audio-upload");
-            self->run(on_uploaded);
-        }).detach();
-    } catch (const std::exception&) {
+    const bool started = utils::threads::spawn(
+        "audio-upload",
+        [self = shared_from_this(), on_uploaded = std::move(on_uploaded)] { self->run(on_uploaded); });
+    if (!started) {
         logging::error(target, "could not start the audio upload thread");
         std::lock_guard lock(mutex_);
         ended_ = true;

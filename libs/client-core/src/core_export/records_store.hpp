@@ -41,7 +41,7 @@ namespace client_core::core_export::codec {
 template <>
 struct Codec<meetings::MeetingStoreError> {
     using Kind = meetings::MeetingStoreError::Kind;
-    static constexpr std::int32_t kCases = 6;
+    static constexpr std::int32_t kCases = 7;
 
     static void write(Writer& w, const meetings::MeetingStoreError& e) {
         w.case_number(static_cast<std::int32_t>(e.kind) + 1);

@@ -31,6 +31,9 @@ StoreResult<std::optional<meetings::EnhancedNote>> meeting_store_enhanced_note(
 StoreResult<std::vector<meetings::RemoteFolder>> meeting_store_folders(MeetingStore& self) {
     return self.folders();
 }
+StoreResult<std::optional<std::string>> meeting_store_kept_damaged_file(MeetingStore& self) {
+    return self.kept_damaged_file();
+}
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
     return self.list();
 }

@@ -1,5 +1,9 @@
 #include "core_export/sync_exports.hpp"
 
+#include "utils/threads.hpp"
+
+#include <chrono>
+
 #include "utils/ids.hpp"
 
 #include <span>
@@ -72,6 +76,10 @@ void meeting_sync_watch_meeting(MeetingSync& self, const std::string& meeting_id
 
 std::string new_id() {
     return utils::ids::new_id();
+}
+
+bool wait_for_core_threads(std::uint32_t timeout_ms) {
+    return utils::threads::wait_all_ended(std::chrono::milliseconds(timeout_ms));
 }
 
 std::string core_version() {

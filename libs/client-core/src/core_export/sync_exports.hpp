@@ -48,5 +48,8 @@ void meeting_sync_watch_meeting(MeetingSync& self, const std::string& meeting_id
 
 std::string new_id();
 std::string core_version();
+// Waits, at most `timeout_ms`, until no thread of the core runs; true when none does. The application calls
+// it after releasing its core objects, before it exits.
+bool wait_for_core_threads(std::uint32_t timeout_ms);
 
 }  // namespace client_core::core_export

@@ -2,6 +2,7 @@
 
 #include "logging/logging.hpp"
 #include "pcm.hpp"
+#include "utils/threads.hpp"
 
 #include <pthread.h>
 
@@ -211,9 +212,9 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
         if (is_new) ++inner_->threads;
     }
     if (is_new) {
-        try {
-            std::thread(&LiveManager::run_channel, inner_, meeting_id, channel).detach();
-        } catch (const std::exception&) {
+        if (!utils::threads::spawn("live-transcript", [inner = inner_, meeting_id, channel] {
+                run_channel(inner, meeting_id, channel);
+            })) {
             logging::warn(target, "could not start a live transcript thread",
                           {{"meeting_id", meeting_id}, {"channel", channel_text(channel)}});
             {

@@ -55,6 +55,8 @@ std::string_view kind_name(Kind kind) {
             return "InvalidRecord";
         case Kind::Unexpected:
             return "Unexpected";
+        case Kind::NewerVersion:
+            return "NewerVersion";
     }
     return "Unexpected";
 }
@@ -79,6 +81,9 @@ std::string MeetingStoreError::display() const {
             break;
         case Kind::Unexpected:
             prefix = "unexpected storage error: ";
+            break;
+        case Kind::NewerVersion:
+            prefix = "written by a newer version: ";
             break;
     }
     return std::string(prefix) + message;

@@ -13,7 +13,16 @@ class Error;
 namespace client_core::meetings {
 
 struct MeetingStoreError {
-    enum class Kind { StorageUnavailable, Corrupted, DiskFull, MigrationFailed, InvalidRecord, Unexpected };
+    // NewerVersion: the file records migrations this build does not know; it is left as it is.
+    enum class Kind {
+        StorageUnavailable,
+        Corrupted,
+        DiskFull,
+        MigrationFailed,
+        InvalidRecord,
+        Unexpected,
+        NewerVersion
+    };
 
     Kind kind;
     std::string message;
@@ -33,6 +42,9 @@ struct MeetingStoreError {
     }
     static MeetingStoreError unexpected(std::string_view message) {
         return {Kind::Unexpected, std::string(message)};
+    }
+    static MeetingStoreError newer_version(std::string_view message) {
+        return {Kind::NewerVersion, std::string(message)};
     }
 
     // "storage corrupted: file is not a database"

@@ -30,9 +30,17 @@ StoreResult<void> MeetingStore::begin(std::string_view id, std::string_view titl
     row.team_id = std::string(team_id);
     row.utc_offset_minutes = utc_offset_minutes;
 
-    auto inserted = with_connection(
-        [&](sql::Connection& db) -> StoreResult<bool> { return db.run(st::insert_meeting(row)) == 1; });
-    if (!inserted) return Err{inserted.error()};
+    auto inserted = with_connection([&](sql::Connection& db) -> StoreResult<bool> {
+        if (db.run(st::insert_meeting(row)) == 1) return true;
+        // Nothing inserted is no error only when the meeting is there already; otherwise the ignored
+        // insert broke a constraint of the file's schema and the recording would be kept nowhere.
+        if (db.value<d::Bool>(st::meeting_exists_exactly(row.id)).value_or(false)) return false;
+        return Err{MeetingStoreError::unexpected("the meeting was not stored")};
+    });
+    if (!inserted) {
+        logging::error(kLogTarget, "meeting recording was not stored", {{"meeting_id", id}});
+        return Err{inserted.error()};
+    }
     logging::info(kLogTarget, "meeting recording began", {{"meeting_id", id}, {"inserted", *inserted}});
     return {};
 }

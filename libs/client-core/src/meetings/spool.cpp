@@ -41,14 +41,17 @@ StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const p
     row.start_sample = static_cast<std::int64_t>(chunk.start_sample);
     row.payload = protocol::encode_client(chunk);
 
+    // Immediate: a transaction that read first could not wait for another writer's lock and would fail.
     return with_connection([&](sql::Connection& db) {
-        return db.transaction([&]() -> StoreResult<void> {
-            auto stored = stored_meeting_id(db, meeting_id);
-            row.meeting_id = stored ? std::move(*stored) : std::string(meeting_id);
-            db.run(st::insert_chunk(row));
-            db.run(st::raise_audio_end(static_cast<std::int64_t>(end), row.meeting_id));
-            return {};
-        });
+        return db.transaction(
+            [&]() -> StoreResult<void> {
+                auto stored = stored_meeting_id(db, meeting_id);
+                row.meeting_id = stored ? std::move(*stored) : std::string(meeting_id);
+                db.run(st::insert_chunk(row));
+                db.run(st::raise_audio_end(static_cast<std::int64_t>(end), row.meeting_id));
+                return {};
+            },
+            Begin::Immediate);
     });
 }
 
@@ -168,12 +171,14 @@ StoreResult<void> MeetingStore::delete_acked_chunks(std::string_view meeting_id,
             return Err{MeetingStoreError::invalid_record("sample is out of range")};
     if (acked.empty()) return {};
     return with_connection([&](sql::Connection& db) -> StoreResult<void> {
-        return db.transaction([&]() -> StoreResult<void> {
-            for (const AckedChunks& a : acked)
-                db.run(st::delete_acked_chunks(meeting_id, channel_word(a.channel),
-                                               static_cast<std::int64_t>(a.up_to_seq)));
-            return {};
-        });
+        return db.transaction(
+            [&]() -> StoreResult<void> {
+                for (const AckedChunks& a : acked)
+                    db.run(st::delete_acked_chunks(meeting_id, channel_word(a.channel),
+                                                   static_cast<std::int64_t>(a.up_to_seq)));
+                return {};
+            },
+            Begin::Immediate);
     });
 }
 

@@ -346,6 +346,10 @@ Query local_copies() {
 
 // ---- meeting writes
 
+Query meeting_exists_exactly(std::string_view id) {
+    return {"SELECT EXISTS (SELECT 1 FROM meetings WHERE id = ?)", {id}};
+}
+
 Query insert_meeting(const Row& row) {
     return insert_or_ignore_into(kMeetings).row(written_cells(row));
 }

@@ -24,6 +24,7 @@ Query pending_by_team();                   // team id, COUNT(*)
 Query newer_notes(std::string_view id);    // title, notes, notes_version, editor id and name
 Query enhanced_note(std::string_view id);  // enhanced_state, enhanced_body, enhanced_version, enhanced_title
 Query meeting_id(std::string_view id);     // the id as stored
+Query meeting_exists_exactly(std::string_view id);  // SELECT EXISTS of this exact id, one spelling
 Query notes_before_save(std::string_view id);
 Query notes_stamp(std::string_view id);
 Query enhanced_stamp(std::string_view id);

@@ -2,6 +2,7 @@
 
 #include "logging/logging.hpp"
 #include "meetings/file_lock.hpp"
+#include "meetings/salvage.hpp"
 #include "meetings/schema.hpp"
 #include "sql/builder.hpp"
 
@@ -24,6 +25,28 @@ constexpr const char* kRecoveryStatement =
 constexpr const char* kLeftRecordingStatement =
     "SELECT EXISTS (SELECT 1 FROM meetings WHERE capture_state = 'recording')";
 
+// Opens the file and takes its lock; the error when either fails, logged.
+std::optional<MeetingStoreError> open_locked(const std::string& path, std::unique_ptr<sql::Connection>& conn,
+                                             std::optional<StoreFileLock>& file_lock) {
+    try {
+        conn = sql::Connection::open(path);
+    } catch (const sql::Error& e) {
+        logging::error(kLogTarget, "could not open the meeting store");
+        return MeetingStoreError::from_open_error(e);
+    }
+    // One store per file: a second one would end the recordings the first is still making. Files of no
+    // name (in memory) have nobody to share them with.
+    if (const char* file = sqlite3_db_filename(conn->handle(), "main"); file && *file) {
+        std::string why;
+        file_lock = StoreFileLock::take(file, why);
+        if (!file_lock) {
+            logging::error(kLogTarget, "could not open the meeting store", {{"reason", why}});
+            return MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, why};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
@@ -44,23 +67,50 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     }
 
     std::unique_ptr<sql::Connection> conn;
+    std::optional<StoreFileLock> file_lock;
+    if (auto failed = open_locked(path, conn, file_lock)) return utils::Err{std::move(*failed)};
+
+    // A file that a newer build migrated is left exactly as it is: this build would write rows that lack
+    // what the newer one requires.
+    bool damaged = false;
     try {
-        conn = sql::Connection::open(path);
+        auto unknown = conn->unknown_migrations(schema::migrations());
+        if (!unknown.empty()) {
+            logging::error(kLogTarget, "the meeting store was written by a newer version",
+                           {{"migration", unknown.back()}});
+            return utils::Err{MeetingStoreError::newer_version("unknown migration " + unknown.back())};
+        }
+        auto problems = conn->quick_check();
+        if (!problems.empty()) {
+            logging::error(kLogTarget, "the meeting store failed its integrity check",
+                           {{"problems", problems.size()}, {"first", problems.front()}});
+            damaged = true;
+        }
     } catch (const sql::Error& e) {
-        logging::error(kLogTarget, "could not open the meeting store");
-        return utils::Err{MeetingStoreError::from_open_error(e)};
+        auto error = MeetingStoreError::from_migration_error(e);
+        // A header that is no database at all stays as it is; damage further in is set aside below.
+        if (error.kind != MeetingStoreError::Kind::Corrupted ||
+            std::string_view(e.what()).find("file is not a database") != std::string_view::npos) {
+            logging::error(kLogTarget, "could not migrate the meeting store");
+            return utils::Err{std::move(error)};
+        }
+        logging::error(kLogTarget, "the meeting store failed its integrity check", {{"error", e.what()}});
+        damaged = true;
     }
 
-    // One store per file: a second one would end the recordings the first is still making. Files of no
-    // name (in memory) have nobody to share them with.
-    std::optional<StoreFileLock> file_lock;
-    if (const char* file = sqlite3_db_filename(conn->handle(), "main"); file && *file) {
-        std::string why;
-        file_lock = StoreFileLock::take(file, why);
-        if (!file_lock) {
-            logging::error(kLogTarget, "could not open the meeting store", {{"reason", why}});
-            return utils::Err{MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, why}};
+    std::optional<std::string> kept;
+    if (damaged) {
+        const std::string file = sqlite3_db_filename(conn->handle(), "main");
+        kept = salvage::kept_name(file, clock());
+        conn.reset();
+        file_lock.reset();
+        if (!salvage::move_aside(file, *kept)) {
+            logging::error(kLogTarget, "the damaged meeting store could not be moved aside");
+            return utils::Err{
+                MeetingStoreError{MeetingStoreError::Kind::Corrupted, "database disk image is malformed"}};
         }
+        logging::warn(kLogTarget, "the damaged meeting store was kept aside", {{"path", *kept}});
+        if (auto failed = open_locked(path, conn, file_lock)) return utils::Err{std::move(*failed)};
     }
 
     std::size_t applied = 0;
@@ -71,6 +121,12 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         return utils::Err{MeetingStoreError::from_migration_error(e)};
     }
     logging::info(kLogTarget, "meeting store opened", {{"migrations", applied}});
+
+    if (kept) {
+        auto counts = salvage::copy_readable(*conn, *kept);
+        logging::warn(kLogTarget, "rows of the damaged meeting store copied",
+                      {{"copied", counts.copied}, {"unreadable", counts.unreadable}});
+    }
 
     std::int64_t ended = 0;
     try {
@@ -83,8 +139,10 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     if (ended > 0)
         logging::info(kLogTarget, "ended meetings a previous run left recording", {{"meetings", ended}});
 
-    return std::shared_ptr<MeetingStore>(
+    auto store = std::shared_ptr<MeetingStore>(
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
+    store->kept_damaged_file_ = std::move(kept);
+    return store;
 }
 
 std::optional<std::string> stored_meeting_id(sql::Connection& conn, std::string_view id) {

@@ -66,8 +66,15 @@ class MeetingStore {
     static StoreResult<std::shared_ptr<MeetingStore>> open(const std::string& path,
                                                            utils::Clock clock = utils::system_clock());
 
+    // A file that records a migration this build does not know gives NewerVersion and is left untouched.
+    // A file that fails "PRAGMA quick_check" is renamed aside (kept_damaged_file), a new one made in its
+    // place, and what can still be read of the work that exists only here copied into it (salvage.hpp).
+
     MeetingStore(const MeetingStore&) = delete;
     MeetingStore& operator=(const MeetingStore&) = delete;
+
+    // The path the damaged file was kept under when this open set it aside; none otherwise.
+    const std::optional<std::string>& kept_damaged_file() const { return kept_damaged_file_; }
 
     // ----- Locks, transactions and time -----
 
@@ -322,6 +329,7 @@ class MeetingStore {
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;
+    std::optional<std::string> kept_damaged_file_;
 };
 
 // The id of the `meetings` row that matches `id` in one of its three spellings, exactly as stored, or none.

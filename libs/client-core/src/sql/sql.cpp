@@ -75,6 +75,9 @@ std::unique_ptr<Connection> Connection::open(const std::string& path) {
         throw Error(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A reader elsewhere (a backup, an indexer, the sqlite3 shell) holds its lock for moments: wait for it
+    // instead of refusing the write.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return std::unique_ptr<Connection>(new Connection(db));
 }
 
@@ -210,6 +213,28 @@ std::int64_t Connection::run(const Query& q) {
 }
 
 std::int64_t Connection::last_changes() const { return sqlite3_changes64(db_); }
+
+std::vector<std::string> Connection::unknown_migrations(std::span<const Migration> migrations) {
+    if (!value<decode::Bool>({"SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                              "'__schema_migrations')",
+                              {}})
+             .value_or(false))
+        return {};
+    std::set<std::string> known;
+    for (const auto& m : migrations) known.insert(m.version());
+    std::vector<std::string> unknown;
+    for (auto& [version] :
+         load<decode::Text>({"SELECT version FROM __schema_migrations ORDER BY version", {}}))
+        if (!known.count(version)) unknown.push_back(std::move(version));
+    return unknown;
+}
+
+std::vector<std::string> Connection::quick_check() {
+    std::vector<std::string> problems;
+    for (auto& [line] : load<decode::Text>({"PRAGMA quick_check", {}}))
+        if (line != "ok") problems.push_back(std::move(line));
+    return problems;
+}
 
 std::vector<std::string> Connection::run_migrations(std::span<const Migration> migrations) {
     execute_batch(

@@ -241,7 +241,11 @@ public:
     // for one use and never kept: each distinct count would otherwise hold its own large program.
     static constexpr int kMaxCachedPlaceholders = 64;
 
-    // Opens the file read-write, creating it when missing; throws Error with the library's text.
+    // How long a statement waits for another connection's lock before it fails with "database is locked".
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens the file read-write, creating it when missing, with the busy time-out set; throws Error with
+    // the library's text.
     static std::unique_ptr<Connection> open(const std::string& path);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -324,6 +328,12 @@ public:
     // Applies the migrations that are not recorded yet, in version order, each with its record in one
     // transaction; returns the versions applied.
     std::vector<std::string> run_migrations(std::span<const Migration> migrations);
+    // The recorded versions that none of `migrations` has (a newer build wrote them), in version order.
+    // Reads only.
+    std::vector<std::string> unknown_migrations(std::span<const Migration> migrations);
+    // The problems "PRAGMA quick_check" finds; empty for a sound file. Throws Error when the file cannot be
+    // read at all.
+    std::vector<std::string> quick_check();
 
     std::int64_t last_changes() const;
     sqlite3* handle() const { return db_; }

@@ -188,6 +188,7 @@ TEST(StoreSharing, OpeningWithNothingToRecoverWritesNothing) {
         ASSERT_TRUE(reader.wait_until_ready());
         auto store = open_store(path);
         ASSERT_TRUE(store);
+        // The write waits for the reader (the busy time-out) and then gives up: the reader holds on.
         auto written = begin_meeting(*store, kLater);
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error(), (meetings::MeetingStoreError{Kind::Unexpected, "database is locked"}));

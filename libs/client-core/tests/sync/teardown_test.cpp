@@ -5,6 +5,10 @@
 #include "sync/worker/worker.hpp"
 
 #include "support/core_api_fake.hpp"
+#include "utils/threads.hpp"
+
+#include <algorithm>
+#include <cstdio>
 
 #include <condition_variable>
 #include <future>
@@ -148,6 +152,50 @@ TEST_F(SyncTeardown, AFollowerReadingAStalledStreamEndsAtTheDrop) {
     ASSERT_TRUE(drop());
     EXPECT_TRUE(let_go(state)) << "the follower went on reading after the drop";
     EXPECT_EQ(paths(), before);
+}
+
+// A quit while the worker merges a pull of 10,000 meetings, 50 times: each drop returns, and every thread
+// of the core ends before the next start (the application waits for them before it exits).
+TEST_F(SyncTeardown, QuitsDuringABusyPullLeaveNoCoreThreadRunning) {
+    std::string list = "[";
+    for (int i = 0; i < 10'000; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof id, "01890a5d-ac96-774b-bcce-%012d", i);
+        if (i > 0) list += ",";
+        list += std::string(R"({"meeting_id":")") + id + R"(","started_at_ms":)" +
+                std::to_string(1'790'000'000'000LL + i) + R"(,"ended_at_ms":)" +
+                std::to_string(1'790'000'600'000LL + i) +
+                R"(,"duration_ms":600000,"title":"m","notes":"n","notes_version":1,"team_id":"team",)"
+                R"("recorded_by":{"name":"R","color":"00ff00"}})";
+    }
+    list += "]";
+    fake.on("GET", "/health",
+            Reply::json(200, R"({"min_client_version":"0.1.0","modules":{"meetings":"ok"}})"));
+    fake.on("GET", "/sessions/current", Reply::empty(204));
+    fake.on("GET", "/folders", Reply::json(200, "[]"));
+    fake.on("GET", "/meetings", Reply::json(200, list));
+
+    // The pull merges for a signed-in person only.
+    ASSERT_TRUE(shared().store->adopt({"person", "Ana", "ana@example.com", 0x336699, "team"}));
+    auto pulled = [&] {
+        const auto asked = fake.received();
+        return std::any_of(asked.begin(), asked.end(),
+                           [](const Received& r) { return r.path() == "/meetings"; });
+    };
+
+    for (int quit = 0; quit < 50; ++quit) {
+        SCOPED_TRACE(quit);
+        fake.clear();
+        start(true);
+        for (auto deadline = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < deadline && !pulled(); std::this_thread::sleep_for(1ms)) {
+        }
+        ASSERT_TRUE(pulled());
+        std::this_thread::sleep_for(std::chrono::milliseconds(quit % 5 * 15));
+        ASSERT_TRUE(drop());
+        ASSERT_TRUE(client_core::utils::threads::wait_all_ended(10s))
+            << client_core::utils::threads::running();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "audio/socket.hpp"
 #include "sync/http/core_api.hpp"
 #include "sync/worker/events.hpp"
+#include "utils/threads.hpp"
 
 #include <pthread.h>
 
@@ -20,18 +21,10 @@ protocol::Channel wire_channel(meetings::AudioChannel channel) {
     return channel == meetings::AudioChannel::Mic ? protocol::Channel::Mic : protocol::Channel::System;
 }
 
-// Runs `body` on a detached thread with that name; false when the thread could not be started.
+// Runs `body` on a counted, detached thread with that name; false when the thread could not be started.
 template <typename Body>
 bool spawn(const char* name, Body body) {
-    try {
-        std::thread([name, body = std::move(body)]() mutable {
-            pthread_setname_np(pthread_self(), name);
-            body();
-        }).detach();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return utils::threads::spawn(name, std::move(body));
 }
 
 // The status that an operation's failed call leaves in force; none when the session changed (the
