@@ -50,6 +50,8 @@ inline std::string_view case_name(MeetingStoreError::Kind kind) {
             return "InvalidRecord";
         case MeetingStoreError::Kind::Unexpected:
             return "Unexpected";
+        case MeetingStoreError::Kind::NewerVersion:
+            return "NewerVersion";
     }
     return "Unexpected";
 }

@@ -39,6 +39,9 @@ StorageFailure StorageFailure::fromCurrentException() {
                 return StorageFailure(Case::diskFull);
             case Kind::MigrationFailed:
                 return StorageFailure(Case::migrationFailed);
+            // A store this build cannot migrate, left untouched.
+            case Kind::NewerVersion:
+                return StorageFailure(Case::migrationFailed);
             case Kind::InvalidRecord:
                 return StorageFailure(Case::invalidRecord);
             case Kind::Unexpected:

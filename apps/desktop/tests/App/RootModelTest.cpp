@@ -473,7 +473,7 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         if (c.empty) ++empty;
     }
     EXPECT_EQ(visited, expected);
-    EXPECT_EQ(empty, 28u);
+    EXPECT_EQ(empty, 29u);
 }
 
 TEST(RootModel, ChangeSetsNameOnlyTheFieldsThatChangedByTheirTest) {

@@ -129,7 +129,7 @@ TEST(MeetingStoreRecordsTest, LenientReading) {
          DecodeError::Kind::UnexpectedEnumCase},
         {"store error 0", lift_failure<MeetingStoreError>(cat({be32(0), text("")})),
          DecodeError::Kind::UnexpectedEnumCase},
-        {"store error 7", lift_failure<MeetingStoreError>(cat({be32(7), text("")})),
+        {"store error 8", lift_failure<MeetingStoreError>(cat({be32(8), text("")})),
          DecodeError::Kind::UnexpectedEnumCase},
         {"reminder error 12", lift_failure<ReminderError>(be32(12)), DecodeError::Kind::UnexpectedEnumCase},
         {"sequence of 3 with 2",
