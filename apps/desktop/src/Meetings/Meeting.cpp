@@ -1,5 +1,7 @@
 #include "Meetings/Meeting.hpp"
 
+#include "Workspace/Names.hpp"
+
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
@@ -109,18 +111,8 @@ std::string durationText(long long minutes, const std::string& locale) {
 }  // namespace
 
 std::string Meeting::shownTitle() const {
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(title.data(), static_cast<int32_t>(title.size())));
-    int32_t start = 0;
-    int32_t end = text.length();
-    while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
-    while (end > start) {
-        const int32_t previous = text.moveIndex32(end, -1);
-        if (!u_isUWhiteSpace(text.char32At(previous))) break;
-        end = previous;
-    }
-    if (start == end) return Texts::localized("New note");
-    return utf8(text.tempSubStringBetween(start, end));
+    std::string shown = Names::trimmed(title);
+    return shown.empty() ? Texts::localized("New note") : shown;
 }
 
 QUuid TranscriptEntry::makeID(AudioChannel channel, std::uint64_t lineSeq) {
