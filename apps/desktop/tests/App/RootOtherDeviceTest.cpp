@@ -170,3 +170,49 @@ TEST(RootOtherDevice, ChangesOfAnUnknownMeetingAskTheStoreNothing) {
         store.send(action);
     }
 }
+
+// A team the team page changed is stored without reloading the meetings; a failure is logged by its case.
+TEST(RootTeamPage, AnUpdatedTeamIsStoredWithoutAReloadAndAFailureLoggedByItsCase) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        State initial = desk();
+        Team renamed = design();
+        renamed.name = "Design & Research";
+        const auto page =
+            initial.path.push(AppPath::TeamSettingsPage{TeamSettingsFeature::State(renamed, kSession, 1)});
+        auto calls = std::make_shared<std::vector<std::string>>();
+        auto deps = [base = Clients{}.deps(), calls, fails](feature::DependencyValues& d) {
+            base(d);
+            auto store = d.get<MeetingStoreClient>();
+            store.replaceTeams = [calls, fails](std::vector<Team> teams) -> feature::Task<std::uint32_t> {
+                std::string names;
+                for (const Team& team : teams) names += " " + team.name;
+                calls->push_back("replaceTeams" + names);
+                if (fails) throw StorageFailure::unexpected("disk I/O error");
+                co_return static_cast<std::uint32_t>(teams.size());
+            };
+            store.load = [calls]() -> feature::Task<std::vector<Meeting>> {
+                calls->push_back("load");
+                co_return std::vector<Meeting>{};
+            };
+            d.set<MeetingStoreClient>(store);
+        };
+        Log::Capture capture;
+        Store store(initial, {}, deps);
+        store.exhaustivity = feature::Exhaustivity::off;
+        store.send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
+            page, AppPath::TeamSettingsAction{TeamSettingsFeature::Action(
+                      TeamSettingsFeature::Delegate{TeamSettingsFeature::Delegate::Updated{renamed}})}}});
+        store.settle();
+        EXPECT_EQ(store.state().teams.find(kDesign)->name, "Design & Research");
+        EXPECT_EQ(store.state().teamsVersion, initial.teamsVersion + 1);
+        ASSERT_EQ(calls->size(), 1u);
+        EXPECT_NE(calls->front().find("Design & Research"), std::string::npos) << calls->front();
+        if (fails) {
+            EXPECT_TRUE(capture.contains("account", "the teams were not stored: unexpected"));
+            EXPECT_FALSE(capture.contains("account", "disk I/O error"));
+        } else {
+            EXPECT_TRUE(capture.contains("account", "2 teams stored, reloading: false"));
+        }
+    }
+}
