@@ -53,17 +53,7 @@ std::string of(AudioChannel channel) {
 }
 
 std::string of(ResumeError error) {
-    switch (error) {
-        case ResumeError::Offline:
-            return "Offline";
-        case ResumeError::NotRecorder:
-            return "NotRecorder";
-        case ResumeError::StillRecording:
-            return "StillRecording";
-        case ResumeError::Failed:
-            return "Failed";
-    }
-    return "Failed";
+    return std::string(error_text(error));
 }
 
 std::string of(const TranscriptError& error) {
