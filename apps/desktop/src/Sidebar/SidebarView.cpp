@@ -12,6 +12,7 @@
 #include "Reminders/ReminderMarks.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Sidebar/SidebarGlyphs.hpp"
+#include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -281,14 +282,8 @@ class TeamRowWidget : public QWidget {
             paintLabelText(p, QRectF(4 + 18 + 8, 0, r.width() - 30, r.height()), qs(team.name),
                            Theme::systemFont(14, QFont::Medium), (selected ? Theme::accentInk : Theme::ink).color());
         });
-        std::vector<TeamMenuItem> items;
-        for (const SidebarModel::TeamMenuEntry& entry : SidebarModel::teamMenuEntries(team)) {
-            const AppFeature::Action action = SidebarModel::teamMenuAction(entry, team.id);
-            const SidebarSend s = send_;
-            items.push_back({qs(entry.title), qs(entry.identifier), [s, action] { s(action); }});
-        }
         const SidebarSend s = send_;
-        anchor_->update(block.isMenuOpen, std::move(items), [s] { s(AppFeature::TeamMenuDismissed{}); });
+        anchor_->update(block.isMenuOpen, teamMenuItems(team, s), [s] { s(AppFeature::TeamMenuDismissed{}); });
         update();
     }
 
