@@ -53,7 +53,17 @@ std::string of(AudioChannel channel) {
 }
 
 std::string of(ResumeError error) {
-    return std::string(error_text(error));
+    switch (error) {
+        case ResumeError::Offline:
+            return "Offline";
+        case ResumeError::NotRecorder:
+            return "NotRecorder";
+        case ResumeError::StillRecording:
+            return "StillRecording";
+        case ResumeError::Failed:
+            return "Failed";
+    }
+    return "Failed";
 }
 
 std::string of(const TranscriptError& error) {
