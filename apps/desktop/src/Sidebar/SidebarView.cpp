@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Icons.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Home/KeyedRows.hpp"
@@ -550,6 +551,9 @@ void SidebarView::render() {
     renderReminders(*state);
     renderMeetings(*state);
     rows_->finish();
+    const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+    for (QWidget* row : std::exchange(arriving_, {})) Motion::arrive(row, Motion::spring(reduced, 0.3, 1.0));
+    rendered_ = true;
 }
 
 void SidebarView::renderReminders(const State& state) {
@@ -561,7 +565,12 @@ void SidebarView::renderReminders(const State& state) {
                                  [send] { send(AppFeature::NewReminderTapped{}); });
     });
     header->render(collapsed);
-    if (collapsed) return;
+    if (collapsed) {  // the rows go at once, and come back at once
+        shownLists_.clear();
+        leavingLists_.clear();
+        listsShown_ = false;
+        return;
+    }
 
     for (const SidebarModel::ReminderRow& row : SidebarModel::builtInRows(state)) {
         const ReminderList list = row.list;
@@ -577,26 +586,69 @@ void SidebarView::renderReminders(const State& state) {
     }
 
     const std::vector<SidebarModel::ListRow> lists = SidebarModel::listRows(state);
-    if (!lists.empty()) rows_->add(new Divider);
+    // A list added comes in (fading as its place opens), one removed leaves the same way; the others keep
+    // their rows.
+    const bool animates = rendered_ && listsShown_ && isVisible();
+    std::vector<QUuid> shown;
+    for (const SidebarModel::ListRow& row : lists) shown.push_back(row.list.id);
+    const auto listKey = [](const QUuid& id) {
+        return QStringLiteral("sidebarReminders.") + qs(ReminderList::userList(id).key());
+    };
+    const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+    for (const QUuid& gone : shownLists_) {
+        if (std::find(shown.begin(), shown.end(), gone) != shown.end() || leavingLists_.count(gone)) continue;
+        QWidget* widget = rows_->find(listKey(gone));
+        if (!animates || !widget) continue;
+        leavingLists_.insert(gone);
+        Motion::leave(widget, Motion::spring(reduced, 0.3, 1.0), [this, gone] {
+            leavingLists_.erase(gone);
+            render();
+        });
+    }
+    // Each leaving row stays after the row it followed.
+    std::vector<QUuid> order = shown;
+    for (std::size_t i = 0; i < shownLists_.size(); ++i) {
+        const QUuid& id = shownLists_[i];
+        if (!leavingLists_.count(id) || std::find(order.begin(), order.end(), id) != order.end()) continue;
+        auto at = order.begin();
+        for (std::size_t j = i; j-- > 0;) {
+            if (auto before = std::find(order.begin(), order.end(), shownLists_[j]); before != order.end()) {
+                at = before + 1;
+                break;
+            }
+        }
+        order.insert(at, id);
+    }
+    if (!order.empty()) rows_->add(new Divider);
     const RootViewStore store = store_;
-    for (const SidebarModel::ListRow& row : lists) {
-        const QUuid id = row.list.id;
-        const QString key = QStringLiteral("sidebarReminders.") + qs(ReminderList::userList(id).key());
+    for (const QUuid& id : order) {
+        const QString key = listKey(id);
+        const auto row =
+            std::find_if(lists.begin(), lists.end(), [&](const auto& r) { return r.list.id == id; });
+        if (row == lists.end()) {  // leaving: its row as it was
+            if (rows_->find(key))
+                rows_->row<ListRowWidget>(key, [] { return static_cast<ListRowWidget*>(nullptr); });
+            continue;
+        }
+        const bool isNew = !rows_->find(key);
         auto* widget = rows_->row<ListRowWidget>(key, [store, send, id, key] {
             auto* made = new ListRowWidget(id, [store] { return store.state(); }, send);
             Accessibility::apply(made, key);
             return made;
         });
+        if (isNew && animates) arriving_.push_back(widget);
         SidebarRow::Content content;
-        const ListColor color = row.list.color;
+        const ListColor color = row->list.color;
         content.glyph = [color](QPainter& p, QPointF at, const QColor&) { SidebarGlyphs::paintListGlyph(p, at, color); };
         content.glyphKey = QString::fromLatin1(ListColors::raw(color));
-        content.title = qs(row.list.name);
-        content.trailing = qs(SidebarModel::countText(row.count));
+        content.title = qs(row->list.name);
+        content.trailing = qs(SidebarModel::countText(row->count));
         content.trailingKind = content.trailing.isEmpty() ? Trailing::none : Trailing::count;
-        widget->render(content, row.isSelected);
-        widget->setDropHighlight(row.isDropTarget);
+        widget->render(content, row->isSelected);
+        widget->setDropHighlight(row->isDropTarget);
     }
+    shownLists_ = std::move(shown);
+    listsShown_ = true;
     rows_->row<PaintedControl>(QStringLiteral("sidebarNewList"), [send] {
         return plusRow(qs(Texts::localized("New list")), AccessibilityID::sidebarNewList,
                        [send] { send(AppFeature::RemindersScreen{RemindersFeature::NewListTapped{}}); });

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 class KeyedRows;
 class QMenu;
@@ -65,6 +67,8 @@ class SidebarView : public QWidget {
 
     // A row by its accessibility identifier.
     QWidget* control(const QString& identifier) const;
+    // Whether motion should be quiet (a test's setting); by default the desktop's wish.
+    void setReducesMotion(std::function<bool()> reduces) { reducesMotion_ = std::move(reduces); }
 
     static constexpr int kWidth = 232;
 
@@ -83,4 +87,11 @@ class SidebarView : public QWidget {
     SidebarRow* search_;
     QVBoxLayout* sections_;
     std::unique_ptr<KeyedRows> rows_;
+    std::function<bool()> reducesMotion_;
+    // The lists' rows as last shown, and the rows of lists that went, kept while they leave.
+    std::vector<QUuid> shownLists_;
+    std::set<QUuid> leavingLists_;
+    std::vector<QWidget*> arriving_;
+    bool rendered_ = false;
+    bool listsShown_ = false;
 };
