@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -131,9 +132,20 @@ class SectionHeader : public QWidget {
 // (moved to its place), and is dragged itself as its list.
 class ListRowWidget : public SidebarRow {
   public:
-    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send)
-        : SidebarRow(10, {}, nullptr), list_(list), state_(std::move(state)), send_(std::move(send)) {
+    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send,
+                  std::function<bool()> reduced)
+        : SidebarRow(10, {}, nullptr),
+          list_(list),
+          state_(std::move(state)),
+          send_(std::move(send)),
+          reduced_(std::move(reduced)),
+          highlight_(new QVariantAnimation(this)) {
         setAcceptDrops(true);
+        highlight_->setObjectName(QStringLiteral("dropHighlight"));
+        connect(highlight_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            backdrop_ = value.toDouble();
+            update();
+        });
         connect(this, &QAbstractButton::clicked, this,
                 [this] { send_(AppFeature::RemindersScreen{RemindersFeature::ListTapped{list_}}); });
         setMenu([this](QMenu& menu) {
@@ -155,10 +167,17 @@ class ListRowWidget : public SidebarRow {
         });
     }
 
+    // The highlight eases in and out as a drop target comes and goes.
     void setDropHighlight(bool on) {
-        if (backdrop_ == on) return;
-        backdrop_ = on;
-        update();
+        if (highlighted_ == on) return;
+        highlighted_ = on;
+        const Motion::Timing timing = Motion::spring(reduced_(), 0.2, 0.85);
+        highlight_->stop();
+        highlight_->setStartValue(backdrop_);
+        highlight_->setEndValue(on ? 1.0 : 0.0);
+        highlight_->setDuration(timing.milliseconds);
+        highlight_->setEasingCurve(timing.curve);
+        highlight_->start();
     }
 
   protected:
@@ -225,6 +244,9 @@ class ListRowWidget : public SidebarRow {
     QUuid list_;
     std::function<const State*()> state_;
     SidebarSend send_;
+    std::function<bool()> reduced_;
+    QVariantAnimation* highlight_;
+    bool highlighted_ = false;
     QPoint pressedAt_;
     Dragging dragging_ = Dragging::none;
 };
@@ -406,9 +428,11 @@ QMenu* SidebarRow::makeMenu() const {
 void SidebarRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (selected_ || backdrop_) {
+    if (selected_ || backdrop_ > 0) {
+        QColor fill = Theme::accentTint.color();
+        if (!selected_) fill.setAlphaF(fill.alphaF() * static_cast<float>(std::clamp(backdrop_, 0.0, 1.0)));
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::accentTint.color());
+        p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const QColor ink = (selected_ ? Theme::accentInk : Theme::ink).color();
@@ -631,8 +655,10 @@ void SidebarView::renderReminders(const State& state) {
             continue;
         }
         const bool isNew = !rows_->find(key);
-        auto* widget = rows_->row<ListRowWidget>(key, [store, send, id, key] {
-            auto* made = new ListRowWidget(id, [store] { return store.state(); }, send);
+        auto* widget = rows_->row<ListRowWidget>(key, [this, store, send, id, key] {
+            auto* made = new ListRowWidget(
+                id, [store] { return store.state(); }, send,
+                [this] { return reducesMotion_ ? reducesMotion_() : Motion::desktopReduces(); });
             Accessibility::apply(made, key);
             return made;
         });

@@ -55,7 +55,7 @@ class SidebarRow : public QAbstractButton {
     int leading_;
     Content content_;
     bool selected_ = false;
-    bool backdrop_ = false;  // the drop highlight of a list row
+    double backdrop_ = 0;  // how far the drop highlight of a list row has come in (0 to 1)
     std::function<void(QMenu&)> menu_;
 };
 

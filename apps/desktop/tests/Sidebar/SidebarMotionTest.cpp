@@ -1,6 +1,6 @@
 // The sidebar's list rows on a real root store: a list added comes in fading as its place opens, a list
-// removed leaves where it stood and then goes, collapsing the section hides the rows at once, and reduced
-// motion makes each a 0.15 s ease.
+// removed leaves where it stood and then goes, a drop target's highlight eases in and out, collapsing the
+// section hides the rows at once, and reduced motion makes each a 0.15 s ease.
 #include "../App/RootDerivedFixtures.hpp"
 #include "Design/Motion.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -77,6 +77,18 @@ TEST(SidebarMotion, ListRowsComeAndGoInTheirPlaces) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
         EXPECT_EQ(view.control(listKey(51)), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return later->y() - home->y() < 50; }, 1000));
+
+        // A drag over "Home" eases its highlight in, and out when it leaves.
+        auto* highlight = home->findChild<QVariantAnimation*>(QStringLiteral("dropHighlight"));
+        ASSERT_NE(highlight, nullptr);
+        root.store().send(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{id(50)}});
+        EXPECT_EQ(highlight->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(highlight->duration(), reduced ? 150 : 260);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->state() == QAbstractAnimation::Stopped; }, 2000));
+        EXPECT_DOUBLE_EQ(highlight->currentValue().toDouble(), 1.0);
+        root.store().send(AppFeature::RemindersScreen{RemindersFeature::DropTargeted{std::nullopt}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return highlight->state() == QAbstractAnimation::Stopped; }, 2000));
+        EXPECT_DOUBLE_EQ(highlight->currentValue().toDouble(), 0.0);
 
         // Collapsing and opening the section shows and hides the rows at once.
         root.store().send(AppFeature::SidebarSectionToggled{SidebarSection::reminders});
