@@ -404,7 +404,13 @@ SidebarRow::Content reminderContent(const SidebarModel::ReminderRow& row) {
 // ---- SidebarRow
 
 SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), leading_(leading) {
+    : QAbstractButton(parent), leading_(leading), roll_(new QVariantAnimation(this)) {
+    roll_->setStartValue(0.0);
+    roll_->setEndValue(1.0);
+    connect(roll_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        rollProgress_ = value.toDouble();
+        update();
+    });
     setFixedHeight(34);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -412,6 +418,22 @@ SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* paren
 }
 
 void SidebarRow::render(Content content, bool isSelected) {
+    const auto counts = [](Trailing kind) {
+        return kind == Trailing::count || kind == Trailing::faintCount || kind == Trailing::pill;
+    };
+    if (isVisible() && counts(content.trailingKind) && counts(content_.trailingKind) &&
+        content.trailing != content_.trailing) {
+        bool wasNumber = false, isNumber = false;
+        const long before = content_.trailing.toLong(&wasNumber), after = content.trailing.toLong(&isNumber);
+        rollsUp_ = !(wasNumber && isNumber) || after >= before;
+        rolledFrom_ = content_.trailing;
+        const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        roll_->stop();
+        roll_->setDuration(timing.milliseconds);
+        roll_->setEasingCurve(timing.curve);
+        roll_->start();
+    }
     content_ = std::move(content);
     selected_ = isSelected;
     setAccessibleName(content_.title);
@@ -448,7 +470,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             const qreal w = advance(font, content_.trailing);
             const QColor color = content_.trailingKind == Trailing::count ? Theme::inkSecondary.color()
                                                                           : Theme::inkFaint.color();
-            paintLabelText(p, QRectF(right - w, 0, w + 1, height()), content_.trailing, font, color);
+            paintRolling(p, QRectF(right - w, 0, w + 1, height()), font, color, Qt::AlignLeft);
             right -= w + 8;
             break;
         }
@@ -459,13 +481,30 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             p.setPen(Qt::NoPen);
             p.setBrush(Theme::accent.color());
             p.drawRoundedRect(pill, 9, 9);
-            paintLabelText(p, pill, content_.trailing, font, Qt::white, Qt::AlignHCenter);
+            paintRolling(p, pill, font, Qt::white, Qt::AlignHCenter);
             right -= w + 8;
             break;
         }
     }
     const qreal x = leading_ + 16 + 10;
     paintLabelText(p, QRectF(x, 0, right - x, height()), content_.title, Theme::systemFont(14, QFont::Medium), ink);
+}
+
+void SidebarRow::paintRolling(QPainter& p, const QRectF& box, const QFont& font, const QColor& color,
+                              Qt::Alignment align) {
+    if (roll_->state() != QAbstractAnimation::Running || content_.trailingKind == Trailing::hint) {
+        paintLabelText(p, box, content_.trailing, font, color, align);
+        return;
+    }
+    const double t = std::clamp(rollProgress_, 0.0, 1.0);
+    const qreal travel = box.height() * 0.6 * (rollsUp_ ? 1 : -1);
+    p.save();
+    p.setClipRect(box);
+    p.setOpacity(1.0 - t);
+    paintLabelText(p, box.translated(0, -travel * t), rolledFrom_, font, color, align);
+    p.setOpacity(t);
+    paintLabelText(p, box.translated(0, travel * (1.0 - t)), content_.trailing, font, color, align);
+    p.restore();
 }
 
 void SidebarRow::contextMenuEvent(QContextMenuEvent* event) {
@@ -575,6 +614,9 @@ void SidebarView::render() {
     renderReminders(*state);
     renderMeetings(*state);
     rows_->finish();
+    if (reducesMotion_)
+        for (QAbstractButton* button : findChildren<QAbstractButton*>())  // SidebarRow has no meta-object
+            if (auto* row = dynamic_cast<SidebarRow*>(button)) row->setReducesMotion(reducesMotion_);
     const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
     for (QWidget* row : std::exchange(arriving_, {})) Motion::arrive(row, Motion::spring(reduced, 0.3, 1.0));
     rendered_ = true;

@@ -31,6 +31,15 @@ State workspace() {
     return s;
 }
 
+Reminder onList(unsigned n, std::string title, unsigned listN) {
+    Reminder r;
+    r.id = id(n);
+    r.teamID = id(1);
+    r.title = std::move(title);
+    r.listID = id(listN);
+    return r;
+}
+
 QString listKey(unsigned n) {
     return QStringLiteral("sidebarReminders.list.") + QString::fromStdString(Identifiers::lower(id(n)));
 }
@@ -77,6 +86,17 @@ TEST(SidebarMotion, ListRowsComeAndGoInTheirPlaces) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
         EXPECT_EQ(view.control(listKey(51)), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return later->y() - home->y() < 50; }, 1000));
+
+        // "Later" gets an open reminder: its count comes in without a roll (there was none); a second one
+        // rolls the digits up.
+        auto* laterRow = static_cast<SidebarRow*>(later);
+        root.change([](State& s) { s.reminders.append(onList(70, "Call Ana", 52)); });
+        EXPECT_EQ(laterRow->content().trailing, QStringLiteral("1"));
+        EXPECT_NE(laterRow->countRoll()->state(), QAbstractAnimation::Running);
+        root.change([](State& s) { s.reminders.append(onList(71, "Buy stamps", 52)); });
+        EXPECT_EQ(laterRow->content().trailing, QStringLiteral("2"));
+        EXPECT_EQ(laterRow->countRoll()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(laterRow->countRoll()->duration(), reduced ? 150 : 260);
 
         // A drag over "Home" eases its highlight in, and out when it leaves.
         auto* highlight = home->findChild<QVariantAnimation*>(QStringLiteral("dropHighlight"));
