@@ -12,6 +12,7 @@
 #include <functional>
 
 class QMenu;
+class QVariantAnimation;
 
 // The capsule "New note" button. With a menu it offers a new note in any team or folder through its context
 // menu, which stays available while the button is disabled.
@@ -65,9 +66,9 @@ class HomeListButton : public QAbstractButton {
     bool isHovered() const { return hovered_; }
     // How far the fill has gone from the plain one (0) to the hovered one (1).
     double hoverFill() const { return fill_; }
-    class QVariantAnimation* hoverAnimation() const {
-        return fillMotion_;
-    }
+    QVariantAnimation* hoverAnimation() const { return fillMotion_; }
+    // The roll of a list's changed count: the old digits leave as the new ones come in.
+    QVariantAnimation* countRoll() const { return countMotion_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -83,7 +84,10 @@ class HomeListButton : public QAbstractButton {
     HomeListChip chip_;
     bool hovered_ = false;
     double fill_ = 0;
-    class QVariantAnimation* fillMotion_;
+    QVariantAnimation* fillMotion_;
+    QVariantAnimation* countMotion_;
+    QString rolledFrom_;
+    bool rollsUp_ = true;
 };
 
 // The star, "%lld reminders" and a chevron on an accent capsule.

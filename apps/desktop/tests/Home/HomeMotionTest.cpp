@@ -105,9 +105,8 @@ TEST(HomeMotion, BannersAndTheContentComeAndGoWithTheirMotionAndTakeClicksMeanwh
     }
 }
 
-// A list chip's hover eases its fill in and out; reduced, in 0.15 s; a chip made while hidden starts where it
-// stands.
-TEST(HomeMotion, AListChipEasesItsHoverFill) {
+// A list chip's hover eases its fill in and out and a changed count rolls; reduced, each in 0.15 s.
+TEST(HomeMotion, AListChipEasesItsHoverFillAndRollsItsCount) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
         HomeListChip chip;
@@ -133,6 +132,15 @@ TEST(HomeMotion, AListChipEasesItsHoverFill) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return button.hoverAnimation()->state() == QAbstractAnimation::Stopped; }, 2000));
         EXPECT_DOUBLE_EQ(button.hoverFill(), 0.0);
+
+        // A new open reminder on the list rolls its count.
+        EXPECT_NE(button.countRoll()->state(), QAbstractAnimation::Running);
+        chip.open = 3;
+        button.render(chip, false);
+        EXPECT_EQ(button.countRoll()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(button.countRoll()->duration(), reduced ? 150 : 260);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return button.countRoll()->state() == QAbstractAnimation::Stopped; }, 2000));
     }
 }
 
