@@ -5,6 +5,7 @@
 // takes them. After each flow the test reads what the window shows and what the local store kept; each
 // flow also takes its Cancel or Escape road once. With PELMOSET_ROAD_PICTURES naming a folder, each step
 // saves a picture of the window there.
+#include "LocalCopy.hpp"
 #include "RoadProcess.hpp"
 #include "RoadServer.hpp"
 
@@ -15,19 +16,22 @@
 
 #include "records.hpp"
 #include "store.hpp"
+#include "sync/api/reminders.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,7 +206,7 @@ class PersonRoad : public ::testing::Test {
 
     // The context menu `control` opens on a right click, and in it the item of that object name, clicked
     // where it stands (the menu runs its own loop, so the click is sent from a timer).
-    void chooseFromMenu(QWidget* control, const QString& item) {
+    void chooseFromMenu(QWidget* control, const QString& item, Qt::MouseButton button = Qt::RightButton) {
         ASSERT_TRUE(control);
         bool chosen = false;
         QTimer poll;
@@ -222,7 +226,7 @@ class PersonRoad : public ::testing::Test {
                 }
         });
         poll.start();
-        clickOn(control, Qt::RightButton);
+        clickOn(control, button);
         const bool done =
             QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kStep);
         poll.stop();
@@ -241,13 +245,13 @@ class PersonRoad : public ::testing::Test {
             QStringLiteral("Person-") +
             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
             QLatin1Char('-') + QLatin1String(step) + QStringLiteral(".png");
-        QPixmap shot = app_->window().grab();
-        // An open sheet is drawn over the window where it stands.
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top == &app_->window() || !top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
-            QPainter painter(&shot);
-            painter.drawPixmap(app_->window().mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
-        }
+        // What the screen shows around the window: its sheets, panels, popovers and menus where they stand.
+        QRect area = app_->window().frameGeometry();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) area |= top->frameGeometry();
+        QScreen* screen = app_->window().screen();
+        area &= screen->geometry();
+        const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         EXPECT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
     }
 
@@ -280,6 +284,87 @@ class PersonRoad : public ::testing::Test {
             out.push_back(row[0]);
         return out;
     }
+
+    // The main window's menu-bar item of that object name, clicked where it stands.
+    void clickMenuBarItem(const QString& name) {
+        QMenuBar* bar = app_->window().menuBar();
+        for (QAction* action : bar->actions())
+            if (action->objectName() == name && action->isVisible()) {
+                const QPoint at = bar->mapToGlobal(bar->actionGeometry(action).center());
+                xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+        FAIL() << "no menu-bar item " << name.toStdString();
+    }
+
+    // The object name of the widget that has the keyboard, or "nothing".
+    static std::string focusName() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("nothing");
+    }
+    static bool focusIs(const QString& name) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus->objectName() == name;
+    }
+
+    // The reminder of the root state whose title starts with `prefix`.
+    const Reminder* reminderStarting(const std::string& prefix) {
+        for (const Reminder& r : state().reminders)
+            if (r.title.rfind(prefix, 0) == 0) return &r;
+        return nullptr;
+    }
+    // Title, due date and due time of a reminder in the local store.
+    std::optional<std::vector<std::string>> storedReminder(const QUuid& id) {
+        const std::string key = Accessibility::uuidText(id).toStdString();
+        const auto found = rows(database(),
+                                "SELECT title, due_date, due_time FROM reminders WHERE lower(id) = "
+                                "lower('" +
+                                    key + "') AND deleted = 0");
+        if (found.empty()) return std::nullopt;
+        return found[0];
+    }
+
+    // The team of that name in the root state, made through the "Create team" sheet when there is none.
+    const Team* teamNamed(const std::string& name) {
+        for (const Team& t : state().teams)
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+    void ensureTeam(const std::string& name) {
+        if (teamNamed(name)) return;
+        clickOn(Accessibility::text(AccessibilityID::sidebarCreateTeam));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
+        type(QString::fromStdString(name));
+        press("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return teamNamed(name) != nullptr; }, kStep)) << "no team " << name;
+    }
+
+    // Wakes the reminders' and meetings' sync as a person's write does: a reminder typed on the All page.
+    void writeSomething(const QString& title) {
+        clickOn(listRow(ReminderList::of(ReminderList::Kind::all)));
+        ASSERT_NO_FATAL_FAILURE(startReminder());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+        type(title);
+        press("Return");
+        press("Escape");
+    }
+    // The person's id and personal team on the development server.
+    struct ServerPerson {
+        std::string id;
+        std::string personalTeam;
+    };
+    static ServerPerson serverPerson() {
+        ServerPerson out;
+        for (const auto& person : serverStore().all<client_core::account::http::PersonBody>("person", kLogin))
+            out.id = person.id;
+        for (const auto& team : serverTeams())
+            if (team.kind == "personal") out.personalTeam = team.id;
+        return out;
+    }
+
+    static dev_server::Store serverStore() { return dev_server::Store(serverData_->path().toStdString()); }
 
     // The teams the development server keeps.
     static std::vector<dev_server::TeamRecord> serverTeams() {
@@ -629,6 +714,418 @@ TEST_F(PersonRoad, SearchTakesTheKeyboardAtOnce) {
     press("ctrl+a");
     press("BackSpace");
     EXPECT_EQ(state().searchQuery, "");
+}
+
+// The menu-bar panel from the window's "Reminders" menu (no tray host here): "New reminder" gives its
+// composer the keyboard; the words, a due date picked with a chip or read from the words, and Return store
+// the reminder; Escape drops a composer with nothing stored, and a second Escape closes the panel.
+TEST_F(PersonRoad, ThePanelsComposerStoresATypedReminder) {
+    ASSERT_NO_FATAL_FAILURE(clickMenuBarItem(QStringLiteral("menu.menuBarPanel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep)) << "the panel did not open";
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::menuBarPanel)));
+    const feature::Calendar calendar = feature::Calendar::current();
+    const feature::DateComponents tomorrow =
+        calendar.components(calendar.addingDays(1, feature::Date::now()));
+    struct Row {
+        const char* name;
+        QString typed;
+        std::string title;
+        const char* chip;  // clicked after typing, or none
+        std::optional<DateComponents> time;
+    };
+    const Row cases[] = {
+        {"chip", QStringLiteral("Pay rent"), "Pay rent", "menuBarChip.1", std::nullopt},
+        {"phrase", QStringLiteral("Call Dora tomorrow at 9:30"), "Call Dora", nullptr,
+         DateComponents::hm(9, 30)},
+    };
+    const QString composer = Accessibility::text(AccessibilityID::menuBarComposer);
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickOn(Accessibility::text(AccessibilityID::menuBarAdd));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(composer); }, kStep))
+            << "the composer does not have the keyboard: " << focusName();
+        type(c.typed);
+        ASSERT_TRUE(state().menuBar.composer);
+        EXPECT_EQ(state().menuBar.composer->title, c.typed.toStdString());
+        if (c.chip) {
+            clickOn(QString::fromLatin1(c.chip));
+            EXPECT_TRUE(focusIs(composer)) << "the chip took the keyboard: " << focusName();
+        }
+        picture((std::string(c.name) + "-1-typed").c_str());
+        press("Return");
+        const Reminder* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (made = reminderStarting(c.title)) != nullptr; }, kStep))
+            << "no reminder " << c.title;
+        EXPECT_EQ(made->title, c.title);
+        ASSERT_TRUE(made->dueDate);
+        EXPECT_EQ(made->dueDate->day, tomorrow.day);
+        EXPECT_EQ(made->dueTime, c.time);
+        const QUuid id = made->id;
+        std::optional<std::vector<std::string>> stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (stored = storedReminder(id)).has_value(); }, kStep))
+            << "the local store has no reminder " << c.title;
+        EXPECT_EQ((*stored)[0], c.title);
+        EXPECT_NE((*stored)[1].find(std::to_string(tomorrow.day)), std::string::npos) << (*stored)[1];
+        picture((std::string(c.name) + "-2-stored").c_str());
+    }
+
+    // Escape drops the composer and what it holds; the next Escape closes the panel.
+    const std::size_t count = state().reminders.size();
+    clickOn(Accessibility::text(AccessibilityID::menuBarAdd));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(composer); }, kStep)) << focusName();
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().menuBar.composer; }, kStep))
+        << "Escape kept the composer";
+    EXPECT_TRUE(state().menuBar.isOpen);
+    picture("3-cancelled");
+    QTest::qWait(500);
+    EXPECT_EQ(state().reminders.size(), count) << "Escape stored the dropped composer";
+    EXPECT_EQ(reminderStarting("Never"), nullptr);
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().menuBar.isOpen; }, kStep))
+        << "Escape left the panel open";
+}
+
+// Two suggestions from a meeting, kept by the development server: the reminders' sync brings them once a
+// write wakes it. One is opened, its title and due time typed ("930" gives 9:30, the time field keeping the
+// keyboard), and accepted: the reminder is stored as edited. The other is dismissed and goes; Cancel on an
+// opened editor keeps the suggestion as it was.
+TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
+    dev_server::Store server = serverStore();
+    const ServerPerson person = serverPerson();
+    ASSERT_FALSE(person.id.empty()) << "the server knows no " << kLogin;
+    ASSERT_FALSE(person.personalTeam.empty());
+    const std::string meeting = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const char* titles[] = {"Send the slides", "Book the room"};
+    std::size_t n = 0;
+    for (const char* title : titles) {
+        client_core::sync::api::RemoteSuggestion s;
+        s.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        s.team_id = person.personalTeam;
+        s.source = {"meeting", meeting};
+        s.title = title;
+        s.source_keys = {"meeting:" + meeting + ":" + std::to_string(n++)};
+        s.state = "pending";
+        server.put("suggestion", s.id, person.id, s);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Water the plants")));
+    const auto suggestionNamed = [&](const std::string& title) -> const Suggestion* {
+        for (const Suggestion& s : state().suggestions)
+            if (s.title == title) return &s;
+        return nullptr;
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return suggestionNamed(titles[0]) && suggestionNamed(titles[1]); }, 30'000))
+        << "the suggestions never arrived";
+    const QUuid first = suggestionNamed(titles[0])->id;
+    const QUuid second = suggestionNamed(titles[1])->id;
+    const ReminderList suggestions = ReminderList::of(ReminderList::Kind::suggestions);
+    clickOn(listRow(suggestions));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state().sidebarSelection == SidebarItem::remindersOf(suggestions); }, kStep));
+    picture("1-page");
+
+    // Opened and cancelled: nothing changes.
+    const QString firstKey = Accessibility::uuidText(first);
+    clickOn(QStringLiteral("suggestionRow.") + firstKey);
+    ASSERT_TRUE(waitShown(QStringLiteral("suggestionTitle.") + firstKey)) << "the editor did not open";
+    clickOn(QStringLiteral("suggestionTitle.") + firstKey);
+    press("End");
+    type(QStringLiteral(" again"));
+    clickOn(QStringLiteral("suggestionCancel.") + firstKey);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shown(QStringLiteral("suggestionTitle.") + firstKey); }, kStep));
+    ASSERT_TRUE(suggestionNamed(titles[0])) << "Cancel changed the suggestion";
+
+    // Opened, edited by typing, accepted.
+    clickOn(QStringLiteral("suggestionRow.") + firstKey);
+    ASSERT_TRUE(waitShown(QStringLiteral("suggestionTitle.") + firstKey));
+    clickOn(QStringLiteral("suggestionTitle.") + firstKey);
+    QWidget* title = QApplication::focusWidget();
+    ASSERT_TRUE(title) << "the title does not have the keyboard after a click";
+    press("End");
+    type(QStringLiteral(" to Ana"));
+    EXPECT_EQ(QApplication::focusWidget(), title)
+        << "the title lost the keyboard while typing: " << focusName();
+    clickOn(QStringLiteral("suggestionDue.") + firstKey);
+    QLineEdit* time = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (time = shown<QLineEdit>(Accessibility::text(AccessibilityID::reminderTime))) != nullptr;
+        },
+        kStep))
+        << "the due picker did not open";
+    // A day first, so the time has a date to go with.
+    clickOn(QStringLiteral("duePickerShortcut.tomorrow"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (time = shown<QLineEdit>(Accessibility::text(AccessibilityID::reminderTime))) != nullptr;
+        },
+        kStep))
+        << "picking a day closed the picker";
+    clickOn(time);
+    ASSERT_EQ(QApplication::focusWidget(), time) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("930"));
+    EXPECT_EQ(QApplication::focusWidget(), time)
+        << "the time field lost the keyboard while typing: " << focusName();
+    EXPECT_EQ(time->text(), QStringLiteral("930"));
+    ASSERT_TRUE(state().remindersUI.suggestionDraft);
+    EXPECT_EQ(state().remindersUI.suggestionDraft->dueTime, DateComponents::hm(9, 30));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.isDatePickerOpen; }, kStep));
+    picture("2-edited");
+    clickOn(QStringLiteral("suggestionAccept.") + firstKey);
+    const Reminder* made = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (made = reminderStarting("Send the slides to Ana")) != nullptr; }, kStep))
+        << "the accepted suggestion made no reminder";
+    EXPECT_EQ(made->title, "Send the slides to Ana");
+    EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+    const QUuid madeID = made->id;
+    std::optional<std::vector<std::string>> stored;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (stored = storedReminder(madeID)).has_value(); }, kStep))
+        << "the local store has no reminder from the suggestion";
+    EXPECT_EQ((*stored)[0], "Send the slides to Ana");
+    EXPECT_NE((*stored)[2].find("09:30"), std::string::npos) << (*stored)[2];
+    EXPECT_EQ(suggestionNamed(titles[0]), nullptr) << "the accepted suggestion stayed";
+
+    // The other dismissed.
+    const QString secondKey = Accessibility::uuidText(second);
+    clickOn(QStringLiteral("suggestionDismiss.") + secondKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return suggestionNamed(titles[1]) == nullptr; }, kStep))
+        << "the dismissed suggestion stayed";
+    EXPECT_EQ(reminderStarting(titles[1]), nullptr) << "the dismissed suggestion made a reminder";
+    picture("3-done");
+}
+
+// A folder of a shared team: "New folder" from the team's menu, named by typing, Return; renamed from the
+// folder's menu; deleted after the confirmation, which Escape cancels once. The server keeps each step and
+// the sidebar leaves the deleted folder.
+TEST_F(PersonRoad, AFolderIsCreatedRenamedAndDeleted) {
+    ASSERT_NO_FATAL_FAILURE(ensureTeam("Design"));
+    const QUuid team = teamNamed("Design")->id;
+    const QString teamKey = Accessibility::uuidText(team);
+    const auto folderNamed = [&](const std::string& name) -> const Folder* {
+        for (const Folder& f : state().folders)
+            if (f.name == name && f.teamID == team) return &f;
+        return nullptr;
+    };
+    const auto serverFolders = [&] {
+        std::vector<std::string> names;
+        for (const auto& f : serverStore().all<client_core::sync::http::FolderBody>("folder"))
+            names.push_back(f.name);
+        return names;
+    };
+    const auto onServer = [&](const std::string& name) {
+        const auto names = serverFolders();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("sidebarNewFolder.") + teamKey, Qt::LeftButton));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    type(QStringLiteral("Roadmap"));
+    picture("1-named");
+    press("Return");
+    const Folder* made = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (made = folderNamed("Roadmap")) != nullptr; }, kStep))
+        << "no folder Roadmap";
+    const QUuid id = made->id;
+    const QString row = QStringLiteral("sidebarFolder.") + Accessibility::uuidText(id);
+    ASSERT_TRUE(waitShown(row)) << "the sidebar does not show the folder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer("Roadmap"); }, kStep))
+        << "the server has no folder Roadmap";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) == nullptr; }, kStep));
+    picture("2-created");
+
+    // Renamed: the sheet holds the name, typing replaces it.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderEdit")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::editFolder) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("Roadmap"));
+    press("ctrl+a");
+    type(QStringLiteral("Plans"));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Folder* f = state().folders.find(id);
+            return f && f->name == "Plans";
+        },
+        kStep))
+        << "the folder was not renamed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer("Plans") && !onServer("Roadmap"); }, kStep))
+        << "the server kept the old name";
+    picture("3-renamed");
+
+    // Delete: Escape on the confirmation keeps it; Return confirms.
+    for (const bool confirms : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderDelete")));
+        ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteFolder"))) << "no confirmation";
+        QTest::qWait(200);
+        picture(confirms ? "5-confirming" : "4-asked");
+        press(confirms ? "Return" : "Escape");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("alert.deleteFolder")); }, kStep));
+        if (!confirms) {
+            QTest::qWait(300);
+            EXPECT_TRUE(state().folders.find(id)) << "Escape deleted the folder";
+            EXPECT_TRUE(onServer("Plans"));
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(id); }, kStep)) << "the folder stayed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(row); }, kStep)) << "the sidebar kept the folder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !onServer("Plans"); }, kStep)) << "the server kept the folder";
+    picture("6-deleted");
+}
+
+// Team settings from the team's menu: the name replaced by typing and Return is the team's name in the
+// sidebar and on the server; an address typed into the invitation field and Return sends the invitation.
+TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
+    ASSERT_NO_FATAL_FAILURE(ensureTeam("Design"));
+    const QUuid team = teamNamed("Design")->id;
+    const QString teamKey = Accessibility::uuidText(team);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("teamSettingsOpen.") + teamKey, Qt::LeftButton));
+    const QString nameField = Accessibility::text(AccessibilityID::teamSettingsName);
+    ASSERT_TRUE(waitShown(nameField)) << "team settings did not open";
+    picture("1-settings");
+    clickOn(nameField);
+    ASSERT_TRUE(focusIs(nameField)) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("Product Design"));
+    EXPECT_TRUE(focusIs(nameField)) << "the name lost the keyboard while typing: " << focusName();
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Team& t : state().teams)
+                if (t.id == team) return t.name == "Product Design";
+            return false;
+        },
+        kStep))
+        << "the team was not renamed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& t : serverTeams())
+                if (t.name == "Product Design") return true;
+            return false;
+        },
+        kStep))
+        << "the server kept the old name";
+
+    const QString invite = Accessibility::text(AccessibilityID::teamSettingsInviteField);
+    clickOn(invite);
+    ASSERT_TRUE(focusIs(invite)) << focusName();
+    type(QStringLiteral("bia@example.com"));
+    EXPECT_TRUE(focusIs(invite)) << "the invitation field lost the keyboard while typing: " << focusName();
+    picture("2-inviting");
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& inv : serverStore().all<dev_server::InvitationRecord>("invitation"))
+                if (inv.email == "bia@example.com") return true;
+            return false;
+        },
+        kStep))
+        << "the server has no invitation";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(shown(invite))->text().isEmpty(); }, kStep))
+        << "the field kept the sent address";
+    picture("3-invited");
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+}
+
+// A meeting kept by the development server, brought by the sync: found with Ctrl+K and a typed word, opened
+// from the result; its title replaced and its notes typed; the page left for Home and reopened from there:
+// both as typed, in the local store and on the server.
+TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
+    const ServerPerson person = serverPerson();
+    ASSERT_FALSE(person.id.empty());
+    const QUuid id = QUuid::createUuid();
+    const std::string key = Accessibility::uuidText(id).toUpper().toStdString();
+    {
+        dev_server::MeetingRecord record;
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        record.meeting.meeting_id = key;
+        record.meeting.started_at_ms = now - 3'600'000;
+        record.meeting.ended_at_ms = now - 1'800'000;
+        record.meeting.duration_ms = 1'800'000;
+        record.meeting.title = "Weekly sync";
+        record.meeting.team_id = person.personalTeam;
+        record.meeting.recorded_by = {person.id, "Person", "C2410C"};
+        record.ended = true;
+        record.audio_ended = true;
+        record.closed = true;
+        record.enhanced = {"empty", std::nullopt, std::nullopt, 1};
+        serverStore().put("meeting", key, person.id, record);
+    }
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Prepare the agenda")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(id) != nullptr; }, 30'000))
+        << "the meeting never arrived";
+
+    press("ctrl+k");
+    const QString searchField = Accessibility::text(AccessibilityID::searchField);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(searchField); }, kStep)) << focusName();
+    type(QStringLiteral("weekly"));
+    const QString row = QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(id);
+    ASSERT_TRUE(waitShown(row)) << "search does not show the meeting";
+    picture("1-found");
+    clickOn(row);
+    const QString titleField = Accessibility::text(AccessibilityID::noteTitle);
+    ASSERT_TRUE(waitShown(titleField)) << "the result did not open the meeting";
+    if (QWidget* mine = shown(AccessibilityID::noteTabMyNotes)) clickOn(mine);
+
+    clickOn(titleField);
+    ASSERT_TRUE(focusIs(titleField)) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("Weekly planning"));
+    EXPECT_TRUE(focusIs(titleField)) << "the title lost the keyboard while typing: " << focusName();
+    QWidget* notes = waitShown(Accessibility::text(AccessibilityID::noteNotes));
+    ASSERT_TRUE(notes) << "no notes editor";
+    clickOn(notes);
+    type(QStringLiteral("Ship the beta on Friday"));
+    picture("2-typed");
+
+    // Left for Home, reopened from its row there.
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(titleField); }, kStep)) << "the page stayed";
+    ASSERT_TRUE(waitShown(row)) << "Home does not show the meeting";
+    clickOn(row);
+    auto* title = qobject_cast<QLineEdit*>(waitShown(titleField));
+    ASSERT_TRUE(title) << "the meeting did not open again";
+    if (QWidget* mine = shown(AccessibilityID::noteTabMyNotes)) clickOn(mine);
+    EXPECT_EQ(title->text(), QStringLiteral("Weekly planning"));
+    const Meeting* held = state().meetings.find(id);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->title, "Weekly planning");
+    EXPECT_EQ(held->notes, "Ship the beta on Friday");
+    picture("3-reopened");
+    const road::LocalCopy local(database());
+    std::optional<road::LocalMeeting> kept;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            kept = local.meeting(key);
+            return kept && kept->title == "Weekly planning" && kept->notes == "Ship the beta on Friday";
+        },
+        kStep))
+        << "the local store has " << (kept ? kept->title + " / " + kept->notes : std::string("nothing"));
+    // Edits go up with the next sync cycle: the person's next write wakes it.
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Print the agenda")));
+    const road::ServerCopy server(serverData_->path().toStdString());
+    std::optional<road::ServerMeeting> sent;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sent = server.meeting(key);
+            return sent && sent->title == "Weekly planning" && sent->notes == "Ship the beta on Friday";
+        },
+        kStep))
+        << "the server has " << (sent ? sent->title + " / " + sent->notes : std::string("nothing"));
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
 }
 
 }  // namespace
