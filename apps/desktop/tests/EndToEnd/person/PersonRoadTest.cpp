@@ -204,8 +204,8 @@ class PersonRoad : public ::testing::Test {
         xdotool(arguments);
     }
 
-    // The context menu `control` opens on a right click, and in it the item of that object name, clicked
-    // where it stands (the menu runs its own loop, so the click is sent from a timer).
+    // The context menu `control` opens on a right click, and in it the item of that object name or text,
+    // clicked where it stands (the menu runs its own loop, so the click is sent from a timer).
     void chooseFromMenu(QWidget* control, const QString& item, Qt::MouseButton button = Qt::RightButton) {
         ASSERT_TRUE(control);
         bool chosen = false;
@@ -215,7 +215,7 @@ class PersonRoad : public ::testing::Test {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu || chosen) return;
             for (QAction* action : menu->actions())
-                if (action->objectName() == item) {
+                if (action->objectName() == item || action->text() == item) {
                     chosen = true;
                     const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
                     QProcess::startDetached(
@@ -362,6 +362,32 @@ class PersonRoad : public ::testing::Test {
         for (const auto& team : serverTeams())
             if (team.kind == "personal") out.personalTeam = team.id;
         return out;
+    }
+
+    // A meeting that ended half an hour ago, kept by the development server in the person's personal team
+    // as if recorded on another computer; it reaches the application with the next sync cycle.
+    static QUuid seedMeeting(const std::string& title) {
+        const ServerPerson person = serverPerson();
+        const QUuid id = QUuid::createUuid();
+        const std::string key = Accessibility::uuidText(id).toUpper().toStdString();
+        dev_server::MeetingRecord record;
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        record.meeting.meeting_id = key;
+        record.meeting.started_at_ms = now - 3'600'000;
+        record.meeting.ended_at_ms = now - 1'800'000;
+        record.meeting.duration_ms = 1'800'000;
+        record.meeting.title = title;
+        record.meeting.team_id = person.personalTeam;
+        record.meeting.recorded_by = {person.id, "Person", "C2410C"};
+        record.ended = true;
+        record.audio_ended = true;
+        record.closed = true;
+        record.enhanced = {"empty", std::nullopt, std::nullopt, 1};
+        serverStore().put("meeting", key, person.id, record);
+        return id;
+    }
+    static std::string meetingKey(const QUuid& id) {
+        return Accessibility::uuidText(id).toUpper().toStdString();
     }
 
     static dev_server::Store serverStore() { return dev_server::Store(serverData_->path().toStdString()); }
@@ -691,6 +717,15 @@ TEST_F(PersonRoad, TheAccountNameIsChanged) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return state().account && state().account->person.name == "Ana Lima"; }, kStep))
         << "the account's name did not change";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& person :
+                 serverStore().all<client_core::account::http::PersonBody>("person", kLogin))
+                if (person.name == "Ana Lima") return true;
+            return false;
+        },
+        kStep))
+        << "the server kept the old name";
     picture("3-renamed");
     clickOn(Accessibility::text(AccessibilityID::sidebarHome));
 }
@@ -901,12 +936,16 @@ TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
     picture("3-done");
 }
 
-// A folder of a shared team: "New folder" from the team's menu, named by typing, Return; renamed from the
-// folder's menu; deleted after the confirmation, which Escape cancels once. The server keeps each step and
-// the sidebar leaves the deleted folder.
-TEST_F(PersonRoad, AFolderIsCreatedRenamedAndDeleted) {
-    ASSERT_NO_FATAL_FAILURE(ensureTeam("Design"));
-    const QUuid team = teamNamed("Design")->id;
+// A folder of the personal team: "New folder" from the team's menu, named by typing, Return (Escape on a
+// second sheet makes none); renamed from the folder's menu; a meeting filed in it from its page's folder
+// chip; deleted after the confirmation, which Escape cancels once. The server keeps each step, the sidebar
+// leaves the deleted folder and the meeting stays in the team without one.
+TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
+    const Team* personal = nullptr;
+    for (const Team& t : state().teams)
+        if (t.isPersonal) personal = &t;
+    ASSERT_TRUE(personal);
+    const QUuid team = personal->id;
     const QString teamKey = Accessibility::uuidText(team);
     const auto folderNamed = [&](const std::string& name) -> const Folder* {
         for (const Folder& f : state().folders)
@@ -943,6 +982,16 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedAndDeleted) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) == nullptr; }, kStep));
     picture("2-created");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("sidebarNewFolder.") + teamKey, Qt::LeftButton));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) == nullptr; }, kStep));
+    EXPECT_EQ(folderNamed("Never"), nullptr);
+    EXPECT_FALSE(onServer("Never"));
 
     // Renamed: the sheet holds the name, typing replaces it.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderEdit")));
@@ -964,6 +1013,35 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedAndDeleted) {
         << "the server kept the old name";
     picture("3-renamed");
 
+    // A meeting filed in it from the meeting's page.
+    const QUuid meeting = seedMeeting("Design review");
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Read the brief")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(meeting) != nullptr; }, 30'000))
+        << "the meeting never arrived";
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(meeting));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the meeting did not open";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)),
+                                           QStringLiteral("Plans"), Qt::LeftButton));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* m = state().meetings.find(meeting);
+            return m && m->folderID == std::optional<QUuid>(id);
+        },
+        kStep))
+        << "the meeting was not filed";
+    // The placement goes up with the next sync cycle, which the person's next write wakes.
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("File the receipts")));
+    const auto serverFolderOf = [&] {
+        const auto record = serverStore().get<dev_server::MeetingRecord>("meeting", meetingKey(meeting));
+        return record ? record->meeting.folder_id.value_or("") : std::string("gone");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QUuid::fromString(QString::fromStdString(serverFolderOf())) == id; }, kStep))
+        << "the server files the meeting in " << serverFolderOf();
+    picture("3-filed");
+    clickOn(row);
+
     // Delete: Escape on the confirmation keeps it; Return confirms.
     for (const bool confirms : {false, true}) {
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderDelete")));
@@ -981,6 +1059,21 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedAndDeleted) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(id); }, kStep)) << "the folder stayed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(row); }, kStep)) << "the sidebar kept the folder";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !onServer("Plans"); }, kStep)) << "the server kept the folder";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* m = state().meetings.find(meeting);
+            return m && !m->folderID && m->teamID == team;
+        },
+        kStep))
+        << "the meeting did not stay in the team without a folder: "
+        << (state().meetings.find(meeting)
+                ? (state().meetings.find(meeting)->folderID
+                       ? Accessibility::uuidText(*state().meetings.find(meeting)->folderID).toStdString()
+                       : std::string("no folder")) +
+                      " in " + Accessibility::uuidText(state().meetings.find(meeting)->teamID).toStdString()
+                : std::string("gone"))
+        << ", folder " << Accessibility::uuidText(id).toStdString() << ", team "
+        << Accessibility::uuidText(team).toStdString();
     picture("6-deleted");
 }
 
@@ -1044,26 +1137,9 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
 // from the result; its title replaced and its notes typed; the page left for Home and reopened from there:
 // both as typed, in the local store and on the server.
 TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
-    const ServerPerson person = serverPerson();
-    ASSERT_FALSE(person.id.empty());
-    const QUuid id = QUuid::createUuid();
-    const std::string key = Accessibility::uuidText(id).toUpper().toStdString();
-    {
-        dev_server::MeetingRecord record;
-        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-        record.meeting.meeting_id = key;
-        record.meeting.started_at_ms = now - 3'600'000;
-        record.meeting.ended_at_ms = now - 1'800'000;
-        record.meeting.duration_ms = 1'800'000;
-        record.meeting.title = "Weekly sync";
-        record.meeting.team_id = person.personalTeam;
-        record.meeting.recorded_by = {person.id, "Person", "C2410C"};
-        record.ended = true;
-        record.audio_ended = true;
-        record.closed = true;
-        record.enhanced = {"empty", std::nullopt, std::nullopt, 1};
-        serverStore().put("meeting", key, person.id, record);
-    }
+    ASSERT_FALSE(serverPerson().personalTeam.empty());
+    const QUuid id = seedMeeting("Weekly sync");
+    const std::string key = meetingKey(id);
     ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Prepare the agenda")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(id) != nullptr; }, 30'000))
         << "the meeting never arrived";
