@@ -854,6 +854,13 @@ TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return suggestionNamed(titles[0]) && suggestionNamed(titles[1]); }, 30'000))
         << "the suggestions never arrived";
+    // The notice of the new suggestions shows whole: its card is not wider than its window.
+    QWidget* notice = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (notice = shown(QStringLiteral("noticeStack"))) != nullptr; }, kStep))
+        << "no notice of the suggestions";
+    QTest::qWait(500);  // after its slide in
+    EXPECT_LE(notice->width(), notice->window()->width()) << "the notice is cut off by its window";
     const QUuid first = suggestionNamed(titles[0])->id;
     const QUuid second = suggestionNamed(titles[1])->id;
     const ReminderList suggestions = ReminderList::of(ReminderList::Kind::suggestions);
