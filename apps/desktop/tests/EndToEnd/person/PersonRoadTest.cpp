@@ -1,10 +1,12 @@
 // A person's road through the running application: the real application object (its root store, views and
 // live clients) on the private X server under openbox, signed in with the development sign-in against the
-// development Core API in this process on 127.0.0.1. Keys go to whatever has the keyboard focus, one event
-// per keystroke; clicks go to the window at the place where a control is shown, so whatever stands there
-// takes them. After each flow the test reads what the window shows and what the local store kept; each
-// flow also takes its Cancel or Escape road once. With PELMOSET_ROAD_PICTURES naming a folder, each step
-// saves a picture of the window there.
+// development Core API in this process on 127.0.0.1. Keys and clicks are X events from xdotool, one event per
+// keystroke: the keys reach whatever has the keyboard focus, a click whatever stands where a control is
+// shown. After each flow the test reads what the window shows, what the local store kept and what the server
+// holds; each flow also takes its Cancel or Escape road once. Meetings and suggestions that would come from
+// another computer are put in the server's store and arrive with the sync, which the person's next write
+// wakes. With PELMOSET_ROAD_PICTURES naming a folder, each step saves a picture of the screen around the
+// window (its sheets, panels and menus) there.
 #include "LocalCopy.hpp"
 #include "RoadProcess.hpp"
 #include "RoadServer.hpp"
@@ -171,7 +173,9 @@ class PersonRoad : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, kStep))
             << "xdotool did not finish";
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        // What the X server sent meanwhile is read and handled.
+        // What the X server sent meanwhile is read (a round trip to it) and handled, with what that posts.
+        QGuiApplication::sync();
+        QCoreApplication::sendPostedEvents();
         QTest::qWait(150);
     }
 
