@@ -1,0 +1,115 @@
+#include "Design/Motion.hpp"
+
+#include "Design/Appearance.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Motion {
+
+namespace {
+
+// A critically damped spring settles in about its response; a livelier one overshoots a little and takes
+// longer to come to rest.
+Timing springTiming(double response, double damping) {
+    if (damping >= 0.99) return {static_cast<int>(std::lround(response * 1000)), QEasingCurve::OutCubic};
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(static_cast<qreal>(std::clamp((1.0 - damping) * 4.0, 0.2, 1.7)));
+    return {static_cast<int>(std::lround(response * 1000 * 1.3)), curve};
+}
+
+// Stops a transition still running on `widget` where it stands, without its end's work (a leave's retiring).
+void endRunning(QWidget* widget) {
+    for (QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (running->objectName() != arrivingName && running->objectName() != leavingName) continue;
+        QObject::disconnect(running, &QVariantAnimation::finished, nullptr, nullptr);
+        running->stop();
+        running->setObjectName(QString());
+        running->deleteLater();
+    }
+    widget->setGraphicsEffect(nullptr);
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+// Height from `from` to `to` and opacity from `fromOpacity` to its opposite, on one animation.
+QVariantAnimation* run(QWidget* widget, const Timing& timing, const QString& name, int from, int to,
+                       bool fadesIn) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(fadesIn ? 0.0 : 1.0);
+    widget->setGraphicsEffect(effect);
+    widget->setMaximumHeight(from);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setObjectName(name);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(std::max(1, timing.milliseconds));
+    animation->setEasingCurve(timing.curve);
+    QPointer<QGraphicsOpacityEffect> fade = effect;
+    QObject::connect(
+        animation, &QVariantAnimation::valueChanged, widget,
+        [widget, fade, from, to, fadesIn](const QVariant& value) {
+            const double t = value.toDouble();
+            // The opacity follows the plain progress (an overshoot of the height must not overshoot it).
+            if (fade) fade->setOpacity(std::clamp(fadesIn ? t : 1.0 - t, 0.0, 1.0));
+            widget->setMaximumHeight(std::max(0, static_cast<int>(std::lround(from + (to - from) * t))));
+        });
+    return animation;
+}
+
+}  // namespace
+
+Timing spring(bool reduced, double response, double damping) {
+    if (reduced) return {150, QEasingCurve::InOutQuad};
+    return springTiming(response, damping);
+}
+
+bool desktopReduces() {
+    return Appearance::shared().reducesMotion();
+}
+
+void arrive(QWidget* widget, const Timing& timing) {
+    if (!widget) return;
+    endRunning(widget);
+    widget->show();
+    const int height = std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
+    QVariantAnimation* animation = run(widget, timing, arrivingName, 0, height, true);
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget, animation] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        animation->deleteLater();
+    });
+    animation->start();
+}
+
+void leave(QWidget* widget, const Timing& timing, std::function<void()> done) {
+    if (!widget) return;
+    endRunning(widget);
+    QVariantAnimation* animation = run(widget, timing, leavingName, widget->height(), 0, false);
+    QObject::connect(animation, &QVariantAnimation::finished, widget,
+                     [widget, animation, done = std::move(done)] {
+                         widget->setGraphicsEffect(nullptr);
+                         widget->setMaximumHeight(QWIDGETSIZE_MAX);
+                         animation->deleteLater();
+                         if (done) done();
+                     });
+    animation->start();
+}
+
+bool isMoving(const QWidget* widget) {
+    if (!widget) return false;
+    for (const QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((running->objectName() == arrivingName || running->objectName() == leavingName) &&
+            running->state() == QAbstractAnimation::Running)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace Motion
