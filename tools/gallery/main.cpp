@@ -1023,21 +1023,37 @@ bool verify(const QString& file) {
 
 }  // namespace
 
-// The road tests with their pictures in `folder`; their exit code.
-static int runRoad(const QString& folder) {
-#ifdef PELMOSET_ROAD_TESTS
+// One road program with its pictures in `folder`; its exit code.
+[[maybe_unused]] static int runRoadProgram(const QString& program, const QStringList& arguments,
+                                           const QString& folder, const QString& platform) {
     QProcess road;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PELMOSET_ROAD_PICTURES"), QDir(folder).absolutePath());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     road.setProcessEnvironment(env);
     road.setProcessChannelMode(QProcess::ForwardedChannels);
-    road.start(QStringLiteral(PELMOSET_ROAD_TESTS), {QStringLiteral("--gtest_filter=Road.*")});
+    road.start(program, arguments);
     if (!road.waitForStarted() || !road.waitForFinished(-1) || road.exitStatus() != QProcess::NormalExit) {
-        std::fprintf(stderr, "pelmoset-gallery: the road did not run to its end\n");
+        std::fprintf(stderr, "pelmoset-gallery: %s did not run to its end\n", qPrintable(program));
         return 1;
     }
-    std::printf("the road's pictures are in %s\n", qPrintable(folder));
     return road.exitCode();
+}
+
+// The road tests with their pictures in `folder`: the recording's road offscreen and, where it was built,
+// the person's road on the X server; the number that failed.
+static int runRoad(const QString& folder) {
+#ifdef PELMOSET_ROAD_TESTS
+    int failed = 0;
+    if (runRoadProgram(QStringLiteral(PELMOSET_ROAD_TESTS), {QStringLiteral("--gtest_filter=Road.*")}, folder,
+                       qEnvironmentVariable("QT_QPA_PLATFORM")) != 0)
+        ++failed;
+#ifdef PELMOSET_PERSON_ROAD_TESTS
+    if (runRoadProgram(QStringLiteral(PELMOSET_PERSON_ROAD_TESTS), {}, folder, QStringLiteral("xcb")) != 0)
+        ++failed;
+#endif
+    std::printf("the road's pictures are in %s\n", qPrintable(folder));
+    return failed;
 #else
     (void)folder;
     std::fprintf(stderr, "pelmoset-gallery: this build has no road tests\n");

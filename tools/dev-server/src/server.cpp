@@ -764,7 +764,9 @@ DevServer::DevServer(Options options)
         record->meeting.team_id = body->team_id;
         record->meeting.folder_id = body->folder_id;
         keep(*record);
-        return done();
+        // The placement as kept: a 204 would tell the client that the meeting is no longer filed for this
+        // person, and it would drop its copy.
+        return ok(sh::PlacementBody{record->meeting.team_id, record->meeting.folder_id});
     });
     r.add("GET", "/meetings/*/transcript", [&db, caller, unauthorized, meeting_of](const Received& req,
                                                                                   const Params& p) {

@@ -264,6 +264,21 @@ TEST_F(DevServerRoad, TheNotesOfAnotherVersionComeBackAsTheServersCopy) {
     EXPECT_EQ(stored.notes_version, 1);
 }
 
+// A placement is answered with the placement kept: an answer without one tells the client that the meeting
+// is no longer filed for this person, and the client drops its copy.
+TEST_F(DevServerRoad, APlacementIsAnsweredWithThePlacementKept) {
+    const Session session = sign_in("ada@example.com", "device-a");
+    const std::string team = accounts->me(session)->teams.at(0).id;
+    ASSERT_TRUE(core->start(session, kMeeting, kStartedMs, team, std::nullopt).ok());
+    for (const std::optional<std::string>& folder :
+         {std::optional<std::string>{}, std::optional<std::string>{"f1"}}) {
+        auto placed = core->place(session, kMeeting, {team, folder});
+        ASSERT_TRUE(placed.ok());
+        ASSERT_TRUE(placed->has_value()) << "answered without a placement";
+        EXPECT_EQ(**placed, (api::Placement{team, folder}));
+    }
+}
+
 TEST_F(DevServerRoad, AnUnknownSessionIsRefusedEverywhere) {
     const Session stranger{"no-such-session", "device-a"};
     auto me = accounts->me(stranger);

@@ -100,6 +100,8 @@ class Chip : public QAbstractButton {
     explicit Chip(QWidget* parent = nullptr) : QAbstractButton(parent) {
         setFont(Theme::systemFont(12));
         setCursor(Qt::PointingHandCursor);
+        // A click picks the day; the keyboard stays in the title field, where Return saves.
+        setFocusPolicy(Qt::NoFocus);
     }
     void set(const QString& text, bool selected) {
         if (text == this->text() && selected == selected_) return;

@@ -320,7 +320,8 @@ std::optional<QRect> StatusItemController::place(AnchoredPanel* panel, bool appl
     const QRect at = anchor();
     const QRect available = platform_.availableGeometry(at.center());
     if (available.isEmpty()) return std::nullopt;
-    QSize size = content->sizeHint();
+    // Within the content's own bounds (the notice stack's fixed width), which its layout's hint ignores.
+    QSize size = content->sizeHint().expandedTo(content->minimumSize()).boundedTo(content->maximumSize());
     if (auto* view = dynamic_cast<MenuBarPanelView*>(content); view && panel == panel_) {
         const PanelPlacement::Room room = PanelPlacement::room(QRectF(at), QRectF(available));
         const qreal limit = PanelPlacement::scrollLimit(room.height, scrollLimit_, size.height());

@@ -337,6 +337,7 @@ class InvitationRowWidget : public PaintedControl {
     InvitationRowWidget(const QUuid& invitation, SidebarSend send)
         : PaintedControl({212, 34}, [send, invitation] { send(AppFeature::InvitationTapped{invitation}); }) {
         setFixedHeight(34);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         Accessibility::apply(this, QStringLiteral("sidebarInvitation.") + uuid(invitation));
     }
     void render(const Invitation& invitation) {
@@ -362,6 +363,8 @@ class InvitationRowWidget : public PaintedControl {
 PaintedControl* plusRow(const QString& text, AccessibilityID id, std::function<void()> action) {
     auto* row = new PaintedControl({212, 34}, std::move(action));
     row->setFixedHeight(34);
+    // As narrow as the column: with the scroll bar shown the other rows' counts stay inside it.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Accessibility::apply(row, id, text);
     row->setPaint([text](QPainter& p, const QRectF& r) {
         const QColor ink = Theme::inkSecondary.color();

@@ -186,6 +186,8 @@ TEST_F(StatusItemControllerTest, NoticesBeforeAnyClickHangWhereThePanelWould) {
     const QRect frame = controller->noticePanel()->geometry();
     EXPECT_EQ(frame.right() + 1, 1920 - 6);
     EXPECT_EQ(frame.top(), 28 + 6);
+    // As wide as the stack it shows: none of a card is cut off.
+    EXPECT_EQ(frame.width(), MenuBarPanelView::kWidth);
 }
 
 // The window's menu item stands in for the icon: each choice opens or closes the panel.

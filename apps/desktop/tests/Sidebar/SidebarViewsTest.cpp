@@ -12,6 +12,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -137,6 +139,32 @@ TEST(SidebarViews, CollapsedSectionsAndTeams) {
     EXPECT_FALSE(s.view->control(QStringLiteral("sidebarCreateTeam")));
     EXPECT_FALSE(s.view->control(QStringLiteral("sidebarReminders.today")));
     EXPECT_TRUE(s.view->control(QStringLiteral("sidebarNewReminder")));
+}
+
+// In a column too short for its rows the scroll bar takes its width from the rows, and every row, counts
+// and "New list" and "Create team" among them, stays inside what the column shows.
+TEST(SidebarViews, RowsStayInsideTheColumnWhileItScrolls) {
+    State state = workspace();
+    std::vector<ReminderListModel> lists;
+    for (unsigned n = 0; n < 12; ++n)
+        lists.push_back(
+            {id(70 + n), "List " + std::to_string(n), ListColor::verde, static_cast<double>(n), 0});
+    state.lists = feature::IdentifiedArray<ReminderListModel>(lists);
+    Shown s(state);
+    s.view->resize(SidebarView::kWidth, 420);
+    QCoreApplication::processEvents();
+    auto* area = s.view->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << "the column does not scroll";
+    const int shownWidth = area->viewport()->width();
+    for (const QString& name : {QStringLiteral("sidebarNewList"), QStringLiteral("sidebarCreateTeam"),
+                                QStringLiteral("sidebarReminders.all"), listKey(70),
+                                QStringLiteral("sidebarInvitation.") + key(60)}) {
+        QWidget* row = s.view->control(name);
+        ASSERT_TRUE(row) << name.toStdString();
+        EXPECT_LE(row->mapTo(area->viewport(), QPoint(row->width(), 0)).x(), shownWidth)
+            << name.toStdString();
+    }
 }
 
 TEST(SidebarViews, HighlightHidesWhileTheRecordingCoversThePage) {

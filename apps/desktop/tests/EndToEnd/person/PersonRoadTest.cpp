@@ -1,0 +1,1218 @@
+// A person's road through the running application: the real application object (its root store, views and
+// live clients) on the private X server under openbox, signed in with the development sign-in against the
+// development Core API in this process on 127.0.0.1. Keys and clicks are X events from xdotool, one event per
+// keystroke: the keys reach whatever has the keyboard focus, a click whatever stands where a control is
+// shown. After each flow the test reads what the window shows, what the local store kept and what the server
+// holds; each flow also takes its Cancel or Escape road once. Meetings and suggestions that would come from
+// another computer are put in the server's store and arrive with the sync, which the person's next write
+// wakes. With PELMOSET_ROAD_PICTURES naming a folder, each step saves a picture of the screen around the
+// window (its sheets, panels and menus) there.
+#include "LocalCopy.hpp"
+#include "RoadProcess.hpp"
+#include "RoadServer.hpp"
+
+#include "Account/Keychain.hpp"
+#include "App/Application.hpp"
+#include "App/RootView.hpp"
+#include "Design/AccessibilityID.hpp"
+
+#include "records.hpp"
+#include "store.hpp"
+#include "sync/api/reminders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLogin = "person@localhost";
+constexpr int kSignIn = 30'000;
+constexpr int kStep = 10'000;
+
+// Rows of the local store, read with SQLite in read-only mode while the application runs.
+std::vector<std::vector<std::string>> rows(const std::filesystem::path& database, const std::string& sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            out.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+class PersonRoad : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) return;
+        serverData_ = new QTemporaryDir;
+        server_ = new road::RoadServer(serverData_->path().toStdString(), 0);
+        road::application({QStringLiteral("--core-url"), QString::fromStdString(server_->baseURL()),
+                           QStringLiteral("--dev-login"), QString::fromLatin1(kLogin),
+                           QStringLiteral("--data-dir"), QString::fromStdString(appData().string())});
+        // A window manager gives the window the keyboard as a desktop does.
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (!openbox.isEmpty()) {
+            windowManager_ = new QProcess;
+            windowManager_->start(openbox, {QStringLiteral("--sm-disable")});
+            windowManager_->waitForStarted();
+            QTest::qWait(500);
+        }
+        Keychain::shared().remove(QStringLiteral("session"));
+        Keychain::shared().remove(QStringLiteral("device"));
+        app_ = new Application(std::unique_ptr<SingleInstance>{});
+        app_->start();
+    }
+
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+        delete server_;
+        server_ = nullptr;
+        delete serverData_;
+        serverData_ = nullptr;
+        if (windowManager_) {
+            windowManager_->terminate();
+            windowManager_->waitForFinished(5000);
+            delete windowManager_;
+            windowManager_ = nullptr;
+        }
+        if (!qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) {
+            Keychain::shared().remove(QStringLiteral("session"));
+            Keychain::shared().remove(QStringLiteral("device"));
+        }
+    }
+
+    void SetUp() override {
+        if (!app_)
+            GTEST_SKIP()
+                << "needs the private X server, D-Bus session and keyring: source scripts/test-services";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return rootContent(state()) == RootContent::signedIn &&
+                       state().accountStatus == AppFeature::AccountStatus::ready;
+            },
+            kSignIn))
+            << "not signed in";
+        QMainWindow& window = app_->window();
+        window.raise();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    static std::filesystem::path appData() { return road::processFolder() / "person"; }
+    static std::filesystem::path database() { return appData() / "pelmoset.sqlite"; }
+
+    const AppFeature::State& state() { return app_->store().state(); }
+    RootView& rootView() { return *static_cast<RootView*>(app_->window().centralWidget()); }
+
+    // The control a person sees by that object name, in the window or one of its sheets and popups.
+    template <class W = QWidget>
+    W* shown(const QString& name) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (W* w : top->findChildren<W*>(name))
+                if (w->isVisible()) return w;
+        return nullptr;
+    }
+    template <class W = QWidget>
+    W* shown(AccessibilityID id) {
+        return shown<W>(Accessibility::text(id));
+    }
+    template <class W = QWidget>
+    W* waitShown(const QString& name, int timeout = kStep) {
+        W* found = nullptr;
+        if (!QTest::qWaitFor([&] { return (found = shown<W>(name)) != nullptr; }, timeout)) return nullptr;
+        return found;
+    }
+
+    // Runs xdotool while the application runs: its X events reach whatever the X server gives them to,
+    // as a person's keys and pointer do, and the application handles them as they come.
+    static void xdotool(const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        ASSERT_TRUE(tool.waitForStarted()) << "no xdotool";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, kStep))
+            << "xdotool did not finish";
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        // What the X server sent meanwhile is read (a round trip to it) and handled, with what that posts.
+        QGuiApplication::sync();
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(150);
+    }
+
+    // A click of `button` on the screen where `control` is shown: whatever stands at that place takes it
+    // (a right click there opens a context menu).
+    static QStringList clickArguments(QWidget* control, Qt::MouseButton button) {
+        const QPoint at = control->mapToGlobal(control->rect().center());
+        return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), button == Qt::RightButton ? "3" : "1"};
+    }
+    void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+        ASSERT_TRUE(control);
+        xdotool(clickArguments(control, button));
+    }
+    void clickOn(const QString& name) {
+        QWidget* control = waitShown(name);
+        ASSERT_TRUE(control) << "nothing shown as " << name.toStdString();
+        clickOn(control);
+    }
+
+    // Words typed on the keyboard, one key event per character, at a brisk person's pace.
+    void type(const QString& text) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                 QStringLiteral("--"), text});
+    }
+    // Keys pressed one after the other, in xdotool's names ("Return", "ctrl+a").
+    void press(const QString& keys) {
+        QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+        arguments += keys.split(QLatin1Char(' '));
+        xdotool(arguments);
+    }
+
+    // The context menu `control` opens on a right click, and in it the item of that object name or text,
+    // clicked where it stands (the menu runs its own loop, so the click is sent from a timer).
+    void chooseFromMenu(QWidget* control, const QString& item, Qt::MouseButton button = Qt::RightButton) {
+        ASSERT_TRUE(control);
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || chosen) return;
+            for (QAction* action : menu->actions())
+                if (action->objectName() == item || action->text() == item) {
+                    chosen = true;
+                    const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+                    QProcess::startDetached(
+                        QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+                    return;
+                }
+        });
+        poll.start();
+        clickOn(control, button);
+        const bool done =
+            QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, kStep);
+        poll.stop();
+        ASSERT_TRUE(chosen) << "no menu item " << item.toStdString();
+        ASSERT_TRUE(done) << "the menu stayed open";
+    }
+
+    // The window as it is now, as <test>-<step>.png in PELMOSET_ROAD_PICTURES when it names a folder.
+    void picture(const char* step) {
+        const QString folder = qEnvironmentVariable("PELMOSET_ROAD_PICTURES");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QString name =
+            QStringLiteral("Person-") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            QLatin1Char('-') + QLatin1String(step) + QStringLiteral(".png");
+        // What the screen shows around the window: its sheets, panels, popovers and menus where they stand.
+        QRect area = app_->window().frameGeometry();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) area |= top->frameGeometry();
+        QScreen* screen = app_->window().screen();
+        area &= screen->geometry();
+        const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
+    }
+
+    // The page's "New reminder", or "Create the first reminder" while there has never been one.
+    void startReminder() {
+        QWidget* control = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                control = shown(AccessibilityID::remindersNew);
+                if (!control) control = shown(AccessibilityID::remindersFirst);
+                return control != nullptr;
+            },
+            kStep))
+            << "the page offers no new reminder";
+        clickOn(control);
+    }
+
+    // The sidebar row of a reminder list.
+    QString listRow(const ReminderList& list) {
+        return QStringLiteral("sidebarReminders.") + QString::fromStdString(list.key());
+    }
+    const ReminderListModel* listNamed(const std::string& name) {
+        for (const ReminderListModel& l : state().lists)
+            if (l.name == name) return &l;
+        return nullptr;
+    }
+    std::vector<std::string> storedListNames() {
+        std::vector<std::string> out;
+        for (const auto& row : rows(database(), "SELECT name FROM lists WHERE deleted = 0 ORDER BY name"))
+            out.push_back(row[0]);
+        return out;
+    }
+
+    // The main window's menu-bar item of that object name, clicked where it stands.
+    void clickMenuBarItem(const QString& name) {
+        QMenuBar* bar = app_->window().menuBar();
+        for (QAction* action : bar->actions())
+            if (action->objectName() == name && action->isVisible()) {
+                const QPoint at = bar->mapToGlobal(bar->actionGeometry(action).center());
+                xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+        FAIL() << "no menu-bar item " << name.toStdString();
+    }
+
+    // The object name of the widget that has the keyboard, or "nothing".
+    static std::string focusName() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("nothing");
+    }
+    static bool focusIs(const QString& name) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus->objectName() == name;
+    }
+
+    // The reminder of the root state whose title starts with `prefix`.
+    const Reminder* reminderStarting(const std::string& prefix) {
+        for (const Reminder& r : state().reminders)
+            if (r.title.rfind(prefix, 0) == 0) return &r;
+        return nullptr;
+    }
+    // Title, due date and due time of a reminder in the local store.
+    std::optional<std::vector<std::string>> storedReminder(const QUuid& id) {
+        const std::string key = Accessibility::uuidText(id).toStdString();
+        const auto found = rows(database(),
+                                "SELECT title, due_date, due_time FROM reminders WHERE lower(id) = "
+                                "lower('" +
+                                    key + "') AND deleted = 0");
+        if (found.empty()) return std::nullopt;
+        return found[0];
+    }
+
+    // The team of that name in the root state, made through the "Create team" sheet when there is none.
+    const Team* teamNamed(const std::string& name) {
+        for (const Team& t : state().teams)
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+    void ensureTeam(const std::string& name) {
+        if (teamNamed(name)) return;
+        clickOn(Accessibility::text(AccessibilityID::sidebarCreateTeam));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
+        type(QString::fromStdString(name));
+        press("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return teamNamed(name) != nullptr; }, kStep)) << "no team " << name;
+    }
+
+    // Wakes the reminders' and meetings' sync as a person's write does: a reminder typed on the All page.
+    void writeSomething(const QString& title) {
+        clickOn(listRow(ReminderList::of(ReminderList::Kind::all)));
+        ASSERT_NO_FATAL_FAILURE(startReminder());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+        type(title);
+        press("Return");
+        press("Escape");
+    }
+    // The person's id and personal team on the development server.
+    struct ServerPerson {
+        std::string id;
+        std::string personalTeam;
+    };
+    static ServerPerson serverPerson() {
+        ServerPerson out;
+        for (const auto& person : serverStore().all<client_core::account::http::PersonBody>("person", kLogin))
+            out.id = person.id;
+        for (const auto& team : serverTeams())
+            if (team.kind == "personal") out.personalTeam = team.id;
+        return out;
+    }
+
+    // A meeting that ended half an hour ago, kept by the development server in the person's personal team
+    // as if recorded on another computer; it reaches the application with the next sync cycle.
+    static QUuid seedMeeting(const std::string& title) {
+        const ServerPerson person = serverPerson();
+        const QUuid id = QUuid::createUuid();
+        const std::string key = Accessibility::uuidText(id).toUpper().toStdString();
+        dev_server::MeetingRecord record;
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        record.meeting.meeting_id = key;
+        record.meeting.started_at_ms = now - 3'600'000;
+        record.meeting.ended_at_ms = now - 1'800'000;
+        record.meeting.duration_ms = 1'800'000;
+        record.meeting.title = title;
+        record.meeting.team_id = person.personalTeam;
+        record.meeting.recorded_by = {person.id, "Person", "C2410C"};
+        record.ended = true;
+        record.audio_ended = true;
+        record.closed = true;
+        record.enhanced = {"empty", std::nullopt, std::nullopt, 1};
+        serverStore().put("meeting", key, person.id, record);
+        return id;
+    }
+    static std::string meetingKey(const QUuid& id) {
+        return Accessibility::uuidText(id).toUpper().toStdString();
+    }
+
+    static dev_server::Store serverStore() { return dev_server::Store(serverData_->path().toStdString()); }
+
+    // The teams the development server keeps.
+    static std::vector<dev_server::TeamRecord> serverTeams() {
+        return dev_server::Store(serverData_->path().toStdString()).all<dev_server::TeamRecord>("team");
+    }
+
+    // The open sheet's name field has the keyboard.
+    void expectNameFieldFocused() {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field) << "the sheet's field does not have the keyboard";
+        EXPECT_EQ(field->objectName(), Accessibility::text(AccessibilityID::nameField));
+    }
+
+    static inline QTemporaryDir* serverData_ = nullptr;
+    static inline road::RoadServer* server_ = nullptr;
+    static inline QProcess* windowManager_ = nullptr;
+    static inline Application* app_ = nullptr;
+};
+
+// "New list" in the sidebar: the sheet takes the name as typed; Return stores the list and the sidebar
+// shows it; Escape on a second sheet stores nothing. Its menu's "Rename" opens the sheet with the name,
+// which is replaced by typing.
+TEST_F(PersonRoad, AListIsNamedAndRenamed) {
+    clickOn(Accessibility::text(AccessibilityID::sidebarNewList));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    type(QStringLiteral("Errands"));
+    picture("1-named");
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep)) << "no list Errands";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) == nullptr; }, kStep));
+    const QUuid id = listNamed("Errands")->id;
+    ASSERT_TRUE(waitShown(listRow(ReminderList::userList(id))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto names = storedListNames();
+            return std::find(names.begin(), names.end(), "Errands") != names.end();
+        },
+        kStep))
+        << "the local store has no list Errands";
+    picture("2-stored");
+
+    // Escape: the sheet goes and nothing is stored.
+    clickOn(Accessibility::text(AccessibilityID::sidebarNewList));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) == nullptr; }, kStep));
+    EXPECT_EQ(listNamed("Never"), nullptr);
+
+    // Renamed from the list's menu: the name is selected and typing replaces it.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(listRow(ReminderList::userList(id))), "listRename"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_EQ(field->text(), QStringLiteral("Errands"));
+    press("ctrl+a");
+    type(QStringLiteral("Shopping"));
+    picture("3-renaming");
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const ReminderListModel* list = state().lists.find(id);
+            return list && list->name == "Shopping";
+        },
+        kStep))
+        << "the list was not renamed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto names = storedListNames();
+            return std::find(names.begin(), names.end(), "Shopping") != names.end() &&
+                   std::find(names.begin(), names.end(), "Errands") == names.end();
+        },
+        kStep))
+        << "the local store kept the old name";
+    picture("4-renamed");
+}
+
+// A reminder typed into the composer of All, Today and a list's page: "New reminder" gives the composer
+// the keyboard; the words and Return store it with the phrase's day and time; Escape ends composing.
+TEST_F(PersonRoad, RemindersAreTypedIntoEachListsComposer) {
+    if (!listNamed("Shopping") && !listNamed("Errands")) {
+        clickOn(Accessibility::text(AccessibilityID::sidebarNewList));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
+        type(QStringLiteral("Errands"));
+        press("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep));
+    }
+    const ReminderListModel* list = listNamed("Shopping") ? listNamed("Shopping") : listNamed("Errands");
+    const QUuid listID = list->id;
+    struct Row {
+        const char* name;
+        ReminderList list;
+        QString title;
+    };
+    const Row pages[] = {
+        {"all", ReminderList::of(ReminderList::Kind::all), QStringLiteral("Call Ana tomorrow at 9:30")},
+        {"today", ReminderList::of(ReminderList::Kind::today), QStringLiteral("Call Bea tomorrow at 9:30")},
+        {"list", ReminderList::userList(listID), QStringLiteral("Call Caio tomorrow at 9:30")},
+    };
+    const feature::Calendar calendar = feature::Calendar::current();
+    const feature::DateComponents tomorrow =
+        calendar.components(calendar.addingDays(1, feature::Date::now()));
+    for (const Row& page : pages) {
+        SCOPED_TRACE(page.name);
+        clickOn(listRow(page.list));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return state().sidebarSelection == SidebarItem::remindersOf(page.list); }, kStep));
+        ASSERT_NO_FATAL_FAILURE(startReminder());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+        auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field) << "the composer's field does not have the keyboard";
+        EXPECT_EQ(field->objectName(), Accessibility::text(AccessibilityID::reminderComposer));
+        type(page.title);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->toPlainText(), page.title);
+        picture((std::string(page.name) + "-1-typed").c_str());
+        press("Return");
+        const std::string name = page.title.section(QLatin1Char(' '), 0, 1).toStdString();  // "Call Ana"
+        const Reminder* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                made = nullptr;
+                for (const Reminder& r : state().reminders)
+                    if (r.title.rfind(name, 0) == 0) made = &r;
+                return made != nullptr;
+            },
+            kStep))
+            << "no reminder " << name;
+        ASSERT_TRUE(made->dueDate);
+        EXPECT_EQ(made->dueDate->day, tomorrow.day);
+        EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+        if (page.list.kind == ReminderList::Kind::list) {
+            EXPECT_EQ(made->listID, std::optional<QUuid>(listID));
+        }
+        const std::string id = Accessibility::uuidText(made->id).toStdString();
+        std::vector<std::vector<std::string>> stored;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                stored = rows(database(),
+                              "SELECT title, due_date, due_time FROM reminders WHERE lower(id) = lower('" +
+                                  id + "') AND deleted = 0");
+                return !stored.empty();
+            },
+            kStep))
+            << "the local store has no reminder " << name;
+        EXPECT_EQ(stored[0][0], made->title);
+        EXPECT_NE(stored[0][1].find(std::to_string(tomorrow.day)), std::string::npos) << stored[0][1];
+        EXPECT_NE(stored[0][2].find("09:30"), std::string::npos) << stored[0][2];
+        // The composer stays for the next one, empty, with the keyboard. Escape ends it: an empty composer
+        // goes with nothing stored, words typed into it are kept (Escape commits, nothing typed is lost).
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->toPlainText(), QString());
+        picture((std::string(page.name) + "-2-stored").c_str());
+        const std::size_t count = state().reminders.size();
+        const bool typesFirst = page.list.kind == ReminderList::Kind::all;
+        if (typesFirst) type(QStringLiteral("Buy milk"));
+        press("Escape");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.composer.has_value(); }, kStep));
+        if (typesFirst) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !rows(database(),
+                                 "SELECT id FROM reminders WHERE title = 'Buy milk' AND deleted = 0")
+                                .empty();
+                },
+                kStep))
+                << "the words typed before Escape were lost";
+            EXPECT_EQ(state().reminders.size(), count + 1);
+        } else {
+            EXPECT_EQ(state().reminders.size(), count) << "Escape on an empty composer stored a reminder";
+        }
+    }
+}
+
+// An open reminder edited by typing: the row opens its page; the title typed at its end; the due chip
+// opens the picker, whose time field takes "930" as 9:30 and Return closes it; Escape goes back to the
+// list; the local store keeps both.
+TEST_F(PersonRoad, AnOpenReminderIsEditedByTyping) {
+    clickOn(listRow(ReminderList::of(ReminderList::Kind::all)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return state().sidebarSelection ==
+                   SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all));
+        },
+        kStep));
+    if (state().reminders.empty()) {
+        ASSERT_NO_FATAL_FAILURE(startReminder());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+        type(QStringLiteral("Call Ana tomorrow at 9:30"));
+        press("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().reminders.empty(); }, kStep));
+        press("Escape");
+    }
+    const QUuid id = state().reminders.begin()->id;
+    const std::string before = state().reminders.begin()->title;
+    clickOn(QStringLiteral("reminderRow.") + Accessibility::uuidText(id));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state().remindersUI.expanded == std::optional<QUuid>(id); }, kStep));
+    clickOn(Accessibility::text(AccessibilityID::reminderTitle));
+    auto* title = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(title) << "the title does not have the keyboard after a click";
+    press("ctrl+End");
+    type(QStringLiteral(" soon"));
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(title->toPlainText(), QString::fromStdString(before + " soon"));
+    picture("1-title");
+
+    clickOn(Accessibility::text(AccessibilityID::reminderDue));
+    QLineEdit* time = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (time = shown<QLineEdit>(Accessibility::text(AccessibilityID::reminderTime))) != nullptr;
+        },
+        kStep))
+        << "the due picker did not open";
+    clickOn(time);
+    ASSERT_EQ(QApplication::focusWidget(), time);
+    press("ctrl+a");
+    type(QStringLiteral("1045"));
+    EXPECT_EQ(QApplication::focusWidget(), time) << "the time field lost the keyboard while typing";
+    ASSERT_TRUE(state().remindersUI.editing);
+    EXPECT_EQ(state().remindersUI.editing->dueTime, DateComponents::hm(10, 45))
+        << "the field reads " << time->text().toStdString() << ", the picker's text "
+        << state().remindersUI.timeText;
+    press("ctrl+a");
+    type(QStringLiteral("930"));
+    EXPECT_EQ(QApplication::focusWidget(), time) << "the time field lost the keyboard while typing";
+    EXPECT_EQ(state().remindersUI.editing->dueTime, DateComponents::hm(9, 30));
+    EXPECT_EQ(time->text(), QStringLiteral("930"));
+    picture("2-time");
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.isDatePickerOpen; }, kStep));
+    // Escape goes back to the list; the edit is stored.
+    clickOn(Accessibility::text(AccessibilityID::reminderTitle));
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.expanded; }, kStep));
+    const std::string key = Accessibility::uuidText(id).toStdString();
+    std::vector<std::vector<std::string>> stored;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            stored = rows(database(),
+                          "SELECT title, due_time FROM reminders WHERE lower(id) = lower('" + key + "')");
+            return !stored.empty() && stored[0][0] == before + " soon" && stored[0][1].find("09:30") == 0;
+        },
+        kStep))
+        << "stored: " << (stored.empty() ? "nothing" : stored[0][0] + " at " + stored[0][1]);
+    picture("3-back");
+}
+
+// "Create team" in the sidebar: a name and a colour, Return; the server creates the team, the sheet goes
+// and the sidebar shows it; Escape on a second sheet creates nothing.
+TEST_F(PersonRoad, ATeamIsCreated) {
+    clickOn(Accessibility::text(AccessibilityID::sidebarCreateTeam));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    type(QStringLiteral("Design"));
+    QWidget* gold = nullptr;
+    for (auto* b : rootView().sheet(RootView::Sheet::createTeam)->findChildren<QAbstractButton*>())
+        if (b->accessibleName() == QStringLiteral("Gold")) gold = b;
+    clickOn(gold);
+    picture("1-named");
+    const QString submit = Accessibility::text(AccessibilityID::nameSubmit);
+    clickOn(submit);
+    const Team* made = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            made = nullptr;
+            for (const Team& t : state().teams)
+                if (t.name == "Design") made = &t;
+            return made != nullptr;
+        },
+        kStep))
+        << "no team Design";
+    EXPECT_EQ(made->color, 0xD9A400u);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) == nullptr; }, kStep));
+    ASSERT_TRUE(waitShown(QStringLiteral("sidebarTeam.") + Accessibility::uuidText(made->id)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& team : serverTeams())
+                if (team.name == "Design") return true;
+            return false;
+        },
+        kStep))
+        << "the server has no team Design";
+    picture("2-created");
+
+    clickOn(Accessibility::text(AccessibilityID::sidebarCreateTeam));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) == nullptr; }, kStep));
+    for (const Team& t : state().teams) EXPECT_NE(t.name, "Never");
+    for (const auto& team : serverTeams()) EXPECT_NE(team.name, "Never");
+}
+
+// The account page from the footer's menu: the name replaced by typing and left with Tab is the account's
+// name in the window and on the server; the menu opened once more goes with Escape.
+TEST_F(PersonRoad, TheAccountNameIsChanged) {
+    clickOn(Accessibility::text(AccessibilityID::accountFooter));
+    ASSERT_TRUE(waitShown(QStringLiteral("accountMenu")));
+    picture("1-menu");
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("accountMenu")); }, kStep))
+        << "Escape left the account menu open";
+
+    clickOn(Accessibility::text(AccessibilityID::accountFooter));
+    clickOn(Accessibility::text(AccessibilityID::accountMenuAccount));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::accountScreen)));
+    clickOn(Accessibility::text(AccessibilityID::accountNameField));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << "the name field does not have the keyboard after a click";
+    press("ctrl+a");
+    type(QStringLiteral("Ana Lima"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), QStringLiteral("Ana Lima"));
+    picture("2-typed");
+    press("Tab");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state().account && state().account->person.name == "Ana Lima"; }, kStep))
+        << "the account's name did not change";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& person :
+                 serverStore().all<client_core::account::http::PersonBody>("person", kLogin))
+                if (person.name == "Ana Lima") return true;
+            return false;
+        },
+        kStep))
+        << "the server kept the old name";
+    picture("3-renamed");
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+}
+
+// Ctrl+K opens search with the keyboard in its field: typing searches at once, and a space types a space.
+TEST_F(PersonRoad, SearchTakesTheKeyboardAtOnce) {
+    press("ctrl+k");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state().sidebarSelection.kind == SidebarItem::Kind::search; }, kStep));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return field && field->objectName() == Accessibility::text(AccessibilityID::searchField);
+        },
+        kStep))
+        << "the search field does not have the keyboard";
+    type(QStringLiteral("weekly sync"));
+    EXPECT_EQ(state().searchQuery, "weekly sync");
+    EXPECT_FALSE(state().recording) << "a key started a note";
+    picture("1-typed");
+    press("ctrl+a");
+    press("BackSpace");
+    EXPECT_EQ(state().searchQuery, "");
+}
+
+// The menu-bar panel from the window's "Reminders" menu (no tray host here): "New reminder" gives its
+// composer the keyboard; the words, a due date picked with a chip or read from the words, and Return store
+// the reminder; Escape drops a composer with nothing stored, and a second Escape closes the panel.
+TEST_F(PersonRoad, ThePanelsComposerStoresATypedReminder) {
+    ASSERT_NO_FATAL_FAILURE(clickMenuBarItem(QStringLiteral("menu.menuBarPanel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep)) << "the panel did not open";
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::menuBarPanel)));
+    const feature::Calendar calendar = feature::Calendar::current();
+    const feature::DateComponents tomorrow =
+        calendar.components(calendar.addingDays(1, feature::Date::now()));
+    struct Row {
+        const char* name;
+        QString typed;
+        std::string title;
+        const char* chip;  // clicked after typing, or none
+        std::optional<DateComponents> time;
+    };
+    const Row cases[] = {
+        {"chip", QStringLiteral("Pay rent"), "Pay rent", "menuBarChip.1", std::nullopt},
+        {"phrase", QStringLiteral("Call Dora tomorrow at 9:30"), "Call Dora", nullptr,
+         DateComponents::hm(9, 30)},
+    };
+    const QString composer = Accessibility::text(AccessibilityID::menuBarComposer);
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickOn(Accessibility::text(AccessibilityID::menuBarAdd));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(composer); }, kStep))
+            << "the composer does not have the keyboard: " << focusName();
+        type(c.typed);
+        ASSERT_TRUE(state().menuBar.composer);
+        EXPECT_EQ(state().menuBar.composer->title, c.typed.toStdString());
+        if (c.chip) {
+            clickOn(QString::fromLatin1(c.chip));
+            EXPECT_TRUE(focusIs(composer)) << "the chip took the keyboard: " << focusName();
+        }
+        picture((std::string(c.name) + "-1-typed").c_str());
+        press("Return");
+        const Reminder* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (made = reminderStarting(c.title)) != nullptr; }, kStep))
+            << "no reminder " << c.title;
+        EXPECT_EQ(made->title, c.title);
+        ASSERT_TRUE(made->dueDate);
+        EXPECT_EQ(made->dueDate->day, tomorrow.day);
+        EXPECT_EQ(made->dueTime, c.time);
+        const QUuid id = made->id;
+        std::optional<std::vector<std::string>> stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (stored = storedReminder(id)).has_value(); }, kStep))
+            << "the local store has no reminder " << c.title;
+        EXPECT_EQ((*stored)[0], c.title);
+        EXPECT_NE((*stored)[1].find(std::to_string(tomorrow.day)), std::string::npos) << (*stored)[1];
+        picture((std::string(c.name) + "-2-stored").c_str());
+    }
+
+    // Escape drops the composer and what it holds; the next Escape closes the panel.
+    const std::size_t count = state().reminders.size();
+    clickOn(Accessibility::text(AccessibilityID::menuBarAdd));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(composer); }, kStep)) << focusName();
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().menuBar.composer; }, kStep))
+        << "Escape kept the composer";
+    EXPECT_TRUE(state().menuBar.isOpen);
+    picture("3-cancelled");
+    QTest::qWait(500);
+    EXPECT_EQ(state().reminders.size(), count) << "Escape stored the dropped composer";
+    EXPECT_EQ(reminderStarting("Never"), nullptr);
+    press("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().menuBar.isOpen; }, kStep))
+        << "Escape left the panel open";
+}
+
+// Two suggestions from a meeting, kept by the development server: the reminders' sync brings them once a
+// write wakes it. One is opened, its title and due time typed ("930" gives 9:30, the time field keeping the
+// keyboard), and accepted: the reminder is stored as edited. The other is dismissed and goes; Cancel on an
+// opened editor keeps the suggestion as it was.
+TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
+    dev_server::Store server = serverStore();
+    const ServerPerson person = serverPerson();
+    ASSERT_FALSE(person.id.empty()) << "the server knows no " << kLogin;
+    ASSERT_FALSE(person.personalTeam.empty());
+    const std::string meeting = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const char* titles[] = {"Send the slides", "Book the room"};
+    std::size_t n = 0;
+    for (const char* title : titles) {
+        client_core::sync::api::RemoteSuggestion s;
+        s.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        s.team_id = person.personalTeam;
+        s.source = {"meeting", meeting};
+        s.title = title;
+        s.source_keys = {"meeting:" + meeting + ":" + std::to_string(n++)};
+        s.state = "pending";
+        server.put("suggestion", s.id, person.id, s);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Water the plants")));
+    const auto suggestionNamed = [&](const std::string& title) -> const Suggestion* {
+        for (const Suggestion& s : state().suggestions)
+            if (s.title == title) return &s;
+        return nullptr;
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return suggestionNamed(titles[0]) && suggestionNamed(titles[1]); }, 30'000))
+        << "the suggestions never arrived";
+    // The notice of the new suggestions shows whole: its card is not wider than its window.
+    QWidget* notice = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (notice = shown(QStringLiteral("noticeStack"))) != nullptr; }, kStep))
+        << "no notice of the suggestions";
+    QTest::qWait(500);  // after its slide in
+    EXPECT_LE(notice->width(), notice->window()->width()) << "the notice is cut off by its window";
+    const QUuid first = suggestionNamed(titles[0])->id;
+    const QUuid second = suggestionNamed(titles[1])->id;
+    const ReminderList suggestions = ReminderList::of(ReminderList::Kind::suggestions);
+    clickOn(listRow(suggestions));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state().sidebarSelection == SidebarItem::remindersOf(suggestions); }, kStep));
+    picture("1-page");
+
+    // Opened and cancelled: nothing changes.
+    const QString firstKey = Accessibility::uuidText(first);
+    clickOn(QStringLiteral("suggestionRow.") + firstKey);
+    ASSERT_TRUE(waitShown(QStringLiteral("suggestionTitle.") + firstKey)) << "the editor did not open";
+    clickOn(QStringLiteral("suggestionTitle.") + firstKey);
+    press("End");
+    type(QStringLiteral(" again"));
+    clickOn(QStringLiteral("suggestionCancel.") + firstKey);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shown(QStringLiteral("suggestionTitle.") + firstKey); }, kStep));
+    ASSERT_TRUE(suggestionNamed(titles[0])) << "Cancel changed the suggestion";
+
+    // Opened, edited by typing, accepted.
+    clickOn(QStringLiteral("suggestionRow.") + firstKey);
+    ASSERT_TRUE(waitShown(QStringLiteral("suggestionTitle.") + firstKey));
+    clickOn(QStringLiteral("suggestionTitle.") + firstKey);
+    QWidget* title = QApplication::focusWidget();
+    ASSERT_TRUE(title) << "the title does not have the keyboard after a click";
+    press("End");
+    type(QStringLiteral(" to Ana"));
+    EXPECT_EQ(QApplication::focusWidget(), title)
+        << "the title lost the keyboard while typing: " << focusName();
+    clickOn(QStringLiteral("suggestionDue.") + firstKey);
+    QLineEdit* time = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (time = shown<QLineEdit>(Accessibility::text(AccessibilityID::reminderTime))) != nullptr;
+        },
+        kStep))
+        << "the due picker did not open";
+    // A day first, so the time has a date to go with.
+    clickOn(QStringLiteral("duePickerShortcut.tomorrow"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (time = shown<QLineEdit>(Accessibility::text(AccessibilityID::reminderTime))) != nullptr;
+        },
+        kStep))
+        << "picking a day closed the picker";
+    clickOn(time);
+    ASSERT_EQ(QApplication::focusWidget(), time) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("930"));
+    EXPECT_EQ(QApplication::focusWidget(), time)
+        << "the time field lost the keyboard while typing: " << focusName();
+    EXPECT_EQ(time->text(), QStringLiteral("930"));
+    ASSERT_TRUE(state().remindersUI.suggestionDraft);
+    EXPECT_EQ(state().remindersUI.suggestionDraft->dueTime, DateComponents::hm(9, 30));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.isDatePickerOpen; }, kStep));
+    picture("2-edited");
+    clickOn(QStringLiteral("suggestionAccept.") + firstKey);
+    const Reminder* made = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (made = reminderStarting("Send the slides to Ana")) != nullptr; }, kStep))
+        << "the accepted suggestion made no reminder";
+    EXPECT_EQ(made->title, "Send the slides to Ana");
+    EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+    const QUuid madeID = made->id;
+    std::optional<std::vector<std::string>> stored;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (stored = storedReminder(madeID)).has_value(); }, kStep))
+        << "the local store has no reminder from the suggestion";
+    EXPECT_EQ((*stored)[0], "Send the slides to Ana");
+    EXPECT_NE((*stored)[2].find("09:30"), std::string::npos) << (*stored)[2];
+    EXPECT_EQ(suggestionNamed(titles[0]), nullptr) << "the accepted suggestion stayed";
+
+    // The other dismissed.
+    const QString secondKey = Accessibility::uuidText(second);
+    clickOn(QStringLiteral("suggestionDismiss.") + secondKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return suggestionNamed(titles[1]) == nullptr; }, kStep))
+        << "the dismissed suggestion stayed";
+    EXPECT_EQ(reminderStarting(titles[1]), nullptr) << "the dismissed suggestion made a reminder";
+    picture("3-done");
+}
+
+// A folder of the personal team: "New folder" from the team's menu, named by typing, Return (Escape on a
+// second sheet makes none); renamed from the folder's menu; a meeting filed in it from its page's folder
+// chip; deleted after the confirmation, which Escape cancels once. The server keeps each step, the sidebar
+// leaves the deleted folder and the meeting stays in the team without one.
+TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
+    const Team* personal = nullptr;
+    for (const Team& t : state().teams)
+        if (t.isPersonal) personal = &t;
+    ASSERT_TRUE(personal);
+    const QUuid team = personal->id;
+    const QString teamKey = Accessibility::uuidText(team);
+    const auto folderNamed = [&](const std::string& name) -> const Folder* {
+        for (const Folder& f : state().folders)
+            if (f.name == name && f.teamID == team) return &f;
+        return nullptr;
+    };
+    const auto serverFolders = [&] {
+        std::vector<std::string> names;
+        for (const auto& f : serverStore().all<client_core::sync::http::FolderBody>("folder"))
+            names.push_back(f.name);
+        return names;
+    };
+    const auto onServer = [&](const std::string& name) {
+        const auto names = serverFolders();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("sidebarNewFolder.") + teamKey, Qt::LeftButton));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    type(QStringLiteral("Roadmap"));
+    picture("1-named");
+    press("Return");
+    const Folder* made = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (made = folderNamed("Roadmap")) != nullptr; }, kStep))
+        << "no folder Roadmap";
+    const QUuid id = made->id;
+    const QString row = QStringLiteral("sidebarFolder.") + Accessibility::uuidText(id);
+    ASSERT_TRUE(waitShown(row)) << "the sidebar does not show the folder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer("Roadmap"); }, kStep))
+        << "the server has no folder Roadmap";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) == nullptr; }, kStep));
+    picture("2-created");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("sidebarNewFolder.") + teamKey, Qt::LeftButton));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
+    type(QStringLiteral("Never"));
+    press("Escape");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) == nullptr; }, kStep));
+    EXPECT_EQ(folderNamed("Never"), nullptr);
+    EXPECT_FALSE(onServer("Never"));
+
+    // Renamed: the sheet holds the name, typing replaces it.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderEdit")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::editFolder) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("Roadmap"));
+    press("ctrl+a");
+    type(QStringLiteral("Plans"));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Folder* f = state().folders.find(id);
+            return f && f->name == "Plans";
+        },
+        kStep))
+        << "the folder was not renamed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer("Plans") && !onServer("Roadmap"); }, kStep))
+        << "the server kept the old name";
+    picture("3-renamed");
+
+    // A meeting filed in it from the meeting's page.
+    const QUuid meeting = seedMeeting("Design review");
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Read the brief")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(meeting) != nullptr; }, 30'000))
+        << "the meeting never arrived";
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(meeting));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the meeting did not open";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)),
+                                           QStringLiteral("Plans"), Qt::LeftButton));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* m = state().meetings.find(meeting);
+            return m && m->folderID == std::optional<QUuid>(id);
+        },
+        kStep))
+        << "the meeting was not filed";
+    // The placement goes up with the next sync cycle, which the person's next write wakes.
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("File the receipts")));
+    const auto serverFolderOf = [&] {
+        const auto record = serverStore().get<dev_server::MeetingRecord>("meeting", meetingKey(meeting));
+        return record ? record->meeting.folder_id.value_or("") : std::string("gone");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QUuid::fromString(QString::fromStdString(serverFolderOf())) == id; }, kStep))
+        << "the server files the meeting in " << serverFolderOf();
+    picture("3-filed");
+    clickOn(row);
+
+    // Delete: Escape on the confirmation keeps it; Return confirms.
+    for (const bool confirms : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderDelete")));
+        ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteFolder"))) << "no confirmation";
+        QTest::qWait(200);
+        picture(confirms ? "5-confirming" : "4-asked");
+        press(confirms ? "Return" : "Escape");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("alert.deleteFolder")); }, kStep));
+        if (!confirms) {
+            QTest::qWait(300);
+            EXPECT_TRUE(state().folders.find(id)) << "Escape deleted the folder";
+            EXPECT_TRUE(onServer("Plans"));
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(id); }, kStep)) << "the folder stayed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(row); }, kStep)) << "the sidebar kept the folder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !onServer("Plans"); }, kStep)) << "the server kept the folder";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* m = state().meetings.find(meeting);
+            return m && !m->folderID && m->teamID == team;
+        },
+        kStep))
+        << "the meeting did not stay in the team without a folder: "
+        << (state().meetings.find(meeting)
+                ? (state().meetings.find(meeting)->folderID
+                       ? Accessibility::uuidText(*state().meetings.find(meeting)->folderID).toStdString()
+                       : std::string("no folder")) +
+                      " in " + Accessibility::uuidText(state().meetings.find(meeting)->teamID).toStdString()
+                : std::string("gone"))
+        << ", folder " << Accessibility::uuidText(id).toStdString() << ", team "
+        << Accessibility::uuidText(team).toStdString();
+    picture("6-deleted");
+}
+
+// Team settings from the team's menu: the name replaced by typing and Return is the team's name in the
+// sidebar and on the server; an address typed into the invitation field and Return sends the invitation.
+TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
+    ASSERT_NO_FATAL_FAILURE(ensureTeam("Design"));
+    const QUuid team = teamNamed("Design")->id;
+    const QString teamKey = Accessibility::uuidText(team);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("teamSettingsOpen.") + teamKey, Qt::LeftButton));
+    const QString nameField = Accessibility::text(AccessibilityID::teamSettingsName);
+    ASSERT_TRUE(waitShown(nameField)) << "team settings did not open";
+    picture("1-settings");
+    clickOn(nameField);
+    ASSERT_TRUE(focusIs(nameField)) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("Product Design"));
+    EXPECT_TRUE(focusIs(nameField)) << "the name lost the keyboard while typing: " << focusName();
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Team& t : state().teams)
+                if (t.id == team) return t.name == "Product Design";
+            return false;
+        },
+        kStep))
+        << "the team was not renamed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& t : serverTeams())
+                if (t.name == "Product Design") return true;
+            return false;
+        },
+        kStep))
+        << "the server kept the old name";
+
+    const QString invite = Accessibility::text(AccessibilityID::teamSettingsInviteField);
+    clickOn(invite);
+    ASSERT_TRUE(focusIs(invite)) << focusName();
+    type(QStringLiteral("bia@example.com"));
+    EXPECT_TRUE(focusIs(invite)) << "the invitation field lost the keyboard while typing: " << focusName();
+    picture("2-inviting");
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& inv : serverStore().all<dev_server::InvitationRecord>("invitation"))
+                if (inv.email == "bia@example.com") return true;
+            return false;
+        },
+        kStep))
+        << "the server has no invitation";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(shown(invite))->text().isEmpty(); }, kStep))
+        << "the field kept the sent address";
+    picture("3-invited");
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+}
+
+// A meeting kept by the development server, brought by the sync: found with Ctrl+K and a typed word, opened
+// from the result; its title replaced and its notes typed; the page left for Home and reopened from there:
+// both as typed, in the local store and on the server.
+TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
+    ASSERT_FALSE(serverPerson().personalTeam.empty());
+    const QUuid id = seedMeeting("Weekly sync");
+    const std::string key = meetingKey(id);
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Prepare the agenda")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(id) != nullptr; }, 30'000))
+        << "the meeting never arrived";
+
+    press("ctrl+k");
+    const QString searchField = Accessibility::text(AccessibilityID::searchField);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(searchField); }, kStep)) << focusName();
+    type(QStringLiteral("weekly"));
+    const QString row = QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(id);
+    ASSERT_TRUE(waitShown(row)) << "search does not show the meeting";
+    picture("1-found");
+    clickOn(row);
+    const QString titleField = Accessibility::text(AccessibilityID::noteTitle);
+    ASSERT_TRUE(waitShown(titleField)) << "the result did not open the meeting";
+    if (QWidget* mine = shown(AccessibilityID::noteTabMyNotes)) clickOn(mine);
+
+    clickOn(titleField);
+    ASSERT_TRUE(focusIs(titleField)) << focusName();
+    press("ctrl+a");
+    type(QStringLiteral("Weekly planning"));
+    EXPECT_TRUE(focusIs(titleField)) << "the title lost the keyboard while typing: " << focusName();
+    QWidget* notes = waitShown(Accessibility::text(AccessibilityID::noteNotes));
+    ASSERT_TRUE(notes) << "no notes editor";
+    clickOn(notes);
+    type(QStringLiteral("Ship the beta on Friday"));
+    picture("2-typed");
+
+    // Left for Home, reopened from its row there.
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(titleField); }, kStep)) << "the page stayed";
+    ASSERT_TRUE(waitShown(row)) << "Home does not show the meeting";
+    clickOn(row);
+    auto* title = qobject_cast<QLineEdit*>(waitShown(titleField));
+    ASSERT_TRUE(title) << "the meeting did not open again";
+    if (QWidget* mine = shown(AccessibilityID::noteTabMyNotes)) clickOn(mine);
+    EXPECT_EQ(title->text(), QStringLiteral("Weekly planning"));
+    const Meeting* held = state().meetings.find(id);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->title, "Weekly planning");
+    EXPECT_EQ(held->notes, "Ship the beta on Friday");
+    picture("3-reopened");
+    const road::LocalCopy local(database());
+    std::optional<road::LocalMeeting> kept;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            kept = local.meeting(key);
+            return kept && kept->title == "Weekly planning" && kept->notes == "Ship the beta on Friday";
+        },
+        kStep))
+        << "the local store has " << (kept ? kept->title + " / " + kept->notes : std::string("nothing"));
+    // Edits go up with the next sync cycle: the person's next write wakes it.
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Print the agenda")));
+    const road::ServerCopy server(serverData_->path().toStdString());
+    std::optional<road::ServerMeeting> sent;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sent = server.meeting(key);
+            return sent && sent->title == "Weekly planning" && sent->notes == "Ship the beta on Friday";
+        },
+        kStep))
+        << "the server has " << (sent ? sent->title + " / " + sent->notes : std::string("nothing"));
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+}
+
+}  // namespace
