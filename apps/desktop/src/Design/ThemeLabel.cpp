@@ -1,5 +1,9 @@
 #include "ThemeLabel.hpp"
 
+#include "Design/PlainText.hpp"
+
+#include <QPainter>
+
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
     : QLabel(parent), color_(color) {
@@ -31,8 +35,30 @@ void ThemeLabel::applyColor() {
     setPalette(shown);
 }
 
+void ThemeLabel::setElided(bool elided) {
+    elided_ = elided;
+    updateGeometry();
+    update();
+}
+
+QSize ThemeLabel::minimumSizeHint() const {
+    const QSize hint = QLabel::minimumSizeHint();
+    return elided_ ? QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, hint.height()) : hint;
+}
+
 // The appearance may have changed since the last paint; the palette follows before the text is drawn.
 void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
-    QLabel::paintEvent(event);
+    if (!elided_ || fontMetrics().horizontalAdvance(text()) <= contentsRect().width()) {
+        if (elided_ && !toolTip().isEmpty()) setToolTip(QString());
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (toolTip().isEmpty()) setToolTip(PlainText::toolTip(text()));
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect box = contentsRect();
+    painter.drawText(box, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
 }

@@ -16,6 +16,11 @@ class ThemeLabel : public QLabel {
                                QWidget* parent = nullptr);
 
     void setColor(const Theme::ThemeColor& color);
+    // A one-line text that may be cut short with an ellipsis when its place is narrower than the text; the
+    // whole text is then its tool tip.
+    void setElided(bool elided);
+
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +28,5 @@ class ThemeLabel : public QLabel {
   private:
     void applyColor();
     Theme::ThemeColor color_;
+    bool elided_ = false;
 };

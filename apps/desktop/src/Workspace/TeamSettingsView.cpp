@@ -393,8 +393,12 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
         const std::string name = member.isMe ? DueTexts::fill("%@ (you)", {member.name}) : member.name;
-        lines->addWidget(new ThemeLabel(qs(name), Theme::systemFont(14, QFont::Medium), Theme::ink, row));
-        lines->addWidget(new ThemeLabel(qs(member.email), Theme::systemFont(12), Theme::inkSecondary, row));
+        auto* nameLabel = new ThemeLabel(qs(name), Theme::systemFont(14, QFont::Medium), Theme::ink, row);
+        auto* emailLabel = new ThemeLabel(qs(member.email), Theme::systemFont(12), Theme::inkSecondary, row);
+        for (ThemeLabel* label : {nameLabel, emailLabel}) {
+            label->setElided(true);
+            lines->addWidget(label);
+        }
         layout->addLayout(lines);
         layout->addStretch();
         const QString role = qs(roleTitle(member.role));
@@ -435,11 +439,16 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         layout->addWidget(new Envelope(row));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(new ThemeLabel(qs(invite.email), Theme::systemFont(14, QFont::Medium), Theme::ink, row));
-        lines->addWidget(new ThemeLabel(
-            qs(DueTexts::fill("Pending · until %@",
-                              {InvitationView::abbreviatedDateText(invite.expiresAt, calendar_, locale_).toStdString()})),
-            Theme::systemFont(12), Theme::inkSecondary, row));
+        auto* email = new ThemeLabel(qs(invite.email), Theme::systemFont(14, QFont::Medium), Theme::ink, row);
+        email->setElided(true);
+        lines->addWidget(email);
+        auto* until = new ThemeLabel(
+            qs(DueTexts::fill(
+                "Pending · until %@",
+                {InvitationView::abbreviatedDateText(invite.expiresAt, calendar_, locale_).toStdString()})),
+            Theme::systemFont(12), Theme::inkSecondary, row);
+        until->setElided(true);
+        lines->addWidget(until);
         layout->addLayout(lines);
         layout->addStretch();
         //: An invitation not answered yet.

@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/PasteboardClient.hpp"
+#include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Sidebar/TeamMenuAnchor.hpp"
@@ -436,4 +437,39 @@ TEST(TeamViews, TheTeamMenuOpensForItsPlaceAndSendsTheChosenEntry) {
         EXPECT_EQ(screen.presenter->identifiers, row.identifiers);
         EXPECT_EQ(screen.sentTexts(), row.sent);
     }
+}
+
+// At the window's smallest size the page fits its column: nothing sticks out to the right, so there is no
+// sideways scrolling and the invite button stays in view; long names and addresses are cut short instead.
+TEST(TeamViews, ThePageFitsTheSmallestWindow) {
+    State start = page(Role::owner);
+    start.team.members[1].name = "Bia Lima de Albuquerque Cavalcanti Vasconcelos";
+    start.team.members[1].email = "bia.lima.de.albuquerque.cavalcanti@a-very-long-company-name.example.com";
+    start.team.pending[0].email = "dan.from.the.other.department.with.a.long.address@example.com";
+    Shown shown(start);
+    const int width = 860 - 232;  // the smallest window less the sidebar
+    shown.view->resize(width, 560);
+    QCoreApplication::processEvents();
+    QStringList outside;
+    for (QWidget* w : shown.view->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow()) continue;
+        const QRect at(w->mapTo(shown.view.get(), QPoint(0, 0)), w->size());
+        if (at.right() >= width)
+            outside << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName()) +
+                           QStringLiteral(" right ") + QString::number(at.right()) + QStringLiteral(" min ") +
+                           QString::number(w->minimumSizeHint().width());
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("; ")).toStdString();
+    QWidget* invite = shown.find(QStringLiteral("teamSettingsInvite"));
+    ASSERT_NE(invite, nullptr);
+    EXPECT_LE(invite->mapTo(shown.view.get(), QPoint(invite->width(), 0)).x(), width);
+    // The cut address keeps its whole text, which its tool tip shows.
+    const QString email = QString::fromStdString(start.team.members[1].email);
+    ThemeLabel* cut = nullptr;
+    for (auto* label : shown.view->findChildren<ThemeLabel*>())
+        if (label->text() == email) cut = label;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LT(cut->width(), cut->fontMetrics().horizontalAdvance(email));
+    cut->grab();
+    EXPECT_EQ(cut->toolTip(), PlainText::toolTip(email));
 }
