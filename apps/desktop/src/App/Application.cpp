@@ -25,6 +25,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -121,6 +123,13 @@ void Application::writePendingEdits() {
             .error("edits of meeting {} not written before quitting: the store did not answer",
                    Log::pub(Identifiers::upper(id)));
     }
+    // A quit the person did not confirm (a signal, the session's end) still says what the store refused.
+    if (std::exchange(refusedLogged_, true)) return;
+    for (const auto& [id, failure] : store_.state().unsavedMeetings) {
+        Log::Logger("meetings")
+            .error("meeting {} quit with what the store refused: {}", Log::pub(Identifiers::upper(id)),
+                   Log::pub(std::string(failure.description())));
+    }
 }
 
 void Application::start() {
@@ -139,7 +148,9 @@ void Application::start() {
     quit->setShortcut(QKeySequence::Quit);
     quit->setShortcutContext(Qt::ApplicationShortcut);
     window_.addAction(quit);
-    QObject::connect(quit, &QAction::triggered, &window_, [] { QCoreApplication::quit(); });
+    QObject::connect(quit, &QAction::triggered, &window_, [this] {
+        if (window_.mayQuit()) QCoreApplication::quit();
+    });
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();

@@ -35,9 +35,12 @@ class Application {
     std::unique_ptr<StatusItemController> statusItem_;
 
     void installStatusItem();
-    // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written.
+    // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written, and
+    // once the meetings whose notes or audio the store refused.
     void writePendingEdits();
 
     // The quit has begun (the store was told by the root view).
     bool quitting_ = false;
+    // The meetings whose notes or audio the store refused were logged at the quit.
+    bool refusedLogged_ = false;
 };
