@@ -28,7 +28,8 @@ class Application {
 
   private:
     std::unique_ptr<SingleInstance> instance_;
-    feature::qt::MainExecutor executor_;
+    // The store's main executor; kept past the application when an effect outlived its teardown.
+    std::unique_ptr<feature::qt::MainExecutor> executor_;
     feature::Store<AppFeature> store_;
     pelmoset::MainWindow window_;
     // The tray icon and its panels; goes before the window and the store it watches.

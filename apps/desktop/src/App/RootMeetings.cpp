@@ -189,7 +189,7 @@ Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
         if (failure) {
             log().error("meeting {} was not begun locally: {}", Log::pub(upper(id)),
                         Log::pub(std::string(failure->description())));
-            send(AppFeature::MeetingSaveFailed{id, *failure});
+            send(AppFeature::MeetingSaveFailed{id, *failure, std::nullopt, std::nullopt});
         } else {
             send(AppFeature::RecordingBegun{id, teamID});
         }
@@ -274,7 +274,7 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
             if (failure) {
                 log().error("meeting {} was not saved: {}", Log::pub(upper(meeting.id)),
                             Log::pub(std::string(failure->description())));
-                send(AppFeature::MeetingSaveFailed{meeting.id, *failure});
+                send(AppFeature::MeetingSaveFailed{meeting.id, *failure, std::nullopt, std::nullopt});
             }
         } else {
             log().error("meeting {} not saved: the local database is unavailable",

@@ -58,7 +58,8 @@ TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionO
     EXPECT_TRUE(capture.contains("account", "launch: session stored, cached account present, 1 teams"));
 
     // A later start only refreshes.
-    store.send(AppFeature::AccountLoaded{kSession, cachedAccount(), {personalTeam()}});
+    store.send(AppFeature::AccountLoaded{
+        kSession, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt});
     store.receive<AppFeature::MeFinished>();
     EXPECT_EQ(world.count("observe.statuses"), 1u);
     EXPECT_EQ(world.count("observe.meetingsChanged"), 1u);
@@ -76,10 +77,13 @@ TEST(RootLaunch, NoSessionPresentsSignInWithTheWaitingToken) {
     initial.storageStatus = AppFeature::StorageStatus::loading();
     initial.pendingInviteToken = "tok-1";
     Store store(initial, {}, world.deps());
-    store.send(AppFeature::AccountLoaded{std::nullopt, cachedAccount(), {personalTeam()}}, [](State& s) {
-        s.accountStatus = AccountStatus::signedOut;
-        s.signIn = SignInFeature::State(std::string("tok-1"));
-    });
+    store.send(
+        AppFeature::AccountLoaded{
+            std::nullopt, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt},
+        [](State& s) {
+            s.accountStatus = AccountStatus::signedOut;
+            s.signIn = SignInFeature::State(std::string("tok-1"));
+        });
     EXPECT_FALSE(store.state().account.has_value());
 }
 

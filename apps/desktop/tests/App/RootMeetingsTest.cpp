@@ -344,16 +344,16 @@ TEST(RootMeetings, AFailedSaveAwayFromItsPageIsToldOnce) {
     Clients clients;
     Store store(initial, {}, clients.deps());
     const StorageFailure full(StorageFailure::Case::diskFull);
-    store.send(AppFeature::MeetingSaveFailed{kM1, full}, [&](State& s) {
+    store.send(AppFeature::MeetingSaveFailed{kM1, full, std::nullopt, std::nullopt}, [&](State& s) {
         s.unsavedMeetings.insert_or_assign(kM1, full);
         s.endNotice = AppFeature::EndNotice::noteNotSaved("Planning", true);
     });
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
     // The same meeting again: kept, not told again.
     const StorageFailure unavailable(StorageFailure::Case::storageUnavailable);
-    store.send(AppFeature::MeetingSaveFailed{kM1, unavailable},
+    store.send(AppFeature::MeetingSaveFailed{kM1, unavailable, std::nullopt, std::nullopt},
                [&](State& s) { s.unsavedMeetings.insert_or_assign(kM1, unavailable); });
     // The meeting on top of the stack: its page's banner shows it.
-    store.send(AppFeature::MeetingSaveFailed{kM2, full},
+    store.send(AppFeature::MeetingSaveFailed{kM2, full, std::nullopt, std::nullopt},
                [&](State& s) { s.unsavedMeetings.insert_or_assign(kM2, full); });
 }

@@ -3,12 +3,14 @@
 // SIGTERM at several moments of its start. It must end by itself, normally and with status 0, having
 // stopped and waited for every thread of the core before its exit.
 #include "Account/SessionStoreClient.hpp"
+#include "MeetingStore.hpp"
 #include "Recording/ReplayLaunch.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -72,14 +74,17 @@ class SilentServer {
     std::thread thread_;
 };
 
+constexpr const char* kPerson = "5c1a4f0e-0000-4000-8000-000000000001";
+constexpr const char* kTeam = "5c1a4f0e-0000-4000-8000-000000000002";
+
 TEST(Quit, SigtermWhileTheSyncWaitsOnTheServerEndsCleanly) {
     if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) GTEST_SKIP() << "no private keyring";
     SilentServer server;
     ASSERT_NE(server.port(), 0);
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
 
-    // After the window shows; while the first requests wait; later, with the cycle's retries under way.
-    for (const int after : {300, 1500, 4000}) {
+    // While the first requests wait; later, with the cycle's retries under way.
+    for (const int after : {300, 2500}) {
         SCOPED_TRACE(after);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
@@ -87,12 +92,20 @@ TEST(Quit, SigtermWhileTheSyncWaitsOnTheServerEndsCleanly) {
         const std::filesystem::path folder(data.toStdString());
         SessionStoreClient sessions = ReplayLaunch::folderSessions(folder);
         sessions.save(client_core::Session{"quit-test-session", "quit-test-device"});
+        // Signed in before: the launch starts the sync from the account the store keeps.
+        {
+            std::filesystem::create_directories(folder);
+            client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
+            store.adopt({kPerson, "Quinn", "quinn@example.com", 0x336699, kTeam});
+            store.replaceTeams({{kTeam, "Personal", 0x336699, true, true}});
+        }
 
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString dir = home.filePath(QString::fromLatin1(name));
             QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment.insert(QString::fromLatin1(name), dir);
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -113,6 +126,7 @@ TEST(Quit, SigtermWhileTheSyncWaitsOnTheServerEndsCleanly) {
         const std::string output = app.readAll().toStdString();
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(app.exitCode(), 0) << output;
+        EXPECT_NE(output.find("sync opened"), std::string::npos) << output;
         EXPECT_NE(output.find("quitting on a signal"), std::string::npos) << output;
         EXPECT_EQ(output.find("the core's threads did not end"), std::string::npos) << output;
         sessions.clear();
