@@ -21,7 +21,7 @@ StoreUnavailableView::StoreUnavailableView(const StorageFailure& failure, const 
     outer->addStretch(1);
 
     auto* column = new QWidget(this);
-    column->setMaximumWidth(520);
+    column->setFixedWidth(480);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
