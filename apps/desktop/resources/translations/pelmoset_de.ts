@@ -1554,6 +1554,90 @@
         <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
         <translation>Anmeldung nicht möglich: Dieser Computer hat keinen Systemschlüsselbund, der die Anmeldung aufbewahrt. Installiere und starte einen, der den Secret Service anbietet, etwa GNOME Keyring oder KeePassXC, und versuche es dann erneut.</translation>
     </message>
+    <message>
+        <source>A note isn&apos;t being saved</source>
+        <translation>Eine Notiz wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Your notes&apos; file was damaged</source>
+        <translation>Die Datei deiner Notizen war beschädigt</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>Der Datenträger ist voll, deshalb wird „%1“ nicht gespeichert. Gib Speicherplatz frei und lass pelmoset geöffnet: Es speichert, was es bereithält, sobald wieder Platz ist.</translation>
+    </message>
+    <message>
+        <source>“%1” isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>„%1“ wird nicht gespeichert: pelmoset kann nicht in seinen Speicher schreiben. Lass pelmoset geöffnet, sonst geht verloren, was es von dieser Notiz bereithält.</translation>
+    </message>
+    <message>
+        <source>pelmoset made a new one and copied into it what could still be read of the notes and audio not yet sent; your synced notes come back from the server. The damaged file was kept at %1</source>
+        <translation>pelmoset hat eine neue angelegt und hineinkopiert, was von den noch nicht gesendeten Notizen und Aufnahmen noch lesbar war; deine synchronisierten Notizen kommen vom Server zurück. Die beschädigte Datei wurde aufbewahrt unter %1</translation>
+    </message>
+    <message>
+        <source>The disk is full, so this note isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>Der Datenträger ist voll, deshalb wird diese Notiz nicht gespeichert. Gib Speicherplatz frei und lass pelmoset geöffnet: Es speichert, was es bereithält, sobald wieder Platz ist.</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Diese Notiz wird nicht gespeichert: pelmoset kann nicht in seinen Speicher schreiben. Lass pelmoset geöffnet, sonst geht verloren, was es von dieser Notiz bereithält.</translation>
+    </message>
+    <message>
+        <source>Your notes need a newer pelmoset</source>
+        <translation>Deine Notizen brauchen ein neueres pelmoset</translation>
+    </message>
+    <message>
+        <source>pelmoset can&apos;t open your notes</source>
+        <translation>pelmoset kann deine Notizen nicht öffnen</translation>
+    </message>
+    <message>
+        <source>They were saved by a newer version of pelmoset. Install that version to open them; this one leaves them as they are.</source>
+        <translation>Sie wurden von einer neueren Version von pelmoset gespeichert. Installiere diese Version, um sie zu öffnen; diese hier lässt sie unverändert.</translation>
+    </message>
+    <message>
+        <source>The file they are kept in isn&apos;t readable. Keep a copy of it before you do anything else with it.</source>
+        <translation>Die Datei, in der sie liegen, ist nicht lesbar. Bewahre eine Kopie davon auf, bevor du etwas anderes damit tust.</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free some space, then open pelmoset again.</source>
+        <translation>Der Datenträger ist voll. Gib Speicherplatz frei und öffne pelmoset dann erneut.</translation>
+    </message>
+    <message>
+        <source>The file or its folder can&apos;t be opened, or another pelmoset is using it. Check that the folder exists and can be written, then open pelmoset again.</source>
+        <translation>Die Datei oder ihr Ordner lässt sich nicht öffnen, oder ein anderes pelmoset verwendet sie. Prüfe, ob der Ordner existiert und beschreibbar ist, und öffne pelmoset dann erneut.</translation>
+    </message>
+    <message>
+        <source>Open pelmoset again; if this stays, keep a copy of the file.</source>
+        <translation>Öffne pelmoset erneut; wenn das bleibt, bewahre eine Kopie der Datei auf.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed or deleted. Your notes are in %1</source>
+        <translation>Nichts wurde geändert oder gelöscht. Deine Notizen liegen in %1</translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation>Beenden, ohne zu speichern?</translation>
+    </message>
+    <message>
+        <source>A note couldn&apos;t be saved. What pelmoset still holds of it is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Eine Notiz konnte nicht gespeichert werden. Was pelmoset noch davon bereithält, geht verloren, wenn es jetzt beendet wird; lass es geöffnet, bis auf dem Datenträger Platz ist oder der Speicher wieder funktioniert.</translation>
+    </message>
+    <message>
+        <source>Some notes couldn&apos;t be saved. What pelmoset still holds of them is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Einige Notizen konnten nicht gespeichert werden. Was pelmoset noch davon bereithält, geht verloren, wenn es jetzt beendet wird; lass es geöffnet, bis auf dem Datenträger Platz ist oder der Speicher wieder funktioniert.</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>Keep pelmoset open</source>
+        <translation>pelmoset geöffnet lassen</translation>
+    </message>
+    <message>
+        <source>Quit pelmoset</source>
+        <translation>pelmoset beenden</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

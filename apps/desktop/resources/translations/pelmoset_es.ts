@@ -1554,6 +1554,90 @@
         <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
         <translation>No se pudo iniciar sesión: este ordenador no tiene un llavero del sistema donde guardarla. Instala e inicia uno que ofrezca el Secret Service, como GNOME Keyring o KeePassXC, y vuelve a intentarlo.</translation>
     </message>
+    <message>
+        <source>A note isn&apos;t being saved</source>
+        <translation>Una nota no se está guardando</translation>
+    </message>
+    <message>
+        <source>Your notes&apos; file was damaged</source>
+        <translation>El archivo de tus notas estaba dañado</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>El disco está lleno, así que «%1» no se está guardando. Libera espacio y deja pelmoset abierto: guardará lo que conserva en cuanto haya sitio.</translation>
+    </message>
+    <message>
+        <source>“%1” isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>«%1» no se está guardando: pelmoset no puede escribir en su almacenamiento. Deja pelmoset abierto o se perderá lo que conserva de esta nota.</translation>
+    </message>
+    <message>
+        <source>pelmoset made a new one and copied into it what could still be read of the notes and audio not yet sent; your synced notes come back from the server. The damaged file was kept at %1</source>
+        <translation>pelmoset creó uno nuevo y copió en él lo que aún se podía leer de las notas y el audio sin enviar; tus notas sincronizadas vuelven desde el servidor. El archivo dañado se guardó en %1</translation>
+    </message>
+    <message>
+        <source>The disk is full, so this note isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>El disco está lleno, así que esta nota no se está guardando. Libera espacio y deja pelmoset abierto: guardará lo que conserva en cuanto haya sitio.</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Esta nota no se está guardando: pelmoset no puede escribir en su almacenamiento. Deja pelmoset abierto o se perderá lo que conserva de esta nota.</translation>
+    </message>
+    <message>
+        <source>Your notes need a newer pelmoset</source>
+        <translation>Tus notas necesitan un pelmoset más reciente</translation>
+    </message>
+    <message>
+        <source>pelmoset can&apos;t open your notes</source>
+        <translation>pelmoset no puede abrir tus notas</translation>
+    </message>
+    <message>
+        <source>They were saved by a newer version of pelmoset. Install that version to open them; this one leaves them as they are.</source>
+        <translation>Las guardó una versión más reciente de pelmoset. Instala esa versión para abrirlas; esta las deja tal como están.</translation>
+    </message>
+    <message>
+        <source>The file they are kept in isn&apos;t readable. Keep a copy of it before you do anything else with it.</source>
+        <translation>El archivo en el que se guardan no se puede leer. Haz una copia antes de hacer cualquier otra cosa con él.</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free some space, then open pelmoset again.</source>
+        <translation>El disco está lleno. Libera espacio y vuelve a abrir pelmoset.</translation>
+    </message>
+    <message>
+        <source>The file or its folder can&apos;t be opened, or another pelmoset is using it. Check that the folder exists and can be written, then open pelmoset again.</source>
+        <translation>No se puede abrir el archivo o su carpeta, o lo está usando otro pelmoset. Comprueba que la carpeta existe y se puede escribir en ella, y vuelve a abrir pelmoset.</translation>
+    </message>
+    <message>
+        <source>Open pelmoset again; if this stays, keep a copy of the file.</source>
+        <translation>Vuelve a abrir pelmoset; si esto persiste, haz una copia del archivo.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed or deleted. Your notes are in %1</source>
+        <translation>No se cambió ni se eliminó nada. Tus notas están en %1</translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation>¿Salir sin guardar?</translation>
+    </message>
+    <message>
+        <source>A note couldn&apos;t be saved. What pelmoset still holds of it is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>No se pudo guardar una nota. Lo que pelmoset aún conserva de ella se pierde si sale ahora; déjalo abierto hasta que haya sitio en el disco o el almacenamiento vuelva a funcionar.</translation>
+    </message>
+    <message>
+        <source>Some notes couldn&apos;t be saved. What pelmoset still holds of them is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>No se pudieron guardar algunas notas. Lo que pelmoset aún conserva de ellas se pierde si sale ahora; déjalo abierto hasta que haya sitio en el disco o el almacenamiento vuelva a funcionar.</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Salir de todos modos</translation>
+    </message>
+    <message>
+        <source>Keep pelmoset open</source>
+        <translation>Dejar pelmoset abierto</translation>
+    </message>
+    <message>
+        <source>Quit pelmoset</source>
+        <translation>Salir de pelmoset</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1554,6 +1554,90 @@
         <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
         <translation>Connexion impossible : cet ordinateur n’a pas de trousseau système pour garder votre connexion. Installez et lancez un trousseau qui offre le Secret Service, comme GNOME Keyring ou KeePassXC, puis réessayez.</translation>
     </message>
+    <message>
+        <source>A note isn&apos;t being saved</source>
+        <translation>Une note n’est pas enregistrée</translation>
+    </message>
+    <message>
+        <source>Your notes&apos; file was damaged</source>
+        <translation>Le fichier de vos notes était endommagé</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>Le disque est plein : « %1 » n’est donc pas enregistrée. Libérez de l’espace et laissez pelmoset ouvert : il enregistre ce qu’il garde dès qu’il y a de la place.</translation>
+    </message>
+    <message>
+        <source>“%1” isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>« %1 » n’est pas enregistrée : pelmoset ne peut pas écrire dans son stockage. Laissez pelmoset ouvert, sinon ce qu’il garde de cette note sera perdu.</translation>
+    </message>
+    <message>
+        <source>pelmoset made a new one and copied into it what could still be read of the notes and audio not yet sent; your synced notes come back from the server. The damaged file was kept at %1</source>
+        <translation>pelmoset en a créé un nouveau et y a copié ce qui pouvait encore être lu des notes et de l’audio pas encore envoyés ; vos notes synchronisées reviennent du serveur. Le fichier endommagé a été conservé ici : %1</translation>
+    </message>
+    <message>
+        <source>The disk is full, so this note isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>Le disque est plein : cette note n’est donc pas enregistrée. Libérez de l’espace et laissez pelmoset ouvert : il enregistre ce qu’il garde dès qu’il y a de la place.</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Cette note n’est pas enregistrée : pelmoset ne peut pas écrire dans son stockage. Laissez pelmoset ouvert, sinon ce qu’il garde de cette note sera perdu.</translation>
+    </message>
+    <message>
+        <source>Your notes need a newer pelmoset</source>
+        <translation>Vos notes nécessitent un pelmoset plus récent</translation>
+    </message>
+    <message>
+        <source>pelmoset can&apos;t open your notes</source>
+        <translation>pelmoset ne peut pas ouvrir vos notes</translation>
+    </message>
+    <message>
+        <source>They were saved by a newer version of pelmoset. Install that version to open them; this one leaves them as they are.</source>
+        <translation>Elles ont été enregistrées par une version plus récente de pelmoset. Installez cette version pour les ouvrir ; celle-ci les laisse telles quelles.</translation>
+    </message>
+    <message>
+        <source>The file they are kept in isn&apos;t readable. Keep a copy of it before you do anything else with it.</source>
+        <translation>Le fichier qui les contient est illisible. Gardez-en une copie avant d’en faire quoi que ce soit d’autre.</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free some space, then open pelmoset again.</source>
+        <translation>Le disque est plein. Libérez de l’espace, puis rouvrez pelmoset.</translation>
+    </message>
+    <message>
+        <source>The file or its folder can&apos;t be opened, or another pelmoset is using it. Check that the folder exists and can be written, then open pelmoset again.</source>
+        <translation>Le fichier ou son dossier ne peut pas être ouvert, ou un autre pelmoset l’utilise. Vérifiez que le dossier existe et qu’on peut y écrire, puis rouvrez pelmoset.</translation>
+    </message>
+    <message>
+        <source>Open pelmoset again; if this stays, keep a copy of the file.</source>
+        <translation>Rouvrez pelmoset ; si cela persiste, gardez une copie du fichier.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed or deleted. Your notes are in %1</source>
+        <translation>Rien n’a été modifié ni supprimé. Vos notes se trouvent dans %1</translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation>Quitter sans enregistrer ?</translation>
+    </message>
+    <message>
+        <source>A note couldn&apos;t be saved. What pelmoset still holds of it is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Une note n’a pas pu être enregistrée. Ce que pelmoset en garde encore sera perdu s’il quitte maintenant ; laissez-le ouvert jusqu’à ce qu’il y ait de la place sur le disque ou que le stockage fonctionne à nouveau.</translation>
+    </message>
+    <message>
+        <source>Some notes couldn&apos;t be saved. What pelmoset still holds of them is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Certaines notes n’ont pas pu être enregistrées. Ce que pelmoset en garde encore sera perdu s’il quitte maintenant ; laissez-le ouvert jusqu’à ce qu’il y ait de la place sur le disque ou que le stockage fonctionne à nouveau.</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Quitter quand même</translation>
+    </message>
+    <message>
+        <source>Keep pelmoset open</source>
+        <translation>Laisser pelmoset ouvert</translation>
+    </message>
+    <message>
+        <source>Quit pelmoset</source>
+        <translation>Quitter pelmoset</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

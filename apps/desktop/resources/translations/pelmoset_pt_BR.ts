@@ -1554,6 +1554,90 @@
         <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
         <translation>Não foi possível entrar: este computador não tem um chaveiro do sistema para guardar o seu acesso. Instale e inicie um que ofereça o Secret Service, como o GNOME Keyring ou o KeePassXC, e tente de novo.</translation>
     </message>
+    <message>
+        <source>A note isn&apos;t being saved</source>
+        <translation>Uma nota não está sendo salva</translation>
+    </message>
+    <message>
+        <source>Your notes&apos; file was damaged</source>
+        <translation>O arquivo das suas notas estava danificado</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>O disco está cheio, então “%1” não está sendo salva. Libere espaço e mantenha o pelmoset aberto: ele salva o que guarda assim que houver espaço.</translation>
+    </message>
+    <message>
+        <source>“%1” isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>“%1” não está sendo salva: o pelmoset não consegue gravar no armazenamento. Mantenha o pelmoset aberto, ou o que ele guarda desta nota será perdido.</translation>
+    </message>
+    <message>
+        <source>pelmoset made a new one and copied into it what could still be read of the notes and audio not yet sent; your synced notes come back from the server. The damaged file was kept at %1</source>
+        <translation>O pelmoset criou um novo e copiou nele o que ainda podia ser lido das notas e do áudio ainda não enviados; suas notas sincronizadas voltam do servidor. O arquivo danificado foi guardado em %1</translation>
+    </message>
+    <message>
+        <source>The disk is full, so this note isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>O disco está cheio, então esta nota não está sendo salva. Libere espaço e mantenha o pelmoset aberto: ele salva o que guarda assim que houver espaço.</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>Esta nota não está sendo salva: o pelmoset não consegue gravar no armazenamento. Mantenha o pelmoset aberto, ou o que ele guarda desta nota será perdido.</translation>
+    </message>
+    <message>
+        <source>Your notes need a newer pelmoset</source>
+        <translation>Suas notas precisam de um pelmoset mais recente</translation>
+    </message>
+    <message>
+        <source>pelmoset can&apos;t open your notes</source>
+        <translation>O pelmoset não consegue abrir suas notas</translation>
+    </message>
+    <message>
+        <source>They were saved by a newer version of pelmoset. Install that version to open them; this one leaves them as they are.</source>
+        <translation>Elas foram salvas por uma versão mais recente do pelmoset. Instale essa versão para abri-las; esta as deixa como estão.</translation>
+    </message>
+    <message>
+        <source>The file they are kept in isn&apos;t readable. Keep a copy of it before you do anything else with it.</source>
+        <translation>O arquivo em que elas ficam não pode ser lido. Guarde uma cópia dele antes de fazer qualquer outra coisa com ele.</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free some space, then open pelmoset again.</source>
+        <translation>O disco está cheio. Libere espaço e abra o pelmoset de novo.</translation>
+    </message>
+    <message>
+        <source>The file or its folder can&apos;t be opened, or another pelmoset is using it. Check that the folder exists and can be written, then open pelmoset again.</source>
+        <translation>O arquivo ou a pasta dele não pode ser aberto, ou outro pelmoset o está usando. Verifique se a pasta existe e pode ser gravada e abra o pelmoset de novo.</translation>
+    </message>
+    <message>
+        <source>Open pelmoset again; if this stays, keep a copy of the file.</source>
+        <translation>Abra o pelmoset de novo; se isso continuar, guarde uma cópia do arquivo.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed or deleted. Your notes are in %1</source>
+        <translation>Nada foi alterado nem apagado. Suas notas estão em %1</translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation>Sair sem salvar?</translation>
+    </message>
+    <message>
+        <source>A note couldn&apos;t be saved. What pelmoset still holds of it is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Uma nota não pôde ser salva. O que o pelmoset ainda guarda dela se perde se ele sair agora; mantenha-o aberto até haver espaço no disco ou o armazenamento voltar a funcionar.</translation>
+    </message>
+    <message>
+        <source>Some notes couldn&apos;t be saved. What pelmoset still holds of them is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>Algumas notas não puderam ser salvas. O que o pelmoset ainda guarda delas se perde se ele sair agora; mantenha-o aberto até haver espaço no disco ou o armazenamento voltar a funcionar.</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Sair mesmo assim</translation>
+    </message>
+    <message>
+        <source>Keep pelmoset open</source>
+        <translation>Manter o pelmoset aberto</translation>
+    </message>
+    <message>
+        <source>Quit pelmoset</source>
+        <translation>Sair do pelmoset</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

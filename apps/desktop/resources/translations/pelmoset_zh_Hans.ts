@@ -1525,6 +1525,90 @@
         <source>Couldn&apos;t sign in: this computer has no system keychain to keep your sign-in. Install and start one that offers the Secret Service, such as GNOME Keyring or KeePassXC, then try again.</source>
         <translation>无法登录：这台电脑没有可保存登录信息的系统钥匙串。请安装并启动一个提供 Secret Service 的钥匙串（例如 GNOME Keyring 或 KeePassXC），然后重试。</translation>
     </message>
+    <message>
+        <source>A note isn&apos;t being saved</source>
+        <translation>有一条笔记没有被保存</translation>
+    </message>
+    <message>
+        <source>Your notes&apos; file was damaged</source>
+        <translation>你的笔记文件已损坏</translation>
+    </message>
+    <message>
+        <source>The disk is full, so “%1” isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>磁盘已满，「%1」没有被保存。请释放一些空间并保持 pelmoset 打开：一有空间，它就会保存所保留的内容。</translation>
+    </message>
+    <message>
+        <source>“%1” isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>「%1」没有被保存：pelmoset 无法写入其存储。请保持 pelmoset 打开，否则它所保留的这条笔记内容将会丢失。</translation>
+    </message>
+    <message>
+        <source>pelmoset made a new one and copied into it what could still be read of the notes and audio not yet sent; your synced notes come back from the server. The damaged file was kept at %1</source>
+        <translation>pelmoset 已新建一个文件，并把尚未发送的笔记和音频中仍可读取的部分复制进去；已同步的笔记会从服务器取回。损坏的文件保存在 %1</translation>
+    </message>
+    <message>
+        <source>The disk is full, so this note isn&apos;t being saved. Free some space and keep pelmoset open: it saves what it holds once there is room.</source>
+        <translation>磁盘已满，这条笔记没有被保存。请释放一些空间并保持 pelmoset 打开：一有空间，它就会保存所保留的内容。</translation>
+    </message>
+    <message>
+        <source>This note isn&apos;t being saved: pelmoset can&apos;t write to its storage. Keep pelmoset open, or what it holds of this note is lost.</source>
+        <translation>这条笔记没有被保存：pelmoset 无法写入其存储。请保持 pelmoset 打开，否则它所保留的这条笔记内容将会丢失。</translation>
+    </message>
+    <message>
+        <source>Your notes need a newer pelmoset</source>
+        <translation>你的笔记需要更新版本的 pelmoset</translation>
+    </message>
+    <message>
+        <source>pelmoset can&apos;t open your notes</source>
+        <translation>pelmoset 无法打开你的笔记</translation>
+    </message>
+    <message>
+        <source>They were saved by a newer version of pelmoset. Install that version to open them; this one leaves them as they are.</source>
+        <translation>它们由更新版本的 pelmoset 保存。请安装该版本来打开它们；此版本不会改动它们。</translation>
+    </message>
+    <message>
+        <source>The file they are kept in isn&apos;t readable. Keep a copy of it before you do anything else with it.</source>
+        <translation>保存它们的文件无法读取。在对它做任何其他操作之前，请先保留一份副本。</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free some space, then open pelmoset again.</source>
+        <translation>磁盘已满。请释放一些空间，然后重新打开 pelmoset。</translation>
+    </message>
+    <message>
+        <source>The file or its folder can&apos;t be opened, or another pelmoset is using it. Check that the folder exists and can be written, then open pelmoset again.</source>
+        <translation>无法打开该文件或其文件夹，或者另一个 pelmoset 正在使用它。请检查文件夹是否存在且可写，然后重新打开 pelmoset。</translation>
+    </message>
+    <message>
+        <source>Open pelmoset again; if this stays, keep a copy of the file.</source>
+        <translation>请重新打开 pelmoset；如果问题仍然存在，请保留该文件的副本。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed or deleted. Your notes are in %1</source>
+        <translation>没有任何内容被更改或删除。你的笔记位于 %1</translation>
+    </message>
+    <message>
+        <source>Quit without saving?</source>
+        <translation>不保存就退出？</translation>
+    </message>
+    <message>
+        <source>A note couldn&apos;t be saved. What pelmoset still holds of it is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>有一条笔记无法保存。如果现在退出，pelmoset 仍保留的这条笔记内容将会丢失；请保持打开，直到磁盘有空间或存储恢复正常。</translation>
+    </message>
+    <message>
+        <source>Some notes couldn&apos;t be saved. What pelmoset still holds of them is lost if it quits now; keep it open until there is room on the disk or the storage works again.</source>
+        <translation>有些笔记无法保存。如果现在退出，pelmoset 仍保留的这些笔记内容将会丢失；请保持打开，直到磁盘有空间或存储恢复正常。</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>仍然退出</translation>
+    </message>
+    <message>
+        <source>Keep pelmoset open</source>
+        <translation>保持 pelmoset 打开</translation>
+    </message>
+    <message>
+        <source>Quit pelmoset</source>
+        <translation>退出 pelmoset</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

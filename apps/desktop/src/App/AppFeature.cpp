@@ -52,6 +52,10 @@ const char* kindName(AppFeature::EndNotice::Kind kind) {
             return "invitationUnavailable";
         case Kind::folderNotDeleted:
             return "folderNotDeleted";
+        case Kind::noteNotSaved:
+            return "noteNotSaved";
+        case Kind::damagedStoreKept:
+            return "damagedStoreKept";
     }
     return "disconnected";
 }
@@ -105,6 +109,16 @@ std::string describe(const NoticeResponse& response) {
     return out + ")";
 }
 
+namespace {
+
+// The text with "%1" replaced by `detail`.
+std::string withDetail(std::string text, const std::string& detail) {
+    if (auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, detail);
+    return text;
+}
+
+}  // namespace
+
 std::string AppFeature::EndNotice::title() const {
     switch (kind) {
         case Kind::noteNotDeleted:
@@ -119,6 +133,10 @@ std::string AppFeature::EndNotice::title() const {
             return Texts::localized("Couldn't open the invitation");
         case Kind::folderNotDeleted:
             return Texts::localized("Couldn't delete the folder");
+        case Kind::noteNotSaved:
+            return Texts::localized("A note isn't being saved");
+        case Kind::damagedStoreKept:
+            return Texts::localized("Your notes' file was damaged");
     }
     return {};
 }
@@ -149,6 +167,20 @@ std::string AppFeature::EndNotice::message() const {
             return Texts::localized("Check your connection and open the link again.");
         case Kind::folderNotDeleted:
             return Texts::localized("Check your connection and try again.");
+        case Kind::noteNotSaved:
+            return withDetail(diskFull ? Texts::localized("The disk is full, so “%1” isn't being saved. Free "
+                                                          "some space and keep pelmoset open: it saves what "
+                                                          "it holds once there is room.")
+                                       : Texts::localized("“%1” isn't being saved: pelmoset can't write to "
+                                                          "its storage. Keep pelmoset open, or what it holds "
+                                                          "of this note is lost."),
+                              detail.empty() ? Texts::localized("New note") : detail);
+        case Kind::damagedStoreKept:
+            return withDetail(
+                Texts::localized("pelmoset made a new one and copied into it what could still be "
+                                 "read of the notes and audio not yet sent; your synced notes "
+                                 "come back from the server. The damaged file was kept at %1"),
+                detail);
     }
     return {};
 }
@@ -191,6 +223,9 @@ std::string describe(const AppFeature::EndNotice& notice) {
     std::string out = kindName(notice.kind);
     if (notice.kind == AppFeature::EndNotice::Kind::noteNotDeleted) {
         out += std::string("(") + problemName(notice.problem) + ")";
+    }
+    if (!notice.detail.empty() || notice.diskFull) {
+        out += "(" + feature::show(notice.detail) + (notice.diskFull ? ", diskFull" : "") + ")";
     }
     return out;
 }

@@ -128,7 +128,8 @@ struct AppFeature : AppDependencies {
     // Whether someone is signed in on this computer and whether the server still takes the session.
     enum class AccountStatus { loading, signedOut, ready, sessionEnded };
 
-    // The one alert about a deletion or an invitation that failed, or a session another device ended.
+    // The one alert about a deletion or an invitation that failed, or a session another device ended; also
+    // a note the store refused while its page was not shown, and a damaged store file set aside.
     struct EndNotice {
         enum class Kind {
             noteNotDeleted,
@@ -136,22 +137,34 @@ struct AppFeature : AppDependencies {
             accountDeleted,
             invitationGone,
             invitationUnavailable,
-            folderNotDeleted
+            folderNotDeleted,
+            noteNotSaved,
+            damagedStoreKept
         };
         Kind kind = Kind::disconnected;
         MeetingFeature::DeleteProblem problem = MeetingFeature::DeleteProblem::failed;  // of `noteNotDeleted`
+        // The note's title (`noteNotSaved`), the kept file's path (`damagedStoreKept`).
+        std::string detail;
+        bool diskFull = false;  // of `noteNotSaved`
 
         static EndNotice noteNotDeleted(MeetingFeature::DeleteProblem problem) {
-            return {Kind::noteNotDeleted, problem};
+            return {Kind::noteNotDeleted, problem, {}, false};
         }
-        static EndNotice of(Kind kind) { return {kind, MeetingFeature::DeleteProblem::failed}; }
+        static EndNotice of(Kind kind) { return {kind, MeetingFeature::DeleteProblem::failed, {}, false}; }
+        static EndNotice noteNotSaved(std::string title, bool diskFull) {
+            return {Kind::noteNotSaved, MeetingFeature::DeleteProblem::failed, std::move(title), diskFull};
+        }
+        static EndNotice damagedStoreKept(std::string path) {
+            return {Kind::damagedStoreKept, MeetingFeature::DeleteProblem::failed, std::move(path), false};
+        }
 
         // The alert's title and message, as localisation keys looked up in the current locale.
         std::string title() const;
         std::string message() const;
 
         friend bool operator==(const EndNotice& a, const EndNotice& b) {
-            return a.kind == b.kind && (a.kind != Kind::noteNotDeleted || a.problem == b.problem);
+            return a.kind == b.kind && (a.kind != Kind::noteNotDeleted || a.problem == b.problem) &&
+                   a.detail == b.detail && a.diskFull == b.diskFull;
         }
     };
 
@@ -208,6 +221,10 @@ struct AppFeature : AppDependencies {
         feature::StackState<Path::State> path;
         StorageStatus storageStatus;
         std::map<QUuid, StorageFailure> unsavedMeetings;
+        // The store could not be opened at launch: the window shows that, and the file's path, instead of
+        // anything else.
+        std::optional<StorageFailure> storeFailure;
+        std::string storeFile;
         client_core::RemoteStatus remoteStatus = client_core::RemoteStatus::Available;
         std::optional<Session> session;
         std::optional<Account> account;
@@ -278,7 +295,8 @@ struct AppFeature : AppDependencies {
                        searchQuery, teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop,
                        isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
                        destination, signIn, naming, permissions, updates, remindersUI, noticeTime, notices,
-                       menuBar, reminderClockSince, snoozes, heldEdits, writingAtQuit)
+                       menuBar, reminderClockSince, snoozes, heldEdits, writingAtQuit, storeFailure,
+                       storeFile)
     };
 
     // MARK: actions
@@ -333,6 +351,9 @@ struct AppFeature : AppDependencies {
     struct MeetingSaveFailed {
         QUuid meeting;
         StorageFailure failure{StorageFailure::Case::unexpected};
+        // The refused edit of a page already closed, which the root then holds.
+        std::optional<Meeting> notes;
+        std::optional<MeetingFeature::EnhancedEdit> enhanced;
     };
     // The meeting the store has just begun, and the team it was begun in.
     struct RecordingBegun {
@@ -473,6 +494,11 @@ struct AppFeature : AppDependencies {
         std::optional<Session> session;
         std::optional<client_core::LocalAccount> account;
         std::vector<Team> teams;
+        // The store could not be opened (and where its file is), or its damaged file was set aside and a
+        // new one made.
+        std::optional<StorageFailure> storeFailure;
+        std::string storeFile;
+        std::optional<std::string> keptDamagedFile;
     };
     // One account refresh, and the teams version it was started under.
     struct MeFinished {

@@ -25,13 +25,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::chrono::milliseconds kTeardownWait{3000};
+// A cancelled effect inside a blocking call (a request to a server that does not answer) ends when the call
+// does: the core's network calls give up within about 10 s, so the teardown waits a little longer than that.
+constexpr std::chrono::milliseconds kTeardownWait{15000};
 // How long the quit waits for the pending edits to reach the store.
 constexpr std::chrono::milliseconds kQuitWriteWait{2000};
 
@@ -83,8 +87,9 @@ feature::DependencyValues launchDependencies() {
 
 Application::Application(std::unique_ptr<SingleInstance> instance)
     : instance_(std::move(instance)),
-      executor_(QCoreApplication::instance()),
-      store_(AppFeature::State(), AppFeature{}, feature::StoreOptions{&executor_, nullptr, launchDependencies()}) {
+      executor_(std::make_unique<feature::qt::MainExecutor>(QCoreApplication::instance())),
+      store_(AppFeature::State(), AppFeature{},
+             feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}) {
     window_.setRootView(new RootView(store_.view()));
     connectWindow(window_, store_.view());
 }
@@ -95,6 +100,7 @@ Application::~Application() {
     // A teardown without the application's quit (an embedding test) writes the edits as a quit does.
     if (!quitting_) store_.send(AppFeature::WillTerminate{});
     writePendingEdits();
+    window_.hide();
     statusItem_.reset();
     store_.core().cancelAll();
     QElapsedTimer waited;
@@ -104,7 +110,11 @@ Application::~Application() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (store_.runningEffects() > 0) QThread::msleep(2);
     }
-    if (store_.runningEffects() > 0) appFeatureLog().error("{} effects still ran at quit", Log::pub(store_.runningEffects()));
+    if (store_.runningEffects() > 0) {
+        appFeatureLog().error("{} effects still ran at quit", Log::pub(store_.runningEffects()));
+        // Their calls still resume on the main executor when they end: it stays, with its jobs never run.
+        (void)executor_.release();
+    }
 }
 
 // The root view tells the store of the quit first (its connection is older); this waits for the writes.
@@ -121,10 +131,18 @@ void Application::writePendingEdits() {
             .error("edits of meeting {} not written before quitting: the store did not answer",
                    Log::pub(Identifiers::upper(id)));
     }
+    // A quit the person did not confirm (a signal, the session's end) still says what the store refused.
+    if (std::exchange(refusedLogged_, true)) return;
+    for (const auto& [id, failure] : store_.state().unsavedMeetings) {
+        Log::Logger("meetings")
+            .error("meeting {} quit with what the store refused: {}", Log::pub(Identifiers::upper(id)),
+                   Log::pub(std::string(failure.description())));
+    }
 }
 
 void Application::start() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window_, [this] {
+        window_.hide();
         quitting_ = true;
         writePendingEdits();
     });
@@ -139,7 +157,9 @@ void Application::start() {
     quit->setShortcut(QKeySequence::Quit);
     quit->setShortcutContext(Qt::ApplicationShortcut);
     window_.addAction(quit);
-    QObject::connect(quit, &QAction::triggered, &window_, [] { QCoreApplication::quit(); });
+    QObject::connect(quit, &QAction::triggered, &window_, [this] {
+        if (window_.mayQuit()) QCoreApplication::quit();
+    });
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();

@@ -28,16 +28,20 @@ class Application {
 
   private:
     std::unique_ptr<SingleInstance> instance_;
-    feature::qt::MainExecutor executor_;
+    // The store's main executor; kept past the application when an effect outlived its teardown.
+    std::unique_ptr<feature::qt::MainExecutor> executor_;
     feature::Store<AppFeature> store_;
     pelmoset::MainWindow window_;
     // The tray icon and its panels; goes before the window and the store it watches.
     std::unique_ptr<StatusItemController> statusItem_;
 
     void installStatusItem();
-    // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written.
+    // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written, and
+    // once the meetings whose notes or audio the store refused.
     void writePendingEdits();
 
     // The quit has begun (the store was told by the root view).
     bool quitting_ = false;
+    // The meetings whose notes or audio the store refused were logged at the quit.
+    bool refusedLogged_ = false;
 };

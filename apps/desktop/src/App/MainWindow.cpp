@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenuBar>
 
 namespace pelmoset {
@@ -28,6 +29,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(newNote_, &QAction::triggered, this, &MainWindow::newNoteTriggered);
 
     setRootView(new QWidget);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::setRootView(QWidget* view) {

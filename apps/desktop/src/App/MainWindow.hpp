@@ -1,6 +1,8 @@
 // The one main window: its menu commands and the root view that fills it.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -22,6 +24,10 @@ class MainWindow : public QMainWindow {
 
     // The root view; later areas fill it.
     void setRootView(QWidget* view);
+    // Asked before the person's quit (the Quit command, or closing the window, which quits): false keeps the
+    // application running.
+    void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
+    bool mayQuit() const { return !mayQuit_ || mayQuit_(); }
 
   public slots:
     // A link the system opened in the application, as written: the link parsers read its text, which a
@@ -33,7 +39,11 @@ class MainWindow : public QMainWindow {
     void checkForUpdatesTriggered();
     void newNoteTriggered();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    std::function<bool()> mayQuit_;
     QAction* checkForUpdates_;
     QAction* newNote_;
 };

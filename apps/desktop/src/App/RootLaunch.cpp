@@ -62,19 +62,34 @@ Effect launchLoadEffect(const AppFeature& feature) {
         } catch (const SessionStoreFailure&) {
         }
         std::optional<client_core::LocalAccount> account;
+        std::optional<StorageFailure> storeFailure;
         try {
             account = co_await store.account();
-        } catch (const StorageFailure&) {
+        } catch (const StorageFailure& failure) {
+            storeFailure = failure;
+        }
+        // A store that cannot be read is shown as such: signing in would only fail on it again.
+        if (storeFailure) {
+            log().error("launch: the store cannot be used: {}", Log::pub(caseName(*storeFailure)));
+            send(AppFeature::AccountLoaded{
+                std::move(session), std::nullopt, {}, std::move(storeFailure), store.file(), std::nullopt});
+            co_return;
         }
         std::vector<Team> teams;
         try {
             teams = co_await store.teams();
         } catch (const StorageFailure&) {
         }
+        std::optional<std::string> kept;
+        try {
+            kept = co_await store.keptDamagedFile();
+        } catch (const StorageFailure&) {
+        }
         log().debug("launch: session {}, cached account {}, {} teams",
                     Log::pub(std::string(session ? "stored" : "absent")),
                     Log::pub(std::string(account ? "present" : "absent")), Log::pub(teams.size()));
-        send(AppFeature::AccountLoaded{std::move(session), std::move(account), std::move(teams)});
+        send(AppFeature::AccountLoaded{
+            std::move(session), std::move(account), std::move(teams), std::nullopt, {}, std::move(kept)});
     });
 }
 
@@ -441,6 +456,13 @@ Effect remoteStatusChanged(const AppFeature& feature, State& state, Status statu
 }
 
 Effect accountLoaded(const AppFeature& feature, State& state, const AppFeature::AccountLoaded& loaded) {
+    if (loaded.storeFailure) {
+        state.storeFailure = loaded.storeFailure;
+        state.storeFile = loaded.storeFile;
+        return Effect::none();
+    }
+    if (loaded.keptDamagedFile)
+        state.endNotice = AppFeature::EndNotice::damagedStoreKept(*loaded.keptDamagedFile);
 #ifdef PELMOSET_DEV_MODE
     if (!loaded.session && feature.devLogin()) {
         state.pendingSignInCode.reset();

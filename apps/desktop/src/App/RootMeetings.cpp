@@ -71,6 +71,47 @@ MeetingFeature::State* meetingPage(AppPath::State& page) {
     return meeting ? &meeting->state : nullptr;
 }
 
+// Whether the window shows the meeting: its recording page, or its page on top of the stack.
+bool showsMeeting(const State& state, const QUuid& meeting) {
+    if (state.recording && state.showsRecording) return state.recording->meetingID == meeting;
+    if (state.path.empty()) return false;
+    const MeetingFeature::State* top = meetingPage(state.path.back().state);
+    return top && top->meeting.id == meeting;
+}
+
+// Records the meeting's failed save. The first failure of a meeting the window does not show is told in the
+// end notice; a shown one has its page's banner.
+void noteUnsaved(State& state, const QUuid& meeting, const StorageFailure& failure) {
+    const bool first = !state.unsavedMeetings.contains(meeting);
+    state.unsavedMeetings.insert_or_assign(meeting, failure);
+    if (!first || showsMeeting(state, meeting)) return;
+    std::string title;
+    if (state.recording && state.recording->meetingID == meeting) {
+        title = state.recording->title;
+    } else if (const Meeting* held = state.meetings.find(meeting)) {
+        title = held->shownTitle();
+    }
+    state.endNotice = AppFeature::EndNotice::noteNotSaved(std::move(title),
+                                                          failure.kind() == StorageFailure::Case::diskFull);
+}
+
+// Keeps an edit the store refused after its page closed: in memory, shown in the list and on the next screen
+// of the meeting, written again from there or at quit.
+void holdRefusedEdit(State& state, const QUuid& meeting, const std::optional<Meeting>& notes,
+                     const std::optional<MeetingFeature::EnhancedEdit>& enhanced,
+                     const StorageFailure& failure) {
+    noteUnsaved(state, meeting, failure);
+    AppFeature::HeldEdit& held = state.heldEdits[meeting];
+    if (notes) {
+        held.notes = notes;
+        storeEditedMeeting(state, *notes);
+    }
+    if (enhanced) held.enhanced = enhanced;
+    held.failure = failure;
+    meetingsLog().notice("edits of meeting {} kept after a failed save: {}", Log::pub(upper(meeting)),
+                         Log::pub(std::string(failure.description())));
+}
+
 // MARK: sends
 
 Effect toPage(StackElementId page, MeetingFeature::Action action) {
@@ -118,7 +159,7 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
         if (!failure) continue;
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(upper(meeting.id)),
                              Log::pub(std::string(failure->description())));
-        send(AppFeature::MeetingSaveFailed{meeting.id, *failure});
+        send(AppFeature::MeetingSaveFailed{meeting.id, *failure, meeting, std::nullopt});
     }
     for (const MeetingFeature::EnhancedEdit& edit : enhancedEdits) {
         std::optional<StorageFailure> failure;
@@ -130,7 +171,7 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
         if (!failure) continue;
         meetingsLog().notice("enhanced note of meeting {} not saved: {}", Log::pub(upper(edit.id)),
                              Log::pub(std::string(failure->description())));
-        send(AppFeature::MeetingSaveFailed{edit.id, *failure});
+        send(AppFeature::MeetingSaveFailed{edit.id, *failure, std::nullopt, edit});
     }
 }
 
@@ -149,7 +190,7 @@ Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
         if (failure) {
             log().error("meeting {} was not begun locally: {}", Log::pub(upper(id)),
                         Log::pub(std::string(failure->description())));
-            send(AppFeature::MeetingSaveFailed{id, *failure});
+            send(AppFeature::MeetingSaveFailed{id, *failure, std::nullopt, std::nullopt});
         } else {
             send(AppFeature::RecordingBegun{id, teamID});
         }
@@ -234,7 +275,7 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
             if (failure) {
                 log().error("meeting {} was not saved: {}", Log::pub(upper(meeting.id)),
                             Log::pub(std::string(failure->description())));
-                send(AppFeature::MeetingSaveFailed{meeting.id, *failure});
+                send(AppFeature::MeetingSaveFailed{meeting.id, *failure, std::nullopt, std::nullopt});
             }
         } else {
             log().error("meeting {} not saved: the local database is unavailable",
@@ -641,26 +682,16 @@ Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId f
         if (!screen || edited->meeting.notesVersion >= screen->meeting.notesVersion) {
             storeEditedMeeting(state, edited->meeting);
         }
+        // The store takes the meeting's notes again: nothing of it is held any more.
+        if (!state.heldEdits.contains(edited->meeting.id)) state.unsavedMeetings.erase(edited->meeting.id);
         return Effect::none();
     }
     if (const auto* failed = std::get_if<D::SaveFailed>(&delegate.action)) {
-        state.unsavedMeetings.insert_or_assign(failed->meeting, failed->failure);
+        noteUnsaved(state, failed->meeting, failed->failure);
         return Effect::none();
     }
     if (const auto* left = std::get_if<D::LeftUnsaved>(&delegate.action)) {
-        // Kept in memory, shown in the list and on the next screen of the meeting, written again from there
-        // or at quit.
-        state.unsavedMeetings.insert_or_assign(left->meeting, left->failure);
-        AppFeature::HeldEdit& held = state.heldEdits[left->meeting];
-        if (left->notes) {
-            held.notes = left->notes;
-            storeEditedMeeting(state, *left->notes);
-        }
-        if (left->enhanced) held.enhanced = left->enhanced;
-        held.failure = left->failure;
-        meetingsLog().notice("edits of meeting {} kept after a failed save: {}",
-                             Log::pub(upper(left->meeting)),
-                             Log::pub(std::string(left->failure.description())));
+        holdRefusedEdit(state, left->meeting, left->notes, left->enhanced, left->failure);
         return Effect::none();
     }
     if (const auto* placed = std::get_if<D::Placed>(&delegate.action)) {
@@ -843,8 +874,12 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
     }
     if (!state.recording) return Effect::none();
     if (std::holds_alternative<D::StopRequested>(delegate->action)) return stopRequested(feature, state);
-    state.unsavedMeetings.insert_or_assign(state.recording->meetingID,
-                                           StorageFailure(StorageFailure::Case::storageUnavailable));
+    if (std::holds_alternative<D::StorageRecovered>(delegate->action)) {
+        if (!state.heldEdits.contains(state.recording->meetingID))
+            state.unsavedMeetings.erase(state.recording->meetingID);
+        return Effect::none();
+    }
+    noteUnsaved(state, state.recording->meetingID, StorageFailure(StorageFailure::Case::storageUnavailable));
     return Effect::none();
 }
 
@@ -992,7 +1027,11 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
                 if (a.fromMeChain) state.loadOwnedByMeChain = false;
                 return Effect::none();
             } else if constexpr (std::is_same_v<A, AppFeature::MeetingSaveFailed>) {
-                state.unsavedMeetings.insert_or_assign(a.meeting, a.failure);
+                if ((a.notes || a.enhanced) && state.meetings.find(a.meeting)) {
+                    holdRefusedEdit(state, a.meeting, a.notes, a.enhanced, a.failure);
+                } else {
+                    noteUnsaved(state, a.meeting, a.failure);
+                }
                 return Effect::none();
             } else if constexpr (std::is_same_v<A, AppFeature::RecordingBegun>) {
                 return recordingBegun(feature, state, a);

@@ -19,6 +19,9 @@
 #include "Reminders/RemindersPage.hpp"
 #include "Reminders/SuggestionsPage.hpp"
 #include "Sidebar/SidebarView.hpp"
+#include "Storage/StorageBanner.hpp"
+#include "Storage/StorageTexts.hpp"
+#include "Storage/StoreUnavailableView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -67,6 +70,7 @@ constexpr SlotRow kSlots[] = {
     {RootSlot::listSheet, "NameColorView"},
     {RootSlot::invitationSheet, "InvitationView"},
     {RootSlot::signInSheet, "SignInView"},
+    {RootSlot::storeUnavailable, "StoreUnavailableView"},
 };
 
 // A slot with no view for the state at hand is a fault of the caller: it is reported, and the place stays
@@ -211,6 +215,7 @@ RootSlot pageSlot(RootPage page) {
 }  // namespace
 
 RootContent rootContent(const State& state) {
+    if (state.storeFailure) return RootContent::storeUnavailable;
     if (state.naming) return RootContent::nameStep;
     if (state.permissions) return RootContent::permissions;
     if (!state.account) return state.signIn ? RootContent::signIn : RootContent::loading;
@@ -241,6 +246,22 @@ bool showsRecordingView(const State& state) {
 
 bool showsRecordingPill(const State& state) {
     return state.recording.has_value() && !state.showsRecording;
+}
+
+std::optional<StorageFailure> shownStorageFailure(const State& state) {
+    QUuid meeting;
+    if (showsRecordingView(state)) {
+        meeting = state.recording->meetingID;
+    } else if (!state.path.empty()) {
+        const auto* page = std::get_if<AppPath::MeetingPage>(&state.path.back().state);
+        if (!page) return std::nullopt;
+        meeting = page->state.meeting.id;
+    } else {
+        return std::nullopt;
+    }
+    const auto found = state.unsavedMeetings.find(meeting);
+    if (found == state.unsavedMeetings.end()) return std::nullopt;
+    return found->second;
 }
 
 QString rootSlotName(RootSlot slot) {
@@ -306,6 +327,14 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
                                   Appearance::shared().reducesMotion());
         case RootSlot::recording:
             return new RecordingView(store.scopePresented<AppFeature::Recording>(&State::recording));
+        case RootSlot::storeUnavailable: {
+            const State* state = store.state();
+            if (!state || !state->storeFailure) return unshown(slot);
+            auto* view =
+                new StoreUnavailableView(*state->storeFailure, QString::fromStdString(state->storeFile));
+            view->setObjectName(rootSlotName(slot));
+            return view;
+        }
         case RootSlot::nameStep:
             if (QWidget* view = makeNameView(store.scopePresented<AppFeature::Naming>(&State::naming))) return view;
             return unshown(slot);
@@ -388,8 +417,15 @@ RootView::RootView(RootViewStore store, QWidget* parent)
     sidebarHolder_ = holder(signedIn);
     sidebarHolder_->setFixedWidth(SidebarView::kWidth);
     row->addWidget(sidebarHolder_);
-    area_ = new QStackedWidget(signedIn);
-    row->addWidget(area_, 1);
+    auto* areaColumn = new QWidget(signedIn);
+    auto* areaLayout = new QVBoxLayout(areaColumn);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->setSpacing(0);
+    storageBanner_ = new StorageBanner(areaColumn);
+    areaLayout->addWidget(storageBanner_);
+    area_ = new QStackedWidget(areaColumn);
+    areaLayout->addWidget(area_, 1);
+    row->addWidget(areaColumn, 1);
 
     auto* stack = new QWidget(area_);
     auto* stackLayout = new QVBoxLayout(stack);
@@ -442,6 +478,7 @@ void RootView::showSlot(QWidget* in, std::optional<RootSlot>& shown, RootSlot sl
 
 void RootView::render(feature::qt::Reader<State>& read) {
     const State& state = *store_.state();
+    read(&State::storeFailure);
     read(&State::naming);
     read(&State::permissions);
     read(&State::account);
@@ -457,6 +494,9 @@ void RootView::render(feature::qt::Reader<State>& read) {
             break;
         case RootContent::signIn:
             showSlot(holders_[index], shown_[index], RootSlot::signIn);
+            break;
+        case RootContent::storeUnavailable:
+            showSlot(holders_[index], shown_[index], RootSlot::storeUnavailable);
             break;
         case RootContent::loading:
             break;
@@ -524,6 +564,8 @@ void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
         }
     }
     renderPages(path);
+    read(&State::unsavedMeetings);
+    storageBanner_->render(shownStorageFailure(state));
 }
 
 void RootView::renderPages(const feature::StackState<AppPath::State>& path) {
@@ -605,6 +647,12 @@ void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {
     });
     QObject::connect(&window, &pelmoset::MainWindow::urlOpened, &window,
                      [store](const QString& link) { store.send(AppFeature::UrlOpened{link.toStdString()}); });
+    // With notes or audio the store refused still held, the person decides whether to quit.
+    window.setQuitGuard([store, at = &window] {
+        const State* state = store.state();
+        if (!state || state->unsavedMeetings.empty()) return true;
+        return StorageTexts::confirmQuit(at, state->unsavedMeetings.size());
+    });
     QAction* newNote = window.newNoteAction();
     feature::qt::bind(&window, store, [newNote, store](feature::qt::Reader<State>& read) {
         read(&State::recording);

@@ -22,6 +22,7 @@
 class QDialog;
 class QLabel;
 class RecordingPill;
+class StorageBanner;
 class QStackedWidget;
 
 namespace pelmoset {
@@ -29,7 +30,7 @@ class MainWindow;
 }
 
 // What fills the window, in the order the root state is asked.
-enum class RootContent { nameStep, permissions, signIn, loading, signedIn };
+enum class RootContent { nameStep, permissions, signIn, loading, signedIn, storeUnavailable };
 RootContent rootContent(const AppFeature::State& state);
 
 // The root page of the signed-in stack, by the sidebar's selection; a team or folder no longer held
@@ -40,6 +41,8 @@ RootPage rootPage(const AppFeature::State& state);
 // The recording replaces the page area while it is presented and shown; otherwise the pill stands in.
 bool showsRecordingView(const AppFeature::State& state);
 bool showsRecordingPill(const AppFeature::State& state);
+// The failed save of the meeting the window shows (its recording page, or its page on top of the stack).
+std::optional<StorageFailure> shownStorageFailure(const AppFeature::State& state);
 
 // Every view the root shows, by the place it takes.
 enum class RootSlot {
@@ -64,6 +67,7 @@ enum class RootSlot {
     listSheet,
     invitationSheet,
     signInSheet,
+    storeUnavailable,
 };
 // The slot's view for the state at hand; a slot the state gives no view for is reported as an issue.
 QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store);
@@ -92,11 +96,12 @@ class RootView : public QWidget {
 
     RootViewStore store_;
     QStackedWidget* content_;
-    std::array<QWidget*, 5> holders_{};
-    std::array<std::optional<RootSlot>, 5> shown_{};
+    std::array<QWidget*, 6> holders_{};
+    std::array<std::optional<RootSlot>, 6> shown_{};
     QWidget* sidebarHolder_;
     std::optional<RootSlot> sidebarShown_;
     QStackedWidget* area_;
+    StorageBanner* storageBanner_;  // over the page area
     QWidget* recordingHolder_;
     std::optional<RootSlot> recordingShown_;
     QStackedWidget* pages_;

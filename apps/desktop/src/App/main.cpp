@@ -9,9 +9,13 @@
 #include "App/SingleInstance.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
+#include "Sync/MeetingSyncClient.hpp"
+
+#include "CoreInterface.hpp"
 
 #include <QApplication>
 
+#include <chrono>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -38,7 +42,16 @@ int main(int argc, char** argv) {
     Appearance::shared();
     Fonts::registerBundled();
 
-    Application application(std::move(instance));
-    application.start();
-    return app.exec();
+    int code = 0;
+    {
+        Application application(std::move(instance));
+        application.start();
+        code = app.exec();
+    }
+    // Before anything static goes: the core's threads (sync, events, upload, live transcription) end with
+    // the core objects that run them, and are waited for.
+    MeetingSyncClient::closeLive();
+    if (!client_core::waitForCoreThreads(std::chrono::seconds(10)))
+        Log::Logger("app").error("the core's threads did not end before the exit");
+    return code;
 }

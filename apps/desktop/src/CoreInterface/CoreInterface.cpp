@@ -2,6 +2,7 @@
 
 #include "CoreListeners.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,7 @@ struct Expected {
 const Expected kChecksums[] = {
     CORE_CHECK_OP(core_version),
     CORE_CHECK_OP(new_id),
+    CORE_CHECK_OP(wait_for_core_threads),
     CORE_CHECK_OP(account_api_accept_invitation),
     CORE_CHECK_OP(account_api_accept_invitation_by_id),
     CORE_CHECK_OP(account_api_cancel_invitation),
@@ -144,6 +146,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_delete),
     CORE_CHECK_OP(meeting_store_enhanced_note),
     CORE_CHECK_OP(meeting_store_folders),
+    CORE_CHECK_OP(meeting_store_kept_damaged_file),
     CORE_CHECK_OP(meeting_store_list),
     CORE_CHECK_OP(meeting_store_newer_notes),
     CORE_CHECK_OP(meeting_store_pending_by_team),
@@ -198,7 +201,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 93, "the interface has 93 checksums");
+static_assert(std::size(kChecksums) == 95, "the interface has 95 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK
@@ -286,6 +289,11 @@ std::string newId() {
 
 std::string coreVersion() {
     return liftText(coreCall([](CoreCallStatus* s) { return coreEntryPoints().core_version(s); }));
+}
+
+bool waitForCoreThreads(std::chrono::milliseconds timeout) {
+    const auto ms = static_cast<std::uint32_t>(std::clamp<std::int64_t>(timeout.count(), 0, UINT32_MAX));
+    return coreCall([ms](CoreCallStatus* s) { return coreEntryPoints().wait_for_core_threads(ms, s); }) != 0;
 }
 
 bool parseUuid(std::string_view text, Uuid& out) {

@@ -9,6 +9,7 @@
 #include "core_export/codec.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -240,6 +241,8 @@ auto coreCallWithError(Body&& body) {
 std::string newId();
 // The core's version text.
 std::string coreVersion();
+// Waits until no thread of the core runs, at most `timeout`; true when none does.
+bool waitForCoreThreads(std::chrono::milliseconds timeout);
 
 using Uuid = std::array<std::uint8_t, 16>;
 // A UUID from hyphenated text in either case; false when the text is no UUID.

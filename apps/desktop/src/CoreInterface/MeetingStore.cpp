@@ -33,6 +33,9 @@ std::optional<EnhancedNote> MeetingStore::enhancedNote(const std::string& meetin
 std::vector<RemoteFolder> MeetingStore::folders() {
     return calls::meeting_store_folders(cloneHandle());
 }
+std::optional<std::string> MeetingStore::keptDamagedFile() {
+    return calls::meeting_store_kept_damaged_file(cloneHandle());
+}
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }

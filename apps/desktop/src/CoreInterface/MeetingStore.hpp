@@ -15,7 +15,7 @@
 
 namespace client_core {
 
-// The 35 methods, for substitutes of the store object. The meeting methods throw MeetingStoreError, the
+// The 36 methods, for substitutes of the store object. The meeting methods throw MeetingStoreError, the
 // reminder and list methods ReminderError, when the store refuses or fails; both throw CoreInterfaceError
 // when the core or the interface fails otherwise. Identifiers cross in the letter case given.
 class MeetingStoreProtocol {
@@ -35,6 +35,8 @@ class MeetingStoreProtocol {
     virtual std::optional<EnhancedNote> enhancedNote(const std::string& meetingId) = 0;
     // In name order.
     virtual std::vector<RemoteFolder> folders() = 0;
+    // The path the store's damaged file was kept under when opening it set that file aside; else none.
+    virtual std::optional<std::string> keptDamagedFile() = 0;
     // The meetings that no longer record.
     virtual std::vector<MeetingRecord> list() = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
@@ -120,6 +122,7 @@ class MeetingStore : public MeetingStoreProtocol {
     void deleteMeeting(const std::string& id) override;
     std::optional<EnhancedNote> enhancedNote(const std::string& meetingId) override;
     std::vector<RemoteFolder> folders() override;
+    std::optional<std::string> keptDamagedFile() override;
     std::vector<MeetingRecord> list() override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;

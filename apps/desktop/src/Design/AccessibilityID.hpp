@@ -40,7 +40,8 @@ class QWidget;
     X(suggestionsOpenNote) X(meetingSuggestionsBanner) X(meetingSuggestionsReview) X(homeMeetingOpen) \
     X(homeMeetingDelete) X(homeMeetingDeleteConfirm) X(teamScreen) X(teamScreenMenu) X(teamFolderCard) \
     X(remoteBanner) X(remoteBannerUpdate) X(updateBanner) X(updateRestart) X(sessionBanner) \
-    X(sessionBannerSignIn) X(accountFooter) X(accountMenuName) X(accountMenuEmail) X(accountMenuSignOut) \
+    X(sessionBannerSignIn) X(storageBanner) X(storeUnavailable) X(storeUnavailableQuit) \
+    X(accountFooter) X(accountMenuName) X(accountMenuEmail) X(accountMenuSignOut) \
     X(accountMenuAccount) X(accountMenuPermissions) X(accountScreen) X(accountNameField) \
     X(accountLanguage) X(accountShowsMarker) X(accountAlertsOnCall) X(accountOpensAtLogin) \
     X(accountNoticeTime) X(accountSuggestionNotices) X(accountComputerRow) X(accountDisconnect) \

@@ -18,7 +18,7 @@ namespace Icons {
 namespace {
 
 // Symbol name → file under :/icons, sorted by name.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kFiles = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kFiles = {{
     {"arrow.down.circle", "arrow-down-circle.svg"},
     {"arrow.left.arrow.right", "arrow-left-arrow-right.svg"},
     {"arrow.right", "arrow-right.svg"},
@@ -38,6 +38,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kFiles =
     {"ellipsis", "ellipsis.svg"},
     {"envelope", "envelope.svg"},
     {"exclamationmark.icloud", "exclamationmark-icloud.svg"},
+    {"exclamationmark.triangle", "exclamationmark-triangle.svg"},
     {"folder", "folder.svg"},
     {"house", "house.svg"},
     {"laptopcomputer", "laptopcomputer.svg"},

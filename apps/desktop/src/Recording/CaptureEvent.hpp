@@ -1,4 +1,5 @@
-// What a capture reports: a channel's state, the two channels' levels and the core's refusal of audio.
+// What a capture reports: a channel's state, the two channels' levels and the core's refusal of audio (and
+// its end).
 #pragma once
 
 #include "CoreInterface/SyncRecords.hpp"
@@ -41,8 +42,13 @@ struct CaptureEvent {
     struct StorageFailed {
         bool operator==(const StorageFailed&) const = default;
     };
+    // The core takes the audio again after a refusal: what it held back is stored.
+    struct StorageRecovered {
+        bool operator==(const StorageRecovered&) const = default;
+    };
 
-    using Value = std::variant<Capturing, Denied, Failed, Interrupted, MicLevel, SystemLevel, StorageFailed>;
+    using Value = std::variant<Capturing, Denied, Failed, Interrupted, MicLevel, SystemLevel, StorageFailed,
+                               StorageRecovered>;
     Value value;
 
     static CaptureEvent capturing(AudioChannel channel) { return {Capturing{channel}}; }
@@ -52,6 +58,7 @@ struct CaptureEvent {
     static CaptureEvent micLevel(float level) { return {MicLevel{level}}; }
     static CaptureEvent systemLevel(float level) { return {SystemLevel{level}}; }
     static CaptureEvent storageFailed() { return {StorageFailed{}}; }
+    static CaptureEvent storageRecovered() { return {StorageRecovered{}}; }
 
     bool operator==(const CaptureEvent&) const = default;
 };

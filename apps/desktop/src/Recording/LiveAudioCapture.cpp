@@ -37,6 +37,11 @@ CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::ui
             wasRefused = watch->refused;
             watch->refused = !taken;
         }
+        if (taken && wasRefused) {
+            logger.info("the audio of meeting {} is stored again", Log::pub(meetingId));
+            events.yield(CaptureEvent::storageRecovered());
+            return;
+        }
         if (taken || wasRefused) return;
         logger.error("the {} audio of meeting {} was refused at sample {}", Log::pub(channelName(channel)),
                      Log::pub(meetingId), Log::pub(start));

@@ -104,6 +104,8 @@ void logCaptureEvent(const std::string& meeting, const CaptureEvent& event) {
                            Log::pub(channelName(e.channel)));
             } else if constexpr (std::is_same_v<E, CaptureEvent::StorageFailed>) {
                 log.error("recording {} audio is not being stored", Log::pub(meeting));
+            } else if constexpr (std::is_same_v<E, CaptureEvent::StorageRecovered>) {
+                log.info("recording {} audio is stored again", Log::pub(meeting));
             }
         },
         event.value);
@@ -343,6 +345,8 @@ Effect reduceCase(State& state, const Feature::CaptureEvent& action) {
                 state.autoStop.heardMic(e.level, now());
             } else if constexpr (std::is_same_v<E, ::CaptureEvent::SystemLevel>) {
                 state.autoStop.heardSystem(e.level, now());
+            } else if constexpr (std::is_same_v<E, ::CaptureEvent::StorageRecovered>) {
+                return Effect::send(delegate(Feature::Delegate::StorageRecovered{}));
             } else {
                 return Effect::send(delegate(Feature::Delegate::StorageFailed{}));
             }

@@ -113,7 +113,13 @@ struct RecordingFeature {
         struct StorageFailed {
             bool operator==(const StorageFailed&) const = default;
         };
-        std::variant<StoppedByItself, HideRequested, ShowRequested, StopRequested, StorageFailed> action;
+        // The core takes the capture's audio again, and has stored what it held back.
+        struct StorageRecovered {
+            bool operator==(const StorageRecovered&) const = default;
+        };
+        std::variant<StoppedByItself, HideRequested, ShowRequested, StopRequested, StorageFailed,
+                     StorageRecovered>
+            action;
         bool operator==(const Delegate&) const = default;
     };
 

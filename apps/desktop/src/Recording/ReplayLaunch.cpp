@@ -225,7 +225,7 @@ void ReplayLaunch::apply(const LaunchOptions& options, feature::DependencyValues
     if (options.dataDir) {
         const std::filesystem::path folder = pathOf(*options.dataDir);
         provider = folderProvider(folder);
-        values.set<MeetingStoreClient>(MeetingStoreClient::live(provider));
+        values.set<MeetingStoreClient>(MeetingStoreClient::live(provider, folder / "pelmoset.sqlite"));
         values.set<ReminderStoreClient>(ReminderStoreClient::live(provider));
         values.set<UpdaterClient>(quietUpdater(std::nullopt));
         values.set<SessionStoreClient>(ReplayLaunch::folderSessions(folder));

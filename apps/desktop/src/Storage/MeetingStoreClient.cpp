@@ -88,6 +88,16 @@ std::filesystem::path MeetingStoreClient::applicationSupportDirectory() {
     return folder;
 }
 
+std::filesystem::path MeetingStoreClient::storeFile() {
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && data[0] == '/') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return base / "Pelmoset" / "pelmoset.sqlite";
+}
+
 StoreProvider MeetingStoreClient::makeStoreProvider(std::function<std::filesystem::path()> directory) {
     auto slot = std::make_shared<feature::Locked<std::shared_ptr<MeetingStore>>>();
     return [slot, directory = std::move(directory)]() -> std::shared_ptr<MeetingStore> {
@@ -114,8 +124,9 @@ MeetingStoreClient MeetingStoreClient::liveValue() {
     return live(storeProvider());
 }
 
-MeetingStoreClient MeetingStoreClient::live(StoreProvider provider) {
+MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesystem::path file) {
     MeetingStoreClient c;
+    c.file = [file = file.string()] { return file; };
     c.load = [provider] {
         return onStore<std::vector<Meeting>>(provider, [](MeetingStore& store) {
             const auto records = store.list();
@@ -244,6 +255,10 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider) {
             storageLog().debug("folder {} removed", Log::pub(Identifiers::upper(id)));
         });
     };
+    c.keptDamagedFile = [provider] {
+        return onStore<std::optional<std::string>>(
+            provider, [](MeetingStore& store) { return store.keptDamagedFile(); });
+    };
     return c;
 }
 
@@ -273,5 +288,8 @@ MeetingStoreClient MeetingStoreClient::testValue() {
     c.folders = unimplemented<Task<std::vector<Folder>>()>("MeetingStoreClient.folders");
     c.upsertFolder = unimplemented<Task<void>(Folder)>("MeetingStoreClient.upsertFolder");
     c.removeFolder = unimplemented<Task<void>(QUuid)>("MeetingStoreClient.removeFolder");
+    c.keptDamagedFile =
+        unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.keptDamagedFile");
+    c.file = unimplemented<std::string()>("MeetingStoreClient.file");
     return c;
 }

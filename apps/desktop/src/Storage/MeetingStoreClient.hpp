@@ -51,9 +51,13 @@ struct MeetingStoreClient {
     std::function<Task<std::vector<Folder>>()> folders;
     std::function<Task<void>(Folder folder)> upsertFolder;
     std::function<Task<void>(QUuid id)> removeFolder;
+    // The path the store's damaged file was set aside under when this launch opened it; none otherwise.
+    std::function<Task<std::optional<std::string>>()> keptDamagedFile;
+    // Where the store's file is, for telling the person; opens nothing.
+    std::function<std::string()> file;
 
-    // Every operation over the store that `provider` gives.
-    static MeetingStoreClient live(StoreProvider provider);
+    // Every operation over the store that `provider` gives, whose file is `file`.
+    static MeetingStoreClient live(StoreProvider provider, std::filesystem::path file = storeFile());
     static MeetingStoreClient liveValue();
     static MeetingStoreClient testValue();
 
@@ -64,6 +68,9 @@ struct MeetingStoreClient {
     // $XDG_DATA_HOME/Pelmoset (else ~/.local/share/Pelmoset), made when missing, with mode 0700; throws
     // StorageFailure(applicationSupportUnavailable) when it cannot be found or made.
     static std::filesystem::path applicationSupportDirectory();
+    // "pelmoset.sqlite" in the folder applicationSupportDirectory() gives, found without making or checking
+    // anything.
+    static std::filesystem::path storeFile();
 };
 
 // "storage failure: diskFull", or "storage failure: unexpected <private>" for `unexpected`.

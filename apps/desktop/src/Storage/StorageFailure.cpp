@@ -19,6 +19,8 @@ const char* StorageFailure::description() const {
             return "migrationFailed";
         case Case::invalidRecord:
             return "invalidRecord";
+        case Case::newerVersion:
+            return "newerVersion";
     }
     return "unexpected";
 }
@@ -39,13 +41,13 @@ StorageFailure StorageFailure::fromCurrentException() {
                 return StorageFailure(Case::diskFull);
             case Kind::MigrationFailed:
                 return StorageFailure(Case::migrationFailed);
-            // A store this build cannot migrate, left untouched.
-            case Kind::NewerVersion:
-                return StorageFailure(Case::migrationFailed);
             case Kind::InvalidRecord:
                 return StorageFailure(Case::invalidRecord);
             case Kind::Unexpected:
                 return unexpected(error.message);
+            // A store this build cannot migrate, left untouched.
+            case Kind::NewerVersion:
+                return StorageFailure(Case::newerVersion);
         }
         return unexpected(error.message);
     } catch (const std::exception& error) {

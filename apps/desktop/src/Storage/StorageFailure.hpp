@@ -14,7 +14,9 @@ class StorageFailure : public std::exception {
         corrupted,
         diskFull,
         migrationFailed,
-        invalidRecord
+        invalidRecord,
+        // The store records a migration this build does not know: a newer version wrote it.
+        newerVersion
     };
 
     explicit StorageFailure(Case kind) : case_(kind) {}

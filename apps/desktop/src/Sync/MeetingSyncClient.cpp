@@ -38,6 +38,7 @@ struct Live {
     // The slot. Order: this lock, then the store opener's.
     std::mutex slotMutex;
     std::shared_ptr<MeetingSyncProtocol> sync;
+    bool closed = false;  // the process is ending: no core object is made again
     std::optional<std::optional<Session>> pendingSession;  // set while no core object could be made
     std::uint64_t pendingGeneration = 0;
     std::uint64_t sessionGeneration = 0;
@@ -60,7 +61,7 @@ struct Live {
 
     // Under the slot's lock.
     Opened openLocked(bool throttled) {
-        if (sync) return {sync, std::nullopt, 0};
+        if (sync || closed) return {sync, std::nullopt, 0};
         if (throttled && lastFailedOpen && Clock::now() - *lastFailedOpen < options.pushAudioRetry) return {};
         std::shared_ptr<client_core::MeetingStore> store;
         try {
@@ -146,7 +147,33 @@ MeetingSyncClient::SharedStream<T> endedStream() {
     return std::make_shared<feature::AsyncStream<T>>(feature::AsyncStream<T>::finished());
 }
 
+// Every live value made, for closing them at the end of the process. Never destroyed: read after main.
+struct Lives {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Live>> made;
+};
+Lives& lives() {
+    static Lives* l = new Lives;
+    return *l;
+}
+
 }  // namespace
+
+void MeetingSyncClient::closeLive() {
+    std::vector<std::shared_ptr<MeetingSyncProtocol>> released;
+    {
+        std::lock_guard lock(lives().mutex);
+        for (const std::weak_ptr<Live>& weak : lives().made) {
+            const std::shared_ptr<Live> live = weak.lock();
+            if (!live) continue;
+            std::lock_guard slot(live->slotMutex);
+            live->closed = true;
+            released.push_back(std::move(live->sync));
+        }
+    }
+    // Outside the locks: the core object stops its threads as the last reference goes.
+    released.clear();
+}
 
 std::string MeetingSyncClient::coreAPIURL() {
     return BundleInfo::main().coreAPIURLOrFallback();
@@ -173,6 +200,10 @@ MeetingSyncClient MeetingSyncClient::live(StoreProvider storeProvider, std::stri
 
 MeetingSyncClient MeetingSyncClient::live(Options options) {
     auto l = std::make_shared<Live>();
+    {
+        std::lock_guard lock(lives().mutex);
+        lives().made.push_back(l);
+    }
     l->options = std::move(options);
     MeetingSyncClient c;
 

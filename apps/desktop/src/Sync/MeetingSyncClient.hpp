@@ -83,6 +83,9 @@ struct MeetingSyncClient {
     static MeetingSyncClient live(Options options);
     static MeetingSyncClient liveValue();
     static MeetingSyncClient testValue();
+    // Releases the core object of every live value and makes none again: the core's threads stop. Called
+    // once the event loop has ended, before the process waits for them.
+    static void closeLive();
 
     // The build's "CoreAPIURL", else the local development server (http, loopback, port 8080).
     static std::string coreAPIURL();

@@ -148,6 +148,8 @@ std::vector<Operation> allOperations() {
         OPERATION(MeetingStoreClient, folders),
         OPERATION(MeetingStoreClient, upsertFolder),
         OPERATION(MeetingStoreClient, removeFolder),
+        OPERATION(MeetingStoreClient, keptDamagedFile),
+        OPERATION(MeetingStoreClient, file),
         OPERATION(MeetingSyncClient, start),
         OPERATION(MeetingSyncClient, end),
         OPERATION(MeetingSyncClient, setSession),

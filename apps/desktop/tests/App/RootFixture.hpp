@@ -84,6 +84,8 @@ struct World {
     std::optional<StorageFailure> wipeFails;
     std::optional<client_core::Session> storedSession;
     std::optional<client_core::LocalAccount> cached;
+    std::optional<StorageFailure> storeFails;    // what opening the store throws
+    std::optional<std::string> keptDamagedFile;  // where opening it set a damaged file aside
     std::vector<Team> teams;
     bool loginOffered = false;
     bool loginFails = false;
@@ -135,9 +137,14 @@ struct World {
             co_return;
         };
         store.account = [world]() -> feature::Task<std::optional<client_core::LocalAccount>> {
+            if (world.storeFails) throw *world.storeFails;
             co_return world.cached;
         };
         store.teams = [world]() -> feature::Task<std::vector<Team>> { co_return world.teams; };
+        store.keptDamagedFile = [world]() -> feature::Task<std::optional<std::string>> {
+            co_return world.keptDamagedFile;
+        };
+        store.file = [] { return std::string("/data/Pelmoset/pelmoset.sqlite"); };
         store.load = [log, world]() -> feature::Task<std::vector<Meeting>> {
             log->push_back("store.load");
             co_return world.meetings;

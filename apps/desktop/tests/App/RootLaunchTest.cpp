@@ -58,7 +58,8 @@ TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionO
     EXPECT_TRUE(capture.contains("account", "launch: session stored, cached account present, 1 teams"));
 
     // A later start only refreshes.
-    store.send(AppFeature::AccountLoaded{kSession, cachedAccount(), {personalTeam()}});
+    store.send(AppFeature::AccountLoaded{
+        kSession, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt});
     store.receive<AppFeature::MeFinished>();
     EXPECT_EQ(world.count("observe.statuses"), 1u);
     EXPECT_EQ(world.count("observe.meetingsChanged"), 1u);
@@ -76,10 +77,13 @@ TEST(RootLaunch, NoSessionPresentsSignInWithTheWaitingToken) {
     initial.storageStatus = AppFeature::StorageStatus::loading();
     initial.pendingInviteToken = "tok-1";
     Store store(initial, {}, world.deps());
-    store.send(AppFeature::AccountLoaded{std::nullopt, cachedAccount(), {personalTeam()}}, [](State& s) {
-        s.accountStatus = AccountStatus::signedOut;
-        s.signIn = SignInFeature::State(std::string("tok-1"));
-    });
+    store.send(
+        AppFeature::AccountLoaded{
+            std::nullopt, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt},
+        [](State& s) {
+            s.accountStatus = AccountStatus::signedOut;
+            s.signIn = SignInFeature::State(std::string("tok-1"));
+        });
     EXPECT_FALSE(store.state().account.has_value());
 }
 
@@ -413,4 +417,75 @@ TEST(RootLaunch, WillTerminateSendsOneQuitting) {
     store.receive<AppFeature::RemindersScreen>([](const AppFeature::RemindersScreen& a) {
         return std::holds_alternative<RemindersFeature::Quitting>(a.action);
     });
+}
+
+// A store that cannot be opened at launch is shown instead of the sign-in (which would fail on it again),
+// with or without a stored session, and no session starts.
+TEST(RootLaunch, AStoreThatCannotBeOpenedIsShownInsteadOfTheSignIn) {
+    struct Case {
+        const char* name;
+        StorageFailure failure;
+        std::optional<client_core::Session> session;
+    };
+    const std::vector<Case> cases = {
+        {"written by a newer version, signed in", StorageFailure(StorageFailure::Case::newerVersion),
+         kSession},
+        {"not a database, signed out", StorageFailure(StorageFailure::Case::corrupted), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.storedSession = c.session;
+        world.storeFails = c.failure;
+        world.loginOffered = true;
+        Log::Capture capture;
+        Store store(State{}, {}, world.deps());
+        store.send(AppFeature::Task{}, [](State& s) {
+            s.storageStatus = AppFeature::StorageStatus::loading();
+            s.markerEnabled = false;
+            s.noticeTime = DateComponents::hm(8, 30);
+        });
+        store.receive<AppFeature::Updates>();
+        store.receive<AppFeature::AccountLoaded>([&](State& s) {
+            s.storeFailure = c.failure;
+            s.storeFile = "/data/Pelmoset/pelmoset.sqlite";
+        });
+        EXPECT_TRUE(capture.contains(
+            "account", std::string("launch: the store cannot be used: ") + c.failure.description()));
+        EXPECT_EQ(world.count("sync.setSession"), 0u);
+        EXPECT_EQ(world.count("account.me"), 0u);
+    }
+}
+
+// A damaged store that the opening set aside is told once, with the kept file's path; the launch goes on.
+TEST(RootLaunch, ADamagedStoreSetAsideIsToldWithItsPath) {
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.keptDamagedFile = "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z";
+    Store store(State{}, {}, world.deps());
+    store.send(AppFeature::Task{}, [](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::loading();
+        s.markerEnabled = false;
+        s.noticeTime = DateComponents::hm(8, 30);
+    });
+    store.receive<AppFeature::Updates>();
+    store.receive<AppFeature::AccountLoaded>([](State& s) {
+        s.endNotice = AppFeature::EndNotice::damagedStoreKept(
+            "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z");
+        s.session = kSession;
+        applyAccount(s, account());
+        s.accountStatus = AccountStatus::ready;
+        s.meetingsStarted = true;
+        s.loadOwnedByMeChain = true;
+    });
+    store.receive<AppFeature::MeetingsLoaded>([](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::ready();
+        s.loadOwnedByMeChain = false;
+    });
+    store.receive<AppFeature::MeFinished>();
+    store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
 }

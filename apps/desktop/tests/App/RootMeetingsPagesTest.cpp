@@ -290,3 +290,55 @@ TEST(RootMeetings, QuittingWritesEveryPendingEditAtOnce) {
     store.skipReceivedActions();
     EXPECT_EQ(clients.calls->size(), 3u);
 }
+
+// An edit the root writes for a page it closed (here the sidebar closes the stack) and the store refuses is
+// held as a page's own refused edit is, and told once, since no page shows it.
+TEST(RootMeetings, AnEditTheRootWritesForAClosedPageIsHeldWhenRefused) {
+    State initial = desk();
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    editPage(initial, page, "typed before leaving");
+    const StorageFailure full(StorageFailure::Case::diskFull);
+    Clients clients;
+    clients.notesFail.insert_or_assign(kM1, full);
+    Store store(initial, {}, clients.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(AppFeature::SidebarItemSelected{SidebarItem::home()});
+    store.receive<AppFeature::MeetingSaveFailed>();
+    const State& s = store.state();
+    EXPECT_EQ(s.unsavedMeetings.at(kM1), full);
+    ASSERT_TRUE(s.heldEdits.contains(kM1));
+    ASSERT_TRUE(s.heldEdits.at(kM1).notes);
+    EXPECT_EQ(s.heldEdits.at(kM1).notes->notes, "typed before leaving");
+    EXPECT_EQ(s.endNotice, std::optional(AppFeature::EndNotice::noteNotSaved("Weekly", true)));
+    const MeetingFeature::State reopened = meetingScreen(s, *s.meetings.find(kM1));
+    EXPECT_EQ(reopened.meeting.notes, "typed before leaving");
+    EXPECT_TRUE(reopened.hasPendingEdit);
+}
+
+// A refusal is kept until the store takes the meeting again: the page's next save, or the recording's
+// audio flowing again; a failure the window shows raises no notice, one away from it is told once.
+TEST(RootMeetings, ARefusalLastsUntilTheStoreTakesTheMeetingAgain) {
+    using RD = RecordingFeature::Delegate;
+    const StorageFailure full(StorageFailure::Case::diskFull);
+    const StorageFailure unavailable(StorageFailure::Case::storageUnavailable);
+    State initial = desk();
+    const auto page = pushPage(initial, *initial.meetings.find(kM1));
+    RecordingFeature::State recording(kNew, feature::Date{1}, kPersonal);
+    recording.title = "Standup";
+    initial.recording = recording;
+    Store store(initial, {}, Clients{}.deps());
+    store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::SaveFailed{kM1, full}}),
+               [&](State& s) { s.unsavedMeetings.insert_or_assign(kM1, full); });
+    Meeting saved = *initial.meetings.find(kM1);
+    store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::Edited{saved}}),
+               [&](State& s) { s.unsavedMeetings.erase(kM1); });
+
+    // The recording runs behind the page: its refused audio is told, once.
+    store.send(fromRecording(RD{RD::StorageFailed{}}), [&](State& s) {
+        s.unsavedMeetings.insert_or_assign(kNew, unavailable);
+        s.endNotice = AppFeature::EndNotice::noteNotSaved("Standup", false);
+    });
+    store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
+    store.send(fromRecording(RD{RD::StorageFailed{}}));
+    store.send(fromRecording(RD{RD::StorageRecovered{}}), [&](State& s) { s.unsavedMeetings.erase(kNew); });
+}

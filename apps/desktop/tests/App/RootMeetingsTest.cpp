@@ -334,3 +334,26 @@ TEST(RootMeetings, SelectingTheSameItemStillClosesTheStackAndTakesItsEdits) {
     EXPECT_TRUE(state == expected) << feature::diff(expected, state);
     EXPECT_TRUE(state.recording);  // only hidden
 }
+
+// A refused save of a meeting the window does not show is told once in the end notice, with the note's
+// title; one the window shows has its banner and no notice; every failure is kept in `unsavedMeetings`.
+TEST(RootMeetings, AFailedSaveAwayFromItsPageIsToldOnce) {
+    State initial = desk();
+    initial.meetings.modify(kM1, [](Meeting& m) { m.title = "Planning"; });
+    pushPage(initial, *initial.meetings.find(kM2));
+    Clients clients;
+    Store store(initial, {}, clients.deps());
+    const StorageFailure full(StorageFailure::Case::diskFull);
+    store.send(AppFeature::MeetingSaveFailed{kM1, full, std::nullopt, std::nullopt}, [&](State& s) {
+        s.unsavedMeetings.insert_or_assign(kM1, full);
+        s.endNotice = AppFeature::EndNotice::noteNotSaved("Planning", true);
+    });
+    store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
+    // The same meeting again: kept, not told again.
+    const StorageFailure unavailable(StorageFailure::Case::storageUnavailable);
+    store.send(AppFeature::MeetingSaveFailed{kM1, unavailable, std::nullopt, std::nullopt},
+               [&](State& s) { s.unsavedMeetings.insert_or_assign(kM1, unavailable); });
+    // The meeting on top of the stack: its page's banner shows it.
+    store.send(AppFeature::MeetingSaveFailed{kM2, full, std::nullopt, std::nullopt},
+               [&](State& s) { s.unsavedMeetings.insert_or_assign(kM2, full); });
+}

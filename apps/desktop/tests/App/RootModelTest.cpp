@@ -165,10 +165,12 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "reminderClockSince",
                                                "snoozes",
                                                "heldEdits",
-                                               "writingAtQuit"};
+                                               "writingAtQuit",
+                                               "storeFailure",
+                                               "storeFile"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 61u);
+    EXPECT_EQ(feature::fieldCount<State>(), 63u);
     EXPECT_EQ(names, expected);
 }
 

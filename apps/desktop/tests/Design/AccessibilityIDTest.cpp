@@ -7,9 +7,9 @@
 #include <set>
 #include <unordered_set>
 
-TEST(AccessibilityID, ListsAll181CasesInDeclarationOrder) {
+TEST(AccessibilityID, ListsAll184CasesInDeclarationOrder) {
     const auto& all = Accessibility::allCases();
-    ASSERT_EQ(all.size(), 181u);
+    ASSERT_EQ(all.size(), 184u);
     EXPECT_EQ(Accessibility::rawValue(all.front()), "homeNewNote");
     EXPECT_EQ(Accessibility::rawValue(all.back()), "noteTranscriptStatus");
     EXPECT_EQ(Accessibility::rawValue(all[42]), "loading");

@@ -136,17 +136,19 @@ TEST(CaptureEngine, ClockStampsPositionsFromTheOrigin) {
     for (const Case& c : cases) EXPECT_EQ(c.clock.sample(c.hostTime), c.sample) << c.hostTime;
 }
 
+// A run of refusals is reported once, and its end (the core takes audio again) once.
 TEST(CaptureEngine, RefusalsAreReportedOncePerRun) {
     struct Case {
         std::vector<bool> answers;
         int blocks;
         long reports;
+        long recoveries;
     };
     const Case cases[] = {
-        {{false, false, true, false}, 4, 2},
-        {{false}, 3, 1},
-        {{true}, 3, 0},
-        {{true, false, true, false, true}, 5, 2},
+        {{false, false, true, false}, 4, 2, 1},
+        {{false}, 3, 1, 0},
+        {{true}, 3, 0, 0},
+        {{true, false, true, false, true}, 5, 2, 2},
     };
     for (const Case& c : cases) {
         Log::Capture log;
@@ -160,6 +162,7 @@ TEST(CaptureEngine, RefusalsAreReportedOncePerRun) {
         const auto all = drain(events);
         EXPECT_EQ(calls, c.blocks);
         EXPECT_EQ(countOf(all, CaptureEvent::storageFailed()), c.reports);
+        EXPECT_EQ(countOf(all, CaptureEvent::storageRecovered()), c.recoveries);
         const auto records = log.records();
         EXPECT_EQ(std::count_if(records.begin(), records.end(),
                                 [](const Log::Record& r) {

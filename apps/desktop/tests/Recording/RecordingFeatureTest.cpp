@@ -650,6 +650,8 @@ TEST(RecordingFeature, SmallActionsChangeTheirFieldsAndReport) {
     store.send(Feature::CaptureEvent{CaptureEvent::systemLevel(0.05f)});
     store.send(Feature::CaptureEvent{CaptureEvent::storageFailed()});
     store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::StorageFailed{}); });
+    store.send(Feature::CaptureEvent{CaptureEvent::storageRecovered()});
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::StorageRecovered{}); });
     store.send(Feature::Focus{{"nope", "them:7"}}, [](State& s) {
         s.showsTranscript = true;
         s.focusedLine = TranscriptEntry::makeID(AudioChannel::System, 7);

@@ -12,10 +12,14 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using client_core::MeetingStore;
@@ -202,4 +206,93 @@ TEST(MeetingStoreClientTestValue, EachOperationReportsItselfAndAnswersAPlacehold
                   "Unimplemented: MeetingStoreClient.replaceTeams",
                   "Unimplemented: MeetingStoreClient.pendingByTeam",
                   "Unimplemented: MeetingStoreClient.removeFolder"}));
+}
+
+namespace {
+
+// What the sqlite3 command prints for `sql` on `file`; empty when the command is missing or fails.
+std::string sqlite3(const fs::path& file, const std::string& sql) {
+    const std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        if (::pclose(pipe) != 0) return {};
+    }
+    return out;
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Real files bent with the sqlite3 command: a store written by a newer version and a file that is no
+// database are refused with their own case and left byte for byte; a store with a damaged page is set aside
+// and the client gives the kept file's path.
+TEST_F(MeetingStoreClientTest, NewerDamagedAndForeignStoresAreToldApartAndNothingIsOverwritten) {
+    if (system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 command";
+    const fs::path folder = root_ / "data" / "Pelmoset";
+    const fs::path file = folder / "pelmoset.sqlite";
+    auto freshClient = [&] {
+        return MeetingStoreClient::live(MeetingStoreClient::makeStoreProvider([folder] {
+            fs::create_directories(folder);
+            return folder;
+        }));
+    };
+    auto accountFailure = [](const MeetingStoreClient& client) -> std::optional<StorageFailure> {
+        try {
+            runTask(client.account());
+        } catch (const StorageFailure& f) {
+            return f;
+        }
+        return std::nullopt;
+    };
+    // A store this build made, then a migration it does not know.
+    EXPECT_FALSE(accountFailure(freshClient()));
+    ASSERT_EQ(sqlite3(file,
+                      "INSERT INTO __schema_migrations (version) VALUES ('2099-01-01-000001');"
+                      " SELECT 'ok';"),
+              "ok\n");
+    std::string before = bytesOf(file);
+    EXPECT_EQ(accountFailure(freshClient()),
+              std::optional(StorageFailure(StorageFailure::Case::newerVersion)));
+    EXPECT_EQ(bytesOf(file), before);
+
+    // Not a database at all.
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << std::string(8192, 'x');
+    before = bytesOf(file);
+    EXPECT_EQ(accountFailure(freshClient()), std::optional(StorageFailure(StorageFailure::Case::corrupted)));
+    EXPECT_EQ(bytesOf(file), before);
+
+    // A sound store, then one of its pages overwritten.
+    fs::remove(file);
+    EXPECT_FALSE(accountFailure(freshClient()));
+    const std::string pages =
+        sqlite3(file,
+                "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 400)"
+                " INSERT INTO filler SELECT randomblob(300) FROM n;"
+                " SELECT pageno FROM dbstat WHERE name = 'filler' AND pagetype = 'leaf' ORDER BY pageno;");
+    std::vector<long> leaves;
+    std::istringstream lines(pages);
+    for (long page = 0; lines >> page;) leaves.push_back(page);
+    ASSERT_GE(leaves.size(), 10u) << pages;
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((leaves[leaves.size() / 2] - 1) * 4096);
+        const std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const std::string damaged = bytesOf(file);
+    const auto client = freshClient();
+    const std::optional<std::string> kept = runTask(client.keptDamagedFile());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rfind(file.string() + ".damaged-", 0), 0u) << *kept;
+    EXPECT_EQ(bytesOf(*kept), damaged);
+    EXPECT_EQ(runTask(client.account()), std::nullopt);
+    EXPECT_EQ(client.file(), MeetingStoreClient::storeFile().string());
 }

@@ -1,0 +1,80 @@
+#include "Storage/StorageTexts.hpp"
+
+#include "Meetings/Identifiers.hpp"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace StorageTexts {
+
+using Case = StorageFailure::Case;
+
+QString notSaved(const StorageFailure& failure) {
+    if (failure.kind() == Case::diskFull)
+        return Texts::tr(
+            "The disk is full, so this note isn't being saved. Free some space and keep pelmoset "
+            "open: it saves what it holds once there is room.");
+    return Texts::tr(
+        "This note isn't being saved: pelmoset can't write to its storage. Keep pelmoset open, "
+        "or what it holds of this note is lost.");
+}
+
+QString unavailableTitle(const StorageFailure& failure) {
+    if (failure.kind() == Case::newerVersion) return Texts::tr("Your notes need a newer pelmoset");
+    return Texts::tr("pelmoset can't open your notes");
+}
+
+QString unavailableMessage(const StorageFailure& failure, const QString& store) {
+    QString why;
+    switch (failure.kind()) {
+        case Case::newerVersion:
+            why = Texts::tr(
+                "They were saved by a newer version of pelmoset. Install that version to open "
+                "them; this one leaves them as they are.");
+            break;
+        case Case::corrupted:
+            why = Texts::tr(
+                "The file they are kept in isn't readable. Keep a copy of it before you do "
+                "anything else with it.");
+            break;
+        case Case::diskFull:
+            why = Texts::tr("The disk is full. Free some space, then open pelmoset again.");
+            break;
+        case Case::applicationSupportUnavailable:
+        case Case::storageUnavailable:
+            why = Texts::tr(
+                "The file or its folder can't be opened, or another pelmoset is using it. Check "
+                "that the folder exists and can be written, then open pelmoset again.");
+            break;
+        case Case::migrationFailed:
+        case Case::invalidRecord:
+        case Case::unexpected:
+            why = Texts::tr("Open pelmoset again; if this stays, keep a copy of the file.");
+            break;
+    }
+    return why + QStringLiteral("\n\n") +
+           Texts::tr("Nothing was changed or deleted. Your notes are in %1").arg(store);
+}
+
+bool confirmQuit(QWidget* window, std::size_t count) {
+    QMessageBox box(window);
+    box.setObjectName(QStringLiteral("quitUnsaved"));
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Texts::tr("Quit without saving?"));
+    box.setInformativeText(
+        count == 1
+            ? Texts::tr("A note couldn't be saved. What pelmoset still holds of it is lost if it quits "
+                        "now; keep it open until there is room on the disk or the storage works again.")
+            : Texts::tr("Some notes couldn't be saved. What pelmoset still holds of them is lost if it "
+                        "quits now; keep it open until there is room on the disk or the storage works "
+                        "again."));
+    QPushButton* quit = box.addButton(Texts::tr("Quit anyway"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(Texts::tr("Keep pelmoset open"), QMessageBox::RejectRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    return box.clickedButton() == quit;
+}
+
+}  // namespace StorageTexts
