@@ -2,91 +2,159 @@
 
 #include "Design/Appearance.hpp"
 
-#include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPropertyAnimation>
-#include <QResizeEvent>
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
+namespace Motion {
+
 namespace {
 
-const char* const kFadeName = "motionFade";
-const char* const kLeaving = "motionLeaving";
-
-// x(t) of a spring released at 0 towards 1, scaled so that the run ends exactly at 1.
-template <double Response, double Damping, double Seconds>
-qreal springProgress(qreal progress) {
-    const auto at = [](double t) {
-        const double omega = 2 * M_PI / Response;
-        if (Damping >= 1) return 1 - (1 + omega * t) * std::exp(-omega * t);
-        const double decay = Damping * omega;
-        const double ringing = omega * std::sqrt(1 - Damping * Damping);
-        return 1 - std::exp(-decay * t) * (std::cos(ringing * t) + decay / ringing * std::sin(ringing * t));
-    };
-    return at(progress * Seconds) / at(Seconds);
+// A critically damped spring settles in about its response; a livelier one overshoots a little and takes
+// longer to come to rest.
+Timing springTiming(double response, double damping) {
+    if (damping >= 0.99) return {static_cast<int>(std::lround(response * 1000)), QEasingCurve::OutCubic};
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(static_cast<qreal>(std::clamp((1.0 - damping) * 4.0, 0.2, 1.7)));
+    return {static_cast<int>(std::lround(response * 1000 * 1.3)), curve};
 }
 
-QEasingCurve customCurve(QEasingCurve::EasingFunction function) {
-    QEasingCurve curve;
-    curve.setCustomType(function);
-    return curve;
+// Stops a transition still running on `widget` where it stands, without its end's work (a leave's retiring).
+void endRunning(QWidget* widget) {
+    for (QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (running->objectName() != arrivingName && running->objectName() != leavingName) continue;
+        QObject::disconnect(running, &QVariantAnimation::finished, nullptr, nullptr);
+        running->stop();
+        running->setObjectName(QString());
+        running->deleteLater();
+    }
+    widget->setGraphicsEffect(nullptr);
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+// Height from `from` to `to` and opacity from `fromOpacity` to its opposite, on one animation.
+QVariantAnimation* run(QWidget* widget, const Timing& timing, const QString& name, int from, int to,
+                       bool fadesIn) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(fadesIn ? 0.0 : 1.0);
+    widget->setGraphicsEffect(effect);
+    widget->setMaximumHeight(from);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setObjectName(name);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(std::max(1, timing.milliseconds));
+    animation->setEasingCurve(timing.curve);
+    QPointer<QGraphicsOpacityEffect> fade = effect;
+    QObject::connect(
+        animation, &QVariantAnimation::valueChanged, widget,
+        [widget, fade, from, to, fadesIn](const QVariant& value) {
+            const double t = value.toDouble();
+            // The opacity follows the plain progress (an overshoot of the height must not overshoot it).
+            if (fade) fade->setOpacity(std::clamp(fadesIn ? t : 1.0 - t, 0.0, 1.0));
+            widget->setMaximumHeight(std::max(0, static_cast<int>(std::lround(from + (to - from) * t))));
+        });
+    return animation;
+}
+
+const char* const kFadeName = "motion.fade";
+const char* const kFadingOut = "motion.fadingOut";
+
+QPropertyAnimation* fade(QWidget* widget, qreal from, qreal to, const Timing& timing) {
+    stopFade(widget);
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setObjectName(QString::fromLatin1(kFadeName));
+    animation->setDuration(std::max(1, timing.milliseconds));
+    animation->setEasingCurve(timing.curve);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    return animation;
 }
 
 }  // namespace
 
-namespace Motion {
+Timing spring(bool reduced, double response, double damping) {
+    if (reduced) return {150, QEasingCurve::InOutQuad};
+    return springTiming(response, damping);
+}
 
-bool reducesMotion() {
+bool desktopReduces() {
     return Appearance::shared().reducesMotion();
 }
 
-Timing reduced() {
-    return {150, QEasingCurve(QEasingCurve::InOutQuad)};
+void arrive(QWidget* widget, const Timing& timing) {
+    if (!widget) return;
+    endRunning(widget);
+    widget->show();
+    const int height = std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
+    QVariantAnimation* animation = run(widget, timing, arrivingName, 0, height, true);
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget, animation] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        animation->deleteLater();
+    });
+    animation->start();
 }
 
-// The springs run until they are within a thousandth of their rest: 0.45 s and 0.3 s.
-Timing page(bool reduce) {
-    if (reduce) return reduced();
-    return {450, customCurve(&springProgress<0.3, 1.0, 0.45>)};
+void leave(QWidget* widget, const Timing& timing, std::function<void()> done) {
+    if (!widget) return;
+    endRunning(widget);
+    QVariantAnimation* animation = run(widget, timing, leavingName, widget->height(), 0, false);
+    QObject::connect(animation, &QVariantAnimation::finished, widget,
+                     [widget, animation, done = std::move(done)] {
+                         widget->setGraphicsEffect(nullptr);
+                         widget->setMaximumHeight(QWIDGETSIZE_MAX);
+                         animation->deleteLater();
+                         if (done) done();
+                     });
+    animation->start();
 }
 
-Timing chip(bool reduce) {
-    if (reduce) return reduced();
-    return {300, customCurve(&springProgress<0.2, 0.85, 0.3>)};
+bool isMoving(const QWidget* widget) {
+    if (!widget) return false;
+    for (const QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((running->objectName() == arrivingName || running->objectName() == leavingName) &&
+            running->state() == QAbstractAnimation::Running)
+            return true;
+    }
+    return false;
 }
 
-Timing bar(bool reduce) {
-    if (reduce) return reduced();
+Timing page(bool reduced) {
+    return spring(reduced, 0.3, 1.0);
+}
+
+Timing chip(bool reduced) {
+    return spring(reduced, 0.2, 0.85);
+}
+
+Timing bar(bool reduced) {
+    if (reduced) return spring(true, 0, 0);
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.2, 0), QPointF(0, 1), QPointF(1, 1));
     return {350, curve};
 }
 
 void stopFade(QWidget* widget) {
-    if (auto* running = widget->findChild<QPropertyAnimation*>(kFadeName, Qt::FindDirectChildrenOnly)) {
+    if (auto* running = widget->findChild<QPropertyAnimation*>(QString::fromLatin1(kFadeName),
+                                                               Qt::FindDirectChildrenOnly)) {
         running->disconnect();
         running->stop();
+        running->setObjectName(QString());
         running->deleteLater();
     }
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) widget->setGraphicsEffect(nullptr);
-}
-
-static QPropertyAnimation* fade(QWidget* widget, qreal from, qreal to, const Timing& timing) {
-    stopFade(widget);
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(from);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setObjectName(kFadeName);
-    animation->setDuration(timing.milliseconds);
-    animation->setEasingCurve(timing.curve);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    return animation;
 }
 
 void fadeIn(QWidget* widget, const Timing& timing) {
@@ -112,9 +180,9 @@ void fadeOut(QWidget* widget, const Timing& timing, std::function<void()> done) 
 }
 
 void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated) {
-    const bool leaving = widget->property(kLeaving).toBool();
-    if (shown == (!widget->isHidden() && !leaving)) return;
-    widget->setProperty(kLeaving, false);
+    const bool fadingOut = widget->property(kFadingOut).toBool();
+    if (shown == (!widget->isHidden() && !fadingOut)) return;
+    widget->setProperty(kFadingOut, false);
     if (!animated) {
         stopFade(widget);
         widget->setVisible(shown);
@@ -125,143 +193,11 @@ void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated) 
         fadeIn(widget, timing);
         return;
     }
-    widget->setProperty(kLeaving, true);
+    widget->setProperty(kFadingOut, true);
     fadeOut(widget, timing, [widget] {
-        widget->setProperty(kLeaving, false);
+        widget->setProperty(kFadingOut, false);
         widget->hide();
     });
 }
 
 }  // namespace Motion
-
-EdgeSlot::EdgeSlot(QWidget* content, QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    hide();
-    if (content) setContent(content);
-}
-
-void EdgeSlot::setContent(QWidget* content) {
-    if (content == content_) return;
-    if (content_) {
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-    }
-    content_ = content;
-    if (!content) return;
-    content->setParent(this);
-    content->show();
-    if (fade_) {
-        // The fade follows the content.
-        fade_ = new QGraphicsOpacityEffect(content);
-        fade_->setOpacity(progress_);
-        content->setGraphicsEffect(fade_);
-    }
-    place();
-    updateGeometry();
-}
-
-bool EdgeSlot::isMoving() const {
-    return animation_ && animation_->state() == QAbstractAnimation::Running;
-}
-
-void EdgeSlot::setShownAtOnce(bool shown) {
-    if (animation_) animation_->stop();
-    shown_ = shown;
-    progress_ = shown ? 1 : 0;
-    settle();
-}
-
-void EdgeSlot::setShown(bool shown, const Motion::Timing& timing, bool moves) {
-    if (shown == shown_) return;  // there, or on its way
-    shown_ = shown;
-    moves_ = moves;
-    if (!animation_) {
-        animation_ = new QVariantAnimation(this);
-        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            progress_ = value.toReal();
-            if (fade_) fade_->setOpacity(progress_);
-            updateGeometry();
-            place();
-        });
-        connect(animation_, &QVariantAnimation::finished, this, [this] { settle(); });
-    }
-    animation_->stop();
-    animation_->setDuration(timing.milliseconds);
-    animation_->setEasingCurve(timing.curve);
-    animation_->setStartValue(progress_);
-    animation_->setEndValue(shown ? 1.0 : 0.0);
-    if (content_) {
-        if (!fade_) {
-            fade_ = new QGraphicsOpacityEffect(content_);
-            content_->setGraphicsEffect(fade_);
-        }
-        fade_->setOpacity(progress_);
-        // Going, it lets clicks through to what will be there; coming, it takes them at once.
-        content_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
-    }
-    show();
-    updateGeometry();
-    place();
-    animation_->start();
-}
-
-void EdgeSlot::settle() {
-    if (content_) {
-        content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (fade_) content_->setGraphicsEffect(nullptr);
-    }
-    fade_ = nullptr;
-    setVisible(shown_);
-    updateGeometry();
-    place();
-}
-
-int EdgeSlot::contentHeight(int width) const {
-    if (!content_) return 0;
-    const int forWidth = content_->hasHeightForWidth() ? content_->heightForWidth(width) : -1;
-    return std::max(forWidth >= 0 ? forWidth : content_->sizeHint().height(),
-                    content_->minimumSizeHint().height());
-}
-
-int EdgeSlot::openHeight(int width) const {
-    const int full = contentHeight(width);
-    if (!moves_ && (isMoving() || shown_)) return full;
-    return static_cast<int>(std::lround(progress_ * full));
-}
-
-QSize EdgeSlot::sizeHint() const {
-    const int width = content_ ? content_->sizeHint().width() : 0;
-    return {width, openHeight(this->width() > 0 ? this->width() : width)};
-}
-
-QSize EdgeSlot::minimumSizeHint() const {
-    return {0, sizeHint().height()};
-}
-
-int EdgeSlot::heightForWidth(int width) const {
-    return openHeight(width);
-}
-
-void EdgeSlot::place() {
-    if (!content_) return;
-    const int full = contentHeight(width());
-    // Moving in from the top edge: the content's bottom shows first at the place's bottom.
-    const int top = moves_ ? height() - full : 0;
-    content_->setGeometry(0, std::min(top, 0), width(), full);
-}
-
-void EdgeSlot::resizeEvent(QResizeEvent*) {
-    place();
-}
-
-bool EdgeSlot::event(QEvent* event) {
-    // The content's size changed: so does the place's.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        place();
-    }
-    return QWidget::event(event);
-}

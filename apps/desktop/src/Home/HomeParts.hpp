@@ -56,12 +56,18 @@ class NewNoteControl : public QWidget {
 class HomeListButton : public QAbstractButton {
   public:
     // `action` gets the chip shown at the time of the click.
+    // `reducesMotion` (empty: the desktop's wish) makes the hover's change of fill a 0.15 s ease.
     HomeListButton(std::function<void(bool)> hover, std::function<void(const HomeListChip&)> action,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, std::function<bool()> reducesMotion = {});
 
     void render(const HomeListChip& chip, bool isHovered);
     const HomeListChip& chip() const { return chip_; }
     bool isHovered() const { return hovered_; }
+    // How far the fill has gone from the plain one (0) to the hovered one (1).
+    double hoverFill() const { return fill_; }
+    class QVariantAnimation* hoverAnimation() const {
+        return fillMotion_;
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -73,8 +79,11 @@ class HomeListButton : public QAbstractButton {
 
   private:
     std::function<void(bool)> hover_;
+    std::function<bool()> reducesMotion_;
     HomeListChip chip_;
     bool hovered_ = false;
+    double fill_ = 0;
+    class QVariantAnimation* fillMotion_;
 };
 
 // The star, "%lld reminders" and a chevron on an accent capsule.

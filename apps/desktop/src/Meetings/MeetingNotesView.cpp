@@ -4,6 +4,7 @@
 #include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/EdgeSlot.hpp"
 #include "Design/FolderChip.hpp"
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
@@ -770,7 +771,7 @@ void MeetingNotesView::bindActionBar() {
 }
 
 bool MeetingNotesView::reducesMotion() const {
-    return environment_.reducesMotion ? environment_.reducesMotion() : Motion::reducesMotion();
+    return environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
 }
 
 bool MeetingNotesView::animates() const {

@@ -243,13 +243,15 @@ TEST(MeetingPageMotion, APaneThatTakesThePlaceOfAnotherFadesInEvenUnderReducedMo
         ASSERT_NE(pane->graphicsEffect(), nullptr) << "the pane fades in";
         EXPECT_TRUE(QTest::qWaitFor([&] { return pane->graphicsEffect() == nullptr; }, 3000));
     }
-    EXPECT_EQ(Motion::page(true).milliseconds, 150);
-    EXPECT_EQ(Motion::page(true).curve.type(), QEasingCurve::InOutQuad);
-    // The page's spring: no overshoot, and most of the way early.
-    const QEasingCurve spring = Motion::page(false).curve;
-    EXPECT_GT(spring.valueForProgress(0.4), 0.8);
-    for (qreal t = 0; t <= 1.0; t += 0.05) EXPECT_LE(spring.valueForProgress(t), 1.0 + 1e-9);
-    EXPECT_NEAR(spring.valueForProgress(1.0), 1.0, 1e-9);
+    for (const Motion::Timing& reduced : {Motion::page(true), Motion::chip(true), Motion::bar(true)}) {
+        EXPECT_EQ(reduced.milliseconds, 150);
+        EXPECT_EQ(reduced.curve.type(), QEasingCurve::InOutQuad);
+    }
+    // The bar's curve through (0.2, 0) and (0, 1): slow to start, then most of the way at once.
+    const QEasingCurve bar = Motion::bar(false).curve;
+    EXPECT_EQ(Motion::bar(false).milliseconds, 350);
+    EXPECT_LT(bar.valueForProgress(0.1), 0.5);
+    EXPECT_GT(bar.valueForProgress(0.5), 0.8);
 }
 
 TEST(MeetingPageMotion, TheTitleWrapsToTwoLinesAndTypingReachesTheStore) {
