@@ -19,6 +19,12 @@ void addNotices(std::vector<gallery::Entry>& all) {
         {"call", make(BarNotice::CallStarted{"Zoom", 812})},
         {"reminder", make(BarNotice::Reminder{uuid(1), "Send the budget to Ana", "Today, 9:30 AM · Personal",
                                               feature::Date{9.5 * 3600}})},
+        {"reminderLong", make(BarNotice::Reminder{
+                             uuid(4),
+                             "Send the quarterly budget with every line item, the hiring plan and the office "
+                             "move to Ana before the board meets",
+                             "Today, 9:30 AM · Personal · with the notes from the last two planning meetings",
+                             feature::Date{9.5 * 3600}})},
         {"stopped", make(BarNotice::Stopped{StopReason::silence, uuid(2)})},
         {"suggestions", make(BarNotice::Suggestions{uuid(3), 4, "Weekly planning"})},
         {"suggestionsFromMeetings", make(BarNotice::SuggestionsFromMeetings{7, 3})},

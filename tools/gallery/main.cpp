@@ -820,6 +820,16 @@ void addMeetingPictures(std::vector<Entry>& all) {
                            s.focusedLine = TranscriptEntry::makeID(AudioChannel::System, 0);
                        }));
                    }});
+    all.push_back({QStringLiteral("Meetings"), "meetingPage", "longTitleConflictAndError", [with] {
+                       return meetingPage(with([](auto& s) {
+                           s.tab = Tab::myNotes;
+                           s.meeting.title =
+                               "Weekly design sync with the whole onboarding team, the importer people and "
+                               "everyone who asked about the Monday launch";
+                           s.conflict = MeetingFeature::Conflict{std::string("Ana Souza")};
+                           s.deleteProblem = MeetingFeature::DeleteProblem::refused;
+                       }));
+                   }});
     all.push_back({QStringLiteral("Meetings"), "meetingPage", "deleteConfirmation", [with] {
                        return meetingAlert(with([](auto& s) {
                                                s.isConfirmingDelete = true;
@@ -1110,7 +1120,8 @@ int main(int argc, char** argv) {
             if (stage.hasHeightForWidth())
                 stage.resize(stage.width(), std::max(stage.height(), stage.heightForWidth(stage.width())));
             stage.show();
-            QCoreApplication::processEvents();
+            // Columns pass a new height up one level per turn of the event loop.
+            for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
             const QString file =
                 root.filePath(QStringLiteral("%1/%2.%3.%4.png")
                                   .arg(entry.area, entry.name, entry.state, QString::fromLatin1(word)));

@@ -4,6 +4,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -62,6 +63,23 @@ QVariantAnimation* run(QWidget* widget, const Timing& timing, const QString& nam
     return animation;
 }
 
+const char* const kFadeName = "motion.fade";
+const char* const kFadingOut = "motion.fadingOut";
+
+QPropertyAnimation* fade(QWidget* widget, qreal from, qreal to, const Timing& timing) {
+    stopFade(widget);
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setObjectName(QString::fromLatin1(kFadeName));
+    animation->setDuration(std::max(1, timing.milliseconds));
+    animation->setEasingCurve(timing.curve);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    return animation;
+}
+
 }  // namespace
 
 Timing spring(bool reduced, double response, double damping) {
@@ -110,6 +128,76 @@ bool isMoving(const QWidget* widget) {
             return true;
     }
     return false;
+}
+
+Timing page(bool reduced) {
+    return spring(reduced, 0.3, 1.0);
+}
+
+Timing chip(bool reduced) {
+    return spring(reduced, 0.2, 0.85);
+}
+
+Timing bar(bool reduced) {
+    if (reduced) return spring(true, 0, 0);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0), QPointF(0, 1), QPointF(1, 1));
+    return {350, curve};
+}
+
+void stopFade(QWidget* widget) {
+    if (auto* running = widget->findChild<QPropertyAnimation*>(QString::fromLatin1(kFadeName),
+                                                               Qt::FindDirectChildrenOnly)) {
+        running->disconnect();
+        running->stop();
+        running->setObjectName(QString());
+        running->deleteLater();
+    }
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) widget->setGraphicsEffect(nullptr);
+}
+
+void fadeIn(QWidget* widget, const Timing& timing) {
+    QPropertyAnimation* animation = fade(widget, 0, 1, timing);
+    QObject::connect(animation, &QAbstractAnimation::finished, widget, [widget, animation] {
+        animation->deleteLater();
+        widget->setGraphicsEffect(nullptr);
+    });
+    animation->start();
+}
+
+void fadeOut(QWidget* widget, const Timing& timing, std::function<void()> done) {
+    QPropertyAnimation* animation = fade(widget, 1, 0, timing);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QObject::connect(animation, &QAbstractAnimation::finished, widget,
+                     [widget, animation, done = std::move(done)] {
+                         animation->deleteLater();
+                         widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                         widget->setGraphicsEffect(nullptr);
+                         if (done) done();
+                     });
+    animation->start();
+}
+
+void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated) {
+    const bool fadingOut = widget->property(kFadingOut).toBool();
+    if (shown == (!widget->isHidden() && !fadingOut)) return;
+    widget->setProperty(kFadingOut, false);
+    if (!animated) {
+        stopFade(widget);
+        widget->setVisible(shown);
+        return;
+    }
+    if (shown) {
+        widget->show();
+        fadeIn(widget, timing);
+        return;
+    }
+    widget->setProperty(kFadingOut, true);
+    fadeOut(widget, timing, [widget] {
+        widget->setProperty(kFadingOut, false);
+        widget->hide();
+    });
 }
 
 }  // namespace Motion

@@ -1,5 +1,6 @@
 // The main window's small transitions: a widget that comes fades in while its height grows from nothing, one
-// that goes fades out while its height closes, and a value that eases between two states (a hover's fill).
+// that goes fades out while its height closes, a widget that only fades in or out where it stands, and a
+// value that eases between two states (a hover's fill).
 // With reduced motion every curve is a 0.15 s ease-in-out. None of them blocks input: the widget stays
 // enabled and takes clicks while it moves.
 #pragma once
@@ -35,5 +36,24 @@ void arrive(QWidget* widget, const Timing& timing);
 void leave(QWidget* widget, const Timing& timing, std::function<void()> done);
 // Whether a transition still runs on `widget`.
 bool isMoving(const QWidget* widget);
+
+// The meeting page's and the notices' named motions, each with its reduced form.
+// The critically damped spring of 0.3 s: banners, errors, panes, the AI note's state, the notice card.
+Timing page(bool reduced);
+// The spring of 0.2 s with a damping fraction of 0.85: chips.
+Timing chip(bool reduced);
+// A cubic curve through (0.2, 0) and (0, 1) over 0.35 s: a floating bar coming and going.
+Timing bar(bool reduced);
+
+// Fades `widget` in from transparent where it stands; the effect goes when the fade ends.
+void fadeIn(QWidget* widget, const Timing& timing);
+// Fades `widget` out where it stands, letting clicks through meanwhile, then runs `done` (which hides or
+// retires it).
+void fadeOut(QWidget* widget, const Timing& timing, std::function<void()> done);
+// Ends a fade of `widget` where it stands, without running its `done`.
+void stopFade(QWidget* widget);
+// Shows or hides `widget` with a fade over `timing`, or at once when not `animated`; one still fading out
+// comes back.
+void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated);
 
 }  // namespace Motion

@@ -63,7 +63,7 @@ QVBoxLayout* scrolledColumn(QVBoxLayout* page, QWidget* parent, int topInset) {
     auto* document = new DocumentColumn;
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, topInset, 0, 28);
+    stack->setContentsMargins(0, topInset, 0, 0);
     stack->setSpacing(0);
     document->addWidget(content);
     scroll->setWidget(document);

@@ -4,9 +4,11 @@
 #include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/EdgeSlot.hpp"
 #include "Design/FolderChip.hpp"
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -15,12 +17,14 @@
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MarkdownNote.hpp"
 #include "Meetings/NoteActionBarView.hpp"
+#include "Meetings/NoteTitleField.hpp"
 #include "Meetings/TranscriptList.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,9 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 // Pages of which only the current one shows and counts: the stack's size is that page's, so a long pane
 // elsewhere makes no room, and no scroll bar, for a short one. (A QStackedWidget's layout answers the
@@ -385,16 +392,18 @@ void MeetingNotesView::build() {
     eyebrow_ = ThemeLabel::eyebrow({}, Theme::inkSecondary, block);
     Accessibility::apply(eyebrow_, AccessibilityID::noteEyebrow);
     block->addWidget(eyebrow_);
-    title_ = new QLineEdit(block);
+    title_ = new NoteTitleField(block);
     Accessibility::apply(title_, AccessibilityID::noteTitle, Texts::tr("Title"));
-    title_->setFrame(false);
     title_->setPlaceholderText(Texts::tr("New note"));
     QFont titleFont = Theme::titleFont();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
     title_->setFont(titleFont);
-    title_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Theme::ink.color().name()));
-    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::Base, Qt::transparent);
+    titlePalette.setColor(QPalette::Text, Theme::ink.color());
+    titlePalette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
+    title_->setPalette(titlePalette);
+    connect(title_, &NoteTitleField::textEdited, this, [this](const QString& text) {
         const State* now = store_.state();
         if (!now) return;
         Meeting meeting = now->meeting;
@@ -423,18 +432,19 @@ void MeetingNotesView::build() {
     chipRow->addStretch(1);
     block->addWidget(chips_);
 
-    conflictHolder_ = new QWidget(block);
-    auto* conflictLayout = new QVBoxLayout(conflictHolder_);
-    conflictLayout->setContentsMargins(0, 0, 0, 0);
-    block->addWidget(conflictHolder_);
-    resumeError_ =
+    // The banner and the two error lines come in from the top edge and go back there.
+    conflictSlot_ = new EdgeSlot(nullptr, block);
+    block->addWidget(conflictSlot_);
+    auto* resumeError =
         textLabel(Texts::tr("Couldn't continue the recording. Check your connection and try again."),
-                  Theme::systemFont(13), Theme::danger, block);
-    Accessibility::apply(resumeError_, AccessibilityID::noteResumeError);
-    block->addWidget(resumeError_);
-    deleteError_ = textLabel({}, Theme::systemFont(13), Theme::danger, block);
+                  Theme::systemFont(13), Theme::danger, nullptr);
+    Accessibility::apply(resumeError, AccessibilityID::noteResumeError);
+    resumeSlot_ = new EdgeSlot(resumeError, block);
+    block->addWidget(resumeSlot_);
+    deleteError_ = textLabel({}, Theme::systemFont(13), Theme::danger, nullptr);
     Accessibility::apply(deleteError_, AccessibilityID::noteDeleteError);
-    block->addWidget(deleteError_);
+    deleteSlot_ = new EdgeSlot(deleteError_, block);
+    block->addWidget(deleteSlot_);
 
     auto* tabRow = new QWidget(block);
     auto* tabLayout = new QHBoxLayout(tabRow);
@@ -492,8 +502,9 @@ void MeetingNotesView::build() {
     auto* banner =
         new SuggestionsBanner([this] { store_.send(MeetingFeature::SuggestionsReviewTapped{}); }, nullptr);
     setSuggestionCount_ = [banner](std::int64_t count) { banner->setCount(count); };
-    suggestions_ = columnPage(banner);
-    suggestions_->setContentsMargins(0, 0, 0, 16);
+    QWidget* bannerPage = columnPage(banner);
+    bannerPage->setContentsMargins(0, 0, 0, 16);
+    suggestions_ = new EdgeSlot(bannerPage, notesPane);
     notesLayout->addWidget(suggestions_);
     aiPane_ = new PaneStack(notesPane);
     notesLayout->addWidget(aiPane_, 1);
@@ -620,25 +631,25 @@ void MeetingNotesView::bindDocument() {
         eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
                                               environment_.calendar, environment_.locale)));
         const QString title = fromStd(meeting.title);
-        if (title_->text() != title) {
-            title_->setText(title);
-            if (!title_->hasFocus()) title_->setCursorPosition(0);  // a long title shows from its start
-        }
+        title_->setText(title);  // a long title set here shows from its start
         const bool mine = s.isRecordedByMe();
         folderChip_->render({s.teamName, s.folders, s.folderID,
                              mine ? s.otherTeams : std::vector<PlacementTeam>{}, s.canManage, !mine});
-        aiTitle_->setVisible(s.hasAITitle());
-        editedBy_->setVisible(editedBy.has_value());
+        const Motion::Timing chip = Motion::chip(reducesMotion());
+        Motion::setShown(aiTitle_, s.hasAITitle(), chip, animates());
         if (editedBy) editedBy_->setText(Texts::tr("Edited by %1").arg(fromStd(*editedBy)));
-        for (QWidget* old : conflictHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            delete old;
-        conflictHolder_->setVisible(conflict.has_value());
-        if (conflict)
-            conflictHolder_->layout()->addWidget(new ConflictBanner(
-                *conflict, [this] { store_.send(MeetingFeature::ConflictDismissed{}); }, conflictHolder_));
-        resumeError_->setVisible(resumeProblem);
-        deleteError_->setVisible(deleteProblem.has_value());
+        Motion::setShown(editedBy_, editedBy.has_value(), chip, animates());
+        // A banner for another conflict replaces the one shown; a banner that goes keeps its text (and its
+        // dismiss button, which may be the one being clicked) until it is gone.
+        if (conflict && conflict != shownConflict_) {
+            conflictSlot_->setContent(new ConflictBanner(
+                *conflict, [this] { store_.send(MeetingFeature::ConflictDismissed{}); }, nullptr));
+            shownConflict_ = conflict;
+        }
+        showSlot(conflictSlot_, conflict.has_value());
+        showSlot(resumeSlot_, resumeProblem);
         if (deleteProblem) deleteError_->setText(deleteProblemMessage(*deleteProblem));
+        showSlot(deleteSlot_, deleteProblem.has_value());
     });
 }
 
@@ -657,8 +668,10 @@ void MeetingNotesView::bindPanes() {
         for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setChecked(settled && int(tab) == int(i));
 
         // The Note tab.
-        suggestions_->setVisible(s.showsSuggestionsBanner());
         if (s.showsSuggestionsBanner()) setSuggestionCount_(s.pendingSuggestions);
+        showSlot(suggestions_, s.showsSuggestionsBanner());
+        const int aiPaneBefore = aiPane_->currentIndex();
+        const int paneBefore = panes_->currentIndex();
         using EnhancedState = client_core::EnhancedState;
         const EnhancedState shown = enhanced ? enhanced->state : EnhancedState::Generating;
         switch (shown) {
@@ -691,6 +704,12 @@ void MeetingNotesView::bindPanes() {
         }
         notesEditor_->render(notesInputs(store_, s));
         panes_->setCurrentIndex(settled ? 1 + int(tab) : 0);
+        // A pane, or a state of the AI note, that takes the place of another fades in.
+        const Motion::Timing page = Motion::page(reducesMotion());
+        if (animates() && panes_->currentIndex() != paneBefore)
+            Motion::fadeIn(panes_->currentWidget(), page);
+        else if (animates() && aiPane_->currentIndex() != aiPaneBefore && aiPane_->isVisible())
+            Motion::fadeIn(aiPane_->currentWidget(), page);
     });
 }
 
@@ -744,20 +763,88 @@ void MeetingNotesView::bindActionBar() {
         const State& s = state();
         const NoteActionBar::Parts parts = s.actionBarParts();
         const bool shown = parts.resume || parts.copy;
-        actionBar_->setVisible(shown);
-        actionBar_->setInputs(parts, s.isResuming, s.copyText(s.tab).has_value());
+        // A bar that goes keeps the buttons it had until it is gone.
+        if (shown) actionBar_->setInputs(parts, s.isResuming, s.copyText(s.tab).has_value());
         scrollContent_->setContentsMargins(0, 16, 0, shown ? 80 : 20);
-        placeActionBar();
+        moveActionBar(shown);
     });
+}
+
+bool MeetingNotesView::reducesMotion() const {
+    return environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
+}
+
+bool MeetingNotesView::animates() const {
+    return isVisible();
+}
+
+void MeetingNotesView::showSlot(EdgeSlot* slot, bool shown) {
+    if (!animates()) {
+        slot->setShownAtOnce(shown);
+        return;
+    }
+    const bool reduce = reducesMotion();
+    slot->setShown(shown, Motion::page(reduce), !reduce);
+}
+
+// The bar comes up from below the page's bottom edge while it fades in, and goes back down the same way;
+// with reduced motion it only fades. It takes clicks as soon as it starts to come, none while it goes.
+void MeetingNotesView::moveActionBar(bool shown) {
+    const bool changed = shown != barShown_;
+    barShown_ = shown;
+    if (!animates()) {
+        if (barMotion_) barMotion_->stop();
+        barProgress_ = shown ? 1 : 0;
+        if (actionBar_->graphicsEffect()) actionBar_->setGraphicsEffect(nullptr);
+        actionBar_->setVisible(shown);
+        placeActionBar();
+        return;
+    }
+    if (!changed) return;
+    const bool reduce = reducesMotion();
+    barMoves_ = !reduce;
+    if (!barMotion_) {
+        barMotion_ = new QVariantAnimation(this);
+        connect(barMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            barProgress_ = value.toReal();
+            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(actionBar_->graphicsEffect()))
+                fade->setOpacity(barProgress_);
+            placeActionBar();
+        });
+        connect(barMotion_, &QVariantAnimation::finished, this, [this] {
+            actionBar_->setGraphicsEffect(nullptr);
+            actionBar_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            actionBar_->setVisible(barShown_);
+            placeActionBar();
+        });
+    }
+    const Motion::Timing timing = Motion::bar(reduce);
+    barMotion_->stop();
+    barMotion_->setDuration(timing.milliseconds);
+    barMotion_->setEasingCurve(timing.curve);
+    barMotion_->setStartValue(barProgress_);
+    barMotion_->setEndValue(shown ? 1.0 : 0.0);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(actionBar_->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(actionBar_);
+        actionBar_->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(barProgress_);
+    actionBar_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    actionBar_->show();
+    placeActionBar();
+    barMotion_->start();
 }
 
 void MeetingNotesView::placeActionBar() {
     if (!actionBar_) return;
     actionBar_->adjustSize();
     const QSize size = actionBar_->sizeHint();
-    actionBar_->setGeometry((width() - size.width()) / 2,
-                            height() - size.height() - 20 + NoteActionBarView::kShadowMargin, size.width(),
-                            size.height());
+    const int rest = height() - size.height() - 20 + actionBar_->contentsMargins().bottom();
+    // Below the bottom edge: the capsule and its 20 points of room out of sight.
+    const int away = size.height() - actionBar_->contentsMargins().top() + 20;
+    const int y = rest + (barMoves_ ? static_cast<int>(std::lround((1 - barProgress_) * away)) : 0);
+    actionBar_->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
     actionBar_->raise();
 }
 

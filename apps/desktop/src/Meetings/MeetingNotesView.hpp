@@ -24,7 +24,7 @@
 
 class QAbstractButton;
 class QLabel;
-class QLineEdit;
+class NoteTitleField;
 class QScrollArea;
 class QVBoxLayout;
 class MarkdownEditor;
@@ -34,6 +34,7 @@ class MarkdownNote;
 class PaneStack;
 class NoteActionBarView;
 class TranscriptListView;
+class EdgeSlot;
 
 using MeetingViewStore = feature::ViewStore<MeetingFeature::State, MeetingFeature::Action>;
 
@@ -46,6 +47,8 @@ class MeetingNotesView : public QWidget {
         feature::Locale locale = feature::Locale::current();
         feature::Calendar calendar = feature::Calendar::current();
         std::function<feature::Date()> now = [] { return feature::Date::now(); };
+        // The desktop's reduce-motion setting, read at each motion; the appearance's when unset.
+        std::function<bool()> reducesMotion;
     };
 
     explicit MeetingNotesView(MeetingViewStore store, QWidget* parent = nullptr);
@@ -77,6 +80,11 @@ class MeetingNotesView : public QWidget {
     void bindActionBar();
     void bindAlerts();
     void placeActionBar();
+    void moveActionBar(bool shown);
+    // Whether the page's motions take their reduced form; whether they run at all (not before it shows).
+    bool reducesMotion() const;
+    bool animates() const;
+    void showSlot(class EdgeSlot* slot, bool shown);
     void scrollToFocusedLine();
     const MeetingFeature::State& state() const;
 
@@ -88,12 +96,14 @@ class MeetingNotesView : public QWidget {
     QAbstractButton* moreButton_ = nullptr;
     QWidget* chips_ = nullptr;
     QLabel* eyebrow_ = nullptr;
-    QLineEdit* title_ = nullptr;
+    NoteTitleField* title_ = nullptr;
     FolderChip* folderChip_ = nullptr;
     QWidget* aiTitle_ = nullptr;
     QLabel* editedBy_ = nullptr;
-    QWidget* conflictHolder_ = nullptr;
-    QLabel* resumeError_ = nullptr;
+    EdgeSlot* conflictSlot_ = nullptr;
+    std::optional<MeetingFeature::Conflict> shownConflict_;  // the banner's conflict
+    EdgeSlot* resumeSlot_ = nullptr;
+    EdgeSlot* deleteSlot_ = nullptr;
     QLabel* deleteError_ = nullptr;
     std::array<QAbstractButton*, 3> tabs_{};
     QScrollArea* scroll_ = nullptr;
@@ -101,7 +111,7 @@ class MeetingNotesView : public QWidget {
     PaneStack* panes_ = nullptr;
 
     // The Note tab.
-    QWidget* suggestions_ = nullptr;
+    EdgeSlot* suggestions_ = nullptr;
     std::function<void(std::int64_t)> setSuggestionCount_;
     PaneStack* aiPane_ = nullptr;
     MarkdownNote* writingNote_ = nullptr;
@@ -119,6 +129,10 @@ class MeetingNotesView : public QWidget {
     std::optional<QUuid> scrolledTo_;
 
     NoteActionBarView* actionBar_ = nullptr;
+    class QVariantAnimation* barMotion_ = nullptr;
+    qreal barProgress_ = 0;  // 0 gone below the bottom edge (or transparent), 1 in place
+    bool barMoves_ = true;
+    bool barShown_ = false;
     QPointer<QMessageBox> deleteAlert_;
     QPointer<QMessageBox> unfileAlert_;
 };

@@ -7,10 +7,8 @@
 #include "Design/Theme.hpp"
 
 #include <QAbstractButton>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 namespace {
@@ -30,6 +28,12 @@ class BarButton : public QAbstractButton {
             update();
         });
     }
+    // Drawn at half opacity (the copy button while there is nothing to copy).
+    void setDimmed(bool dimmed) {
+        if (dimmed == dimmed_) return;
+        dimmed_ = dimmed;
+        update();
+    }
     void setGlyph(Glyph glyph) {
         glyph_ = glyph;
         glyph == Glyph::spinner ? spin_.start() : spin_.stop();
@@ -45,6 +49,7 @@ class BarButton : public QAbstractButton {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(dimmed_ ? 0.5 : 1.0);
         const QColor ink = Theme::ink.color();
         const double mid = height() / 2.0;
         double x = 16;
@@ -80,6 +85,7 @@ class BarButton : public QAbstractButton {
 
   private:
     Glyph glyph_;
+    bool dimmed_ = false;
     QTimer spin_;
     int step_ = 0;
 };
@@ -88,10 +94,9 @@ class BarButton : public QAbstractButton {
 
 NoteActionBarView::NoteActionBarView(std::function<void()> resume, std::function<void()> copy,
                                      QWidget* parent)
-    : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    : FloatingBar(parent) {
     row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(kShadowMargin, kShadowMargin / 2, kShadowMargin, kShadowMargin + 4);
+    row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     resume_ = new BarButton(Texts::tr("Continue recording"), BarButton::Glyph::dot, this);
     Accessibility::apply(resume_, AccessibilityID::noteResume, Texts::tr("Continue recording"));
@@ -119,39 +124,8 @@ void NoteActionBarView::setInputs(NoteActionBar::Parts parts, bool isResuming, b
     copy_->setVisible(parts.copy);
     copy_->setEnabled(canCopy);
     copy_->setToolTip(canCopy ? QString() : Texts::tr("You can copy the note once it's written."));
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(copy_->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(copy_);
-        copy_->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(canCopy ? 1.0 : 0.5);
+    // Painted dim rather than through an effect: the bar's own fade is the one effect over it.
+    static_cast<BarButton*>(copy_)->setDimmed(!canCopy);
     adjustSize();
     update();
-}
-
-void NoteActionBarView::paintFloatingBar(QPainter& p, const QRectF& capsule) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double radius = capsule.height() / 2;
-    // A soft shadow: black at 10 %, 12 points of blur, 4 points down.
-    for (int i = 12; i > 0; i -= 2) {
-        QColor shade(0, 0, 0, int(255 * 0.10 * (1.0 - i / 13.0) / 4));
-        p.setPen(Qt::NoPen);
-        p.setBrush(shade);
-        p.drawRoundedRect(capsule.translated(0, 4).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0),
-                          radius + i / 2.0, radius + i / 2.0);
-    }
-    p.setBrush(Theme::surface.color());
-    p.drawRoundedRect(capsule, radius, radius);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Theme::rule.color(), 1));
-    p.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.restore();
-}
-
-void NoteActionBarView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect inner =
-        rect().adjusted(kShadowMargin, kShadowMargin / 2, -kShadowMargin, -(kShadowMargin + 4));
-    paintFloatingBar(p, inner);
 }

@@ -17,7 +17,10 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <cmath>
 
 #include <functional>
 
@@ -28,6 +31,27 @@ constexpr int kPadH = 8;
 constexpr int kSpeaker = 40;
 constexpr int kTime = 52;
 constexpr int kGap = 12;
+
+constexpr qreal kLineSpacing = 2;  // extra points between a line's wrapped lines
+
+// Lays `text` out in `width` with the extra line spacing; the height it takes.
+qreal layOut(QTextLayout& layout, qreal width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (!first) y += kLineSpacing;
+        first = false;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
 
 QFont timeFont() {
     QFont font = Fonts::font(QStringLiteral("Geist Mono"), 12, QFont::Normal, Fonts::Fallback::mono);
@@ -86,11 +110,9 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
 
     static int textWidth(int at) { return std::max(at - 2 * kPadH - kSpeaker - kTime - 2 * kGap, 40); }
     static int textHeight(const TranscriptEntry& line, int at) {
-        const QFontMetrics metrics(Theme::systemFont(14));
-        const QRect bound = metrics.boundingRect(QRect(0, 0, textWidth(at), 100000), Qt::TextWordWrap,
-                                                 QString::fromStdString(line.text));
-        const int lines = std::max(1, (bound.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
-        return bound.height() + (lines - 1) * 2;
+        QTextLayout layout(QString::fromStdString(line.text), Theme::systemFont(14));
+        const qreal height = layOut(layout, textWidth(at));
+        return std::max(static_cast<int>(std::ceil(height)), QFontMetrics(Theme::systemFont(14)).height());
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
@@ -124,10 +146,9 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
             p->setFont(bodyFont);
             p->setPen(line->suspect ? Theme::inkSecondary.color() : Theme::ink.color());
             const int x = r.left() + kPadH + kSpeaker + kTime + 2 * kGap;
-            QTextOption wrap;
-            wrap.setWrapMode(QTextOption::WordWrap);
-            p->drawText(QRectF(x, top, textWidth(r.width()), r.height()), QString::fromStdString(line->text),
-                        wrap);
+            QTextLayout text(QString::fromStdString(line->text), bodyFont, p->device());
+            layOut(text, textWidth(r.width()));
+            text.draw(p, QPointF(x, top));
         } else {
             ResumedDivider::paint(*p, r, model->labels[std::size_t(index.row())]);
         }

@@ -2,12 +2,13 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "MenuBar/NoticesFeatureRules.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "MenuBar/NoticesFeatureRules.hpp"
 #include "Reminders/DueTexts.hpp"
 
 #include <unicode/listformatter.h>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -76,7 +78,87 @@ class CloseButton : public QAbstractButton {
     }
 };
 
-// The headline and detail block: the whole rectangle takes the click.
+// A label cut at a number of lines: the text wraps, and the last line that shows ends in an ellipsis when
+// more would follow. It takes the height of the lines it shows; `text()` stays the whole text.
+class CutLabel : public ThemeLabel {
+  public:
+    CutLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, int maximumLines)
+        : ThemeLabel(text, font, color), maximumLines_(maximumLines) {
+        setWordWrap(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    // Drawn dimmed while the button it belongs to is pressed.
+    void setDimmed(bool dimmed) {
+        if (dimmed == dimmed_) return;
+        dimmed_ = dimmed;
+        update();
+    }
+    bool isDimmed() const { return dimmed_; }
+    // How many lines it shows at the current width.
+    int shownLines() const { return lines(width()).size(); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QFontMetrics metrics(font());
+        return std::max(1, static_cast<int>(lines(width).size())) * metrics.lineSpacing();
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        const int natural = metrics.horizontalAdvance(text()) + 1;
+        return {natural, heightForWidth(width() > 0 ? width() : natural)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(width() > 0 ? width() : 1)}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(dimmed_ ? 0.6 : 1.0);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics(font());
+        int y = 0;
+        for (const QString& line : lines(width())) {
+            painter.drawText(QRect(0, y, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                             line);
+            y += metrics.lineSpacing();
+        }
+    }
+
+  private:
+    // The lines shown at `width`: the wrapped lines up to the limit, the last one cut with an ellipsis when
+    // the text goes on.
+    QStringList lines(int width) const {
+        QStringList out;
+        const QString whole = text();
+        if (whole.isEmpty() || width <= 0) return out;
+        QTextLayout layout(whole, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (out.size() + 1 == maximumLines_) {
+                // The last line shown takes the rest of the text, cut at the width.
+                out << QFontMetrics(font()).elidedText(whole.mid(line.textStart()).simplified(),
+                                                       Qt::ElideRight, width);
+                break;
+            }
+            out << whole.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    int maximumLines_;
+    bool dimmed_ = false;
+};
+
+// The headline and detail block: the whole rectangle takes the click, and its lines dim while it is pressed.
 class MessageButton : public QAbstractButton {
   public:
     explicit MessageButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
@@ -85,9 +167,19 @@ class MessageButton : public QAbstractButton {
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return layout() ? layout()->totalHeightForWidth(width) : -1;
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {}
+    // Down or up by the mouse or the keyboard, however it ends (a release outside emits nothing).
+    bool event(QEvent* event) override {
+        const bool handled = QAbstractButton::event(event);
+        for (CutLabel* line : findChildren<CutLabel*>()) line->setDimmed(isDown());
+        return handled;
+    }
 };
 
 // Snooze: the outlined button with a chevron after its text.
@@ -140,19 +232,6 @@ class CountBadge : public QWidget {
   private:
     QString text_;
 };
-
-void fadeIn(QWidget* widget, int milliseconds, bool reduceMotion) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
-    animation->setDuration(milliseconds);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(reduceMotion ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
-    QObject::connect(animation, &QPropertyAnimation::finished, widget,
-                     [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start();
-}
 
 // Takes a replaced card or footer off the panel; it goes once the click that led here has been handled.
 void retire(QWidget* widget) {
@@ -275,14 +354,18 @@ void NoticeStackView::render(const NoticesFeature::State& state) {
     const BarNotice* front = Notices::front(state);
     const std::optional<std::string> frontId = front ? std::optional(front->id) : std::nullopt;
     const bool newFront = frontId != shown_;
+    const Motion::Timing fade = Motion::page(reduceMotion_);
     if (card_) {
-        retire(card_);
+        if (newFront && isVisible())
+            leave(card_, fade);
+        else
+            retire(card_);
         card_ = nullptr;
     }
     if (front) {
         card_ = makeCard(*front);
         content_->insertWidget(0, card_);
-        if (newFront && isVisible()) fadeIn(card_, motionMilliseconds(reduceMotion_), reduceMotion_);
+        if (newFront && isVisible()) Motion::fadeIn(card_, fade);
     }
     shown_ = frontId;
     if (footer_) {
@@ -294,6 +377,22 @@ void NoticeStackView::render(const NoticesFeature::State& state) {
         content_->addWidget(footer_);
     }
     adjustSize();
+}
+
+// The card that was in front fades where it stood, over what takes its place, letting clicks through; its
+// controls are no longer found by their identifiers.
+void NoticeStackView::leave(QWidget* card, const Motion::Timing& timing) {
+    const QRect at = card->geometry();
+    content_->removeWidget(card);
+    QList<QWidget*> parts = card->findChildren<QWidget*>();
+    parts << card;
+    for (QWidget* part : parts) {
+        if (!part->objectName().isEmpty()) part->setObjectName("leaving." + part->objectName());
+        if (part->hasFocus()) part->clearFocus();
+    }
+    card->setGeometry(at);
+    card->raise();
+    Motion::fadeOut(card, timing, [card] { retire(card); });
 }
 
 QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
@@ -321,15 +420,16 @@ QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
     auto* lines = new QVBoxLayout(message);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    QLabel* headline = label(NoticeTexts::headline(notice), Theme::systemFont(15, QFont::DemiBold), Theme::ink);
-    headline->setWordWrap(true);
+    // The headline takes at most two lines, never fewer than it needs up to that.
+    auto* headline =
+        new CutLabel(NoticeTexts::headline(notice), Theme::systemFont(15, QFont::DemiBold), Theme::ink, 2);
     headline->setObjectName(QStringLiteral("noticeHeadline"));
     lines->addWidget(headline);
     std::optional<NoticeMeeting> meeting;
     if (const auto* stopped = std::get_if<BarNotice::Stopped>(&notice.kind); stopped && meetings_)
         meeting = meetings_(stopped->meeting);
     if (const auto detail = NoticeTexts::detail(notice, meeting, locale_)) {
-        QLabel* line = label(*detail, Theme::systemFont(12), Theme::inkSecondary);
+        auto* line = new CutLabel(*detail, Theme::systemFont(12), Theme::inkSecondary, 1);
         line->setObjectName(QStringLiteral("noticeDetail"));
         lines->addWidget(line);
     }

@@ -4,6 +4,7 @@
 // goes to the panel's host, which opens the snooze menu.
 #pragma once
 
+#include "Design/Motion.hpp"
 #include "MenuBar/NoticesFeature.hpp"
 
 #include <feature/date.hpp>
@@ -52,15 +53,13 @@ class NoticeStackView : public QWidget {
 
     void render(const NoticesFeature::State& state);
 
-    // The front card's change: 0.15 s ease-in-out with reduced motion, else 0.3 s without overshoot.
-    static int motionMilliseconds(bool reduceMotion) { return reduceMotion ? 150 : 300; }
-
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QWidget* makeCard(const BarNotice& notice);
     QWidget* makeFooter(const NoticesFeature::State& state);
+    void leave(QWidget* card, const Motion::Timing& timing);
 
     Send send_;
     Snooze snooze_;

@@ -713,7 +713,6 @@ void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
         t->addWidget(why);
         p->addWidget(texts);
         auto* signIn = new BarButton(Texts::tr("Sign in"), BarButton::Style::filled);
-        signIn->setObjectName("menuBarSignIn");
         connect(signIn, &QAbstractButton::clicked, this, [this] { send(store_, MB::SignInTapped{}); });
         p->addWidget(signIn);
         column->addWidget(prompt);
@@ -1093,7 +1092,6 @@ void MenuBarPanelView::renderSuggestions(const Snapshot& s) {
     }
     if (!suggestions_) {
         auto* button = new PressButton;
-        button->setObjectName("menuBarSuggestions");
         auto* row = hbox(button, 10, {14, 10, 14, 10});
         row->addWidget(new GlyphView(GlyphView::Kind::sparkle));
         suggestionsText_ = new ThemeLabel("", Theme::systemFont(13, QFont::Medium), Theme::ink);

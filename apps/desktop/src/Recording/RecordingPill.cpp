@@ -11,7 +11,7 @@
 
 RecordingPill::RecordingPill(std::function<void()> open, std::function<void()> stop, RunningTime::Now now,
                              QWidget* parent)
-    : RecordingCapsule(parent) {
+    : FloatingBar(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,7 @@
 
 class QLabel;
 
-class RecordingPill : public RecordingCapsule {
+class RecordingPill : public FloatingBar {
     Q_OBJECT
   public:
     struct Model {

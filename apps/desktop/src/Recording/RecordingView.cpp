@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -423,6 +424,25 @@ void RecordingView::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Theme::page.color());
 }
 
+void RecordingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshEyebrow();
+}
+
+void RecordingView::refreshEyebrow() {
+    const State* state = store_.state();
+    if (!state) return;
+    const QString text = QString::fromStdString(eyebrowText(
+        state->startedAt, std::nullopt, environment_.now(), environment_.calendar, environment_.locale));
+    if (eyebrow_->text() != text) eyebrow_->setText(text);
+}
+
+void RecordingView::scheduleEyebrow() {
+    const double now = environment_.now().seconds;
+    const double next = (std::floor(now / 60.0) + 1.0) * 60.0;
+    eyebrowClock_->start(static_cast<int>(std::ceil((next - now) * 1000.0)) + 5);
+}
+
 void RecordingView::buildHeader(QWidget* header) {
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(0, 0, 0, 0);
@@ -430,11 +450,16 @@ void RecordingView::buildHeader(QWidget* header) {
 
     eyebrow_ = ThemeLabel::eyebrow(QString(), Theme::mutedInk, header);
     Accessibility::apply(eyebrow_, AccessibilityID::recordEyebrow);
-    if (const State* state = store_.state()) {
-        eyebrow_->setText(QString::fromStdString(eyebrowText(
-            state->startedAt, std::nullopt, environment_.now(), environment_.calendar, environment_.locale)));
-    }
     column->addWidget(eyebrow_);
+    // The day word follows the clock: redrawn at every turn of the minute.
+    eyebrowClock_ = new QTimer(this);
+    eyebrowClock_->setSingleShot(true);
+    connect(eyebrowClock_, &QTimer::timeout, this, [this] {
+        refreshEyebrow();
+        scheduleEyebrow();
+    });
+    refreshEyebrow();
+    scheduleEyebrow();
 
     title_ = new QLineEdit(header);
     Accessibility::apply(title_, AccessibilityID::recordTitle);
@@ -547,7 +572,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     });
 
     // The bar.
-    auto* bar = new RecordingCapsule(bottom);
+    auto* bar = new FloatingBar(bottom);
     bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);

@@ -30,6 +30,7 @@ class QLineEdit;
 class QListView;
 class MarkdownEditor;
 class QGraphicsOpacityEffect;
+class QTimer;
 class QVariantAnimation;
 class FolderChip;
 class ThemeLabel;
@@ -101,6 +102,7 @@ class RecordingView : public QWidget {
   protected:
     // The page colour of the appearance in effect, at every paint.
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     class Area;
@@ -110,6 +112,9 @@ class RecordingView : public QWidget {
     void bindAll();
     void send(RecordingFeature::Action action) const { store_.send(std::move(action)); }
     void moveCard(bool in, bool animated);
+    // The eyebrow from the clock's date: "Today" turns "Yesterday" at midnight.
+    void refreshEyebrow();
+    void scheduleEyebrow();
 
     RecordingViewStore store_;
     Environment environment_;
@@ -128,6 +133,7 @@ class RecordingView : public QWidget {
     TranscriptRows* rows_ = nullptr;
     QWidget* listening_ = nullptr;
     QWidget* bar_ = nullptr;
+    QTimer* eyebrowClock_ = nullptr;
     std::optional<std::optional<QUuid>> scrolledFocus_;
     bool cardShown_ = false;
     bool cardBound_ = false;

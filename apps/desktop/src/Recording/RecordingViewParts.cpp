@@ -103,31 +103,6 @@ void RunningTime::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
 }
 
-RecordingCapsule::RecordingCapsule(QWidget* parent) : QWidget(parent) {
-    // Room for the shadow around the capsule; layouts inside fill the capsule itself.
-    setContentsMargins(12, 8, 12, 16);
-}
-
-void RecordingCapsule::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // The shadow: black at 10 % spread over 12 points, 4 points down.
-    for (int i = 12; i >= 1; --i) {
-        QPainterPath ring;
-        const QRectF grown = body.adjusted(-i, -i, i, i).translated(0, 4);
-        ring.addRoundedRect(grown, grown.height() / 2, grown.height() / 2);
-        QColor shade(0, 0, 0);
-        shade.setAlphaF(0.10 * 0.22 * (1.0 - i / 13.0));
-        painter.fillPath(ring, shade);
-    }
-    QPainterPath capsule;
-    capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
-    painter.fillPath(capsule, Theme::raisedSurface.color());
-    painter.setPen(QPen(Theme::hairline.color(), 1));
-    painter.drawPath(capsule);
-}
-
 CapsuleButton::CapsuleButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,9 @@
 // The small pieces that the recording page's bar, the pill and the marker share: the four level bars, the
-// self-updating running time, the capsule they sit on, its plain buttons, and the instant the time counts
-// from.
+// self-updating running time, the plain buttons of the floating bar they sit on, and the instant the time
+// counts from.
 #pragma once
 
+#include "Design/FloatingBar.hpp"
 #include "Design/Theme.hpp"
 // moc cannot read the model's headers; it needs none of their types.
 #ifndef Q_MOC_RUN
@@ -80,16 +81,6 @@ class RunningTime : public QLabel {
     Now now_;
     feature::Date start_;
     QTimer* timer_;
-};
-
-// The rounded capsule of the bar and the pill: raisedSurface, a hairline outline and a soft shadow below.
-class RecordingCapsule : public QWidget {
-    Q_OBJECT
-  public:
-    explicit RecordingCapsule(QWidget* parent = nullptr);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // A plain button of the capsule: its own children are its label, the whole rectangle takes clicks.

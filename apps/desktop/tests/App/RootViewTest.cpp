@@ -4,6 +4,7 @@
 #include "App/MainWindow.hpp"
 #include "App/RootView.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Meetings/NoteTitleField.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
@@ -228,7 +229,7 @@ TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
     });
     auto shownTitle = [&] {
         for (auto* page : shown.view->findChildren<QWidget*>("MeetingNotesView"))
-            if (page->isVisible()) return page->findChild<QLineEdit*>("noteTitle")->text();
+            if (page->isVisible()) return page->findChild<NoteTitleField*>("noteTitle")->text();
         return QString();
     };
     EXPECT_EQ(shownTitle(), "Retro");

@@ -17,6 +17,7 @@
 #include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Meetings/NoteTitleField.hpp"
 #include "Recording/PipeWireGraph.hpp"
 #include "Recording/ReplayLaunch.hpp"
 
@@ -339,7 +340,7 @@ class Road : public ::testing::Test {
                             << *server->noteBody << "\nthe page shows:\n"
                             << (note ? note->markdown().toStdString() : std::string("no AI note editor"));
         EXPECT_TRUE(body.startsWith(QString::fromStdString(road::standInNotice())));
-        auto* title = shown<QLineEdit>(AccessibilityID::noteTitle);
+        auto* title = shown<NoteTitleField>(AccessibilityID::noteTitle);
         ASSERT_TRUE(title);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return title->text() == QString::fromStdString(*server->noteTitle); }, 5000))
@@ -462,7 +463,7 @@ TEST_F(Road, OneRecordingFromSignInToItsNoteAndBackFromTheLocalStore) {
         },
         10'000))
         << "the meeting page after the relaunch shows no AI note";
-    auto* shownTitle = shown<QLineEdit>(AccessibilityID::noteTitle);
+    auto* shownTitle = shown<NoteTitleField>(AccessibilityID::noteTitle);
     ASSERT_TRUE(shownTitle);
     EXPECT_EQ(shownTitle->text(), title);
     picture("7-relaunched");

@@ -6,6 +6,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomePages.hpp"
 #include "Home/HomeParts.hpp"
+#include "Home/MeetingSections.hpp"
 #include "ViewFixture.hpp"
 
 #include <QAbstractButton>
@@ -144,7 +145,8 @@ TEST(HomeViews, LongListMakesTheRowsNearTheViewport) {
     HomeView view(root.store(), environment());
     view.resize(860, 700);
     view.show();
-    QCoreApplication::processEvents();
+    // The column passes the list's height up a level per turn of the event loop.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
     MeetingSections* sections = view.sections();
     const std::vector<MeetingRow*> made = sections->madeRows();
@@ -273,6 +275,39 @@ TEST(HomeViews, HeaderCardsChipsAndNewNote) {
     EXPECT_EQ(started[0].place, (NotePlace{id(1), std::nullopt}));
     EXPECT_EQ(started[1].place, (NotePlace{id(2), id(20)}));
     EXPECT_EQ(started[2].place, (NotePlace{id(2), std::nullopt}));
+}
+
+// With meetings and open reminders: 28 points under the pending block, and the meeting list ends the page,
+// with nothing under it once scrolled to the end.
+TEST(HomeViews, ThePendingBlockHas28PointsBelowItAndTheListEndsThePage) {
+    Root root;
+    root.state = signedIn();
+    Meeting more[12];
+    for (unsigned i = 0; i < 12; ++i) {
+        more[i] = meeting(60 + i, 1, std::nullopt, 1'795'900'000 - 3600.0 * i);
+        root.state.meetings.append(more[i]);
+    }
+    HomeView view(root.store(), environment());
+    view.resize(860, 500);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* pending = byID(&view, QStringLiteral("pendingReminders"));
+    MeetingSections* sections = view.sections();
+    ASSERT_TRUE(pending && sections);
+    ASSERT_TRUE(pending->isVisible());
+    int pendingEnd = 0;
+    for (QWidget* part : pending->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (part->isVisible())
+            pendingEnd =
+                std::max(pendingEnd, part->mapTo(pending->parentWidget(), QPoint(0, part->height())).y());
+    EXPECT_EQ(sections->geometry().top() - pendingEnd, 28);
+
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QWidget* content = scroll->widget();
+    ASSERT_GT(content->height(), scroll->viewport()->height()) << "the page scrolls";
+    const int listBottom = sections->mapTo(content, QPoint(0, sections->height())).y();
+    EXPECT_EQ(content->height(), listBottom);
 }
 
 TEST(HomeViews, EmptyHomeAndBanners) {

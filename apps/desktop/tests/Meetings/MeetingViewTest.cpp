@@ -252,10 +252,9 @@ TEST(MeetingView, actionBarResumesOnceAndCopiesOnlyAWrittenNote) {
     page.click(AccessibilityID::noteCopy);
     EXPECT_EQ(page.count<MeetingFeature::CopyTapped>(), 1);
 
-    // Someone else's note cannot be resumed; a running recording hides the bar.
+    // Someone else's note cannot be resumed; a running recording hides the bar once it has gone down.
     page.change([](State& s) { s.isRecording = true; });
-    EXPECT_FALSE(resume->isVisible());
-    EXPECT_FALSE(copy->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !resume->isVisible() && !copy->isVisible(); }, 3000));
 }
 
 TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {

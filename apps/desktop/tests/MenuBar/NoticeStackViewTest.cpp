@@ -1,9 +1,17 @@
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 
+#include <feature/clock.hpp>
+#include <feature/dependencies.hpp>
+#include <feature/qt/main_executor.hpp>
+#include <feature/store.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -166,6 +174,109 @@ TEST(NoticeStackViews, TheStoppedMeetingLine) {
         EXPECT_EQ(panel.text("noticeHeadline"), "We stopped recording after 15 minutes without sound.");
         EXPECT_EQ(panel.text("noticeDetail"), row.detail);
     }
+}
+
+// The panel over a store of the notices feature: its reducer answers the card's buttons, and every change
+// of the state is rendered, as the panel host does.
+struct LivePanel {
+    feature::qt::MainExecutor executor{QCoreApplication::instance()};
+    feature::Store<Feature> store;
+    NoticeStackView view;
+    feature::Observation watching;
+
+    explicit LivePanel(bool reduce)
+        : store(Feature::State{}, feature::StoreOptions{&executor, nullptr, dependencies()}),
+          view([this](Feature::Action a) { store.send(std::move(a)); }, {}, {}, utc(),
+               feature::Locale{"en_US"}, reduce) {
+        watching =
+            store.observe([this](const Feature::State&, const Feature::State& after) { view.render(after); });
+        view.render(store.state());
+        view.show();
+    }
+    static feature::DependencyValues dependencies() {
+        feature::DependencyValues d = feature::DependencyValues::test();
+        d.clock = std::make_shared<feature::TestClock>();
+        d.now = [] { return feature::Date{0}; };
+        return d;
+    }
+    void post(BarNotice notice) {
+        store.send(Feature::Posted{std::move(notice)});
+        QApplication::processEvents();
+    }
+    QWidget* find(const QString& name) const { return view.findChild<QWidget*>(name); }
+};
+
+TEST(NoticeStackViews, AClosedCardFadesWhereItStoodWhileTheNextFadesIn) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        LivePanel panel(reduce);
+        const BarNotice first = make(BarNotice::Reminder{uuid(1), "Call Ana", "", feature::Date{0}});
+        const BarNotice second = make(BarNotice::Reminder{uuid(2), "Pay the rent", "", feature::Date{60}});
+        panel.post(first);
+        panel.post(second);
+        QWidget* before = panel.find("noticeFront");
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before->graphicsEffect() == nullptr; }, 3000));
+
+        QTest::mouseClick(static_cast<QAbstractButton*>(panel.find("noticeClose")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(panel.store.state().stack.size(), 1u);
+        // The closed card goes by fading, taking no clicks and no longer found as the front card.
+        EXPECT_EQ(before->objectName(), "leaving.noticeFront");
+        EXPECT_TRUE(before->isVisible());
+        EXPECT_TRUE(before->testAttribute(Qt::WA_TransparentForMouseEvents));
+        auto* fading = qobject_cast<QGraphicsOpacityEffect*>(before->graphicsEffect());
+        ASSERT_NE(fading, nullptr);
+        // The next card is in front at once, fading in, and takes clicks.
+        QWidget* next = panel.find("noticeFront");
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next, before);
+        EXPECT_NE(qobject_cast<QGraphicsOpacityEffect*>(next->graphicsEffect()), nullptr);
+        EXPECT_EQ(next->findChild<QLabel*>("noticeHeadline")->text(), "Pay the rent");
+        QTest::qWait(60);
+        EXPECT_LT(fading->opacity(), 1.0);
+        QPointer<QWidget> gone(before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 3000)) << "retired once it has faded";
+        EXPECT_EQ(next->graphicsEffect(), nullptr);
+    }
+}
+
+TEST(NoticeStackViews, TheHeadlineIsCutAtTwoLinesTheDetailAtOneAndTheMessageDimsWhilePressed) {
+    LivePanel panel(false);
+    const QString title =
+        "Send the quarterly budget with every line item, the hiring plan and the office move to Ana before "
+        "the "
+        "board meets on Thursday morning";
+    const QString body =
+        "Today, 9:30 AM · Personal · and a long note that would never fit on one line of the card";
+    panel.post(make(BarNotice::Reminder{uuid(3), title.toStdString(), body.toStdString(), feature::Date{0}}));
+    auto* headline = panel.view.findChild<QLabel*>("noticeHeadline");
+    auto* detail = panel.view.findChild<QLabel*>("noticeDetail");
+    ASSERT_TRUE(headline && detail);
+    EXPECT_EQ(headline->text(), title) << "the whole text stays the label's";
+    EXPECT_EQ(headline->height(), 2 * headline->fontMetrics().lineSpacing());
+    EXPECT_EQ(detail->height(), detail->fontMetrics().lineSpacing());
+
+    // A short headline takes one line.
+    LivePanel other(false);
+    other.post(make(BarNotice::Reminder{uuid(4), "Call Ana", "", feature::Date{0}}));
+    auto* shortHeadline = other.view.findChild<QLabel*>("noticeHeadline");
+    EXPECT_EQ(shortHeadline->height(), shortHeadline->fontMetrics().lineSpacing());
+
+    // Pressed, the message's lines dim; let go outside, they come back and nothing is answered.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel.find("noticeFront")->graphicsEffect() == nullptr; }, 3000));
+    QAbstractButton* message = nullptr;
+    for (auto* b : panel.find("noticeFront")->findChildren<QAbstractButton*>())
+        if (b->accessibleName() == title) message = b;
+    ASSERT_NE(message, nullptr);
+    const QImage rest = headline->grab().toImage();
+    QTest::mousePress(message, Qt::LeftButton);
+    const QImage pressed = headline->grab().toImage();
+    EXPECT_NE(pressed, rest);
+    QTest::mouseRelease(message, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(headline->grab().toImage(), rest);
+    EXPECT_EQ(panel.store.state().stack.size(), 1u);
 }
 
 }  // namespace

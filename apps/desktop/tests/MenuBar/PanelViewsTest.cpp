@@ -45,6 +45,15 @@ struct Panel {
         ASSERT_TRUE(button) << id.toStdString();
         button->click();
     }
+    // The button that reads `text` (its own or its label's), for the controls that carry no identifier.
+    QAbstractButton* reading(const QString& text) const {
+        for (auto* button : view->findChildren<QAbstractButton*>()) {
+            if (button->text() == text) return button;
+            for (auto* label : button->findChildren<QLabel*>())
+                if (label->text() == text) return button;
+        }
+        return nullptr;
+    }
 };
 
 TEST(PanelViews, SignedOutShowsOnlyTheDateAndTheSignInPrompt) {
@@ -54,11 +63,28 @@ TEST(PanelViews, SignedOutShowsOnlyTheDateAndTheSignInPrompt) {
     EXPECT_FALSE(p.find("menuBarAdd"));
     EXPECT_FALSE(p.find("menuBarOpenApp"));
     EXPECT_FALSE(p.find(rowID(rootfix::id(1))));
-    EXPECT_FALSE(p.find<QWidget>("menuBarSuggestions"));
-    p.click("menuBarSignIn");
+    EXPECT_FALSE(p.reading("1 suggestions to review"));
+    QAbstractButton* signIn = p.reading("Sign in");
+    ASSERT_TRUE(signIn);
+    EXPECT_TRUE(signIn->objectName().isEmpty()) << "the sign-in button carries no identifier";
+    signIn->click();
     ASSERT_EQ(p.box.panelActions().size(), 1u);
     EXPECT_TRUE(std::holds_alternative<MB::SignInTapped>(p.box.panelActions()[0]));
     EXPECT_EQ(p.view->objectName(), "menuBarPanel");
+}
+
+TEST(PanelViews, TheSuggestionsLineCountsAndOpensAndCarriesNoIdentifier) {
+    State s = signedIn();
+    Suggestion suggestion;
+    suggestion.id = rootfix::id(70);
+    s.suggestions = feature::IdentifiedArray<Suggestion>({suggestion});
+    Panel p(s);
+    QAbstractButton* line = p.reading("1 suggestions to review");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->objectName().isEmpty());
+    line->click();
+    ASSERT_EQ(p.box.panelActions().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<MB::SuggestionsTapped>(p.box.panelActions()[0]));
 }
 
 TEST(PanelViews, EveryControlSendsItsAction) {

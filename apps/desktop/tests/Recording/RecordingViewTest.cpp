@@ -7,12 +7,17 @@
 #include "Meetings/TranscriptItem.hpp"
 #include "RecordingViewFixture.hpp"
 
+#include <feature/dependencies.hpp>
+#include <feature/qt/main_executor.hpp>
+#include <feature/store.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusVariant>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -406,6 +411,37 @@ TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
     EXPECT_LT(curve.valueForProgress(0.1), 0.5);
     EXPECT_GT(curve.valueForProgress(0.5), 0.8);
     EXPECT_EQ(RecordingView::cardCurve(true).type(), QEasingCurve::InOutQuad);
+}
+
+// A recording that started a minute before midnight reads "Today" until the clock passes midnight, then
+// "Yesterday", with no action and no change of the state: the page follows the clock on its own.
+TEST(RecordingView, TheEyebrowTurnsToYesterdayAtMidnight) {
+    const feature::Date start{1'800'057'570};  // 2027-01-15 23:59:30 UTC
+    auto now = std::make_shared<feature::Date>(feature::Date{1'800'057'599.9});
+    feature::qt::MainExecutor executor(QCoreApplication::instance());
+    feature::Store<RecordingFeature> store(
+        State(QUuid("{6f1c1e34-9b3a-4a34-8f0e-2a9c5b7d1e01}"), start,
+              QUuid("{00000000-0000-0000-0000-00000000000a}")),
+        feature::StoreOptions{&executor, nullptr, feature::DependencyValues::test()});
+    const feature::Calendar calendar;  // UTC
+    const feature::Locale locale{"en_US"};
+    RecordingView view(store.view(), {calendar, locale, [now] { return *now; }, false});
+    view.resize(900, 700);
+    view.show();
+    QApplication::processEvents();
+    auto* eyebrow = view.findChild<QLabel*>(QStringLiteral("recordEyebrow"));
+    ASSERT_NE(eyebrow, nullptr);
+    EXPECT_EQ(eyebrow->text(),
+              QString::fromStdString(eyebrowText(start, std::nullopt, *now, calendar, locale)));
+    EXPECT_TRUE(eyebrow->text().startsWith(QStringLiteral("Today · "))) << eyebrow->text().toStdString();
+
+    *now = feature::Date{1'800'057'600.5};  // 00:00:00.5 the next day
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return eyebrow->text().startsWith(QStringLiteral("Yesterday · ")); }, 3000))
+        << eyebrow->text().toStdString();
+    EXPECT_TRUE(eyebrow->text().endsWith(QStringLiteral("11:59 PM")) ||
+                eyebrow->text().endsWith(QStringLiteral("11:59 PM")))
+        << "the start time stays: " << eyebrow->text().toStdString();
 }
 
 }  // namespace
