@@ -47,13 +47,32 @@ QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette
     return format;
 }
 
+namespace {
+
+// The room a paragraph leaves free at the trailing edge.
+double tailOf(const ParagraphStyle& style) {
+    return style.tailIndent < 0 ? -style.tailIndent : 0;
+}
+
+}  // namespace
+
 MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
     : text_(text), store_(store) {}
 
 void MarkdownLayout::setWidth(double width) {
     if (width == width_) return;
     width_ = width;
-    for (Paragraph& p : paragraphs_) layOut(p);
+    // Formats and shaping stay; only the line breaks follow the width, and a paragraph of one line that
+    // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
+    // one keeps its line.
+    for (Paragraph& p : paragraphs_) {
+        if (p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
+            const QTextLine line = p.layout->lineAt(0);
+            const double available = std::max(width_ - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
+            if (p.layout->maximumWidth() <= std::min(available, line.width())) continue;
+        }
+        wrap(p);
+    }
     place();
 }
 
@@ -118,10 +137,13 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         option.setTabStopDistance(p.style.defaultTabInterval);
     }
     p.layout->setTextOption(option);
+    wrap(p);
+}
 
+void MarkdownLayout::wrap(Paragraph& p) const {
     p.lineTops.clear();
     p.lineHeights.clear();
-    const double tail = p.style.tailIndent < 0 ? -p.style.tailIndent : 0;
+    const double tail = tailOf(p.style);
     double y = 0;
     p.layout->beginLayout();
     for (int i = 0;; ++i) {

@@ -79,6 +79,8 @@ class MarkdownLayout {
   private:
     Paragraph makeParagraph(Range range, qsizetype terminator) const;
     void layOut(Paragraph& paragraph) const;
+    // Breaks the paragraph's lines for the width, keeping its formats.
+    void wrap(Paragraph& paragraph) const;
     void place();
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
 
