@@ -120,6 +120,27 @@ TEST(TextViewFrame, AShortTextFillsTheVisibleAreaWithoutOverscroll) {
         << "down to the caret on the empty line, with the bottom inset";
 }
 
+TEST(TextViewFrame, TheEmptyLineAfterAFinalBreakHasTheBodysSize) {
+    // After a heading, a code block or a quote the caret on the last empty line is as tall as after body
+    // text, and the line takes the same height.
+    test::Editor body(QStringLiteral("body\n"));
+    const QRectF bodyCaret = body.view->caretRect(body.text().size());
+    const auto& bodyLast = body.view->textLayout().paragraphs().back();
+    for (const QString& text :
+         {QStringLiteral("# A title\n"), QStringLiteral("```\ncode\n```\n"), QStringLiteral("> quoted\n")}) {
+        test::Editor e(text);
+        const QRectF caret = e.view->caretRect(e.text().size());
+        EXPECT_NEAR(caret.height(), bodyCaret.height(), 0.5) << text.toStdString();
+        const auto& last = e.view->textLayout().paragraphs().back();
+        EXPECT_EQ(last.range, (Range{e.text().size(), 0})) << text.toStdString();
+        EXPECT_NEAR(last.height, bodyLast.height, 0.5) << text.toStdString();
+        // Typing there gives the new line its own style again.
+        e.view->setSelection({e.text().size(), 0});
+        e.type(QStringLiteral("x"));
+        EXPECT_EQ(e.text(), text + u'x');
+    }
+}
+
 // ---- Reveal ----
 
 TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {

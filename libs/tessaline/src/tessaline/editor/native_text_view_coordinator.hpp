@@ -65,7 +65,7 @@ struct EditorConfiguration {
     std::optional<QString> appearanceDidChangeNotification;
     // The directives whose completion the editor offers (their registry is `markdown.directives`).
     std::vector<DirectivePtr> directives;
-    // The wiki-link resolver's name for a node id.
+    // The host's name for a node id; without it the wiki-link resolver names ids.
     std::function<std::optional<QString>(const QString& id)> nameForID;
 };
 
@@ -134,6 +134,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // ---- Configuration and host ----
     void apply(const EditorConfiguration& configuration);
     const EditorConfiguration& configuration() const { return configuration_; }
+    // The view's own mode (set by its host apart from the rest of the configuration).
+    void setHeightBehavior(HeightBehavior behavior);
+    std::optional<QString> nameForID(const QString& id) const;
     const ExtensionRegistry& extensionRegistry() const { return registry_; }
     TextBuffer& buffer() { return buffer_; }
     std::optional<QString> documentId;

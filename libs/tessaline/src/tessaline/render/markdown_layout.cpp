@@ -105,9 +105,16 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     const qsizetype at = std::min(p.range.location, std::max<qsizetype>(store_->length() - 1, 0));
     const TextAttributes& first = store_->attributesAt(p.range.length > 0 ? p.range.location : at);
     p.style = {};
-    if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
-    const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
-    p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+    const bool extra =
+        extraLine_ && p.range.length == 0 && p.range.location > 0 && p.range.location == text_->size();
+    if (extra) {
+        p.style = extraLine_->style;
+        p.layout->setFont(qFont(extraLine_->font));
+    } else {
+        if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+        const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
+        p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+    }
 
     const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
     const bool onBand = codeBand_ && firstBackground && *firstBackground == *codeBand_;

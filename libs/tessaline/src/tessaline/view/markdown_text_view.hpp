@@ -36,18 +36,6 @@ struct EditorFileDrop {
     std::function<void(const QList<QUrl>&)> handOff;
 };
 
-// Extra scroll room below the text while the editor scrolls itself, so its last lines can come up
-// towards the middle of the visible area.
-struct OverscrollPolicy {
-    double percent = 0.5;  // of the visible height
-    double maxPoints = 450;
-    double minPoints = 40;
-    // Text filling this fraction of the visible height starts the overscroll; it grows to full over the
-    // next `activationRangeFraction`.
-    double activationStartFraction = 0.15;
-    double activationRangeFraction = 0.85;
-};
-
 // Where a drag would drop: before or after a block drawn in place of its source, with the caret to show.
 struct DropTarget {
     qsizetype location = 0;
@@ -88,7 +76,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it. Otherwise
     // the view scrolls in its enclosing QScrollArea with room below the text (the overscroll).
     void setFitsContent(bool fits);
-    bool fitsContent() const { return fitsContent_; }
+    bool fitsContent() const {
+        return coordinator_->configuration().markdown.heightBehavior == HeightBehavior::FitsContent;
+    }
     void setOverscroll(const OverscrollPolicy& policy);
     const OverscrollPolicy& overscroll() const { return overscroll_; }
     // The overscroll for a text (plus what stands above it) of `contentHeight` in a visible height.
@@ -237,6 +227,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
 
     double columnWidth(double width) const;
     void relayoutAll();
+    // The empty line after a final break takes the body's look.
+    void applyExtraLine();
     void runCommand(const QString& command);
     void performCommand(const QString& command);
     void insertTyped(const QString& text);
@@ -298,7 +290,6 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     double fontSize_ = 14;
     FontSpec baseFont_;
     QString placeholder_;
-    bool fitsContent_ = false;
     OverscrollPolicy overscroll_;
     double baseContentHeight_ = 0;
     double activeBottomOverscroll_ = 0;

@@ -25,7 +25,7 @@ constexpr int kLiveResizeSettleMs = 150;
 }  // namespace
 
 void MarkdownTextView::setFitsContent(bool fits) {
-    fitsContent_ = fits;
+    coordinator_->setHeightBehavior(fits ? HeightBehavior::FitsContent : HeightBehavior::Scrolls);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
@@ -93,7 +93,7 @@ void MarkdownTextView::watchScrollArea() {
 
 bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
     // A new visible height changes the overscroll.
-    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent_)
+    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent())
         updateContentHeight();
     return QWidget::eventFilter(watched, event);
 }
@@ -102,7 +102,7 @@ void MarkdownTextView::updateContentHeight() {
     watchScrollArea();
     const double base = measureBaseContentHeight(*layout_);
     const double over =
-        fitsContent_ || !enclosingScrollArea()
+        fitsContent() || !enclosingScrollArea()
             ? 0
             : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) return;
@@ -112,7 +112,7 @@ void MarkdownTextView::updateContentHeight() {
 }
 
 bool MarkdownTextView::hasHeightForWidth() const {
-    return fitsContent_ || enclosingScrollArea();
+    return fitsContent() || enclosingScrollArea();
 }
 
 QSize MarkdownTextView::sizeHint() const {
@@ -121,7 +121,7 @@ QSize MarkdownTextView::sizeHint() const {
 }
 
 QSize MarkdownTextView::minimumSizeHint() const {
-    return {100, fitsContent_ ? heightForWidth(std::max(width(), 100)) : 40};
+    return {100, fitsContent() ? heightForWidth(std::max(width(), 100)) : 40};
 }
 
 int MarkdownTextView::heightForWidth(int width) const {
@@ -136,7 +136,7 @@ int MarkdownTextView::heightForWidth(int width) const {
         base = measureBaseContentHeight(*layout_);
     }
     const double over =
-        fitsContent_ || !enclosingScrollArea()
+        fitsContent() || !enclosingScrollArea()
             ? 0
             : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     return int(std::ceil(base + over));
