@@ -178,6 +178,50 @@ TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// ---- Find ----
+
+TEST(TextViewFind, TheCurrentMatchLandsAFifthBelowTheTopAndClearingKeepsTheView) {
+    Scrolled s(lines(120), true, 360, 200);
+    EditorConfiguration c = viewConfiguration();
+    c.bus.findQuery = QStringLiteral("test.frame.find.query");
+    c.bus.findClearHighlights = QStringLiteral("test.frame.find.clear");
+    s.view->setConfiguration(c);
+    s.settle();
+    QScrollBar* bar = s.area.verticalScrollBar();
+    const QString& text = s.view->displayText();
+    const auto find = [&](const QString& query) {
+        EditorBus::shared().post(*c.bus.findQuery, {{QStringLiteral("query"), query}});
+        s.settle();
+    };
+    // Below the visible band: its line comes to stand a fifth of the visible height below the top.
+    const qsizetype far = text.indexOf(QLatin1String("line 90\n"));
+    find(QStringLiteral("line 90"));
+    EXPECT_NEAR(s.inViewport(far).top(), 0.2 * s.visible(), 1.5);
+    // Already visible: the view stays.
+    const int value = bar->value();
+    find(QStringLiteral("line 92"));
+    EXPECT_EQ(bar->value(), value);
+    // Above the band: the same placement from the other side.
+    const qsizetype near = text.indexOf(QLatin1String("line 30\n"));
+    find(QStringLiteral("line 30"));
+    EXPECT_NEAR(s.inViewport(near).top(), 0.2 * s.visible(), 1.5);
+
+    // Clearing the paint keeps the first visible line where it was.
+    bar->setValue(bar->maximum() / 2 + 7);
+    s.settle();
+    find(QStringLiteral("line"));
+    const int before = bar->value();
+    EditorBus::shared().post(*c.bus.findClearHighlights);
+    s.settle();
+    EXPECT_EQ(bar->value(), before);
+    const AttributeStore& store = s.view->buffer().attributes();
+    bool painted = false;
+    store.forEachRun({0, store.length()}, [&](Range, std::uint32_t, const TextAttributes& a) {
+        painted |= a.count(AttributeKey::FindHighlight) > 0;
+    });
+    EXPECT_FALSE(painted);
+}
+
 // ---- Wide tables ----
 
 QString wideTable() {

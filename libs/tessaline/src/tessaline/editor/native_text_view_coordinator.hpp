@@ -48,6 +48,17 @@ class EditorView {
     // The range's rectangle relative to the visible area, when it is laid out.
     virtual std::optional<QRectF> viewportRect(Range) const { return std::nullopt; }
     virtual void scrollRangeToVisible(Range) {}
+    // Scrolls a find match outside the visible band so that its line stands a fifth of the visible
+    // height below the top; false when the view has nothing to scroll in.
+    virtual bool scrollFindMatchIntoView(Range) { return false; }
+    // The first visible line (a position on it and how far the visible top lies below its top), to keep
+    // that line still while the text above it changes height.
+    struct ScrollAnchor {
+        qsizetype location = 0;
+        double offset = 0;
+    };
+    virtual std::optional<ScrollAnchor> scrollAnchor() const { return std::nullopt; }
+    virtual void restoreScrollAnchor(const ScrollAnchor&) {}
     // The attributes of these ranges were restyled (same text).
     virtual void restyled(const std::vector<Range>&) {}
     virtual void requestWideTableOverlayUpdate() {}
@@ -211,6 +222,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     static std::vector<Range> findMatches(const QString& query, const QString& text);
     void showFindMatches(const std::vector<Range>& matches, qsizetype currentIndex);
     void clearFindHighlights();
+    // The host's clear request: the paint goes and the first visible line stays where it was.
+    void clearFindHighlightsKeepingScroll();
     void handleFindQuery(const QVariantMap& userInfo);
     void handleFindScrollToRange(const QVariantMap& userInfo);
     void handleReplaceCurrent(const QVariantMap& userInfo);

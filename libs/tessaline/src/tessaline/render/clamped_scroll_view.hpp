@@ -51,6 +51,8 @@ class ClampedScrollView : public QScrollArea {
     void setTopInset(double inset) { topInset_ = inset; }
     void clampScrollOffset();
     void scheduleScrollRestore(double y);
+    // A scroll of the editor's own wins over a pending restore.
+    void cancelScrollRestore() { restore_.clear(); }
     QSize sizeHint() const override;
 
   protected:

@@ -173,6 +173,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void setSpellingServices(const SpellingServices& services) override;
     std::optional<QRectF> viewportRect(Range range) const override;
     void scrollRangeToVisible(Range range) override;
+    bool scrollFindMatchIntoView(Range range) override;
+    std::optional<ScrollAnchor> scrollAnchor() const override;
+    void restoreScrollAnchor(const ScrollAnchor& anchor) override;
     void restyled(const std::vector<Range>& scopes) override;
     void updateContentHeight() override;
     void requestWideTableOverlayUpdate() override;

@@ -1,6 +1,7 @@
 // The text view's frame: its height follows the laid-out text (plus room below it while it scrolls
 // itself), reveals scroll the nearest enclosing QScrollArea with a margin, and wide tables get their
 // sideways-scrolling overlays.
+#include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
 
@@ -210,6 +211,52 @@ void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     else if (top.x() + 2 > area->viewport()->width())
         across->setValue(
             int(std::ceil(across->value() + top.x() + 2 - area->viewport()->width() + kRevealMargin)));
+}
+
+// ---- Find ----
+
+namespace {
+
+// Drops a pending restore of a clamped scroll view before the view scrolls on its own.
+void scrollAreaTo(QScrollArea* area, double y) {
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area)) clamped->cancelScrollRestore();
+    area->verticalScrollBar()->setValue(int(std::lround(y)));
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area)) clamped->clampScrollOffset();
+}
+
+}  // namespace
+
+bool MarkdownTextView::scrollFindMatchIntoView(Range range) {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget() || range.end() > buffer_.length()) return false;
+    const auto line = layout_->lineBounds(range.location);
+    if (!line) return false;
+    const QRectF inView = line->translated(textOrigin());
+    const double top = mapTo(area->viewport(), inView.topLeft().toPoint()).y();
+    const double visible = area->viewport()->height();
+    if (top >= 0 && top + inView.height() <= visible) return true;
+    scrollAreaTo(area, area->verticalScrollBar()->value() + top - 0.2 * visible);
+    return true;
+}
+
+std::optional<EditorView::ScrollAnchor> MarkdownTextView::scrollAnchor() const {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget()) return std::nullopt;
+    // The first line whose bottom is not above the visible top.
+    const double visibleTop = mapFrom(area->viewport(), QPoint(0, 0)).y() - textOrigin().y();
+    const Range lines = layout_->textRangeIn(visibleTop, visibleTop + 1);
+    const auto line = layout_->lineBounds(lines.location);
+    if (!line) return std::nullopt;
+    return ScrollAnchor{lines.location, visibleTop - line->top()};
+}
+
+void MarkdownTextView::restoreScrollAnchor(const ScrollAnchor& anchor) {
+    QScrollArea* area = enclosingScrollArea();
+    const auto line = layout_->lineBounds(std::min(anchor.location, buffer_.length()));
+    if (!area || !area->widget() || !line) return;
+    const double visibleTop = mapFrom(area->viewport(), QPoint(0, 0)).y() - textOrigin().y();
+    const double shift = line->top() + anchor.offset - visibleTop;
+    if (std::abs(shift) > 0.5) scrollAreaTo(area, area->verticalScrollBar()->value() + shift);
 }
 
 // ---- Wide tables ----
