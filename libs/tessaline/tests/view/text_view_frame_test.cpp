@@ -222,6 +222,30 @@ TEST(TextViewFind, TheCurrentMatchLandsAFifthBelowTheTopAndClearingKeepsTheView)
     EXPECT_FALSE(painted);
 }
 
+TEST(TextViewFrame, ScrollingMovesTheEditedWikiLinksPopoverRect) {
+    Scrolled s(lines(60) + QStringLiteral("see [[Pla]] x\n") + lines(40), true, 360, 200);
+    std::vector<QRectF> reported;
+    s.view->coordinator().onCaretRectChange = [&](const QRectF& r) { reported.push_back(r); };
+    const qsizetype inside = s.view->displayText().indexOf(QLatin1String("]]"));
+    s.view->setSelection({inside, 0});
+    s.view->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
+    s.settle();
+    ASSERT_TRUE(s.view->coordinator().isWikiLinkActive);
+    QScrollBar* bar = s.area.verticalScrollBar();
+    reported.clear();
+    bar->setValue(bar->value() - 10);
+    s.settle();
+    ASSERT_EQ(reported.size(), 1u) << "a scroll reports the rectangle again";
+    const QRectF before = reported.back();
+    EXPECT_GT(before.top(), 0);
+    EXPECT_LT(before.bottom(), s.visible()) << "in the visible area's coordinates";
+    bar->setValue(bar->value() - 30);
+    s.settle();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NEAR(reported.back().top(), before.top() + 30, 1) << "the rectangle moved with the text";
+}
+
 // ---- Wide tables ----
 
 QString wideTable() {

@@ -46,6 +46,24 @@ NativeTextViewCoordinator::~NativeTextViewCoordinator() {
     if (buffer_.delegate() == this) buffer_.setDelegate(nullptr);
 }
 
+std::optional<QRectF> NativeTextViewCoordinator::inlineCaretRect() {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    const Range sel = buffer_.selection();
+    if (const auto context = inlineTokenContext(sel.location, *parsed)) {
+        if (auto rect = view_->viewportRect(tokenSpan(context->token))) return rect;
+    }
+    return view_->viewportRect(sel);
+}
+
+void NativeTextViewCoordinator::reportInlineCaretRect() {
+    if (!isWikiLinkActive && !isImageEmbedActive) return;
+    const auto rect = inlineCaretRect();
+    if (!rect) return;
+    QTimer::singleShot(0, &context_, [this, r = *rect] {
+        if (onCaretRectChange) onCaretRectChange(r);
+    });
+}
+
 std::optional<QString> NativeTextViewCoordinator::nameForID(const QString& id) const {
     if (configuration_.nameForID) return configuration_.nameForID(id);
     const auto& resolver = configuration_.markdown.services.wikiLinks;

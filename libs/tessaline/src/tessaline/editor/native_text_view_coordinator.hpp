@@ -245,6 +245,12 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     static Range tokenSpan(const MarkdownToken& token);
     void updateActiveImageEmbed(const ParsedDocument& parsed, qsizetype caret);
     bool rangeTouchesLinkLikeToken(Range range);
+    // The rectangle of the image embed or wiki link being edited (the selection's without one), in the
+    // visible area, for the host's popover.
+    std::optional<QRectF> inlineCaretRect();
+    // Tells `onCaretRectChange` on the next turn while a wiki link or an image embed is being edited; the
+    // host calls it when the visible area scrolls.
+    void reportInlineCaretRect();
 
     // ---- Heading margin markers ----
     std::optional<Range> headingMarginMarkerRange(qsizetype location) const;

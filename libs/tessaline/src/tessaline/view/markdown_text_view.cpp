@@ -278,6 +278,9 @@ std::optional<QRectF> MarkdownTextView::viewportRect(Range range) const {
     if (range.end() > buffer_.length()) return std::nullopt;
     QRectF united = caretRect(range.location);
     for (const QRectF& r : layout_->runRects(range)) united = united.united(r.translated(textOrigin()));
+    // In the visible area of the enclosing scroll area; the view's own coordinates without one.
+    if (QScrollArea* area = enclosingScrollArea())
+        united.moveTopLeft(mapTo(area->viewport(), QPoint(0, 0)) + united.topLeft());
     return united;
 }
 

@@ -297,6 +297,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     double baseContentHeight_ = 0;
     double activeBottomOverscroll_ = 0;
     QPointer<QObject> watchedViewport_;
+    QMetaObject::Connection inlineCaretScroll_;
     std::unique_ptr<WideTableOverlays> overlays_;
     bool loading_ = false;
     qsizetype laidOutLength_ = 0;

@@ -88,8 +88,13 @@ void MarkdownTextView::watchScrollArea() {
     QObject* viewport = area ? area->viewport() : nullptr;
     if (viewport == watchedViewport_) return;
     if (watchedViewport_) watchedViewport_->removeEventFilter(this);
+    disconnect(inlineCaretScroll_);
     watchedViewport_ = viewport;
     if (viewport) viewport->installEventFilter(this);
+    // A popover over the edited wiki link or image embed follows the text as it scrolls.
+    if (area)
+        inlineCaretScroll_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                                     [this] { coordinator_->reportInlineCaretRect(); });
 }
 
 bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
