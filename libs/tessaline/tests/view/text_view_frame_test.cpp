@@ -178,6 +178,33 @@ TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST(TextViewFrame, AFittingViewRevealsInThePageAroundItsScrollArea) {
+    // The page scrolls; the editor's own scroll area is as tall as the text and never scrolls.
+    QScrollArea page;
+    page.resize(360, 200);
+    page.setWidgetResizable(false);
+    auto* column = new QWidget;
+    column->resize(360, 3000);
+    auto* inner = new QScrollArea(column);
+    inner->setGeometry(0, 40, 360, 2900);
+    inner->setWidgetResizable(true);
+    auto* view = new MarkdownTextView;
+    view->setFitsContent(true);
+    view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+    view->setConfiguration(viewConfiguration());
+    inner->setWidget(view);
+    page.setWidget(column);
+    page.show();
+    view->setMarkdown(lines(60), Range{0, 0});
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(inner->verticalScrollBar()->maximum(), 0);
+    const qsizetype last = view->displayText().indexOf(QLatin1String("line 59"));
+    view->scrollRangeToVisible({last, 0});
+    const QRectF caret = view->caretRect(last);
+    const QPointF inPage = view->mapTo(page.viewport(), caret.bottomLeft().toPoint());
+    EXPECT_NEAR(inPage.y(), page.viewport()->height() - 24, 1.5) << "24 pt above the page's bottom edge";
+}
+
 // ---- Find ----
 
 TEST(TextViewFind, TheCurrentMatchLandsAFifthBelowTheTopAndClearingKeepsTheView) {

@@ -276,6 +276,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     double lineHeight() const;
     void watchScrollArea();
     void revealInScrollArea(const QRectF& widgetRect);
+    void revealIn(QScrollArea* area, const QRectF& widgetRect);
     void insertMarkdownBlock(const QString& text, const QString& actionName);
     std::optional<QUrl> receiveImageData(const QMimeData* data, const QUrl& planned);
     std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,

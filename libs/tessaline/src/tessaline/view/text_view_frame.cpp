@@ -200,6 +200,18 @@ void MarkdownTextView::revealRect(const QRectF& widgetRect) {
 void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     QScrollArea* area = enclosingScrollArea();
     if (!area || !area->widget()) return;
+    revealIn(area, widgetRect);
+    // A view as tall as its content scrolls with the page around its own scroll area.
+    if (!fitsContent()) return;
+    for (QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* outer = qobject_cast<QScrollArea*>(w); outer && outer->widget()) {
+            revealIn(outer, widgetRect);
+            return;
+        }
+    }
+}
+
+void MarkdownTextView::revealIn(QScrollArea* area, const QRectF& widgetRect) {
     const QPointF top = mapTo(area->viewport(), widgetRect.topLeft());
     const double bottom = top.y() + widgetRect.height();
     const double visible = area->viewport()->height();
