@@ -181,7 +181,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void requestWideTableOverlayUpdate() override;
     std::optional<double> textColumnWidth() const override { return columnWidth(width()); }
     // Width changes keep coming (the window is being resized); they settle after a short quiet spell.
-    bool isLiveResizeActive() const { return liveResize_.isActive(); }
+    // In a clamped scroll view its own live resize counts.
+    bool isLiveResizeActive() const;
     bool hasPendingTableWidthChange() const { return pendingTableWidthChange_; }
 
     QSize sizeHint() const override;

@@ -88,6 +88,11 @@ void MarkdownTextView::watchScrollArea() {
     QObject* viewport = area ? area->viewport() : nullptr;
     if (viewport == watchedViewport_) return;
     if (watchedViewport_) watchedViewport_->removeEventFilter(this);
+    // Tables deferred during a live resize of the clamped scroll view follow when it ends.
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area))
+        clamped->onLiveResizeEnd = [view = QPointer<MarkdownTextView>(this)] {
+            if (view) view->flushPendingTableWidthChange();
+        };
     disconnect(inlineCaretScroll_);
     watchedViewport_ = viewport;
     if (viewport) viewport->installEventFilter(this);
@@ -148,14 +153,27 @@ int MarkdownTextView::heightForWidth(int width) const {
     return int(std::ceil(base + over));
 }
 
+bool MarkdownTextView::isLiveResizeActive() const {
+    if (const auto* clamped = dynamic_cast<const ClampedScrollView*>(enclosingScrollArea()))
+        return clamped->isLiveResizeActive();
+    return liveResize_.isActive();
+}
+
 void MarkdownTextView::resizeEvent(QResizeEvent*) {
     const double column = columnWidth(width());
     if (std::abs(column - layout_->width()) >= 0.5) {
         layout_->setWidth(column);
         updateContentHeight();
-        liveResize_.start(kLiveResizeSettleMs, this);
+        auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
+        if (!clamped) liveResize_.start(kLiveResizeSettleMs, this);
         pendingTableWidthChange_ = true;
-        if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize) scheduleTableWidthChange();
+        if (clamped && (clamped->isLiveResizeActive() || clamped->isAwaitingPostLiveResizeWidthUpdate())) {
+            // Deferred while the resize runs (unless tables follow it), at once after it.
+            flushPendingTableWidthChange();
+            if (!clamped->isLiveResizeActive()) clamped->clearAwaitingPostLiveResizeWidthUpdate();
+        } else if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize || clamped) {
+            scheduleTableWidthChange();
+        }
     }
     overlays_->update(true);
 }
