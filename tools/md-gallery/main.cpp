@@ -100,6 +100,9 @@ int saveEditorPictures(const QString& out) {
         {"nested-lists", lists, {qsizetype(lists.size()), 0}, {}},
         // A level-one marker fits the 32-point margin and hangs there; "##" would not and stays inline.
         {"heading-caret", QString(meeting).remove(0, 1), {4, 0}, {}},
+        // The caret on the empty line after a final heading and after a final code block: body height.
+        {"caret-after-heading", QStringLiteral("Notes\n\n# Decisions\n"), {19, 0}, {}},
+        {"caret-after-code", QStringLiteral("Run:\n\n```sh\nmake beta\n```\n"), {26, 0}, {}},
         {"tasks",
          QStringLiteral("## Action items\n\n- [ ] Send the recap\n- [x] Book the room\n- [ ] Call Bo\n"),
          {0, 0},
