@@ -1,6 +1,8 @@
 // tessaline-gallery --out DIR: saves the live preview of each fixture note as
 // DIR/<note>.<caret>.<light|dark>.png, offscreen, in the application's editor configuration; <caret> is
 // "inside" (on the note's construct) or "outside" (no caret).
+#include "Design/Appearance.hpp"
+#include "Meetings/MarkdownEditor.hpp"
 #include "tessaline/markdown_token.hpp"
 #include "tessaline/render/code_block_button.hpp"
 #include "tessaline/render/markdown_render_view.hpp"
@@ -24,23 +26,10 @@ struct Fixture {
     qsizetype caretInside;
 };
 
-// The application's configuration of the editor: 14-point body, 16-point semibold headings with their
-// markers in the margin, two bullet glyphs, roomier paragraphs.
-MarkdownEditorConfiguration appConfiguration() {
-    MarkdownEditorConfiguration c;
-    c.lists.indentPerLevel = 18;
-    c.lists.extraLineHeight = 3;
-    c.lists.bulletGlyphs = {QStringLiteral("\u2022"), QStringLiteral("\u25e6")};
-    c.headings.fontMultipliers.assign(6, 8.0 / 7.0);
-    c.headings.topSpacingEm.assign(6, 0.625);
-    c.headings.markerPlacement = HeadingStyle::MarkerPlacement::LeadingMargin;
-    c.headings.marginMarkerGap = 8;
-    c.paragraph.spacingFactor = 0.35;
-    c.paragraph.lineHeightExtraSpacing = 3;
-    c.textInsets.horizontal = 32;
-    c.textInsets.vertical = 12;
-    c.extensions = {std::make_shared<StrikethroughExtension>(), std::make_shared<HighlightExtension>()};
-    return c;
+// The application's own editor configuration, its colours resolved in the scheme asked for.
+MarkdownEditorConfiguration appConfiguration(bool dark) {
+    Appearance::setOverride(dark ? ColorScheme::dark : ColorScheme::light);
+    return MarkdownEditor::editorConfiguration(MarkdownEditor::defaultMargin()).markdown;
 }
 
 QPalette appearance(bool dark) {
@@ -111,6 +100,9 @@ int saveEditorPictures(const QString& out) {
         {"nested-lists", lists, {qsizetype(lists.size()), 0}, {}},
         // A level-one marker fits the 32-point margin and hangs there; "##" would not and stays inline.
         {"heading-caret", QString(meeting).remove(0, 1), {4, 0}, {}},
+        // The caret on the empty line after a final heading and after a final code block: body height.
+        {"caret-after-heading", QStringLiteral("Notes\n\n# Decisions\n"), {19, 0}, {}},
+        {"caret-after-code", QStringLiteral("Run:\n\n```sh\nmake beta\n```\n"), {26, 0}, {}},
         {"tasks",
          QStringLiteral("## Action items\n\n- [ ] Send the recap\n- [x] Book the room\n- [ ] Call Bo\n"),
          {0, 0},
@@ -146,7 +138,7 @@ int saveEditorPictures(const QString& out) {
             MarkdownTextView view;
             view.setPalette(appearance(dark));
             EditorConfiguration configuration;
-            configuration.markdown = appConfiguration();
+            configuration.markdown = appConfiguration(dark);
             if (s.pictures) configuration.markdown.services.images = std::make_shared<GalleryPictures>();
             view.setConfiguration(configuration);
             view.setBaseFont(QString(), 14);
@@ -237,7 +229,7 @@ int main(int argc, char** argv) {
             for (bool inside : {true, false}) {
                 MarkdownRenderView view;
                 view.setPalette(appearance(dark));
-                view.setConfiguration(appConfiguration());
+                view.setConfiguration(appConfiguration(dark));
                 view.setFont(QString(), 14);
                 view.setMarkdown(f.text);
                 view.setCaret(inside ? f.caretInside : -1);
@@ -257,8 +249,8 @@ int main(int argc, char** argv) {
                         continue;
                     QRectF block;
                     for (const QRectF& r : view.textLayout().runRects(token.range)) block = block.united(r);
-                    const double left = appConfiguration().textInsets.horizontal;
-                    const QRectF rect(left, block.top() + appConfiguration().textInsets.vertical,
+                    const TextInsets insets = appConfiguration(dark).textInsets;
+                    const QRectF rect(insets.horizontal, block.top() + insets.vertical,
                                       view.textLayout().width(), block.height());
                     auto* button = new CodeBlockButton(
                         {int(t), rect, token.codeBlockLanguage(f.text), QString()}, 8, 12, [] {}, {}, &view);

@@ -119,7 +119,7 @@ tessaline::EditorConfiguration MarkdownEditor::editorConfiguration(double margin
     // Every level 16 points on the 14-point body, semibold, the markers in the leading margin.
     m.headings.fontMultipliers = std::vector<double>(6, 8.0 / 7.0);
     m.headings.topSpacingEm = std::vector<double>(6, 0.625);
-    m.headings.bold = true;
+    m.headings.weight = QFont::DemiBold;
     m.headings.markerPlacement = tessaline::HeadingStyle::MarkerPlacement::LeadingMargin;
     m.headings.marginMarkerGap = 8;
     m.paragraph.spacingFactor = 0.35;

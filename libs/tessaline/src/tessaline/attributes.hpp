@@ -58,6 +58,7 @@ struct FontSpec {
     double pointSize = 13.0;
     bool bold = false;
     bool italic = false;
+    int weight = 0;  // 100 … 900 where a style sets it; 0 takes bold or regular
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

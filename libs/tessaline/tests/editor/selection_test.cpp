@@ -86,6 +86,30 @@ TEST(EditorSelection, TypingInWikiLinkPublishesItsState) {
     EXPECT_FALSE(state);
 }
 
+TEST(EditorSelection, TheInlineCaretRectFollowsTheEditedConstruct) {
+    Session s;
+    std::vector<QRectF> reported;
+    s.coordinator.onCaretRectChange = [&](const QRectF& r) { reported.push_back(r); };
+    s.load(QStringLiteral("see [[Pla|]] x"));
+    s.typeText(QStringLiteral("n"));
+    Session::drain();
+    reported.clear();
+    // A scroll while the wiki link is edited: its whole span "[[Plan]]", on the next turn.
+    s.coordinator.reportInlineCaretRect();
+    EXPECT_TRUE(reported.empty());
+    Session::drain();
+    EXPECT_EQ(reported, (std::vector<QRectF>{QRectF(7.0 * 4, 0, 7.0 * 8, 14)}));
+    // Out of it: nothing is edited, nothing is reported, and the rectangle is the selection's.
+    s.coordinator.setCurrentInput(InputKind::MouseUp);
+    s.buffer.setSelection({1, 0});
+    Session::drain();
+    reported.clear();
+    s.coordinator.reportInlineCaretRect();
+    Session::drain();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(s.coordinator.inlineCaretRect(), QRectF(7.0, 0, 0, 14));
+}
+
 // ---- Heading markers in the leading margin ----
 
 EditorConfiguration marginConfiguration() {

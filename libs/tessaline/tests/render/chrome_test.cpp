@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QUrl>
@@ -129,6 +130,68 @@ TEST(MarkdownScrollContainer, DragsReachTheTextView) {
     QApplication::sendEvent(&container, &enter);
     EXPECT_EQ(text->entered, 1);
     EXPECT_TRUE(enter.isAccepted());
+}
+
+TEST(MarkdownScrollContainer, ADragTheTextViewRefusesIsRefusedOnce) {
+    // The refused copy travels up to the container, which must not hand it to the text view again.
+    struct Refusing : QWidget {
+        int entered = 0;
+        void dragEnterEvent(QDragEnterEvent* e) override {
+            ++entered;
+            e->ignore();
+        }
+    };
+    NativeTextViewContainer container;
+    auto* text = new Refusing;
+    text->setAcceptDrops(true);
+    container.setTextView(text);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.exe"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&container, &enter);
+    EXPECT_EQ(text->entered, 1);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST(MarkdownScrollContainer, FilesDraggedOverTheHeaderReachTheTextView) {
+    struct DropTarget : QWidget {
+        int entered = 0;
+        void dragEnterEvent(QDragEnterEvent* e) override {
+            ++entered;
+            e->acceptProposedAction();
+        }
+    };
+    NativeTextViewContainer container;
+    auto* text = new DropTarget;
+    container.setTextView(text);
+    auto* clip = new QWidget(&container);
+    auto* title = new QLineEdit(clip);  // takes drags that carry text
+    container.installHeaderDropCatcher(clip);
+    auto* later = new QLineEdit(clip);  // added after the catcher
+    // A file from a file manager: its address and its text.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))});
+    data.setText(QStringLiteral("/tmp/a.png"));
+    // Moves and drops need a drag session, which offscreen has not; entering shows the route.
+    auto dragOnto = [&](QWidget* target) {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        return enter.isAccepted();
+    };
+    // Without file drops the header's own controls keep their drags.
+    EXPECT_TRUE(dragOnto(title));
+    EXPECT_EQ(text->entered, 0);
+    text->setAcceptDrops(true);
+    container.updateDragRegistration();
+    int expected = 0;
+    for (QWidget* target : {static_cast<QWidget*>(title), static_cast<QWidget*>(later), clip}) {
+        EXPECT_TRUE(dragOnto(target));
+        ++expected;
+        EXPECT_EQ(text->entered, expected);
+    }
+    container.detachHeader();
+    EXPECT_TRUE(dragOnto(title));
+    EXPECT_EQ(text->entered, expected) << "a detached header has no catcher: the title takes the drag";
 }
 
 // ---- Scrolling header ----

@@ -91,6 +91,26 @@ TEST(MarkdownStyleDirectives, BodiesStyleTheirContent) {
         << "the extra attributes come first";
 }
 
+TEST(MarkdownStyleDirectives, AnActiveBodyMutesItsMarkers) {
+    // "a @star{big} b": markers (2, 6) and (11, 1); the caret inside makes the span active.
+    struct Case {
+        qsizetype caret;
+        bool muted;
+    };
+    for (const Case& c : {Case{9, true}, Case{2, true}, Case{-1, false}, Case{14, false}}) {
+        const auto s = style(QStringLiteral("a @star{big} b"), c.caret, [](Star&) {});
+        std::vector<Range> mutedMarkers;
+        for (const auto& r : s->runs) {
+            const auto it = r.attributes.find(AttributeKey::ForegroundColor);
+            if (it != r.attributes.end() && std::get<Color>(it->second) == s->config.theme.mutedText)
+                mutedMarkers.push_back(r.range);
+        }
+        const std::vector<Range> expected =
+            c.muted ? std::vector<Range>{{2, 6}, {11, 1}} : std::vector<Range>{};
+        EXPECT_EQ(mutedMarkers, expected) << "caret " << c.caret;
+    }
+}
+
 TEST(MarkdownStyleDirectives, PresentationsReplaceTheSource) {
     const QString text = QStringLiteral("a @star b");  // the span is (2, 5)
     const auto literal = style(text, -1, [](Star& d) { d.shown.tag = DirectivePresentation::Tag::Literal; });

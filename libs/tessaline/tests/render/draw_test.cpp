@@ -82,10 +82,21 @@ TEST(MarkdownDrawDecorations, QuoteBarsStand18PointsApart) {
     EXPECT_EQ(d.at(59.5, y), qRgb(255, 255, 255)) << "no fourth bar";
 }
 
+// A host's code style with a visible band (the default one has none).
+class GreyCode : public SyntaxHighlighter {
+  public:
+    Color backgroundColor() const override { return Color::system(Color::Role::Gray, 0.12); }
+};
+
 TEST(MarkdownDrawDecorations, CodeBandLetsTheSelectionShowThrough) {
     const QString text = QStringLiteral("```\ncode line\n```\n");
-    const Drawn plain(text, -1);
-    const Drawn selected(text, -1, {{4, 4}});
+    MarkdownEditorConfiguration grey;
+    grey.services.syntaxHighlighter = std::make_shared<GreyCode>();
+    const Drawn plain(text, -1, {}, grey);
+    const Drawn selected(text, -1, {{4, 4}}, grey);
+    const Drawn bare(text, -1);
+    EXPECT_EQ(bare.at(290, bare.layout->paragraphs()[1].top + 1), qRgb(255, 255, 255))
+        << "the default code style draws no band";
     const auto& line = plain.layout->paragraphs()[1];
     const double y = line.top + 1;
     const QRgb band = plain.at(290, y);

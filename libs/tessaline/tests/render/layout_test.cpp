@@ -111,6 +111,32 @@ TEST(MarkdownLayoutGeometry, EditsRelayOnlyTheirParagraphsAndMatchAFullLayout) {
         << "a paragraph the edits never met keeps its layout";
 }
 
+TEST(MarkdownLayoutGeometry, AWidthChangeBreaksLinesAsAFreshLayoutDoes) {
+    // Short lines that fit, lines that wrap, trailing blanks and a tab-stopped list line, at widths that
+    // shrink past and grow back over their breaks.
+    const QString text = QStringLiteral(
+        "short\nthe team met on Tuesday to review the plan and the open points of the week\n"
+        "word      \n\t- item with a tab stop and enough words to wrap somewhere\n\n");
+    Doc doc(text);
+    ParagraphStyle list;
+    list.tabStopCount = 3;
+    list.tabStopInterval = 27.5;
+    list.headIndent = 40;
+    doc.store.addAttribute(AttributeKey::Paragraph, list, {text.indexOf(u'\t'), 10});
+    doc.layout.setWidth(600);
+    doc.layout.relayout();
+    for (double width : {599.0, 300.0, 120.0, 37.0, 121.0, 480.0, 600.0}) {
+        doc.layout.setWidth(width);
+        Doc fresh(text);
+        fresh.store.addAttribute(AttributeKey::Paragraph, list, {text.indexOf(u'\t'), 10});
+        fresh.layout.setWidth(width);
+        fresh.layout.relayout();
+        EXPECT_DOUBLE_EQ(doc.layout.height(), fresh.layout.height()) << width;
+        for (qsizetype at = 0; at <= text.size(); ++at)
+            ASSERT_EQ(doc.layout.caretRect(at), fresh.layout.caretRect(at)) << width << " at " << at;
+    }
+}
+
 TEST(MarkdownLayoutGeometry, RunRectsSpanEveryLineTheRunTouches) {
     Doc doc(QStringLiteral("word word word word word word word word"));
     doc.layout.setWidth(90);

@@ -120,6 +120,27 @@ TEST(TextViewFrame, AShortTextFillsTheVisibleAreaWithoutOverscroll) {
         << "down to the caret on the empty line, with the bottom inset";
 }
 
+TEST(TextViewFrame, TheEmptyLineAfterAFinalBreakHasTheBodysSize) {
+    // After a heading, a code block or a quote the caret on the last empty line is as tall as after body
+    // text, and the line takes the same height.
+    test::Editor body(QStringLiteral("body\n"));
+    const QRectF bodyCaret = body.view->caretRect(body.text().size());
+    const auto& bodyLast = body.view->textLayout().paragraphs().back();
+    for (const QString& text :
+         {QStringLiteral("# A title\n"), QStringLiteral("```\ncode\n```\n"), QStringLiteral("> quoted\n")}) {
+        test::Editor e(text);
+        const QRectF caret = e.view->caretRect(e.text().size());
+        EXPECT_NEAR(caret.height(), bodyCaret.height(), 0.5) << text.toStdString();
+        const auto& last = e.view->textLayout().paragraphs().back();
+        EXPECT_EQ(last.range, (Range{e.text().size(), 0})) << text.toStdString();
+        EXPECT_NEAR(last.height, bodyLast.height, 0.5) << text.toStdString();
+        // Typing there gives the new line its own style again.
+        e.view->setSelection({e.text().size(), 0});
+        e.type(QStringLiteral("x"));
+        EXPECT_EQ(e.text(), text + u'x');
+    }
+}
+
 // ---- Reveal ----
 
 TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {
@@ -155,6 +176,101 @@ TEST(TextViewFrame, RevealsStandAMarginInsideTheVisibleBand) {
     EXPECT_FALSE(v.suppressAutoRevealOnce);
     v.scrollRangeToVisible({text.size(), 0});
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(TextViewFrame, AFittingViewRevealsInThePageAroundItsScrollArea) {
+    // The page scrolls; the editor's own scroll area is as tall as the text and never scrolls.
+    QScrollArea page;
+    page.resize(360, 200);
+    page.setWidgetResizable(false);
+    auto* column = new QWidget;
+    column->resize(360, 3000);
+    auto* inner = new QScrollArea(column);
+    inner->setGeometry(0, 40, 360, 2900);
+    inner->setWidgetResizable(true);
+    auto* view = new MarkdownTextView;
+    view->setFitsContent(true);
+    view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+    view->setConfiguration(viewConfiguration());
+    inner->setWidget(view);
+    page.setWidget(column);
+    page.show();
+    view->setMarkdown(lines(60), Range{0, 0});
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(inner->verticalScrollBar()->maximum(), 0);
+    const qsizetype last = view->displayText().indexOf(QLatin1String("line 59"));
+    view->scrollRangeToVisible({last, 0});
+    const QRectF caret = view->caretRect(last);
+    const QPointF inPage = view->mapTo(page.viewport(), caret.bottomLeft().toPoint());
+    EXPECT_NEAR(inPage.y(), page.viewport()->height() - 24, 1.5) << "24 pt above the page's bottom edge";
+}
+
+// ---- Find ----
+
+TEST(TextViewFind, TheCurrentMatchLandsAFifthBelowTheTopAndClearingKeepsTheView) {
+    Scrolled s(lines(120), true, 360, 200);
+    EditorConfiguration c = viewConfiguration();
+    c.bus.findQuery = QStringLiteral("test.frame.find.query");
+    c.bus.findClearHighlights = QStringLiteral("test.frame.find.clear");
+    s.view->setConfiguration(c);
+    s.settle();
+    QScrollBar* bar = s.area.verticalScrollBar();
+    const QString& text = s.view->displayText();
+    const auto find = [&](const QString& query) {
+        EditorBus::shared().post(*c.bus.findQuery, {{QStringLiteral("query"), query}});
+        s.settle();
+    };
+    // Below the visible band: its line comes to stand a fifth of the visible height below the top.
+    const qsizetype far = text.indexOf(QLatin1String("line 90\n"));
+    find(QStringLiteral("line 90"));
+    EXPECT_NEAR(s.inViewport(far).top(), 0.2 * s.visible(), 1.5);
+    // Already visible: the view stays.
+    const int value = bar->value();
+    find(QStringLiteral("line 92"));
+    EXPECT_EQ(bar->value(), value);
+    // Above the band: the same placement from the other side.
+    const qsizetype near = text.indexOf(QLatin1String("line 30\n"));
+    find(QStringLiteral("line 30"));
+    EXPECT_NEAR(s.inViewport(near).top(), 0.2 * s.visible(), 1.5);
+
+    // Clearing the paint keeps the first visible line where it was.
+    bar->setValue(bar->maximum() / 2 + 7);
+    s.settle();
+    find(QStringLiteral("line"));
+    const int before = bar->value();
+    EditorBus::shared().post(*c.bus.findClearHighlights);
+    s.settle();
+    EXPECT_EQ(bar->value(), before);
+    const AttributeStore& store = s.view->buffer().attributes();
+    bool painted = false;
+    store.forEachRun({0, store.length()}, [&](Range, std::uint32_t, const TextAttributes& a) {
+        painted |= a.count(AttributeKey::FindHighlight) > 0;
+    });
+    EXPECT_FALSE(painted);
+}
+
+TEST(TextViewFrame, ScrollingMovesTheEditedWikiLinksPopoverRect) {
+    Scrolled s(lines(60) + QStringLiteral("see [[Pla]] x\n") + lines(40), true, 360, 200);
+    std::vector<QRectF> reported;
+    s.view->coordinator().onCaretRectChange = [&](const QRectF& r) { reported.push_back(r); };
+    const qsizetype inside = s.view->displayText().indexOf(QLatin1String("]]"));
+    s.view->setSelection({inside, 0});
+    s.view->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
+    s.settle();
+    ASSERT_TRUE(s.view->coordinator().isWikiLinkActive);
+    QScrollBar* bar = s.area.verticalScrollBar();
+    reported.clear();
+    bar->setValue(bar->value() - 10);
+    s.settle();
+    ASSERT_EQ(reported.size(), 1u) << "a scroll reports the rectangle again";
+    const QRectF before = reported.back();
+    EXPECT_GT(before.top(), 0);
+    EXPECT_LT(before.bottom(), s.visible()) << "in the visible area's coordinates";
+    bar->setValue(bar->value() - 30);
+    s.settle();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NEAR(reported.back().top(), before.top() + 30, 1) << "the rectangle moved with the text";
 }
 
 // ---- Wide tables ----

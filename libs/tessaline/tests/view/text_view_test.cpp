@@ -1,8 +1,10 @@
 // Caret geometry, keys through the coordinator, input methods, undo and task boxes of the text view.
 #include "text_view_support.hpp"
 
+#include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/markdown_styler.hpp"
+#include "tessaline/render/text_view_container.hpp"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -248,6 +250,59 @@ TEST(TextViewTyping, UndoRedoKeysAndMenuTitles) {
 
 // What each event styles, in characters: a width change the tables alone, undo its paragraphs, a palette
 // change the text once.
+// In the editor's clamped scroll view the live resize is the scroll view's: tables wait for its end (or
+// follow every width with rendersTablesDuringLiveResize), and the offset from before it comes back.
+TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsTheOffset) {
+    QString text;
+    for (int i = 0; i < 60; ++i) text += QStringLiteral("Paragraph %1 with *some* words in it.\n\n").arg(i);
+    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
+    text += table + QStringLiteral("\n\nlast line");
+    for (bool during : {false, true}) {
+        ClampedScrollView scroll;
+        scroll.resize(420, 300);
+        auto* container = new NativeTextViewContainer;
+        auto* view = new MarkdownTextView(container);
+        container->setTextView(view);
+        EditorConfiguration configuration = viewConfiguration();
+        configuration.markdown.rendersTablesDuringLiveResize = during;
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(configuration);
+        scroll.setWidget(container);
+        scroll.show();
+        view->setMarkdown(text, Range{0, 0});
+        view->resize(scroll.viewport()->width(), view->heightForWidth(scroll.viewport()->width()));
+        container->setMinimumHeight(view->height());  // the scroll area's resizable widget keeps its text
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        ASSERT_GT(scroll.verticalScrollBar()->maximum(), 400);
+        scroll.verticalScrollBar()->setValue(200);
+        NativeTextViewCoordinator& c = view->coordinator();
+        const qsizetype before = c.styledCharacterCount();
+        for (int w : {410, 400, 390}) {
+            scroll.resize(w, 300);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(scroll.isLiveResizeActive());
+        scroll.verticalScrollBar()->setValue(50);  // the text reflowed under a fixed offset meanwhile
+        const qsizetype during3 = c.styledCharacterCount() - before;
+        if (during)
+            EXPECT_GE(during3, 3 * table.size()) << "every width restyles the table";
+        else
+            EXPECT_EQ(during3, 0) << "nothing while the edge is dragged";
+        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        QCoreApplication::processEvents();
+        const qsizetype after = c.styledCharacterCount() - before - during3;
+        if (during) {
+            EXPECT_EQ(after, 0);
+        } else {
+            EXPECT_GT(after, 0);
+            EXPECT_LE(after, table.size() + 1) << "the table once, when the resize ends";
+        }
+        EXPECT_FALSE(view->hasPendingTableWidthChange());
+        EXPECT_EQ(scroll.verticalScrollBar()->value(), 200) << "the offset from before the resize";
+    }
+}
+
 TEST(TextViewRestyleScopes, EachEventStylesOnlyWhatItChanges) {
     QString text;
     for (int i = 0; i < 40; ++i) text += QStringLiteral("Paragraph %1 with *some* words in it.\n\n").arg(i);

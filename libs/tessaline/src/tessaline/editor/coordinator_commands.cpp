@@ -307,7 +307,7 @@ void NativeTextViewCoordinator::registerBusObservers() {
             {bus.applyImageRequest, [this, url](const EditorNotification& n) { insertImage(url(n)); }},
             {bus.findScrollToRange,
              [this](const EditorNotification& n) { handleFindScrollToRange(n.userInfo); }},
-            {bus.findClearHighlights, [this](const auto&) { clearFindHighlights(); }},
+            {bus.findClearHighlights, [this](const auto&) { clearFindHighlightsKeepingScroll(); }},
             {bus.findQuery, [this](const EditorNotification& n) { handleFindQuery(n.userInfo); }},
             {bus.replaceCurrent, [this](const EditorNotification& n) { handleReplaceCurrent(n.userInfo); }},
             {bus.replaceAll, [this](const EditorNotification& n) { handleReplaceAll(n.userInfo); }},

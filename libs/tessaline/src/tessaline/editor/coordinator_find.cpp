@@ -69,8 +69,15 @@ void NativeTextViewCoordinator::showFindMatches(const std::vector<Range>& matche
     }
     if (!painted.empty()) view_->restyled(painted);
     if (currentIndex >= 0 && currentIndex < static_cast<qsizetype>(matches.size()) &&
-        matches[currentIndex].end() <= buffer_.length())
+        matches[currentIndex].end() <= buffer_.length() &&
+        !view_->scrollFindMatchIntoView(matches[currentIndex]))
         view_->scrollRangeToVisible(matches[currentIndex]);
+}
+
+void NativeTextViewCoordinator::clearFindHighlightsKeepingScroll() {
+    const auto anchor = view_->scrollAnchor();
+    clearFindHighlights();
+    if (anchor) view_->restoreScrollAnchor(*anchor);
 }
 
 void NativeTextViewCoordinator::clearFindHighlights() {

@@ -46,6 +46,34 @@ NativeTextViewCoordinator::~NativeTextViewCoordinator() {
     if (buffer_.delegate() == this) buffer_.setDelegate(nullptr);
 }
 
+std::optional<QRectF> NativeTextViewCoordinator::inlineCaretRect() {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    const Range sel = buffer_.selection();
+    if (const auto context = inlineTokenContext(sel.location, *parsed)) {
+        if (auto rect = view_->viewportRect(tokenSpan(context->token))) return rect;
+    }
+    return view_->viewportRect(sel);
+}
+
+void NativeTextViewCoordinator::reportInlineCaretRect() {
+    if (!isWikiLinkActive && !isImageEmbedActive) return;
+    const auto rect = inlineCaretRect();
+    if (!rect) return;
+    QTimer::singleShot(0, &context_, [this, r = *rect] {
+        if (onCaretRectChange) onCaretRectChange(r);
+    });
+}
+
+std::optional<QString> NativeTextViewCoordinator::nameForID(const QString& id) const {
+    if (configuration_.nameForID) return configuration_.nameForID(id);
+    const auto& resolver = configuration_.markdown.services.wikiLinks;
+    return resolver ? resolver->name(id) : std::nullopt;
+}
+
+void NativeTextViewCoordinator::setHeightBehavior(HeightBehavior behavior) {
+    configuration_.markdown.heightBehavior = behavior;
+}
+
 void NativeTextViewCoordinator::apply(const EditorConfiguration& configuration) {
     configuration_ = configuration;
     registerBusObservers();
@@ -780,9 +808,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         display = storageText;
         wikiLinkMetadata_.clear();
     } else {
-        auto lookup = [this](const QString& id) -> std::optional<QString> {
-            return configuration_.nameForID ? configuration_.nameForID(id) : std::nullopt;
-        };
+        auto lookup = [this](const QString& id) { return nameForID(id); };
         auto [shown, metadata] = WikiLinkService::makeDisplayState(storageText, lookup);
         display = shown;
         wikiLinkMetadata_ = metadata;
@@ -1038,13 +1064,13 @@ std::optional<qsizetype> NativeTextViewCoordinator::updateLinkName(const Markdow
     const auto it = a.find(AttributeKey::WikiLinkID);
     if (it == a.end() || !std::holds_alternative<QString>(it->second)) return std::nullopt;
     const QString id = std::get<QString>(it->second);
-    if (id.isEmpty() || !configuration_.nameForID) return std::nullopt;
+    if (id.isEmpty()) return std::nullopt;
     QString lookupID = id;
     if (const qsizetype bar = id.indexOf(u'|'); bar >= 0) {
         const QString head = id.left(bar), tail = id.mid(bar + 1);
         lookupID = !head.isEmpty() ? head : (!tail.isEmpty() ? tail : id);
     }
-    const auto name = configuration_.nameForID(lookupID);
+    const auto name = nameForID(lookupID);
     if (!name || name->isEmpty()) return std::nullopt;
     for (QChar c : *name)
         if (c == u'[' || c == u']' || c == u'|' || c == u'\n' || c == u'\r') return std::nullopt;

@@ -48,6 +48,17 @@ class EditorView {
     // The range's rectangle relative to the visible area, when it is laid out.
     virtual std::optional<QRectF> viewportRect(Range) const { return std::nullopt; }
     virtual void scrollRangeToVisible(Range) {}
+    // Scrolls a find match outside the visible band so that its line stands a fifth of the visible
+    // height below the top; false when the view has nothing to scroll in.
+    virtual bool scrollFindMatchIntoView(Range) { return false; }
+    // The first visible line (a position on it and how far the visible top lies below its top), to keep
+    // that line still while the text above it changes height.
+    struct ScrollAnchor {
+        qsizetype location = 0;
+        double offset = 0;
+    };
+    virtual std::optional<ScrollAnchor> scrollAnchor() const { return std::nullopt; }
+    virtual void restoreScrollAnchor(const ScrollAnchor&) {}
     // The attributes of these ranges were restyled (same text).
     virtual void restyled(const std::vector<Range>&) {}
     virtual void requestWideTableOverlayUpdate() {}
@@ -65,7 +76,7 @@ struct EditorConfiguration {
     std::optional<QString> appearanceDidChangeNotification;
     // The directives whose completion the editor offers (their registry is `markdown.directives`).
     std::vector<DirectivePtr> directives;
-    // The wiki-link resolver's name for a node id.
+    // The host's name for a node id; without it the wiki-link resolver names ids.
     std::function<std::optional<QString>(const QString& id)> nameForID;
 };
 
@@ -134,6 +145,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // ---- Configuration and host ----
     void apply(const EditorConfiguration& configuration);
     const EditorConfiguration& configuration() const { return configuration_; }
+    // The view's own mode (set by its host apart from the rest of the configuration).
+    void setHeightBehavior(HeightBehavior behavior);
+    std::optional<QString> nameForID(const QString& id) const;
     const ExtensionRegistry& extensionRegistry() const { return registry_; }
     TextBuffer& buffer() { return buffer_; }
     std::optional<QString> documentId;
@@ -208,6 +222,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     static std::vector<Range> findMatches(const QString& query, const QString& text);
     void showFindMatches(const std::vector<Range>& matches, qsizetype currentIndex);
     void clearFindHighlights();
+    // The host's clear request: the paint goes and the first visible line stays where it was.
+    void clearFindHighlightsKeepingScroll();
     void handleFindQuery(const QVariantMap& userInfo);
     void handleFindScrollToRange(const QVariantMap& userInfo);
     void handleReplaceCurrent(const QVariantMap& userInfo);
@@ -229,6 +245,12 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     static Range tokenSpan(const MarkdownToken& token);
     void updateActiveImageEmbed(const ParsedDocument& parsed, qsizetype caret);
     bool rangeTouchesLinkLikeToken(Range range);
+    // The rectangle of the image embed or wiki link being edited (the selection's without one), in the
+    // visible area, for the host's popover.
+    std::optional<QRectF> inlineCaretRect();
+    // Tells `onCaretRectChange` on the next turn while a wiki link or an image embed is being edited; the
+    // host calls it when the visible area scrolls.
+    void reportInlineCaretRect();
 
     // ---- Heading margin markers ----
     std::optional<Range> headingMarginMarkerRange(qsizetype location) const;

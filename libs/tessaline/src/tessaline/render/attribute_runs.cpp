@@ -103,7 +103,7 @@ std::size_t hashValue(const AttributeValue& value) {
                 h = combine(h, std::hash<double>{}(v.alpha));
             } else if constexpr (std::is_same_v<T, FontSpec>) {
                 h = combine(combine(h, qHash(v.family)), std::hash<double>{}(v.pointSize));
-                h = combine(h, std::size_t{v.bold} << 1 | std::size_t{v.italic});
+                h = combine(h, std::size_t(v.weight) << 2 | std::size_t{v.bold} << 1 | std::size_t{v.italic});
             } else if constexpr (std::is_same_v<T, Picture>) {
                 h = combine(h, std::hash<const void*>{}(v.get()));
             } else if constexpr (std::is_same_v<T, ImageBounds>) {

@@ -1,11 +1,15 @@
 #include "tessaline/render/clamped_scroll_view.hpp"
 
+#include "tessaline/render/text_view_container.hpp"
+
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessaline {
 
@@ -86,8 +90,40 @@ QSize ClampedScrollView::sizeHint() const {
 }
 
 void ClampedScrollView::resizeEvent(QResizeEvent* event) {
+    if (event->oldSize().width() >= 0 && event->size().width() != event->oldSize().width()) {
+        if (!liveResize_.isActive()) {
+            awaitingWidthUpdate_ = false;
+            if (!fitsContent_) scrollYBeforeLiveResize_ = verticalScrollBar()->value();
+        }
+        liveResize_.start(kLiveResizeSettleMs, this);
+    }
     QScrollArea::resizeEvent(event);
     clampScrollOffset();
+}
+
+void ClampedScrollView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != liveResize_.timerId()) return QScrollArea::timerEvent(event);
+    endLiveResize();
+}
+
+void ClampedScrollView::endLiveResize() {
+    liveResize_.stop();
+    if (onLiveResizeEnd) onLiveResizeEnd();
+    awaitingWidthUpdate_ = needsPostLiveResizeWidthUpdate();
+    if (fitsContent_) return;
+    if (const auto y = std::exchange(scrollYBeforeLiveResize_, std::nullopt)) {
+        verticalScrollBar()->setValue(int(std::lround(*y)));
+        clampScrollOffset();
+    }
+}
+
+bool ClampedScrollView::needsPostLiveResizeWidthUpdate() const {
+    const auto* container = dynamic_cast<const NativeTextViewContainer*>(widget());
+    if (!container || !container->textView()) return false;
+    const int clip = viewport()->width();
+    if (clip < 0) return false;
+    return clip != container->width() ||
+           (!container->settings().readingWidth && container->textView()->width() != container->width());
 }
 
 void ClampedScrollView::wheelEvent(QWheelEvent* event) {

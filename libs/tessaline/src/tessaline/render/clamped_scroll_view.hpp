@@ -3,6 +3,7 @@
 // does not scroll but reports its content height.
 #pragma once
 
+#include <QBasicTimer>
 #include <QScrollArea>
 
 #include <chrono>
@@ -50,13 +51,28 @@ class ClampedScrollView : public QScrollArea {
     void setContentHeightSource(std::function<double()> source) { contentHeight_ = std::move(source); }
     void setTopInset(double inset) { topInset_ = inset; }
     void clampScrollOffset();
+
+    // Live resize: width changes that keep coming (the window edge is being dragged; X11 tells no start
+    // or end, so a quiet spell of `kLiveResizeSettleMs` ends it). The offset from before it comes back
+    // at its end, clamped to the new content.
+    static constexpr int kLiveResizeSettleMs = 150;
+    bool isLiveResizeActive() const { return liveResize_.isActive(); }
+    // The resize has ended and the text column has not yet taken the new width.
+    bool isAwaitingPostLiveResizeWidthUpdate() const { return awaitingWidthUpdate_; }
+    void clearAwaitingPostLiveResizeWidthUpdate() { awaitingWidthUpdate_ = false; }
+    bool needsPostLiveResizeWidthUpdate() const;
+    // Runs when a live resize ends, before the offset comes back (the text view's deferred table work).
+    std::function<void()> onLiveResizeEnd;
     void scheduleScrollRestore(double y);
+    // A scroll of the editor's own wins over a pending restore.
+    void cancelScrollRestore() { restore_.clear(); }
     QSize sizeHint() const override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     double contentHeight() const;
@@ -65,6 +81,10 @@ class ClampedScrollView : public QScrollArea {
     double topInset_ = 0;
     std::function<double()> contentHeight_;
     ClampedScroll::PendingRestore restore_;
+    QBasicTimer liveResize_;
+    bool awaitingWidthUpdate_ = false;
+    std::optional<double> scrollYBeforeLiveResize_;
+    void endLiveResize();
 };
 
 }  // namespace tessaline

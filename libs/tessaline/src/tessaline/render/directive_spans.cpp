@@ -65,7 +65,8 @@ QString symbolImageKey(const QString& name, const std::optional<Color>& tint, co
 QString textImageKey(const QString& text, const FontSpec& font) {
     return QStringLiteral("txt|") + text + QLatin1Char('|') + font.family +
            (font.bold ? QStringLiteral("+b") : QString()) + (font.italic ? QStringLiteral("+i") : QString()) +
-           QLatin1Char('|') + QString::number(font.pointSize, 'g', 17);
+           (font.weight ? QStringLiteral("+w%1").arg(font.weight) : QString()) + QLatin1Char('|') +
+           QString::number(font.pointSize, 'g', 17);
 }
 
 Picture symbolImage(const QString& name, const std::optional<Color>& tint, const FontSpec& font) {

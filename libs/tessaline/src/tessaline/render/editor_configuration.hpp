@@ -17,12 +17,12 @@ namespace tessaline {
 
 struct AttributeRun;
 
-// Colours code and names its font; the default one gives the code font and background and no colours.
+// Colours code and names its font; the default one gives the code font, no background and no colours.
 class SyntaxHighlighter {
   public:
     virtual ~SyntaxHighlighter() = default;
     virtual FontSpec codeFont(double size) const { return {QStringLiteral("monospace"), size}; }
-    virtual Color backgroundColor() const { return Color::system(Color::Role::Gray, 0.12); }
+    virtual Color backgroundColor() const { return Color::system(Color::Role::TextBackground, 0); }
     // Foreground runs relative to the code's start; nothing when the language is unknown.
     virtual std::vector<AttributeRun> highlight(const QString& code,
                                                 const std::optional<QString>& language) const;
@@ -37,6 +37,16 @@ class WikiLinkResolver {
   public:
     virtual ~WikiLinkResolver() = default;
     virtual std::optional<WikiLinkResolution> resolve(const QString& displayName, Range range) const = 0;
+    // The display name of a node id, or nothing.
+    virtual std::optional<QString> name(const QString& id) const;
+    // Changes whenever the answers may have changed.
+    virtual QString fingerprint() const { return QStringLiteral("0"); }
+};
+
+// The host without wiki links: nothing resolves.
+class NoOpWikiLinkResolver : public WikiLinkResolver {
+  public:
+    std::optional<WikiLinkResolution> resolve(const QString&, Range) const override { return std::nullopt; }
 };
 
 enum class LatexRenderMode { Display, Inline };
@@ -61,15 +71,21 @@ class LatexRenderer {
 // The host that has no images: every image stays source with muted markers.
 class NoOpEmbeddedImageProvider : public EmbeddedImageProvider {
   public:
-    QString fingerprint() const override { return QStringLiteral("none"); }
+    QString fingerprint() const override { return QStringLiteral("0"); }
     std::optional<QImage> image(const EmbeddedImageRequest&) const override { return std::nullopt; }
 };
 
+// The defaults are one object each for the process, so configurations made apart compare equal.
 struct MarkdownEditorServices {
-    std::shared_ptr<const WikiLinkResolver> wikiLinks;
-    std::shared_ptr<const EmbeddedImageProvider> images = std::make_shared<NoOpEmbeddedImageProvider>();
-    std::shared_ptr<const LatexRenderer> latex = std::make_shared<LatexRenderer>();
-    std::shared_ptr<const SyntaxHighlighter> syntaxHighlighter = std::make_shared<SyntaxHighlighter>();
+    std::shared_ptr<const WikiLinkResolver> wikiLinks = defaultWikiLinks();
+    std::shared_ptr<const EmbeddedImageProvider> images = defaultImages();
+    std::shared_ptr<const LatexRenderer> latex = defaultLatex();
+    std::shared_ptr<const SyntaxHighlighter> syntaxHighlighter = defaultSyntaxHighlighter();
+
+    static std::shared_ptr<const WikiLinkResolver> defaultWikiLinks();
+    static std::shared_ptr<const EmbeddedImageProvider> defaultImages();
+    static std::shared_ptr<const LatexRenderer> defaultLatex();
+    static std::shared_ptr<const SyntaxHighlighter> defaultSyntaxHighlighter();
 };
 
 struct MarkerStyle {
@@ -95,6 +111,8 @@ struct ListStyle {
     int maximumNestingLevel = 3;
     double extraLineHeight = 2;
     std::vector<QString> bulletGlyphs{QStringLiteral("\u2022")};
+    // The glyph for a nesting depth: the first below 0, the last past the end, "•" without any.
+    QString bulletGlyph(int depth) const;
 };
 
 struct TaskCheckboxStyle {
@@ -106,9 +124,12 @@ struct HeadingStyle {
     enum class MarkerPlacement { Inline, LeadingMargin };
     std::vector<double> fontMultipliers{2.0, 1.5, 1.17, 1.0, 0.83, 0.67};
     std::vector<double> topSpacingEm{0.35, 0.3, 0.25, 0.2, 0.15, 0.1};
-    bool bold = true;  // the weight: bold, or the font's regular weight
+    int weight = 700;  // of the heading text, on the 100 … 900 scale
     MarkerPlacement markerPlacement = MarkerPlacement::Inline;
     double marginMarkerGap = 6;
+    // The values of a level 1 … 6, the level clamped to the list.
+    double fontMultiplierFor(int level) const;
+    double topSpacingEmFor(int level) const;
 };
 
 struct ImageEmbedStyle {
@@ -122,7 +143,11 @@ struct ImageEmbedStyle {
 struct BlockLatexStyle {
     double paragraphSpacingBefore = 16;
     double paragraphSpacing = 20;
+    double singleLetterPaddingBottom = 1;
 };
+
+// Inline formulas carry no settings.
+struct InlineLatexStyle {};
 
 struct BlockquoteStyle {
     double extraLineHeight = 0;
@@ -130,8 +155,10 @@ struct BlockquoteStyle {
 
 struct ThematicBreakStyle {
     struct Mark {
+        Mark(QString text, double scale = 1);
+        Mark(const char* text) : Mark(QString::fromUtf8(text)) {}
         QString text;
-        double scale = 1;
+        double scale = 1;  // at least 0.01
         friend bool operator==(const Mark&, const Mark&) = default;
     };
     std::optional<Mark> dashMark, asteriskMark, underscoreMark;
@@ -146,6 +173,54 @@ struct ParagraphSpacingStyle {
     double spacingFactor = 0.3;
     double lineHeightExtraSpacing = 2;
 };
+
+// Extra scroll room below the text while the editor scrolls itself, so its last lines can come up
+// towards the middle of the visible area.
+struct OverscrollPolicy {
+    double percent = 0.5;  // of the visible height
+    double maxPoints = 450;
+    double minPoints = 40;
+    // Text filling this fraction of the visible height starts the overscroll; it grows to full over the
+    // next `activationRangeFraction`.
+    double activationStartFraction = 0.15;
+    double activationRangeFraction = 0.85;
+};
+
+// Scrolling while a selection is dragged past the visible edge.
+struct DragSelectionPolicy {
+    double movementThreshold = 5;
+    double edgeTriggerDistance = 5;
+    double scrollStepPerTick = 12;
+    double ticksPerSecond = 60;
+};
+
+struct SafeAreaInsets {
+    double top = 0;
+    double leading = 0;
+    double trailing = 0;
+    double bottom = 0;
+};
+
+struct ScrollersPolicy {
+    bool hasVerticalScroller = true;
+    bool hasHorizontalScroller = false;
+    bool autohidesScrollers = true;
+    static constexpr ScrollersPolicy vertical() { return {true, false, true}; }
+    static constexpr ScrollersPolicy hidden() { return {false, false, true}; }
+    static constexpr ScrollersPolicy both() { return {true, true, true}; }
+    static constexpr ScrollersPolicy alwaysVisible() { return {true, false, false}; }
+};
+
+struct SpellCheckingPolicy {
+    bool continuousSpellChecking = true;
+    bool grammarChecking = true;
+    bool automaticSpellingCorrection = true;
+    bool automaticQuoteSubstitution = true;
+};
+
+// The editor scrolls in its own scroll view, or grows to its content (and has no overscroll).
+enum class HeightBehavior { Scrolls, FitsContent };
+bool wantsVerticalScroller(HeightBehavior behavior, const ScrollersPolicy& scrollers);
 
 struct TextInsets {
     double horizontal = 0;
@@ -163,14 +238,21 @@ struct MarkdownEditorConfiguration {
     HeadingStyle headings;
     ImageEmbedStyle imageEmbed;
     BlockLatexStyle blockLatex;
+    InlineLatexStyle inlineLatex;
     BlockquoteStyle blockquote;
     ThematicBreakStyle thematicBreak;
     LinkStyle link;
     ParagraphSpacingStyle paragraph;
+    OverscrollPolicy overscroll;
+    DragSelectionPolicy dragSelection;
+    SafeAreaInsets safeAreaInsets;
+    ScrollersPolicy scrollers;
     TextInsets textInsets;
     std::optional<double> readingWidth;
     // Tables follow a change of width while the window is being resized, or only once it ends.
     bool rendersTablesDuringLiveResize = true;
+    SpellCheckingPolicy spellChecking;
+    HeightBehavior heightBehavior = HeightBehavior::Scrolls;
     std::vector<ExtensionPtr> extensions;
     DirectiveRegistry directives;
     // The directives themselves, searched in order by the styling of directive spans.

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaline {
@@ -30,7 +31,10 @@ FontSpec resolvedFontSpec(const QString& family, double size) {
 QFont qFont(const FontSpec& spec) {
     QFont font(spec.family);
     font.setPointSizeF(std::max(spec.pointSize, 0.01) * pointsPerPixel());
-    font.setBold(spec.bold);
+    if (spec.weight > 0)
+        font.setWeight(QFont::Weight(std::clamp(spec.weight, 1, 1000)));
+    else
+        font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setKerning(true);
     return font;
@@ -46,7 +50,8 @@ FontMetricsSpec fontMetrics(const FontSpec& spec) {
 double textWidth(const QString& text, const FontSpec& font) {
     static QCache<QString, double> cache(4096);
     const QString key = font.family + QLatin1Char('|') + QString::number(font.pointSize) + QLatin1Char('|') +
-                        QString::number(int(font.bold) * 2 + int(font.italic)) + QLatin1Char('|') + text;
+                        QString::number(int(font.bold) * 2 + int(font.italic)) + QLatin1Char('w') +
+                        QString::number(font.weight) + QLatin1Char('|') + text;
     if (const double* hit = cache.object(key)) return *hit;
     const double width = QFontMetricsF(qFont(font)).horizontalAdvance(text);
     cache.insert(key, new double(width));

@@ -73,12 +73,6 @@ Range lineRange(const QString& text, qsizetype at) {
     return {s, e - s};
 }
 
-// A per-level setting: levels past the list take the last entry, levels below 1 the first.
-double levelValue(const std::vector<double>& values, int level, double fallback) {
-    const int count = static_cast<int>(values.size());
-    return count == 0 ? fallback : values[static_cast<std::size_t>(std::max(std::min(level, count), 1) - 1)];
-}
-
 }  // namespace
 
 SortedRanges::SortedRanges(std::vector<Range> ranges) {
@@ -131,9 +125,11 @@ Range paragraphRange(const QString& text, Range r) {
 // ---- Headings ----
 
 FontSpec headingFont(int level, const Ctx& ctx) {
-    const double k = levelValue(ctx.config->headings.fontMultipliers, level, 1.0);
+    const double k = ctx.config->headings.fontMultiplierFor(level);
     FontSpec font = resolvedFontSpec(ctx.fontName, k * ctx.baseFont.pointSize);
-    if (ctx.config->headings.bold) font.bold = true;
+    // Emphasis inside reads the flag; the font takes the weight itself.
+    font.weight = ctx.config->headings.weight;
+    font.bold = font.weight >= 600;
     return font;
 }
 
@@ -148,8 +144,7 @@ void styleHeading(const BlockNode& node, const FontSpec& font, const Ctx& ctx, R
     const bool margin = headingMarkerFitsMargin(Markers(node.markers), font, ctx);
     ParagraphStyle style;
     style.minimumLineHeight = style.maximumLineHeight = fontMetrics(font).lineHeight + 1;
-    style.paragraphSpacingBefore =
-        font.pointSize * levelValue(ctx.config->headings.topSpacingEm, node.level, 0.0);
+    style.paragraphSpacingBefore = font.pointSize * ctx.config->headings.topSpacingEmFor(node.level);
     style.paragraphSpacing = ctx.baseParagraphSpacing;
     add(runs, paragraphRange(ctx.ns, node.range), {{AttributeKey::Paragraph, style}});
     add(runs, node.range, {{AttributeKey::Font, font}});
@@ -373,6 +368,9 @@ void styleInlines(const std::vector<InlineNode>& nodes, const FontSpec& font, co
                 break;
             case Kind::Ext: {
                 if (const std::optional<FontSpec> inherited = styleDirective(node, font, ctx, runs)) {
+                    if (ctx.isActive(r)) {
+                        for (Range m : node.markers) add(runs, m, foreground(muted(ctx)));
+                    }
                     styleInlines(node.children, *inherited, ctx, runs);
                     break;
                 }
@@ -489,11 +487,7 @@ void styleListItem(const ListItem& item, std::optional<std::int64_t> displayNumb
             attributes[AttributeKey::Kern] = (w - t) / double(std::max<qsizetype>(k.length, 1));
         add(runs, k, attributes);
     } else if (!item.ordered && !(k.location <= ctx.caret && ctx.caret < c.location)) {
-        const auto& glyphs = lists.bulletGlyphs;
-        const QString glyph =
-            glyphs.empty()
-                ? QStringLiteral("\u2022")
-                : glyphs[static_cast<std::size_t>(std::clamp<int>(level, 0, int(glyphs.size()) - 1))];
+        const QString glyph = lists.bulletGlyph(level);
         TextAttributes attributes{{AttributeKey::BulletListMarker, true},
                                   {AttributeKey::ForegroundColor, kClearColor}};
         if (glyph != QStringLiteral("\u2022")) attributes[AttributeKey::BulletListGlyph] = glyph;

@@ -47,13 +47,32 @@ QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette
     return format;
 }
 
+namespace {
+
+// The room a paragraph leaves free at the trailing edge.
+double tailOf(const ParagraphStyle& style) {
+    return style.tailIndent < 0 ? -style.tailIndent : 0;
+}
+
+}  // namespace
+
 MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
     : text_(text), store_(store) {}
 
 void MarkdownLayout::setWidth(double width) {
     if (width == width_) return;
     width_ = width;
-    for (Paragraph& p : paragraphs_) layOut(p);
+    // Formats and shaping stay; only the line breaks follow the width, and a paragraph of one line that
+    // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
+    // one keeps its line.
+    for (Paragraph& p : paragraphs_) {
+        if (p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
+            const QTextLine line = p.layout->lineAt(0);
+            const double available = std::max(width_ - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
+            if (p.layout->maximumWidth() <= std::min(available, line.width())) continue;
+        }
+        wrap(p);
+    }
     place();
 }
 
@@ -86,9 +105,16 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     const qsizetype at = std::min(p.range.location, std::max<qsizetype>(store_->length() - 1, 0));
     const TextAttributes& first = store_->attributesAt(p.range.length > 0 ? p.range.location : at);
     p.style = {};
-    if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
-    const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
-    p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+    const bool extra =
+        extraLine_ && p.range.length == 0 && p.range.location > 0 && p.range.location == text_->size();
+    if (extra) {
+        p.style = extraLine_->style;
+        p.layout->setFont(qFont(extraLine_->font));
+    } else {
+        if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+        const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
+        p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+    }
 
     const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
     const bool onBand = codeBand_ && firstBackground && *firstBackground == *codeBand_;
@@ -118,10 +144,13 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         option.setTabStopDistance(p.style.defaultTabInterval);
     }
     p.layout->setTextOption(option);
+    wrap(p);
+}
 
+void MarkdownLayout::wrap(Paragraph& p) const {
     p.lineTops.clear();
     p.lineHeights.clear();
-    const double tail = p.style.tailIndent < 0 ? -p.style.tailIndent : 0;
+    const double tail = tailOf(p.style);
     double y = 0;
     p.layout->beginLayout();
     for (int i = 0;; ++i) {

@@ -49,6 +49,13 @@ class MarkdownLayout {
         formats_.clear();
     }
     const QPalette& palette() const { return palette_; }
+    // The look of the empty line after a final line break: the body's font and paragraph style, not those
+    // of the block the break ends (nothing: that block's).
+    struct ExtraLine {
+        FontSpec font;
+        ParagraphStyle style;
+    };
+    void setExtraLine(std::optional<ExtraLine> extra) { extraLine_ = std::move(extra); }
     // The code band's colour: paragraphs that start on it leave that background to the painter's band.
     void setCodeBandColor(std::optional<Color> color) { codeBand_ = color; }
 
@@ -79,6 +86,8 @@ class MarkdownLayout {
   private:
     Paragraph makeParagraph(Range range, qsizetype terminator) const;
     void layOut(Paragraph& paragraph) const;
+    // Breaks the paragraph's lines for the width, keeping its formats.
+    void wrap(Paragraph& paragraph) const;
     void place();
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
 
@@ -87,6 +96,7 @@ class MarkdownLayout {
     double width_ = 600;
     QPalette palette_;
     std::optional<Color> codeBand_;
+    std::optional<ExtraLine> extraLine_;
     // Character formats by interned attribute id, for one store generation and palette.
     mutable std::unordered_map<std::uint32_t, QTextCharFormat> formats_;
     mutable std::uint64_t formatsGeneration_ = ~std::uint64_t{0};

@@ -78,6 +78,7 @@ void ScrollingHeaderController::install(QWidget* header, bool expanded, NativeTe
     constantActive = !expanded;
     container->setHeaderClip(clip);
     container->applyColumnOrigin();
+    container->installHeaderDropCatcher(clip);
     lastExpanded = expanded;
     clip->installEventFilter(this);
     applyHeight(container);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -12,6 +13,8 @@ namespace tessaline {
 NativeTextViewContainer::NativeTextViewContainer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("textViewContainer"));
 }
+
+NativeTextViewContainer::~NativeTextViewContainer() = default;
 
 double NativeTextViewContainer::columnOrigin(double containerWidth, double readingWidth,
                                              double horizontalInset) {
@@ -81,6 +84,7 @@ void NativeTextViewContainer::applyColumnOrigin() {
 
 void NativeTextViewContainer::detachHeader() {
     headerClip_ = nullptr;
+    headerDropCatcher_.reset();
 }
 
 void NativeTextViewContainer::updateDragRegistration() {
@@ -102,13 +106,17 @@ void NativeTextViewContainer::resizeEvent(QResizeEvent* event) {
 namespace {
 
 // Sends a drag event to the text view at the matching position and copies back its answer.
+// A copy the text view refuses travels up its parents, through the container: it is not sent again.
+bool forwardingDrag = false;
+
 template <typename Event>
 void forward(QWidget* textView, QWidget* from, Event* event) {
-    if (!textView) {
+    if (!textView || forwardingDrag) {
         event->ignore();
         return;
     }
-    const QPoint at = textView->mapFrom(from, event->position().toPoint());
+    const QScopedValueRollback<bool> forwarding(forwardingDrag, true);
+    const QPoint at = textView->mapFromGlobal(from->mapToGlobal(event->position().toPoint()));
     Event copy(at, event->possibleActions(), event->mimeData(), event->buttons(), event->modifiers());
     QApplication::sendEvent(textView, &copy);
     event->setDropAction(copy.dropAction());
@@ -133,6 +141,60 @@ void NativeTextViewContainer::dragLeaveEvent(QDragLeaveEvent*) {
 
 void NativeTextViewContainer::dropEvent(QDropEvent* event) {
     forward(textView_.data(), this, event);
+}
+
+// Watches the header and everything in it (also what is added later) for drags, and hands them to the
+// text view while the container takes drops; every other event passes.
+class NativeTextViewContainer::HeaderDropCatcher : public QObject {
+  public:
+    HeaderDropCatcher(NativeTextViewContainer* container, QWidget* clip) : container_(container) {
+        watch(clip);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) watch(child);
+            return false;
+        }
+        if (!widget || !container_ || !container_->acceptDrops()) return false;
+        QWidget* text = container_->textView_.data();
+        if (text && (widget == text || text->isAncestorOf(widget))) return false;
+        switch (event->type()) {
+            case QEvent::DragEnter:
+                forward(text, widget, static_cast<QDragEnterEvent*>(event));
+                return true;
+            case QEvent::DragMove:
+                forward(text, widget, static_cast<QDragMoveEvent*>(event));
+                return true;
+            case QEvent::Drop:
+                forward(text, widget, static_cast<QDropEvent*>(event));
+                return true;
+            case QEvent::DragLeave:
+                if (text) {
+                    QDragLeaveEvent copy;
+                    QApplication::sendEvent(text, &copy);
+                }
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+
+    QPointer<NativeTextViewContainer> container_;
+};
+
+void NativeTextViewContainer::installHeaderDropCatcher(QWidget* headerClip) {
+    headerDropCatcher_.reset();
+    if (headerClip) headerDropCatcher_ = std::make_unique<HeaderDropCatcher>(this, headerClip);
+    updateDragRegistration();
 }
 
 }  // namespace tessaline

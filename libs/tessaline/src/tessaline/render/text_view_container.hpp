@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tessaline {
@@ -21,6 +22,7 @@ class NativeTextViewContainer : public QWidget {
     };
 
     explicit NativeTextViewContainer(QWidget* parent = nullptr);
+    ~NativeTextViewContainer() override;
 
     // (containerWidth − readingWidth − 2 × inset) / 2, floored, not below 0.
     static double columnOrigin(double containerWidth, double readingWidth, double horizontalInset);
@@ -46,6 +48,9 @@ class NativeTextViewContainer : public QWidget {
 
     void restack(bool updateTextWidth);
     void applyColumnOrigin();
+    // Files dragged over the header go to the text view while it takes file drops, even over header
+    // controls that take drops themselves (a title field); clicks still reach the header.
+    void installHeaderDropCatcher(QWidget* headerClip);
     void detachHeader();
     // Accepts drags exactly when the text view takes file drops.
     void updateDragRegistration();
@@ -62,6 +67,9 @@ class NativeTextViewContainer : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    class HeaderDropCatcher;
+    friend class HeaderDropCatcher;
+    std::unique_ptr<HeaderDropCatcher> headerDropCatcher_;
     QPointer<QWidget> textView_;
     double headerHeight_ = 0;
     bool isRestacking_ = false;

@@ -33,10 +33,6 @@ namespace {
 constexpr double kCaretWidth = 1.5;
 constexpr double kRightEdgeGap = 2;
 // Drag selection auto-scroll: movement threshold, edge distance, step per tick, ticks per second.
-constexpr double kDragMovementThreshold = 5;
-constexpr double kDragEdgeTrigger = 5;
-constexpr int kDragScrollStep = 12;
-constexpr int kDragTicksPerSecond = 60;
 
 bool isNonBreakingBlank(QChar c) {
     return c == QChar(0x202F) || c == QChar(0x2007) || c == QChar(0x00A0);
@@ -99,7 +95,11 @@ MarkdownTextView::~MarkdownTextView() {
 // ---- Host ----
 
 void MarkdownTextView::setConfiguration(const EditorConfiguration& configuration) {
+    // The height behaviour stays the host's switch (setFitsContent); the rest comes in whole.
+    const HeightBehavior behavior = coordinator_->configuration().markdown.heightBehavior;
     coordinator_->apply(configuration);
+    coordinator_->setHeightBehavior(behavior);
+    overscroll_ = configuration.markdown.overscroll;
     baseFont_ =
         MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_, configuration.markdown).first;
     const Range sel = buffer_.selection();
@@ -112,6 +112,7 @@ void MarkdownTextView::setBaseFont(const QString& family, double size) {
     baseFont_ = MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_,
                                                           coordinator_->configuration().markdown)
                     .first;
+    applyExtraLine();
     coordinator_->setBaseFont(fontFamily_, fontSize_);  // restyles, and the layout follows
     overlays_->requestUpdate();
 }
@@ -163,7 +164,17 @@ QPointF MarkdownTextView::textOrigin() const {
     return {c.textInsets.horizontal + std::max(free / 2, 0.0), c.textInsets.vertical};
 }
 
+void MarkdownTextView::applyExtraLine() {
+    const auto& paragraph = coordinator_->configuration().markdown.paragraph;
+    const double h = lineHeight();
+    ParagraphStyle style;
+    style.minimumLineHeight = std::ceil(h) + paragraph.lineHeightExtraSpacing;
+    style.paragraphSpacing = std::ceil(h * paragraph.spacingFactor);
+    layout_->setExtraLine(MarkdownLayout::ExtraLine{baseFont_, style});
+}
+
 void MarkdownTextView::relayoutAll() {
+    applyExtraLine();
     layout_->setPalette(palette());
     const auto& highlighter = coordinator_->configuration().markdown.services.syntaxHighlighter;
     layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
@@ -267,6 +278,9 @@ std::optional<QRectF> MarkdownTextView::viewportRect(Range range) const {
     if (range.end() > buffer_.length()) return std::nullopt;
     QRectF united = caretRect(range.location);
     for (const QRectF& r : layout_->runRects(range)) united = united.united(r.translated(textOrigin()));
+    // In the visible area of the enclosing scroll area; the view's own coordinates without one.
+    if (QScrollArea* area = enclosingScrollArea())
+        united.moveTopLeft(mapTo(area->viewport(), QPoint(0, 0)) + united.topLeft());
     return united;
 }
 
@@ -1073,7 +1087,10 @@ void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
         granularAnchor_ = {index, 0};
         moveTo(index, false);
     }
-    autoScroll_.start(1000 / kDragTicksPerSecond, this);
+    autoScroll_.start(
+        int(std::lround(1000 /
+                        std::max(coordinator_->configuration().markdown.dragSelection.ticksPerSecond, 1.0))),
+        this);
 }
 
 void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1237,17 +1254,18 @@ void MarkdownTextView::followWebLink(const QString& link) {
 void MarkdownTextView::autoScrollTick() {
     QScrollArea* area = enclosingScrollArea();
     if (!pressed_ || !area) return;
+    const DragSelectionPolicy& drag = coordinator_->configuration().markdown.dragSelection;
     const QPointF delta = lastMousePoint_ - pressPoint_;
-    if (std::max(std::abs(delta.x()), std::abs(delta.y())) <= kDragMovementThreshold) return;
+    if (std::max(std::abs(delta.x()), std::abs(delta.y())) <= drag.movementThreshold) return;
     const QPoint inViewport = mapTo(area->viewport(), lastMousePoint_.toPoint());
     const int h = area->viewport()->height();
     int direction = 0;
-    if (inViewport.y() >= h - kDragEdgeTrigger) direction = 1;
-    if (inViewport.y() <= kDragEdgeTrigger) direction = -1;
+    if (inViewport.y() >= h - drag.edgeTriggerDistance) direction = 1;
+    if (inViewport.y() <= drag.edgeTriggerDistance) direction = -1;
     if (direction == 0) return;
     QScrollBar* bar = area->verticalScrollBar();
     const int before = bar->value();
-    bar->setValue(before + direction * kDragScrollStep);
+    bar->setValue(before + direction * int(std::lround(drag.scrollStepPerTick)));
     lastMousePoint_.ry() += bar->value() - before;  // the pointer stays, the text moves under it
     coordinator_->setCurrentInput(InputKind::Periodic);
     extendGranularSelection(indexAt(lastMousePoint_));

@@ -36,18 +36,6 @@ struct EditorFileDrop {
     std::function<void(const QList<QUrl>&)> handOff;
 };
 
-// Extra scroll room below the text while the editor scrolls itself, so its last lines can come up
-// towards the middle of the visible area.
-struct OverscrollPolicy {
-    double percent = 0.5;  // of the visible height
-    double maxPoints = 450;
-    double minPoints = 40;
-    // Text filling this fraction of the visible height starts the overscroll; it grows to full over the
-    // next `activationRangeFraction`.
-    double activationStartFraction = 0.15;
-    double activationRangeFraction = 0.85;
-};
-
 // Where a drag would drop: before or after a block drawn in place of its source, with the caret to show.
 struct DropTarget {
     qsizetype location = 0;
@@ -88,7 +76,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it. Otherwise
     // the view scrolls in its enclosing QScrollArea with room below the text (the overscroll).
     void setFitsContent(bool fits);
-    bool fitsContent() const { return fitsContent_; }
+    bool fitsContent() const {
+        return coordinator_->configuration().markdown.heightBehavior == HeightBehavior::FitsContent;
+    }
     void setOverscroll(const OverscrollPolicy& policy);
     const OverscrollPolicy& overscroll() const { return overscroll_; }
     // The overscroll for a text (plus what stands above it) of `contentHeight` in a visible height.
@@ -183,12 +173,16 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void setSpellingServices(const SpellingServices& services) override;
     std::optional<QRectF> viewportRect(Range range) const override;
     void scrollRangeToVisible(Range range) override;
+    bool scrollFindMatchIntoView(Range range) override;
+    std::optional<ScrollAnchor> scrollAnchor() const override;
+    void restoreScrollAnchor(const ScrollAnchor& anchor) override;
     void restyled(const std::vector<Range>& scopes) override;
     void updateContentHeight() override;
     void requestWideTableOverlayUpdate() override;
     std::optional<double> textColumnWidth() const override { return columnWidth(width()); }
     // Width changes keep coming (the window is being resized); they settle after a short quiet spell.
-    bool isLiveResizeActive() const { return liveResize_.isActive(); }
+    // In a clamped scroll view its own live resize counts.
+    bool isLiveResizeActive() const;
     bool hasPendingTableWidthChange() const { return pendingTableWidthChange_; }
 
     QSize sizeHint() const override;
@@ -237,6 +231,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
 
     double columnWidth(double width) const;
     void relayoutAll();
+    // The empty line after a final break takes the body's look.
+    void applyExtraLine();
     void runCommand(const QString& command);
     void performCommand(const QString& command);
     void insertTyped(const QString& text);
@@ -281,6 +277,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     double lineHeight() const;
     void watchScrollArea();
     void revealInScrollArea(const QRectF& widgetRect);
+    void revealIn(QScrollArea* area, const QRectF& widgetRect);
     void insertMarkdownBlock(const QString& text, const QString& actionName);
     std::optional<QUrl> receiveImageData(const QMimeData* data, const QUrl& planned);
     std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,
@@ -298,11 +295,11 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     double fontSize_ = 14;
     FontSpec baseFont_;
     QString placeholder_;
-    bool fitsContent_ = false;
     OverscrollPolicy overscroll_;
     double baseContentHeight_ = 0;
     double activeBottomOverscroll_ = 0;
     QPointer<QObject> watchedViewport_;
+    QMetaObject::Connection inlineCaretScroll_;
     std::unique_ptr<WideTableOverlays> overlays_;
     bool loading_ = false;
     qsizetype laidOutLength_ = 0;

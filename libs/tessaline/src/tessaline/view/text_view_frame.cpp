@@ -1,6 +1,7 @@
 // The text view's frame: its height follows the laid-out text (plus room below it while it scrolls
 // itself), reveals scroll the nearest enclosing QScrollArea with a margin, and wide tables get their
 // sideways-scrolling overlays.
+#include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
 
@@ -25,7 +26,7 @@ constexpr int kLiveResizeSettleMs = 150;
 }  // namespace
 
 void MarkdownTextView::setFitsContent(bool fits) {
-    fitsContent_ = fits;
+    coordinator_->setHeightBehavior(fits ? HeightBehavior::FitsContent : HeightBehavior::Scrolls);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
@@ -87,13 +88,23 @@ void MarkdownTextView::watchScrollArea() {
     QObject* viewport = area ? area->viewport() : nullptr;
     if (viewport == watchedViewport_) return;
     if (watchedViewport_) watchedViewport_->removeEventFilter(this);
+    // Tables deferred during a live resize of the clamped scroll view follow when it ends.
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area))
+        clamped->onLiveResizeEnd = [view = QPointer<MarkdownTextView>(this)] {
+            if (view) view->flushPendingTableWidthChange();
+        };
+    disconnect(inlineCaretScroll_);
     watchedViewport_ = viewport;
     if (viewport) viewport->installEventFilter(this);
+    // A popover over the edited wiki link or image embed follows the text as it scrolls.
+    if (area)
+        inlineCaretScroll_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                                     [this] { coordinator_->reportInlineCaretRect(); });
 }
 
 bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
     // A new visible height changes the overscroll.
-    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent_)
+    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent())
         updateContentHeight();
     return QWidget::eventFilter(watched, event);
 }
@@ -102,7 +113,7 @@ void MarkdownTextView::updateContentHeight() {
     watchScrollArea();
     const double base = measureBaseContentHeight(*layout_);
     const double over =
-        fitsContent_ || !enclosingScrollArea()
+        fitsContent() || !enclosingScrollArea()
             ? 0
             : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) return;
@@ -112,7 +123,7 @@ void MarkdownTextView::updateContentHeight() {
 }
 
 bool MarkdownTextView::hasHeightForWidth() const {
-    return fitsContent_ || enclosingScrollArea();
+    return fitsContent() || enclosingScrollArea();
 }
 
 QSize MarkdownTextView::sizeHint() const {
@@ -121,7 +132,7 @@ QSize MarkdownTextView::sizeHint() const {
 }
 
 QSize MarkdownTextView::minimumSizeHint() const {
-    return {100, fitsContent_ ? heightForWidth(std::max(width(), 100)) : 40};
+    return {100, fitsContent() ? heightForWidth(std::max(width(), 100)) : 40};
 }
 
 int MarkdownTextView::heightForWidth(int width) const {
@@ -136,10 +147,16 @@ int MarkdownTextView::heightForWidth(int width) const {
         base = measureBaseContentHeight(*layout_);
     }
     const double over =
-        fitsContent_ || !enclosingScrollArea()
+        fitsContent() || !enclosingScrollArea()
             ? 0
             : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
     return int(std::ceil(base + over));
+}
+
+bool MarkdownTextView::isLiveResizeActive() const {
+    if (const auto* clamped = dynamic_cast<const ClampedScrollView*>(enclosingScrollArea()))
+        return clamped->isLiveResizeActive();
+    return liveResize_.isActive();
 }
 
 void MarkdownTextView::resizeEvent(QResizeEvent*) {
@@ -147,9 +164,16 @@ void MarkdownTextView::resizeEvent(QResizeEvent*) {
     if (std::abs(column - layout_->width()) >= 0.5) {
         layout_->setWidth(column);
         updateContentHeight();
-        liveResize_.start(kLiveResizeSettleMs, this);
+        auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
+        if (!clamped) liveResize_.start(kLiveResizeSettleMs, this);
         pendingTableWidthChange_ = true;
-        if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize) scheduleTableWidthChange();
+        if (clamped && (clamped->isLiveResizeActive() || clamped->isAwaitingPostLiveResizeWidthUpdate())) {
+            // Deferred while the resize runs (unless tables follow it), at once after it.
+            flushPendingTableWidthChange();
+            if (!clamped->isLiveResizeActive()) clamped->clearAwaitingPostLiveResizeWidthUpdate();
+        } else if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize || clamped) {
+            scheduleTableWidthChange();
+        }
     }
     overlays_->update(true);
 }
@@ -194,6 +218,18 @@ void MarkdownTextView::revealRect(const QRectF& widgetRect) {
 void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     QScrollArea* area = enclosingScrollArea();
     if (!area || !area->widget()) return;
+    revealIn(area, widgetRect);
+    // A view as tall as its content scrolls with the page around its own scroll area.
+    if (!fitsContent()) return;
+    for (QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* outer = qobject_cast<QScrollArea*>(w); outer && outer->widget()) {
+            revealIn(outer, widgetRect);
+            return;
+        }
+    }
+}
+
+void MarkdownTextView::revealIn(QScrollArea* area, const QRectF& widgetRect) {
     const QPointF top = mapTo(area->viewport(), widgetRect.topLeft());
     const double bottom = top.y() + widgetRect.height();
     const double visible = area->viewport()->height();
@@ -210,6 +246,52 @@ void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     else if (top.x() + 2 > area->viewport()->width())
         across->setValue(
             int(std::ceil(across->value() + top.x() + 2 - area->viewport()->width() + kRevealMargin)));
+}
+
+// ---- Find ----
+
+namespace {
+
+// Drops a pending restore of a clamped scroll view before the view scrolls on its own.
+void scrollAreaTo(QScrollArea* area, double y) {
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area)) clamped->cancelScrollRestore();
+    area->verticalScrollBar()->setValue(int(std::lround(y)));
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(area)) clamped->clampScrollOffset();
+}
+
+}  // namespace
+
+bool MarkdownTextView::scrollFindMatchIntoView(Range range) {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget() || range.end() > buffer_.length()) return false;
+    const auto line = layout_->lineBounds(range.location);
+    if (!line) return false;
+    const QRectF inView = line->translated(textOrigin());
+    const double top = mapTo(area->viewport(), inView.topLeft().toPoint()).y();
+    const double visible = area->viewport()->height();
+    if (top >= 0 && top + inView.height() <= visible) return true;
+    scrollAreaTo(area, area->verticalScrollBar()->value() + top - 0.2 * visible);
+    return true;
+}
+
+std::optional<EditorView::ScrollAnchor> MarkdownTextView::scrollAnchor() const {
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget()) return std::nullopt;
+    // The first line whose bottom is not above the visible top.
+    const double visibleTop = mapFrom(area->viewport(), QPoint(0, 0)).y() - textOrigin().y();
+    const Range lines = layout_->textRangeIn(visibleTop, visibleTop + 1);
+    const auto line = layout_->lineBounds(lines.location);
+    if (!line) return std::nullopt;
+    return ScrollAnchor{lines.location, visibleTop - line->top()};
+}
+
+void MarkdownTextView::restoreScrollAnchor(const ScrollAnchor& anchor) {
+    QScrollArea* area = enclosingScrollArea();
+    const auto line = layout_->lineBounds(std::min(anchor.location, buffer_.length()));
+    if (!area || !area->widget() || !line) return;
+    const double visibleTop = mapFrom(area->viewport(), QPoint(0, 0)).y() - textOrigin().y();
+    const double shift = line->top() + anchor.offset - visibleTop;
+    if (std::abs(shift) > 0.5) scrollAreaTo(area, area->verticalScrollBar()->value() + shift);
 }
 
 // ---- Wide tables ----
