@@ -15,6 +15,8 @@
 #include "App/Application.hpp"
 #include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Meetings/NoteTitleField.hpp"
+#include "Recording/ReplayLaunch.hpp"
 
 #include "records.hpp"
 #include "store.hpp"
@@ -119,6 +121,8 @@ class PersonRoad : public ::testing::Test {
         if (!qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) {
             Keychain::shared().remove(QStringLiteral("session"));
             Keychain::shared().remove(QStringLiteral("device"));
+            // The data folder's own session item: the next test's keyring holds no trace of this run.
+            ReplayLaunch::folderSessions(appData()).clear();
         }
     }
 
@@ -1183,7 +1187,7 @@ TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(titleField); }, kStep)) << "the page stayed";
     ASSERT_TRUE(waitShown(row)) << "Home does not show the meeting";
     clickOn(row);
-    auto* title = qobject_cast<QLineEdit*>(waitShown(titleField));
+    auto* title = qobject_cast<NoteTitleField*>(waitShown(titleField));
     ASSERT_TRUE(title) << "the meeting did not open again";
     if (QWidget* mine = shown(AccessibilityID::noteTabMyNotes)) clickOn(mine);
     EXPECT_EQ(title->text(), QStringLiteral("Weekly planning"));
