@@ -38,30 +38,24 @@ QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bo
     return out;
 }
 
+// Whether `text` could hold an address the link detector finds: each kind needs a ":" (a scheme), an "@"
+// (mail) or "www.".
+bool mayHoldAddress(QStringView text) {
+    const auto w = [&](qsizetype i) { return text[i] == u'w' || text[i] == u'W'; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u':' || c == u'@' || (c == u'.' && i >= 3 && w(i - 1) && w(i - 2) && w(i - 3))) return true;
+    }
+    return false;
+}
+
 // Text as it appears in HTML, addresses linked when `autolink`.
 void appendText(QString& out, QStringView text, bool autolink) {
-    if (autolink) {
+    if (autolink && mayHoldAddress(text)) {
         out += MarkdownHTMLRenderer::autolinkHTML(text);
         return;
     }
-    for (QChar c : text) {
-        switch (c.unicode()) {
-            case u'&':
-                out += QLatin1String("&amp;");
-                break;
-            case u'<':
-                out += QLatin1String("&lt;");
-                break;
-            case u'>':
-                out += QLatin1String("&gt;");
-                break;
-            case u'"':
-                out += QLatin1String("&quot;");
-                break;
-            default:
-                out += c;
-        }
-    }
+    appendEscapedHTML(out, text);
 }
 
 QString renderInline(const InlineNode& n, QStringView text, bool autolink, const Env& env);
@@ -327,6 +321,7 @@ bool MarkdownHTMLRenderer::isWebSource(QStringView url) {
 }
 
 QString MarkdownHTMLRenderer::autolinkHTML(QStringView text) {
+    if (!mayHoldAddress(text)) return escapeHTML(text);
     const auto found = LinkDetector::matches(text);
     if (found.empty()) return escapeHTML(text);
     QString out;
