@@ -11,6 +11,7 @@ namespace tessaline {
 std::vector<Range> splitLines(QStringView text) {
     std::vector<Range> lines;
     const qsizetype n = text.size();
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), u'\n')) + 1);
     qsizetype s = 0;
     while (s < n) {
         qsizetype e = s;

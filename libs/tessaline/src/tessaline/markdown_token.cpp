@@ -312,6 +312,7 @@ std::vector<MarkdownToken> MarkdownToken::tokensForBlockInPass(const BlockKind& 
 std::vector<MarkdownToken> MarkdownToken::tokens(const std::vector<Block>& blocks, QStringView text,
                                                  const ExtensionRegistry& registry) {
     std::vector<MarkdownToken> out;
+    out.reserve(blocks.size());  // about one token a block: fewer moves of a long list while it grows
     for (const Block& b : blocks) {
         const auto local =
             tokensForBlockInPass(b.kind, text.mid(b.range.location, b.range.length), registry, blocks.size());
