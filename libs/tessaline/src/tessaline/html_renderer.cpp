@@ -377,7 +377,7 @@ QString MarkdownHTMLRenderer::html(const QString& text, const std::vector<Extens
     const Env env{ExtensionRegistry(extensions, DirectiveRegistry(directives, settings)),
                   extensionsByID(extensions), directivesByID(directives)};
     QString out;
-    out.reserve(text.size() + text.size() / 2);
+    out.reserve(2 * text.size());  // markup about doubles a note: one allocation for most
     bool first = true;
     for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry)) {
         // The line between blocks is written first and taken back when the block writes nothing.
