@@ -1,5 +1,6 @@
 // The Markdown engine's core next to md4c and cmark-gfm: parsing and HTML of a 5 MB note, a keystroke's
-// incremental update on a 100 KB note next to its full parse, and pathological inputs at two sizes.
+// incremental update on a 100 KB and a 5 MB note next to its full parse, and pathological inputs at two
+// sizes.
 #include "tessaline/block_tree.hpp"
 #include "tessaline/document_parse_state.hpp"
 #include "tessaline/html_renderer.hpp"
@@ -142,24 +143,40 @@ void HtmlCmarkGfm(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-// One typed letter in the middle of a paragraph of a note of the argument's KB, then its deletion.
-void KeystrokeUpdate(benchmark::State& state) {
+// One typed letter in the middle of a paragraph of a note of the argument's KB, then its deletion: the update
+// answered with the shared parse (KeystrokeUpdate), and with the whole token list copied out of it for a
+// caller that wants a flat list (KeystrokeUpdateFlat).
+template <bool Flat>
+void keystroke(benchmark::State& state) {
     QString text = note(state.range(0) * 1024);
     const ExtensionRegistry& reg = ExtensionRegistry::empty();
     DocumentParseState parse;
     parse.update(text, std::nullopt, reg);
     const qsizetype at = text.indexOf(QStringLiteral("to review"), text.size() / 2);
     bool inserted = false;
+    const auto update = [&](TextEdit edit) {
+        if constexpr (Flat)
+            benchmark::DoNotOptimize(parse.update(text, edit, reg).size());
+        else
+            benchmark::DoNotOptimize(parse.apply(text, edit, reg)->tokenCount());
+    };
     for (auto _ : state) {
         if (!inserted) {
             text.insert(at, u'x');
-            benchmark::DoNotOptimize(parse.update(text, TextEdit{{at, 1}, 1}, reg).size());
+            update(TextEdit{{at, 1}, 1});
         } else {
             text.remove(at, 1);
-            benchmark::DoNotOptimize(parse.update(text, TextEdit{{at, 0}, -1}, reg).size());
+            update(TextEdit{{at, 0}, -1});
         }
         inserted = !inserted;
     }
+    if (!parse.lastUpdateWasIncremental()) state.SkipWithError("the update took the full parse");
+}
+void KeystrokeUpdate(benchmark::State& state) {
+    keystroke<false>(state);
+}
+void KeystrokeUpdateFlat(benchmark::State& state) {
+    keystroke<true>(state);
 }
 
 void KeystrokeFullParse(benchmark::State& state) {
@@ -222,6 +239,7 @@ BENCHMARK(HtmlTessaline)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlMd4c)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlCmarkGfm)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeUpdate)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeUpdateFlat)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeFullParse)->Arg(100)->Arg(5120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Pathological)->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})->Unit(benchmark::kMillisecond);
 
@@ -233,7 +251,7 @@ void closingLine(const bench::CpuTimes& times) {
     };
     const auto ratio = [&](const char* what, const std::string& ours, const std::string& peer) {
         const double a = median(ours), b = median(peer);
-        if (a > 0 && b > 0) std::printf("%s: %.2fx\n", what, a / b);
+        if (a > 0 && b > 0) std::printf(a / b < 0.1 ? "%s: %.4fx\n" : "%s: %.2fx\n", what, a / b);
     };
     ratio("parse, ours / md4c", "ParseTessaline", "ParseMd4c");
     ratio("parse, ours / cmark-gfm with extensions", "ParseTessaline", "ParseCmarkGfm");
@@ -243,6 +261,8 @@ void closingLine(const bench::CpuTimes& times) {
     ratio("keystroke at 5 MB, update / full parse", "KeystrokeUpdate/5120", "KeystrokeFullParse/5120");
     const double at5 = median("KeystrokeUpdate/5120");
     if (at5 > 0) std::printf("keystroke at 5 MB: %.3f ms\n", at5 / 1e3);
+    const double flat5 = median("KeystrokeUpdateFlat/5120");
+    if (flat5 > 0) std::printf("keystroke at 5 MB with the flat token list: %.3f ms\n", flat5 / 1e3);
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ TEST(Calendar, DayThatStartsInASkippedHourStartsAtItsFirstMoment) {
     auto start = saoPaulo.components(saoPaulo.startOfDay(noon));
     EXPECT_EQ(start.day, 4);
     EXPECT_EQ(start.hour, 1);
+    // Days are counted as calendar days across that night and from that day.
+    EXPECT_EQ(saoPaulo.daysBetween(saoPaulo.date({2018, 11, 3, 23, 30, 0}), noon), 1);
+    EXPECT_EQ(saoPaulo.daysBetween(noon, saoPaulo.date({2018, 11, 5, 0, 10, 0})), 1);
+    EXPECT_EQ(saoPaulo.daysBetween(saoPaulo.date({2018, 11, 5, 0, 10, 0}), noon), -1);
+    EXPECT_EQ(saoPaulo.daysBetween(noon, noon), 0);
 }
 
 TEST(Calendar, SameDayDependsOnTheZone) {

@@ -166,6 +166,43 @@ TEST(MarkdownIncremental, RandomEditsMatchTheFullParseOnTheGeneralPath) {
     for (unsigned seed : {3u, 4u}) runScript(seed, false, 2500);
 }
 
+// A document of many pages of blocks: edits at page boundaries, pastes of more blocks than a page holds and
+// deletions across pages must still give the full parse's blocks and tokens.
+TEST(MarkdownIncremental, EditsAcrossManyPagesMatchTheFullParse) {
+    const ExtensionRegistry reg = test::directiveRegistry();
+    QString unit;
+    for (int i = 0; i < 40; ++i) unit += QStringLiteral("p *%1*\n\n- a\n\n").arg(i);
+    QString text;
+    for (int i = 0; i < 25; ++i) text += unit;  // 4,000 blocks
+    DocumentParseState state;
+    state.update(text, std::nullopt, reg);
+    EditScript script(7);
+    int incrementalUpdates = 0;
+    for (int i = 0; i < 300; ++i) {
+        TextEdit edit;
+        if (i % 50 == 10) {
+            const qsizetype at = text.lastIndexOf(u'\n', script.pick(text.size() - 1)) + 1;
+            text.insert(at, unit + unit);  // 160 blocks and more
+            edit = {{at, 2 * unit.size()}, 2 * unit.size()};
+        } else if (i % 50 == 30) {
+            const qsizetype at = script.pick(text.size() / 2);
+            const qsizetype length = std::min<qsizetype>(text.size() - at, 3 * unit.size());
+            text.remove(at, length);
+            edit = {{at, 0}, -length};
+        } else {
+            edit = script.apply(text);
+        }
+        const auto tokens = state.update(text, edit, reg);
+        incrementalUpdates += state.lastUpdateWasIncremental() ? 1 : 0;
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << "edit " << i;
+        ASSERT_EQ(dumpTokens(tokens), dumpTokens(MarkdownToken::tokens(blocks, text, reg))) << "edit " << i;
+        ASSERT_EQ(state.parsed()->blockCount(), blocks.size());
+        ASSERT_EQ(state.parsed()->length(), text.size());
+    }
+    EXPECT_GT(incrementalUpdates, 150);
+}
+
 TEST(MarkdownIncremental, MemoisedTokensFollowTheText) {
     const ExtensionRegistry reg = ExtensionRegistry::empty();
     QString text = QStringLiteral("a *b*\n\nc\n");

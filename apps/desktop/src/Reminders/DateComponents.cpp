@@ -12,7 +12,7 @@ DateComponents DateComponents::timeOf(feature::Date date, const feature::Calenda
     return hm(c.hour, c.minute);
 }
 
-std::optional<feature::Date> DateComponents::startOfDay(const feature::Calendar& calendar) const {
+std::optional<feature::Date> DateComponents::noon(const feature::Calendar& calendar) const {
     if (!hasDay()) return std::nullopt;
     feature::DateComponents c;
     c.year = *year;
@@ -22,7 +22,13 @@ std::optional<feature::Date> DateComponents::startOfDay(const feature::Calendar&
     const feature::Date noon = calendar.date(c);
     const feature::DateComponents back = calendar.components(noon);
     if (back.year != c.year || back.month != c.month || back.day != c.day) return std::nullopt;
-    return calendar.startOfDay(noon);
+    return noon;
+}
+
+std::optional<feature::Date> DateComponents::startOfDay(const feature::Calendar& calendar) const {
+    const auto midday = noon(calendar);
+    if (!midday) return std::nullopt;
+    return calendar.startOfDay(*midday);
 }
 
 std::string describe(const DateComponents& c) {

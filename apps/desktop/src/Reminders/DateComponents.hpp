@@ -25,6 +25,8 @@ struct DateComponents {
     // The calendar's first moment of this day; none without a year, month and day or when the calendar has
     // no such day.
     std::optional<feature::Date> startOfDay(const feature::Calendar& calendar) const;
+    // Noon of this day (which every day has), under the same conditions: a moment of the day for less work.
+    std::optional<feature::Date> noon(const feature::Calendar& calendar) const;
 
     friend bool operator==(const DateComponents&, const DateComponents&) = default;
 };

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 namespace DueTexts {
@@ -48,17 +49,31 @@ icu::UnicodeString bestPattern(const icu::Locale& locale, const char* skeleton) 
     return pattern;
 }
 
-using FormatterKey = std::tuple<std::string, std::string, std::string, int>;
+// A formatter's key, and the same fields as views: a lookup reads the caller's strings without copying them.
+using FormatterKey = std::tuple<std::string, std::string, std::string, int, bool>;
+using FormatterQuery = std::tuple<std::string_view, std::string_view, std::string_view, int, bool>;
+
+struct FormatterOrder {
+    using is_transparent = void;
+    static FormatterQuery view(const FormatterKey& k) {
+        return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+    }
+    static const FormatterQuery& view(const FormatterQuery& q) { return q; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return view(a) < view(b);
+    }
+};
 
 // One formatter per locale, template, zone and context on each thread: ICU formatters are not shared between
 // threads.
 icu::SimpleDateFormat* formatter(const std::string& locale, const char* skeleton, const std::string& zone,
                                  Context context, bool noticeStyle = false) {
-    thread_local std::map<FormatterKey, std::unique_ptr<icu::SimpleDateFormat>> cache;
-    FormatterKey key{locale, std::string(skeleton) + (noticeStyle ? "!" : ""), zone,
-                     static_cast<int>(context)};
-    auto found = cache.find(key);
+    thread_local std::map<FormatterKey, std::unique_ptr<icu::SimpleDateFormat>, FormatterOrder> cache;
+    const FormatterQuery query{locale, skeleton, zone, static_cast<int>(context), noticeStyle};
+    auto found = cache.find(query);
     if (found != cache.end()) return found->second.get();
+    FormatterKey key{locale, skeleton, zone, static_cast<int>(context), noticeStyle};
 
     const icu::Locale icuLocale(locale.c_str());
     icu::UnicodeString pattern = bestPattern(icuLocale, skeleton);
@@ -163,7 +178,8 @@ std::string dueLabel(const std::optional<DateComponents>& date, const std::optio
     if (!date) return Texts::localized("No date");
     const auto day =
         DateComponents::ymd(date->year.value_or(0), date->month.value_or(0), date->day.value_or(0));
-    const auto start = date->hasDay() ? day.startOfDay(calendar) : std::nullopt;
+    // Any moment of the day words it as its start would: its day distance, weekday, day and month.
+    const auto start = date->hasDay() ? day.noon(calendar) : std::nullopt;
     if (!start) return Texts::localized("No date");
 
     std::optional<std::string> timeText;

@@ -44,8 +44,9 @@ class Compose {
     template <class Case, class Child>
     Compose& scope(typename Child::State State::*field, Child child = {}) {
         if (const Case* c = std::get_if<Case>(&action_)) {
-            add(child.reduce(state_.*field, c->action)
-                    .template map<Action>(embedIn<Case, typename Child::Action>));
+            auto effect = child.reduce(state_.*field, c->action);
+            if (!effect.isNone())
+                add(std::move(effect).template map<Action>(embedIn<Case, typename Child::Action>));
         }
         return *this;
     }
@@ -149,6 +150,8 @@ class Compose {
     // Without a step of the parent's own.
     Effect<Action> done() {
         for (auto& step : after_) step(state_, action_, effects_);
+        if (effects_.empty()) return std::move(first_);
+        if (!first_.isNone()) effects_.insert(effects_.begin(), std::move(first_));
         return Effect<Action>::merge(std::move(effects_));
     }
 
@@ -169,11 +172,18 @@ class Compose {
     }
 
     void add(Effect<Action>&& e) {
-        if (!e.isNone()) effects_.push_back(std::move(e));
+        if (e.isNone()) return;
+        // The usual lone effect is held without the list.
+        if (first_.isNone() && effects_.empty())
+            first_ = std::move(e);
+        else
+            effects_.push_back(std::move(e));
     }
 
     State& state_;
     const Action& action_;
+    // The first effect added, then the others in order.
+    Effect<Action> first_;
     std::vector<Effect<Action>> effects_;
     std::vector<std::function<void(State&, const Action&, std::vector<Effect<Action>>&)>> after_;
 };

@@ -116,9 +116,13 @@ bool Calendar::isSameDay(Date a, Date b) const {
 }
 
 int Calendar::daysBetween(Date a, Date b) const {
-    auto cal = makeAt(startOfDay(a));
+    // The local day numbers' difference: a count of calendar days, also where a day starts late because
+    // its midnight was skipped (a difference of the days' first moments would miss that day by an hour).
+    auto cal = makeAt(a);
     UErrorCode status = U_ZERO_ERROR;
-    return cal->fieldDifference(startOfDay(b).seconds * 1000.0, UCAL_DATE, status);
+    const int from = cal->get(UCAL_JULIAN_DAY, status);
+    cal->setTime(b.seconds * 1000.0, status);
+    return cal->get(UCAL_JULIAN_DAY, status) - from;
 }
 
 DateComponents Calendar::components(Date d) const {

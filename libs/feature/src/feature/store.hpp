@@ -240,11 +240,10 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
             queue_.pop_front();
             // An effect cancelled after it sent and before its action's turn delivers nothing.
             if (token && token->cancelled()) continue;
-            Effect<Action> effect;
-            {
+            Effect<Action> effect = [&] {
                 LocalsScope scope(reduceLocals_.get());
-                effect = feature_.reduce(state_, action);
-            }
+                return feature_.reduce(state_, action);
+            }();
             if (hook_) hook_(action, state_);
             start(std::move(effect), registry_.root, nullptr);
         }
@@ -289,6 +288,11 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
         } else if (auto* r = std::get_if<typename E::Run>(&node)) {
             startRun(std::move(*r), parent, std::move(done));
         } else if (auto* m = std::get_if<typename E::Merge>(&node)) {
+            // Nobody waits for the end of a merge started from a reduce: its parts need no count.
+            if (!done) {
+                for (auto& e : m->effects) start(std::move(e), parent, nullptr);
+                return;
+            }
             auto left = std::make_shared<std::size_t>(m->effects.size());
             for (auto& e : m->effects) {
                 start(std::move(e), parent, [left, done] {

@@ -18,6 +18,7 @@
 // of a repeated key kept) and described bodies.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,12 @@ void visit_at(const Tuple& t, std::size_t index, Fn&& fn, std::index_sequence<I.
     ((I == index ? (fn(std::get<I>(t)), 0) : 0), ...);
 }
 
+// The fields' keys by index.
+template <typename Tuple, std::size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> keys_of(const Tuple& t, std::index_sequence<I...>) {
+    return {std::string_view(std::get<I>(t).key)...};
+}
+
 template <typename Tuple, std::size_t... I>
 int find_key(const Tuple& t, std::string_view key, std::index_sequence<I...>) {
     int found = -1;
@@ -242,11 +249,17 @@ void read_body(Src& src, T& out) {
 
     Form form = desc.objects_only ? detail::begin_object_only(src, desc.name) : src.begin_struct(desc.name);
     if (form == Form::Object) {
+        static constexpr auto keys = detail::keys_of(desc.fields, indices);
         std::uint32_t seen = 0;
         bool first = true;
         std::string_view key;
+        // Bodies mostly list their fields in the declared order: the field after the last one is tried first.
+        std::size_t expected = 0;
         while (src.next_key(first, key)) {
-            int index = detail::find_key(desc.fields, key, indices);
+            const int index = expected < N && keys[expected] == key
+                                  ? static_cast<int>(expected)
+                                  : detail::find_key(desc.fields, key, indices);
+            expected = static_cast<std::size_t>(index + 1);
             if (index < 0) {
                 src.skip_entry();
                 continue;

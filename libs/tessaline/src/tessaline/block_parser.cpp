@@ -4,11 +4,14 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace tessaline {
 
 std::vector<Range> splitLines(QStringView text) {
     std::vector<Range> lines;
     const qsizetype n = text.size();
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), u'\n')) + 1);
     qsizetype s = 0;
     while (s < n) {
         qsizetype e = s;
@@ -23,7 +26,13 @@ std::vector<Range> splitLines(QStringView text) {
 namespace {
 
 bool startsWithFence(QStringView line) {
-    return line.startsWith(u"```");
+    return line.size() >= 3 && line[0] == u'`' && line[1] == u'`' && line[2] == u'`';
+}
+
+bool holdsDollars(QStringView line) {
+    for (qsizetype i = 0; i + 1 < line.size(); ++i)
+        if (line[i] == u'$' && line[i + 1] == u'$') return true;
+    return false;
 }
 
 qsizetype skipSpacesTabs(QStringView line, qsizetype i = 0) {
@@ -44,6 +53,9 @@ bool isNumberAt(QStringView line, qsizetype i, qsizetype* width) {
 // First and last user-perceived characters are single "|" and there are at least three characters.
 bool pipeFramed(QStringView t) {
     if (t.size() < 3 || t.front() != u'|' || t.back() != u'|') return false;
+    // ASCII without a CR (the one ASCII unit that pairs) is a user-perceived character per unit.
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; }))
+        return true;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t.data(), t.size());
     if (finder.toNextBoundary() != 1) return false;
     finder.toEnd();
@@ -124,7 +136,7 @@ std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& regis
         nextDollars[i] = d;
         const QStringView l = line(i);
         if (startsWithFence(l)) f = i;
-        if (l.contains(u"$$")) d = i;
+        if (holdsDollars(l)) d = i;
     }
     auto isBlank = [&](qsizetype i) { return trimmed(line(i)).isEmpty(); };
     auto tableStartsAt = [&](qsizetype i) {
@@ -132,7 +144,7 @@ std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& regis
     };
     auto dollarsOpenAt = [&](qsizetype i) {
         const QStringView t = trimmed(line(i));
-        return t.startsWith(u"$$") && (t.mid(2).contains(u"$$") || nextDollars[i] != -1);
+        return t.startsWith(u"$$") && (holdsDollars(t.mid(2)) || nextDollars[i] != -1);
     };
     auto addBlock = [&](BlockKind kind, qsizetype from, qsizetype to) {
         blocks.push_back({std::move(kind), {lines[from].location, lines[to].end() - lines[from].location}});
@@ -186,7 +198,7 @@ std::vector<Block> Block::parse(QStringView text, const ExtensionRegistry& regis
             continue;
         }
         if (const QStringView t = trimmed(l); t.startsWith(u"$$")) {
-            if (t.mid(2).contains(u"$$")) {
+            if (holdsDollars(t.mid(2))) {
                 addBlock({Tag::BlockLatex, {}}, h, h);
                 ++h;
                 continue;

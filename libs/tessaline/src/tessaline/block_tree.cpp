@@ -151,7 +151,9 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
                                                 const std::optional<std::vector<Block>>& given,
                                                 const std::optional<std::vector<Range>>& scope,
                                                 const ExtensionRegistry& registry) {
-    const std::vector<Block> blocks = given ? *given : incremental::parseMemoized(text, nullptr, registry);
+    std::vector<Block> parsed;
+    if (!given) parsed = incremental::parseMemoized(text, nullptr, registry);
+    const std::vector<Block>& blocks = given ? *given : parsed;
     std::optional<std::vector<Range>> merged;
     if (scope) merged = normalizedScope(*scope, text.size());
     std::vector<BlockNode> out;

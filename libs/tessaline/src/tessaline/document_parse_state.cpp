@@ -92,22 +92,27 @@ bool touchesFenceSyntax(const Units& chars, qsizetype start, qsizetype end,
     return false;
 }
 
-std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vector<Block>& oldBlocks,
-                                          const Units& newChars, QStringView text, const TextChange& c,
-                                          const ExtensionRegistry& registry) {
-    const std::size_t n = oldBlocks.size();
-    const qsizetype L = qsizetype(oldChars.size()), L2 = qsizetype(newChars.size());
-    if (n == 0 || L == 0 || L2 == 0 || !rangeOK(c, L, L2)) return std::nullopt;
-    const auto fences = fencesOf(registry);
-    if (touchesFenceSyntax(oldChars, c.start, c.oldEnd, fences) ||
-        touchesFenceSyntax(newChars, c.start, c.newEnd, fences))
-        return std::nullopt;
-    const std::size_t g = lastAtMost(n, c.start, [&](std::size_t i) { return oldBlocks[i].range.location; });
-    const std::size_t lo = firstAtLeast(n, c.oldEnd, [&](std::size_t i) { return oldBlocks[i].range.end(); });
+namespace {
+
+// The blocks that replace the old blocks [first, last] after an edit, positions in the new text.
+struct Window {
+    std::size_t first = 0, last = 0;
+    std::vector<Block> blocks;
+};
+
+// The window re-parse over old blocks read through `at` (a block by index, positions in the old text): the
+// blocks around the change, one more on each side, parsed again; none when the window's last block could
+// join the block after it, or the window does not cover its stretch exactly.
+template <typename BlockAt>
+std::optional<Window> reparseWindow(std::size_t n, BlockAt at, QStringView text, const TextChange& c,
+                                    const ExtensionRegistry& registry) {
+    const qsizetype L2 = text.size();
+    const std::size_t g = lastAtMost(n, c.start, [&](std::size_t i) { return at(i).range.location; });
+    const std::size_t lo = firstAtLeast(n, c.oldEnd, [&](std::size_t i) { return at(i).range.end(); });
     const std::size_t first = std::min(g, lo) == 0 ? 0 : std::min(g, lo) - 1;
     const std::size_t last = std::min(std::max(g, lo) + 1, n - 1);
-    const qsizetype ws = oldBlocks[first].range.location;
-    const qsizetype we = oldBlocks[last].range.end() + c.delta;
+    const qsizetype ws = at(first).range.location;
+    const qsizetype we = at(last).range.end() + c.delta;
     if (!(0 <= ws && ws <= we && we <= L2)) return std::nullopt;
 
     std::vector<Block> window = Block::parse(text.mid(ws, we - ws), registry);
@@ -116,6 +121,7 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
         const Block& tail = window.back();
         if (tail.range.end() >= we) {
             using T = BlockKind::Tag;
+            const auto nextTag = [&] { return at(last + 1).kind.tag; };
             switch (tail.kind.tag) {
                 case T::FencedCode:
                 case T::BlockLatex:
@@ -125,10 +131,10 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
                 case T::Blockquote:
                 case T::Blank:
                     // A run of lines of one kind that the block after the window would extend.
-                    if (last + 1 < n && oldBlocks[last + 1].kind.tag == tail.kind.tag) return std::nullopt;
+                    if (last + 1 < n && nextTag() == tail.kind.tag) return std::nullopt;
                     break;
                 case T::Paragraph:
-                    if (last + 1 < n && oldBlocks[last + 1].kind.tag == T::Paragraph) return std::nullopt;
+                    if (last + 1 < n && nextTag() == T::Paragraph) return std::nullopt;
                     [[fallthrough]];
                 case T::Table:
                     // The window's last line may head a table (or continue one) with the line after it.
@@ -141,9 +147,33 @@ std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vect
             }
         }
     }
-    std::vector<Block> out(oldBlocks.begin(), oldBlocks.begin() + std::ptrdiff_t(first));
-    out.insert(out.end(), window.begin(), window.end());
-    for (std::size_t i = last + 1; i < n; ++i) {
+    qsizetype covered = ws;
+    for (const Block& b : window) {
+        if (b.range.location != covered) return std::nullopt;
+        covered = b.range.end();
+    }
+    if (covered != we) return std::nullopt;
+    return Window{first, last, std::move(window)};
+}
+
+}  // namespace
+
+std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vector<Block>& oldBlocks,
+                                          const Units& newChars, QStringView text, const TextChange& c,
+                                          const ExtensionRegistry& registry) {
+    const std::size_t n = oldBlocks.size();
+    const qsizetype L = qsizetype(oldChars.size()), L2 = qsizetype(newChars.size());
+    if (n == 0 || L == 0 || L2 == 0 || !rangeOK(c, L, L2)) return std::nullopt;
+    const auto fences = fencesOf(registry);
+    if (touchesFenceSyntax(oldChars, c.start, c.oldEnd, fences) ||
+        touchesFenceSyntax(newChars, c.start, c.newEnd, fences))
+        return std::nullopt;
+    auto window = reparseWindow(
+        n, [&](std::size_t i) -> const Block& { return oldBlocks[i]; }, text, c, registry);
+    if (!window) return std::nullopt;
+    std::vector<Block> out(oldBlocks.begin(), oldBlocks.begin() + std::ptrdiff_t(window->first));
+    out.insert(out.end(), window->blocks.begin(), window->blocks.end());
+    for (std::size_t i = window->last + 1; i < n; ++i) {
         Block b = oldBlocks[i];
         b.range.location += c.delta;
         out.push_back(std::move(b));
@@ -259,13 +289,18 @@ Memo<std::vector<MarkdownToken>>& tokenMemo() {
 }  // namespace
 
 std::vector<Block> parseMemoized(QStringView text, const Units* given, const ExtensionRegistry& registry) {
-    auto chars = std::make_shared<const Units>(
-        (given && qsizetype(given->size()) == text.size()) ? *given : unitsOf(text));
     std::shared_ptr<const Units> oldChars;
     std::shared_ptr<const std::vector<Block>> oldBlocks;
+    const bool known = blockMemo().take(registry.fingerprint, oldChars, oldBlocks);
+    // The same text again is told from the memo's units without reading the text into units of its own.
+    const auto u = reinterpret_cast<const char16_t*>(text.utf16());
+    if (known && qsizetype(oldChars->size()) == text.size() &&
+        std::equal(oldChars->begin(), oldChars->end(), u))
+        return *oldBlocks;
+    auto chars = std::make_shared<const Units>(
+        (given && qsizetype(given->size()) == text.size()) ? *given : unitsOf(text));
     std::optional<std::vector<Block>> blocks;
-    if (blockMemo().take(registry.fingerprint, oldChars, oldBlocks)) {
-        if (*oldChars == *chars) return *oldBlocks;
+    if (known) {
         if (auto c = TextChange::between(*oldChars, *chars))
             blocks = reparse(*oldChars, *oldBlocks, *chars, text, *c, registry);
     }
@@ -273,13 +308,6 @@ std::vector<Block> parseMemoized(QStringView text, const Units* given, const Ext
     auto stored = std::make_shared<const std::vector<Block>>(std::move(*blocks));
     blockMemo().store(registry.fingerprint, chars, stored);
     return *stored;
-}
-
-void seedMemos(const QString& fingerprint, const std::shared_ptr<const Units>& chars,
-               const std::shared_ptr<const std::vector<Block>>& blocks,
-               const std::shared_ptr<const std::vector<MarkdownToken>>& tokens) {
-    blockMemo().store(fingerprint, chars, blocks);
-    tokenMemo().store(fingerprint, chars, tokens);
 }
 
 }  // namespace incremental
@@ -302,84 +330,225 @@ std::vector<MarkdownToken> MarkdownToken::tokens(const QString& text, const Exte
     return *stored;
 }
 
+// ---- The paged value ----
+
+namespace {
+
+// Blocks per page: a keystroke rewrites one page or two, and the page list stays short.
+constexpr std::size_t kPageBlocks = 256;
+
+}  // namespace
+
+// Lays blocks, each with its tokens, into pages of about `target` blocks.
+class ParsedMarkdown::PageCutter {
+  public:
+    explicit PageCutter(std::size_t target) : target_(std::max<std::size_t>(target, 1)) {}
+
+    // `block` in positions of the text; its tokens are [from, to) moved by `shift` into the text.
+    void add(const Block& block, const MarkdownToken* from, const MarkdownToken* to, qsizetype shift) {
+        if (page_.blocks.empty()) start_ = block.range.location;
+        Block b = block;
+        b.range.location -= start_;
+        page_.blocks.push_back(std::move(b));
+        for (const MarkdownToken* t = from; t != to; ++t) page_.tokens.push_back(t->shifted(shift - start_));
+        page_.tokenEnds.push_back(std::uint32_t(page_.tokens.size()));
+        page_.length += block.range.length;
+        if (page_.blocks.size() >= target_) flush();
+    }
+    void flush() {
+        if (page_.blocks.empty()) return;
+        pages.push_back(std::make_shared<const Page>(std::move(page_)));
+        page_ = {};
+    }
+
+    std::vector<std::shared_ptr<const Page>> pages;
+
+  private:
+    std::size_t target_;
+    Page page_;
+    qsizetype start_ = 0;
+};
+
+void ParsedMarkdown::index() {
+    starts_.assign(1, 0);
+    blocksBefore_.assign(1, 0);
+    tokensBefore_.assign(1, 0);
+    for (const auto& page : pages_) {
+        starts_.push_back(starts_.back() + page->length);
+        blocksBefore_.push_back(blocksBefore_.back() + page->blocks.size());
+        tokensBefore_.push_back(tokensBefore_.back() + page->tokens.size());
+    }
+}
+
+std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::build(const std::vector<Block>& blocks,
+                                                            QStringView text,
+                                                            const ExtensionRegistry& registry) {
+    PageCutter cutter(kPageBlocks);
+    for (const Block& b : blocks) {
+        const auto local = MarkdownToken::tokensForBlockInPass(
+            b.kind, text.mid(b.range.location, b.range.length), registry, blocks.size());
+        cutter.add(b, local.data(), local.data() + local.size(), b.range.location);
+    }
+    cutter.flush();
+    auto out = std::make_shared<ParsedMarkdown>();
+    out->pages_ = std::move(cutter.pages);
+    out->index();
+    return out;
+}
+
+std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first, std::size_t last,
+                                                               const std::vector<Block>& window,
+                                                               qsizetype delta, QStringView text,
+                                                               const ExtensionRegistry& registry) const {
+    const auto pageOf = [&](std::size_t block) {
+        return std::size_t(std::upper_bound(blocksBefore_.begin(), blocksBefore_.end(), block) -
+                           blocksBefore_.begin()) -
+               1;
+    };
+    const std::size_t p0 = pageOf(first), p1 = pageOf(last);
+    // The pages p0..p1 are laid again: their blocks before `first`, the window, their blocks after `last`.
+    const std::size_t run = blocksBefore_[p1 + 1] - blocksBefore_[p0] - (last + 1 - first) + window.size();
+    const std::size_t cuts = std::max<std::size_t>(1, (run + kPageBlocks - 1) / kPageBlocks);
+    PageCutter cutter((run + cuts - 1) / cuts);
+    const auto keep = [&](std::size_t p, std::size_t i, qsizetype shift) {
+        const Page& page = *pages_[p];
+        const std::uint32_t from = i == 0 ? 0 : page.tokenEnds[i - 1];
+        Block b = page.blocks[i];
+        b.range.location += starts_[p] + shift;
+        cutter.add(b, page.tokens.data() + from, page.tokens.data() + page.tokenEnds[i], starts_[p] + shift);
+    };
+    for (std::size_t i = 0; i < first - blocksBefore_[p0]; ++i) keep(p0, i, 0);
+    for (const Block& b : window) {
+        const auto local =
+            MarkdownToken::tokensForBlock(b.kind, text.mid(b.range.location, b.range.length), registry);
+        cutter.add(b, local.data(), local.data() + local.size(), b.range.location);
+    }
+    for (std::size_t i = last + 1 - blocksBefore_[p1]; i < pages_[p1]->blocks.size(); ++i) keep(p1, i, delta);
+    cutter.flush();
+
+    auto out = std::make_shared<ParsedMarkdown>();
+    out->pages_.reserve(pages_.size() + cutter.pages.size());
+    out->pages_.insert(out->pages_.end(), pages_.begin(), pages_.begin() + std::ptrdiff_t(p0));
+    out->pages_.insert(out->pages_.end(), cutter.pages.begin(), cutter.pages.end());
+    out->pages_.insert(out->pages_.end(), pages_.begin() + std::ptrdiff_t(p1 + 1), pages_.end());
+    out->index();
+    return out;
+}
+
+Block ParsedMarkdown::block(std::size_t index) const {
+    const std::size_t p = std::size_t(std::upper_bound(blocksBefore_.begin(), blocksBefore_.end(), index) -
+                                      blocksBefore_.begin()) -
+                          1;
+    Block b = pages_[p]->blocks[index - blocksBefore_[p]];
+    b.range.location += starts_[p];
+    return b;
+}
+
+std::vector<Block> ParsedMarkdown::blocks() const {
+    std::vector<Block> out;
+    out.reserve(blockCount());
+    for (std::size_t p = 0; p < pages_.size(); ++p)
+        for (const Block& b : pages_[p]->blocks) out.push_back({b.kind, b.range.shifted(starts_[p])});
+    return out;
+}
+
+std::vector<MarkdownToken> ParsedMarkdown::tokens() const {
+    std::vector<MarkdownToken> out;
+    out.reserve(tokenCount());
+    for (std::size_t p = 0; p < pages_.size(); ++p)
+        for (const MarkdownToken& t : pages_[p]->tokens) out.push_back(t.shifted(starts_[p]));
+    return out;
+}
+
+// ---- The state ----
+
 std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::optional<TextEdit> edit,
                                                       const ExtensionRegistry& registry) {
+    return apply(text, edit, registry)->tokens();
+}
+
+std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& text,
+                                                                std::optional<TextEdit> edit,
+                                                                const ExtensionRegistry& registry) {
     using namespace incremental;
+    std::lock_guard updating(updating_);
     const qsizetype L2 = text.size();
-    std::shared_ptr<const Units> oldChars;
-    std::shared_ptr<const std::vector<Block>> oldBlocks;
-    std::shared_ptr<const std::vector<MarkdownToken>> oldTokens;
+    std::shared_ptr<const ParsedMarkdown> old;
     bool reusable;
     {
         std::lock_guard guard(lock_);
-        oldChars = chars_;
-        oldBlocks = blocks_;
-        oldTokens = tokens_;
+        old = parsed_;
         reusable = valid_ && fingerprint_ == registry.fingerprint;
     }
-    Units chars;
+    const auto fences = fencesOf(registry);
     std::optional<TextChange> change;
+    bool oldTouchesFences = false;
     bool fast = false;
     if (reusable && edit && edit->changeInLength != kUnknownChange) {
         const qsizetype a = edit->editedRange.location, b = edit->editedRange.length,
                         d = edit->changeInLength;
         if (a >= 0 && a != kNotFound && b >= 0 && a <= L2 - b && b - d >= 0 &&
-            qsizetype(oldChars->size()) == L2 - d) {
-            // Only the edited stretch of the text is read; the rest comes from the stored units.
-            chars.reserve(std::size_t(L2));
-            chars.insert(chars.end(), oldChars->begin(), oldChars->begin() + a);
-            const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-            chars.insert(chars.end(), u + a, u + a + b);
-            chars.insert(chars.end(), oldChars->begin() + (a + b - d), oldChars->end());
+            qsizetype(chars_.size()) == L2 - d) {
+            // Only the edited stretch of the text is read; the stored units are edited in place.
             change = TextChange{a, a + b - d, a + b, d};
+            oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
+            const auto at = chars_.begin() + a;
+            if (d > 0)
+                chars_.insert(at + (b - d), std::size_t(d), u'\0');
+            else if (d < 0)
+                chars_.erase(at + b, at + (b - d));
+            const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+            std::copy(u + a, u + a + b, chars_.begin() + a);
             fast = true;
         }
     }
     if (!fast) {
-        chars = unitsOf(text);
+        Units chars = unitsOf(text);
         if (reusable) {
-            change = TextChange::between(*oldChars, chars);
-            if (!change) return *oldTokens;
+            change = TextChange::between(chars_, chars);
+            if (!change) return old;
+            oldTouchesFences = touchesFenceSyntax(chars_, change->start, change->oldEnd, fences);
         }
+        chars_ = std::move(chars);
     }
-    std::optional<std::vector<Block>> blocks;
-    if (change) blocks = reparse(*oldChars, *oldBlocks, chars, text, *change, registry);
-    const bool incremental = blocks.has_value();
-    if (!blocks) blocks = Block::parse(text, registry);
-    std::optional<std::vector<MarkdownToken>> tokens;
-    if (incremental) tokens = retokenize(*oldChars, *oldTokens, chars, *blocks, text, *change, registry);
-    if (!tokens) tokens = MarkdownToken::tokens(*blocks, text, registry);
-    auto newChars = std::make_shared<const Units>(std::move(chars));
-    auto newBlocks = std::make_shared<const std::vector<Block>>(std::move(*blocks));
-    auto newTokens = std::make_shared<const std::vector<MarkdownToken>>(std::move(*tokens));
+    std::shared_ptr<const ParsedMarkdown> next;
+    if (change && !oldTouchesFences && old->blockCount() > 0 && old->length() > 0 && L2 > 0 &&
+        rangeOK(*change, old->length(), L2) &&
+        !touchesFenceSyntax(chars_, change->start, change->newEnd, fences)) {
+        auto window = reparseWindow(
+            old->blockCount(), [&](std::size_t i) { return old->block(i); }, text, *change, registry);
+        if (window)
+            next = old->replaced(window->first, window->last, window->blocks, change->delta, text, registry);
+    }
+    const bool incremental = next != nullptr;
+    if (!next) next = ParsedMarkdown::build(Block::parse(text, registry), text, registry);
     {
         std::lock_guard guard(lock_);
-        chars_ = newChars;
-        blocks_ = newBlocks;
-        tokens_ = newTokens;
+        parsed_ = next;
         valid_ = true;
         fingerprint_ = registry.fingerprint;
         lastIncremental_ = incremental;
     }
-    seedMemos(registry.fingerprint, newChars, newBlocks, newTokens);
-    return *newTokens;
+    return next;
 }
 
 void DocumentParseState::invalidate() {
+    std::lock_guard updating(updating_);
+    chars_.clear();
     std::lock_guard guard(lock_);
     valid_ = false;
-    chars_ = std::make_shared<const Units>();
-    blocks_ = std::make_shared<const std::vector<Block>>();
-    tokens_ = std::make_shared<const std::vector<MarkdownToken>>();
+    parsed_ = std::make_shared<const ParsedMarkdown>();
 }
 
-std::vector<Block> DocumentParseState::blocks() const {
+std::shared_ptr<const ParsedMarkdown> DocumentParseState::parsed() const {
     std::lock_guard guard(lock_);
-    return *blocks_;
+    return parsed_;
+}
+std::vector<Block> DocumentParseState::blocks() const {
+    return parsed()->blocks();
 }
 std::vector<MarkdownToken> DocumentParseState::tokens() const {
-    std::lock_guard guard(lock_);
-    return *tokens_;
+    return parsed()->tokens();
 }
 bool DocumentParseState::isValid() const {
     std::lock_guard guard(lock_);

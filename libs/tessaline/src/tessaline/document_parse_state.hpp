@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -55,13 +56,57 @@ std::optional<std::vector<MarkdownToken>> retokenize(const Units& oldChars,
 std::vector<Block> parseMemoized(QStringView text, const Units* chars, const ExtensionRegistry& registry);
 }  // namespace incremental
 
+// The blocks and tokens of one text, held in pages of consecutive blocks whose positions count from the
+// page's start. An edit makes a new value that shares every page it did not touch, so an update costs the
+// pages it rewrites and a walk over the page list, not the whole document.
+class ParsedMarkdown {
+  public:
+    // The blocks and tokens of `blocks`, each block tokenised through the per-block cache.
+    static std::shared_ptr<const ParsedMarkdown> build(const std::vector<Block>& blocks, QStringView text,
+                                                       const ExtensionRegistry& registry);
+    // This value with the blocks [first, last] replaced by `window` (positions in the new text, tokenised
+    // here) and every later block moved by `delta`.
+    std::shared_ptr<const ParsedMarkdown> replaced(std::size_t first, std::size_t last,
+                                                   const std::vector<Block>& window, qsizetype delta,
+                                                   QStringView text, const ExtensionRegistry& registry) const;
+
+    std::size_t blockCount() const { return blocksBefore_.empty() ? 0 : blocksBefore_.back(); }
+    std::size_t tokenCount() const { return tokensBefore_.empty() ? 0 : tokensBefore_.back(); }
+    // The length of the text the blocks cover.
+    qsizetype length() const { return starts_.empty() ? 0 : starts_.back(); }
+    Block block(std::size_t index) const;
+    // The whole lists, positions in the text.
+    std::vector<Block> blocks() const;
+    std::vector<MarkdownToken> tokens() const;
+
+  private:
+    struct Page {
+        std::vector<Block> blocks;
+        std::vector<MarkdownToken> tokens;     // block by block
+        std::vector<std::uint32_t> tokenEnds;  // per block, one past its last token
+        qsizetype length = 0;
+    };
+    class PageCutter;
+    void index();
+
+    std::vector<std::shared_ptr<const Page>> pages_;
+    // Per page and one past the last: the page's start in the text, the blocks and the tokens before it.
+    std::vector<qsizetype> starts_;
+    std::vector<std::size_t> blocksBefore_, tokensBefore_;
+};
+
 class DocumentParseState {
   public:
+    // The tokens of `text` after `edit` (or after an unknown change when there is none).
     std::vector<MarkdownToken> update(const QString& text, std::optional<TextEdit> edit,
                                       const ExtensionRegistry& registry);
+    // The same update, answered with the shared value: nothing is copied for the caller.
+    std::shared_ptr<const ParsedMarkdown> apply(const QString& text, std::optional<TextEdit> edit,
+                                                const ExtensionRegistry& registry);
     void invalidate();
 
-    // A snapshot of what the last update stored.
+    // What the last update stored.
+    std::shared_ptr<const ParsedMarkdown> parsed() const;
     std::vector<Block> blocks() const;
     std::vector<MarkdownToken> tokens() const;
     bool isValid() const;
@@ -69,12 +114,12 @@ class DocumentParseState {
     bool lastUpdateWasIncremental() const;
 
   private:
+    // Held through a whole update: the stored units are edited in place.
+    std::mutex updating_;
+    // The last text's units, owned here alone so that an edit changes them in place.
+    Units chars_;
     mutable std::mutex lock_;
-    // Shared snapshots: an update reads them without copying and replaces them whole.
-    std::shared_ptr<const Units> chars_ = std::make_shared<const Units>();
-    std::shared_ptr<const std::vector<Block>> blocks_ = std::make_shared<const std::vector<Block>>();
-    std::shared_ptr<const std::vector<MarkdownToken>> tokens_ =
-        std::make_shared<const std::vector<MarkdownToken>>();
+    std::shared_ptr<const ParsedMarkdown> parsed_ = std::make_shared<const ParsedMarkdown>();
     bool valid_ = false;
     QString fingerprint_;
     bool lastIncremental_ = false;

@@ -38,30 +38,24 @@ QString renderInlines(const std::vector<InlineNode>& nodes, QStringView text, bo
     return out;
 }
 
+// Whether `text` could hold an address the link detector finds: each kind needs a ":" (a scheme), an "@"
+// (mail) or "www.".
+bool mayHoldAddress(QStringView text) {
+    const auto w = [&](qsizetype i) { return text[i] == u'w' || text[i] == u'W'; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u':' || c == u'@' || (c == u'.' && i >= 3 && w(i - 1) && w(i - 2) && w(i - 3))) return true;
+    }
+    return false;
+}
+
 // Text as it appears in HTML, addresses linked when `autolink`.
 void appendText(QString& out, QStringView text, bool autolink) {
-    if (autolink) {
+    if (autolink && mayHoldAddress(text)) {
         out += MarkdownHTMLRenderer::autolinkHTML(text);
         return;
     }
-    for (QChar c : text) {
-        switch (c.unicode()) {
-            case u'&':
-                out += QLatin1String("&amp;");
-                break;
-            case u'<':
-                out += QLatin1String("&lt;");
-                break;
-            case u'>':
-                out += QLatin1String("&gt;");
-                break;
-            case u'"':
-                out += QLatin1String("&quot;");
-                break;
-            default:
-                out += c;
-        }
-    }
+    appendEscapedHTML(out, text);
 }
 
 QString renderInline(const InlineNode& n, QStringView text, bool autolink, const Env& env);
@@ -181,38 +175,58 @@ QString renderBlockquote(QStringView source, const Env& env) {
            "</blockquote>";
 }
 
-QString renderCodeBlock(QStringView source) {
+void appendCodeBlock(QString& out, QStringView source) {
     QList<QStringView> lines = source.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) return QStringLiteral("<pre><code></code></pre>");
+    if (lines.isEmpty()) {
+        out += QLatin1String("<pre><code></code></pre>");
+        return;
+    }
     QStringView fence = lines.front();
     qsizetype i = 0;
     while (i < fence.size() && fence[i] == u'`') ++i;
-    const QString language = trimmedHorizontal(fence.mid(i)).toString();
+    const QStringView language = trimmedHorizontal(fence.mid(i));
     lines.removeFirst();
     if (!lines.isEmpty() && lines.back().startsWith(u"```")) lines.removeLast();
-    QString code;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        if (k) code += u'\n';
-        code += lines[k];
+    if (language.isEmpty()) {
+        out += QLatin1String("<pre><code>");
+    } else {
+        out += QLatin1String("<pre><code class=\"language-");
+        appendEscapedHTML(out, language);
+        out += QLatin1String("\">");
     }
-    code = escapeHTML(code);
-    if (language.isEmpty()) return "<pre><code>" + code + "</code></pre>";
-    return "<pre><code class=\"language-" + escapeHTML(language) + "\">" + code + "</code></pre>";
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (k) out += u'\n';
+        appendEscapedHTML(out, lines[k]);
+    }
+    out += QLatin1String("</code></pre>");
 }
 
-QString renderTable(QStringView source) {
+void appendTable(QString& out, QStringView source) {
     const auto table = MarkdownStyler::parseTable(source);
-    if (!table) return "<pre>" + escapeHTML(trimNewlines(source)) + "</pre>";
-    QString out = QStringLiteral("<table><thead><tr>");
-    for (const QString& cell : table->header) out += "<th>" + escapeHTML(cell) + "</th>";
+    if (!table) {
+        out += QLatin1String("<pre>");
+        appendEscapedHTML(out, trimNewlines(source));
+        out += QLatin1String("</pre>");
+        return;
+    }
+    out += QLatin1String("<table><thead><tr>");
+    for (const QString& cell : table->header) {
+        out += QLatin1String("<th>");
+        appendEscapedHTML(out, cell);
+        out += QLatin1String("</th>");
+    }
     out += QLatin1String("</tr></thead><tbody>");
     for (const auto& row : table->rows) {
         out += QLatin1String("<tr>");
-        for (const QString& cell : row) out += "<td>" + escapeHTML(cell) + "</td>";
+        for (const QString& cell : row) {
+            out += QLatin1String("<td>");
+            appendEscapedHTML(out, cell);
+            out += QLatin1String("</td>");
+        }
         out += QLatin1String("</tr>");
     }
-    return out + "</tbody></table>";
+    out += QLatin1String("</tbody></table>");
 }
 
 QString renderItem(const ListItem& item, QStringView text, const Env& env) {
@@ -220,7 +234,9 @@ QString renderItem(const ListItem& item, QStringView text, const Env& env) {
     if (item.checkbox)
         out += item.checked ? QLatin1String("<input type=\"checkbox\" checked disabled> ")
                             : QLatin1String("<input type=\"checkbox\" disabled> ");
-    return out + renderInlines(item.inlines, text, true, env) + "</li>";
+    appendInlines(out, item.inlines, text, true, env);
+    out += QLatin1String("</li>");
+    return out;
 }
 
 QString renderItems(const std::vector<ListItem>& items, std::size_t& index, qsizetype indent,
@@ -259,22 +275,25 @@ QString renderItems(const std::vector<ListItem>& items, std::size_t& index, qsiz
     return output.join(u'\n');
 }
 
-std::optional<QString> renderBlock(const BlockNode& b, QStringView text, const Env& env) {
+// Writes a block's HTML onto the end of `out`; a blank block writes nothing and answers false.
+bool appendBlock(QString& out, const BlockNode& b, QStringView text, const Env& env) {
     using K = BlockNode::Kind;
     switch (b.kind) {
-        case K::Paragraph: {
-            QString out = QStringLiteral("<p>");
+        case K::Paragraph:
+            out += QLatin1String("<p>");
             appendInlines(out, b.inlines, text, true, env);
-            return out + QLatin1String("</p>");
-        }
+            out += QLatin1String("</p>");
+            return true;
         case K::Heading: {
             const QString level = QString::number(std::clamp(b.level, 1, 6));
-            QString out = "<h" + level + ">";
+            out += QLatin1String("<h") + level + u'>';
             appendInlines(out, b.inlines, text, true, env);
-            return out + "</h" + level + ">";
+            out += QLatin1String("</h") + level + u'>';
+            return true;
         }
         case K::Blockquote:
-            return renderBlockquote(slice(text, b.range), env);
+            out += renderBlockquote(slice(text, b.range), env);
+            return true;
         case K::List: {
             qsizetype base = 0;
             if (!b.items.empty()) {
@@ -282,28 +301,39 @@ std::optional<QString> renderBlock(const BlockNode& b, QStringView text, const E
                 for (const auto& i : b.items) base = std::min(base, i.indent);
             }
             std::size_t index = 0;
-            return renderItems(b.items, index, base, text, env, 0);
+            out += renderItems(b.items, index, base, text, env, 0);
+            return true;
         }
         case K::CodeBlock:
-            return renderCodeBlock(slice(text, b.range));
+            appendCodeBlock(out, slice(text, b.range));
+            return true;
         case K::BlockLatex:
-            return "<pre>" + escapeHTML(trimNewlines(slice(text, b.range))) + "</pre>";
+            out += QLatin1String("<pre>");
+            appendEscapedHTML(out, trimNewlines(slice(text, b.range)));
+            out += QLatin1String("</pre>");
+            return true;
         case K::Table:
-            return renderTable(slice(text, b.range));
+            appendTable(out, slice(text, b.range));
+            return true;
         case K::ThematicBreak:
-            return QStringLiteral("<hr>");
+            out += QLatin1String("<hr>");
+            return true;
         case K::Blank:
-            return std::nullopt;
+            return false;
         case K::Ext: {
             if (auto e = env.byID.value(b.extension.extensionID)) {
                 QString inner = trimNewlines(renderInlines(b.extension.inlines, text, true, env)).toString();
                 inner.replace(u'\n', QLatin1String("<br>\n"));
-                return e->html(inner);
+                out += e->html(inner);
+                return true;
             }
-            return "<p>" + escapeHTML(trimNewlines(slice(text, b.range))) + "</p>";
+            out += QLatin1String("<p>");
+            appendEscapedHTML(out, trimNewlines(slice(text, b.range)));
+            out += QLatin1String("</p>");
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -327,6 +357,7 @@ bool MarkdownHTMLRenderer::isWebSource(QStringView url) {
 }
 
 QString MarkdownHTMLRenderer::autolinkHTML(QStringView text) {
+    if (!mayHoldAddress(text)) return escapeHTML(text);
     const auto found = LinkDetector::matches(text);
     if (found.empty()) return escapeHTML(text);
     QString out;
@@ -346,14 +377,17 @@ QString MarkdownHTMLRenderer::html(const QString& text, const std::vector<Extens
     const Env env{ExtensionRegistry(extensions, DirectiveRegistry(directives, settings)),
                   extensionsByID(extensions), directivesByID(directives)};
     QString out;
-    out.reserve(text.size() + text.size() / 2);
+    out.reserve(2 * text.size());  // markup about doubles a note: one allocation for most
     bool first = true;
-    for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry))
-        if (auto h = renderBlock(b, text, env)) {
-            if (!first) out += u'\n';
-            out += *h;
+    for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry)) {
+        // The line between blocks is written first and taken back when the block writes nothing.
+        const qsizetype before = out.size();
+        if (!first) out += u'\n';
+        if (appendBlock(out, b, text, env))
             first = false;
-        }
+        else
+            out.truncate(before);
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 
 namespace tessaline {
 
@@ -73,25 +74,103 @@ struct DelimRun {
 // What a position is already taken by.
 enum Taken : std::uint8_t { kFree = 0, kCode = 1, kEscape = 2, kSpan = 3 };
 
+struct NextAnswer {
+    char16_t unit;
+    qsizetype from;   // the answer holds for queries in [from, found]
+    qsizetype found;  // the first `unit` at or after from (n_ when none)
+};
+
+// The working lists of one parse. A parse borrows a set from its thread's pool and hands it back with
+// its capacity, so the many small parses of a document do not allocate them afresh.
+struct Scratch {
+    std::vector<char16_t> otherStarters;
+    std::vector<qsizetype> marks;
+    std::vector<std::uint8_t> taken;
+    std::vector<qsizetype> protectedCount;
+    std::vector<Span> spans;
+    std::vector<Range> protectedRanges;
+    std::vector<NextAnswer> nextOf;
+    std::vector<qsizetype> parenMatch;
+    std::vector<DelimRun> delimRuns;
+    std::vector<std::size_t> stars, lows;
+
+    void clear() {
+        otherStarters.clear();
+        marks.clear();
+        taken.clear();
+        protectedCount.clear();
+        spans.clear();
+        protectedRanges.clear();
+        nextOf.clear();
+        parenMatch.clear();
+        delimRuns.clear();
+        stars.clear();
+        lows.clear();
+    }
+    // Sets grown by one long text are not kept.
+    bool worthKeeping() const { return taken.capacity() <= kKeptUnits; }
+    static constexpr std::size_t kKeptUnits = 64 * 1024;
+};
+
+class ScratchLease {
+  public:
+    ScratchLease() {
+        auto& pool = freeSets();
+        if (pool.empty()) {
+            set_ = std::make_unique<Scratch>();
+        } else {
+            set_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~ScratchLease() {
+        set_->clear();
+        if (set_->worthKeeping()) freeSets().push_back(std::move(set_));
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *set_; }
+
+  private:
+    static std::vector<std::unique_ptr<Scratch>>& freeSets() {
+        thread_local std::vector<std::unique_ptr<Scratch>> sets;
+        return sets;
+    }
+    std::unique_ptr<Scratch> set_;
+};
+
 std::vector<InlineNode> parseAt(QStringView t, const ExtensionRegistry& reg, int depth);
 
 class Parser {
   public:
     Parser(QStringView text, const ExtensionRegistry& registry, int depth)
-        : t_(text), reg_(registry), n_(text.size()), depth_(depth), taken_(std::size_t(n_), kFree) {}
+        : t_(text), reg_(registry), n_(text.size()), depth_(depth) {}
 
     std::vector<InlineNode> run() {
+        // Text without a unit that any step looks at is one text node.
+        if (!findMarks()) return {textNode({0, n_})};
+        taken_.assign(std::size_t(n_), kFree);
         findCodeSpans();
         findEscapes();
-        protectedCount_.assign(std::size_t(n_) + 1, 0);
-        for (qsizetype i = 0; i < n_; ++i)
-            protectedCount_[i + 1] = protectedCount_[i] + (taken_[i] != kFree ? 1 : 0);
+        if (!protectedRanges_.empty()) {
+            protectedCount_.assign(std::size_t(n_) + 1, 0);
+            for (qsizetype i = 0; i < n_; ++i)
+                protectedCount_[i + 1] = protectedCount_[i] + (taken_[i] != kFree ? 1 : 0);
+        }
         findBracketSpans();
         findEmphasis();
-        std::stable_sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) {
+        const auto before = [](const Span& a, const Span& b) {
             if (a.range.location != b.range.location) return a.range.location < b.range.location;
             return a.range.length > b.range.length;
-        });
+        };
+        if (spans_.size() <= 32) {
+            // Few spans: a stable insertion sort, without the buffer std::stable_sort takes.
+            for (std::size_t i = 1; i < spans_.size(); ++i)
+                for (std::size_t j = i; j > 0 && before(spans_[j], spans_[j - 1]); --j)
+                    std::swap(spans_[j], spans_[j - 1]);
+        } else {
+            std::stable_sort(spans_.begin(), spans_.end(), before);
+        }
         std::size_t pos = 0;
         return build(0, n_, pos, depth_);
     }
@@ -101,21 +180,55 @@ class Parser {
     const ExtensionRegistry& reg_;
     qsizetype n_;
     int depth_;
-    std::vector<std::uint8_t> taken_;
-    std::vector<qsizetype> protectedCount_;  // prefix counts of code and escape units
-    std::vector<Span> spans_;
-    std::vector<Range> protectedRanges_;  // code spans and escapes, sorted
-    struct NextAnswer {
-        char16_t unit;
-        qsizetype from;   // the answer holds for queries in [from, found]
-        qsizetype found;  // the first `unit` at or after from (n_ when none)
-    };
-    std::vector<NextAnswer> nextOf_;
-    std::vector<qsizetype> parenMatch_;
+    ScratchLease scratch_;
+    // The units a bracket, dollar, directive or extension span can start with.
+    std::array<bool, 128> asciiStarter_{};
+    std::vector<char16_t>& otherStarters_ = (*scratch_).otherStarters;
+    // Every position of a unit some step looks at ("`", "\\", "*", "_", a line feed or a span's first
+    // unit), in order: each step walks these instead of the whole text.
+    std::vector<qsizetype>& marks_ = (*scratch_).marks;
+    std::vector<std::uint8_t>& taken_ = (*scratch_).taken;
+    std::vector<qsizetype>& protectedCount_ =
+        (*scratch_).protectedCount;  // prefix counts of code and escape units
+    std::vector<Span>& spans_ = (*scratch_).spans;
+    std::vector<Range>& protectedRanges_ = (*scratch_).protectedRanges;  // code spans and escapes, sorted
+    std::vector<NextAnswer>& nextOf_ = (*scratch_).nextOf;
+    std::vector<qsizetype>& parenMatch_ = (*scratch_).parenMatch;
     bool parenReady_ = false;
     BracketScanMemo bracketMemo_;
 
     char16_t at(qsizetype i) const { return t_[i].unicode(); }
+
+    bool startsSpan(char16_t c) const {
+        if (c < 128) return asciiStarter_[c];
+        return std::find(otherStarters_.begin(), otherStarters_.end(), c) != otherStarters_.end();
+    }
+
+    // Gathers the marks; false when none but line feeds were found.
+    bool findMarks() {
+        const auto addStarter = [&](char16_t c) {
+            if (c < 128)
+                asciiStarter_[c] = true;
+            else
+                otherStarters_.push_back(c);
+        };
+        for (char16_t c : {u'!', u'[', u'$'}) addStarter(c);
+        for (auto it = reg_.directives.byMarker.cbegin(); it != reg_.directives.byMarker.cend(); ++it)
+            addStarter(it.key());
+        for (const auto& entry : reg_.entries)
+            if (!entry.open.isEmpty()) addStarter(entry.open[0].unicode());
+        std::array<bool, 128> ascii = asciiStarter_;
+        for (char16_t c : {u'`', u'\\', u'*', u'_', u'\n'}) ascii[c] = true;
+        bool found = false;
+        for (qsizetype i = 0; i < n_; ++i) {
+            const char16_t c = at(i);
+            if (c < 128 ? ascii[c] : (!otherStarters_.empty() && startsSpan(c))) {
+                marks_.push_back(i);
+                found = found || c != u'\n';
+            }
+        }
+        return found;
+    }
 
     // The first position at or after i holding u (n_ when none). Each unit keeps the last answer and the
     // window it holds for, so the mostly rising queries of one parse read the text about once per unit
@@ -158,17 +271,16 @@ class Parser {
             qsizetype start, length;
         };
         std::vector<Run> runs;
-        for (qsizetype i = 0; i < n_;) {
-            if (at(i) != u'`') {
-                ++i;
-                continue;
-            }
+        qsizetype resume = 0;
+        for (const qsizetype i : marks_) {
+            if (i < resume || at(i) != u'`') continue;
             qsizetype e = i;
             while (e < n_ && at(e) == u'`') ++e;
             const qsizetype s = escapedAt(i) ? i + 1 : i;
             if (e > s) runs.push_back({s, e - s});
-            i = e;
+            resume = e;
         }
+        if (runs.empty()) return;
         std::map<qsizetype, std::vector<std::size_t>> byLength;
         for (std::size_t k = 0; k < runs.size(); ++k) byLength[runs[k].length].push_back(k);
         for (std::size_t r = 0; r < runs.size();) {
@@ -198,23 +310,26 @@ class Parser {
 
     // Step 2: a backslash before ASCII punctuation.
     void findEscapes() {
-        for (qsizetype i = 0; i + 1 < n_;) {
-            if (at(i) == u'\\' && taken_[i] == kFree && isPunct(at(i + 1))) {
+        qsizetype resume = 0;
+        for (const qsizetype i : marks_) {
+            if (i < resume || i + 1 >= n_ || at(i) != u'\\') continue;
+            if (taken_[i] == kFree && isPunct(at(i + 1))) {
                 Span s{Span::Kind::Escape, {i, 2}, {i + 1, 1}};
                 s.markers = {{i, 1}};
                 mark(s.range, kEscape);
                 protectedRanges_.push_back(s.range);
                 spans_.push_back(std::move(s));
-                i += 2;
-            } else {
-                ++i;
+                resume = i + 2;
             }
         }
         std::sort(protectedRanges_.begin(), protectedRanges_.end(),
                   [](Range a, Range b) { return a.location < b.location; });
     }
 
-    qsizetype protectedUnits(Range r) const { return protectedCount_[r.end()] - protectedCount_[r.location]; }
+    qsizetype protectedUnits(Range r) const {
+        if (protectedRanges_.empty()) return 0;
+        return protectedCount_[r.end()] - protectedCount_[r.location];
+    }
 
     // The ")" that closes the "(" at `open` on its line (-1 when none).
     qsizetype matchingParen(qsizetype open) {
@@ -316,29 +431,9 @@ class Parser {
     // Step 3: bracket, dollar, directive and extension spans.
     void findBracketSpans() {
         const bool directives = !reg_.directives.byMarker.isEmpty();
-        // The units a span can start with; every other position is passed over at once.
-        std::vector<char16_t> starters{u'!', u'[', u'$'};
-        for (auto it = reg_.directives.byMarker.cbegin(); it != reg_.directives.byMarker.cend(); ++it)
-            starters.push_back(it.key());
-        for (const auto& entry : reg_.entries)
-            if (!entry.open.isEmpty()) starters.push_back(entry.open[0].unicode());
-        std::array<bool, 128> asciiStarter{};
-        bool otherStarters = false;
-        for (char16_t c : starters) {
-            if (c < 128)
-                asciiStarter[c] = true;
-            else
-                otherStarters = true;
-        }
-        auto startsSpan = [&](char16_t c) {
-            if (c < 128) return asciiStarter[c];
-            return otherStarters && std::find(starters.begin(), starters.end(), c) != starters.end();
-        };
-        for (qsizetype p = 0; p < n_;) {
-            if (taken_[p] != kFree || !startsSpan(at(p))) {
-                ++p;
-                continue;
-            }
+        qsizetype resume = 0;
+        for (const qsizetype p : marks_) {
+            if (p < resume || taken_[p] != kFree || !startsSpan(at(p))) continue;
             const char16_t u = at(p);
             std::optional<Span> s;
             if (u == u'!' && p + 2 < n_ && at(p + 1) == u'[' && at(p + 2) == u'[')
@@ -365,24 +460,21 @@ class Parser {
                 for (qsizetype i = r.location; i < r.end(); ++i)
                     if (taken_[i] == kFree) taken_[i] = kSpan;
                 spans_.push_back(std::move(*s));
-                p = r.end();
-            } else {
-                ++p;
+                resume = r.end();
             }
         }
     }
 
     // Steps 4 and 5: delimiter runs of "*" and "_", paired from the closers' side.
     void findEmphasis() {
-        std::vector<DelimRun> runs;
-        qsizetype line = 0;
-        for (qsizetype i = 0; i < n_;) {
+        std::vector<DelimRun>& runs = (*scratch_).delimRuns;
+        qsizetype line = 0, resume = 0;
+        for (const qsizetype i : marks_) {
+            // A run holds only its own unit, so no line feed is passed over.
+            if (i < resume) continue;
             const char16_t u = at(i);
             if (u == u'\n') ++line;
-            if ((u != u'*' && u != u'_') || taken_[i] != kFree) {
-                ++i;
-                continue;
-            }
+            if ((u != u'*' && u != u'_') || taken_[i] != kFree) continue;
             qsizetype e = i;
             while (e < n_ && at(e) == u) ++e;
             const bool hasPrev = i > 0, hasNext = e < n_;
@@ -397,10 +489,11 @@ class Parser {
                 canClose = right && (!left || nextPunct);
             }
             runs.push_back({u, e - i, i, e, canOpen, canClose, line});
-            i = e;
+            resume = e;
         }
         // One stack per delimiter unit: openers of the other unit are always passed over.
-        std::vector<std::size_t> stars, lows;
+        std::vector<std::size_t>& stars = (*scratch_).stars;
+        std::vector<std::size_t>& lows = (*scratch_).lows;
         for (std::size_t r = 0; r < runs.size(); ++r) {
             DelimRun& c = runs[r];
             std::vector<std::size_t>& stack = c.ch == u'*' ? stars : lows;

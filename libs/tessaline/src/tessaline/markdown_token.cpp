@@ -302,11 +302,20 @@ std::vector<MarkdownToken> MarkdownToken::tokensForBlock(const BlockKind& kind, 
     return computed;
 }
 
+std::vector<MarkdownToken> MarkdownToken::tokensForBlockInPass(const BlockKind& kind, QStringView text,
+                                                               const ExtensionRegistry& registry,
+                                                               std::size_t blockCount) {
+    if (blockCount > kBlockCacheLimit) return computeBlockTokens(kind, text, registry);
+    return tokensForBlock(kind, text, registry);
+}
+
 std::vector<MarkdownToken> MarkdownToken::tokens(const std::vector<Block>& blocks, QStringView text,
                                                  const ExtensionRegistry& registry) {
     std::vector<MarkdownToken> out;
+    out.reserve(blocks.size());  // about one token a block: fewer moves of a long list while it grows
     for (const Block& b : blocks) {
-        const auto local = tokensForBlock(b.kind, text.mid(b.range.location, b.range.length), registry);
+        const auto local =
+            tokensForBlockInPass(b.kind, text.mid(b.range.location, b.range.length), registry, blocks.size());
         for (const auto& t : local) out.push_back(t.shifted(b.range.location));
     }
     return out;

@@ -66,6 +66,11 @@ struct MarkdownToken {
     // Block-relative tokens of one block's text, through the process-wide per-block cache.
     static std::vector<MarkdownToken> tokensForBlock(const BlockKind& kind, QStringView text,
                                                      const ExtensionRegistry& registry);
+    // The same tokens for a pass over `blockCount` blocks in order: past the cache itself, not through it,
+    // since each entry would be evicted by the pass's later blocks before anything asked for it again.
+    static std::vector<MarkdownToken> tokensForBlockInPass(const BlockKind& kind, QStringView text,
+                                                           const ExtensionRegistry& registry,
+                                                           std::size_t blockCount);
     static std::vector<MarkdownToken> blockLevelTokens(const BlockKind& kind, QStringView text,
                                                        const ExtensionRegistry& registry);
     static std::vector<MarkdownToken> headingToken(QStringView text);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -17,6 +18,12 @@ namespace {
 std::vector<QStringView> graphemes(QStringView text) {
     std::vector<QStringView> out;
     if (text.isEmpty()) return out;
+    // ASCII without a CR (the one ASCII unit that pairs) is a user-perceived character per unit.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; })) {
+        out.reserve(std::size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) out.push_back(text.mid(i, 1));
+        return out;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype start = 0;
     for (qsizetype b = finder.toNextBoundary(); b != -1; b = finder.toNextBoundary()) {

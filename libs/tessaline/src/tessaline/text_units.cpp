@@ -67,27 +67,38 @@ QString fingerprintItem(const QString& text) {
 }  // namespace tessaline
 
 namespace tessaline {
+void appendEscapedHTML(QString& out, QStringView text) {
+    // Runs of units that need no entity are appended whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+            case u'&':
+                entity = QLatin1String("&amp;");
+                break;
+            case u'<':
+                entity = QLatin1String("&lt;");
+                break;
+            case u'>':
+                entity = QLatin1String("&gt;");
+                break;
+            case u'"':
+                entity = QLatin1String("&quot;");
+                break;
+            default:
+                continue;
+        }
+        out += text.mid(run, i - run);
+        out += entity;
+        run = i + 1;
+    }
+    out += text.mid(run);
+}
+
 QString escapeHTML(QStringView text) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-            case u'&':
-                out += QLatin1String("&amp;");
-                break;
-            case u'<':
-                out += QLatin1String("&lt;");
-                break;
-            case u'>':
-                out += QLatin1String("&gt;");
-                break;
-            case u'"':
-                out += QLatin1String("&quot;");
-                break;
-            default:
-                out += c;
-        }
-    }
+    appendEscapedHTML(out, text);
     return out;
 }
 }  // namespace tessaline

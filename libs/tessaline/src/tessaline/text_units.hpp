@@ -52,4 +52,6 @@ QString fingerprintItem(const QString& text);
 namespace tessaline {
 // "&", "<", ">" and the double quote as entities; nothing else changes.
 QString escapeHTML(QStringView text);
+// The same text escaped onto the end of `out`.
+void appendEscapedHTML(QString& out, QStringView text);
 }  // namespace tessaline
