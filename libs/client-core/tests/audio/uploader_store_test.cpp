@@ -83,8 +83,8 @@ struct UploaderStoreTest : ::testing::Test {
     void start() {
         auto spool = spool_store(db);
         up = std::make_shared<Uploader>(
-            std::make_shared<socket::WebSocketConnector>(fake.base_url()), spool, std::make_shared<Intake>(spool),
-            slot, [](const std::string&) { return false; },
+            std::make_shared<socket::WebSocketConnector>(fake.base_url()), spool,
+            std::make_shared<Intake>(spool), slot, [](const std::string&) { return false; },
             [](const Session&, EndReason) {});
         up->spawn([this] { ++uploaded; });
     }
