@@ -27,15 +27,30 @@ struct Intake::State {
         bool full_reported = false;
     };
 
+    // A block taken by a push, or a meeting's finish, waiting for the encoder.
+    struct Work {
+        std::string meeting_id;
+        Channel channel = Channel::Mic;
+        std::uint64_t start_sample = 0;
+        std::vector<float> samples;
+        std::optional<encoder::ChannelEncoder> starts;  // the channel's new encoder, from this block on
+        bool finish = false;                            // flushes and drops the meeting's encoders
+    };
+
     std::shared_ptr<SpoolStore> store;
     IntakeOptions options;
     EncoderFactory make_encoder;
     std::function<void()> on_written;
 
     mutable std::mutex mutex;
-    std::condition_variable wake;     // the writing thread waits here
-    std::condition_variable settled;  // flush and stop wait here
-    std::map<Key, encoder::ChannelEncoder> encoders;
+    std::condition_variable wake;                     // the writing thread waits here
+    std::condition_variable settled;                  // flush and stop wait here
+    std::map<Key, encoder::ChannelEncoder> encoders;  // this thread's own, used outside the mutex
+    std::set<Key> open;                               // channels with an encoder, as the pushes see them
+    std::deque<Work> pending;                         // for the encoder, in the order taken
+    std::size_t pending_samples = 0;
+    std::map<std::string, std::size_t> unencoded;  // pending work per meeting
+    bool pending_full_reported = false;
     std::set<std::string> finished;
     std::map<Key, std::uint64_t> next_seq;
     std::map<std::string, Queue> queues;  // only meetings with chunks waiting
@@ -51,6 +66,8 @@ struct Intake::State {
     std::optional<std::string> next_to_write(Clock::time_point now, std::optional<Clock::time_point>& again);
     // Writes one batch of the meeting's queue. Called under the mutex, which it releases meanwhile.
     void write(std::unique_lock<std::mutex>& lock, const std::string& meeting_id);
+    // Encodes what is pending into the queue. Called under the mutex, which it releases meanwhile.
+    void encode(std::unique_lock<std::mutex>& lock);
     bool all_refused() const;
     void run();
 };
@@ -101,7 +118,6 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     const std::size_t n = std::min(queue.chunks.size(), options.max_batch);
     const std::vector<AudioChunk> batch(queue.chunks.begin(),
                                         queue.chunks.begin() + static_cast<std::ptrdiff_t>(n));
-    queue.retry_now = false;
     lock.unlock();
     std::optional<std::string> failure;
     try {
@@ -119,6 +135,7 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
             logging::warn(target, "could not spool audio; holding it to retry",
                           {{"meeting_id", meeting_id}, {"held", queue.chunks.size()}, {"error", *failure}});
         queue.refused = true;
+        queue.retry_now = false;  // a flush waiting for this offer sees it refused only now
         queue.retry_at = Clock::now() + options.retry_after;
         settled.notify_all();
         return;
@@ -128,6 +145,7 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     if (queue.refused)
         logging::debug(target, "spooling audio again; the held audio is in", {{"meeting_id", meeting_id}});
     queue.refused = false;
+    queue.retry_now = false;
     queue.full_reported = false;
     if (queue.chunks.empty()) queues.erase(meeting_id);
     if (count == 0) urgent = false;
@@ -135,6 +153,40 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     lock.unlock();
     if (callback) callback();
     lock.lock();
+    settled.notify_all();
+}
+
+void Intake::State::encode(std::unique_lock<std::mutex>& lock) {
+    std::deque<Work> work;
+    work.swap(pending);
+    pending_samples = 0;
+    pending_full_reported = false;
+    lock.unlock();
+    std::vector<std::vector<AudioChunk>> out(work.size());
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        Work& w = work[i];
+        if (w.finish) {
+            for (Channel channel : {Channel::Mic, Channel::System}) {
+                auto it = encoders.find(Key{w.meeting_id, channel});
+                if (it == encoders.end()) continue;
+                if (auto chunk = it->second.flush()) out[i].push_back(std::move(*chunk));
+                encoders.erase(it);
+            }
+            continue;
+        }
+        Key key{w.meeting_id, w.channel};
+        if (w.starts) encoders.insert_or_assign(key, std::move(*w.starts));
+        auto it = encoders.find(key);
+        if (it != encoders.end()) out[i] = it->second.push(w.start_sample, w.samples);
+    }
+    lock.lock();
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const std::string& id = work[i].meeting_id;
+        enqueue(id, std::move(out[i]));
+        if (work[i].finish) urgent = true;
+        if (auto left = unencoded.find(id); left != unencoded.end() && --left->second == 0)
+            unencoded.erase(left);
+    }
     settled.notify_all();
 }
 
@@ -146,6 +198,10 @@ bool Intake::State::all_refused() const {
 void Intake::State::run() {
     std::unique_lock lock(mutex);
     for (;;) {
+        if (!pending.empty()) {
+            encode(lock);
+            continue;
+        }
         std::optional<Clock::time_point> again;
         const std::optional<std::string> next = next_to_write(Clock::now(), again);
         if (next) {
@@ -158,6 +214,7 @@ void Intake::State::run() {
         else
             wake.wait(lock);
     }
+    encoders.clear();
     for (const auto& [id, queue] : queues)
         logging::error(target, "audio not spooled by the stop; lost",
                        {{"meeting_id", id}, {"chunks", queue.chunks.size()}});
@@ -195,8 +252,8 @@ bool Intake::push(const std::string& meeting_id, Channel channel, std::uint64_t 
     if (s.stopping) return false;
     if (s.finished.contains(meeting_id)) return true;
     Key key{meeting_id, channel};
-    auto it = s.encoders.find(key);
-    if (it == s.encoders.end()) {
+    std::optional<encoder::ChannelEncoder> starts;
+    if (!s.open.contains(key)) {
         auto next = s.next_seq.find(key);
         std::uint64_t first_seq = next == s.next_seq.end() ? 0 : next->second;
         auto made = s.make_encoder(channel, first_seq);
@@ -208,11 +265,25 @@ bool Intake::push(const std::string& meeting_id, Channel channel, std::uint64_t 
             return false;
         }
         if (next != s.next_seq.end()) s.next_seq.erase(next);
-        it = s.encoders.emplace(key, std::move(made).value()).first;
+        starts = std::move(made).value();
     }
-    const bool taken = s.enqueue(meeting_id, it->second.push(start_sample, samples));
+    if (s.pending_samples + samples.size() > s.options.max_pending_samples) {
+        if (!s.pending_full_reported) {
+            s.pending_full_reported = true;
+            logging::error(target, "the audio queue is full; audio lost",
+                           {{"meeting_id", meeting_id}, {"pending_samples", s.pending_samples}});
+        }
+        return false;
+    }
+    s.open.insert(key);
+    s.pending.push_back(State::Work{meeting_id, channel, start_sample,
+                                    std::vector<float>(samples.begin(), samples.end()), std::move(starts),
+                                    false});
+    s.pending_samples += samples.size();
+    ++s.unencoded[meeting_id];
+    s.wake.notify_one();
     auto queue = s.queues.find(meeting_id);
-    return taken && (queue == s.queues.end() || !queue->second.refused);
+    return queue == s.queues.end() || !queue->second.refused;
 }
 
 void Intake::finish(const std::string& meeting_id) {
@@ -221,16 +292,15 @@ void Intake::finish(const std::string& meeting_id) {
     std::lock_guard lock(s.mutex);
     s.finished.insert(meeting_id);
     std::erase_if(s.next_seq, [&](const auto& entry) { return entry.first.first == meeting_id; });
-    std::vector<AudioChunk> last;
-    for (Channel channel : {Channel::Mic, Channel::System}) {
-        auto it = s.encoders.find(Key{meeting_id, channel});
-        if (it == s.encoders.end()) continue;
-        if (auto chunk = it->second.flush()) last.push_back(std::move(*chunk));
-        s.encoders.erase(it);
-    }
-    if (s.stopping) return;
-    s.urgent = true;
-    s.enqueue(meeting_id, std::move(last));
+    bool had = false;
+    for (Channel channel : {Channel::Mic, Channel::System})
+        had = s.open.erase(Key{meeting_id, channel}) > 0 || had;
+    if (s.stopping || !had) return;
+    State::Work work;
+    work.meeting_id = meeting_id;
+    work.finish = true;
+    s.pending.push_back(std::move(work));
+    ++s.unencoded[meeting_id];
     s.wake.notify_one();
 }
 
@@ -246,8 +316,9 @@ void Intake::resume(const std::string& meeting_id,
 bool Intake::holds(const std::string& meeting_id) const {
     const State& s = *state_;
     std::lock_guard lock(s.mutex);
-    return s.queues.contains(meeting_id) || s.encoders.contains(Key{meeting_id, Channel::Mic}) ||
-           s.encoders.contains(Key{meeting_id, Channel::System});
+    return s.queues.contains(meeting_id) || s.unencoded.contains(meeting_id) ||
+           s.open.contains(Key{meeting_id, Channel::Mic}) ||
+           s.open.contains(Key{meeting_id, Channel::System});
 }
 
 void Intake::retry() {
@@ -265,13 +336,19 @@ bool Intake::flush(std::chrono::milliseconds timeout) {
         if (queue.refused) queue.retry_now = true;
     s.urgent = true;
     s.wake.notify_one();
-    s.settled.wait_for(lock, timeout, [&] { return s.count == 0 || s.ended || s.all_refused(); });
-    return s.count == 0;
+    s.settled.wait_for(lock, timeout,
+                       [&] { return s.ended || (s.unencoded.empty() && (s.count == 0 || s.all_refused())); });
+    return s.unencoded.empty() && s.count == 0;
 }
 
 std::size_t Intake::queued() const {
     std::lock_guard lock(state_->mutex);
     return state_->count;
+}
+
+std::size_t Intake::pending_samples() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->pending_samples;
 }
 
 bool Intake::stop(std::chrono::milliseconds timeout) {

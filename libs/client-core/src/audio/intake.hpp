@@ -1,8 +1,8 @@
-// Where captured audio enters the upload path: every pushed block is encoded with its meeting channel's
-// Opus encoder and each finished chunk joins a bounded queue in memory, which the intake's own thread writes
-// into the store behind the pushes, several chunks of a meeting in one transaction. A push never waits for
-// the store. A chunk counts as spooled once it is written; a chunk the store refuses stays queued, in order,
-// and is offered again a second later, at every upload pass and at the stop.
+// Where captured audio enters the upload path. A push only copies its block into memory; the intake's own
+// thread encodes the blocks with each meeting channel's Opus encoder into a bounded queue of chunks and
+// writes the queue into the store behind the pushes, several chunks of a meeting in one transaction. A push
+// never waits for the encoder or the store. A chunk counts as spooled once it is written; a chunk the store
+// refuses stays queued, in order, and is offered again a second later, at every upload pass and at the stop.
 #pragma once
 
 #include "audio/encoder.hpp"
@@ -32,6 +32,9 @@ struct IntakeOptions {
     std::chrono::milliseconds retry_after{1000};
     // Chunks written in one transaction at most.
     std::size_t max_batch = 64;
+    // Samples of every channel waiting for the encoder at most (they wait only while the thread writes):
+    // 30 s of both channels.
+    std::size_t max_pending_samples = 30 * 2 * 48000;
 };
 
 class Intake {
@@ -50,36 +53,38 @@ class Intake {
     // Called on the writing thread after chunks were written; set before the first push.
     void on_written(std::function<void()> callback);
 
-    // Encodes and queues one block. False when the block was not taken (its encoder cannot be set up, or
-    // the queue is full) or when the store refused the meeting's last write; true otherwise, and always
-    // for a finished meeting, whose blocks are ignored.
+    // Takes one block to be encoded and queued. False when the block was not taken (its encoder cannot be
+    // set up, or the queue is full) or when the store refused the meeting's last write; true otherwise, and
+    // always for a finished meeting, whose blocks are ignored.
     bool push(const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
               std::span<const float> samples);
 
-    // Closes the meeting's audio: flushes and drops its encoders and queues their last chunks to be
-    // written at once.
+    // Closes the meeting's audio: its encoders are flushed and dropped after its blocks taken so far, and
+    // their last chunks written at once.
     void finish(const std::string& meeting_id);
 
     // Reopens a finished meeting; the next encoder of each channel starts at the given sequence number.
     void resume(const std::string& meeting_id,
                 const std::vector<std::pair<Channel, std::uint64_t>>& next_seq);
 
-    // Whether a chunk of the meeting waits in the queue or one of its encoders is open.
+    // Whether a block or a chunk of the meeting waits, or one of its encoders is open.
     bool holds(const std::string& meeting_id) const;
 
     // Offers every refused chunk to the store again now.
     void retry();
 
-    // Writes the queue now and waits until it is empty: false when a write was refused meanwhile or the
-    // time ran out.
+    // Encodes and writes what waits now and waits until nothing does: false when a write was refused
+    // meanwhile or the time ran out.
     bool flush(std::chrono::milliseconds timeout);
 
     // Chunks in the queue now.
     std::size_t queued() const;
+    // Samples (of all channels) waiting for the encoder now.
+    std::size_t pending_samples() const;
 
-    // Writes what the store takes of the queue, offering refused chunks once more, and ends the thread;
-    // later blocks are ignored. False when the thread had not ended within `timeout`. What stays unwritten
-    // is logged as lost.
+    // Encodes the blocks taken, writes what the store takes of the queue, offering refused chunks once
+    // more, and ends the thread; later blocks are ignored (the chunks the encoders were filling are lost).
+    // False when the thread had not ended within `timeout`. What stays unwritten is logged as lost.
     bool stop(std::chrono::milliseconds timeout);
 
   private:

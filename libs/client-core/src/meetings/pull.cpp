@@ -244,31 +244,35 @@ StoreResult<MeetingListChanges> MeetingStore::apply_meeting_list(
     // the list no longer names.
     std::size_t from = 0;
     do {
-        const std::size_t to = std::min(meetings.size(), from + kMergeBatch);
-        auto held = connection();
-        if (!held) return Err{held.error()};
-        std::unordered_set<std::string> deleted_here;
         {
-            auto edits = this->edits();
-            if (!edits) return Err{edits.error()};
-            for (const auto& entry : (*edits)->deleted_meetings) deleted_here.insert(entry.first);
+            const std::size_t to = std::min(meetings.size(), from + kMergeBatch);
+            auto held = connection();
+            if (!held) return Err{held.error()};
+            std::unordered_set<std::string> deleted_here;
+            {
+                auto edits = this->edits();
+                if (!edits) return Err{edits.error()};
+                for (const auto& entry : (*edits)->deleted_meetings) deleted_here.insert(entry.first);
+            }
+            sql::Connection& db = **held;
+            const std::size_t changed = changes.changed.size(), inserted = changes.inserted.size(),
+                              removed = changes.removed.size(), taken = taken_notes.size();
+            auto merged = ops::guarded([&] {
+                return db.transaction([&] { return merge_batch(db, from, to, deleted_here); },
+                                      Begin::Immediate);
+            });
+            if (!merged) {
+                // The batches before this one stay merged; their notes versions are kept as taken.
+                changes.changed.resize(changed);
+                changes.inserted.resize(inserted);
+                changes.removed.resize(removed);
+                taken_notes.resize(taken);
+                (void)keep_taken_notes(changes, taken_notes);
+                return Err{merged.error()};
+            }
+            from = to;
         }
-        sql::Connection& db = **held;
-        const std::size_t changed = changes.changed.size(), inserted = changes.inserted.size(),
-                          removed = changes.removed.size(), taken = taken_notes.size();
-        auto merged = ops::guarded([&] {
-            return db.transaction([&] { return merge_batch(db, from, to, deleted_here); }, Begin::Immediate);
-        });
-        if (!merged) {
-            // The batches before this one stay merged; their notes versions are kept as taken.
-            changes.changed.resize(changed);
-            changes.inserted.resize(inserted);
-            changes.removed.resize(removed);
-            taken_notes.resize(taken);
-            (void)keep_taken_notes(changes, taken_notes);
-            return Err{merged.error()};
-        }
-        from = to;
+        if (from < meetings.size()) connection_.let_waiters_in(std::chrono::milliseconds(100));
     } while (from < meetings.size() && !other_account);
 
     if (auto kept = keep_taken_notes(changes, taken_notes); !kept) return Err{kept.error()};

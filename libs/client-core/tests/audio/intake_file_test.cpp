@@ -91,6 +91,10 @@ TEST_F(IntakeOnAFile, PushesDoNotWaitForABusyStoreAndNothingIsLostOrReordered) {
         });
         ASSERT_EQ(pushed.wait_for(10s), std::future_status::ready);
         EXPECT_TRUE(pushed.get());
+        // Encoded meanwhile, and waiting for the store.
+        for (auto until = std::chrono::steady_clock::now() + 5s;
+             intake.queued() < 30 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(2ms);
         EXPECT_EQ(intake.queued(), 30u);
     }
     ASSERT_TRUE(intake.flush(10s));

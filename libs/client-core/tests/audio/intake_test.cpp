@@ -114,6 +114,7 @@ TEST_F(IntakeTest, AFullQueueLosesTheNewestBlocksAndSaysSo) {
     EXPECT_EQ(intake->queued(), 3u);
     EXPECT_FALSE(intake->push("m1", Channel::Mic, 3 * 9600, ms200()));
     EXPECT_FALSE(intake->push("m1", Channel::System, 0, ms200()));
+    EXPECT_FALSE(intake->flush(5s));
     EXPECT_EQ(intake->queued(), 3u);
     EXPECT_EQ(capture.find("the audio queue is full; audio lost").size(), 1u);
 
@@ -132,8 +133,8 @@ TEST_F(IntakeTest, TheStopWritesTheQueueAndReportsWhatTheStoreStillRefuses) {
         EXPECT_TRUE(intake->push("m1", Channel::Mic, i * 9600, ms200()));
         EXPECT_TRUE(intake->push("m1", Channel::System, i * 9600, ms200()));
     }
+    ASSERT_TRUE(eventually([&] { return intake->queued() == 8; }));  // encoded, not written
     EXPECT_TRUE(store->spooled("m1").empty());
-    EXPECT_EQ(intake->queued(), 8u);
     ASSERT_TRUE(intake->stop(5s));
     EXPECT_EQ(store->spooled("m1").size(), 8u);
     EXPECT_FALSE(intake->push("m1", Channel::Mic, 4 * 9600, ms200()));  // stopped: not taken
