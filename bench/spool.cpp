@@ -3,8 +3,9 @@
 // list of 10,000 meetings on another thread. The plain connection runs its statements behind the store's
 // connection lock, as the store's own do, so that both sides wait for the merges the same way.
 // Then the capture's side: 10 ms blocks of both channels pushed into the intake at the capture's pace (the
-// queue written behind into the same store), next to the Opus encoding of the same blocks alone; each alone
-// and while the merges run. The largest unwritten tail of the queue (what a kill would lose) is counted.
+// blocks encoded and written behind into the same store), next to the Opus encoding of the same blocks alone
+// (what the push did itself before); each alone and while the merges run. The largest unwritten tail (what a
+// kill would lose: the queue, the blocks waiting for the encoder and the chunk being filled) is counted.
 // The ratios are printed at the end, from the medians over the repetitions.
 #include "audio/encoder.hpp"
 #include "audio/intake.hpp"
@@ -302,19 +303,22 @@ void push_through_intake(benchmark::State& state, bool merging) {
     if (merging) merger = std::make_unique<Merger>(*f.store);
     client_core::audio::Intake intake(client_core::audio::spool_store(f.store));
     std::vector<double> us;
-    std::size_t most_queued = 0;
+    double most_unwritten = 0;  // ms of each channel
     bool taken = true;
     for (auto _ : state) {
         us = paced_pushes([&](protocol::Channel channel, std::uint64_t at, std::span<const float> samples) {
             taken = intake.push(f.meeting, channel, at, samples) && taken;
-            most_queued = std::max(most_queued, intake.queued());
+            // What is not in the file yet: the chunks queued and the samples waiting for the encoder.
+            most_unwritten =
+                std::max(most_unwritten, static_cast<double>(intake.queued()) / 2 * 200 +
+                                             static_cast<double>(intake.pending_samples()) / 2 / 48);
         });
     }
     if (!taken) state.SkipWithError("a block was not taken");
     if (!intake.flush(std::chrono::seconds(30))) state.SkipWithError("the queue was not written");
     if (merger) state.counters["merges"] = merger->rounds();
-    // Both channels' chunks of 200 ms, and each channel's chunk still being filled by its encoder.
-    const double tail_ms = static_cast<double>(most_queued) / 2 * 200 + 200;
+    // And each channel's chunk still being filled by its encoder (at most 200 ms).
+    const double tail_ms = most_unwritten + 200;
     state.counters["kill_tail_ms"] = tail_ms;
     results().add(std::string("kill tail, ") + (merging ? "merging" : "alone"), tail_ms);
     report(state, merging ? "push, merging" : "push, alone", std::move(us));

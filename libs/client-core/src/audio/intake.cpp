@@ -116,9 +116,11 @@ std::optional<std::string> Intake::State::next_to_write(Clock::time_point now,
 void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string& meeting_id) {
     Queue& queue = queues.at(meeting_id);
     const std::size_t n = std::min(queue.chunks.size(), options.max_batch);
+    lock.unlock();
+    // Only this thread changes the queues (the pushes only read them under the mutex), so the batch is
+    // copied without holding the pushes up.
     const std::vector<AudioChunk> batch(queue.chunks.begin(),
                                         queue.chunks.begin() + static_cast<std::ptrdiff_t>(n));
-    lock.unlock();
     std::optional<std::string> failure;
     try {
         auto written = store->spool_chunks(meeting_id, batch);
@@ -129,7 +131,6 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
         failure = "unknown failure";
     }
     lock.lock();
-    // Only this thread removes chunks or queues, so the queue is still there with the batch in front.
     if (failure) {
         if (!queue.refused)
             logging::warn(target, "could not spool audio; holding it to retry",
