@@ -275,8 +275,11 @@ int runApplication(int argc, char** argv) {
         if (rootContent(state()) != RootContent::signedIn || rootPage(state()) != RootPage::home ||
             state().meetings.size() < expected)
             return false;
-        auto* page = application.window().findChild<HomeView*>();
+        // HomeView has no meta-object of its own (findChild<HomeView*> would take any widget): by its name.
+        auto* page =
+            dynamic_cast<HomeView*>(application.window().findChild<QWidget*>(QStringLiteral("HomeView")));
         if (!page || !page->isVisible()) return false;
+        if (expected == 0) return true;  // the recording's start lists no meetings
         const std::vector<MeetingRow*> rows = page->sections()->madeRows();
         return !rows.empty() && rows.front()->isVisible();
     };

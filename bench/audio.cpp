@@ -138,10 +138,9 @@ void IntakePushPaced(benchmark::State& state) {
         state.SkipWithError("could not open the store");
         return;
     }
-    auto spool = audio::spool_store(db);
-    audio::Intake intake;
+    audio::Intake intake(audio::spool_store(db));
     paced(state, "Intake::push", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
-        return intake.push(*spool, kMeeting, channel, at, samples);
+        return intake.push(kMeeting, channel, at, samples);
     });
 }
 BENCHMARK(IntakePushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -203,8 +202,8 @@ void AckDrain_Uploader(benchmark::State& state) {
         slot->set(meetings::Session{"session-1", "device-1"});
         auto uploader = std::make_shared<audio::uploader::Uploader>(
             std::make_shared<audio::socket::WebSocketConnector>(server.base_url()), audio::spool_store(db),
-            std::make_shared<audio::Intake>(), slot, [](const std::string&) { return false; },
-            [](const meetings::Session&, sync::api::EndReason) {});
+            std::make_shared<audio::Intake>(audio::spool_store(db)), slot,
+            [](const std::string&) { return false; }, [](const meetings::Session&, sync::api::EndReason) {});
         uploader->spawn(nullptr);
         const bool sent = server.wait_for([](const auto& events) { return events.size() >= kDrainedChunks; },
                                           std::chrono::seconds(120));

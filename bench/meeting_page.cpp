@@ -3,7 +3,11 @@
 // next to the bare comparison.
 #include "Meetings/MarkdownEditor.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <QApplication>
 
@@ -58,8 +62,10 @@ BENCHMARK(BM_CompareTexts)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const double apply = m.cpu("BM_ApplyUnchangedProps"), compare = m.cpu("BM_CompareTexts");
+        std::printf(
+            "unchanged props applied %.2f us, the texts compared alone %.2f us, ratio %.2f (medians)\n",
+            apply, compare, compare > 0 ? apply / compare : 0.0);
+    });
 }

@@ -3,8 +3,12 @@
 // own cost.
 #include "Recording/MonoConverter.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
 #include <soxr.h>
+#include <cstdio>
 
 #include <cmath>
 #include <numbers>
@@ -68,4 +72,11 @@ BENCHMARK(BM_SoxrDirect);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const double ours = m.cpu("BM_MonoConverter"), peer = m.cpu("BM_SoxrDirect");
+        std::printf(
+            "the capture's converter %.2f us, libsoxr called directly %.2f us, ratio %.2f (medians)\n",
+            ours / 1e3, peer / 1e3, peer > 0 ? ours / peer : 0.0);
+    });
+}

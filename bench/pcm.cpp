@@ -2,8 +2,13 @@
 // signal. Items are input samples.
 #include "pcm.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
 #include <soxr.h>
+#include <cstdio>
+#include <string>
 
 #include <cmath>
 #include <cstdint>
@@ -104,4 +109,15 @@ BENCHMARK(BM_Soxr)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        for (const char* block : {"480", "4800"}) {
+            const double ours = m.cpu(std::string("BM_Decimator/") + block);
+            const double peer = m.cpu(std::string("BM_Soxr/block:") + block + "/recipe:4");
+            std::printf(
+                "%s-sample blocks: the decimator %.2f us, libsoxr at high quality %.2f us, ratio %.2f "
+                "(medians)\n",
+                block, ours / 1e3, peer / 1e3, peer > 0 ? ours / peer : 0.0);
+        }
+    });
+}

@@ -1,8 +1,15 @@
 // Latency of spooling one audio chunk (p50 and p99) on a file database: through the store, and as the same
 // INSERT + UPDATE transaction on a plain sqlite3 connection; each alone and while the store merges a pulled
 // list of 10,000 meetings on another thread. The plain connection runs its statements behind the store's
-// connection lock, as the store's own do, so that both sides wait for the merges the same way. The ratios
-// of store to plain are printed at the end, from the medians over the repetitions.
+// connection lock, as the store's own do, so that both sides wait for the merges the same way.
+// Then the capture's side: 10 ms blocks of both channels pushed into the intake at the capture's pace (the
+// blocks encoded and written behind into the same store), next to the Opus encoding of the same blocks alone
+// (what the push did itself before); each alone and while the merges run. The largest unwritten tail (what a
+// kill would lose: the queue, the blocks waiting for the encoder and the chunk being filled) is counted.
+// The ratios are printed at the end, from the medians over the repetitions.
+#include "audio/encoder.hpp"
+#include "audio/intake.hpp"
+#include "audio/meeting_spool.hpp"
 #include "lib.hpp"
 #include "meetings/store.hpp"
 #include "repeated.hpp"
@@ -14,12 +21,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -259,6 +268,107 @@ BENCHMARK(BM_SpoolChunk_Sqlite3WhileMerging)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// ---- the capture's pushes
+
+constexpr std::uint64_t kBlock = 480;  // 10 ms at 48 kHz
+constexpr int kPacedBlocks = 300;      // 3 s
+
+// Pushes 3 s of both channels in 10 ms blocks at the capture's pace; the time of each push in µs.
+template <typename Push>
+std::vector<double> paced_pushes(Push push) {
+    std::vector<float> block(kBlock);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = 0.3f * std::sin(static_cast<float>(i) * 0.06f);
+    std::vector<double> us;
+    us.reserve(2 * kPacedBlocks);
+    auto next = Clock::now();
+    for (std::uint64_t at = 0; at < kPacedBlocks * kBlock; at += kBlock) {
+        for (protocol::Channel channel : {protocol::Channel::Mic, protocol::Channel::System}) {
+            const auto t0 = Clock::now();
+            push(channel, at, block);
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+    return us;
+}
+
+void push_through_intake(benchmark::State& state, bool merging) {
+    Fixture f;
+    if (!f.open()) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    std::unique_ptr<Merger> merger;
+    if (merging) merger = std::make_unique<Merger>(*f.store);
+    client_core::audio::Intake intake(client_core::audio::spool_store(f.store));
+    std::vector<double> us;
+    double most_unwritten = 0;  // ms of each channel
+    bool taken = true;
+    for (auto _ : state) {
+        us = paced_pushes([&](protocol::Channel channel, std::uint64_t at, std::span<const float> samples) {
+            taken = intake.push(f.meeting, channel, at, samples) && taken;
+            // What is not in the file yet: the chunks queued and the samples waiting for the encoder.
+            most_unwritten =
+                std::max(most_unwritten, static_cast<double>(intake.queued()) / 2 * 200 +
+                                             static_cast<double>(intake.pending_samples()) / 2 / 48);
+        });
+    }
+    if (!taken) state.SkipWithError("a block was not taken");
+    if (!intake.flush(std::chrono::seconds(30))) state.SkipWithError("the queue was not written");
+    if (merger) state.counters["merges"] = merger->rounds();
+    // And each channel's chunk still being filled by its encoder (at most 200 ms).
+    const double tail_ms = most_unwritten + 200;
+    state.counters["kill_tail_ms"] = tail_ms;
+    results().add(std::string("kill tail, ") + (merging ? "merging" : "alone"), tail_ms);
+    report(state, merging ? "push, merging" : "push, alone", std::move(us));
+}
+
+// The same blocks through one Opus encoder per channel: the work a push cannot avoid.
+void encode_alone(benchmark::State& state, bool merging) {
+    Fixture f;
+    if (!f.open()) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    std::unique_ptr<Merger> merger;
+    if (merging) merger = std::make_unique<Merger>(*f.store);
+    auto mic = client_core::audio::encoder::ChannelEncoder::create(protocol::Channel::Mic, 0);
+    auto system = client_core::audio::encoder::ChannelEncoder::create(protocol::Channel::System, 0);
+    if (!mic.ok() || !system.ok()) {
+        state.SkipWithError("could not set up the encoders");
+        return;
+    }
+    std::vector<double> us;
+    std::size_t chunks = 0;
+    for (auto _ : state) {
+        us = paced_pushes([&](protocol::Channel channel, std::uint64_t at, std::span<const float> samples) {
+            auto& encoder = channel == protocol::Channel::Mic ? *mic : *system;
+            chunks += encoder.push(at, samples).size();
+        });
+    }
+    benchmark::DoNotOptimize(chunks);
+    report(state, merging ? "encode, merging" : "encode, alone", std::move(us));
+}
+
+void BM_PushAudio_Intake(benchmark::State& state) {
+    push_through_intake(state, false);
+}
+void BM_PushAudio_EncodeOnly(benchmark::State& state) {
+    encode_alone(state, false);
+}
+void BM_PushAudio_IntakeWhileMerging(benchmark::State& state) {
+    push_through_intake(state, true);
+}
+void BM_PushAudio_EncodeOnlyWhileMerging(benchmark::State& state) {
+    encode_alone(state, true);
+}
+
+BENCHMARK(BM_PushAudio_Intake)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushAudio_EncodeOnly)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushAudio_IntakeWhileMerging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushAudio_EncodeOnlyWhileMerging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void print_ratios() {
     const auto& r = results();
     for (const std::string when : {"alone", "merging"}) {
@@ -273,6 +383,20 @@ void print_ratios() {
             "runs)\n",
             when.c_str(), *store50, *plain50, *store50 / *plain50, *store99, *plain99, *store99 / *plain99,
             r.count("store, " + when + " p50"));
+    }
+    for (const std::string when : {"alone", "merging"}) {
+        auto push50 = r.median("push, " + when + " p50");
+        auto push99 = r.median("push, " + when + " p99");
+        auto enc50 = r.median("encode, " + when + " p50");
+        auto enc99 = r.median("encode, " + when + " p99");
+        auto tail = r.median("kill tail, " + when);
+        if (!push50 || !push99 || !enc50 || !enc99 || !tail || *enc50 <= 0 || *enc99 <= 0) continue;
+        std::printf(
+            "push_audio at 10 ms blocks %s: intake / encoding alone p50 %.1f / %.1f us = %.2f, p99 %.1f / "
+            "%.1f "
+            "us = %.2f; unwritten tail at most %.0f ms (medians of %zu runs)\n",
+            when.c_str(), *push50, *enc50, *push50 / *enc50, *push99, *enc99, *push99 / *enc99, *tail,
+            r.count("push, " + when + " p50"));
     }
 }
 

@@ -4,8 +4,12 @@
 #include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -121,4 +125,15 @@ BENCHMARK(BM_UnboundedCache)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const std::string bounded = "BM_BoundedCache/1000/iterations:1",
+                          unbounded = "BM_UnboundedCache/1000/iterations:1";
+        const double b = m.real(bounded), u = m.real(unbounded);
+        const double bm = m.counter(bounded, "sqlite_MiB"), um = m.counter(unbounded, "sqlite_MiB");
+        std::printf(
+            "1000 distinct statements: bounded cache %.1f ms and %.1f MiB, unbounded %.1f ms and %.1f MiB; "
+            "ratios %.2f and %.3f (medians)\n",
+            b, bm, u, um, u > 0 ? b / u : 0.0, um > 0 ? bm / um : 0.0);
+    });
+}

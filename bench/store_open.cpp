@@ -5,7 +5,11 @@
 #include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -128,9 +132,13 @@ BENCHMARK(BM_QuickCheckLargeStore)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     // Keep the open's log lines out of the measurements.
     setenv(client_core::logging::kFilterVariable, "off", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        // In the units of the runs: milliseconds, the reopen of the up-to-date store microseconds.
+        const double fresh = m.real("BM_OpenNewStore"), again = m.real("BM_ReopenUpToDateStore") / 1e3;
+        const double large = m.real("BM_ReopenLargeStore"), check = m.real("BM_QuickCheckLargeStore");
+        std::printf(
+            "open a new store %.2f ms, reopen it %.3f ms, ratio %.1f; reopen the large store %.1f ms, its "
+            "quick check alone %.1f ms, ratio %.2f (medians)\n",
+            fresh, again, again > 0 ? fresh / again : 0.0, large, check, check > 0 ? large / check : 0.0);
+    });
 }

@@ -5,7 +5,11 @@
 #include "Sync/MeetingSyncClient.hpp"
 #include "support/core_api_fake.hpp"
 
+#include "ratio_report.hpp"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,4 +82,12 @@ BENCHMARK(BM_PushAudioThroughClient);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const double ours = m.cpu("BM_PushAudioThroughClient"), peer = m.cpu("BM_PushAudioDirect");
+        std::printf(
+            "push_audio through the client %.2f us, the binding called directly %.2f us, ratio %.2f "
+            "(medians)\n",
+            ours / 1e3, peer / 1e3, peer > 0 ? ours / peer : 0.0);
+    });
+}

@@ -1,14 +1,17 @@
-// Where captured audio enters the upload path: every pushed block is encoded with its meeting channel's
-// Opus encoder and each finished chunk is spooled in the store. A chunk the store refuses is held in
-// memory, in order, and offered again with every later push of its meeting and every upload pass.
+// Where captured audio enters the upload path. A push only copies its block into memory; the intake's own
+// thread encodes the blocks with each meeting channel's Opus encoder into a bounded queue of chunks and
+// writes the queue into the store behind the pushes, several chunks of a meeting in one transaction. A push
+// never waits for the encoder or the store. A chunk counts as spooled once it is written; a chunk the store
+// refuses stays queued, in order, and is offered again a second later, at every upload pass and at the stop.
 #pragma once
 
 #include "audio/encoder.hpp"
 #include "audio/store.hpp"
 
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
@@ -18,44 +21,75 @@
 
 namespace client_core::audio {
 
+struct IntakeOptions {
+    // Chunks of every meeting and channel the queue holds at most: 600 chunks of 200 ms are a minute of
+    // both channels (at 32 kbit/s about half a megabyte). A block whose chunk finds the queue full is lost
+    // and reported.
+    std::size_t max_queued_chunks = 600;
+    // How long the first queued chunk may wait for others to share its write (fewer syncs of the file).
+    std::chrono::milliseconds gather{300};
+    // How soon a chunk the store refused is offered again.
+    std::chrono::milliseconds retry_after{1000};
+    // Chunks written in one transaction at most.
+    std::size_t max_batch = 64;
+    // Samples of every channel waiting for the encoder at most (they wait only while the thread writes):
+    // 30 s of both channels.
+    std::size_t max_pending_samples = 30 * 2 * 48000;
+};
+
 class Intake {
   public:
     using EncoderFactory =
         std::function<utils::Result<encoder::ChannelEncoder, encoder::EncoderError>(Channel, std::uint64_t)>;
 
-    explicit Intake(EncoderFactory make_encoder = &encoder::ChannelEncoder::create);
+    // Starts the thread that writes the queue into `store`.
+    explicit Intake(std::shared_ptr<SpoolStore> store, IntakeOptions options = {},
+                    EncoderFactory make_encoder = &encoder::ChannelEncoder::create);
+    // Stops as stop() does, waiting at most five seconds.
+    ~Intake();
+    Intake(const Intake&) = delete;
+    Intake& operator=(const Intake&) = delete;
 
-    // Encodes and spools one block. False when the block was not taken (its encoder cannot be set up) or
-    // when, after this call, a chunk of the meeting is still held in memory; true otherwise, and always
-    // for a finished meeting, whose blocks are ignored.
-    bool push(SpoolStore& store, const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
+    // Called on the writing thread after chunks were written; set before the first push.
+    void on_written(std::function<void()> callback);
+
+    // Takes one block to be encoded and queued. False when the block was not taken (its encoder cannot be
+    // set up, or the queue is full) or when the store refused the meeting's last write; true otherwise, and
+    // always for a finished meeting, whose blocks are ignored.
+    bool push(const std::string& meeting_id, Channel channel, std::uint64_t start_sample,
               std::span<const float> samples);
 
-    // Closes the meeting's audio: flushes and drops its encoders and spools their last chunks.
-    void finish(SpoolStore& store, const std::string& meeting_id);
+    // Closes the meeting's audio: its encoders are flushed and dropped after its blocks taken so far, and
+    // their last chunks written at once.
+    void finish(const std::string& meeting_id);
 
     // Reopens a finished meeting; the next encoder of each channel starts at the given sequence number.
     void resume(const std::string& meeting_id,
                 const std::vector<std::pair<Channel, std::uint64_t>>& next_seq);
 
-    // Whether a chunk of the meeting is held or one of its encoders is open.
+    // Whether a block or a chunk of the meeting waits, or one of its encoders is open.
     bool holds(const std::string& meeting_id) const;
 
-    // Offers every held chunk of every meeting to the store again.
-    void retry_held(SpoolStore& store);
+    // Offers every refused chunk to the store again now.
+    void retry();
+
+    // Encodes and writes what waits now and waits until nothing does: false when a write was refused
+    // meanwhile or the time ran out.
+    bool flush(std::chrono::milliseconds timeout);
+
+    // Chunks in the queue now.
+    std::size_t queued() const;
+    // Samples (of all channels) waiting for the encoder now.
+    std::size_t pending_samples() const;
+
+    // Encodes the blocks taken, writes what the store takes of the queue, offering refused chunks once
+    // more, and ends the thread; later blocks are ignored (the chunks the encoders were filling are lost).
+    // False when the thread had not ended within `timeout`. What stays unwritten is logged as lost.
+    bool stop(std::chrono::milliseconds timeout);
 
   private:
-    using Key = std::pair<std::string, Channel>;
-    // Appends the chunks to the meeting's held queue and stores what the store takes; true when nothing
-    // stays held. Called under the mutex.
-    bool spool(SpoolStore& store, const std::string& meeting_id, std::vector<AudioChunk> chunks);
-
-    EncoderFactory make_encoder_;
-    mutable std::mutex mutex_;
-    std::map<Key, encoder::ChannelEncoder> encoders_;
-    std::map<std::string, std::deque<AudioChunk>> held_;
-    std::set<std::string> finished_;
-    std::map<Key, std::uint64_t> next_seq_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace client_core::audio

@@ -28,6 +28,9 @@ class MeetingSpool final : public SpoolStore {
     StoreResult<void> spool_chunk(const std::string& id, const AudioChunk& chunk) override {
         return store_->spool_chunk(id, chunk);
     }
+    StoreResult<void> spool_chunks(const std::string& id, std::span<const AudioChunk> chunks) override {
+        return store_->spool_chunks(id, chunks);
+    }
     StoreResult<bool> is_stopped(const std::string& id) override { return store_->is_stopped(id); }
     StoreResult<bool> has_spooled_audio(const std::string& id) override {
         return store_->has_spooled_audio(id);

@@ -53,6 +53,14 @@ class SpoolStore {
     virtual ~SpoolStore() = default;
 
     virtual StoreResult<void> spool_chunk(const std::string& meeting_id, const AudioChunk& chunk) = 0;
+    // Spools the chunks in order, stopping at the first refused (a store that can writes them in one
+    // transaction). A chunk spooled again changes nothing.
+    virtual StoreResult<void> spool_chunks(const std::string& meeting_id,
+                                           std::span<const AudioChunk> chunks) {
+        for (const AudioChunk& chunk : chunks)
+            if (auto spooled = spool_chunk(meeting_id, chunk); !spooled.ok()) return spooled;
+        return {};
+    }
     virtual StoreResult<bool> is_stopped(const std::string& meeting_id) = 0;
     // Chunks are spooled, or the end message is owed.
     virtual StoreResult<bool> has_spooled_audio(const std::string& meeting_id) = 0;

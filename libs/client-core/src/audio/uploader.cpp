@@ -160,7 +160,7 @@ bool Uploader::session_still(const Session& session) const {
 }
 
 Uploader::Pass Uploader::pass(const std::function<void()>& on_uploaded) {
-    intake_->retry_held(*store_);
+    intake_->retry();
     std::optional<Session> session = slot_->get();
     if (!session) return Pass::Good;  // idle wait; failures reset
     auto candidates = store_->upload_candidates();
@@ -306,7 +306,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
             }
             pending = has;
             if (!pending) {
-                if (!holds_ || !holds_(m)) return Outcome::Completed;
+                if ((!holds_ || !holds_(m)) && !intake_->holds(m)) return Outcome::Completed;
                 if (!waiting_since) {
                     waiting_since = config_.clock->now();
                     logging::debug(target, "audio drained; waiting on the live transcript",

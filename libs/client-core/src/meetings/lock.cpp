@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <thread>
 #include <vector>
 
 namespace client_core::meetings {
@@ -14,7 +15,10 @@ thread_local std::vector<const LockBase*> t_held;
 
 bool LockBase::acquire() {
     check_order();
+    waiting_.fetch_add(1, std::memory_order_acq_rel);
     mutex_.lock();
+    waiting_.fetch_sub(1, std::memory_order_acq_rel);
+    taken_.fetch_add(1, std::memory_order_acq_rel);
     if (broken()) {
         mutex_.unlock();
         return false;
@@ -28,6 +32,17 @@ void LockBase::release(bool unwinding) {
     auto it = std::find(t_held.rbegin(), t_held.rend(), this);
     if (it != t_held.rend()) t_held.erase(std::next(it).base());
     mutex_.unlock();
+}
+
+void LockBase::let_waiters_in(std::chrono::milliseconds limit) {
+    const int waiting = waiting_.load(std::memory_order_acquire);
+    if (waiting == 0) return;
+    // Each of them has taken the mutex once the count of takings has moved on by as many.
+    const std::uint64_t target = taken_.load(std::memory_order_acquire) + static_cast<std::uint64_t>(waiting);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (taken_.load(std::memory_order_acquire) < target && waiting_.load(std::memory_order_acquire) > 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
 }
 
 void LockBase::check_order() const {

@@ -6,6 +6,8 @@
 #include "utils/result.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,11 @@ class LockBase {
     bool broken() const { return broken_.load(std::memory_order_acquire); }
     const std::string& broken_message() const { return broken_message_; }
 
+    // Waits, at most `limit`, until the threads waiting for the lock now have had it (or stopped
+    // waiting): what a long series of short holds calls between two, so that it does not keep the others out
+    // (the mutex alone hands itself back to the thread that just let it go). Call it without holding it.
+    void let_waiters_in(std::chrono::milliseconds limit);
+
   protected:
     // Takes the mutex; false (mutex released again) when the lock is broken.
     bool acquire();
@@ -41,6 +48,8 @@ class LockBase {
     std::string broken_message_;
     std::mutex mutex_;
     std::atomic<bool> broken_{false};
+    std::atomic<int> waiting_{0};          // threads in acquire() that have not taken the mutex yet
+    std::atomic<std::uint64_t> taken_{0};  // how often the mutex was taken
 };
 
 template <typename T>

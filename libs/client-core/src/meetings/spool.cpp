@@ -5,7 +5,9 @@
 #include "meetings/store.hpp"
 #include "meetings/transcripts.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <span>
 
 namespace client_core::meetings {
 
@@ -32,23 +34,39 @@ AudioChannel audio_channel(protocol::Channel channel) {
 }  // namespace
 
 StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk) {
-    const std::uint64_t end = saturating_end(chunk.start_sample, chunk.frames.size());
-    if (end > kMaxStoredPosition || chunk.seq > kMaxStoredPosition || chunk.start_sample > kMaxStoredPosition)
-        return Err{MeetingStoreError::invalid_record("sample is out of range")};
-    NewChunkRow row;
-    row.channel = std::string(channel_word(chunk.channel));
-    row.seq = static_cast<std::int64_t>(chunk.seq);
-    row.start_sample = static_cast<std::int64_t>(chunk.start_sample);
-    row.payload = protocol::encode_client(chunk);
+    return spool_chunks(meeting_id, std::span(&chunk, 1));
+}
+
+StoreResult<void> MeetingStore::spool_chunks(std::string_view meeting_id,
+                                             std::span<const protocol::AudioChunk> chunks) {
+    if (chunks.empty()) return {};
+    std::vector<NewChunkRow> rows;
+    rows.reserve(chunks.size());
+    std::uint64_t end = 0;
+    for (const protocol::AudioChunk& chunk : chunks) {
+        const std::uint64_t chunk_end = saturating_end(chunk.start_sample, chunk.frames.size());
+        if (chunk_end > kMaxStoredPosition || chunk.seq > kMaxStoredPosition ||
+            chunk.start_sample > kMaxStoredPosition)
+            return Err{MeetingStoreError::invalid_record("sample is out of range")};
+        end = std::max(end, chunk_end);
+        NewChunkRow& row = rows.emplace_back();
+        row.channel = std::string(channel_word(chunk.channel));
+        row.seq = static_cast<std::int64_t>(chunk.seq);
+        row.start_sample = static_cast<std::int64_t>(chunk.start_sample);
+        row.payload = protocol::encode_client(chunk);
+    }
 
     // Immediate: a transaction that read first could not wait for another writer's lock and would fail.
     return with_connection([&](sql::Connection& db) {
         return db.transaction(
             [&]() -> StoreResult<void> {
                 auto stored = stored_meeting_id(db, meeting_id);
-                row.meeting_id = stored ? std::move(*stored) : std::string(meeting_id);
-                db.run(st::insert_chunk(row));
-                db.run(st::raise_audio_end(static_cast<std::int64_t>(end), row.meeting_id));
+                const std::string id = stored ? std::move(*stored) : std::string(meeting_id);
+                for (NewChunkRow& row : rows) {
+                    row.meeting_id = id;
+                    db.run(st::insert_chunk(row));
+                }
+                db.run(st::raise_audio_end(static_cast<std::int64_t>(end), id));
                 return {};
             },
             Begin::Immediate);

@@ -141,6 +141,9 @@ class MeetingStore {
 
     // Audio spool and transcript lines (meetings/spool.cpp).
     StoreResult<void> spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk);
+    // The chunks of one meeting in one transaction: all are spooled or none.
+    StoreResult<void> spool_chunks(std::string_view meeting_id,
+                                   std::span<const protocol::AudioChunk> chunks);
     // Chunks of the meeting are spooled, or its socket still owes the end message: the meeting's end waits
     // for either.
     StoreResult<bool> has_spooled_audio(std::string_view meeting_id);

@@ -81,9 +81,10 @@ struct UploaderStoreTest : ::testing::Test {
         open();
     }
     void start() {
+        auto spool = spool_store(db);
         up = std::make_shared<Uploader>(
-            std::make_shared<socket::WebSocketConnector>(fake.base_url()), spool_store(db),
-            std::make_shared<Intake>(), slot, [](const std::string&) { return false; },
+            std::make_shared<socket::WebSocketConnector>(fake.base_url()), spool,
+            std::make_shared<Intake>(spool), slot, [](const std::string&) { return false; },
             [](const Session&, EndReason) {});
         up->spawn([this] { ++uploaded; });
     }

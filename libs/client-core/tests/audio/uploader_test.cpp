@@ -51,7 +51,7 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds tim
 struct UploaderTest : ::testing::Test {
     Fake fake;
     std::shared_ptr<test::MemorySpoolStore> store = std::make_shared<test::MemorySpoolStore>();
-    std::shared_ptr<Intake> intake = std::make_shared<Intake>();
+    std::shared_ptr<Intake> intake = std::make_shared<Intake>(store);
     std::shared_ptr<sync::api::SessionSlot> slot = std::make_shared<sync::api::SessionSlot>();
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     std::atomic<bool> held{false};
@@ -263,7 +263,8 @@ TEST_F(UploaderTest, TheServerEndingTheSessionIsReportedLikeARefusal) {
 TEST_F(UploaderTest, WithoutASessionOnlyHeldAudioIsRetried) {
     slot->set(std::nullopt);
     store->refuse_spool = true;
-    EXPECT_FALSE(intake->push(*store, "m1", Channel::Mic, 0, std::vector<float>(9600, 0.1f)));
+    EXPECT_TRUE(intake->push("m1", Channel::Mic, 0, std::vector<float>(9600, 0.1f)));
+    EXPECT_FALSE(intake->flush(5s));  // refused, held
     store->refuse_spool = false;
     start();
     ASSERT_TRUE(eventually([&] { return store->spooled("m1").size() == 1; }));

@@ -58,7 +58,7 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     auto api = std::make_shared<sync::http::HttpCoreApi>(core.base_url());
 
     AudioSocketFake server;
-    auto intake = std::make_shared<audio::Intake>();
+    auto intake = std::make_shared<audio::Intake>(spool);
     auto transcripts = std::make_shared<test::RecordingTranscripts>();
     auto statuses = std::make_shared<test::RecordingStatus>();
     std::shared_ptr<audio::uploader::Uploader> uploader;
@@ -76,6 +76,9 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
         [manager](const std::string& id) { return manager->holds(id); },
         [](const meetings::Session&, sync::api::EndReason) {});
     uploader->spawn([&] { ++uploaded; });
+    intake->on_written([weak = std::weak_ptr(uploader)] {
+        if (auto up = weak.lock()) up->wake();
+    });
 
     // Two seconds of both channels in 10 ms blocks, as the capture pushes them.
     for (std::uint64_t at = 0; at < 96000; at += 480) {
@@ -83,7 +86,7 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
         for (std::size_t i = 0; i < block.size(); ++i)
             block[i] = 0.3f * static_cast<float>(std::sin((at + i) * 0.06));
         for (Channel channel : {Channel::Mic, Channel::System}) {
-            EXPECT_TRUE(intake->push(*spool, kMeeting, channel, at, block));
+            EXPECT_TRUE(intake->push(kMeeting, channel, at, block));
             manager->push(kMeeting, channel, at, block);
         }
         uploader->wake();
@@ -100,7 +103,7 @@ TEST(EndToEnd, ARecordedMeetingUploadsAndTranscribes) {
     record.duration = utils::Duration::from_millis(2000);
     record.team_id = "team";
     ASSERT_TRUE(db->save(record));
-    intake->finish(*spool, kMeeting);
+    intake->finish(kMeeting);
     auto finishing = std::chrono::steady_clock::now();
     manager->finish_meeting(kMeeting);
     uploader->wake();

@@ -63,9 +63,12 @@ TEST(PushAudio, ABlockCostsNoStoreLookup) {
         ASSERT_TRUE(sync->push_audio(upper, meetings::AudioChannel::Mic, i * 480, block));
     EXPECT_EQ(counter.statements.load(), 0);
 
-    // The blocks that finish a chunk spool it under the stored spelling.
+    // The blocks that finish a chunk queue it, and the queue is written under the stored spelling.
     for (std::uint64_t i = 15; i < 25; ++i)
         ASSERT_TRUE(sync->push_audio(upper, meetings::AudioChannel::Mic, i * 480, block));
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !*store->has_spooled_audio(kMeeting) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(counter.statements.load(), 0);
     EXPECT_TRUE(*store->has_spooled_audio(kMeeting));
     auto frames = store->chunks_from(kMeeting, 0, 0);

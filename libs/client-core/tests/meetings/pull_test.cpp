@@ -4,6 +4,9 @@
 
 #include "logging/logging.hpp"
 #include "meetings/bodies.hpp"
+#include "utils/ids.hpp"
+
+#include <sqlite3.h>
 
 using namespace meetings_test;
 
@@ -295,4 +298,40 @@ TEST_F(Pull, AMeetingListedTwiceIsMergedOnce) {
     EXPECT_EQ(changes.changed, (std::vector<std::string>{kB}));
     EXPECT_EQ(column(kB, "notes"), "their notes");
     EXPECT_EQ(int_column(kB, "notes_version"), 5);
+}
+
+namespace {
+int count_commit(void* commits) {
+    ++*static_cast<int*>(commits);
+    return 0;
+}
+}  // namespace
+
+TEST_F(Pull, ALongListIsMergedInTransactionsOfAtMost500MeetingsAndTheLastRemovesWhatIsGone) {
+    put_meeting(kA);  // synced and stopped, not listed: goes
+    put_meeting(kB);
+    std::vector<mt::PulledMeeting> list;
+    for (int i = 0; i < 1200; ++i) list.push_back(listed(client_core::utils::ids::new_id()));
+    list[1100] = listed(kB, kMe);
+    list[1100].notes_version = 5;
+    list.push_back(list[3]);  // named again in a later batch: merged once, as first listed
+    list.back().title = "again";
+
+    int commits = 0;
+    ASSERT_TRUE(store().with_connection([&](sql::Connection& c) -> mt::StoreResult<void> {
+        sqlite3_commit_hook(c.handle(), &count_commit, &commits);
+        return {};
+    }));
+    auto changes = pull(list);
+    ASSERT_TRUE(store().with_connection([&](sql::Connection& c) -> mt::StoreResult<void> {
+        sqlite3_commit_hook(c.handle(), nullptr, nullptr);
+        return {};
+    }));
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(changes.inserted.size(), 1199u);
+    EXPECT_EQ(changes.changed, (std::vector<std::string>{kB}));
+    EXPECT_EQ(changes.removed, (std::vector<std::string>{kA}));
+    EXPECT_EQ(count("meetings"), 1200);
+    EXPECT_EQ(column(list[3].meeting_id, "title"), "their title");
+    EXPECT_EQ((*store().newer_notes(kB, 0))->notes_version, 5);
 }

@@ -128,8 +128,8 @@ class SyncFixture : public ::testing::Test, public client_core::test::StoreRows 
         shared_->session_slot = std::make_shared<api::SessionSlot>();
         shared_->session_slot->set(session);
         shared_->listener = listener_;
-        shared_->intake = std::make_shared<client_core::audio::Intake>();
         shared_->spool = client_core::audio::spool_store(store_);
+        shared_->intake = std::make_shared<client_core::audio::Intake>(shared_->spool);
         shared_->live = std::make_shared<client_core::live::manager::LiveManager>(
             std::make_shared<ClosedTranscriber>(), shared_->spool, shared_->session_slot, nullptr, nullptr,
             [] {}, [releases = live_releases_] { ++*releases; }, clock_);

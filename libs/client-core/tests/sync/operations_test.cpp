@@ -91,7 +91,10 @@ TEST_F(SyncOperations, AudioTheIntakeRefusesStillReachesTheLiveManager) {
     begin_meeting(kM1);
     refuse_writes("audio_chunks");
     const std::vector<float> second(48'000, 0.1f);
-    EXPECT_FALSE(sync_->push_audio(kM1, mt::AudioChannel::System, 0, second));
+    // The push queues the chunks; once the store refused them, the meeting's pushes say so.
+    (void)sync_->push_audio(kM1, mt::AudioChannel::System, 0, second);
+    EXPECT_FALSE(state().intake->flush(5s));
+    EXPECT_FALSE(sync_->push_audio(kM1, mt::AudioChannel::System, 48'000, second));
     EXPECT_TRUE(state().live->holds(kM1));
     allow_writes();
 }

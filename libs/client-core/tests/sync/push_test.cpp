@@ -556,8 +556,7 @@ std::vector<PlacementRow> placement_rows() {
         kept_204("NoContentWhileTheIntakeHoldsAudio",
                  [](SyncFixture& f) {
                      const std::vector<float> samples(480, 0.0f);
-                     (void)f.shared().intake->push(*f.shared().spool, kM1, client_core::live::Channel::Mic, 0,
-                                                   samples);
+                     (void)f.shared().intake->push(kM1, client_core::live::Channel::Mic, 0, samples);
                      ASSERT_TRUE(f.shared().intake->holds(kM1));
                  }),
         {"SessionChanged",
@@ -735,8 +734,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitRow{"IntakeHoldsTheMeeting",
                 [](SyncFixture& f) {
                     const std::vector<float> samples(480, 0.0f);
-                    (void)f.shared().intake->push(*f.shared().spool, kM1, client_core::live::Channel::Mic, 0,
-                                                  samples);
+                    (void)f.shared().intake->push(kM1, client_core::live::Channel::Mic, 0, samples);
                 },
                 true},
         // Even with every chunk and line uploaded. The meeting still captures, so its live channel stays.

@@ -183,6 +183,8 @@ TEST_F(SyncTeardown, QuitsDuringABusyPullLeaveNoCoreThreadRunning) {
                            [](const Received& r) { return r.path() == "/meetings"; });
     };
 
+    // The fixture's own intake (the MeetingSync makes its own) is no thread of the syncs dropped here.
+    ASSERT_TRUE(shared().intake->stop(5s));
     for (int quit = 0; quit < 50; ++quit) {
         SCOPED_TRACE(quit);
         fake.clear();

@@ -65,7 +65,6 @@ MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const st
         options.api ? options.api : std::make_shared<const http::HttpCoreApi>(base_url);
     auto connector = std::make_shared<audio::socket::WebSocketConnector>(base_url, options.connect);
     auto transcriber = live::transcriber_for(live_source, api, base_url, options.connect);
-    auto intake = std::make_shared<audio::Intake>();
 
     shared_ = std::make_shared<Shared>();
     Shared& s = *shared_;
@@ -75,8 +74,9 @@ MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const st
     s.api = api;
     s.session_slot = slot;
     s.listener = std::move(listener);
-    s.intake = intake;
     s.spool = audio::spool_store(store);
+    auto intake = std::make_shared<audio::Intake>(s.spool);
+    s.intake = intake;
     s.timing = options.timing;
 
     // The callbacks hold the shared state weakly: once it is gone they do nothing.
@@ -100,6 +100,10 @@ MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const st
         },
         options.uploader);
 
+    // Written audio is for the uploader (which wakes the sync once a meeting's audio is all sent).
+    intake->on_written([weak] {
+        if (auto shared = weak.lock()) shared->uploader->wake();
+    });
     // A meeting whose audio is all sent may have its end sent now.
     s.uploader->spawn([weak] {
         if (auto shared = weak.lock()) shared->wake();
@@ -117,6 +121,9 @@ MeetingSync::~MeetingSync() {
     }
     shared_->flags_cv.notify_all();
     stop_watches(*shared_);
+    // The queued audio is written before the threads that read it stop.
+    if (!shared_->intake->stop(std::chrono::seconds(2)))
+        logging::error(kLogTarget, "the audio queue was not written within 2 s of the stop");
     shared_->uploader->stop();
     shared_->live->shutdown();
     shared_->tear_down();
@@ -147,9 +154,8 @@ bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChann
             s.pushed_spellings.emplace(meeting_id, id);
         }
     }
-    const bool accepted = s.intake->push(*s.spool, id, wire_channel(channel), start_sample, samples);
+    const bool accepted = s.intake->push(id, wire_channel(channel), start_sample, samples);
     s.live->push(id, wire_channel(channel), start_sample, samples);
-    s.uploader->wake();
     return accepted;
 }
 
@@ -197,7 +203,7 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
 
     const std::string stored = s.stored_spelling(id);
     s.live->finish_meeting(stored);
-    s.intake->finish(*s.spool, stored);
+    s.intake->finish(stored);
     s.uploader->wake();
 
     if (end_must_wait(s, stored)) {

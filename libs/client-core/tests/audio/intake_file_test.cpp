@@ -1,0 +1,224 @@
+// The intake's queue in front of a store on a file: a store held by another writer, a full database, the
+// stop, and a process killed while it records.
+#include "audio/intake.hpp"
+#include "audio/meeting_spool.hpp"
+#include "logging/logging.hpp"
+#include "meetings/store.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace client_core::audio {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kMeeting = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
+constexpr std::uint64_t kChunkSamples = 9600;  // 200 ms
+constexpr std::uint64_t kBlock = 480;          // 10 ms
+
+std::shared_ptr<meetings::MeetingStore> open_store(const std::string& file, bool begin) {
+    auto opened = meetings::MeetingStore::open(file);
+    if (!opened.ok()) return nullptr;
+    if (begin &&
+        !(*opened)->begin(kMeeting, "t", utils::Timestamp::from_unix_millis(1000), "team", std::nullopt).ok())
+        return nullptr;
+    return std::move(*opened);
+}
+
+std::vector<float> block() {
+    return std::vector<float>(kBlock, 0.1f);
+}
+
+// Each channel's spooled sequence numbers, in the store's order.
+std::map<Channel, std::vector<std::uint64_t>> spooled(meetings::MeetingStore& db) {
+    std::map<Channel, std::vector<std::uint64_t>> out;
+    auto chunks = db.chunks_from(kMeeting, 0, 0);
+    if (!chunks.ok()) return out;
+    for (const auto& c : *chunks) out[c.channel].push_back(c.seq);
+    return out;
+}
+
+std::vector<std::uint64_t> count_up(std::uint64_t n) {
+    std::vector<std::uint64_t> out;
+    for (std::uint64_t i = 0; i < n; ++i) out.push_back(i);
+    return out;
+}
+
+void exec(meetings::MeetingStore& db, const std::string& sql) {
+    (void)db.with_connection([&](sql::Connection& c) -> meetings::StoreResult<void> {
+        sqlite3_exec(c.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+        return {};
+    });
+}
+
+struct IntakeOnAFile : ::testing::Test {
+    test::TempDir dir;
+    std::string file = (dir.path() / "store.sqlite").string();
+    std::shared_ptr<meetings::MeetingStore> db = open_store(file, true);
+    logging::Capture capture;
+
+    void SetUp() override { ASSERT_TRUE(db); }
+};
+
+TEST_F(IntakeOnAFile, PushesDoNotWaitForABusyStoreAndNothingIsLostOrReordered) {
+    Intake intake(spool_store(db));
+    std::future<bool> pushed;
+    {
+        // Another writer (a merge, a slow disk) holds the store for as long as the capture pushes 3 s.
+        auto held = db->connection();
+        ASSERT_TRUE(held.ok());
+        pushed = std::async(std::launch::async, [&] {
+            bool all = true;
+            for (std::uint64_t at = 0; at < 15 * kChunkSamples; at += kBlock)
+                for (Channel channel : {Channel::Mic, Channel::System})
+                    all = intake.push(kMeeting, channel, at, block()) && all;
+            return all;
+        });
+        ASSERT_EQ(pushed.wait_for(10s), std::future_status::ready);
+        EXPECT_TRUE(pushed.get());
+        // Encoded meanwhile, and waiting for the store.
+        for (auto until = std::chrono::steady_clock::now() + 5s;
+             intake.queued() < 30 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(intake.queued(), 30u);
+    }
+    ASSERT_TRUE(intake.flush(10s));
+    auto stored = spooled(*db);
+    EXPECT_EQ(stored[Channel::Mic], count_up(15));
+    EXPECT_EQ(stored[Channel::System], count_up(15));
+}
+
+TEST_F(IntakeOnAFile, AFullDatabaseKeepsTheChunksQueuedUntilItHasRoomAgain) {
+    Intake intake(spool_store(db), {.gather = 0ms, .retry_after = 1h});
+    // No page may be added to the file: the database is full.
+    exec(*db, "PRAGMA max_page_count = 1");
+    bool refused = false;
+    std::uint64_t at = 0;
+    for (; at < 100 * kChunkSamples && !refused; at += kBlock) {
+        refused = !intake.push(kMeeting, Channel::Mic, at, block());
+        if (at % kChunkSamples == kChunkSamples - kBlock) (void)intake.flush(5s);
+    }
+    ASSERT_TRUE(refused);  // reported to the caller, which shows the storage failure
+    auto held = capture.find("could not spool audio; holding it to retry");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NE(held[0].field("error").value_or("").find("full"), std::string::npos);
+    const std::size_t before = spooled(*db)[Channel::Mic].size();
+    EXPECT_GT(intake.queued(), 0u);
+
+    // Later blocks stay queued behind the refused ones.
+    for (std::uint64_t end = at + 2 * kChunkSamples; at < end; at += kBlock)
+        EXPECT_FALSE(intake.push(kMeeting, Channel::Mic, at, block()));
+    EXPECT_EQ(spooled(*db)[Channel::Mic].size(), before);
+
+    exec(*db, "PRAGMA max_page_count = 1073741823");
+    intake.retry();
+    ASSERT_TRUE(intake.flush(5s));
+    EXPECT_EQ(spooled(*db)[Channel::Mic], count_up(at / kChunkSamples));
+    EXPECT_TRUE(intake.push(kMeeting, Channel::Mic, at, block()));
+}
+
+TEST_F(IntakeOnAFile, TheStopWritesEveryQueuedChunk) {
+    {
+        Intake intake(spool_store(db), {.gather = 1h});
+        for (std::uint64_t at = 0; at < 5 * kChunkSamples; at += kBlock)
+            for (Channel channel : {Channel::Mic, Channel::System})
+                ASSERT_TRUE(intake.push(kMeeting, channel, at, block()));
+        EXPECT_TRUE(spooled(*db).empty());
+    }  // the destructor stops it
+    auto stored = spooled(*db);
+    EXPECT_EQ(stored[Channel::Mic], count_up(5));
+    EXPECT_EQ(stored[Channel::System], count_up(5));
+}
+
+// The recording process of the kill test: pushes both channels in 10 ms blocks at the capture's pace and
+// writes the end of what it pushed to descriptor 3 after every block, until it is killed.
+TEST(IntakeKillChild, RecordsUntilKilled) {
+    const char* file = std::getenv("PELMOSET_INTAKE_KILL_STORE");
+    if (!file) GTEST_SKIP() << "run by IntakeOnAFile.AKillLosesAtMostTheQueuesUnwrittenTail";
+    auto db = open_store(file, false);
+    ASSERT_TRUE(db);
+    Intake intake(spool_store(db));
+    auto next = std::chrono::steady_clock::now();
+    for (std::uint64_t at = 0;; at += kBlock) {
+        for (Channel channel : {Channel::Mic, Channel::System})
+            ASSERT_TRUE(intake.push(kMeeting, channel, at, block()));
+        const std::uint64_t end = at + kBlock;
+        ASSERT_EQ(write(3, &end, sizeof end), static_cast<ssize_t>(sizeof end));
+        next += 10ms;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+TEST_F(IntakeOnAFile, AKillLosesAtMostTheQueuesUnwrittenTail) {
+    db.reset();  // the recording process opens the file
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The reading end first: it may be descriptor 3 itself.
+    if (fds[0] != 3) posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::string filter = "--gtest_filter=IntakeKillChild.RecordsUntilKilled";
+    char* argv[] = {const_cast<char*>("intake-kill-child"), filter.data(), nullptr};
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+    env_text.push_back("PELMOSET_INTAKE_KILL_STORE=" + file);
+    std::vector<char*> env;
+    for (auto& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+
+    // Killed after 3 to 3.5 s of audio, at no particular point of the queue's writes.
+    const std::uint64_t kill_at = 3 * 48000 + std::random_device{}() % 24000;
+    std::uint64_t pushed = 0;
+    while (pushed < kill_at) {
+        std::uint64_t end = 0;
+        if (read(fds[0], &end, sizeof end) != static_cast<ssize_t>(sizeof end)) break;
+        pushed = end;
+    }
+    kill(child, SIGKILL);
+    for (std::uint64_t end = 0; read(fds[0], &end, sizeof end) == static_cast<ssize_t>(sizeof end);)
+        pushed = end;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the recording process ended by itself";
+    ASSERT_GE(pushed, 3u * 48000);
+
+    db = open_store(file, false);
+    ASSERT_TRUE(db);
+    auto stored = spooled(*db);
+    for (Channel channel : {Channel::Mic, Channel::System}) {
+        const auto& seqs = stored[channel];
+        ASSERT_FALSE(seqs.empty());
+        EXPECT_EQ(seqs, count_up(seqs.size()));  // what was written is whole and in order
+        const std::uint64_t written = seqs.size() * kChunkSamples;
+        ASSERT_LE(written, pushed);
+        const double lost_ms = static_cast<double>(pushed - written) / 48.0;
+        RecordProperty(channel == Channel::Mic ? "mic_lost_ms" : "system_lost_ms", std::to_string(lost_ms));
+        std::printf("killed after %.0f ms of audio: %s lost %.0f ms\n", pushed / 48.0,
+                    channel == Channel::Mic ? "Mic" : "System", lost_ms);
+        EXPECT_LE(lost_ms, 1000.0);
+    }
+}
+
+}  // namespace
+}  // namespace client_core::audio
