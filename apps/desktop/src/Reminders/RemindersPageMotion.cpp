@@ -257,6 +257,11 @@ class LeavingPart : public QWidget {
 
     void setProgress(double t) {
         t_ = t;
+        // How far its picture has moved sideways and how opaque it is, for whoever looks on.
+        setProperty("shift", style_ == Style::toRight     ? 40 * t_
+                             : style_ == Style::toLeading ? -width() * t_
+                                                          : 0.0);
+        setProperty("opacity", 1.0 - t_);
         updateGeometry();
         update();
     }
