@@ -27,6 +27,11 @@ class PaintedButton : public QAbstractButton {
         paint_ = std::move(paint);
         update();
     }
+    // Its one size from now on.
+    void setSize(QSize size) {
+        size_ = size;
+        setFixedSize(size);
+    }
     QSize sizeHint() const override { return size_; }
     QSize minimumSizeHint() const override { return size_; }
 

@@ -45,33 +45,36 @@ qreal cornerRadius(SmallButtonStyle style) {
 }
 
 PaintedButton* make(SmallButtonStyle style, const QString& title) {
-    const QFont face = font(style);
-    const int width = QFontMetrics(face).horizontalAdvance(title) + 2 * horizontalPadding(style);
-    auto* button =
-        new PaintedButton(QSize(width, 28), [style, title, face](QPainter& p, const PaintedButton& b) {
-            if (b.isDown()) p.setOpacity(p.opacity() * pressedOpacity(style));
-            const QRectF bounds(b.rect());
-            const qreal radius = cornerRadius(style);
-            if (style == SmallButtonStyle::outlined) {
-                QPainterPath shape;
-                shape.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-                p.fillPath(shape, Theme::surface.color());
-                p.strokePath(shape, QPen(Theme::rule.color(), 1));
-            } else if (style == SmallButtonStyle::filled) {
-                QPainterPath shape;
-                shape.addRoundedRect(bounds, radius, radius);
-                p.fillPath(shape, Theme::brand.color());
-            }
-            const QColor ink = style == SmallButtonStyle::filled     ? QColor(Qt::white)
-                               : style == SmallButtonStyle::outlined ? Theme::ink.color()
-                                                                     : Theme::inkSecondary.color();
-            p.setPen(ink);
-            p.setFont(face);
-            p.drawText(b.rect(), Qt::AlignCenter | Qt::TextSingleLine, title);
-        });
-    button->setFixedSize(button->sizeHint());
-    button->setAccessibleName(title);
+    auto* button = new PaintedButton(QSize(), {});
+    retitle(button, style, title);
     return button;
+}
+
+void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title) {
+    const QFont face = font(style);
+    button->setPaint([style, title, face](QPainter& p, const PaintedButton& b) {
+        if (b.isDown()) p.setOpacity(p.opacity() * pressedOpacity(style));
+        const QRectF bounds(b.rect());
+        const qreal radius = cornerRadius(style);
+        if (style == SmallButtonStyle::outlined) {
+            QPainterPath shape;
+            shape.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+            p.fillPath(shape, Theme::surface.color());
+            p.strokePath(shape, QPen(Theme::rule.color(), 1));
+        } else if (style == SmallButtonStyle::filled) {
+            QPainterPath shape;
+            shape.addRoundedRect(bounds, radius, radius);
+            p.fillPath(shape, Theme::brand.color());
+        }
+        const QColor ink = style == SmallButtonStyle::filled     ? QColor(Qt::white)
+                           : style == SmallButtonStyle::outlined ? Theme::ink.color()
+                                                                 : Theme::inkSecondary.color();
+        p.setPen(ink);
+        p.setFont(face);
+        p.drawText(b.rect(), Qt::AlignCenter | Qt::TextSingleLine, title);
+    });
+    button->setSize({QFontMetrics(face).horizontalAdvance(title) + 2 * horizontalPadding(style), 28});
+    button->setAccessibleName(title);
 }
 
 }  // namespace SmallButtons

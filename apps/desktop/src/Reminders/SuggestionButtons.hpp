@@ -23,6 +23,8 @@ qreal cornerRadius(SmallButtonStyle style);
 
 // A button titled `title` (shown as plain text and its accessible name) in `style`.
 PaintedButton* make(SmallButtonStyle style, const QString& title);
+// Gives a button made in `style` a new title, and the width that goes with it.
+void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title);
 }  // namespace SmallButtons
 
 namespace NoteGlyph {

@@ -198,23 +198,7 @@ void MovesCard::render(const ReminderListModel& list, const std::vector<MoveItem
                          qs(list.name));
     if (name_) name_->setText(qs(list.name));
     const QString count = qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size())));
-    if (moveAll_->accessibleName() != count) {
-        const QFont face = SmallButtons::font(SmallButtonStyle::filled);
-        moveAll_->setAccessibleName(count);
-        moveAll_->setPaint([count, face](QPainter& p, const PaintedButton& b) {
-            if (b.isDown())
-                p.setOpacity(p.opacity() * SmallButtons::pressedOpacity(SmallButtonStyle::filled));
-            QPainterPath back;
-            back.addRoundedRect(QRectF(b.rect()), 8, 8);
-            p.fillPath(back, Theme::brand.color());
-            p.setPen(Qt::white);
-            p.setFont(face);
-            p.drawText(b.rect(), Qt::AlignCenter, count);
-        });
-        const int width = QFontMetrics(face).horizontalAdvance(count) +
-                          2 * SmallButtons::horizontalPadding(SmallButtonStyle::filled);
-        moveAll_->setFixedSize(width, 28);
-    }
+    if (moveAll_->accessibleName() != count) SmallButtons::retitle(moveAll_, SmallButtonStyle::filled, count);
     // Each row comes or goes 0.04 s after the one above it; the first at once.
     std::vector<QString> keys;
     std::map<QString, RemindersPageMotion::Leave> exits;

@@ -116,6 +116,19 @@ class PanelOnTheStore : public ::testing::Test {
     }
 
     std::vector<Reminder> stored() { return runTask(ReminderStoreClient::live(provider_).reminders()); }
+    // Two reminders due today in the personal team, written to the store when `saved`.
+    std::vector<Reminder> dueToday(bool saved) {
+        std::vector<Reminder> made;
+        for (const char* title : {"Send the invoice", "Water the plants"}) {
+            Reminder r;
+            r.id = *Identifiers::parse(client_core::newId());
+            r.teamID = kTeam;
+            r.title = title;
+            r.dueDate = DateComponents::ymd(2026, 12, 17);
+            made.push_back(saved ? runTask(ReminderStoreClient::live(provider_).save(r)) : r);
+        }
+        return made;
+    }
 
     fs::path root_;
     StoreProvider provider_;
@@ -174,15 +187,7 @@ TEST_F(PanelOnTheStore, ReturnSavesTheTypedReminderAndTheFieldOutlivesItsKey) {
 TEST_F(PanelOnTheStore, ACompletedRowFadesWithItsCircleDoneAndThePanelTakesInputMeanwhile) {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
-        std::vector<Reminder> seeded;
-        for (const char* title : {"Send the invoice", "Water the plants"}) {
-            Reminder r;
-            r.id = *Identifiers::parse(client_core::newId());
-            r.teamID = kTeam;
-            r.title = title;
-            r.dueDate = DateComponents::ymd(2026, 12, 17);
-            seeded.push_back(runTask(ReminderStoreClient::live(provider_).save(r)));
-        }
+        const std::vector<Reminder> seeded = dueToday(true);
         state_.reminders = feature::IdentifiedArray<Reminder>(seeded);
         open(reduce);
         const QString a = Accessibility::uuidText(seeded[0].id);
@@ -221,15 +226,7 @@ TEST_F(PanelOnTheStore, ACompletedRowFadesWithItsCircleDoneAndThePanelTakesInput
 TEST_F(PanelOnTheStore, AReorderedRowGlidesToItsNewPlaceOrFadesThereUnderReducedMotion) {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
-        std::vector<Reminder> seeded;
-        for (const char* title : {"Send the invoice", "Water the plants"}) {
-            Reminder r;
-            r.id = *Identifiers::parse(client_core::newId());
-            r.teamID = kTeam;
-            r.title = title;
-            r.dueDate = DateComponents::ymd(2026, 12, 17);
-            seeded.push_back(r);
-        }
+        const std::vector<Reminder> seeded = dueToday(false);
         state_.reminders = feature::IdentifiedArray<Reminder>(seeded);
         open(reduce);
         QCoreApplication::processEvents();
