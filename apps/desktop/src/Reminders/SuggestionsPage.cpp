@@ -5,6 +5,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -24,12 +25,14 @@
 #include <feature/qt/view_binding.hpp>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -96,6 +99,21 @@ class CellColumn : public QWidget {
 };
 
 using PageMotion = RemindersPageMotion;
+
+// `widget` from transparent to opaque; it ends with no effect on it.
+void fadeIn(QWidget* widget, const Motion::Timing& timing) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(timing.milliseconds);
+    fade->setEasingCurve(timing.curve);
+    QObject::connect(fade, &QAbstractAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 const Team* teamWithID(const State& s, const QUuid& id) {
     return s.teams.find(id);
@@ -378,7 +396,15 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     actions.accept = accept;
     Cell& kept = cells_[id];
     if (kept.view && !kept.editing && kept.row && sameRow(*kept.row, inputs)) return kept.view;
+    const bool otherList = kept.view && !kept.editing && kept.row && moves() &&
+                           (kept.row->list ? std::optional(kept.row->list->id) : std::nullopt) !=
+                               (inputs.list ? std::optional(inputs.list->id) : std::nullopt);
     auto* made = new SuggestionRow(inputs, actions, card);
+    // Another list chosen: the new pill fades in.
+    if (otherList)
+        if (QWidget* pill =
+                made->findChild<QWidget*>(QStringLiteral("suggestionList.") + Accessibility::uuidText(id)))
+            fadeIn(pill, Motion::choose(environment_.reducesMotion(), Motion::spring(0.2, 0.85)));
     kept = Cell{made, false, inputs};
     return made;
 }

@@ -13,8 +13,10 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -108,6 +110,13 @@ struct MovingPage {
         QElapsedTimer waited;
         waited.start();
         while (!done() && waited.elapsed() < 2000) QTest::qWait(2);
+    }
+
+    static bool waitUntilOpaque(const QPointer<QToolButton>& widget) {
+        QElapsedTimer waited;
+        waited.start();
+        while (widget && widget->graphicsEffect() && waited.elapsed() < 2000) QTest::qWait(10);
+        return widget && !widget->graphicsEffect();
     }
 
     // Lets every motion of the page run to its end.
@@ -234,6 +243,27 @@ TEST(ReminderViews, aCardGoesWithThePageMotionAndANewSuggestionFadesInClickableA
     page.settle();
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->graphicsEffect());
+}
+
+// Another list chosen from a suggestion's pill: the pill showing the new list fades in, and ends opaque.
+TEST(ReminderViews, anotherListChosenFadesTheNewPillIn) {
+    MovingPage page(false);
+    page.show();
+    auto* pill = page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
+    ASSERT_TRUE(pill);
+    QAction* errands = pill->menu()->findChild<QAction*>(QStringLiteral("reminderList.") +
+                                                         Accessibility::uuidText(uuid(70)));
+    ASSERT_TRUE(errands);
+    errands->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QToolButton> shown =
+        page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown.data(), pill);
+    auto* fade = dynamic_cast<QGraphicsOpacityEffect*>(shown->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_LT(fade->opacity(), 1);
+    EXPECT_TRUE(MovingPage::waitUntilOpaque(shown));
 }
 
 }  // namespace
