@@ -9,6 +9,7 @@
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -289,15 +290,8 @@ void AccountView::render(feature::qt::Reader<Feature::State>& read) {
 }
 
 void AccountView::renderComputers(const Feature::State& state) {
-    while (QLayoutItem* item = computerRows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the page at once (a row's button may be the one being clicked), deleted later.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // A row's button may be the one being clicked.
+    Design::retireItems(computerRows_);
     disconnects_.clear();
     for (const ComputerSession& computer : state.computers) {
         auto* row = new QWidget(computers_);

@@ -353,7 +353,7 @@ std::vector<Meeting> meetingsInFolder(const RootState& state, const QUuid& folde
 }
 
 std::vector<Meeting> searchResults(const RootState& state) {
-    return searchMeetings(state.meetings, state.searchQuery);
+    return searchMeetings(state.meetings, state.searchQuery, feature::dependencies().locale);
 }
 
 std::map<QUuid, std::int64_t> meetingCountsByFolder(const RootState& state) {

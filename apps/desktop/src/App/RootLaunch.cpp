@@ -145,7 +145,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
             co_return;
         }
         log().debug("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
-                   Log::pub(fromMeChain));
+                    Log::pub(fromMeChain));
         std::optional<std::vector<Folder>> folders;
         try {
             folders = co_await store.folders();
@@ -550,6 +550,12 @@ Effect refreshMe(const AppFeature& feature, const client_core::Session& session,
 
 Effect storeTeams(const AppFeature& feature, std::vector<Team> teams, std::vector<QUuid> changed) {
     return storeTeamsEffect(feature, std::move(teams), std::move(changed));
+}
+
+Effect storeTeamsOnly(const AppFeature& feature, std::vector<Team> teams) {
+    return Effect::run([store = feature.meetingStore(), teams = std::move(teams)](Send send) -> Task<void> {
+        co_await ::storeTeams(store, teams, false, {}, send);
+    });
 }
 
 Effect sessionEffects(const AppFeature& feature, State& state,

@@ -23,6 +23,8 @@ std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state
 Effect refreshMe(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion);
 // Stores the team list, then reloads the meetings (answered as `meetingsLoaded` with `changed`).
 Effect storeTeams(const AppFeature& feature, std::vector<Team> teams, std::vector<QUuid> changed);
+// Stores the team list and reloads nothing.
+Effect storeTeamsOnly(const AppFeature& feature, std::vector<Team> teams);
 // The signed-in session's start, once per process: the meetings load (chained with a refresh when a
 // session is given), the reminders load and the eleven observers. Later calls only refresh.
 Effect sessionEffects(const AppFeature& feature, AppFeature::State& state,

@@ -2,6 +2,7 @@
 
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
+#include "App/RootLaunch.hpp"
 #include "App/RootReminders.hpp"
 #include "Meetings/Identifiers.hpp"
 
@@ -696,20 +697,6 @@ Effect adoptAccount(const AppFeature& feature, const Account& account) {
     });
 }
 
-// Stores the team list a team page changed, without reloading the meetings.
-Effect storeTeams(const AppFeature& feature, std::vector<Team> teams) {
-    return Effect::run([store = feature.meetingStore(), teams = std::move(teams)](Send) -> Task<void> {
-        std::optional<StorageFailure> failure;
-        try {
-            (void)co_await store.replaceTeams(teams);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
-        if (failure)
-            log().error("the teams were not stored: {}", Log::pub(std::string(failure->description())));
-    });
-}
-
 std::optional<Effect> accountDelegate(const AppFeature& feature, State& state,
                                       const AccountFeature::Delegate& delegate) {
     using D = AccountFeature::Delegate;
@@ -749,7 +736,7 @@ std::optional<Effect> teamDelegate(const AppFeature& feature, State& state,
         teams.append(updated->team);  // replaces a known team in place
         state.teams = std::move(teams);
         state.teamsVersion += 1;
-        return storeTeams(feature, std::vector<Team>(state.teams.begin(), state.teams.end()));
+        return RootLaunch::storeTeamsOnly(feature, std::vector<Team>(state.teams.begin(), state.teams.end()));
     }
     if (const auto* ended = std::get_if<D::SessionEnded>(&delegate.action)) {
         return RootEffects::endSession(state, feature, ended->reason);

@@ -78,14 +78,21 @@ const std::array<TwoByteFolding, 0x780>& twoByteFoldings() {
 // Appends the case folding of `text` to `out`. Folding maps each code point on its own: runs of ASCII bytes
 // go through the table in bulk, characters that folding leaves alone are copied as they are, and only the
 // rest go through ICU.
-void appendFolded(std::string_view text, std::string& out) {
+// In Turkish and Azeri the dotted and dotless i are two letters: I folds to ı and İ to i (ICU's
+// U_FOLD_CASE_EXCLUDE_SPECIAL_I, which changes only these two).
+void appendFolded(std::string_view text, std::string& out, bool turkic = false) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < length) {
         if (bytes[i] < 0x80) {
             int32_t end = i + 1;
-            while (end < length && bytes[end] < 0x80) ++end;
+            while (end < length && bytes[end] < 0x80 && !(turkic && bytes[end] == 'I')) ++end;
+            if (turkic && bytes[i] == 'I') {
+                out += "\xC4\xB1";
+                ++i;
+                continue;
+            }
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(end - i));
             char* to = out.data() + at;
@@ -98,6 +105,10 @@ void appendFolded(std::string_view text, std::string& out) {
         U8_NEXT(bytes, i, length, c);
         if (c < 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD, as ICU repairs an invalid sequence
+            continue;
+        }
+        if (turkic && c == 0x130) {
+            out += 'i';
             continue;
         }
         if (c < 0x800) {  // two bytes: Latin, Greek, Cyrillic and the like, from a table
@@ -256,10 +267,14 @@ std::string caseFolded(std::string_view text) {
     return out;
 }
 
-std::optional<SearchQuery> SearchQuery::make(std::string_view query) {
+std::optional<SearchQuery> SearchQuery::make(std::string_view query, const feature::Locale& locale) {
     const std::string_view trimmed = trimmedSearchQuery(query);
     if (trimmed.empty()) return std::nullopt;
-    return SearchQuery(caseFolded(Texts::nfc(trimmed)));
+    const std::string language = icu::Locale(locale.identifier.c_str()).getLanguage();
+    const bool turkic = language == "tr" || language == "az";
+    std::string folded;
+    appendFolded(Texts::nfc(trimmed), folded, turkic);
+    return SearchQuery(std::move(folded), turkic);
 }
 
 bool SearchQuery::matches(std::string_view text) const {
@@ -277,7 +292,7 @@ bool SearchQuery::matches(std::string_view text) const {
         const std::string_view slice = text.substr(i, end - i);
         // The query is composed; so is the text it is looked for in (ASCII is already).
         const bool ascii = std::all_of(slice.begin(), slice.end(), [](char c) { return (c & 0x80) == 0; });
-        appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded);
+        appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded, turkic_);
         i = end;
         if (folded.size() < folded_.size()) continue;
         const std::size_t from = searchedUpTo + 1 > folded_.size() ? searchedUpTo + 1 - folded_.size() : 0;

@@ -52,27 +52,30 @@ bool noticeComesBefore(feature::Date dateA, const QUuid& reminderA, feature::Dat
 std::string nameKey(std::string_view text);
 
 // The search page's query: trimmed of space separators (Unicode Zs) and tabs at both ends, never of line
-// breaks, and case-folded once; a text matches when its case-folded form contains the query.
+// breaks, and case-folded once in the locale's way; a text matches when its case-folded form contains the
+// query.
 class SearchQuery {
   public:
     // None when nothing is left after trimming: such a query finds nothing.
-    static std::optional<SearchQuery> make(std::string_view query);
+    static std::optional<SearchQuery> make(std::string_view query, const feature::Locale& locale = {});
 
     bool matches(std::string_view text) const;
     // The trimmed, case-folded query.
     const std::string& folded() const { return folded_; }
 
   private:
-    explicit SearchQuery(std::string folded) : folded_(std::move(folded)) {}
+    SearchQuery(std::string folded, bool turkic) : folded_(std::move(folded)), turkic_(turkic) {}
     std::string folded_;
+    bool turkic_ = false;
 };
 
 // The meetings, in their order, whose title contains the query, or else whose notes do; none for a query
 // that trims to nothing.
 template <class Meetings>
-std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view query) {
+std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view query,
+                                    const feature::Locale& locale) {
     std::vector<Meeting> found;
-    const auto search = SearchQuery::make(query);
+    const auto search = SearchQuery::make(query, locale);
     if (!search) return found;
     for (const Meeting& meeting : meetings) {
         if (search->matches(meeting.title) || search->matches(meeting.notes)) found.push_back(meeting);

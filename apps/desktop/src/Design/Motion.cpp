@@ -1,14 +1,27 @@
 #include "Design/Motion.hpp"
 
+#include "Design/Appearance.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
+namespace Motion {
+
 namespace {
 
+// A spring released from rest, of response 1 and the damping fraction, over `span` responses and scaled to
+// end there exactly: a critically damped one is within about 1.5 % of its end after one response, a livelier
+// one runs 1.3 responses to come as near.
 template <int DampingPercent>
 qreal springCurve(qreal p) {
     constexpr double turn = 6.283185307179586;
     constexpr double damping = DampingPercent / 100.0;
+    constexpr double span = DampingPercent >= 100 ? 1.0 : 1.3;
     auto at = [](double t) {
         const double wt = turn * t;
         if constexpr (DampingPercent >= 100) {
@@ -18,7 +31,17 @@ qreal springCurve(qreal p) {
             return 1.0 - std::exp(-damping * wt) * (std::cos(d * wt) + damping / d * std::sin(d * wt));
         }
     };
-    return at(p) / at(1.0);
+    return at(p * span) / at(span);
+}
+
+Timing springTiming(double response, double damping) {
+    QEasingCurve curve;
+    if (damping >= 0.925) {
+        curve.setCustomType(springCurve<100>);
+        return {static_cast<int>(std::lround(response * 1000)), curve};
+    }
+    curve.setCustomType(damping >= 0.8 ? springCurve<85> : springCurve<75>);
+    return {static_cast<int>(std::lround(response * 1000 * 1.3)), curve};
 }
 
 // The positions in `sequence` of a longest increasing run (not necessarily contiguous).
@@ -43,23 +66,93 @@ std::vector<std::size_t> longestIncreasing(const std::vector<std::size_t>& seque
     return run;
 }
 
-}  // namespace
-
-namespace Motion {
-
-Timing spring(double response, double damping) {
-    QEasingCurve curve;
-    if (damping >= 0.925)
-        curve.setCustomType(springCurve<100>);
-    else if (damping >= 0.8)
-        curve.setCustomType(springCurve<85>);
-    else
-        curve.setCustomType(springCurve<75>);
-    return {static_cast<int>(std::lround(response * 1000)), curve};
+// Stops a transition still running on `widget` where it stands, without its end's work (a leave's retiring).
+void endRunning(QWidget* widget) {
+    for (QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (running->objectName() != arrivingName && running->objectName() != leavingName) continue;
+        QObject::disconnect(running, &QVariantAnimation::finished, nullptr, nullptr);
+        running->stop();
+        running->setObjectName(QString());
+        running->deleteLater();
+    }
+    widget->setGraphicsEffect(nullptr);
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-Timing reducedEase() {
-    return {150, QEasingCurve(QEasingCurve::InOutQuad)};
+// Height from `from` to `to` and opacity from `fromOpacity` to its opposite, on one animation.
+QVariantAnimation* run(QWidget* widget, const Timing& timing, const QString& name, int from, int to,
+                       bool fadesIn) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(fadesIn ? 0.0 : 1.0);
+    widget->setGraphicsEffect(effect);
+    widget->setMaximumHeight(from);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setObjectName(name);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(std::max(1, timing.milliseconds));
+    animation->setEasingCurve(timing.curve);
+    QPointer<QGraphicsOpacityEffect> fade = effect;
+    QObject::connect(
+        animation, &QVariantAnimation::valueChanged, widget,
+        [widget, fade, from, to, fadesIn](const QVariant& value) {
+            const double t = value.toDouble();
+            // The opacity follows the plain progress (an overshoot of the height must not overshoot it).
+            if (fade) fade->setOpacity(std::clamp(fadesIn ? t : 1.0 - t, 0.0, 1.0));
+            widget->setMaximumHeight(std::max(0, static_cast<int>(std::lround(from + (to - from) * t))));
+        });
+    return animation;
+}
+
+}  // namespace
+
+Timing spring(bool reduced, double response, double damping) {
+    if (reduced) return {150, QEasingCurve::InOutQuad};
+    return springTiming(response, damping);
+}
+
+bool desktopReduces() {
+    return Appearance::shared().reducesMotion();
+}
+
+void arrive(QWidget* widget, const Timing& timing) {
+    if (!widget) return;
+    endRunning(widget);
+    widget->show();
+    const int height = std::max(widget->sizeHint().height(), widget->minimumSizeHint().height());
+    QVariantAnimation* animation = run(widget, timing, arrivingName, 0, height, true);
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget, animation] {
+        widget->setGraphicsEffect(nullptr);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        animation->deleteLater();
+    });
+    animation->start();
+}
+
+void leave(QWidget* widget, const Timing& timing, std::function<void()> done) {
+    if (!widget) return;
+    endRunning(widget);
+    QVariantAnimation* animation = run(widget, timing, leavingName, widget->height(), 0, false);
+    QObject::connect(animation, &QVariantAnimation::finished, widget,
+                     [widget, animation, done = std::move(done)] {
+                         widget->setGraphicsEffect(nullptr);
+                         widget->setMaximumHeight(QWIDGETSIZE_MAX);
+                         animation->deleteLater();
+                         if (done) done();
+                     });
+    animation->start();
+}
+
+bool isMoving(const QWidget* widget) {
+    if (!widget) return false;
+    for (const QVariantAnimation* running :
+         widget->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((running->objectName() == arrivingName || running->objectName() == leavingName) &&
+            running->state() == QAbstractAnimation::Running)
+            return true;
+    }
+    return false;
 }
 
 std::vector<bool> keepsPlace(const std::vector<std::size_t>& oldPositions) {

@@ -1,29 +1,46 @@
-// How the views' changes move in time: the springs they run (as an easing curve over the spring's response)
-// and the short ease-in-out that stands in for every spring when the desktop asks for reduced motion.
+// The main window's small transitions: a widget that comes fades in while its height grows from nothing, one
+// that goes fades out while its height closes, and a value that eases between two states (a hover's fill);
+// the springs they run, and which parts of a reordered list keep their place. With reduced motion every curve
+// is a 0.15 s ease-in-out. None of them blocks input: the widget stays enabled and takes clicks while it
+// moves.
 #pragma once
 
 #include <QEasingCurve>
+#include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace Motion {
 
 struct Timing {
-    int milliseconds;
+    int milliseconds = 0;
     QEasingCurve curve;
 };
 
-// A spring released from rest with the response (its undamped period, in seconds) and damping fraction, run
-// for one response: by then it is within about 1.5 % of its end, and the curve is scaled to end there. The
-// damping fractions the views use are 1.0, 0.85 and 0.75; any other is taken as the nearest of them.
-Timing spring(double response, double damping);
-// An ease-in-out of 0.15 s: every spring under reduced motion.
-Timing reducedEase();
-// `spring`, or the reduced ease when `reduced`.
-inline Timing choose(bool reduced, Timing spring) {
-    return reduced ? reducedEase() : spring;
-}
+// A spring of the given response (seconds) and damping fraction, or with `reduced` a 0.15 s ease-in-out. The
+// spring is released from rest and run for one response when critically damped, 1.3 responses when it
+// overshoots: by then it is within about 1.5 % of its end, and the curve is scaled to end there. The damping
+// fractions the views use are 1.0, 0.85 and 0.75; any other is taken as the nearest of them.
+Timing spring(bool reduced, double response, double damping);
+// Whether the desktop asks for reduced motion.
+bool desktopReduces();
+
+// The names of the running transitions' animations, children of the widget they move.
+inline const QString arrivingName = QStringLiteral("motion.arriving");
+inline const QString leavingName = QStringLiteral("motion.leaving");
+
+// Fades `widget` in from transparent while its height grows from 0 to its size hint's; ends with no effect
+// and no height limit left on it. A leave still running on it is ended first.
+void arrive(QWidget* widget, const Timing& timing);
+// Fades `widget` out while its height closes, then calls `done` (which hides or retires it). An arrival still
+// running on it is ended first.
+void leave(QWidget* widget, const Timing& timing, std::function<void()> done);
+// Whether a transition still runs on `widget`.
+bool isMoving(const QWidget* widget);
 
 // For parts that stayed in a list whose order changed, given each one's old position in the new order:
 // whether it keeps its place (it belongs to a longest run whose order held) or moves to its new one.

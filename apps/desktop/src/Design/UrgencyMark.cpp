@@ -88,7 +88,7 @@ void UrgencyMark::set(std::optional<Urgency> urgency, const std::string& reason)
         bar.t = 1;
         if (!moves || bar.from == restingColor(i, urgency_)) continue;
         bar.t = 0;
-        const Motion::Timing timing = Motion::choose(reduced, Motion::spring(0.2, 0.85));
+        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
         auto* group = new QSequentialAnimationGroup(this);
         if (!reduced && i > 0) group->addPause(40 * i);
         auto* change = new QVariantAnimation(group);

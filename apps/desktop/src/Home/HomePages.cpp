@@ -5,8 +5,10 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ReminderCard.hpp"
+#include "Design/Retire.hpp"
 #include "Design/SessionBanners.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -242,44 +244,94 @@ void HomeView::render() {
     header_->titleLabel()->setText(qs(HomeTexts::greeting(name, now, environment_.calendar)));
 
     const bool hasMeetings = !state->meetings.empty();
-    pending_->setVisible(hasOpenReminders(*state));
+    const bool pending = hasOpenReminders(*state);
     pending_->setContentsMargins(0, 0, 0, hasMeetings ? 28 : 0);
-    if (pending_->isVisibleTo(this)) renderPending(*state);
-    sections_->setVisible(hasMeetings);
-    empty_->setVisible(!hasMeetings);
+    if (pending) renderPending(*state);
+    setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
+    setShown(sections_, hasMeetings, sectionsShown_);
+    setShown(empty_, !hasMeetings, emptyShown_);
+    rendered_ = true;
 }
 
+// Motion only for a change a person can see: not the first render, not a page off screen.
+bool HomeView::animates() const {
+    return rendered_ && isVisible();
+}
+
+void HomeView::setShown(QWidget* part, bool shown, bool& current) {
+    if (shown == current && rendered_) return;
+    current = shown;
+    if (!animates()) {
+        part->setVisible(shown);
+        return;
+    }
+    const bool reduced = environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
+    const Motion::Timing timing = Motion::spring(reduced, 0.3, 1.0);
+    if (shown) {
+        Motion::arrive(part, timing);
+    } else {
+        Motion::leave(part, timing, [part] { part->hide(); });
+    }
+}
+
+std::vector<QWidget*> HomeView::banners() const {
+    std::vector<QWidget*> out;
+    for (const auto& [key, view] : bannerViews_) out.push_back(view);
+    return out;
+}
+
+// Each banner is kept by what it says; one that comes fades in and opens its place, one that goes fades out
+// and closes it (only fading, and in 0.15 s, with reduced motion).
 void HomeView::renderBanners(const State& state) {
     using Status = AppFeature::AccountStatus;
-    const bool sessionEnded = state.accountStatus == Status::sessionEnded;
-    const std::string key = std::to_string(sessionEnded) + "|" +
-                            std::to_string(static_cast<int>(state.remoteStatus)) + "|" +
-                            state.updates.readyVersion.value_or(QString()).toStdString() + "|" +
-                            std::to_string(state.updates.readyVersion.has_value());
-    if (key == bannerKey_) return;
-    bannerKey_ = key;
-    while (QLayoutItem* item = bannerLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     const RootViewStore store = store_;
-    if (sessionEnded) {
-        bannerLayout_->addWidget(new SessionBanner([store] { store.send(AppFeature::BannerSignInTapped{}); }));
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> wanted;
+    if (state.accountStatus == Status::sessionEnded) {
+        wanted.emplace_back("session", [store] {
+            return new SessionBanner([store] { store.send(AppFeature::BannerSignInTapped{}); });
+        });
     } else if (RemoteBanner::shows(state.remoteStatus)) {
-        bannerLayout_->addWidget(new RemoteBanner(state.remoteStatus, [store] {
-            store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}});
-        }));
+        const client_core::RemoteStatus status = state.remoteStatus;
+        wanted.emplace_back("remote." + std::to_string(static_cast<int>(status)), [store, status] {
+            return new RemoteBanner(
+                status, [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); });
+        });
     }
-    if (state.updates.readyVersion) {
-        bannerLayout_->addWidget(new UpdateBanner(*state.updates.readyVersion, [store] {
-            store.send(AppFeature::Updates{UpdatesFeature::RestartTapped{}});
-        }));
+    if (const auto& version = state.updates.readyVersion) {
+        wanted.emplace_back("update." + version->toStdString(), [store, version = *version] {
+            return new UpdateBanner(
+                version, [store] { store.send(AppFeature::Updates{UpdatesFeature::RestartTapped{}}); });
+        });
     }
-    banners_->setVisible(bannerLayout_->count() > 0);
+    const bool animated = animates();
+    const bool reduced = environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
+    const Motion::Timing timing = Motion::spring(reduced, 0.3, 1.0);
+    std::vector<std::pair<std::string, QWidget*>> kept;
+    QWidget* previous = nullptr;
+    for (const auto& [key, make] : wanted) {
+        const auto found = std::find_if(bannerViews_.begin(), bannerViews_.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        QWidget* view = nullptr;
+        if (found != bannerViews_.end()) {
+            view = found->second;
+            bannerViews_.erase(found);
+        } else {
+            view = make();
+            bannerLayout_->insertWidget(previous ? bannerLayout_->indexOf(previous) + 1 : 0, view);
+            if (animated) Motion::arrive(view, timing);
+        }
+        kept.emplace_back(key, view);
+        previous = view;
+    }
+    for (const auto& [key, view] : bannerViews_) {
+        if (animated) {
+            Motion::leave(view, timing, [view] { Design::retire(view); });
+        } else {
+            Design::retire(view);
+        }
+    }
+    bannerViews_ = std::move(kept);
 }
 
 void HomeView::renderPending(const State& state) {
@@ -328,7 +380,7 @@ void HomeView::renderPending(const State& state) {
                         RemindersFeature::HoverChanged{ReminderHover::homeList(id), inside}});
                 },
                 [store](const HomeListChip& shown) { store.send(AppFeature::HomeCardTapped{shown.opens()}); },
-                chipsRow_);
+                chipsRow_, environment_.reducesMotion);
         }
         button->render(chip, hovered == ReminderHover::homeList(id));
         chips_->addWidget(button);

@@ -9,6 +9,10 @@
 
 #include <QWidget>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class FlowLayout;
 class HomeListButton;
 class KeyedRows;
@@ -31,19 +35,26 @@ class HomeView : public QWidget {
     void refresh();
     PageHeader* header() const { return header_; }
     MeetingSections* sections() const { return sections_; }
+    // The banners shown, top to bottom, without those still leaving.
+    std::vector<QWidget*> banners() const;
+    QWidget* pendingBlock() const { return pending_; }
+    QWidget* emptyHome() const { return empty_; }
 
   private:
     void render();
     void renderBanners(const RootState& state);
     void renderPending(const RootState& state);
     void scheduleMinute();
+    bool animates() const;
+    // Shows or hides a part of the page, with a fade and the page's motion once the page is on screen.
+    void setShown(QWidget* part, bool shown, bool& current);
 
     RootViewStore store_;
     PageEnvironment environment_;
     NewNoteControl* newNote_;
     QWidget* banners_;
     QVBoxLayout* bannerLayout_;
-    std::string bannerKey_;
+    std::vector<std::pair<std::string, QWidget*>> bannerViews_;  // by key, in order
     PageHeader* header_;
     QWidget* pending_;
     QWidget* cards_;
@@ -53,6 +64,10 @@ class HomeView : public QWidget {
     std::map<QUuid, HomeListButton*> chipButtons_;
     MeetingSections* sections_;
     QWidget* empty_;
+    bool pendingShown_ = false;
+    bool sectionsShown_ = false;
+    bool emptyShown_ = false;
+    bool rendered_ = false;
     QTimer* minute_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/Motion.hpp"
 #include "Design/Picotado.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/SleepingTovikSticker.hpp"
@@ -19,6 +20,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -115,18 +120,54 @@ void NewNoteControl::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- List chips
 
-HomeListButton::HomeListButton(std::function<void(bool)> hover, std::function<void(const HomeListChip&)> action,
-                               QWidget* parent)
-    : QAbstractButton(parent), hover_(std::move(hover)) {
+HomeListButton::HomeListButton(std::function<void(bool)> hover,
+                               std::function<void(const HomeListChip&)> action, QWidget* parent,
+                               std::function<bool()> reducesMotion)
+    : QAbstractButton(parent),
+      hover_(std::move(hover)),
+      reducesMotion_(std::move(reducesMotion)),
+      fillMotion_(new QVariantAnimation(this)),
+      countMotion_(new QVariantAnimation(this)) {
+    countMotion_->setStartValue(0.0);
+    countMotion_->setEndValue(1.0);
+    connect(countMotion_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] { action(chip_); });
+    connect(fillMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        fill_ = value.toDouble();
+        update();
+    });
 }
 
 void HomeListButton::render(const HomeListChip& chip, bool isHovered) {
     if (chip == chip_ && isHovered == hovered_) return;
     const bool resized = chip.name() != chip_.name() || chip.detail() != chip_.detail();
+    const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+    if (isVisible() && chip.kind == HomeListChip::Kind::list && chip_.kind == HomeListChip::Kind::list &&
+        chip.list.id == chip_.list.id && chip.open != chip_.open) {
+        rollsUp_ = chip.open > chip_.open;
+        rolledFrom_ = qs(chip_.detail());
+        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        countMotion_->stop();
+        countMotion_->setDuration(timing.milliseconds);
+        countMotion_->setEasingCurve(timing.curve);
+        countMotion_->start();
+    }
     chip_ = chip;
-    hovered_ = isHovered;
+    if (isHovered != hovered_) {
+        hovered_ = isHovered;
+        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        fillMotion_->stop();
+        fillMotion_->setStartValue(fill_);
+        fillMotion_->setEndValue(hovered_ ? 1.0 : 0.0);
+        fillMotion_->setDuration(timing.milliseconds);
+        fillMotion_->setEasingCurve(timing.curve);
+        if (isVisible()) {
+            fillMotion_->start();
+        } else {
+            fill_ = hovered_ ? 1.0 : 0.0;
+        }
+    }
     if (const auto id = chip.identifier()) setObjectName(qs(*id));
     setAccessibleName(qs(chip.name() + ", " + chip.detail()));
     if (resized) updateGeometry();
@@ -151,7 +192,11 @@ void HomeListButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush((hovered_ ? Theme::rule : Theme::wash).color());
+        const QColor plain = Theme::wash.color(), lit = Theme::rule.color();
+        const double t = std::clamp(fill_, 0.0, 1.0);  // a spring's overshoot stops at the hovered fill
+        const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        painter.setBrush(QColor(mix(plain.red(), lit.red()), mix(plain.green(), lit.green()),
+                                mix(plain.blue(), lit.blue()), mix(plain.alpha(), lit.alpha())));
     }
     painter.drawRoundedRect(shape, 8, 8);
     const qreal iconY = (height() - 16) / 2.0;
@@ -167,8 +212,20 @@ void HomeListButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, name);
     painter.setFont(Theme::systemFont(12));
     painter.setPen(Theme::inkSecondary.color());
-    painter.drawText(QRectF(x + textWidth(nameFont, name) + 8, 0, width(), height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, qs(chip_.detail()));
+    const QRectF detail(x + textWidth(nameFont, name) + 8, 0, width(), height());
+    if (countMotion_->state() != QAbstractAnimation::Running) {
+        painter.drawText(detail, Qt::AlignVCenter | Qt::AlignLeft, qs(chip_.detail()));
+        return;
+    }
+    // The count rolls: the old one leaves upwards (downwards for a smaller count) as the new one comes in.
+    const double t = std::clamp(countMotion_->currentValue().toDouble(), 0.0, 1.0);
+    const qreal travel = height() * 0.45 * (rollsUp_ ? 1 : -1);
+    painter.setClipRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    painter.setOpacity(1.0 - t);
+    painter.drawText(detail.translated(0, -travel * t), Qt::AlignVCenter | Qt::AlignLeft, rolledFrom_);
+    painter.setOpacity(t);
+    painter.drawText(detail.translated(0, travel * (1.0 - t)), Qt::AlignVCenter | Qt::AlignLeft,
+                     qs(chip_.detail()));
 }
 
 void HomeListButton::enterEvent(QEnterEvent* event) {

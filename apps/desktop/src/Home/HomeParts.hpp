@@ -12,6 +12,7 @@
 #include <functional>
 
 class QMenu;
+class QVariantAnimation;
 
 // The capsule "New note" button. With a menu it offers a new note in any team or folder through its context
 // menu, which stays available while the button is disabled.
@@ -56,12 +57,18 @@ class NewNoteControl : public QWidget {
 class HomeListButton : public QAbstractButton {
   public:
     // `action` gets the chip shown at the time of the click.
+    // `reducesMotion` (empty: the desktop's wish) makes the hover's change of fill a 0.15 s ease.
     HomeListButton(std::function<void(bool)> hover, std::function<void(const HomeListChip&)> action,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, std::function<bool()> reducesMotion = {});
 
     void render(const HomeListChip& chip, bool isHovered);
     const HomeListChip& chip() const { return chip_; }
     bool isHovered() const { return hovered_; }
+    // How far the fill has gone from the plain one (0) to the hovered one (1).
+    double hoverFill() const { return fill_; }
+    QVariantAnimation* hoverAnimation() const { return fillMotion_; }
+    // The roll of a list's changed count: the old digits leave as the new ones come in.
+    QVariantAnimation* countRoll() const { return countMotion_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -73,8 +80,14 @@ class HomeListButton : public QAbstractButton {
 
   private:
     std::function<void(bool)> hover_;
+    std::function<bool()> reducesMotion_;
     HomeListChip chip_;
     bool hovered_ = false;
+    double fill_ = 0;
+    QVariantAnimation* fillMotion_;
+    QVariantAnimation* countMotion_;
+    QString rolledFrom_;
+    bool rollsUp_ = true;
 };
 
 // The star, "%lld reminders" and a chevron on an accent capsule.

@@ -72,6 +72,8 @@ class MeetingSections : public QWidget {
         std::function<feature::Date()> now;
         feature::Calendar calendar;
         feature::Locale locale;
+        // Whether motion should be quiet; when empty, the desktop's wish.
+        std::function<bool()> reducesMotion = {};
     };
 
     MeetingSections(Send send, Environment environment, QWidget* parent = nullptr);

@@ -133,7 +133,7 @@ class Chip : public QAbstractButton {
 
 // The list's motion: a critically damped spring of response 0.3 s, or the reduced ease.
 std::pair<int, QEasingCurve> listMotion(bool reduceMotion) {
-    const Motion::Timing timing = Motion::choose(reduceMotion, Motion::spring(0.3, 1.0));
+    const Motion::Timing timing = Motion::spring(reduceMotion, 0.3, 1.0);
     return {timing.milliseconds, timing.curve};
 }
 

@@ -7,18 +7,14 @@
 #include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 namespace {
 
 using Feature = NameFeature;
 using Effect = feature::Effect<Feature::Action>;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using feature::Overloaded;
 
 Effect saveEffect(client_core::Session session, std::string name) {
     return Effect::run([client = feature::dependency<AccountClient>(), session = std::move(session),

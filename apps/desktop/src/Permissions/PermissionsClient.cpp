@@ -94,9 +94,10 @@ Task<void> awaitProbe(std::shared_ptr<Answer<std::int32_t>> answer) {
     answer->set(code);
 }
 
+// A daemon that holds this client back (connected, never shown the graph) shows no microphone.
 bool microphoneVisible() {
-    const auto graph = PipeWireGraph::connect();
-    if (graph->error() != 0) return false;
+    const auto graph = PipeWireGraph::connect(2);
+    if (graph->error() != 0 || !graph->settled()) return false;
     return !graph->snapshot()->nodes.empty();
 }
 

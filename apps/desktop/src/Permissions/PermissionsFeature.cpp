@@ -4,6 +4,7 @@
 #include "Permissions/PermissionsSteps.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 namespace {
 
@@ -11,12 +12,7 @@ using Feature = PermissionsFeature;
 using Effect = feature::Effect<Feature::Action>;
 using client_core::AudioChannel;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using feature::Overloaded;
 
 constexpr AudioChannel kChannels[] = {AudioChannel::Mic, AudioChannel::System};
 

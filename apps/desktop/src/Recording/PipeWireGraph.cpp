@@ -104,6 +104,7 @@ struct PipeWireGraph::Impl {
     spa_hook coreListener{};
     spa_hook registryListener{};
     int error = 0;
+    bool settled = false;  // set once by connect(), before the graph is handed out
 
     std::map<std::uint32_t, std::unique_ptr<Bound>> bound;
     std::map<std::uint64_t, std::unique_ptr<Link>> links;
@@ -400,9 +401,8 @@ struct PipeWireGraph::Impl {
     }
 
     // Globals first, then the bound objects' info; the snapshot is published when they are in.
-    void settle(PipeWireGraph& graph) {
-        graph.roundtrip();
-        graph.roundtrip();
+    bool settle(PipeWireGraph& graph, int timeoutSeconds = 5) {
+        return graph.roundtrip(timeoutSeconds) && graph.roundtrip(timeoutSeconds);
     }
 
     // The reconnection thread: sleeps while connected, tries again every kRetry while not.
@@ -467,7 +467,7 @@ PipeWireGraph::~PipeWireGraph() {
     impl_->teardown();
 }
 
-std::shared_ptr<PipeWireGraph> PipeWireGraph::connect() {
+std::shared_ptr<PipeWireGraph> PipeWireGraph::connect(int settleSeconds) {
     PipeWireSupport::init();
     std::shared_ptr<PipeWireGraph> graph(new PipeWireGraph());
     Impl& impl = *graph->impl_;
@@ -485,7 +485,7 @@ std::shared_ptr<PipeWireGraph> PipeWireGraph::connect() {
     const bool connected = impl.connectCore();
     pw_thread_loop_unlock(impl.loop);
     if (connected) {
-        impl.settle(*graph);
+        impl.settled = impl.settle(*graph, settleSeconds);
     } else {
         logger.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
     }
@@ -503,6 +503,10 @@ std::shared_ptr<PipeWireGraph> PipeWireGraph::shared() {
     std::lock_guard lock(mutex);
     if (!graph) graph = connect();
     return graph;
+}
+
+bool PipeWireGraph::settled() const {
+    return impl_->settled;
 }
 
 int PipeWireGraph::error() const {

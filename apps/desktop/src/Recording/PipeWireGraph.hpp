@@ -82,8 +82,9 @@ class PipeWireGraph {
     // The process-wide graph, made on first use.
     static std::shared_ptr<PipeWireGraph> shared();
     // A new connection; an unconnected graph (error() below 0) when PipeWire cannot be reached. Either way,
-    // a missing or lost connection is tried again every half second until the graph goes.
-    static std::shared_ptr<PipeWireGraph> connect();
+    // a missing or lost connection is tried again every half second until the graph goes. It waits up to
+    // `settleSeconds` for each of the two rounds of the first graph.
+    static std::shared_ptr<PipeWireGraph> connect(int settleSeconds = 5);
 
     ~PipeWireGraph();
     PipeWireGraph(const PipeWireGraph&) = delete;
@@ -91,6 +92,9 @@ class PipeWireGraph {
 
     // 0 while connected, else a negative error number.
     int error() const;
+    // Whether the first graph came in while connect() waited. A daemon whose access module holds a client
+    // back (no session manager grants it anything) accepts the connection and never answers.
+    bool settled() const;
     std::shared_ptr<const GraphSnapshot> snapshot() const;
     // Waits until the changes PipeWire has sent so far are in the snapshot (false on time-out).
     bool roundtrip(int timeoutSeconds = 5);

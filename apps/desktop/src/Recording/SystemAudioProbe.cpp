@@ -6,10 +6,15 @@
 
 namespace {
 
+// Within the permissions read's time limit for both rounds of the first graph.
+constexpr int kSettleSeconds = 2;
+
 // A connection of its own, so that what it sees is what a new capture would see.
 std::int32_t probe() {
-    const auto graph = PipeWireGraph::connect();
+    const auto graph = PipeWireGraph::connect(kSettleSeconds);
     if (graph->error() != 0) return -graph->error();
+    // Connected but never shown the graph: the daemon's access module holds this client back.
+    if (!graph->settled()) return EACCES;
     const auto snapshot = graph->snapshot();
     if (!snapshot->factories.contains("link-factory")) return EACCES;
     for (const auto& [id, node] : snapshot->nodes) {

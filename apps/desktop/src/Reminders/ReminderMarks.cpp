@@ -182,7 +182,7 @@ void ReminderCircle::run(double from) {
     delete animation_;
     progress_ = from;
     reduced_ = reducesMotion_();
-    const Motion::Timing timing = Motion::choose(reduced_, Motion::spring(0.35, 0.75));
+    const Motion::Timing timing = Motion::spring(reduced_, 0.35, 0.75);
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(from);
     animation->setEndValue(to);

@@ -423,12 +423,12 @@ PartPlace* asPlace(QWidget* widget) {
 
 // The column's spring: response 0.3 s, damping fraction 1.0 (no overshoot).
 Timing RemindersPageMotion::column(bool reduced) {
-    return Motion::choose(reduced, Motion::spring(0.3, 1.0));
+    return Motion::spring(reduced, 0.3, 1.0);
 }
 
 // Another list: a spring of response 0.2 s and damping fraction 0.85.
 Timing RemindersPageMotion::listChange(bool reduced) {
-    return Motion::choose(reduced, Motion::spring(0.2, 0.85));
+    return Motion::spring(reduced, 0.2, 0.85);
 }
 
 QString RemindersPageMotion::leavingName(const QString& key) {

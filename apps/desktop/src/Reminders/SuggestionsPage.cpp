@@ -404,7 +404,7 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     if (otherList)
         if (QWidget* pill =
                 made->findChild<QWidget*>(QStringLiteral("suggestionList.") + Accessibility::uuidText(id)))
-            fadeIn(pill, Motion::choose(environment_.reducesMotion(), Motion::spring(0.2, 0.85)));
+            fadeIn(pill, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
     kept = Cell{made, false, inputs};
     return made;
 }

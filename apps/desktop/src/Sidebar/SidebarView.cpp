@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Icons.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Home/KeyedRows.hpp"
@@ -12,6 +13,7 @@
 #include "Reminders/ReminderMarks.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Sidebar/SidebarGlyphs.hpp"
+#include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -28,6 +30,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -129,9 +132,20 @@ class SectionHeader : public QWidget {
 // (moved to its place), and is dragged itself as its list.
 class ListRowWidget : public SidebarRow {
   public:
-    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send)
-        : SidebarRow(10, {}, nullptr), list_(list), state_(std::move(state)), send_(std::move(send)) {
+    ListRowWidget(QUuid list, std::function<const State*()> state, SidebarSend send,
+                  std::function<bool()> reduced)
+        : SidebarRow(10, {}, nullptr),
+          list_(list),
+          state_(std::move(state)),
+          send_(std::move(send)),
+          reduced_(std::move(reduced)),
+          highlight_(new QVariantAnimation(this)) {
         setAcceptDrops(true);
+        highlight_->setObjectName(QStringLiteral("dropHighlight"));
+        connect(highlight_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            backdrop_ = value.toDouble();
+            update();
+        });
         connect(this, &QAbstractButton::clicked, this,
                 [this] { send_(AppFeature::RemindersScreen{RemindersFeature::ListTapped{list_}}); });
         setMenu([this](QMenu& menu) {
@@ -153,10 +167,17 @@ class ListRowWidget : public SidebarRow {
         });
     }
 
+    // The highlight eases in and out as a drop target comes and goes.
     void setDropHighlight(bool on) {
-        if (backdrop_ == on) return;
-        backdrop_ = on;
-        update();
+        if (highlighted_ == on) return;
+        highlighted_ = on;
+        const Motion::Timing timing = Motion::spring(reduced_(), 0.2, 0.85);
+        highlight_->stop();
+        highlight_->setStartValue(backdrop_);
+        highlight_->setEndValue(on ? 1.0 : 0.0);
+        highlight_->setDuration(timing.milliseconds);
+        highlight_->setEasingCurve(timing.curve);
+        highlight_->start();
     }
 
   protected:
@@ -223,6 +244,9 @@ class ListRowWidget : public SidebarRow {
     QUuid list_;
     std::function<const State*()> state_;
     SidebarSend send_;
+    std::function<bool()> reduced_;
+    QVariantAnimation* highlight_;
+    bool highlighted_ = false;
     QPoint pressedAt_;
     Dragging dragging_ = Dragging::none;
 };
@@ -281,14 +305,8 @@ class TeamRowWidget : public QWidget {
             paintLabelText(p, QRectF(4 + 18 + 8, 0, r.width() - 30, r.height()), qs(team.name),
                            Theme::systemFont(14, QFont::Medium), (selected ? Theme::accentInk : Theme::ink).color());
         });
-        std::vector<TeamMenuItem> items;
-        for (const SidebarModel::TeamMenuEntry& entry : SidebarModel::teamMenuEntries(team)) {
-            const AppFeature::Action action = SidebarModel::teamMenuAction(entry, team.id);
-            const SidebarSend s = send_;
-            items.push_back({qs(entry.title), qs(entry.identifier), [s, action] { s(action); }});
-        }
         const SidebarSend s = send_;
-        anchor_->update(block.isMenuOpen, std::move(items), [s] { s(AppFeature::TeamMenuDismissed{}); });
+        anchor_->update(block.isMenuOpen, teamMenuItems(team, s), [s] { s(AppFeature::TeamMenuDismissed{}); });
         update();
     }
 
@@ -386,7 +404,13 @@ SidebarRow::Content reminderContent(const SidebarModel::ReminderRow& row) {
 // ---- SidebarRow
 
 SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), leading_(leading) {
+    : QAbstractButton(parent), leading_(leading), roll_(new QVariantAnimation(this)) {
+    roll_->setStartValue(0.0);
+    roll_->setEndValue(1.0);
+    connect(roll_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        rollProgress_ = value.toDouble();
+        update();
+    });
     setFixedHeight(34);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -394,6 +418,22 @@ SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* paren
 }
 
 void SidebarRow::render(Content content, bool isSelected) {
+    const auto counts = [](Trailing kind) {
+        return kind == Trailing::count || kind == Trailing::faintCount || kind == Trailing::pill;
+    };
+    if (isVisible() && counts(content.trailingKind) && counts(content_.trailingKind) &&
+        content.trailing != content_.trailing) {
+        bool wasNumber = false, isNumber = false;
+        const long before = content_.trailing.toLong(&wasNumber), after = content.trailing.toLong(&isNumber);
+        rollsUp_ = !(wasNumber && isNumber) || after >= before;
+        rolledFrom_ = content_.trailing;
+        const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        roll_->stop();
+        roll_->setDuration(timing.milliseconds);
+        roll_->setEasingCurve(timing.curve);
+        roll_->start();
+    }
     content_ = std::move(content);
     selected_ = isSelected;
     setAccessibleName(content_.title);
@@ -410,9 +450,11 @@ QMenu* SidebarRow::makeMenu() const {
 void SidebarRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (selected_ || backdrop_) {
+    if (selected_ || backdrop_ > 0) {
+        QColor fill = Theme::accentTint.color();
+        if (!selected_) fill.setAlphaF(fill.alphaF() * static_cast<float>(std::clamp(backdrop_, 0.0, 1.0)));
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::accentTint.color());
+        p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const QColor ink = (selected_ ? Theme::accentInk : Theme::ink).color();
@@ -428,7 +470,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             const qreal w = advance(font, content_.trailing);
             const QColor color = content_.trailingKind == Trailing::count ? Theme::inkSecondary.color()
                                                                           : Theme::inkFaint.color();
-            paintLabelText(p, QRectF(right - w, 0, w + 1, height()), content_.trailing, font, color);
+            paintRolling(p, QRectF(right - w, 0, w + 1, height()), font, color, Qt::AlignLeft);
             right -= w + 8;
             break;
         }
@@ -439,13 +481,30 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             p.setPen(Qt::NoPen);
             p.setBrush(Theme::accent.color());
             p.drawRoundedRect(pill, 9, 9);
-            paintLabelText(p, pill, content_.trailing, font, Qt::white, Qt::AlignHCenter);
+            paintRolling(p, pill, font, Qt::white, Qt::AlignHCenter);
             right -= w + 8;
             break;
         }
     }
     const qreal x = leading_ + 16 + 10;
     paintLabelText(p, QRectF(x, 0, right - x, height()), content_.title, Theme::systemFont(14, QFont::Medium), ink);
+}
+
+void SidebarRow::paintRolling(QPainter& p, const QRectF& box, const QFont& font, const QColor& color,
+                              Qt::Alignment align) {
+    if (roll_->state() != QAbstractAnimation::Running || content_.trailingKind == Trailing::hint) {
+        paintLabelText(p, box, content_.trailing, font, color, align);
+        return;
+    }
+    const double t = std::clamp(rollProgress_, 0.0, 1.0);
+    const qreal travel = box.height() * 0.6 * (rollsUp_ ? 1 : -1);
+    p.save();
+    p.setClipRect(box);
+    p.setOpacity(1.0 - t);
+    paintLabelText(p, box.translated(0, -travel * t), rolledFrom_, font, color, align);
+    p.setOpacity(t);
+    paintLabelText(p, box.translated(0, travel * (1.0 - t)), content_.trailing, font, color, align);
+    p.restore();
 }
 
 void SidebarRow::contextMenuEvent(QContextMenuEvent* event) {
@@ -555,6 +614,12 @@ void SidebarView::render() {
     renderReminders(*state);
     renderMeetings(*state);
     rows_->finish();
+    if (reducesMotion_)
+        for (QAbstractButton* button : findChildren<QAbstractButton*>())  // SidebarRow has no meta-object
+            if (auto* row = dynamic_cast<SidebarRow*>(button)) row->setReducesMotion(reducesMotion_);
+    const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+    for (QWidget* row : std::exchange(arriving_, {})) Motion::arrive(row, Motion::spring(reduced, 0.3, 1.0));
+    rendered_ = true;
 }
 
 void SidebarView::renderReminders(const State& state) {
@@ -566,7 +631,12 @@ void SidebarView::renderReminders(const State& state) {
                                  [send] { send(AppFeature::NewReminderTapped{}); });
     });
     header->render(collapsed);
-    if (collapsed) return;
+    if (collapsed) {  // the rows go at once, and come back at once
+        shownLists_.clear();
+        leavingLists_.clear();
+        listsShown_ = false;
+        return;
+    }
 
     for (const SidebarModel::ReminderRow& row : SidebarModel::builtInRows(state)) {
         const ReminderList list = row.list;
@@ -582,26 +652,71 @@ void SidebarView::renderReminders(const State& state) {
     }
 
     const std::vector<SidebarModel::ListRow> lists = SidebarModel::listRows(state);
-    if (!lists.empty()) rows_->add(new Divider);
+    // A list added comes in (fading as its place opens), one removed leaves the same way; the others keep
+    // their rows.
+    const bool animates = rendered_ && listsShown_ && isVisible();
+    std::vector<QUuid> shown;
+    for (const SidebarModel::ListRow& row : lists) shown.push_back(row.list.id);
+    const auto listKey = [](const QUuid& id) {
+        return QStringLiteral("sidebarReminders.") + qs(ReminderList::userList(id).key());
+    };
+    const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
+    for (const QUuid& gone : shownLists_) {
+        if (std::find(shown.begin(), shown.end(), gone) != shown.end() || leavingLists_.count(gone)) continue;
+        QWidget* widget = rows_->find(listKey(gone));
+        if (!animates || !widget) continue;
+        leavingLists_.insert(gone);
+        Motion::leave(widget, Motion::spring(reduced, 0.3, 1.0), [this, gone] {
+            leavingLists_.erase(gone);
+            render();
+        });
+    }
+    // Each leaving row stays after the row it followed.
+    std::vector<QUuid> order = shown;
+    for (std::size_t i = 0; i < shownLists_.size(); ++i) {
+        const QUuid& id = shownLists_[i];
+        if (!leavingLists_.count(id) || std::find(order.begin(), order.end(), id) != order.end()) continue;
+        auto at = order.begin();
+        for (std::size_t j = i; j-- > 0;) {
+            if (auto before = std::find(order.begin(), order.end(), shownLists_[j]); before != order.end()) {
+                at = before + 1;
+                break;
+            }
+        }
+        order.insert(at, id);
+    }
+    if (!order.empty()) rows_->add(new Divider);
     const RootViewStore store = store_;
-    for (const SidebarModel::ListRow& row : lists) {
-        const QUuid id = row.list.id;
-        const QString key = QStringLiteral("sidebarReminders.") + qs(ReminderList::userList(id).key());
-        auto* widget = rows_->row<ListRowWidget>(key, [store, send, id, key] {
-            auto* made = new ListRowWidget(id, [store] { return store.state(); }, send);
+    for (const QUuid& id : order) {
+        const QString key = listKey(id);
+        const auto row =
+            std::find_if(lists.begin(), lists.end(), [&](const auto& r) { return r.list.id == id; });
+        if (row == lists.end()) {  // leaving: its row as it was
+            if (rows_->find(key))
+                rows_->row<ListRowWidget>(key, [] { return static_cast<ListRowWidget*>(nullptr); });
+            continue;
+        }
+        const bool isNew = !rows_->find(key);
+        auto* widget = rows_->row<ListRowWidget>(key, [this, store, send, id, key] {
+            auto* made = new ListRowWidget(
+                id, [store] { return store.state(); }, send,
+                [this] { return reducesMotion_ ? reducesMotion_() : Motion::desktopReduces(); });
             Accessibility::apply(made, key);
             return made;
         });
+        if (isNew && animates) arriving_.push_back(widget);
         SidebarRow::Content content;
-        const ListColor color = row.list.color;
+        const ListColor color = row->list.color;
         content.glyph = [color](QPainter& p, QPointF at, const QColor&) { SidebarGlyphs::paintListGlyph(p, at, color); };
         content.glyphKey = QString::fromLatin1(ListColors::raw(color));
-        content.title = qs(row.list.name);
-        content.trailing = qs(SidebarModel::countText(row.count));
+        content.title = qs(row->list.name);
+        content.trailing = qs(SidebarModel::countText(row->count));
         content.trailingKind = content.trailing.isEmpty() ? Trailing::none : Trailing::count;
-        widget->render(content, row.isSelected);
-        widget->setDropHighlight(row.isDropTarget);
+        widget->render(content, row->isSelected);
+        widget->setDropHighlight(row->isDropTarget);
     }
+    shownLists_ = std::move(shown);
+    listsShown_ = true;
     rows_->row<PaintedControl>(QStringLiteral("sidebarNewList"), [send] {
         return plusRow(qs(Texts::localized("New list")), AccessibilityID::sidebarNewList,
                        [send] { send(AppFeature::RemindersScreen{RemindersFeature::NewListTapped{}}); });

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 class KeyedRows;
 class QMenu;
@@ -45,15 +47,29 @@ class SidebarRow : public QAbstractButton {
     QMenu* makeMenu() const;
 
     QSize sizeHint() const override { return {212, 34}; }
+    // Whether motion should be quiet; by default the desktop's wish.
+    void setReducesMotion(std::function<bool()> reduces) { reducesMotion_ = std::move(reduces); }
+    // The roll of a changed count: the old digits leave as the new ones come in.
+    class QVariantAnimation* countRoll() const {
+        return roll_;
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The trailing count or pill text in `box`, rolling from the previous one while the roll runs.
+    void paintRolling(QPainter& p, const QRectF& box, const QFont& font, const QColor& color,
+                      Qt::Alignment align);
 
     int leading_;
     Content content_;
+    std::function<bool()> reducesMotion_;
+    class QVariantAnimation* roll_;
+    QString rolledFrom_;
+    double rollProgress_ = 1;
+    bool rollsUp_ = true;
     bool selected_ = false;
-    bool backdrop_ = false;  // the drop highlight of a list row
+    double backdrop_ = 0;  // how far the drop highlight of a list row has come in (0 to 1)
     std::function<void(QMenu&)> menu_;
 };
 
@@ -65,6 +81,8 @@ class SidebarView : public QWidget {
 
     // A row by its accessibility identifier.
     QWidget* control(const QString& identifier) const;
+    // Whether motion should be quiet (a test's setting); by default the desktop's wish.
+    void setReducesMotion(std::function<bool()> reduces) { reducesMotion_ = std::move(reduces); }
 
     static constexpr int kWidth = 232;
 
@@ -83,4 +101,11 @@ class SidebarView : public QWidget {
     SidebarRow* search_;
     QVBoxLayout* sections_;
     std::unique_ptr<KeyedRows> rows_;
+    std::function<bool()> reducesMotion_;
+    // The lists' rows as last shown, and the rows of lists that went, kept while they leave.
+    std::vector<QUuid> shownLists_;
+    std::set<QUuid> leavingLists_;
+    std::vector<QWidget*> arriving_;
+    bool rendered_ = false;
+    bool listsShown_ = false;
 };

@@ -7,8 +7,8 @@
 
 #include <QPainter>
 
-TeamMenuButton::TeamMenuButton(Send send, Team team, TeamMenu::Place place, std::shared_ptr<MenuPresenter> presenter,
-                               QWidget* parent)
+TeamMenuButton::TeamMenuButton(Send send, Team team, TeamMenu::Place place,
+                               std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
     : QAbstractButton(parent),
       send_(std::move(send)),
       team_(std::move(team)),
@@ -17,18 +17,24 @@ TeamMenuButton::TeamMenuButton(Send send, Team team, TeamMenu::Place place, std:
     setFixedSize(sizeHint());
     setAccessibleName(QString::fromStdString(Texts::localized("More")));
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { send_(AppFeature::TeamMenuToggled{TeamMenu{team_.id, place_}}); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        send_(AppFeature::TeamMenuToggled{TeamMenu{team_.id, place_}});
+    });
+}
+
+std::vector<TeamMenuItem> teamMenuItems(const Team& team,
+                                        const std::function<void(AppFeature::Action)>& send) {
+    std::vector<TeamMenuItem> items;
+    for (const SidebarModel::TeamMenuEntry& entry : SidebarModel::teamMenuEntries(team)) {
+        const AppFeature::Action action = SidebarModel::teamMenuAction(entry, team.id);
+        items.push_back({QString::fromStdString(entry.title), QString::fromStdString(entry.identifier),
+                         [send, action] { send(action); }});
+    }
+    return items;
 }
 
 void TeamMenuButton::render(const std::optional<TeamMenu>& open) {
-    std::vector<TeamMenuItem> items;
-    for (const SidebarModel::TeamMenuEntry& entry : SidebarModel::teamMenuEntries(team_)) {
-        const AppFeature::Action action = SidebarModel::teamMenuAction(entry, team_.id);
-        items.push_back({QString::fromStdString(entry.title), QString::fromStdString(entry.identifier),
-                         [send = send_, action] { send(action); }});
-    }
-    anchor_->update(open == TeamMenu{team_.id, place_}, std::move(items),
+    anchor_->update(open == TeamMenu{team_.id, place_}, teamMenuItems(team_, send_),
                     [send = send_] { send(AppFeature::TeamMenuDismissed{}); });
 }
 

@@ -11,12 +11,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+// The entries of a team's menu, each sending its action.
+std::vector<TeamMenuItem> teamMenuItems(const Team& team,
+                                        const std::function<void(AppFeature::Action)>& send);
 
 class TeamMenuButton : public QAbstractButton {
   public:
     using Send = std::function<void(AppFeature::Action)>;
     TeamMenuButton(Send send, Team team, TeamMenu::Place place,
-                   std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(), QWidget* parent = nullptr);
+                   std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
+                   QWidget* parent = nullptr);
 
     // Opens or closes the menu as the root's open menu says.
     void render(const std::optional<TeamMenu>& open);

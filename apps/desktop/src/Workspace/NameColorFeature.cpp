@@ -4,18 +4,14 @@
 #include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 namespace {
 
 using Feature = NameColorFeature;
 using Effect = feature::Effect<Feature::Action>;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using feature::Overloaded;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -377,15 +378,8 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
 }
 
 void TeamSettingsView::renderPeople(const Feature::State& state) {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the page at once (a row's button may be the one being clicked), deleted later.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // A row's button may be the one being clicked.
+    Design::retireItems(rows_);
     const Team& team = state.team;
     const bool owner = team.myRole == Role::owner;
     QWidget* list = rows_->parentWidget();

@@ -223,3 +223,29 @@ TEST(RootDerivedOrdering, SearchMatchesCaseFoldedContains) {
         EXPECT_EQ(query->matches(c.text), c.matches) << c.query << " in " << c.text.substr(0, 40);
     }
 }
+
+// Case is ignored the locale's way: in Turkish "I" is the capital of "ı" and "İ" of "i".
+TEST(RootDerivedOrdering, SearchFoldsCaseInTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* query;
+        const char* text;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"tr_TR", "istanbul", "\xC4\xB0STANBUL toplant\xC4\xB1s\xC4\xB1", true},  // İSTANBUL
+        {"tr_TR", "\xC4\xB1l\xC4\xB1k", "ILIK hava", true},                       // ılık in ILIK
+        {"tr_TR", "ilik", "ILIK hava", false},                                    // i is not the small I
+        {"az_AZ", "ilik", "ILIK", false},
+        {"tr_TR", "Budget", "budget review", true},  // the other letters as everywhere
+        {"en_US", "ilik", "ILIK hava", true},
+        {"en_US", "\xC4\xB1l\xC4\xB1k", "ILIK hava", false},
+        {"de_DE", "istanbul", "\xC4\xB0STANBUL",
+         false},  // elsewhere İ is i with a dot above, a mark that counts
+    };
+    for (const Case& c : cases) {
+        const auto query = SearchQuery::make(c.query, feature::Locale{c.locale});
+        ASSERT_TRUE(query.has_value()) << c.query;
+        EXPECT_EQ(query->matches(c.text), c.matches) << c.locale << ": " << c.query << " in " << c.text;
+    }
+}

@@ -48,14 +48,14 @@ bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
 }
 
 // Completing on the reminders page: the row that shows the reminder done runs its circle from open to done
-// (with motion: the disc grows from half size with the 0.35 s spring; reduced: the full disc fades in over
-// 0.15 s); the circle takes a click meanwhile, and it ends done.
+// (with motion: the disc grows from half size with the spring of response 0.35 s, run over 0.455 s; reduced:
+// the full disc fades in over 0.15 s); the circle takes a click meanwhile, and it ends done.
 TEST(ReminderViews, theCompletionCircleCompletesWithItsMotionAndTakesClicksMeanwhile) {
     struct Case {
         bool reduced;
         int duration;
     };
-    for (const Case c : {Case{false, 350}, Case{true, 150}}) {
+    for (const Case c : {Case{false, 455}, Case{true, 150}}) {
         SCOPED_TRACE(c.reduced ? "reduced" : "moving");
         pagefix::RootStore root;
         root.now = [] { return kNow; };

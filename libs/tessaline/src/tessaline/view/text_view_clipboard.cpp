@@ -5,17 +5,16 @@
 #include "tessaline/rich_copy.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
 #include "tessaline/view/paste_sources.hpp"
+#include "tessaline/view/pasteboard_image_reader.hpp"
 #include "tessaline/wiki_links.hpp"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QImage>
 #include <QMimeData>
 #include <QPromise>
 #include <QThreadPool>
@@ -68,6 +67,12 @@ namespace {
 // HTML from this size on is converted away from the main thread, so recording and autosave go on meanwhile.
 constexpr qsizetype kBackgroundPasteConversion = 64 * 1024;
 
+// Whether the clipboard holds a pasteable image, worked out once per change of the clipboard.
+PasteboardImageReader::ClipboardImageCache& clipboardImages() {
+    static PasteboardImageReader::ClipboardImageCache cache(QApplication::clipboard());
+    return cache;
+}
+
 }  // namespace
 
 // Converts on the thread pool and inserts the result once, at the selection of that moment; the plain text
@@ -100,7 +105,7 @@ void MarkdownTextView::paste() {
 bool MarkdownTextView::pasteFrom(const QMimeData& data) {
     if (!buffer_.isEditable()) return false;
     const QString name = tr("Paste");
-    if (onPasteImage && data.hasImage()) {
+    if (onPasteImage && PasteboardImageReader::canPasteImage(data)) {
         if (const auto markdown = onPasteImage(data); markdown && !markdown->isEmpty()) {
             insertMarkdownBlock(*markdown, name);
             return true;
@@ -153,7 +158,7 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
 bool MarkdownTextView::canPaste() const {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data) return false;
-    if (onPasteImage && data->hasImage()) return true;
+    if (onPasteImage && clipboardImages().canPasteImage()) return true;
     if (data->hasFormat(kRawMarkdownMimeType) || data->hasFormat(QStringLiteral("text/plain")) ||
         data->hasHtml())
         return true;
@@ -302,14 +307,8 @@ std::optional<MarkdownTextView::DraggedFiles> MarkdownTextView::draggedFiles(con
 }
 
 std::optional<QUrl> MarkdownTextView::receiveImageData(const QMimeData* data, const QUrl& planned) {
-    QByteArray png = data->data(QStringLiteral("image/png"));
-    if (png.isEmpty()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        if (image.isNull()) return std::nullopt;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        if (!image.save(&out, "PNG")) return std::nullopt;
-    }
+    const std::optional<QByteArray> png = PasteboardImageReader::imageData(*data);
+    if (!png) return std::nullopt;
     const QString root = dropFolder();
     if (root.isEmpty()) return std::nullopt;
     // Each drop gets a folder of its own, so pictures of the same name do not replace each other.
@@ -317,7 +316,7 @@ std::optional<QUrl> MarkdownTextView::receiveImageData(const QMimeData* data, co
                            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!QDir().mkpath(folder)) return std::nullopt;
     QFile file(folder + u'/' + planned.fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(*png) != png->size())
         return std::nullopt;
     file.close();
     return QUrl::fromLocalFile(file.fileName());

@@ -12,7 +12,7 @@
 
 class QClipboard;
 
-namespace PasteboardImageReader {
+namespace tessaline::PasteboardImageReader {
 
 // PNG data of the first image the content yields.
 std::optional<QByteArray> imageData(const QMimeData& data);
@@ -33,4 +33,4 @@ class ClipboardImageCache {
     QObject context_;  // ends the clipboard's notice with the cache
 };
 
-}  // namespace PasteboardImageReader
+}  // namespace tessaline::PasteboardImageReader

@@ -1,4 +1,4 @@
-#include "Meetings/PasteboardImageReader.hpp"
+#include "tessaline/view/pasteboard_image_reader.hpp"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
-namespace PasteboardImageReader {
+namespace tessaline::PasteboardImageReader {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool ClipboardImageCache::canPasteImage() {
     return *cached_;
 }
 
-}  // namespace PasteboardImageReader
+}  // namespace tessaline::PasteboardImageReader

@@ -1,14 +1,18 @@
 // Images on the clipboard: PNG passes through byte for byte, other forms come out as PNG, image files are
 // found by extension without being read.
-#include "Meetings/PasteboardImageReader.hpp"
+#include "tessaline/view/pasteboard_image_reader.hpp"
+#include "text_view_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
 #include <QImageWriter>
 
 namespace {
+
+namespace PasteboardImageReader = tessaline::PasteboardImageReader;
 
 QByteArray encoded(const char* format) {
     QImage image(4, 3, QImage::Format_RGB32);
@@ -92,6 +96,33 @@ TEST(PasteboardImage, imageFilesAreFoundByExtensionAlone) {
         EXPECT_EQ(PasteboardImageReader::imageFileURL(data), c.file) << c.name;
         EXPECT_EQ(PasteboardImageReader::canPasteImage(data), c.file.has_value()) << c.name;
     }
+}
+
+// The text view asks the reader: an image in a form other than Qt's own image object (here BMP data alone)
+// enables Paste and reaches the host's image hook, whose Markdown is inserted.
+TEST(PasteboardImage, theTextViewPastesAnyImageTheReaderFinds) {
+    tessaline::test::Editor e(QStringLiteral("Notes"));
+    std::vector<QByteArray> handed;
+    e.view->onPasteImage = [&](const QMimeData& data) -> std::optional<QString> {
+        const auto png = PasteboardImageReader::imageData(data);
+        if (!png) return std::nullopt;
+        handed.push_back(*png);
+        return QStringLiteral("![chart](chart.png)");
+    };
+    auto* data = new QMimeData;
+    data->setData("image/bmp", encoded("BMP"));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(e.view->canPaste());
+    e.view->paste();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(decoded(handed.front()).pixelColor(1, 1), QColor(0x2F, 0x3E, 0x9E));
+    EXPECT_TRUE(e.view->markdown().contains(QStringLiteral("![chart](chart.png)")))
+        << e.view->markdown().toStdString();
+
+    // Text alone: Paste stays for the text, and the hook is not asked.
+    QApplication::clipboard()->setText(QStringLiteral("plain words"));
+    e.view->paste();
+    EXPECT_EQ(handed.size(), 1u);
 }
 
 }  // namespace
