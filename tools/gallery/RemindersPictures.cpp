@@ -229,6 +229,13 @@ void add(std::vector<gallery::Entry>& all) {
                        fill(s);
                        s.listSuggestions.append(ListSuggestion{id(60), "Travel", ListColor::ouro, 3});
                        s.moveSuggestions.append(MoveSuggestion{id(80), id(5), id(71)});
+                       // A long meeting title and a long note: each cut to one line.
+                       s.meetings.modify(id(500), [](Meeting& m) {
+                           m.title = "Weekly sync with the design, research and engineering leads about the spring launch";
+                       });
+                       s.reminders.modify(id(5), [](Reminder& r) {
+                           r.note = "Ask the front desk whether the parcel for the studio arrived, and if not, call the courier before the studio closes for the long weekend";
+                       });
                        Suggestion deck = suggestion(10, "Send Ana the revised deck", id(500));
                        deck.dueDate = DateComponents::ymd(2026, 3, 12);
                        deck.listID = id(70);

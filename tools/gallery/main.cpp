@@ -62,6 +62,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cstdio>
@@ -263,6 +264,21 @@ void addReminderRows(std::vector<Entry>& all) {
                        return row(
                            {new ReminderCircle(false, false, 18, {}), new ReminderCircle(false, true, 18, {}),
                             new ReminderCircle(true, false, 18, {}), new ReminderCircle(true, true, 18, {})});
+                   }});
+    // Completing, held at a fifth, a half and four fifths of the spring; then the same under reduced motion.
+    all.push_back({QStringLiteral("Reminders"), "circle", "completing", [] {
+                       std::vector<QWidget*> circles;
+                       for (const bool reduced : {false, true})
+                           for (const double at : {0.2, 0.5, 0.8}) {
+                               auto* circle =
+                                   new ReminderCircle(true, false, 18, {}, nullptr, [reduced] { return reduced; });
+                               circle->animateFrom(false);
+                               auto* motion = circle->findChild<QVariantAnimation*>();
+                               motion->pause();
+                               motion->setCurrentTime(static_cast<int>(motion->duration() * at));
+                               circles.push_back(circle);
+                           }
+                       return row({circles[0], circles[1], circles[2], circles[3], circles[4], circles[5]});
                    }});
     const auto inputs = [](const char* title) {
         ReminderRow::Inputs in;

@@ -93,7 +93,10 @@ int menuBarIconState(const RootState& state) {
 }
 
 std::vector<ReminderGroup> panelGroups(const RootState& state) {
-    const feature::Calendar& calendar = feature::dependencies().calendar;
+    return panelGroups(state, feature::dependencies().calendar);
+}
+
+std::vector<ReminderGroup> panelGroups(const RootState& state, const feature::Calendar& calendar) {
     const ReminderList& list = state.menuBar.list;
     switch (list.kind) {
         case ReminderList::Kind::list: {

@@ -44,7 +44,10 @@ std::vector<Reminder> shownReminders(const RootState& state);
 ReminderCounts reminderCounts(const RootState& state);
 // 2 while a recording is presented, 1 with a shown reminder overdue at `countsDate`, else 0.
 int menuBarIconState(const RootState& state);
+// The menu-bar panel's list grouped as it shows it, reckoned from `countsDate` in `calendar` (the current
+// dependencies' when none is given).
 std::vector<ReminderGroup> panelGroups(const RootState& state);
+std::vector<ReminderGroup> panelGroups(const RootState& state, const feature::Calendar& calendar);
 std::vector<Team> orderedTeams(const RootState& state);
 // The lists minus the one an undo toast holds as deleted.
 std::vector<ReminderListModel> shownLists(const RootState& state);

@@ -15,13 +15,56 @@ namespace Motion {
 
 namespace {
 
-// A critically damped spring settles in about its response; a livelier one overshoots a little and takes
-// longer to come to rest.
+// A spring released from rest, of response 1 and the damping fraction, over `span` responses and scaled to
+// end there exactly: a critically damped one is within about 1.5 % of its end after one response, a livelier
+// one runs 1.3 responses to come as near.
+template <int DampingPercent>
+qreal springCurve(qreal p) {
+    constexpr double turn = 6.283185307179586;
+    constexpr double damping = DampingPercent / 100.0;
+    constexpr double span = DampingPercent >= 100 ? 1.0 : 1.3;
+    auto at = [](double t) {
+        const double wt = turn * t;
+        if constexpr (DampingPercent >= 100) {
+            return 1.0 - (1.0 + wt) * std::exp(-wt);
+        } else {
+            const double d = std::sqrt(1.0 - damping * damping);
+            return 1.0 - std::exp(-damping * wt) * (std::cos(d * wt) + damping / d * std::sin(d * wt));
+        }
+    };
+    return at(p * span) / at(span);
+}
+
 Timing springTiming(double response, double damping) {
-    if (damping >= 0.99) return {static_cast<int>(std::lround(response * 1000)), QEasingCurve::OutCubic};
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(static_cast<qreal>(std::clamp((1.0 - damping) * 4.0, 0.2, 1.7)));
+    QEasingCurve curve;
+    if (damping >= 0.925) {
+        curve.setCustomType(springCurve<100>);
+        return {static_cast<int>(std::lround(response * 1000)), curve};
+    }
+    curve.setCustomType(damping >= 0.8 ? springCurve<85> : springCurve<75>);
     return {static_cast<int>(std::lround(response * 1000 * 1.3)), curve};
+}
+
+// The positions in `sequence` of a longest increasing run (not necessarily contiguous).
+std::vector<std::size_t> longestIncreasing(const std::vector<std::size_t>& sequence) {
+    std::vector<std::size_t> tails;  // positions of the smallest tail of each run length
+    std::vector<long> previous(sequence.size(), -1);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        auto at = std::lower_bound(
+            tails.begin(), tails.end(), sequence[i],
+            [&](std::size_t position, std::size_t value) { return sequence[position] < value; });
+        if (at != tails.begin()) previous[i] = static_cast<long>(*(at - 1));
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<std::size_t> run;
+    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = previous[i])
+        run.push_back(static_cast<std::size_t>(i));
+    std::reverse(run.begin(), run.end());
+    return run;
 }
 
 // Stops a transition still running on `widget` where it stands, without its end's work (a leave's retiring).
@@ -198,6 +241,12 @@ void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated) 
         widget->setProperty(kFadingOut, false);
         widget->hide();
     });
+}
+
+std::vector<bool> keepsPlace(const std::vector<std::size_t>& oldPositions) {
+    std::vector<bool> held(oldPositions.size(), false);
+    for (std::size_t position : longestIncreasing(oldPositions)) held[position] = true;
+    return held;
 }
 
 }  // namespace Motion

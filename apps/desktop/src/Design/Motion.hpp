@@ -1,14 +1,16 @@
 // The main window's small transitions: a widget that comes fades in while its height grows from nothing, one
 // that goes fades out while its height closes, a widget that only fades in or out where it stands, and a
-// value that eases between two states (a hover's fill).
-// With reduced motion every curve is a 0.15 s ease-in-out. None of them blocks input: the widget stays
-// enabled and takes clicks while it moves.
+// value that eases between two states (a hover's fill); the springs they run, and which parts of a reordered
+// list keep their place. With reduced motion every curve is a 0.15 s ease-in-out. None of them blocks input:
+// the widget stays enabled and takes clicks while it moves.
 #pragma once
 
 #include <QEasingCurve>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -19,7 +21,10 @@ struct Timing {
     QEasingCurve curve;
 };
 
-// A spring of the given response (seconds) and damping fraction, or with `reduced` a 0.15 s ease-in-out.
+// A spring of the given response (seconds) and damping fraction, or with `reduced` a 0.15 s ease-in-out. The
+// spring is released from rest and run for one response when critically damped, 1.3 responses when it
+// overshoots: by then it is within about 1.5 % of its end, and the curve is scaled to end there. The damping
+// fractions the views use are 1.0, 0.85 and 0.75; any other is taken as the nearest of them.
 Timing spring(bool reduced, double response, double damping);
 // Whether the desktop asks for reduced motion.
 bool desktopReduces();
@@ -55,5 +60,9 @@ void stopFade(QWidget* widget);
 // Shows or hides `widget` with a fade over `timing`, or at once when not `animated`; one still fading out
 // comes back.
 void setShown(QWidget* widget, bool shown, const Timing& timing, bool animated);
+
+// For parts that stayed in a list whose order changed, given each one's old position in the new order:
+// whether it keeps its place (it belongs to a longest run whose order held) or moves to its new one.
+std::vector<bool> keepsPlace(const std::vector<std::size_t>& oldPositions);
 
 }  // namespace Motion

@@ -22,13 +22,7 @@ std::string weekdayAndDay(feature::Date date, const feature::Calendar& calendar,
 std::optional<std::string> timeOnly(const Reminder& reminder, const feature::Calendar& calendar,
                                     const feature::Locale& locale) {
     if (!reminder.dueTime) return std::nullopt;
-    feature::DateComponents c;
-    c.year = 2000;
-    c.month = 1;
-    c.day = 1;
-    c.hour = reminder.dueTime->hour.value_or(0);
-    c.minute = reminder.dueTime->minute.value_or(0);
-    return DueTexts::format(calendar.date(c), "jmm", calendar, locale);
+    return DueTexts::timeOfDay(*reminder.dueTime, calendar, locale);
 }
 
 std::string groupKey(const ReminderGroup::Kind& kind, std::size_t position) {
@@ -41,27 +35,6 @@ std::string groupKey(const ReminderGroup::Kind& kind, std::size_t position) {
         case Kind::list: key = "list." + Identifiers::upper(kind.id); break;
     }
     return key + "#" + std::to_string(position);
-}
-
-std::vector<ReminderGroup> groupsOf(const State& state, const feature::Calendar& calendar) {
-    const ReminderList& list = state.menuBar.list;
-    const std::vector<Reminder> shown = shownReminders(state);
-    switch (list.kind) {
-        case ReminderList::Kind::list: {
-            auto open = ReminderGroup::forList(shown, list.list, calendar).first;
-            if (open.empty()) return {};
-            return {ReminderGroup{ReminderGroup::Kind::list(list.list), std::move(open)}};
-        }
-        case ReminderList::Kind::today:
-            return ReminderGroup::forToday(shown, state.countsDate, calendar);
-        case ReminderList::Kind::scheduled:
-            return ReminderGroup::byDay(shown, calendar);
-        case ReminderList::Kind::all:
-            return ReminderGroup::byTeam(shown, orderedTeams(state), calendar).first;
-        case ReminderList::Kind::suggestions:
-            return {};
-    }
-    return {};
 }
 
 }  // namespace
@@ -109,7 +82,7 @@ std::vector<PanelGroupModel> groups(const State& state, const feature::Calendar&
     const std::optional<QUuid> deletedList = state.remindersUI.deletedListID();
     const std::optional<MenuBarHover>& hovered = state.menuBar.hovered;
     std::vector<PanelGroupModel> out;
-    const std::vector<ReminderGroup> grouped = groupsOf(state, calendar);
+    const std::vector<ReminderGroup> grouped = panelGroups(state, calendar);
     for (std::size_t position = 0; position < grouped.size(); ++position) {
         const ReminderGroup& group = grouped[position];
         PanelGroupModel model;

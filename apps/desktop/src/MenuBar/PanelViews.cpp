@@ -2,6 +2,7 @@
 
 #include "App/RootDerived.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -132,20 +133,10 @@ class Chip : public QAbstractButton {
 
 // MARK: motion
 
-// A critically damped spring with a response of 0.3 s, run over 0.35 s and scaled to end at 1.
-qreal springProgress(qreal progress) {
-    constexpr qreal kOmega = 2 * M_PI / 0.3;
-    constexpr qreal kSeconds = 0.35;
-    const auto at = [](qreal t) { return 1 - (1 + kOmega * t) * std::exp(-kOmega * t); };
-    return at(progress * kSeconds) / at(kSeconds);
-}
-
-// The list's motion: the spring, or 0.15 s ease-in-out under reduced motion.
+// The list's motion: a critically damped spring of response 0.3 s, or the reduced ease.
 std::pair<int, QEasingCurve> listMotion(bool reduceMotion) {
-    if (reduceMotion) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
-    QEasingCurve spring;
-    spring.setCustomType(springProgress);
-    return {350, spring};
+    const Motion::Timing timing = Motion::spring(reduceMotion, 0.3, 1.0);
+    return {timing.milliseconds, timing.curve};
 }
 
 QPropertyAnimation* opacityAnimation(QWidget* widget, qreal from, qreal to, bool reduceMotion) {
@@ -197,6 +188,65 @@ void fadeOut(QWidget* widget, bool reduceMotion, const std::function<void()>& st
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+}  // namespace
+
+// A row or title that stayed but changed its place in the order: its picture flies over the list from
+// where it stood to where the list puts it now (read at each frame, as leaving slots close), and takes no
+// input; the widget itself waits invisible in its new place, where it already takes clicks.
+class PanelFlight : public QWidget {
+  public:
+    PanelFlight(QWidget* target, QPoint from, QWidget* stage)
+        : QWidget(stage), picture_(target->grab()), from_(from), target_(target) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName("flying." + target->objectName());
+        auto* hidden = new QGraphicsOpacityEffect(target);
+        hidden->setOpacity(0);
+        target->setGraphicsEffect(hidden);
+        resize(picture_.deviceIndependentSize().toSize());
+        move(from);
+        show();
+        raise();
+        const auto [ms, curve] = listMotion(false);
+        auto* flight = new QVariantAnimation(this);
+        flight->setObjectName("panelFlight");
+        flight->setStartValue(0.0);
+        flight->setEndValue(1.0);
+        flight->setDuration(ms);
+        flight->setEasingCurve(curve);
+        connect(flight, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { follow(value.toDouble()); });
+        connect(flight, &QVariantAnimation::finished, this, [this] { land(); });
+        flight->start();
+    }
+    ~PanelFlight() override {
+        if (target_) target_->setGraphicsEffect(nullptr);
+    }
+    // Ends where it was going: the widget shows, the picture goes.
+    void land() {
+        if (target_) target_->setGraphicsEffect(nullptr);
+        target_ = nullptr;
+        hide();
+        deleteLater();
+    }
+    QWidget* target() const { return target_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(QPoint(0, 0), picture_); }
+
+  private:
+    void follow(double t) {
+        if (!target_) return;
+        move(from_ + (target_->pos() - from_) * t);
+        raise();
+    }
+
+    QPixmap picture_;
+    QPoint from_;
+    QPointer<QWidget> target_;
+};
+
+namespace {
 
 // "2:32", or "1:02:03" once an hour has passed.
 QString elapsedText(double seconds) {
@@ -405,10 +455,14 @@ void sendPanelHover(const RootViewStore& store, const MenuBarHover& target, bool
 
 class PanelRowView : public QWidget {
   public:
-    PanelRowView(const RootViewStore& store, const QUuid& id) : store_(store), id_(id) {
+    PanelRowView(const RootViewStore& store, const QUuid& id, const std::function<bool()>& reduceMotion)
+        : store_(store), id_(id) {
+        // The panel's environment without a setting reduces nothing.
+        const std::function<bool()> reduced = [reduceMotion] { return reduceMotion && reduceMotion(); };
         auto* row = hbox(this, 10, {8, 7, 8, 7});
         row->setAlignment(Qt::AlignTop);
-        circle_ = new ReminderCircle(false, false, 16, [this] { send(store_, MB::CircleTapped{id_}); });
+        circle_ = new ReminderCircle(
+            false, false, 16, [this] { send(store_, MB::CircleTapped{id_}); }, nullptr, reduced);
         Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id), Texts::tr("Complete"));
         circle_->installEventFilter(this);
         row->addWidget(circle_, 0, Qt::AlignTop);
@@ -418,9 +472,8 @@ class PanelRowView : public QWidget {
         auto* first = new QWidget;
         first->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* f = hbox(first, 6);
-        urgency_ = new QWidget;
-        urgency_->setFixedSize(14, 14);
-        urgency_->installEventFilter(this);
+        urgency_ = new UrgencyMark(reduced);
+        urgency_->setObjectName("menuBarUrgency." + Accessibility::uuidText(id));
         f->addWidget(urgency_);
         title_ = new ThemeLabel("", Theme::systemFont(13, QFont::Medium), Theme::ink);
         title_->setWordWrap(true);
@@ -457,6 +510,7 @@ class PanelRowView : public QWidget {
         if (model_ && *model_ == m) return;
         model_ = m;
         circle_->set(false, m.isCircleHovered);
+        urgency_->set(m.reminder.urgency, m.reminder.urgencyReason);
         urgency_->setVisible(m.reminder.urgency.has_value());
         title_->setText(qs(m.reminder.title));
         due_->setVisible(m.due.has_value());
@@ -495,7 +549,6 @@ class PanelRowView : public QWidget {
         if (event->type() == QEvent::Paint && model_) {
             QPainter p(static_cast<QWidget*>(watched));
             p.setRenderHint(QPainter::Antialiasing);
-            if (watched == urgency_) ReminderGlyphs::paintUrgency(p, {0, 0}, model_->reminder.urgency);
             if (watched == listDot_ && model_->list) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(Theme::colorFromRGB(ListColors::rgb(model_->list->color)));
@@ -513,7 +566,7 @@ class PanelRowView : public QWidget {
     std::optional<PanelRowModel> model_;
     ReminderCircle* circle_;
     PressButton* open_;
-    QWidget* urgency_;
+    UrgencyMark* urgency_;
     ThemeLabel* title_;
     QWidget* second_;
     ThemeLabel* due_;
@@ -961,8 +1014,14 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
     const bool animates = isVisible() && last_ && last_->signedIn && !s.groups.empty();
     const bool reduce = environment_.reduceMotion && environment_.reduceMotion();
     std::vector<QWidget*> before;
+    std::map<QWidget*, QPoint> stood;  // where each shown widget stood, or its picture flew
     for (int i = 0; i < groupsLayout_->count(); ++i)
-        if (QWidget* w = groupsLayout_->itemAt(i)->widget()) before.push_back(w);
+        if (QWidget* w = groupsLayout_->itemAt(i)->widget()) {
+            before.push_back(w);
+            stood[w] = w->pos();
+        }
+    for (const QPointer<PanelFlight>& flight : flights_)
+        if (flight && flight->target()) stood[flight->target()] = flight->pos();
     std::vector<QWidget*> order;
     std::vector<QWidget*> came;
     std::map<QUuid, PanelRowView*> rows;
@@ -991,7 +1050,7 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
                 view = it->second;
                 rows_.erase(it);
             } else {
-                view = new PanelRowView(store_, row.reminder.id);
+                view = new PanelRowView(store_, row.reminder.id, environment_.reduceMotion);
                 came.push_back(view);
             }
             view->render(row);
@@ -1037,6 +1096,33 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
     rows_ = std::move(rows);
     groupTitles_ = std::move(titles);
     updateScrollHeight();
+
+    // Rows and titles that stayed but whose order changed move to their new place: all but a longest run
+    // whose order held. Under reduced motion they fade in there instead.
+    std::vector<QWidget*> kept;
+    std::vector<std::size_t> oldPositions;
+    for (QWidget* w : order) {
+        const auto at = std::find(before.begin(), before.end(), w);
+        if (at == before.end() || std::find(came.begin(), came.end(), w) != came.end()) continue;
+        if (std::any_of(leaving_.begin(), leaving_.end(), [w](const QPointer<QWidget>& l) { return l == w; }))
+            continue;
+        kept.push_back(w);
+        oldPositions.push_back(static_cast<std::size_t>(at - before.begin()));
+    }
+    const std::vector<bool> held = Motion::keepsPlace(oldPositions);
+    std::erase_if(flights_, [](const QPointer<PanelFlight>& f) { return f.isNull(); });
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        QWidget* w = kept[i];
+        // One flight at a time for a widget: a new move starts from where the last one had got to.
+        for (const QPointer<PanelFlight>& flight : flights_)
+            if (flight && flight->target() == w) delete flight.data();
+        if (held[i] || !animates) continue;
+        if (reduce) {
+            fadeIn(w, true);
+        } else if (stood[w] != w->pos()) {
+            flights_.emplace_back(new PanelFlight(w, stood[w], groupsBox_));
+        }
+    }
 }
 
 void MenuBarPanelView::updateScrollHeight() {

@@ -70,6 +70,7 @@ void paintChevronRight(QPainter& painter, QPointF origin, const QColor& color);
 // Enters send the target; a leave clears the hover only while it is still this target.
 void sendPanelHover(const RootViewStore& store, const MenuBarHover& target, bool inside);
 
+class PanelFlight;
 class PanelRowView;
 class PanelMeetingRowView;
 
@@ -138,6 +139,8 @@ class MenuBarPanelView : public QWidget {
     std::map<QUuid, PanelRowView*> rows_;
     // Rows and titles on their way out, fading where they stood; they take no input.
     std::vector<QPointer<QWidget>> leaving_;
+    // Pictures of rows and titles moving to their new place in the order.
+    std::vector<QPointer<PanelFlight>> flights_;
     QWidget* meetings_ = nullptr;
     QVBoxLayout* meetingsLayout_ = nullptr;
     std::map<QUuid, PanelMeetingRowView*> meetingRows_;

@@ -127,6 +127,17 @@ std::string format(feature::Date date, const char* skeleton, const feature::Cale
     return formatWith(formatter(locale.identifier, skeleton, calendar.timeZone(), context), date);
 }
 
+std::string timeOfDay(const DateComponents& time, const feature::Calendar& calendar,
+                      const feature::Locale& locale) {
+    feature::DateComponents c;
+    c.year = 2000;
+    c.month = 1;
+    c.day = 1;
+    c.hour = time.hour.value_or(0);
+    c.minute = time.minute.value_or(0);
+    return format(calendar.date(c), "jmm", calendar, locale);
+}
+
 int dayDistance(feature::Date from, feature::Date to, const feature::Calendar& calendar) {
     return calendar.daysBetween(from, to);
 }

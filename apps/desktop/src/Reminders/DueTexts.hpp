@@ -37,6 +37,10 @@ std::string dueLabel(const std::optional<DateComponents>& date, const std::optio
                      feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale,
                      bool inSentence);
 
+// A due time alone ("jmm"), placed on 1 January 2000 so that no day's clock change moves it.
+std::string timeOfDay(const DateComponents& time, const feature::Calendar& calendar,
+                      const feature::Locale& locale);
+
 using ListName = std::function<std::optional<std::string>(const QUuid&)>;
 
 std::string seeInLabel(const ReminderList& list, const ListName& listName);

@@ -1,11 +1,16 @@
 #include "Reminders/ReminderMarks.hpp"
 
+#include "Design/Appearance.hpp"
+#include "Design/Motion.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
 
+#include <QLineF>
 #include <QPainter>
+
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace ReminderGlyphs {
 
@@ -91,23 +96,6 @@ void paintSparkle(QPainter& painter, QPointF origin, qreal size, const QColor& c
     painter.restore();
 }
 
-void paintUrgency(QPainter& painter, QPointF origin, std::optional<Urgency> urgency) {
-    static const QRectF bars[] = {{1.5, 3, 3, 9}, {5.5, 1.5, 3, 11}, {9.5, 3, 3, 9}};
-    const int lit = urgency ? static_cast<int>(*urgency) : -1;
-    const QColor on = !urgency                      ? Theme::rule.color()
-                      : *urgency == Urgency::low    ? Theme::accentSoft.color()
-                      : *urgency == Urgency::medium ? Theme::accent.color()
-                                                    : Theme::danger.color();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 3; ++i) {
-        painter.setBrush(i > lit ? Theme::rule.color() : on);
-        painter.drawRoundedRect(bars[i].translated(origin), 1.5, 1.5);
-    }
-    painter.restore();
-}
-
 void paintTeamGlyph(QPainter& painter, QPointF origin, const Team& team) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -152,8 +140,13 @@ std::string urgencyExplanation(Urgency urgency, const std::string& reason) {
 }
 
 ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::function<void()> action,
-                               QWidget* parent)
-    : QAbstractButton(parent), done_(isDone), hovered_(isHovered) {
+                               QWidget* parent, std::function<bool()> reducesMotion)
+    : QAbstractButton(parent),
+      done_(isDone),
+      hovered_(isHovered),
+      progress_(isDone ? 1 : 0),
+      reducesMotion_(std::move(reducesMotion)) {
+    if (!reducesMotion_) reducesMotion_ = [] { return Appearance::shared().reducesMotion(); };
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
@@ -163,10 +156,53 @@ ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::funct
 }
 
 void ReminderCircle::set(bool isDone, bool isHovered) {
+    const bool changed = isDone != done_;
     done_ = isDone;
     hovered_ = isHovered;
     setAccessibleName(done_ ? Texts::tr("Reopen") : Texts::tr("Complete"));
+    if (changed) {
+        if (isVisible()) {
+            run(progress_);
+        } else {
+            if (animation_) animation_->stop();
+            delete animation_;
+            progress_ = done_ ? 1 : 0;
+        }
+    }
     update();
+}
+
+void ReminderCircle::animateFrom(bool wasDone) {
+    if (wasDone != done_) run(wasDone ? 1 : 0);
+}
+
+void ReminderCircle::run(double from) {
+    const double to = done_ ? 1 : 0;
+    if (animation_) animation_->stop();
+    delete animation_;
+    progress_ = from;
+    reduced_ = reducesMotion_();
+    const Motion::Timing timing = Motion::spring(reduced_, 0.35, 0.75);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(timing.milliseconds);
+    animation->setEasingCurve(timing.curve);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toDouble();
+        update();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, to] {
+        progress_ = to;
+        update();
+    });
+    animation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+double ReminderCircle::discScale() const {
+    if (reduced_) return 1;
+    return 0.5 + 0.5 * std::max(0.0, progress_);
 }
 
 bool ReminderCircle::hitButton(const QPoint& pos) const {
@@ -178,23 +214,44 @@ void ReminderCircle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.6);
+    const qreal base = p.opacity();
     const QRectF frame(rect());
     const QPointF box = frame.center() - QPointF(5, 5);
-    const QPen checkPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (done_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::accent.color());
-        p.drawEllipse(frame);
-        p.strokePath(ReminderGlyphs::check().translated(box), checkPen);
-        return;
+    const double t = std::clamp(progress_, 0.0, 1.0);
+    // The ring and the hover's pale check fade out as the circle completes.
+    if (t < 1) {
+        p.setOpacity(base * (1 - t));
+        p.setPen(QPen(hovered_ && !done_ ? Theme::accent.color() : Theme::inkFaint.color(), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(frame.adjusted(0.75, 0.75, -0.75, -0.75));
+        if (hovered_ && !done_) {
+            QColor pale = Theme::accent.color();
+            pale.setAlphaF(0.45);
+            p.strokePath(ReminderGlyphs::check().translated(box),
+                         QPen(pale, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
     }
-    p.setPen(QPen(hovered_ ? Theme::accent.color() : Theme::inkFaint.color(), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(frame.adjusted(0.75, 0.75, -0.75, -0.75));
-    if (hovered_) {
-        QColor pale = Theme::accent.color();
-        pale.setAlphaF(0.45);
-        p.strokePath(ReminderGlyphs::check().translated(box),
-                     QPen(pale, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (t <= 0) return;
+    // The disc fades in, scaled about its centre; the white check draws itself from its first point.
+    p.setOpacity(base * t);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::accent.color());
+    const double scale = discScale();
+    const QSizeF disc = frame.size() * scale;
+    p.drawEllipse(QRectF(frame.center() - QPointF(disc.width() / 2, disc.height() / 2), disc));
+    p.setOpacity(base);
+    const QPainterPath check = ReminderGlyphs::check().translated(box);
+    QPainterPath drawn;
+    if (t >= 1) {
+        drawn = check;
+    } else {
+        // The path's two strokes, cut at the fraction `t` of their length.
+        const qreal length = check.length();
+        const qreal cut = check.percentAtLength(length * t);
+        drawn.moveTo(check.pointAtPercent(0));
+        const QPointF corner = check.elementAt(1);
+        if (check.percentAtLength(QLineF(check.elementAt(0), corner).length()) <= cut) drawn.lineTo(corner);
+        drawn.lineTo(check.pointAtPercent(cut));
     }
+    p.strokePath(drawn, QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }

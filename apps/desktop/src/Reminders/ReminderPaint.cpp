@@ -25,3 +25,26 @@ void Glyph::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     paint_(p);
 }
+
+OneLineLabel::OneLineLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                           QWidget* parent)
+    : ThemeLabel(text, font, color, parent), color_(color) {
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QString OneLineLabel::shownText() const {
+    const QRect box = contentsRect();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+}
+
+QSize OneLineLabel::minimumSizeHint() const {
+    return {0, ThemeLabel::minimumSizeHint().height()};
+}
+
+void OneLineLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(color_.color());
+    p.setFont(font());
+    p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, shownText());
+}

@@ -1,8 +1,9 @@
-// Small drawing pieces of the reminder views: a chrome-less button and a glyph drawn by a function, and a
-// colour word of these views resolved to the design system's roles.
+// Small drawing pieces of the reminder views: a chrome-less button and a glyph drawn by a function, a label
+// cut to one line, and a colour word of these views resolved to the design system's roles.
 #pragma once
 
 #include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
 
 #include <QAbstractButton>
 
@@ -26,6 +27,11 @@ class PaintedButton : public QAbstractButton {
         paint_ = std::move(paint);
         update();
     }
+    // Its one size from now on.
+    void setSize(QSize size) {
+        size_ = size;
+        setFixedSize(size);
+    }
     QSize sizeHint() const override { return size_; }
     QSize minimumSizeHint() const override { return size_; }
 
@@ -47,4 +53,21 @@ class Glyph : public QWidget {
 
   private:
     std::function<void(QPainter&)> paint_;
+};
+
+// A label on one line: a text wider than the label is cut at its end with "…". `text()` stays whole.
+class OneLineLabel : public ThemeLabel {
+  public:
+    OneLineLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
+                 QWidget* parent = nullptr);
+
+    // The text as drawn at the present width.
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Theme::ThemeColor color_;
 };

@@ -90,7 +90,7 @@ ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(s
             p.save();
             p.translate(origin);
             p.scale(12.0 / 14, 12.0 / 14);
-            ReminderGlyphs::paintUrgency(p, {}, urgency);
+            UrgencyMark::paint(p, {}, urgency);
             p.restore();
         };
     }

@@ -108,10 +108,8 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(6);
     if (r.urgency && !inputs_.isDone) {
-        auto* mark = new Glyph(QSize(14, 14),
-                               [u = r.urgency](QPainter& p) { ReminderGlyphs::paintUrgency(p, {}, u); });
-        mark->setToolTip(PlainText::toolTip(qs(r.urgencyReason)));
-        mark->setAccessibleName(qs(urgencyTitle(*r.urgency)));
+        auto* mark = new UrgencyMark;
+        mark->set(r.urgency, r.urgencyReason);
         titleRow->addWidget(mark);
     }
     titleRow->addWidget(title(r.title, inputs_.isDone), 1);

@@ -47,6 +47,7 @@ class ReminderRow : public QWidget {
                 QWidget* parent = nullptr);
 
     const Inputs& inputs() const { return inputs_; }
+    ReminderCircle* circle() const { return circle_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

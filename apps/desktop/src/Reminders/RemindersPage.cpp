@@ -11,8 +11,10 @@
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DuePickerView.hpp"
+#include "Reminders/MinuteTicks.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderDrag.hpp"
+#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderToastView.hpp"
@@ -217,13 +219,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
         });
     }
 
-    minute_ = new QTimer(this);
-    minute_->setSingleShot(true);
-    connect(minute_, &QTimer::timeout, this, [this] {
-        refresh();
-        scheduleMinute();
-    });
-    scheduleMinute();
+    startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
         read(&State::reminders);
@@ -284,12 +280,6 @@ bool RemindersPage::moves() const {
 void RemindersPage::send(Feature::Action action) {
     if (rendering_) return;
     store_.send(AppFeature::RemindersScreen{std::move(action)});
-}
-
-void RemindersPage::scheduleMinute() {
-    const double now = environment_.now().seconds;
-    const double next = (std::floor(now / 60.0) + 1.0) * 60.0;
-    minute_->start(static_cast<int>(std::ceil((next - now) * 1000.0)) + 5);
 }
 
 void RemindersPage::render() {
@@ -371,9 +361,11 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
 
 QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
     const QUuid id = row.inputs.reminder.id;
+    std::optional<bool> wasDone;
     if (auto kept = rows_.find(id); kept != rows_.end()) {
         auto* existing = static_cast<ReminderRow*>(kept->second);
         if (sameInputs(existing->inputs(), row.inputs)) return existing;
+        wasDone = existing->inputs().isDone;
         existing->deleteLater();
         rows_.erase(kept);
     }
@@ -385,6 +377,9 @@ QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
             send(Feature::HoverChanged{circle ? ReminderHover::circle(id) : ReminderHover::row(id), inside});
         },
         [this, id] { send(Feature::CircleTapped{id}); }, [this, id] { send(Feature::RowTapped{id}); });
+    made->circle()->setReducesMotion(environment_.reducesMotion);
+    // The row that replaces one shown the other way runs the circle's change.
+    if (wasDone && moves()) made->circle()->animateFrom(*wasDone);
     made->installEventFilter(this);
     made->setProperty("reminderID", id.toString());
     rows_[id] = made;

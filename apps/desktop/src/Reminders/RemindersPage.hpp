@@ -70,7 +70,6 @@ class RemindersPage : public QWidget {
     QWidget* rowFor(const RemindersPageModel::Row& row);
     QWidget* composerSlot(const RemindersPageModel& model);
     void send(RemindersFeature::Action action);
-    void scheduleMinute();
     // Whether this render's changes move: the page is shown and has been rendered before.
     bool moves() const;
 
@@ -83,7 +82,6 @@ class RemindersPage : public QWidget {
     QVBoxLayout* columnLayout_;
     QPointer<ReminderToastView> toast_;  // the shown toast, a child of the page outside its layout
     int toastsLeaving_ = 0;
-    QTimer* minute_;
     std::map<QUuid, QWidget*> rows_;  // the open rows by reminder id, kept between renders
     // The composer while it is open, with its field and due picker, rendered in place.
     QPointer<ReminderComposer> composer_;

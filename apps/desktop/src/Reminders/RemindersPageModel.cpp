@@ -109,13 +109,7 @@ std::optional<std::string> RemindersPageModel::dueText(const Reminder& reminder,
     if (!reminder.dueDate) return std::nullopt;
     if (showsDue) return DueTexts::dueLabel(reminder.dueDate, reminder.dueTime, now, calendar, locale, false);
     if (!reminder.dueTime) return std::nullopt;
-    feature::DateComponents c;
-    c.year = 2000;
-    c.month = 1;
-    c.day = 1;
-    c.hour = reminder.dueTime->hour.value_or(0);
-    c.minute = reminder.dueTime->minute.value_or(0);
-    return DueTexts::format(calendar.date(c), "jmm", calendar, locale);
+    return DueTexts::timeOfDay(*reminder.dueTime, calendar, locale);
 }
 
 std::optional<MovedLabel> RemindersPageModel::movedLabel(const Reminder& reminder) const {

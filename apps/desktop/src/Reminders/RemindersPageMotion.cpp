@@ -20,7 +20,32 @@ using Timing = RemindersPageMotion::Timing;
 const char* const kFadeName = "remindersFade";
 const char* const kFadingOut = "remindersFadingOut";
 
-QVariantAnimation* progress(QObject* owner, const Timing& timing) {
+// A progress from 0 to 1 that waits `delay` milliseconds at 0, then runs the timing's curve.
+class DelayedProgress : public QVariantAnimation {
+  public:
+    DelayedProgress(QObject* owner, const Timing& timing, int delay)
+        : QVariantAnimation(owner), timing_(timing), delay_(delay) {}
+
+  protected:
+    QVariant interpolated(const QVariant&, const QVariant&, qreal linear) const override {
+        const double elapsed = linear * (delay_ + timing_.milliseconds);
+        const double local = std::clamp((elapsed - delay_) / std::max(1, timing_.milliseconds), 0.0, 1.0);
+        return timing_.curve.valueForProgress(local);
+    }
+
+  private:
+    Timing timing_;
+    int delay_;
+};
+
+QVariantAnimation* progress(QObject* owner, const Timing& timing, int delay = 0) {
+    if (delay > 0) {
+        auto* animation = new DelayedProgress(owner, timing, delay);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setDuration(timing.milliseconds + delay);
+        return animation;
+    }
     auto* animation = new QVariantAnimation(owner);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
@@ -56,12 +81,14 @@ class PartPlace : public QWidget {
 
     // Moves the shown height from `from` to the content's; fades in too. A part that comes `fromTop` shows
     // its content's bottom edge at its own, so that the content slides down into view.
-    void reshape(int from, bool fades, const Timing& timing, bool fromTop = false) {
+    void reshape(int from, bool fades, const Timing& timing, bool fromTop = false, bool fromLeading = false,
+                 int delay = 0) {
         if (animation_) animation_->stop();
         delete animation_;
         from_ = from;
         t_ = 0;
         fromTop_ = fromTop;
+        fromLeading_ = fromLeading;
         if (fades) {
             if (!fade_) {
                 fade_ = new QGraphicsOpacityEffect(this);
@@ -69,10 +96,11 @@ class PartPlace : public QWidget {
             }
             fade_->setOpacity(0);
         }
-        animation_ = progress(this, timing);
+        animation_ = progress(this, timing, delay);
         connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             t_ = value.toDouble();
             if (fade_ && !flying_) fade_->setOpacity(std::max(fade_->opacity(), t_));
+            if (fromLeading_) placeContent();
             updateGeometry();
         });
         connect(animation_, &QVariantAnimation::finished, this, [this] { settle(); });
@@ -89,6 +117,7 @@ class PartPlace : public QWidget {
         }
         t_ = 1;
         fromTop_ = false;
+        fromLeading_ = false;
         if (fade_ && !flying_) {
             setGraphicsEffect(nullptr);  // deletes it: nothing stays half transparent
             fade_ = nullptr;
@@ -154,7 +183,10 @@ class PartPlace : public QWidget {
     void placeContent() {
         if (!content_) return;
         const int full = std::max(fullHeight(width()), 0);
-        content_->setGeometry(0, fromTop_ && animation_ ? height() - full : 0, width(), full);
+        const int x = fromLeading_ && animation_
+                          ? -static_cast<int>(std::lround(width() * (1.0 - std::clamp(t_, 0.0, 1.0))))
+                          : 0;
+        content_->setGeometry(x, fromTop_ && animation_ ? height() - full : 0, width(), full);
     }
 
     QPointer<QWidget> content_;
@@ -162,6 +194,7 @@ class PartPlace : public QWidget {
     QGraphicsOpacityEffect* fade_ = nullptr;
     bool flying_ = false;
     bool fromTop_ = false;
+    bool fromLeading_ = false;
     int from_ = 0;
     double t_ = 1;
 };
@@ -211,32 +244,11 @@ class FlyingPart : public QWidget {
     QPointer<PartPlace> place_;
 };
 
-// The positions in `sequence` of a longest increasing run (not necessarily contiguous).
-std::vector<size_t> longestIncreasing(const std::vector<size_t>& sequence) {
-    std::vector<size_t> tails;  // positions of the smallest tail of each run length
-    std::vector<long> previous(sequence.size(), -1);
-    for (size_t i = 0; i < sequence.size(); ++i) {
-        auto at = std::lower_bound(tails.begin(), tails.end(), sequence[i],
-                                   [&](size_t position, size_t value) { return sequence[position] < value; });
-        if (at != tails.begin()) previous[i] = static_cast<long>(*(at - 1));
-        if (at == tails.end()) {
-            tails.push_back(i);
-        } else {
-            *at = i;
-        }
-    }
-    std::vector<size_t> run;
-    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = previous[i])
-        run.push_back(static_cast<size_t>(i));
-    std::reverse(run.begin(), run.end());
-    return run;
-}
-
 // A part that left: its last picture, fading while the space it held closes, and (unless motion is reduced)
 // shrinking towards its top edge or moving out at it.
 class LeavingPart : public QWidget {
   public:
-    enum class Style { fades, shrinks, toTop };
+    enum class Style { fades, shrinks, toTop, toRight, toLeading };
     LeavingPart(QPixmap picture, int height, Style style, QWidget* parent = nullptr)
         : QWidget(parent), picture_(std::move(picture)), height_(height), style_(style) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -245,6 +257,11 @@ class LeavingPart : public QWidget {
 
     void setProgress(double t) {
         t_ = t;
+        // How far its picture has moved sideways and how opaque it is, for whoever looks on.
+        setProperty("shift", style_ == Style::toRight     ? 40 * t_
+                             : style_ == Style::toLeading ? -width() * t_
+                                                          : 0.0);
+        setProperty("opacity", 1.0 - t_);
         updateGeometry();
         update();
     }
@@ -266,6 +283,10 @@ class LeavingPart : public QWidget {
         } else if (style_ == Style::toTop) {
             // Its bottom edge stays with the closing space's: the rest passes out at the top.
             p.translate(0, -height_ * t_);
+        } else if (style_ == Style::toRight) {
+            p.translate(40 * t_, 0);
+        } else if (style_ == Style::toLeading) {
+            p.translate(-width() * t_, 0);
         }
         p.drawPixmap(QPoint(0, 0), picture_);
     }
@@ -400,46 +421,14 @@ PartPlace* asPlace(QWidget* widget) {
 
 }  // namespace
 
-namespace {
-
-// A spring released from rest, of damping fraction `damping`, run for one response (its undamped period):
-// by then it is within about 1.5 % of its end, and the curve is scaled to end there exactly.
-qreal spring(qreal p, double damping) {
-    constexpr double turn = 6.283185307179586;
-    auto at = [damping](double t) {
-        const double wt = turn * t;
-        if (damping >= 1.0) return 1.0 - (1.0 + wt) * std::exp(-wt);
-        const double d = std::sqrt(1.0 - damping * damping);
-        return 1.0 - std::exp(-damping * wt) * (std::cos(d * wt) + damping / d * std::sin(d * wt));
-    };
-    return at(p) / at(1.0);
-}
-qreal criticalSpring(qreal p) {
-    return spring(p, 1.0);
-}
-qreal listSpring(qreal p) {
-    return spring(p, 0.85);
-}
-
-QEasingCurve curve(QEasingCurve::EasingFunction function) {
-    QEasingCurve c;
-    c.setCustomType(function);
-    return c;
-}
-
-}  // namespace
-
-// The column's spring: response 0.3 s, damping fraction 1.0 (no overshoot); reduced, an ease-in-out of 0.15
-// s.
+// The column's spring: response 0.3 s, damping fraction 1.0 (no overshoot).
 Timing RemindersPageMotion::column(bool reduced) {
-    if (reduced) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
-    return {300, curve(criticalSpring)};
+    return Motion::spring(reduced, 0.3, 1.0);
 }
 
-// Another list: a spring of response 0.2 s and damping fraction 0.85; reduced, an ease-in-out of 0.15 s.
+// Another list: a spring of response 0.2 s and damping fraction 0.85.
 Timing RemindersPageMotion::listChange(bool reduced) {
-    if (reduced) return {150, QEasingCurve(QEasingCurve::InOutQuad)};
-    return {200, curve(listSpring)};
+    return Motion::spring(reduced, 0.2, 0.85);
 }
 
 QString RemindersPageMotion::leavingName(const QString& key) {
@@ -452,7 +441,7 @@ RemindersPageMotion::RemindersPageMotion(std::function<bool()> reduced, QWidget*
 RemindersPageMotion::~RemindersPageMotion() = default;
 
 void RemindersPageMotion::beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce,
-                                      bool animated, const std::map<QString, Exit>& exits) {
+                                      bool animated, const std::map<QString, Leave>& exits) {
     animated_ = animated;
     exits_ = exits;
     current_ = std::set<QString>(keys.begin(), keys.end());
@@ -490,7 +479,7 @@ void RemindersPageMotion::beginColumn(const std::vector<QString>& keys, const st
         } else {
             auto exit = exits_.find(key);
             leave(key, place, i == 0 ? QString() : placedOrder_[i - 1],
-                  exit == exits_.end() ? Exit::shrinks : exit->second);
+                  exit == exits_.end() ? Leave(defaultExit_) : exit->second);
         }
     }
     // A leaving part whose neighbour went without a trace stands after that neighbour's own neighbour.
@@ -520,8 +509,7 @@ void RemindersPageMotion::flyMoved(const std::vector<QString>& keys) {
         kept.push_back(key);
         oldIndex.push_back(at->second);
     }
-    std::vector<bool> held(kept.size(), false);
-    for (size_t position : longestIncreasing(oldIndex)) held[position] = true;
+    const std::vector<bool> held = Motion::keepsPlace(oldIndex);
     const Timing timing = column(reduced_());
     for (size_t i = 0; i < kept.size(); ++i) {
         if (held[i]) continue;
@@ -541,19 +529,34 @@ void RemindersPageMotion::flyMoved(const std::vector<QString>& keys) {
     }
 }
 
-void RemindersPageMotion::leave(const QString& key, QWidget* place, const QString& anchor, Exit exit) {
+void RemindersPageMotion::leave(const QString& key, QWidget* place, const QString& anchor, Leave exit) {
     const bool reduced = reduced_();
     // A part that leaves in flight leaves as its flying picture showed it.
     auto* flying = static_cast<FlyingPart*>(asPlace(place)->flight.data());
-    const auto style = reduced               ? LeavingPart::Style::fades
-                       : exit == Exit::toTop ? LeavingPart::Style::toTop
-                                             : LeavingPart::Style::shrinks;
+    auto style = LeavingPart::Style::shrinks;
+    switch (reduced ? Exit::fades : exit.exit) {
+        case Exit::shrinks:
+            style = LeavingPart::Style::shrinks;
+            break;
+        case Exit::toTop:
+            style = LeavingPart::Style::toTop;
+            break;
+        case Exit::toRight:
+            style = LeavingPart::Style::toRight;
+            break;
+        case Exit::toLeading:
+            style = LeavingPart::Style::toLeading;
+            break;
+        case Exit::fades:
+            style = LeavingPart::Style::fades;
+            break;
+    }
     auto* view = new LeavingPart(flying ? flying->picture() : place->grab(), place->height(), style);
     delete flying;
     view->setObjectName(leavingName(key));
     place->hide();
     place->deleteLater();
-    auto* animation = progress(view, column(reduced));
+    auto* animation = progress(view, column(reduced), exit.delay);
     connect(animation, &QVariantAnimation::valueChanged, view,
             [view](const QVariant& value) { view->setProgress(value.toDouble()); });
     connect(animation, &QVariantAnimation::finished, this, [this, key, view] {
@@ -575,7 +578,9 @@ QWidget* RemindersPageMotion::place(const QString& key, QWidget* content, Arriva
         made->setObjectName(QStringLiteral("place.") + key);
         made->setContent(content);
         places_[key] = made;
-        if (animated_) made->reshape(0, arrival.fades, timing, arrival.fromTop && !reduced_());
+        if (animated_)
+            made->reshape(0, arrival.fades, timing, arrival.fromTop && !reduced_(),
+                          arrival.fromLeading && !reduced_(), arrival.delay);
         return made;
     }
     auto* kept = asPlace(found->second);

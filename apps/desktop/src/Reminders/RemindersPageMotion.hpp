@@ -9,6 +9,8 @@
 // keeps its place widget and a part that went on leaving keeps leaving in the next column.
 #pragma once
 
+#include "Design/Motion.hpp"
+
 #include <QEasingCurve>
 #include <QObject>
 #include <QPixmap>
@@ -28,10 +30,7 @@ class QWidget;
 
 class RemindersPageMotion : public QObject {
   public:
-    struct Timing {
-        int milliseconds;
-        QEasingCurve curve;
-    };
+    using Timing = Motion::Timing;
     // The list column's one animation, also the selection's scroll and the page's fades.
     static Timing column(bool reduced);
     // A change of the shown list.
@@ -43,10 +42,18 @@ class RemindersPageMotion : public QObject {
         bool fadesAgain = false;   // an existing part fades in again (the composer replacing its row)
         bool heightMoves = false;  // a changed content's new height is reached smoothly
         bool fromTop = false;      // a new part moves in from its top edge (unless motion is reduced)
+        bool fromLeading = false;  // a new part slides in from the leading edge (unless motion is reduced)
+        int delay = 0;             // milliseconds before a new part starts to come
     };
-    // How a part that goes leaves: shrinking where it stood, or moving out at its top edge. Both fade, and
-    // the space closes; reduced motion keeps only the fade.
-    enum class Exit { shrinks, toTop };
+    // How a part that goes leaves: shrinking where it stood, moving out at its top edge, moving 40 to the
+    // right, sliding out at the leading edge, or only fading. All fade, and the space closes; reduced motion
+    // keeps only the fade.
+    enum class Exit { shrinks, toTop, toRight, toLeading, fades };
+    struct Leave {
+        Leave(Exit exit = Exit::shrinks, int delay = 0) : exit(exit), delay(delay) {}
+        Exit exit;
+        int delay;  // milliseconds before it starts to go
+    };
     // The name of the widget that shows a leaving part: "leaving." and the part's key.
     static QString leavingName(const QString& key);
 
@@ -59,7 +66,9 @@ class RemindersPageMotion : public QObject {
     // once. Without `animated` everything takes its final place at once. `exits` says how the parts of those
     // keys leave; the others shrink.
     void beginColumn(const std::vector<QString>& keys, const std::set<QString>& leaveAtOnce, bool animated,
-                     const std::map<QString, Exit>& exits = {});
+                     const std::map<QString, Leave>& exits = {});
+    // How the parts not listed in a column's `exits` leave.
+    void setDefaultExit(Exit exit) { defaultExit_ = exit; }
     // The part's place holding `content`, to add to the column's layout.
     QWidget* place(const QString& key, QWidget* content, Arrival arrival);
     // Adds the leaving parts that stood right after the part `key` ("" for the top of the column).
@@ -109,7 +118,7 @@ class RemindersPageMotion : public QObject {
         QString anchor;  // the key of the part it stood after; "" for the top
         bool placed = false;
     };
-    void leave(const QString& key, QWidget* place, const QString& anchor, Exit exit);
+    void leave(const QString& key, QWidget* place, const QString& anchor, Leave exit);
     void endCrossFade();
 
     void flyMoved(const std::vector<QString>& keys);
@@ -127,7 +136,8 @@ class RemindersPageMotion : public QObject {
     QPointer<QVariantAnimation> crossAnimation_;
     QPointer<QVariantAnimation> scroll_;
     std::vector<QPointer<QWidget>> faded_;
-    std::map<QString, Exit> exits_;
+    std::map<QString, Leave> exits_;
+    Exit defaultExit_ = Exit::shrinks;
     QPointer<QWidget> toastComing_;                 // the picture of a toast still coming
     std::vector<QPointer<QWidget>> toastPictures_;  // every toast picture still moving
 };

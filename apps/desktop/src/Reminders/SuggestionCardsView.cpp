@@ -1,54 +1,27 @@
 #include "Reminders/SuggestionCardsView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderPaint.hpp"
+#include "Reminders/RemindersPageMotion.hpp"
+#include "Reminders/SuggestionButtons.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The filled button of the cards: white semibold 13 on the solid accent, 28 high.
-PaintedButton* smallFilled(const QString& title) {
-    const QFont font = Theme::systemFont(13, QFont::DemiBold);
-    auto* button = new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(title) + 24, 28),
-                                     [title, font](QPainter& p, const PaintedButton& b) {
-                                         if (b.isDown()) p.setOpacity(0.85);
-                                         QPainterPath back;
-                                         back.addRoundedRect(QRectF(b.rect()), 8, 8);
-                                         p.fillPath(back, Theme::brand.color());
-                                         p.setPen(Qt::white);
-                                         p.setFont(font);
-                                         p.drawText(b.rect(), Qt::AlignCenter, title);
-                                     });
-    button->setFixedSize(button->sizeHint());
-    button->setAccessibleName(title);
-    return button;
-}
-
-PaintedButton* smallQuiet(const QString& title) {
-    const QFont font = Theme::systemFont(13, QFont::Medium);
-    auto* button = new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(title) + 16, 28),
-                                     [title, font](QPainter& p, const PaintedButton& b) {
-                                         if (b.isDown()) p.setOpacity(0.6);
-                                         p.setPen(Theme::inkSecondary.color());
-                                         p.setFont(font);
-                                         p.drawText(b.rect(), Qt::AlignCenter, title);
-                                     });
-    button->setFixedSize(button->sizeHint());
-    button->setAccessibleName(title);
-    return button;
 }
 
 class ListGlyph : public QWidget {
@@ -86,7 +59,9 @@ QWidget* header(ListColor color, const char* eyebrow, const std::string& name, Q
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     column->addWidget(ThemeLabel::eyebrow(qs(Texts::localized(eyebrow)).toUpper(), Theme::inkSecondary));
-    column->addWidget(new ThemeLabel(qs(name), Theme::systemFont(15, QFont::DemiBold), Theme::ink));
+    auto* title = new ThemeLabel(qs(name), Theme::systemFont(15, QFont::DemiBold), Theme::ink);
+    title->setObjectName(QStringLiteral("moveSuggestionListName"));
+    column->addWidget(title);
     if (extra) column->addLayout(extra);
     row->addLayout(column, 1);
     row->addWidget(buttons, 0, Qt::AlignTop);
@@ -128,8 +103,8 @@ NewListCard::NewListCard(const ListSuggestion& offer, std::function<void()> acce
         Theme::systemFont(12), Theme::inkSecondary);
     text->setWordWrap(true);
     description->addWidget(text);
-    auto* notNow = smallQuiet(qs(Texts::localized("Not now")));
-    auto* create = smallFilled(qs(Texts::localized("Create the list")));
+    auto* notNow = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Not now")));
+    auto* create = SmallButtons::make(SmallButtonStyle::filled, qs(Texts::localized("Create the list")));
     connect(notNow, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] {
         if (dismiss) dismiss();
     });
@@ -146,54 +121,109 @@ void NewListCard::paintEvent(QPaintEvent*) {
 
 MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>& items,
                      std::function<void(QUuid)> keep, std::function<void()> acceptAll,
-                     std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent) {
-    Accessibility::apply(this, QStringLiteral("moveSuggestionCard.") + qs(Identifiers::lower(list.id)),
-                         qs(list.name));
+                     std::function<void()> dismiss, std::function<bool()> reducesMotion, QWidget* parent)
+    : QWidget(parent), keep_(std::move(keep)) {
+    if (!reducesMotion) reducesMotion = [] { return Appearance::shared().reducesMotion(); };
+    motion_ = new RemindersPageMotion(reducesMotion, this, this);
+    motion_->setDefaultExit(RemindersPageMotion::Exit::toLeading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* notNow = smallQuiet(qs(Texts::localized("Not now")));
-    auto* moveAll = smallFilled(qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size()))));
-    moveAll->setObjectName(QStringLiteral("moveSuggestionAcceptAll"));
+    auto* notNow = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Not now")));
+    moveAll_ = SmallButtons::make(SmallButtonStyle::filled, QString());
+    moveAll_->setObjectName(QStringLiteral("moveSuggestionAcceptAll"));
     connect(notNow, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] {
         if (dismiss) dismiss();
     });
-    connect(moveAll, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
+    connect(moveAll_, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
         if (acceptAll) acceptAll();
     });
-    layout->addWidget(header(list.color, QT_TRANSLATE_NOOP("Pelmoset", "Move to the list"), list.name,
-                             nullptr, buttonPair(notNow, moveAll)));
-    for (const MoveItem& item : items) {
-        auto* rule = new QWidget;
-        rule->setFixedHeight(1);
-        rule->setAutoFillBackground(true);
-        QPalette palette = rule->palette();
-        palette.setColor(QPalette::Window, Theme::hairline.color());
-        rule->setPalette(palette);
-        layout->addWidget(rule);
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(10);
-        auto* column = new QVBoxLayout;
-        column->setSpacing(2);
-        column->addWidget(new ThemeLabel(qs(item.reminder.title), Theme::systemFont(13), Theme::ink));
-        if (const auto line = item.noteLine()) {
-            auto* note = new ThemeLabel(qs(*line), Theme::systemFont(12), Theme::inkSecondary);
-            note->setTextFormat(Qt::PlainText);
-            column->addWidget(note);
-        }
-        row->addLayout(column, 1);
-        //: A button: leave the reminder in the list it is in.
-        auto* keepButton = smallQuiet(qs(Texts::localized("Keep")));
-        keepButton->setObjectName(QStringLiteral("moveSuggestionKeep.") +
-                                  Accessibility::uuidText(item.move.id));
-        connect(keepButton, &QAbstractButton::clicked, this, [keep, id = item.move.id] {
-            if (keep) keep(id);
-        });
-        row->addWidget(keepButton);
-        layout->addLayout(row);
+    QWidget* top = header(list.color, QT_TRANSLATE_NOOP("Pelmoset", "Move to the list"), list.name, nullptr,
+                          buttonPair(notNow, moveAll_));
+    name_ = top->findChild<ThemeLabel*>(QStringLiteral("moveSuggestionListName"));
+    layout->addWidget(top);
+    auto* rows = new QWidget;
+    rows_ = new QVBoxLayout(rows);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    layout->addWidget(rows);
+    render(list, items);
+}
+
+bool MovesCard::isMoving() const {
+    return motion_->isMoving();
+}
+
+QWidget* MovesCard::rowFor(const MoveItem& item) {
+    auto kept = rowViews_.find(item.move.id);
+    if (kept != rowViews_.end() && kept->second.second && kept->second.first == item)
+        return kept->second.second;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* rule = new QWidget;
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, Theme::hairline.color());
+    rule->setPalette(palette);
+    column->addWidget(rule);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(10);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(new ThemeLabel(qs(item.reminder.title), Theme::systemFont(13), Theme::ink));
+    if (const auto line = item.noteLine()) {
+        auto* note = new OneLineLabel(qs(*line), Theme::systemFont(12), Theme::inkSecondary);
+        note->setObjectName(QStringLiteral("moveSuggestionNote.") + Accessibility::uuidText(item.move.id));
+        text->addWidget(note);
     }
+    row->addLayout(text, 1);
+    //: A button: leave the reminder in the list it is in.
+    auto* keepButton = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Keep")));
+    keepButton->setObjectName(QStringLiteral("moveSuggestionKeep.") + Accessibility::uuidText(item.move.id));
+    connect(keepButton, &QAbstractButton::clicked, this, [this, id = item.move.id] {
+        if (keep_) keep_(id);
+    });
+    row->addWidget(keepButton);
+    column->addLayout(row);
+    rowViews_[item.move.id] = {item, box};
+    return box;
+}
+
+void MovesCard::render(const ReminderListModel& list, const std::vector<MoveItem>& items) {
+    Accessibility::apply(this, QStringLiteral("moveSuggestionCard.") + qs(Identifiers::lower(list.id)),
+                         qs(list.name));
+    if (name_) name_->setText(qs(list.name));
+    const QString count = qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size())));
+    if (moveAll_->accessibleName() != count) SmallButtons::retitle(moveAll_, SmallButtonStyle::filled, count);
+    // Each row comes or goes 0.04 s after the one above it; the first at once.
+    std::vector<QString> keys;
+    std::map<QString, RemindersPageMotion::Leave> exits;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        exits[Accessibility::uuidText(items_[i].move.id)] = {RemindersPageMotion::Exit::toLeading,
+                                                             static_cast<int>(40 * i)};
+    for (const MoveItem& item : items) keys.push_back(Accessibility::uuidText(item.move.id));
+    const bool animated = list_ && list_->id == list.id && isVisible();
+    while (QLayoutItem* item = rows_->takeAt(0)) delete item;
+    motion_->beginColumn(keys, {}, animated, exits);
+    motion_->leavingAfter(QString(), rows_);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QString key = keys[i];
+        rows_->addWidget(motion_->place(
+            key, rowFor(items[i]), {.fades = true, .fromLeading = true, .delay = static_cast<int>(40 * i)}));
+        motion_->leavingAfter(key, rows_);
+    }
+    motion_->endColumn(rows_);
+    for (auto it = rowViews_.begin(); it != rowViews_.end();) {
+        const bool shown = std::any_of(items.begin(), items.end(),
+                                       [&](const MoveItem& item) { return item.move.id == it->first; });
+        it = shown && it->second.second ? std::next(it) : rowViews_.erase(it);
+    }
+    list_ = list;
+    items_ = items;
 }
 
 void MovesCard::paintEvent(QPaintEvent*) {

@@ -4,11 +4,20 @@
 
 #include "Reminders/SuggestionGroups.hpp"
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
+
+class PaintedButton;
+class QVBoxLayout;
+class RemindersPageMotion;
+class ThemeLabel;
 
 class NewListCard : public QWidget {
   public:
@@ -19,12 +28,32 @@ class NewListCard : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Its rows are kept by move and re-rendered in place; while the card is shown a row that comes slides in
+// from the leading edge and one that goes slides back out, each fading, one after another (0.04 s apart);
+// under reduced motion they only fade.
 class MovesCard : public QWidget {
   public:
+    // `reducesMotion`: whether changes should only fade; when empty, the desktop's wish (Appearance).
     MovesCard(const ReminderListModel& list, const std::vector<MoveItem>& items,
               std::function<void(QUuid)> keep, std::function<void()> acceptAll, std::function<void()> dismiss,
-              QWidget* parent = nullptr);
+              std::function<bool()> reducesMotion = {}, QWidget* parent = nullptr);
+
+    // Shows `items` of `list`: the rows of the moves shown before stay.
+    void render(const ReminderListModel& list, const std::vector<MoveItem>& items);
+    bool isMoving() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QWidget* rowFor(const MoveItem& item);
+
+    std::function<void(QUuid)> keep_;
+    RemindersPageMotion* motion_;
+    QVBoxLayout* rows_;
+    PaintedButton* moveAll_;
+    ThemeLabel* name_;
+    std::optional<ReminderListModel> list_;
+    std::vector<MoveItem> items_;
+    std::map<QUuid, std::pair<MoveItem, QPointer<QWidget>>> rowViews_;
 };

@@ -7,6 +7,7 @@
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderRows.hpp"
+#include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
 
 #include <QCoreApplication>
@@ -55,26 +56,6 @@ class TitleField : public QLineEdit {
         QLineEdit::paintEvent(event);
     }
 };
-
-PaintedButton* textButton(const QString& text, bool outlined) {
-    const QFont font = Theme::systemFont(13, QFont::Medium);
-    auto* button =
-        new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + (outlined ? 24 : 16), 28),
-                          [=](QPainter& p, const PaintedButton& b) {
-                              if (b.isDown()) p.setOpacity(0.6);
-                              if (outlined) {
-                                  QPainterPath back;
-                                  back.addRoundedRect(QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-                                  p.strokePath(back, QPen(Theme::hairline.color(), 1));
-                              }
-                              p.setPen(outlined ? Theme::ink.color() : Theme::inkSecondary.color());
-                              p.setFont(font);
-                              p.drawText(b.rect(), Qt::AlignCenter, text);
-                          });
-    button->setFixedSize(button->sizeHint());
-    button->setAccessibleName(text);
-    return button;
-}
 
 }  // namespace
 
@@ -136,12 +117,12 @@ SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Ac
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    auto* cancel = textButton(qs(Texts::localized("Cancel")), false);
+    auto* cancel = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Cancel")));
     Accessibility::apply(cancel, QStringLiteral("suggestionCancel.") + uuid, cancel->accessibleName());
     connect(cancel, &QAbstractButton::clicked, this, [this] {
         if (actions_.cancel) actions_.cancel();
     });
-    auto* accept = textButton(qs(Texts::localized("Accept")), true);
+    auto* accept = SmallButtons::make(SmallButtonStyle::outlined, qs(Texts::localized("Accept")));
     Accessibility::apply(accept, QStringLiteral("suggestionAccept.") + uuid, accept->accessibleName());
     connect(accept, &QAbstractButton::clicked, this, [this] {
         if (actions_.accept) actions_.accept();

@@ -1,7 +1,6 @@
 #include "Reminders/SuggestionRowsView.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -13,6 +12,7 @@
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
+#include "Reminders/SuggestionButtons.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -38,27 +38,6 @@ ThemeLabel* label(const QString& text, const QFont& font, const Theme::ThemeColo
     return made;
 }
 
-PaintedButton* textButton(const QString& text, const QFont& font, const Theme::ThemeColor& color,
-                          bool outlined = false) {
-    const int pad = outlined ? 12 : 8;
-    auto* button =
-        new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + 2 * pad, 28),
-                          [=](QPainter& p, const PaintedButton& b) {
-                              if (b.isDown()) p.setOpacity(0.6);
-                              if (outlined) {
-                                  QPainterPath back;
-                                  back.addRoundedRect(QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-                                  p.strokePath(back, QPen(Theme::hairline.color(), 1));
-                              }
-                              p.setPen(color.color());
-                              p.setFont(font);
-                              p.drawText(b.rect(), Qt::AlignCenter, text);
-                          });
-    button->setFixedSize(button->sizeHint());
-    button->setAccessibleName(text);
-    return button;
-}
-
 class OpenArea : public QAbstractButton {
   public:
     OpenArea() { setCursor(Qt::PointingHandCursor); }
@@ -82,11 +61,14 @@ GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
         QPainterPath back;
         back.addRoundedRect(QRectF(0, 0, 28, 28), 7, 7);
         p.fillPath(back, ReminderColors::wash.color());
-        Icons::paint(p, QRectF(7, 7, 14, 14), QStringLiteral("doc.text"), Theme::inkSecondary.color());
+        NoteGlyph::paint(p, QPointF(8, 7));
     }));
     auto* block = new QVBoxLayout;
     block->setSpacing(2);
-    block->addWidget(label(qs(inputs.title), Theme::systemFont(14, QFont::DemiBold), Theme::ink));
+    auto* title = new OneLineLabel(qs(inputs.title), Theme::systemFont(14, QFont::DemiBold), Theme::ink);
+    title->setObjectName(QStringLiteral("suggestionGroupTitle"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    block->addWidget(title);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
     if (inputs.moment)
@@ -110,16 +92,17 @@ GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
     block->addLayout(second);
     row->addLayout(block, 1);
     if (openNote && inputs.meetingID) {
-        auto* open = textButton(qs(Texts::localized("Open note")) + QStringLiteral(" ›"),
-                                Theme::systemFont(12, QFont::Medium), Theme::inkSecondary);
+        auto* open = SmallButtons::make(SmallButtonStyle::plain,
+                                        qs(Texts::localized("Open note")) + QStringLiteral(" ›"));
         Accessibility::apply(open, Accessibility::suggestionsOpenNoteIdentifier(*inputs.meetingID),
                              open->accessibleName());
         connect(open, &QAbstractButton::clicked, this, [openNote] { openNote(); });
         row->addWidget(open);
     }
     if (inputs.count >= 2) {
-        auto* all = textButton(qs(Texts::localized("Accept all %n", nullptr, static_cast<int>(inputs.count))),
-                               Theme::systemFont(13, QFont::Medium), Theme::ink, true);
+        auto* all = SmallButtons::make(
+            SmallButtonStyle::outlined,
+            qs(Texts::localized("Accept all %n", nullptr, static_cast<int>(inputs.count))));
         Accessibility::apply(all, Accessibility::suggestionsAcceptAllIdentifier(inputs.meetingID),
                              all->accessibleName());
         connect(all, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
@@ -273,9 +256,8 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
     if (s.urgency) {
-        auto* mark = new Glyph(QSize(14, 14),
-                               [u = s.urgency](QPainter& p) { ReminderGlyphs::paintUrgency(p, {}, u); });
-        mark->setToolTip(PlainText::toolTip(qs(s.urgencyReason)));
+        auto* mark = new UrgencyMark;
+        mark->set(s.urgency, s.urgencyReason);
         first->addWidget(mark);
     }
     auto* title = label(qs(s.title), Theme::systemFont(14, QFont::Medium), Theme::ink);
@@ -307,15 +289,14 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
     column->addWidget(pill, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
 
-    auto* dismiss = textButton(qs(Texts::localized("Dismiss")), Theme::systemFont(13, QFont::Medium),
-                               Theme::inkSecondary);
+    auto* dismiss = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Dismiss")));
     Accessibility::apply(dismiss, QStringLiteral("suggestionDismiss.") + uuid, dismiss->accessibleName());
     connect(dismiss, &QAbstractButton::clicked, this, [f = actions.dismiss] {
         if (f) f();
     });
     auto* accept =
         //: A button: make the suggested task a reminder.
-        textButton(qs(Texts::localized("Accept")), Theme::systemFont(13, QFont::Medium), Theme::ink, true);
+        SmallButtons::make(SmallButtonStyle::outlined, qs(Texts::localized("Accept")));
     Accessibility::apply(accept, QStringLiteral("suggestionAccept.") + uuid, accept->accessibleName());
     connect(accept, &QAbstractButton::clicked, this, [f = actions.accept] {
         if (f) f();

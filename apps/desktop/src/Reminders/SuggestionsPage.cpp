@@ -2,8 +2,10 @@
 
 #include "App/RootDerived.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/Motion.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -11,8 +13,10 @@
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/DueTexts.hpp"
+#include "Reminders/MinuteTicks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderToastView.hpp"
+#include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionCardsView.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
 #include "Reminders/TeamOrder.hpp"
@@ -21,12 +25,14 @@
 #include <feature/qt/view_binding.hpp>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -72,15 +78,41 @@ class GroupCard : public QWidget {
     }
 };
 
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setObjectName(QStringLiteral("suggestionDivider"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::hairline.color());
-    line->setPalette(palette);
-    return line;
+// A group's suggestions, one under another with a hairline in the 1-point gap between two.
+class CellColumn : public QWidget {
+  public:
+    CellColumn() {
+        setObjectName(QStringLiteral("suggestionCells"));
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(1);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        for (int i = 1; i < layout()->count(); ++i) {
+            const QRect item = layout()->itemAt(i)->geometry();
+            p.fillRect(QRect(0, item.top() - 1, width(), 1), Theme::hairline.color());
+        }
+    }
+};
+
+using PageMotion = RemindersPageMotion;
+
+// `widget` from transparent to opaque; it ends with no effect on it.
+void fadeIn(QWidget* widget, const Motion::Timing& timing) {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(timing.milliseconds);
+    fade->setEasingCurve(timing.curve);
+    QObject::connect(fade, &QAbstractAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 const Team* teamWithID(const State& s, const QUuid& id) {
@@ -142,6 +174,8 @@ std::vector<SuggestionCard> SuggestionsPage::cards(const State& state) {
 SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("SuggestionsView"));
+    if (!environment_.reducesMotion)
+        environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +209,21 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     bodyLayout_->setContentsMargins(0, 0, 0, 0);
     bodyLayout_->setSpacing(0);
     columnLayout_->addWidget(body_);
+    parts_ = new QWidget(body_);
+    parts_->setObjectName(QStringLiteral("suggestionsParts"));
+    partsLayout_ = new QVBoxLayout(parts_);
+    partsLayout_->setContentsMargins(0, 0, 0, 0);
+    partsLayout_->setSpacing(16);
+    auto* closing = new ThemeLabel(
+        qs(Texts::localized(
+            "pelmoset reads each meeting when it ends and suggests what it heard as your task.")),
+        Theme::systemFont(12), Theme::inkSecondary, body_);
+    closing->setObjectName(QStringLiteral("suggestionsExplanation"));
+    closing->setWordWrap(true);
+    closing->setContentsMargins(10, 12, 10, 0);
+    closing_ = closing;
+    motion_ = new PageMotion(environment_.reducesMotion, body_, this);
+    motion_->setDefaultExit(PageMotion::Exit::toRight);
     document->addWidget(column);
     scroll_->setWidget(document);
     // The page's own colour shows through the scrolled column.
@@ -187,13 +236,7 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     toastRow->setContentsMargins(0, 0, 0, 24);
     layout->addWidget(toastSlot_);
 
-    minute_ = new QTimer(this);
-    minute_->setSingleShot(true);
-    connect(minute_, &QTimer::timeout, this, [this] {
-        refresh();
-        scheduleMinute();
-    });
-    scheduleMinute();
+    startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
         read(&State::suggestions);
@@ -234,12 +277,6 @@ void SuggestionsPage::send(Feature::Action action) {
     store_.send(AppFeature::RemindersScreen{std::move(action)});
 }
 
-void SuggestionsPage::scheduleMinute() {
-    const double now = environment_.now().seconds;
-    const double next = (std::floor(now / 60.0) + 1.0) * 60.0;
-    minute_->start(static_cast<int>(std::ceil((next - now) * 1000.0)) + 5);
-}
-
 void SuggestionsPage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         send(Feature::SuggestionCancelTapped{});
@@ -248,18 +285,44 @@ void SuggestionsPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool SuggestionsPage::moves() const {
+    return rendered_ && isVisible();
+}
+
+bool SuggestionsPage::isMoving() const {
+    if (motion_->isMoving()) return true;
+    for (const auto& [key, group] : groups_)
+        if (group.card && group.motion->isMoving()) return true;
+    for (const auto& [id, offer] : offers_)
+        if (auto* moves = dynamic_cast<MovesCard*>(offer.view.data()); moves && moves->isMoving())
+            return true;
+    return false;
+}
+
 QWidget* SuggestionsPage::cardView(const SuggestionCard& card) {
+    Offer& kept = offers_[card.id()];
+    if (kept.view && kept.card == card) return kept.view;
     if (const auto* offer = std::get_if<SuggestionCard::NewList>(&card.value)) {
         const QUuid id = offer->suggestion.id;
-        return new NewListCard(
-            offer->suggestion, [this, id] { send(Feature::AcceptListSuggestion{id}); },
-            [this, id] { send(Feature::DismissListSuggestion{id}); });
+        kept = {card, new NewListCard(
+                          offer->suggestion, [this, id] { send(Feature::AcceptListSuggestion{id}); },
+                          [this, id] { send(Feature::DismissListSuggestion{id}); })};
+        return kept.view;
     }
     const auto& moves = std::get<SuggestionCard::Moves>(card.value);
+    // The same list's card takes its new rows in place, so that rows come and go with their motion.
+    const auto* before = std::get_if<SuggestionCard::Moves>(&kept.card.value);
+    if (kept.view && before && before->list == moves.list) {
+        static_cast<MovesCard*>(kept.view.data())->render(moves.list, moves.items);
+        kept.card = card;
+        return kept.view;
+    }
     const QUuid list = moves.list.id;
-    return new MovesCard(
-        moves.list, moves.items, [this](QUuid move) { send(Feature::KeepReminder{move}); },
-        [this, list] { send(Feature::AcceptMoves{list}); }, [this, list] { send(Feature::DismissMoves{list}); });
+    kept = {card, new MovesCard(
+                      moves.list, moves.items, [this](QUuid move) { send(Feature::KeepReminder{move}); },
+                      [this, list] { send(Feature::AcceptMoves{list}); },
+                      [this, list] { send(Feature::DismissMoves{list}); }, environment_.reducesMotion)};
+    return kept.view;
 }
 
 QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, QWidget* card) {
@@ -333,7 +396,15 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     actions.accept = accept;
     Cell& kept = cells_[id];
     if (kept.view && !kept.editing && kept.row && sameRow(*kept.row, inputs)) return kept.view;
+    const bool otherList = kept.view && !kept.editing && kept.row && moves() &&
+                           (kept.row->list ? std::optional(kept.row->list->id) : std::nullopt) !=
+                               (inputs.list ? std::optional(inputs.list->id) : std::nullopt);
     auto* made = new SuggestionRow(inputs, actions, card);
+    // Another list chosen: the new pill fades in.
+    if (otherList)
+        if (QWidget* pill =
+                made->findChild<QWidget*>(QStringLiteral("suggestionList.") + Accessibility::uuidText(id)))
+            fadeIn(pill, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
     kept = Cell{made, false, inputs};
     return made;
 }
@@ -342,22 +413,22 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
     const State& s = *store_.state();
     const QString key = QStringLiteral("suggestionGroup.") +
                         (group.id ? Accessibility::uuidText(*group.id) : QStringLiteral("none"));
-    QPointer<QWidget>& kept = groups_[key];
-    if (!kept) {
+    Group& kept = groups_[key];
+    const bool isNew = !kept.card;
+    if (isNew) {
         auto* made = new GroupCard;
         made->setObjectName(key);
         auto* stack = new QVBoxLayout(made);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(0);
-        kept = made;
+        stack->addWidget(new QWidget);  // the heading's slot
+        stack->addWidget(new CellColumn);
+        kept.card = made;
+        kept.motion = new PageMotion(environment_.reducesMotion, made, made);
+        kept.motion->setDefaultExit(PageMotion::Exit::toRight);
     }
-    QWidget* card = kept;
+    QWidget* card = kept.card;
     auto* stack = static_cast<QVBoxLayout*>(card->layout());
-    std::vector<QPointer<QWidget>> held;
-    while (QLayoutItem* item = stack->takeAt(0)) {
-        if (QWidget* w = item->widget()) held.emplace_back(w);
-        delete item;
-    }
 
     GroupOrigin::Inputs heading;
     heading.count = static_cast<std::int64_t>(group.suggestions.size());
@@ -373,25 +444,35 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
     for (const auto& suggestion : group.suggestions) ids.push_back(suggestion.id);
     std::function<void()> openNote;
     if (group.id) openNote = [this, meeting = *group.id] { send(Feature::OpenNoteTapped{meeting}); };
-    stack->addWidget(new GroupOrigin(heading, openNote, [this, ids] { send(Feature::AcceptAllTapped{ids}); }));
+    // The old heading goes once this event is over: a click in it may have led here.
+    QWidget* oldHeading = stack->itemAt(0)->widget();
+    auto* newHeading =
+        new GroupOrigin(heading, openNote, [this, ids] { send(Feature::AcceptAllTapped{ids}); });
+    delete stack->replaceWidget(oldHeading, newHeading);
+    oldHeading->hide();
+    oldHeading->deleteLater();
+    newHeading->show();
 
+    auto* cells = static_cast<QBoxLayout*>(stack->itemAt(1)->widget()->layout());
+    while (QLayoutItem* item = cells->takeAt(0)) delete item;
+    std::vector<QString> keys;
+    for (const auto& suggestion : group.suggestions) keys.push_back(Accessibility::uuidText(suggestion.id));
+    kept.motion->beginColumn(keys, {}, moves() && !isNew);
+    kept.motion->leavingAfter(QString(), cells);
     for (std::size_t i = 0; i < group.suggestions.size(); ++i) {
+        const QUuid id = group.suggestions[i].id;
         QWidget* shown = cell(group.suggestions[i], now, card);
-        usedCells_.insert(group.suggestions[i].id);
-        stack->addWidget(shown);
-        if (i + 1 < group.suggestions.size()) stack->addWidget(divider());
+        usedCells_.insert(id);
+        // The editor fades in over the row it replaces; the row comes back without a fade.
+        QWidget* at = kept.motion->place(
+            keys[i], shown, {.fades = true, .fadesAgain = cells_[id].editing, .heightMoves = true});
+        cells->addWidget(at);
+        // Now, not at the loop's next turn, so that the editor's field can take the keyboard at once.
+        at->show();
+        kept.motion->leavingAfter(keys[i], cells);
     }
-    // What the card held and holds no more (the old heading, dividers, replaced cells) goes once this
-    // event is over: a click in it may have led here.
-    for (const QPointer<QWidget>& w : held)
-        if (w && stack->indexOf(w) < 0) {
-            w->hide();
-            w->deleteLater();
-        }
-    // Parts new to a shown card would show only at the loop's next turn: now, so that the editor's field
-    // can take the keyboard at once.
-    for (int i = 0; i < stack->count(); ++i)
-        if (QWidget* part = stack->itemAt(i)->widget()) part->show();
+    kept.motion->endColumn(cells);
+    cells->parentWidget()->update();
     return card;
 }
 
@@ -405,66 +486,86 @@ void SuggestionsPage::render() {
         suggestionGroups({s.suggestions.begin(), s.suggestions.end()}, {s.meetings.begin(), s.meetings.end()});
     const std::vector<SuggestionCard> offers = cards(s);
 
-    // The body stays: the meetings' cards and their cells are kept by identity and re-rendered in place,
-    // so the editor's fields keep the keyboard; the rest is made again.
+    // The header is made again; the cards, the meetings' cards and their cells are kept by identity and
+    // re-rendered in place, so the editor's fields keep the keyboard.
     std::vector<QPointer<QWidget>> held;
     while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
         if (QWidget* w = item->widget()) held.emplace_back(w);
         delete item;
     }
-    QVBoxLayout* column = bodyLayout_;
     auto* header = new PageHeader(qs(countLine(s.suggestions.size(), groups)),
                                   qs(Texts::localized("Suggestions")));
     header->setObjectName(QStringLiteral("suggestionsHeader"));
-    column->addWidget(header);
-    column->addSpacing(20);
-    if (groups.empty() && offers.empty()) {
-        auto* empty = new ThemeLabel(qs(Texts::localized("Nothing left to review.")), Theme::systemFont(14),
-                                     Theme::inkSecondary);
-        empty->setObjectName(QStringLiteral("suggestionsEmpty"));
-        empty->setContentsMargins(10, 0, 10, 8);
-        column->addWidget(empty);
-    }
-    bool first = true;
-    auto between = [&] {
-        if (!first) column->addSpacing(16);
-        first = false;
+    bodyLayout_->addWidget(header);
+    bodyLayout_->addSpacing(20);
+    bodyLayout_->addWidget(parts_);
+    bodyLayout_->addWidget(closing_);
+    bodyLayout_->addStretch(1);
+
+    // The page's keyed parts, top to bottom: the empty line, the cards, the groups.
+    const QString emptyKey = QStringLiteral("empty");
+    auto cardKey = [](const SuggestionCard& card) {
+        return QStringLiteral("card.") + Accessibility::uuidText(card.id());
     };
+    auto groupKey = [](const SuggestionGroup& group) {
+        return QStringLiteral("group.") +
+               (group.id ? Accessibility::uuidText(*group.id) : QStringLiteral("none"));
+    };
+    std::vector<QString> keys;
+    const bool isEmpty = groups.empty() && offers.empty();
+    if (isEmpty) keys.push_back(emptyKey);
+    for (const auto& card : offers) keys.push_back(cardKey(card));
+    for (const auto& group : groups) keys.push_back(groupKey(group));
+    while (QLayoutItem* item = partsLayout_->takeAt(0)) delete item;
+    motion_->beginColumn(keys, {}, moves(), {{emptyKey, PageMotion::Exit::fades}});
+    motion_->leavingAfter(QString(), partsLayout_);
+    auto placed = [this](const QString& key, QWidget* content) {
+        QWidget* at = motion_->place(key, content, {});
+        partsLayout_->addWidget(at);
+        at->show();
+        motion_->leavingAfter(key, partsLayout_);
+    };
+    if (isEmpty) {
+        if (!emptyLine_) {
+            auto* empty = new ThemeLabel(qs(Texts::localized("Nothing left to review.")),
+                                         Theme::systemFont(14), Theme::inkSecondary);
+            empty->setObjectName(QStringLiteral("suggestionsEmpty"));
+            empty->setContentsMargins(10, 0, 10, 8);
+            emptyLine_ = empty;
+        }
+        placed(emptyKey, emptyLine_);
+    }
+    std::set<QUuid> usedOffers;
     for (const auto& card : offers) {
-        between();
-        column->addWidget(cardView(card));
+        placed(cardKey(card), cardView(card));
+        usedOffers.insert(card.id());
     }
     usedCells_.clear();
     std::set<QString> usedGroups;
     for (const auto& group : groups) {
-        between();
         QWidget* card = groupCard(group, now);
         usedGroups.insert(card->objectName());
-        column->addWidget(card);
+        placed(groupKey(group), card);
     }
-    auto* closing =
-        new ThemeLabel(qs(Texts::localized(
-                           "pelmoset reads each meeting when it ends and suggests what it heard as your task.")),
-                       Theme::systemFont(12), Theme::inkSecondary);
-    closing->setObjectName(QStringLiteral("suggestionsExplanation"));
-    closing->setWordWrap(true);
-    closing->setContentsMargins(10, 12, 10, 0);
-    column->addWidget(closing);
-    column->addStretch(1);
+    motion_->endColumn(partsLayout_);
 
     for (auto it = cells_.begin(); it != cells_.end();)
         it = usedCells_.count(it->first) && it->second.view ? std::next(it) : cells_.erase(it);
     for (auto it = groups_.begin(); it != groups_.end();)
-        it = usedGroups.count(it->first) && it->second ? std::next(it) : groups_.erase(it);
+        it = usedGroups.count(it->first) && it->second.card ? std::next(it) : groups_.erase(it);
+    for (auto it = offers_.begin(); it != offers_.end();)
+        it = usedOffers.count(it->first) && it->second.view ? std::next(it) : offers_.erase(it);
+    if (!isEmpty) emptyLine_ = nullptr;  // its place retires it
     for (const QPointer<QWidget>& w : held)
-        if (w && column->indexOf(w) < 0) {
+        if (w && bodyLayout_->indexOf(w) < 0) {
             w->hide();
             w->deleteLater();
         }
-    for (int i = 0; i < column->count(); ++i)
-        if (QWidget* part = column->itemAt(i)->widget()) part->show();
+    for (int i = 0; i < bodyLayout_->count(); ++i)
+        if (QWidget* part = bodyLayout_->itemAt(i)->widget()) part->show();
     renderToast(now);
     rendering_ = false;
+    rendered_ = true;
 
     // Scrolls once on appearing and whenever the focused meeting changes.
     const std::optional<QUuid> focused = s.remindersUI.focusedMeeting;
@@ -489,8 +590,12 @@ void SuggestionsPage::scrollToFocused() {
 
 void SuggestionsPage::renderToast(feature::Date now) {
     QLayout* row = toastSlot_->layout();
+    // The old toast goes once this event is over: its own click may have led here.
     while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     const State& s = *store_.state();

@@ -1,7 +1,10 @@
 // The page on which suggestions from meetings are reviewed: the bar with "New reminder", the header with the
-// count line, the offers of a new list or of moves, one card per meeting with its suggested tasks (each a row,
-// or the editor while it is being edited), the closing line and the undo toast. It keeps nothing but its
-// widgets: every value comes from the root store and every choice goes back to it.
+// count line, the offers of a new list or of moves, one card per meeting with its suggested tasks (each a
+// row, or the editor while it is being edited), the closing line and the undo toast. It keeps nothing but its
+// widgets: every value comes from the root store and every choice goes back to it. Cards, groups and the
+// suggestions in a group are kept by identity and rendered in place; while the page is shown one that comes
+// fades in and one that goes moves 40 to the right while it fades, the rest closing up with a spring (under
+// reduced motion: fades and a short ease). The editor fades in over the row it replaces.
 #pragma once
 
 #include "App/RootAlerts.hpp"
@@ -22,6 +25,7 @@
 #include <vector>
 
 class DuePickerView;
+class RemindersPageMotion;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -32,6 +36,8 @@ class SuggestionsPage : public QWidget {
         std::function<feature::Date()> now;
         feature::Calendar calendar;
         feature::Locale locale;
+        // Whether motion should be quiet; when empty, the desktop's wish (Appearance).
+        std::function<bool()> reducesMotion = {};
     };
 
     SuggestionsPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
@@ -39,6 +45,8 @@ class SuggestionsPage : public QWidget {
     // Renders again (the minute timer's tick; tests after moving the clock).
     void refresh();
     QScrollArea* scrollArea() const { return scroll_; }
+    // Whether a transition is still running.
+    bool isMoving() const;
 
     // "%lld suggestions", and " · %lld meetings" when any group has a meeting.
     static std::string countLine(std::size_t suggestions, const std::vector<SuggestionGroup>& groups);
@@ -60,10 +68,10 @@ class SuggestionsPage : public QWidget {
     // of the same suggestion rendered in place.
     QWidget* cell(const Suggestion& suggestion, feature::Date now, QWidget* card);
     QWidget* cardView(const SuggestionCard& card);
+    bool moves() const;
     void renderToast(feature::Date now);
     void scrollToFocused();
     void send(RemindersFeature::Action action);
-    void scheduleMinute();
 
     RootViewStore store_;
     Environment environment_;
@@ -71,6 +79,9 @@ class SuggestionsPage : public QWidget {
     QVBoxLayout* columnLayout_;
     QWidget* body_;
     QVBoxLayout* bodyLayout_;
+    QWidget* parts_;  // the empty line, cards and groups
+    QVBoxLayout* partsLayout_;
+    QWidget* closing_;
     struct Cell {
         QPointer<QWidget> view;
         bool editing = false;
@@ -78,11 +89,22 @@ class SuggestionsPage : public QWidget {
     };
     std::map<QUuid, Cell> cells_;                  // by suggestion
     std::set<QUuid> usedCells_;                    // the cells of the render under way
-    std::map<QString, QPointer<QWidget>> groups_;  // the meetings' cards, by their object name
+    struct Group {
+        QPointer<QWidget> card;
+        RemindersPageMotion* motion = nullptr;  // of its suggestions; owned by the card
+    };
+    std::map<QString, Group> groups_;  // the meetings' cards, by their object name
+    struct Offer {
+        SuggestionCard card;
+        QPointer<QWidget> view;
+    };
+    std::map<QUuid, Offer> offers_;  // the cards above the groups, by their id
+    RemindersPageMotion* motion_;    // of the cards and groups
+    QPointer<QWidget> emptyLine_;
     QPointer<DuePickerView> editorPicker_;         // the editor's due picker
     QWidget* toastSlot_;
-    QTimer* minute_;
     std::optional<QUuid> scrolledTo_;
     bool rendering_ = false;
     bool appeared_ = false;
+    bool rendered_ = false;
 };

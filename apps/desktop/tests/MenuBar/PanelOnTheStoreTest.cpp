@@ -23,9 +23,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,19 @@ class PanelOnTheStore : public ::testing::Test {
     }
 
     std::vector<Reminder> stored() { return runTask(ReminderStoreClient::live(provider_).reminders()); }
+    // Two reminders due today in the personal team, written to the store when `saved`.
+    std::vector<Reminder> dueToday(bool saved) {
+        std::vector<Reminder> made;
+        for (const char* title : {"Send the invoice", "Water the plants"}) {
+            Reminder r;
+            r.id = *Identifiers::parse(client_core::newId());
+            r.teamID = kTeam;
+            r.title = title;
+            r.dueDate = DateComponents::ymd(2026, 12, 17);
+            made.push_back(saved ? runTask(ReminderStoreClient::live(provider_).save(r)) : r);
+        }
+        return made;
+    }
 
     fs::path root_;
     StoreProvider provider_;
@@ -172,15 +187,7 @@ TEST_F(PanelOnTheStore, ReturnSavesTheTypedReminderAndTheFieldOutlivesItsKey) {
 TEST_F(PanelOnTheStore, ACompletedRowFadesWithItsCircleDoneAndThePanelTakesInputMeanwhile) {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
-        std::vector<Reminder> seeded;
-        for (const char* title : {"Send the invoice", "Water the plants"}) {
-            Reminder r;
-            r.id = *Identifiers::parse(client_core::newId());
-            r.teamID = kTeam;
-            r.title = title;
-            r.dueDate = DateComponents::ymd(2026, 12, 17);
-            seeded.push_back(runTask(ReminderStoreClient::live(provider_).save(r)));
-        }
+        const std::vector<Reminder> seeded = dueToday(true);
         state_.reminders = feature::IdentifiedArray<Reminder>(seeded);
         open(reduce);
         const QString a = Accessibility::uuidText(seeded[0].id);
@@ -208,6 +215,63 @@ TEST_F(PanelOnTheStore, ACompletedRowFadesWithItsCircleDoneAndThePanelTakesInput
                                             [&](const Reminder& r) { return r.id == seeded[0].id; });
         ASSERT_NE(completed, stored.end());
         EXPECT_TRUE(completed->completedAt);
+        close();
+    }
+}
+
+// A row whose place in the order changes (another device made it urgent) glides to its new place: its picture
+// flies over the list while the row waits unseen where it now stands and the panel takes input; under reduced
+// motion nothing flies and the row fades in at its new place. Either way it ends opaque, first in the list,
+// its urgency mark named for its level.
+TEST_F(PanelOnTheStore, AReorderedRowGlidesToItsNewPlaceOrFadesThereUnderReducedMotion) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        const std::vector<Reminder> seeded = dueToday(false);
+        state_.reminders = feature::IdentifiedArray<Reminder>(seeded);
+        open(reduce);
+        QCoreApplication::processEvents();
+        auto rowOf = [&](const Reminder& r) {
+            QWidget* open = view_->findChild<QWidget*>("menuBarRow." + Accessibility::uuidText(r.id));
+            return open ? open->parentWidget() : nullptr;
+        };
+        QWidget* moved = rowOf(seeded[1]);
+        ASSERT_TRUE(moved);
+        const QPoint stood = moved->pos();
+
+        std::vector<Reminder> edited = seeded;
+        edited[1].urgency = Urgency::high;
+        store_->send(AppFeature::RemindersLoaded{edited, {}, {}, {}, {}});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rowOf(seeded[1]), moved);  // the same row, in its new place
+        auto* urgency = view_->findChild<QWidget*>("menuBarUrgency." + Accessibility::uuidText(seeded[1].id));
+        ASSERT_TRUE(urgency);
+        EXPECT_EQ(urgency->accessibleName(), QStringLiteral("High urgency"));
+        EXPECT_LT(moved->pos().y(), rowOf(seeded[0])->pos().y());
+
+        const QList<QVariantAnimation*> flights = view_->findChildren<QVariantAnimation*>("panelFlight");
+        auto* hidden = dynamic_cast<QGraphicsOpacityEffect*>(moved->graphicsEffect());
+        ASSERT_TRUE(hidden);
+        if (reduce) {
+            EXPECT_TRUE(flights.isEmpty());
+            EXPECT_LT(hidden->opacity(), 1);
+        } else {
+            ASSERT_EQ(flights.size(), 1);
+            QWidget* picture = static_cast<QWidget*>(flights[0]->parent());
+            EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_EQ(hidden->opacity(), 0);
+            flights[0]->pause();
+            flights[0]->setCurrentTime(flights[0]->duration() / 2);
+            EXPECT_LT(picture->y(), stood.y());
+            EXPECT_GT(picture->y(), moved->y());
+            flights[0]->resume();
+        }
+        // The panel answers while the row moves.
+        view_->findChild<QAbstractButton*>("menuBarAdd")->click();
+        EXPECT_TRUE(store_->state().menuBar.composer);
+
+        EXPECT_TRUE(waitUntil([&] { return !moved->graphicsEffect(); }))
+            << "the moved row never showed again";
+        EXPECT_TRUE(view_->findChildren<QVariantAnimation*>("panelFlight").isEmpty());
         close();
     }
 }

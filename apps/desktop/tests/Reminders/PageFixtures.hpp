@@ -30,7 +30,8 @@ class RootStore {
   public:
     AppFeature::State state;
     std::vector<AppFeature::Action> sent;
-    // The reminder store's writes, in order: "save Title", "remove", "accept", "dismiss", "saveList Name".
+    // The reminder store's writes, in order: "save Title", "remove", "accept", "dismiss", "dismissMove",
+    // "saveList Name".
     std::shared_ptr<std::vector<std::string>> writes = std::make_shared<std::vector<std::string>>();
     // The clock and any further dependency a test needs; set before the page takes the store.
     std::function<feature::Date()> now = [] { return feature::Date{1'796'000'000}; };
@@ -139,6 +140,10 @@ class RootStore {
                     log->push_back("dismiss");
                     std::lock_guard lock(kept->mutex);
                     std::erase_if(kept->suggestions, [&](const Suggestion& k) { return k.id == suggestion; });
+                    co_return;
+                };
+                reminders.dismissMove = [log](QUuid) -> feature::Task<void> {
+                    log->push_back("dismissMove");
                     co_return;
                 };
                 reminders.saveList = [log](ReminderListModel list) -> feature::Task<ReminderListModel> {

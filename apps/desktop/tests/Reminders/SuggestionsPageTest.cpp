@@ -1,6 +1,7 @@
 // The suggestions page: its count line, the meetings' day texts and places, and offscreen what its controls
 // send, which cell each suggestion shows, and the scroll to the focused meeting.
 #include "Design/AccessibilityID.hpp"
+#include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
@@ -196,11 +197,16 @@ TEST(ReminderViews, suggestionsPageShowsEachMeetingsCardWithItsDividers) {
     // Three tasks, two dividers; the lone task's group has none.
     auto* group = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.") + QString::fromStdString(upper(1)));
     ASSERT_TRUE(group);
-    // Shown ones: a redraw's replaced parts wait hidden for their deletion.
+    // The hairlines drawn in the gaps between a group's suggestions, counted down the middle of its column.
     auto dividers = [](QWidget* in) {
+        auto* cells = in->findChild<QWidget*>(QStringLiteral("suggestionCells"));
+        if (!cells) return -1;
+        const QImage picture = cells->grab().toImage();
+        const QRgb hairline = Theme::hairline.color().rgb();
+        const int x = picture.width() / 2;
         int n = 0;
-        for (QWidget* w : in->findChildren<QWidget*>(QStringLiteral("suggestionDivider")))
-            n += w->isVisibleTo(in);
+        for (int y = 0; y < picture.height(); ++y)
+            n += picture.pixel(x, y) == hairline && (y == 0 || picture.pixel(x, y - 1) != hairline);
         return n;
     };
     EXPECT_EQ(dividers(group), 2);
