@@ -25,14 +25,12 @@
 #include <feature/qt/view_binding.hpp>
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -99,21 +97,6 @@ class CellColumn : public QWidget {
 };
 
 using PageMotion = RemindersPageMotion;
-
-// `widget` from transparent to opaque; it ends with no effect on it.
-void fadeIn(QWidget* widget, const Motion::Timing& timing) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
-    widget->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setDuration(timing.milliseconds);
-    fade->setEasingCurve(timing.curve);
-    QObject::connect(fade, &QAbstractAnimation::finished, widget,
-                     [widget] { widget->setGraphicsEffect(nullptr); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 const Team* teamWithID(const State& s, const QUuid& id) {
     return s.teams.find(id);
@@ -404,7 +387,7 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     if (otherList)
         if (QWidget* pill =
                 made->findChild<QWidget*>(QStringLiteral("suggestionList.") + Accessibility::uuidText(id)))
-            fadeIn(pill, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
+            Motion::fadeIn(pill, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
     kept = Cell{made, false, inputs};
     return made;
 }
