@@ -52,12 +52,14 @@ Meeting meeting() {
 // written AI note), and copying goes to `copied`.
 struct LivePage {
     std::shared_ptr<QString> copied = std::make_shared<QString>();
+    std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
     feature::qt::MainExecutor executor{QCoreApplication::instance()};
     feature::Store<Feature> store;
     std::unique_ptr<MeetingNotesView> view;
 
     explicit LivePage(bool reduce, Meeting shown = meeting())
-        : store(State(std::move(shown)), feature::StoreOptions{&executor, nullptr, dependencies(copied)}) {
+        : store(State(std::move(shown)),
+                feature::StoreOptions{&executor, nullptr, dependencies(copied, clock)}) {
         MeetingNotesView::Environment environment;
         environment.locale = feature::Locale{"en_US"};
         environment.now = [] { return feature::Date{1'800'000'900}; };
@@ -73,9 +75,16 @@ struct LivePage {
         QApplication::processEvents();
     }
 
-    static feature::DependencyValues dependencies(std::shared_ptr<QString> copied) {
+    // A typed edit's save waits on the clock: it runs out here, so no effect outlives the page.
+    ~LivePage() {
+        clock->advance(std::chrono::seconds(5));
+        QTest::qWaitFor([this] { return store.runningEffects() == 0; }, 2000);
+    }
+
+    static feature::DependencyValues dependencies(std::shared_ptr<QString> copied,
+                                                  std::shared_ptr<feature::TestClock> clock) {
         feature::DependencyValues d = feature::DependencyValues::test();
-        d.clock = std::make_shared<feature::TestClock>();
+        d.clock = std::move(clock);
         d.now = [] { return feature::Date{1'800'000'900}; };
         MeetingStoreClient storeClient = MeetingStoreClient::testValue();
         storeClient.transcript = [](QUuid) { return value(std::vector<TranscriptEntry>{}); };
