@@ -88,6 +88,8 @@ struct LivePage {
         d.now = [] { return feature::Date{1'800'000'900}; };
         MeetingStoreClient storeClient = MeetingStoreClient::testValue();
         storeClient.transcript = [](QUuid) { return value(std::vector<TranscriptEntry>{}); };
+        storeClient.updateNotes = [](QUuid, std::string, std::string, feature::Date,
+                                     std::int64_t) -> feature::Task<void> { co_return; };
         storeClient.enhancedNote = [](QUuid) {
             EnhancedNote note;
             note.state = EnhancedState::Ready;
