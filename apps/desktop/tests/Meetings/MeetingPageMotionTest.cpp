@@ -216,7 +216,7 @@ TEST(MeetingPageMotion, TheActionBarGoesDownAndComesUpOrOnlyFadesAndTakesClicksA
         page.send(Feature::TabSelected{Feature::Tab::transcript});
         EXPECT_TRUE(bar->isVisible()) << "it goes, not vanishes";
         EXPECT_TRUE(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QTest::qWait(120);
+        QTest::qWait(40);  // well inside the shortest (0.15 s) motion
         EXPECT_LT(opacity(bar), 1.0);
         if (reduce)
             EXPECT_EQ(bar->y(), rest) << "it only fades";
