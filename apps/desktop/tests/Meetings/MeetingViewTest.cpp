@@ -419,8 +419,8 @@ TEST(MeetingView, onlyTheShownPaneMakesThePageScroll) {
         for (int i = 0; i < 80; ++i) notes += "- point " + std::to_string(i) + "\n";
         s.meeting.notes = notes;
     });
-    QTest::qWait(50);
-    EXPECT_GT(bar->maximum(), 0);
+    // The editor's new height reaches the page's layout on later turns of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 3000));
 }
 
 // A few lines make a pane as tall as the lines at its width: the page scrolls no further than them, however
