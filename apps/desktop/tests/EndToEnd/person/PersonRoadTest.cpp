@@ -39,6 +39,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -210,6 +212,27 @@ class PersonRoad : public ::testing::Test {
         QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
         arguments += keys.split(QLatin1Char(' '));
         xdotool(arguments);
+    }
+    // Ctrl+A in the focused field, pressed again if the whole text is not selected after it (under load the
+    // X server has been seen to deliver the letter before the held Ctrl).
+    void selectAll() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            press(QStringLiteral("ctrl+a"));
+            if (wholeTextSelected()) return;
+        }
+        ADD_FAILURE() << "Ctrl+A did not select the text of " << focusName();
+    }
+    static bool wholeTextSelected() {
+        QWidget* focused = QApplication::focusWidget();
+        if (auto* line = qobject_cast<QLineEdit*>(focused))
+            return line->text().isEmpty() || line->selectedText() == line->text();
+        const auto covers = [](const QTextCursor& cursor, const QString& text) {
+            return text.isEmpty() || (cursor.selectionStart() == 0 && cursor.selectionEnd() == text.size());
+        };
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focused))
+            return covers(plain->textCursor(), plain->toPlainText());
+        if (auto* rich = qobject_cast<QTextEdit*>(focused)) return covers(rich->textCursor(), rich->toPlainText());
+        return true;  // a widget of its own: its tests check what Ctrl+A does there
     }
 
     // The context menu `control` opens on a right click, and in it the item of that object name or text,
@@ -455,7 +478,7 @@ TEST_F(PersonRoad, AListIsNamedAndRenamed) {
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     EXPECT_EQ(field->text(), QStringLiteral("Errands"));
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("Shopping"));
     picture("3-renaming");
     press("Return");
@@ -618,14 +641,14 @@ TEST_F(PersonRoad, AnOpenReminderIsEditedByTyping) {
         << "the due picker did not open";
     clickOn(time);
     ASSERT_EQ(QApplication::focusWidget(), time);
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("1045"));
     EXPECT_EQ(QApplication::focusWidget(), time) << "the time field lost the keyboard while typing";
     ASSERT_TRUE(state().remindersUI.editing);
     EXPECT_EQ(state().remindersUI.editing->dueTime, DateComponents::hm(10, 45))
         << "the field reads " << time->text().toStdString() << ", the picker's text "
         << state().remindersUI.timeText;
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("930"));
     EXPECT_EQ(QApplication::focusWidget(), time) << "the time field lost the keyboard while typing";
     EXPECT_EQ(state().remindersUI.editing->dueTime, DateComponents::hm(9, 30));
@@ -716,7 +739,7 @@ TEST_F(PersonRoad, TheAccountNameIsChanged) {
     clickOn(Accessibility::text(AccessibilityID::accountNameField));
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(field) << "the name field does not have the keyboard after a click";
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("Ana Lima"));
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), QStringLiteral("Ana Lima"));
@@ -754,7 +777,7 @@ TEST_F(PersonRoad, SearchTakesTheKeyboardAtOnce) {
     EXPECT_EQ(state().searchQuery, "weekly sync");
     EXPECT_FALSE(state().recording) << "a key started a note";
     picture("1-typed");
-    press("ctrl+a");
+    selectAll();
     press("BackSpace");
     EXPECT_EQ(state().searchQuery, "");
 }
@@ -917,7 +940,7 @@ TEST_F(PersonRoad, ASuggestionIsEditedAndAcceptedAnotherDismissed) {
         << "picking a day closed the picker";
     clickOn(time);
     ASSERT_EQ(QApplication::focusWidget(), time) << focusName();
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("930"));
     EXPECT_EQ(QApplication::focusWidget(), time)
         << "the time field lost the keyboard while typing: " << focusName();
@@ -1014,7 +1037,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::editFolder) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("Roadmap"));
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("Plans"));
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1105,7 +1128,7 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
     picture("1-settings");
     clickOn(nameField);
     ASSERT_TRUE(focusIs(nameField)) << focusName();
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("Product Design"));
     EXPECT_TRUE(focusIs(nameField)) << "the name lost the keyboard while typing: " << focusName();
     press("Return");
@@ -1173,7 +1196,7 @@ TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
 
     clickOn(titleField);
     ASSERT_TRUE(focusIs(titleField)) << focusName();
-    press("ctrl+a");
+    selectAll();
     type(QStringLiteral("Weekly planning"));
     EXPECT_TRUE(focusIs(titleField)) << "the title lost the keyboard while typing: " << focusName();
     QWidget* notes = waitShown(Accessibility::text(AccessibilityID::noteNotes));
