@@ -267,7 +267,7 @@ void HomeView::setShown(QWidget* part, bool shown, bool& current) {
         return;
     }
     const bool reduced = environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
-    const Motion::Timing timing = Motion::spring(reduced, 0.3, 1.0);
+    const Motion::Timing timing = Motion::page(reduced);
     if (shown) {
         Motion::arrive(part, timing);
     } else {
@@ -306,7 +306,7 @@ void HomeView::renderBanners(const State& state) {
     }
     const bool animated = animates();
     const bool reduced = environment_.reducesMotion ? environment_.reducesMotion() : Motion::desktopReduces();
-    const Motion::Timing timing = Motion::spring(reduced, 0.3, 1.0);
+    const Motion::Timing timing = Motion::page(reduced);
     std::vector<std::pair<std::string, QWidget*>> kept;
     QWidget* previous = nullptr;
     for (const auto& [key, make] : wanted) {

@@ -147,7 +147,7 @@ void HomeListButton::render(const HomeListChip& chip, bool isHovered) {
         chip.list.id == chip_.list.id && chip.open != chip_.open) {
         rollsUp_ = chip.open > chip_.open;
         rolledFrom_ = qs(chip_.detail());
-        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        const Motion::Timing timing = Motion::chip(reduced);
         countMotion_->stop();
         countMotion_->setDuration(timing.milliseconds);
         countMotion_->setEasingCurve(timing.curve);
@@ -156,7 +156,7 @@ void HomeListButton::render(const HomeListChip& chip, bool isHovered) {
     chip_ = chip;
     if (isHovered != hovered_) {
         hovered_ = isHovered;
-        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        const Motion::Timing timing = Motion::chip(reduced);
         fillMotion_->stop();
         fillMotion_->setStartValue(fill_);
         fillMotion_->setEndValue(hovered_ ? 1.0 : 0.0);

@@ -3,6 +3,8 @@
 // column to exactly those rows in that order; the rows not asked for go.
 #pragma once
 
+#include "Design/Retire.hpp"
+
 #include <QBoxLayout>
 #include <QPointer>
 #include <QString>
@@ -23,7 +25,7 @@ class KeyedRows {
         if (auto found = rows_.find(key); found != rows_.end()) {
             kept = dynamic_cast<W*>(found->second.data());
             if (!kept) {  // another kind of row now: the old one goes
-                if (found->second) retire(found->second.data());
+                if (found->second) Design::retire(found->second.data());
                 rows_.erase(found);
             }
         }
@@ -44,7 +46,7 @@ class KeyedRows {
         std::unordered_set<QWidget*> kept;
         for (auto it = rows_.begin(); it != rows_.end();) {
             if (!it->second || !used.count(it->second.data())) {
-                if (it->second) retire(it->second.data());
+                if (it->second) Design::retire(it->second.data());
                 it = rows_.erase(it);
             } else {
                 kept.insert(it->second.data());
@@ -52,7 +54,7 @@ class KeyedRows {
             }
         }
         for (QWidget* w : fresh_)
-            if (!used.count(w)) retire(w);
+            if (!used.count(w)) Design::retire(w);
         fresh_.clear();
         // New rows are shown while the column is empty: showing a child lays out its parent's layouts, which
         // would otherwise lay out the whole column once for every new row.
@@ -76,13 +78,6 @@ class KeyedRows {
     }
 
   private:
-    // Off screen now, deleted once the event that led here is handled (it may come from inside the row).
-    static void retire(QWidget* w) {
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
-
     QBoxLayout* layout_;
     std::map<QString, QPointer<QWidget>> rows_;
     std::vector<QWidget*> order_;

@@ -5,6 +5,7 @@
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/Retire.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
@@ -139,12 +140,7 @@ constexpr int kRowHeight = 44;
 constexpr int kDayGap = 32;
 constexpr int kSpacing = 2;  // between any two places
 
-// Off screen now, deleted once the event that led here is handled (it may come from inside the widget).
-void retire(QWidget* w) {
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
+using Design::retire;
 
 ThemeLabel* makeHeading(const std::string& text, QWidget* parent) {
     auto* heading = ThemeLabel::eyebrow(qs(text), Theme::inkSecondary, parent);

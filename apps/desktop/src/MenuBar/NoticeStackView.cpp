@@ -4,6 +4,7 @@
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
+#include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -233,12 +234,7 @@ class CountBadge : public QWidget {
     QString text_;
 };
 
-// Takes a replaced card or footer off the panel; it goes once the click that led here has been handled.
-void retire(QWidget* widget) {
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
+using Design::retire;
 
 }  // namespace
 

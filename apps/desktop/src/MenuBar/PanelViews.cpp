@@ -4,10 +4,10 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
+#include "Design/Retire.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
-#include "MenuBar/RetiredWidget.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderMarks.hpp"
@@ -35,7 +35,7 @@
 
 using State = AppFeature::State;
 using MB = MenuBarFeature;
-using MenuBarViews::retire;
+using Design::retire;
 
 namespace {
 

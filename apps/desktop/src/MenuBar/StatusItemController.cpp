@@ -3,11 +3,11 @@
 #include "App/Log.hpp"
 #include "App/RootDerived.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/Retire.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "MenuBar/PanelViews.hpp"
-#include "MenuBar/RetiredWidget.hpp"
 #include "MenuBar/StatusItemMenus.hpp"
 #include "Recording/RecordingMarker.hpp"
 
@@ -364,7 +364,7 @@ void StatusItemController::updatePanel(bool isOpen) {
         panel_->activateWindow();
     } else if (!isOpen && visible) {
         panel_->hide();
-        MenuBarViews::retire(panelView());
+        Design::retire(panelView());
         openAnchor_.reset();
     }
 }
@@ -424,7 +424,7 @@ void StatusItemController::updateNoticePanel(bool visible) {
         if (noticeGeneration_ != generation) return;
         noticePanel_->setProperty("hiding", false);
         noticePanel_->hide();
-        MenuBarViews::retire(noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        Design::retire(noticePanel_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     });
     noticeAnimation_ = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);

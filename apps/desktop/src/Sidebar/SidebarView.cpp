@@ -171,7 +171,7 @@ class ListRowWidget : public SidebarRow {
     void setDropHighlight(bool on) {
         if (highlighted_ == on) return;
         highlighted_ = on;
-        const Motion::Timing timing = Motion::spring(reduced_(), 0.2, 0.85);
+        const Motion::Timing timing = Motion::chip(reduced_());
         highlight_->stop();
         highlight_->setStartValue(backdrop_);
         highlight_->setEndValue(on ? 1.0 : 0.0);
@@ -431,7 +431,7 @@ void SidebarRow::render(Content content, bool isSelected) {
         rollsUp_ = !(wasNumber && isNumber) || after >= before;
         rolledFrom_ = content_.trailing;
         const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
-        const Motion::Timing timing = Motion::spring(reduced, 0.2, 0.85);
+        const Motion::Timing timing = Motion::chip(reduced);
         roll_->stop();
         roll_->setDuration(timing.milliseconds);
         roll_->setEasingCurve(timing.curve);
@@ -621,7 +621,7 @@ void SidebarView::render() {
         for (QAbstractButton* button : findChildren<QAbstractButton*>())  // SidebarRow has no meta-object
             if (auto* row = dynamic_cast<SidebarRow*>(button)) row->setReducesMotion(reducesMotion_);
     const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
-    for (QWidget* row : std::exchange(arriving_, {})) Motion::arrive(row, Motion::spring(reduced, 0.3, 1.0));
+    for (QWidget* row : std::exchange(arriving_, {})) Motion::arrive(row, Motion::page(reduced));
     rendered_ = true;
 }
 
@@ -669,7 +669,7 @@ void SidebarView::renderReminders(const State& state) {
         QWidget* widget = rows_->find(listKey(gone));
         if (!animates || !widget) continue;
         leavingLists_.insert(gone);
-        Motion::leave(widget, Motion::spring(reduced, 0.3, 1.0), [this, gone] {
+        Motion::leave(widget, Motion::page(reduced), [this, gone] {
             leavingLists_.erase(gone);
             render();
         });
