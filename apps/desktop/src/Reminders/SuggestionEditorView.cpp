@@ -212,8 +212,23 @@ void SuggestionEditor::placePopup() {
     popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
 }
 
+// The wash, inside the rounded corners of the card the editor stands in (the last row of a card reaches
+// them).
 void SuggestionEditor::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), ReminderColors::wash.color());
+    QPainterPath area;
+    area.addRect(QRectF(rect()));
+    for (const QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        const QVariant radius = up->property("cardRadius");
+        if (!radius.isValid()) continue;
+        QPainterPath card;
+        card.addRoundedRect(QRectF(up->rect()).adjusted(1, 1, -1, -1), radius.toDouble() - 1,
+                            radius.toDouble() - 1);
+        area = area.intersected(card.translated(-QPointF(mapTo(up, QPoint(0, 0)))));
+        break;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(area, ReminderColors::wash.color());
 }
 
 void SuggestionEditor::keyPressEvent(QKeyEvent* event) {

@@ -63,7 +63,11 @@ bool sameRow(const SuggestionRow::Inputs& a, const SuggestionRow::Inputs& b) {
 // A meeting's card: the heading and the cells on a raised surface with a hairline edge.
 class GroupCard : public QWidget {
   public:
-    GroupCard() { setAttribute(Qt::WA_StyledBackground, false); }
+    GroupCard() {
+        setAttribute(Qt::WA_StyledBackground, false);
+        // What is drawn inside keeps within the rounded corners (the open editor's wash).
+        setProperty("cardRadius", 12);
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
