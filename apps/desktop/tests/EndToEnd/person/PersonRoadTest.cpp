@@ -207,6 +207,20 @@ class PersonRoad : public ::testing::Test {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                  QStringLiteral("--"), text});
     }
+    // The focused line field holds `text` once every key typed has been handled; the message names where
+    // the keyboard is when it does not.
+    void expectFieldHolds(const QString& text) {
+        const auto holds = [&] {
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return field && field->text() == text;
+        };
+        if (QTest::qWaitFor(holds, kStep)) return;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QWidget* window = QApplication::activeWindow();
+        ADD_FAILURE() << "typed \"" << text.toStdString() << "\", the keyboard is at " << focusName()
+                      << (field ? " holding \"" + field->text().toStdString() + "\"" : std::string())
+                      << " in the window " << (window ? window->objectName().toStdString() : "none");
+    }
     // Keys pressed one after the other, in xdotool's names ("Return", "ctrl+a").
     void press(const QString& keys) {
         QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
@@ -368,6 +382,7 @@ class PersonRoad : public ::testing::Test {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
         type(QString::fromStdString(name));
+        expectFieldHolds(QString::fromStdString(name));
         press("Return");
         ASSERT_TRUE(QTest::qWaitFor([&] { return teamNamed(name) != nullptr; }, kStep)) << "no team " << name;
     }
@@ -449,6 +464,7 @@ TEST_F(PersonRoad, AListIsNamedAndRenamed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     type(QStringLiteral("Errands"));
+    expectFieldHolds(QStringLiteral("Errands"));
     picture("1-named");
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep)) << "no list Errands";
@@ -480,6 +496,7 @@ TEST_F(PersonRoad, AListIsNamedAndRenamed) {
     EXPECT_EQ(field->text(), QStringLiteral("Errands"));
     selectAll();
     type(QStringLiteral("Shopping"));
+    expectFieldHolds(QStringLiteral("Shopping"));
     picture("3-renaming");
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -508,6 +525,7 @@ TEST_F(PersonRoad, RemindersAreTypedIntoEachListsComposer) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
         type(QStringLiteral("Errands"));
+        expectFieldHolds(QStringLiteral("Errands"));
         press("Return");
         ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep));
     }
@@ -681,6 +699,7 @@ TEST_F(PersonRoad, ATeamIsCreated) {
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     type(QStringLiteral("Design"));
+    expectFieldHolds(QStringLiteral("Design"));
     QWidget* gold = nullptr;
     for (auto* b : rootView().sheet(RootView::Sheet::createTeam)->findChildren<QAbstractButton*>())
         if (b->accessibleName() == QStringLiteral("Gold")) gold = b;
@@ -741,6 +760,7 @@ TEST_F(PersonRoad, TheAccountNameIsChanged) {
     ASSERT_TRUE(field) << "the name field does not have the keyboard after a click";
     selectAll();
     type(QStringLiteral("Ana Lima"));
+    expectFieldHolds(QStringLiteral("Ana Lima"));
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), QStringLiteral("Ana Lima"));
     picture("2-typed");
@@ -1007,6 +1027,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     type(QStringLiteral("Roadmap"));
+    expectFieldHolds(QStringLiteral("Roadmap"));
     picture("1-named");
     press("Return");
     const Folder* made = nullptr;
@@ -1039,6 +1060,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("Roadmap"));
     selectAll();
     type(QStringLiteral("Plans"));
+    expectFieldHolds(QStringLiteral("Plans"));
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -1130,6 +1152,7 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
     ASSERT_TRUE(focusIs(nameField)) << focusName();
     selectAll();
     type(QStringLiteral("Product Design"));
+    expectFieldHolds(QStringLiteral("Product Design"));
     EXPECT_TRUE(focusIs(nameField)) << "the name lost the keyboard while typing: " << focusName();
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1153,6 +1176,7 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
     clickOn(invite);
     ASSERT_TRUE(focusIs(invite)) << focusName();
     type(QStringLiteral("bia@example.com"));
+    expectFieldHolds(QStringLiteral("bia@example.com"));
     EXPECT_TRUE(focusIs(invite)) << "the invitation field lost the keyboard while typing: " << focusName();
     picture("2-inviting");
     press("Return");
