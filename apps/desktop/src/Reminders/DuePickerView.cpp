@@ -103,6 +103,14 @@ DuePickerView::DuePickerView(Inputs inputs, PickFn pick, Environment environment
 }
 
 void DuePickerView::render(const Inputs& inputs) {
+    const auto& calendar = environment_.calendar;
+    const feature::Date now = environment_.now ? environment_.now() : feature::Date::now();
+    // The same choices on the same day draw the same picker: the field keeps its text, caret and selection.
+    if (inputs.dueDate == inputs_.dueDate && inputs.dueTime == inputs_.dueTime &&
+        inputs.shownMonth == inputs_.shownMonth && inputs.timeText == inputs_.timeText &&
+        builtDay_ == DateComponents::dayOf(now, calendar)) {
+        return;
+    }
     inputs_ = inputs;
     rebuild();
 }
@@ -140,10 +148,13 @@ void DuePickerView::rebuild() {
     const auto& locale = environment_.locale;
     const feature::Date now = environment_.now ? environment_.now() : feature::Date::now();
     const DateComponents today = DateComponents::dayOf(now, calendar);
+    builtDay_ = today;
     const auto& due = inputs_.dueDate;
 
     const bool typing = timeField_->hasFocus();
     const int cursor = timeField_->cursorPosition();
+    const int selectionStart = timeField_->selectionStart();
+    const int selectionEnd = timeField_->selectionEnd();
     // The previous content goes once the current event is over: a click may have led here.
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -373,7 +384,13 @@ void DuePickerView::rebuild() {
         if (QWidget* part = layout_->itemAt(i)->widget()) part->show();
     if (typing) {
         timeField_->setFocus();
-        timeField_->setCursorPosition(cursor);
+        if (selectionStart < 0 || selectionEnd > timeField_->text().size()) {
+            timeField_->setCursorPosition(cursor);
+        } else if (cursor == selectionStart) {
+            timeField_->setSelection(selectionEnd, selectionStart - selectionEnd);
+        } else {
+            timeField_->setSelection(selectionStart, selectionEnd - selectionStart);
+        }
     }
     adjustSize();
 }

@@ -53,4 +53,5 @@ class DuePickerView : public QWidget {
     Environment environment_;
     QVBoxLayout* layout_;
     QLineEdit* timeField_ = nullptr;
+    std::optional<DateComponents> builtDay_;  // the day the shortcuts and calendar were drawn for
 };

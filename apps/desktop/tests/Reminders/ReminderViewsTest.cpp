@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,6 +78,43 @@ TEST(ReminderViews, duePickerSendsDaysPresetsMonthStepsAndRemoval) {
     QTest::keyClick(field, Qt::Key_0);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(picker.picks, (std::vector<Pick>{{Pick::TimeTyped{"9:000"}}, {Pick::TimeSubmitted{}}}));
+}
+
+// A redraw while the person has selected the time to type over it: an unchanged picker is left alone, a
+// changed one (another month shown) keeps the field, its keyboard and its selection, so the next digit
+// replaces the text.
+TEST(ReminderViews, duePickerRedrawsKeepTheTimeFieldsSelection) {
+    const DuePickerView::Inputs inputs{DateComponents::ymd(2026, 3, 12), DateComponents::hm(10, 45),
+                                       month(2026, 3), "1045"};
+    Picker picker(inputs);
+    picker.view.show();
+    picker.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker.view));
+    auto* field = picker.view.findChild<QLineEdit*>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QWidget* day = picker.button(QStringLiteral("duePickerDay.20"));
+
+    picker.view.render(inputs);
+    EXPECT_EQ(picker.button(QStringLiteral("duePickerDay.20")), day) << "an unchanged picker was rebuilt";
+    EXPECT_EQ(field->selectedText(), QStringLiteral("1045"));
+
+    DuePickerView::Inputs nextMonth = inputs;
+    nextMonth.shownMonth = month(2026, 4);
+    picker.view.render(nextMonth);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("1045"));
+    // A selection made backwards stays backwards: Shift+Left goes on shrinking it from the start.
+    field->setSelection(4, -3);
+    picker.view.render(inputs);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("045"));
+    EXPECT_EQ(field->cursorPosition(), 1);
+
+    field->selectAll();
+    picker.picks.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+    EXPECT_EQ(picker.picks, (std::vector<Pick>{{Pick::TimeTyped{"9"}}}));
 }
 
 TEST(ReminderViews, duePickerPastDaysAreClosedExceptTheDueDay) {

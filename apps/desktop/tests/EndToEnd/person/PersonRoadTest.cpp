@@ -202,8 +202,28 @@ class PersonRoad : public ::testing::Test {
         clickOn(control);
     }
 
+    // The X server sends keys to its own focus window, which a window just opened may not have yet while Qt
+    // already gives it the keyboard; keys sent before would reach the window behind it, blocked by the sheet.
+    static WId xFocusWindow() {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (!tool.waitForFinished(2000)) return 0;
+        return static_cast<WId>(tool.readAllStandardOutput().trimmed().toULongLong());
+    }
+    static void awaitXFocus() {
+        QWidget* focus = QApplication::focusWidget();
+        // Popups grab the keyboard instead of taking the X focus.
+        if (!focus || focus->window()->windowType() == Qt::Popup) return;
+        const WId window = focus->window()->winId();
+        if (!QTest::qWaitFor([&] { return xFocusWindow() == window; }, kStep))
+            ADD_FAILURE() << "the X focus stayed on window " << xFocusWindow() << ", not on "
+                          << focus->window()->objectName().toStdString() << " (" << window << ", type "
+                          << focus->window()->windowType() << ")";
+    }
+
     // Words typed on the keyboard, one key event per character, at a brisk person's pace.
     void type(const QString& text) {
+        awaitXFocus();
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                  QStringLiteral("--"), text});
     }
