@@ -349,7 +349,13 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
 }
 
 void SuggestionRow::replacePill(const SuggestionRow& previous, const Motion::Timing& timing) {
-    auto* old = new Picture(previous.pill_->grab(), pill_->parentWidget());
+    // The pill alone, without the background a grab would put behind it.
+    const qreal ratio = previous.pill_->devicePixelRatioF();
+    QPixmap picture(previous.pill_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    previous.pill_->render(&picture, {}, {}, QWidget::DrawChildren);
+    auto* old = new Picture(picture, pill_->parentWidget());
     old->setObjectName(QStringLiteral("leaving.") + previous.pill_->objectName());
     old->show();
     Motion::fadeOut(old, timing, [old] { Design::retire(old); });

@@ -300,6 +300,18 @@ TEST(ReminderViews, anotherListChosenFadesTheOldPillOutAndTheNewOneIn) {
         ASSERT_TRUE(fadeOut);
         EXPECT_GT(fadeOut->opacity(), 0);
         EXPECT_LT(fadeOut->opacity(), 1);
+        // The picture is the old pill's text alone: nothing is drawn around it.
+        QImage picture(old->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        fadeOut->setEnabled(false);
+        old->render(&picture, {}, {}, QWidget::DrawChildren);
+        fadeOut->setEnabled(true);
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, picture.height() - 1)), 0);
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), shown.data());
 
