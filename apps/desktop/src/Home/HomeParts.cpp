@@ -5,6 +5,7 @@
 #include "Design/Motion.hpp"
 #include "Design/Picotado.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/RollingText.hpp"
 #include "Design/SleepingTovikSticker.hpp"
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
@@ -127,10 +128,7 @@ HomeListButton::HomeListButton(std::function<void(bool)> hover,
       hover_(std::move(hover)),
       reducesMotion_(std::move(reducesMotion)),
       fillMotion_(new QVariantAnimation(this)),
-      countMotion_(new QVariantAnimation(this)) {
-    countMotion_->setStartValue(0.0);
-    countMotion_->setEndValue(1.0);
-    connect(countMotion_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+      countRoll_(new RollingText(this)) {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] { action(chip_); });
     connect(fillMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -143,16 +141,9 @@ void HomeListButton::render(const HomeListChip& chip, bool isHovered) {
     if (chip == chip_ && isHovered == hovered_) return;
     const bool resized = chip.name() != chip_.name() || chip.detail() != chip_.detail();
     const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
-    if (isVisible() && chip.kind == HomeListChip::Kind::list && chip_.kind == HomeListChip::Kind::list &&
-        chip.list.id == chip_.list.id && chip.open != chip_.open) {
-        rollsUp_ = chip.open > chip_.open;
-        rolledFrom_ = qs(chip_.detail());
-        const Motion::Timing timing = Motion::chip(reduced);
-        countMotion_->stop();
-        countMotion_->setDuration(timing.milliseconds);
-        countMotion_->setEasingCurve(timing.curve);
-        countMotion_->start();
-    }
+    if (chip.kind == HomeListChip::Kind::list && chip_.kind == HomeListChip::Kind::list &&
+        chip.list.id == chip_.list.id && chip.open != chip_.open)
+        countRoll_->roll(qs(chip_.detail()), qs(chip.detail()), Motion::chip(reduced), reduced);
     chip_ = chip;
     if (isHovered != hovered_) {
         hovered_ = isHovered;
@@ -210,22 +201,14 @@ void HomeListButton::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::ink.color());
     const qreal x = 10 + 16 + 8;
     painter.drawText(QRectF(x, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, name);
-    painter.setFont(Theme::systemFont(12));
-    painter.setPen(Theme::inkSecondary.color());
-    const QRectF detail(x + textWidth(nameFont, name) + 8, 0, width(), height());
-    if (countMotion_->state() != QAbstractAnimation::Running) {
-        painter.drawText(detail, Qt::AlignVCenter | Qt::AlignLeft, qs(chip_.detail()));
-        return;
-    }
     // The count rolls: the old one leaves upwards (downwards for a smaller count) as the new one comes in.
-    const double t = std::clamp(countMotion_->currentValue().toDouble(), 0.0, 1.0);
-    const qreal travel = height() * 0.45 * (rollsUp_ ? 1 : -1);
-    painter.setClipRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    painter.setOpacity(1.0 - t);
-    painter.drawText(detail.translated(0, -travel * t), Qt::AlignVCenter | Qt::AlignLeft, rolledFrom_);
-    painter.setOpacity(t);
-    painter.drawText(detail.translated(0, travel * (1.0 - t)), Qt::AlignVCenter | Qt::AlignLeft,
-                     qs(chip_.detail()));
+    const QRectF detail(x + textWidth(nameFont, name) + 8, 0, width(), height());
+    countRoll_->paint(painter, detail, qs(chip_.detail()), Theme::systemFont(12), Theme::inkSecondary.color(),
+                      Qt::AlignLeft, height() * 0.45, QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+QVariantAnimation* HomeListButton::countRoll() const {
+    return countRoll_->animation();
 }
 
 void HomeListButton::enterEvent(QEnterEvent* event) {

@@ -68,7 +68,7 @@ class HomeListButton : public QAbstractButton {
     double hoverFill() const { return fill_; }
     QVariantAnimation* hoverAnimation() const { return fillMotion_; }
     // The roll of a list's changed count: the old digits leave as the new ones come in.
-    QVariantAnimation* countRoll() const { return countMotion_; }
+    QVariantAnimation* countRoll() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -85,9 +85,7 @@ class HomeListButton : public QAbstractButton {
     bool hovered_ = false;
     double fill_ = 0;
     QVariantAnimation* fillMotion_;
-    QVariantAnimation* countMotion_;
-    QString rolledFrom_;
-    bool rollsUp_ = true;
+    class RollingText* countRoll_;
 };
 
 // The star, "%lld reminders" and a chevron on an accent capsule.

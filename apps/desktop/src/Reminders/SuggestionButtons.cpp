@@ -1,5 +1,6 @@
 #include "Reminders/SuggestionButtons.hpp"
 
+#include "Design/RollingText.hpp"
 #include "Design/Theme.hpp"
 
 #include <QFontMetrics>
@@ -50,9 +51,10 @@ PaintedButton* make(SmallButtonStyle style, const QString& title) {
     return button;
 }
 
-void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title) {
+void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title,
+             const RollingText* rolling) {
     const QFont face = font(style);
-    button->setPaint([style, title, face](QPainter& p, const PaintedButton& b) {
+    button->setPaint([style, title, face, rolling](QPainter& p, const PaintedButton& b) {
         if (b.isDown()) p.setOpacity(p.opacity() * pressedOpacity(style));
         const QRectF bounds(b.rect());
         const qreal radius = cornerRadius(style);
@@ -69,6 +71,10 @@ void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title
         const QColor ink = style == SmallButtonStyle::filled     ? QColor(Qt::white)
                            : style == SmallButtonStyle::outlined ? Theme::ink.color()
                                                                  : Theme::inkSecondary.color();
+        if (rolling) {
+            rolling->paint(p, bounds, title, face, ink, Qt::AlignHCenter, bounds.height() * 0.5, bounds);
+            return;
+        }
         p.setPen(ink);
         p.setFont(face);
         p.drawText(b.rect(), Qt::AlignCenter | Qt::TextSingleLine, title);

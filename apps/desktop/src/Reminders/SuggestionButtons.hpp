@@ -10,6 +10,7 @@
 #include <QString>
 
 class QPainter;
+class RollingText;
 
 enum class SmallButtonStyle { quiet, outlined, filled, plain };
 
@@ -23,8 +24,10 @@ qreal cornerRadius(SmallButtonStyle style);
 
 // A button titled `title` (shown as plain text and its accessible name) in `style`.
 PaintedButton* make(SmallButtonStyle style, const QString& title);
-// Gives a button made in `style` a new title, and the width that goes with it.
-void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title);
+// Gives a button made in `style` a new title, and the width that goes with it; with `rolling` (owned by the
+// button) the title is drawn through it, so that a changed number rolls.
+void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title,
+             const RollingText* rolling = nullptr);
 }  // namespace SmallButtons
 
 namespace NoteGlyph {

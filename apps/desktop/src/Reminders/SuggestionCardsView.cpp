@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/RollingText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -124,6 +125,7 @@ MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>&
                      std::function<void()> dismiss, std::function<bool()> reducesMotion, QWidget* parent)
     : QWidget(parent), keep_(std::move(keep)) {
     if (!reducesMotion) reducesMotion = [] { return Appearance::shared().reducesMotion(); };
+    reducesMotion_ = reducesMotion;
     motion_ = new RemindersPageMotion(reducesMotion, this, this);
     motion_->setDefaultExit(RemindersPageMotion::Exit::toLeading);
     auto* layout = new QVBoxLayout(this);
@@ -132,6 +134,7 @@ MovesCard::MovesCard(const ReminderListModel& list, const std::vector<MoveItem>&
     auto* notNow = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Not now")));
     moveAll_ = SmallButtons::make(SmallButtonStyle::filled, QString());
     moveAll_->setObjectName(QStringLiteral("moveSuggestionAcceptAll"));
+    count_ = new RollingText(moveAll_);
     connect(notNow, &QAbstractButton::clicked, this, [dismiss = std::move(dismiss)] {
         if (dismiss) dismiss();
     });
@@ -197,8 +200,6 @@ void MovesCard::render(const ReminderListModel& list, const std::vector<MoveItem
     Accessibility::apply(this, QStringLiteral("moveSuggestionCard.") + qs(Identifiers::lower(list.id)),
                          qs(list.name));
     if (name_) name_->setText(qs(list.name));
-    const QString count = qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size())));
-    if (moveAll_->accessibleName() != count) SmallButtons::retitle(moveAll_, SmallButtonStyle::filled, count);
     // Each row comes or goes 0.04 s after the one above it; the first at once.
     std::vector<QString> keys;
     std::map<QString, RemindersPageMotion::Leave> exits;
@@ -207,6 +208,13 @@ void MovesCard::render(const ReminderListModel& list, const std::vector<MoveItem
                                                              static_cast<int>(40 * i)};
     for (const MoveItem& item : items) keys.push_back(Accessibility::uuidText(item.move.id));
     const bool animated = list_ && list_->id == list.id && isVisible();
+    const QString count = qs(Texts::localized("Move the %n", nullptr, static_cast<int>(items.size())));
+    if (const QString shown = moveAll_->accessibleName(); shown != count) {
+        // The count rolls with the card's motion.
+        const bool reduced = reducesMotion_();
+        if (animated) count_->roll(shown, count, RemindersPageMotion::column(reduced), reduced);
+        SmallButtons::retitle(moveAll_, SmallButtonStyle::filled, count, count_);
+    }
     while (QLayoutItem* item = rows_->takeAt(0)) delete item;
     motion_->beginColumn(keys, {}, animated, exits);
     motion_->leavingAfter(QString(), rows_);

@@ -17,6 +17,7 @@
 class PaintedButton;
 class QVBoxLayout;
 class RemindersPageMotion;
+class RollingText;
 class ThemeLabel;
 
 class NewListCard : public QWidget {
@@ -30,7 +31,7 @@ class NewListCard : public QWidget {
 
 // Its rows are kept by move and re-rendered in place; while the card is shown a row that comes slides in
 // from the leading edge and one that goes slides back out, each fading, one after another (0.04 s apart);
-// under reduced motion they only fade.
+// under reduced motion they only fade. The number of the button that moves them all rolls to its new value.
 class MovesCard : public QWidget {
   public:
     // `reducesMotion`: whether changes should only fade; when empty, the desktop's wish (Appearance).
@@ -49,9 +50,11 @@ class MovesCard : public QWidget {
     QWidget* rowFor(const MoveItem& item);
 
     std::function<void(QUuid)> keep_;
+    std::function<bool()> reducesMotion_;
     RemindersPageMotion* motion_;
     QVBoxLayout* rows_;
     PaintedButton* moveAll_;
+    RollingText* count_;  // the number in "Move the %lld"
     ThemeLabel* name_;
     std::optional<ReminderListModel> list_;
     std::vector<MoveItem> items_;

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -15,6 +16,7 @@
 #include "Reminders/SuggestionButtons.hpp"
 
 #include <QAbstractButton>
+#include <QChildEvent>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +50,42 @@ class OpenArea : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent*) override {}
+};
+
+// Where a row's list pill stands: as large as the pills in it, the new one and the picture of the old one
+// while it fades out over it.
+class PillSlot : public QWidget {
+  public:
+    explicit PillSlot(QWidget* pill) { pill->setParent(this); }
+    QSize sizeHint() const override {
+        QSize size(0, 0);
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden()) size = size.expandedTo(child->size());
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void childEvent(QChildEvent* event) override {
+        QWidget::childEvent(event);
+        updateGeometry();
+    }
+};
+
+// A picture of a widget that is gone, drawn where it stood; the mouse goes through it.
+class Picture : public QWidget {
+  public:
+    Picture(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize((QSizeF(picture_.size()) / picture_.devicePixelRatio()).toSize());
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+
+  private:
+    QPixmap picture_;
 };
 
 }  // namespace
@@ -284,9 +323,9 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
                              qs(Texts::localized("Open at the quote")));
         column->addWidget(quotes);
     }
-    auto* pill = new SuggestedListPill(inputs.list, inputs.proposed, inputs.lists, actions.pickList);
-    pill->setObjectName(QStringLiteral("suggestionList.") + uuid);
-    column->addWidget(pill, 0, Qt::AlignLeft);
+    pill_ = new SuggestedListPill(inputs.list, inputs.proposed, inputs.lists, actions.pickList);
+    pill_->setObjectName(QStringLiteral("suggestionList.") + uuid);
+    column->addWidget(new PillSlot(pill_), 0, Qt::AlignLeft);
     row->addLayout(column, 1);
 
     auto* dismiss = SmallButtons::make(SmallButtonStyle::quiet, qs(Texts::localized("Dismiss")));
@@ -307,4 +346,22 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
     buttons->addWidget(accept);
     row->addLayout(buttons);
     row->setAlignment(buttons, Qt::AlignTop);
+}
+
+void SuggestionRow::replacePill(const SuggestionRow& previous, const Motion::Timing& timing) {
+    // The pill alone, without the background a grab would put behind it.
+    const qreal ratio = previous.pill_->devicePixelRatioF();
+    QPixmap picture(previous.pill_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    previous.pill_->render(&picture, {}, {}, QWidget::DrawChildren);
+    auto* old = new Picture(picture, pill_->parentWidget());
+    old->setObjectName(QStringLiteral("leaving.") + previous.pill_->objectName());
+    old->show();
+    Motion::fadeOut(old, timing, [old] { Design::retire(old); });
+    Motion::fadeIn(pill_, timing);
+    // Once this row shows, after the render under way: a hidden widget cannot take the focus.
+    if (previous.pill_->hasFocus())
+        QMetaObject::invokeMethod(
+            pill_, [pill = pill_] { pill->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 // menu, Dismiss and Accept). Both draw their inputs and call closures.
 #pragma once
 
+#include "Design/Motion.hpp"
 #include "Meetings/Meeting.hpp"
 #include "Reminders/Reminder.hpp"
 #include "Reminders/ReminderListModel.hpp"
@@ -100,4 +101,13 @@ class SuggestionRow : public QWidget {
     };
 
     SuggestionRow(const Inputs& inputs, Actions actions, QWidget* parent = nullptr);
+
+    SuggestedListPill* pill() const { return pill_; }
+    // Takes over from `previous`, the row this one replaces, whose pill showed another list: a picture of
+    // the old pill fades out where it stood while this row's pill fades in, and takes no clicks meanwhile;
+    // the keyboard focus on the old pill goes to the new one.
+    void replacePill(const SuggestionRow& previous, const Motion::Timing& timing);
+
+  private:
+    SuggestedListPill* pill_;
 };

@@ -387,11 +387,10 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
                            (kept.row->list ? std::optional(kept.row->list->id) : std::nullopt) !=
                                (inputs.list ? std::optional(inputs.list->id) : std::nullopt);
     auto* made = new SuggestionRow(inputs, actions, card);
-    // Another list chosen: the new pill fades in.
+    // Another list chosen: the old pill fades out as the new one fades in.
     if (otherList)
-        if (QWidget* pill =
-                made->findChild<QWidget*>(QStringLiteral("suggestionList.") + Accessibility::uuidText(id)))
-            Motion::fadeIn(pill, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
+        if (const auto* before = dynamic_cast<const SuggestionRow*>(kept.view.data()))
+            made->replacePill(*before, Motion::spring(environment_.reducesMotion(), 0.2, 0.85));
     kept = Cell{made, false, inputs};
     return made;
 }

@@ -6,6 +6,7 @@
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/RollingText.hpp"
 #include "Design/Theme.hpp"
 #include "Home/KeyedRows.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -407,13 +408,7 @@ SidebarRow::Content reminderContent(const SidebarModel::ReminderRow& row) {
 // ---- SidebarRow
 
 SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), leading_(leading), roll_(new QVariantAnimation(this)) {
-    roll_->setStartValue(0.0);
-    roll_->setEndValue(1.0);
-    connect(roll_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        rollProgress_ = value.toDouble();
-        update();
-    });
+    : QAbstractButton(parent), leading_(leading), roll_(new RollingText(this)) {
     setFixedHeight(34);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -424,23 +419,19 @@ void SidebarRow::render(Content content, bool isSelected) {
     const auto counts = [](Trailing kind) {
         return kind == Trailing::count || kind == Trailing::faintCount || kind == Trailing::pill;
     };
-    if (isVisible() && counts(content.trailingKind) && counts(content_.trailingKind) &&
+    if (counts(content.trailingKind) && counts(content_.trailingKind) &&
         content.trailing != content_.trailing) {
-        bool wasNumber = false, isNumber = false;
-        const long before = content_.trailing.toLong(&wasNumber), after = content.trailing.toLong(&isNumber);
-        rollsUp_ = !(wasNumber && isNumber) || after >= before;
-        rolledFrom_ = content_.trailing;
         const bool reduced = reducesMotion_ ? reducesMotion_() : Motion::desktopReduces();
-        const Motion::Timing timing = Motion::chip(reduced);
-        roll_->stop();
-        roll_->setDuration(timing.milliseconds);
-        roll_->setEasingCurve(timing.curve);
-        roll_->start();
+        roll_->roll(content_.trailing, content.trailing, Motion::chip(reduced), reduced);
     }
     content_ = std::move(content);
     selected_ = isSelected;
     setAccessibleName(content_.title);
     update();
+}
+
+QVariantAnimation* SidebarRow::countRoll() const {
+    return roll_->animation();
 }
 
 QMenu* SidebarRow::makeMenu() const {
@@ -473,7 +464,11 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             const qreal w = advance(font, content_.trailing);
             const QColor color = content_.trailingKind == Trailing::count ? Theme::inkSecondary.color()
                                                                           : Theme::inkFaint.color();
-            paintRolling(p, QRectF(right - w, 0, w + 1, height()), font, color, Qt::AlignLeft);
+            const QRectF box(right - w, 0, w + 1, height());
+            if (content_.trailingKind == Trailing::hint)
+                paintLabelText(p, box, content_.trailing, font, color);
+            else
+                roll_->paint(p, box, content_.trailing, font, color, Qt::AlignLeft, box.height() * 0.6, box);
             right -= w + 8;
             break;
         }
@@ -484,30 +479,14 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             p.setPen(Qt::NoPen);
             p.setBrush(Theme::accent.color());
             p.drawRoundedRect(pill, 9, 9);
-            paintRolling(p, pill, font, Qt::white, Qt::AlignHCenter);
+            roll_->paint(p, pill, content_.trailing, font, Qt::white, Qt::AlignHCenter, pill.height() * 0.6,
+                         pill);
             right -= w + 8;
             break;
         }
     }
     const qreal x = leading_ + 16 + 10;
     paintLabelText(p, QRectF(x, 0, right - x, height()), content_.title, Theme::systemFont(14, QFont::Medium), ink);
-}
-
-void SidebarRow::paintRolling(QPainter& p, const QRectF& box, const QFont& font, const QColor& color,
-                              Qt::Alignment align) {
-    if (roll_->state() != QAbstractAnimation::Running || content_.trailingKind == Trailing::hint) {
-        paintLabelText(p, box, content_.trailing, font, color, align);
-        return;
-    }
-    const double t = std::clamp(rollProgress_, 0.0, 1.0);
-    const qreal travel = box.height() * 0.6 * (rollsUp_ ? 1 : -1);
-    p.save();
-    p.setClipRect(box);
-    p.setOpacity(1.0 - t);
-    paintLabelText(p, box.translated(0, -travel * t), rolledFrom_, font, color, align);
-    p.setOpacity(t);
-    paintLabelText(p, box.translated(0, travel * (1.0 - t)), content_.trailing, font, color, align);
-    p.restore();
 }
 
 void SidebarRow::contextMenuEvent(QContextMenuEvent* event) {

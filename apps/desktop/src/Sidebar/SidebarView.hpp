@@ -50,24 +50,16 @@ class SidebarRow : public QAbstractButton {
     // Whether motion should be quiet; by default the desktop's wish.
     void setReducesMotion(std::function<bool()> reduces) { reducesMotion_ = std::move(reduces); }
     // The roll of a changed count: the old digits leave as the new ones come in.
-    class QVariantAnimation* countRoll() const {
-        return roll_;
-    }
+    class QVariantAnimation* countRoll() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // The trailing count or pill text in `box`, rolling from the previous one while the roll runs.
-    void paintRolling(QPainter& p, const QRectF& box, const QFont& font, const QColor& color,
-                      Qt::Alignment align);
 
     int leading_;
     Content content_;
     std::function<bool()> reducesMotion_;
-    class QVariantAnimation* roll_;
-    QString rolledFrom_;
-    double rollProgress_ = 1;
-    bool rollsUp_ = true;
+    class RollingText* roll_;
     bool selected_ = false;
     double backdrop_ = 0;  // how far the drop highlight of a list row has come in (0 to 1)
     std::function<void(QMenu&)> menu_;

@@ -1,9 +1,12 @@
 // The suggestions page while it moves, on the real root store: a suggestion, a card's row and a card that go
 // leave with their motion (to the right, or to the leading edge, fading) or only fade under reduced motion,
-// end where they should, and never stand in the way of a click; the editor fades in over its row.
+// end where they should, and never stand in the way of a click; the editor fades in over its row; a list pill
+// replaced fades out over its successor; the move card's count rolls to its new number.
 #include "Design/AccessibilityID.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
+#include "Reminders/ReminderPaint.hpp"
+#include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +18,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -245,25 +250,160 @@ TEST(ReminderViews, aCardGoesWithThePageMotionAndANewSuggestionFadesInClickableA
     EXPECT_FALSE(kept->graphicsEffect());
 }
 
-// Another list chosen from a suggestion's pill: the pill showing the new list fades in, and ends opaque.
-TEST(ReminderViews, anotherListChosenFadesTheNewPillIn) {
-    MovingPage page(false);
-    page.show();
-    auto* pill = page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
-    ASSERT_TRUE(pill);
-    QAction* errands = pill->menu()->findChild<QAction*>(QStringLiteral("reminderList.") +
-                                                         Accessibility::uuidText(uuid(70)));
-    ASSERT_TRUE(errands);
-    errands->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QPointer<QToolButton> shown =
-        page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
-    ASSERT_TRUE(shown);
-    EXPECT_NE(shown.data(), pill);
-    auto* fade = dynamic_cast<QGraphicsOpacityEffect*>(shown->graphicsEffect());
-    ASSERT_TRUE(fade);
-    EXPECT_LT(fade->opacity(), 1);
-    EXPECT_TRUE(MovingPage::waitUntilOpaque(shown));
+// Another list chosen from a suggestion's pill: a picture of the old pill fades out where it stood while the
+// new pill fades in (in 0.15 s under reduced motion), a click there opens the new pill's menu, the keyboard
+// focus moves to the new pill, and at the end the picture is retired and the new pill stands opaque.
+TEST(ReminderViews, anotherListChosenFadesTheOldPillOutAndTheNewOneIn) {
+    struct Case {
+        bool reduced;
+        int duration;
+    };
+    for (const Case c : {Case{false, 260}, Case{true, 150}}) {
+        SCOPED_TRACE(c.reduced ? "reduced" : "moving");
+        MovingPage page(c.reduced);
+        page.show();
+        page.page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+        auto* pill = page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
+        ASSERT_TRUE(pill);
+        const QSize oldSize = pill->size();
+        pill->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), pill);
+        QAction* errands = pill->menu()->findChild<QAction*>(QStringLiteral("reminderList.") +
+                                                             Accessibility::uuidText(uuid(70)));
+        ASSERT_TRUE(errands);
+        errands->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<QToolButton> shown =
+            page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown.data(), pill);
+        EXPECT_EQ(shown->accessibleName(), QStringLiteral("Errands"));
+        auto* fadeIn = dynamic_cast<QGraphicsOpacityEffect*>(shown->graphicsEffect());
+        ASSERT_TRUE(fadeIn);
+        EXPECT_LT(fadeIn->opacity(), 1);
+
+        QPointer<QWidget> old =
+            page.page->findChild<QWidget*>(QStringLiteral("leaving.suggestionList.") + upper(10));
+        ASSERT_TRUE(old);
+        EXPECT_EQ(old->size(), oldSize);  // "No list", wider than "Errands"
+        EXPECT_NE(old->size(), shown->size());
+        EXPECT_EQ(old->parentWidget(), shown->parentWidget());
+        EXPECT_EQ(old->pos(), shown->pos());
+        EXPECT_TRUE(old->isVisible());
+        auto* fading = old->findChild<QPropertyAnimation*>();
+        ASSERT_TRUE(fading);
+        EXPECT_EQ(fading->duration(), c.duration);
+        fading->pause();
+        fading->setCurrentTime(c.duration / 2);
+        auto* fadeOut = dynamic_cast<QGraphicsOpacityEffect*>(old->graphicsEffect());
+        ASSERT_TRUE(fadeOut);
+        EXPECT_GT(fadeOut->opacity(), 0);
+        EXPECT_LT(fadeOut->opacity(), 1);
+        // The picture is the old pill's text alone: nothing is drawn around it.
+        QImage picture(old->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        fadeOut->setEnabled(false);
+        old->render(&picture, {}, {}, QWidget::DrawChildren);
+        fadeOut->setEnabled(true);
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, picture.height() - 1)), 0);
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), shown.data());
+
+        // A click where both stand reaches the new pill, which opens its menu.
+        QPointer<QWidget> opened;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup;
+                popup->close();
+            }
+        });
+        const QPoint at = shown->mapTo(page.page.get(), QPoint(4, shown->height() / 2));
+        QTest::mouseClick(page.page->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isNull(); }, 2000));
+        EXPECT_EQ(opened.data(), shown->menu());
+
+        fading->resume();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return old.isNull();
+            },
+            2000));
+        EXPECT_TRUE(MovingPage::waitUntilOpaque(shown));
+    }
+}
+
+// A move card loses a row: the number in "Move the 2" rolls to 1 with the card's motion, its frames
+// standing between the two texts, the digit moving out of its line (only fading under reduced motion), and
+// the button ends drawn as a "Move the 1" button is.
+TEST(ReminderViews, theMoveAllCountRollsToItsNewNumber) {
+    struct Case {
+        bool reduced;
+        int duration;
+    };
+    for (const Case c : {Case{false, 300}, Case{true, 150}}) {
+        SCOPED_TRACE(c.reduced ? "reduced" : "moving");
+        MovingPage page(c.reduced);
+        page.show();
+        auto* all = page.page->findChild<PaintedButton*>(QStringLiteral("moveSuggestionAcceptAll"));
+        ASSERT_TRUE(all);
+        ASSERT_EQ(all->accessibleName(), QStringLiteral("Move the 2"));
+        const QImage two = all->grab().toImage();
+        // One of the moves goes (kept here or on another device): the test store would answer the write's
+        // reload with no moves at all, so the state changes alone.
+        page.root.change([](AppFeature::State& s) { s.moveSuggestions.remove(uuid(80)); });
+        ASSERT_EQ(all->accessibleName(), QStringLiteral("Move the 1"));
+        auto* roll = all->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(roll);
+        ASSERT_NE(roll->state(), QAbstractAnimation::Stopped);
+        EXPECT_EQ(roll->duration(), c.duration);
+        roll->pause();
+        roll->setCurrentTime(c.duration * 2 / 5);
+        const QImage middle = all->grab().toImage();
+        roll->resume();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return roll->state() == QAbstractAnimation::Stopped; }, 2000));
+        const QImage one = all->grab().toImage();
+
+        // Buttons drawn afresh, inside a widget as the card's is (no window background behind them).
+        QWidget holder;
+        PaintedButton* drawn = SmallButtons::make(SmallButtonStyle::filled, QStringLiteral("Move the 1"));
+        drawn->setParent(&holder);
+        EXPECT_EQ(one, drawn->grab().toImage());
+        PaintedButton* blank = SmallButtons::make(SmallButtonStyle::filled, QString());
+        blank->setParent(&holder);
+        blank->setSize(all->size());
+        const QImage face = blank->grab().toImage();
+        ASSERT_EQ(middle.size(), one.size());
+        ASSERT_EQ(face.size(), one.size());
+        EXPECT_NE(middle, two);
+        EXPECT_NE(middle, one);
+
+        // The rows with text: where a picture differs from the bare face.
+        const auto rows = [&](const QImage& image) {
+            std::pair<int, int> span{-1, -1};
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != face.pixel(x, y)) {
+                        if (span.first < 0) span.first = y;
+                        span.second = y;
+                        break;
+                    }
+            return span;
+        };
+        const auto text = rows(one), moving = rows(middle);
+        if (c.reduced) {
+            EXPECT_GE(moving.first, text.first);
+            EXPECT_LE(moving.second, text.second);
+        } else {
+            EXPECT_GT(moving.second - moving.first, text.second - text.first + 4);
+        }
+    }
 }
 
 }  // namespace

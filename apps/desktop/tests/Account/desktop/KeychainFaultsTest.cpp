@@ -1,7 +1,8 @@
 // The keychain when the computer has none that answers: a D-Bus session without any Secret Service, and one
 // whose Secret Service can be started but never answers. Each case runs in a child process of this test
 // program on a bus of its own (the process's session bus is fixed at its first use), and every keychain
-// call there must fail within seconds with the status that names the fault.
+// call there must fail within seconds with the status that names the fault. The built program, launched
+// beside the silent service, shows its window at once and draws on while its keychain read waits.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 
@@ -11,11 +12,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -37,6 +42,7 @@ struct PrivateBus {
             // Started, alive, and never on the bus.
             file.write("[D-BUS Service]\nName=org.freedesktop.secrets\nExec=/bin/sleep 30\n");
         }
+        // A session bus's own policy: without its receive rule no answer gets through, not even the bus's.
         QFile config(dir.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly)) return false;
         config.write(QStringLiteral(
@@ -44,7 +50,8 @@ struct PrivateBus {
                          "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                          "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
                          "<servicedir>%2</servicedir>"
-                         "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
+                         "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                          "</policy></busconfig>\n")
                          .arg(dir.path(), services)
                          .toUtf8());
@@ -103,6 +110,136 @@ TEST_F(KeychainFaults, AServiceThatNeverAnswersTimesOutWithinSeconds) {
     ASSERT_TRUE(bus.start(true));
     runChild(QStringLiteral("silent"), bus);
 }
+
+#ifdef PELMOSET_DEV_MODE
+// The built program launched beside a Secret Service that the bus starts and that never answers, on the test
+// services' X server: its window is on screen and drawing (the loading spinner turns) while the launch's
+// keychain read waits, and the sign-in page follows once that read has timed out. Only the X server is the
+// desktop's; the bus is a private one. The times are printed as the launch's figures.
+class KeychainLaunch : public KeychainFaults {
+  protected:
+    void SetUp() override {
+        KeychainFaults::SetUp();
+        if (IsSkipped()) return;
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X server";
+        for (const char* tool : {"xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << "no " << tool;
+    }
+
+    // The program's visible window, once there is one.
+    static QString windowOf(qint64 pid) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
+        search.waitForFinished(5000);
+        const QStringList ids =
+            QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return ids.isEmpty() ? QString() : ids.constFirst().trimmed();
+    }
+
+    // What the X server shows of the window.
+    static QImage picture(const QString& window) {
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-silent"), QStringLiteral("-window"), window, QStringLiteral("png:-")});
+        import.waitForFinished(10'000);
+        return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The box around every pixel where the two pictures differ; empty when they are the same.
+    static QRect changed(const QImage& a, const QImage& b) {
+        QRect box;
+        if (a.size() != b.size()) return QRect(QPoint(0, 0), b.size());
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                if (ra[x] != rb[x]) box |= QRect(x, y, 1, 1);
+        }
+        return box;
+    }
+};
+
+TEST_F(KeychainLaunch, TheWindowDrawsWhileTheKeychainWaitsAndSignInFollowsItsTimeOut) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.start(true));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString dir = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QString::fromLatin1(name), dir);
+    }
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    // A port of 127.0.0.1 where nothing listens: nothing here needs the server.
+    app.start(QStringLiteral(PELMOSET_BINARY),
+              {QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9"),
+               QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))});
+    ASSERT_TRUE(app.waitForStarted(10'000));
+    const auto end = qScopeGuard([&] {
+        app.terminate();
+        if (!app.waitForFinished(20'000)) app.kill();
+        app.waitForFinished(5000);
+    });
+
+    QString window;
+    while ((window = windowOf(app.processId())).isEmpty() && clock.elapsed() < 20'000 &&
+           app.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_FALSE(window.isEmpty()) << (app.waitForReadyRead(200), app.readAll().toStdString());
+    const qint64 shown = clock.elapsed();
+
+    // Until the page changes as a whole, every picture differs from the one before only where the spinner
+    // turns, in a small square at the centre: the window keeps drawing while the keychain read waits.
+    const QImage first = picture(window);
+    ASSERT_FALSE(first.isNull());
+    QImage last = first;
+    int turns = 0;
+    QRect turned;  // where the pictures changed while the page stayed
+    qint64 signIn = -1;
+    while (clock.elapsed() < 30'000) {
+        QThread::msleep(150);
+        const QImage now = picture(window);
+        ASSERT_FALSE(now.isNull());
+        const QRect fromFirst = changed(first, now);
+        if (fromFirst.width() > 60 || fromFirst.height() > 60) {
+            signIn = clock.elapsed();
+            last = now;
+            break;
+        }
+        if (const QRect box = changed(last, now); !box.isEmpty()) {
+            ++turns;
+            turned |= box;
+        }
+        last = now;
+    }
+    app.waitForReadyRead(200);
+    const std::string output = app.readAll().toStdString();
+    ASSERT_GE(signIn, 0) << "the loading page never gave way: " << output;
+    EXPECT_GE(turns, 3) << "the window stood still while the keychain waited";
+    const QPoint off = turned.center() - QRect(QPoint(0, 0), first.size()).center();
+    EXPECT_LT(off.manhattanLength(), 60) << "what changed is not the spinner at the centre";
+    // The launch reads the session once: one call's time-out, and it never stands between launch and window.
+    EXPECT_LT(shown, signIn);
+    EXPECT_LT(signIn - shown, Keychain::kCallTimeout.count() + 3000);
+    std::printf(
+        "[ figures  ] window on screen %lld ms after the start; the sign-in page at %lld ms; %d spinner "
+        "turns seen while the keychain waited\n",
+        static_cast<long long>(shown), static_cast<long long>(signIn), turns);
+    RecordProperty("windowShownMs", static_cast<int>(shown));
+    RecordProperty("signInShownMs", static_cast<int>(signIn));
+}
+#endif
 
 // The child's side: each operation of the keychain and of the session store fails with the case's status, in
 // about the call's time-out at most (D-Bus itself would wait 25 s).
