@@ -308,6 +308,21 @@ TEST(TextViewManagedFrame, TheScrollRangeIsTheHeaderTheMeasuredTextAndItsOverscr
     EXPECT_EQ(v.height(), f.scroll.viewport()->height() - 40) << "at least the visible area below the header";
 }
 
+TEST(TextViewManagedFrame, AHeaderHeightChangeMovesTheTextAndItsOverscroll) {
+    Framed f(lines(6), viewConfiguration(), 500, 300);
+    MarkdownTextView& v = *f.view;
+    const double before = v.activeBottomOverscroll();
+    ASSERT_GT(before, 0);
+    // Text and header now fill more of the visible height: the room below the text grows.
+    f.container->setHeaderHeight(60);
+    EXPECT_EQ(v.y(), 60);
+    EXPECT_GT(v.activeBottomOverscroll(), before);
+    EXPECT_EQ(f.scroll.contentHeight(), 60 + std::ceil(v.baseContentHeight() + v.activeBottomOverscroll()));
+    f.container->setHeaderHeight(0);
+    EXPECT_EQ(v.y(), 0);
+    EXPECT_EQ(v.activeBottomOverscroll(), before);
+}
+
 TEST(TextViewManagedFrame, TheScrollViewShowsTheConfiguredScrollersAndKeepsTheSafeArea) {
     struct Case {
         const char* what;

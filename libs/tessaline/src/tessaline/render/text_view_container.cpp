@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <utility>
 
 namespace tessaline {
 
@@ -35,6 +36,12 @@ void NativeTextViewContainer::setTextView(QWidget* textView) {
     setSizePolicy(policy);
     updateDragRegistration();
     if (ManagedTextFrame* frame = managedFrame()) frame->attachedToContainer();
+}
+
+void NativeTextViewContainer::setHeaderHeight(double height) {
+    const double was = std::exchange(headerHeight_, height);
+    if (std::abs(was - height) > 0.01)
+        if (ManagedTextFrame* frame = managedFrame()) frame->headerHeightDidChange();
 }
 
 double NativeTextViewContainer::textPartHeight() const {

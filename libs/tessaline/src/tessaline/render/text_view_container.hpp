@@ -29,6 +29,8 @@ class ManagedTextFrame {
     virtual std::optional<double> readingWidth() const = 0;
     // The container took this view: it gives the container its settings and sizes itself in it.
     virtual void attachedToContainer() = 0;
+    // The header above it changed height: the room below the text follows.
+    virtual void headerHeightDidChange() = 0;
 };
 
 class NativeTextViewContainer : public QWidget {
@@ -62,7 +64,7 @@ class NativeTextViewContainer : public QWidget {
     }
 
     double headerHeight() const { return headerHeight_; }
-    void setHeaderHeight(double height) { headerHeight_ = height; }
+    void setHeaderHeight(double height);
     double columnOriginX() const { return columnOriginX_; }
     void setColumnOriginX(double x) { columnOriginX_ = x; }
     QWidget* headerClip() const { return headerClip_; }

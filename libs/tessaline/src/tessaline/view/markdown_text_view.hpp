@@ -128,6 +128,7 @@ class MarkdownTextView : public QWidget,
     std::optional<double> readingWidth() const override;
     void remeasureFully() override;
     void attachedToContainer() override;
+    void headerHeightDidChange() override;
     // The next scrollRangeToVisible is skipped (the caller moves the selection itself).
     bool suppressAutoRevealOnce = false;
     // The sideways-scrolling overlays of wide tables.

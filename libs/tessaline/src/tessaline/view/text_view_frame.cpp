@@ -159,6 +159,11 @@ void MarkdownTextView::attachedToContainer() {
     updateContentHeight(std::nullopt);
 }
 
+void MarkdownTextView::headerHeightDidChange() {
+    updateBottomOverscroll();
+    applyManagedFrameSize(width());
+}
+
 std::optional<double> MarkdownTextView::readingWidth() const {
     return coordinator_->configuration().markdown.readingWidth;
 }
