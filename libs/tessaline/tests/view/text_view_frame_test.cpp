@@ -248,6 +248,16 @@ TEST(TextViewManagedFrame, TheReadingColumnKeepsItsWidthAndIsCentred) {
     EXPECT_EQ(f.view->x(), (f.scroll.viewport()->width() - column) / 2) << "centred again";
     EXPECT_EQ(c.styledCharacterCount(), styled) << "the column never changed: nothing is restyled";
     EXPECT_FALSE(f.view->hasPendingTableWidthChange());
+
+    // A narrower reading width: the view takes the new column and stands centred again.
+    EditorConfiguration narrower = configuration;
+    narrower.markdown.readingWidth = 300;
+    f.view->setConfiguration(narrower);
+    f.settle();
+    EXPECT_EQ(f.view->width(), 300 + 2 * 12);
+    EXPECT_EQ(f.view->textLayout().width(), 300);
+    EXPECT_EQ(f.view->x(), (f.scroll.viewport()->width() - 324) / 2);
+    EXPECT_FALSE(f.view->hasPendingTableWidthChange());
 }
 
 TEST(TextViewManagedFrame, WithoutAReadingWidthTheViewTakesTheContainersWidthAndTablesFollow) {

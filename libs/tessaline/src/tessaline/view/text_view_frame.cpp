@@ -326,6 +326,11 @@ void MarkdownTextView::resizeEvent(QResizeEvent*) {
     // The lines follow the column at once; what else a new size asks for depends on who gave it.
     if (newColumn) layout_->setWidth(column);
     if (isApplyingManagedFrameSize_) {
+        // The view sized itself; a new column still needs its tables and its height measured for it.
+        if (newColumn) {
+            pendingTableWidthChange_ = true;
+            scheduleTableWidthChange();
+        }
         overlays_->update(true);
         return;
     }
