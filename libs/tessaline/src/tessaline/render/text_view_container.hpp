@@ -53,7 +53,7 @@ class NativeTextViewContainer : public QWidget {
     QWidget* textView() const { return textView_; }
     // The text view's managed frame, when it has one.
     ManagedTextFrame* managedFrame() const { return dynamic_cast<ManagedTextFrame*>(textView_.data()); }
-    // The text part of the content: the text view's measured height and overscroll rounded up to a whole
+    // The text's share of the content: the text view's measured height and overscroll rounded up to a whole
     // point (its frame height without a managed frame), never below 0.
     double textPartHeight() const;
     void setSettings(const Settings& settings);
