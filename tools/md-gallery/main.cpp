@@ -4,6 +4,7 @@
 #include "Design/Appearance.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "tessaline/markdown_token.hpp"
+#include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/render/code_block_button.hpp"
 #include "tessaline/render/markdown_render_view.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <cstdio>
@@ -76,7 +78,8 @@ int saveEditorPictures(const QString& out) {
         QString find;
         bool spelling = false;
         bool pictures = false;
-        int resizedWidth = 0;  // the width the view is resized to after it was shown at 560
+        int resizedWidth = 0;      // the width the view is resized to after it was shown at 560
+        bool spellingOff = false;  // the configuration switches continuous spell checking off
     };
     QString table =
         QStringLiteral("| Owner | Task | Due | Status | Notes | Follow-up |\n|---|---|---|---|---|---|\n");
@@ -131,6 +134,14 @@ int saveEditorPictures(const QString& out) {
          {0, 0},
          {},
          true},
+        {"spelling-off",
+         QStringLiteral("We agred on the releese date.\n\nNo marks while spelling is off.\n"),
+         {0, 0},
+         {},
+         true,
+         false,
+         0,
+         true},
     };
     int saved = 0;
     for (const State& s : states) {
@@ -140,6 +151,7 @@ int saveEditorPictures(const QString& out) {
             EditorConfiguration configuration;
             configuration.markdown = appConfiguration(dark);
             if (s.pictures) configuration.markdown.services.images = std::make_shared<GalleryPictures>();
+            if (s.spellingOff) configuration.markdown.spellChecking.continuousSpellChecking = false;
             view.setConfiguration(configuration);
             view.setBaseFont(QString(), 14);
             view.setFitsContent(true);
@@ -168,6 +180,57 @@ int saveEditorPictures(const QString& out) {
                                      .arg(out, QString::fromLatin1(s.name),
                                           dark ? QStringLiteral("dark") : QStringLiteral("light"));
             if (!view.grab().toImage().save(file)) {
+                std::fprintf(stderr, "tessaline-gallery: cannot write %s\n", qPrintable(file));
+                return -1;
+            }
+            ++saved;
+        }
+    }
+    return saved;
+}
+
+// The editor in its own scroll view with a header and a reading column, at two window widths:
+// DIR/editor-reading-column.<width>.<light|dark>.png.
+int saveFramedPictures(const QString& out) {
+    const QString text = QStringLiteral(
+        "## Decisions\n\nShip the beta on Monday; the beta notes go out first, and the column keeps its "
+        "width however wide the window is.\n\n| Owner | Task | Due |\n|---|---|---|\n| Ana | Recap | Mon |\n"
+        "| Bo | Room | Tue |\n\n- First item\n- Second item\n");
+    int saved = 0;
+    for (int width : {760, 520}) {
+        for (bool dark : {false, true}) {
+            ClampedScrollView scroll;
+            scroll.setPalette(appearance(dark));
+            auto* container = new NativeTextViewContainer;
+            container->setAutoFillBackground(true);
+            auto* header = new QLabel(QStringLiteral("Weekly sync · Monday"), container);
+            header->setTextFormat(Qt::PlainText);
+            header->setContentsMargins(16, 0, 0, 0);
+            header->resize(width, 40);
+            container->setHeaderClip(header);
+            container->setHeaderHeight(40);
+            auto* view = new MarkdownTextView(container);
+            view->setPalette(appearance(dark));
+            container->setTextView(view);
+            EditorConfiguration configuration;
+            configuration.markdown = appConfiguration(dark);
+            configuration.markdown.readingWidth = 420;
+            configuration.markdown.safeAreaInsets = {12, 0, 0, 0};
+            configuration.markdown.scrollers = ScrollersPolicy::vertical();
+            view->setConfiguration(configuration);
+            view->setBaseFont(QString(), 14);
+            scroll.setWidget(container);
+            scroll.resize(width, 360);
+            scroll.show();
+            view->setMarkdown(text, Range{0, 0});
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 40);
+            while (scroll.isLiveResizeActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::processEvents();
+            const QString file = QStringLiteral("%1/editor-reading-column.%2.%3.png")
+                                     .arg(out)
+                                     .arg(width)
+                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            if (!scroll.grab().toImage().save(file)) {
                 std::fprintf(stderr, "tessaline-gallery: cannot write %s\n", qPrintable(file));
                 return -1;
             }
@@ -271,6 +334,9 @@ int main(int argc, char** argv) {
     const int editorPictures = saveEditorPictures(out);
     if (editorPictures < 0) return 1;
     saved += editorPictures;
+    const int framedPictures = saveFramedPictures(out);
+    if (framedPictures < 0) return 1;
+    saved += framedPictures;
     std::printf("saved %d pictures in %s\n", saved, qPrintable(out));
     return 0;
 }

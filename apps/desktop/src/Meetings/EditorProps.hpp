@@ -44,9 +44,9 @@ struct EditorProps {
     // Replaces the wiki link or image embed under the caret, once, in the document it names.
     Binding<std::optional<tessaline::InlineReplacementRequest>> pendingInlineReplacement =
         Binding<std::optional<tessaline::InlineReplacementRequest>>::constant(std::nullopt);
+    // Its scrollers, safe-area insets and spelling switches shape the scroll area and the text view.
     tessaline::EditorConfiguration configuration;
     HeightBehavior heightBehavior = HeightBehavior::scrolls;
-    Scrollers scrollers;
     QString fontName;
     double fontSize = 14;
     // Keys the remembered scroll offsets, selections, undo histories and requests; a new one on the same

@@ -27,9 +27,12 @@ QString extensionFingerprint(const EditorConfiguration& c) {
     return tessaline::ExtensionRegistry(c.markdown.extensions, c.markdown.directives).fingerprint;
 }
 
-// Services have no answers to compare: the objects themselves are their fingerprint.
-bool sameServices(const tessaline::MarkdownEditorServices& a, const tessaline::MarkdownEditorServices& b) {
-    return a.wikiLinks == b.wikiLinks && a.latex == b.latex && a.syntaxHighlighter == b.syntaxHighlighter;
+QString imageFingerprint(const tessaline::MarkdownEditorServices& services) {
+    return services.images ? services.images->fingerprint() : QString();
+}
+
+QString wikiFingerprint(const tessaline::MarkdownEditorServices& services) {
+    return services.wikiLinks ? services.wikiLinks->fingerprint() : QString();
 }
 
 // Clears a request binding on a later turn, unless a newer request took its place meanwhile.
@@ -42,6 +45,11 @@ void clearLater(TextViewPort& port, const Binding<std::optional<Request>>& bindi
 }
 
 }  // namespace
+
+void EditorSession::recordFingerprints(const tessaline::MarkdownEditorServices& services) {
+    lastImageFingerprint = imageFingerprint(services);
+    lastWikiFingerprint = wikiFingerprint(services);
+}
 
 void EditorSession::beginScrollRestore(const QString& id) {
     pendingScrollRestoreDocumentId = id;
@@ -92,8 +100,9 @@ EditorReconciler::End EditorReconciler::apply(EditorSession& session, const Edit
     const bool fits = props.heightBehavior == EditorProps::HeightBehavior::fitsContent;
     const bool behaviourChanged = port.fitsContent() != fits;
     if (behaviourChanged) port.setFitsContent(fits);
-    EditorProps::Scrollers scrollers = props.scrollers;
-    scrollers.vertical = scrollers.vertical && !fits;
+    const tessaline::ScrollersPolicy& wanted = props.configuration.markdown.scrollers;
+    const EditorProps::Scrollers scrollers{wanted.hasVerticalScroller && !fits, wanted.hasHorizontalScroller,
+                                           wanted.autohidesScrollers};
     if (port.scrollers() != scrollers) port.setScrollers(scrollers);
     if (behaviourChanged) port.updateContentHeight();
 
@@ -123,17 +132,25 @@ EditorReconciler::End EditorReconciler::apply(EditorSession& session, const Edit
         next.markdown.textInsets = props.configuration.markdown.textInsets;
         configurationChanged = true;
     }
-    if (!sameServices(current.markdown.services, props.configuration.markdown.services)) {
-        next.markdown.services = props.configuration.markdown.services;
+    // The host's services are taken when their answers changed, which their fingerprints tell.
+    const auto& services = props.configuration.markdown.services;
+    const bool servicesChanged = session.lastImageFingerprint != imageFingerprint(services) ||
+                                 session.lastWikiFingerprint != wikiFingerprint(services);
+    if (servicesChanged) {
+        session.recordFingerprints(services);
+        next.markdown.services = services;
         next.nameForID = props.configuration.nameForID;
-        configurationChanged = true;
     }
     // Colours here are resolved values: a new theme is a new appearance and follows at once.
     if (!sameTheme(current.markdown.theme, props.configuration.markdown.theme)) {
         next.markdown.theme = props.configuration.markdown.theme;
         configurationChanged = true;
     }
-    if (configurationChanged) port.setConfiguration(next);
+    // A new configuration restyles everything; new services alone restyle the text once.
+    if (configurationChanged)
+        port.setConfiguration(next);
+    else if (servicesChanged)
+        port.setServices(next);
     if (rawModeChanged) {
         port.clearUndoHistory();
         session.didInitialFormatting = false;

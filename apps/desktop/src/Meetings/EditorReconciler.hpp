@@ -29,6 +29,10 @@ struct EditorSession {
     std::optional<QUuid> lastAppliedInlineReplacementID;
     std::optional<QUuid> lastAppliedDirectiveCompletionID;
     std::optional<bool> requestedFocus;
+    // The image provider's and wiki-link resolver's fingerprints last taken: a change restyles the text.
+    std::optional<QString> lastImageFingerprint;
+    std::optional<QString> lastWikiFingerprint;
+    void recordFingerprints(const tessaline::MarkdownEditorServices& services);
     std::function<void(const QString&, double)> onPersistScrollOffset;
     std::function<std::optional<double>(const QString&)> restoreScrollOffset;
 

@@ -125,6 +125,7 @@ tessaline::EditorConfiguration MarkdownEditor::editorConfiguration(double margin
     m.paragraph.spacingFactor = 0.35;
     m.paragraph.lineHeightExtraSpacing = 3;
     m.textInsets = {margin, 0};
+    m.scrollers = tessaline::ScrollersPolicy::hidden();
     m.extensions = {std::make_shared<tessaline::StrikethroughExtension>(),
                     std::make_shared<tessaline::HighlightExtension>()};
     return c;
@@ -135,7 +136,6 @@ EditorProps MarkdownEditor::props(const Inputs& inputs, double margin) {
     p.text = inputs.text;
     p.configuration = editorConfiguration(margin);
     p.heightBehavior = EditorProps::HeightBehavior::fitsContent;
-    p.scrollers = {false, false, true};
     p.fontName = QStringLiteral("SF Pro");
     p.fontSize = 14;
     p.documentId = inputs.documentID;

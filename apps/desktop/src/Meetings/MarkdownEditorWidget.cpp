@@ -23,6 +23,12 @@ class EditorScrollArea : public QScrollArea {
     using QScrollArea::QScrollArea;
     std::optional<double> pendingRestore;
 
+    // The safe-area insets as margins around the visible area.
+    void setSafeAreaInsets(const tessaline::SafeAreaInsets& insets) {
+        const auto px = [](double v) { return int(std::lround(std::max(v, 0.0))); };
+        setViewportMargins(px(insets.leading), px(insets.top), px(insets.trailing), px(insets.bottom));
+    }
+
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QScrollArea::resizeEvent(event);
@@ -177,6 +183,9 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
 
     const tessaline::EditorConfiguration& configuration() const override { return view->configuration(); }
     void setConfiguration(const tessaline::EditorConfiguration& c) override { view->setConfiguration(c); }
+    void setServices(const tessaline::EditorConfiguration& c) override {
+        view->setServices(c.markdown.services, c.nameForID);
+    }
     void clearUndoHistory() override {
         if (QUndoStack* stack = view->coordinator().undoStack(view->buffer())) stack->clear();
     }
@@ -293,6 +302,8 @@ MarkdownEditorWidget::MarkdownEditorWidget(EditorProps props, QWidget* parent) :
         stack_ = std::make_unique<Stack>();
         Stack& s = *stack_;
         s.view->setConfiguration(props.configuration);
+        s.session.recordFingerprints(props.configuration.markdown.services);
+        s.scroll->setSafeAreaInsets(props.configuration.markdown.safeAreaInsets);
         s.view->setBaseFont(props.fontName, props.fontSize);
         s.session.fontName = props.fontName;
         s.session.fontSize = props.fontSize;

@@ -31,6 +31,8 @@ class TextViewPort {
     virtual const tessaline::EditorConfiguration& configuration() const = 0;
     // Restyles the whole text with the new configuration, keeping the text and selection.
     virtual void setConfiguration(const tessaline::EditorConfiguration& configuration) = 0;
+    // Takes new services (the host's answers changed) and restyles the whole text once.
+    virtual void setServices(const tessaline::EditorConfiguration& from) = 0;
     // Empties the undo history of the current document.
     virtual void clearUndoHistory() = 0;
     virtual void setEditable(bool editable) = 0;

@@ -23,6 +23,7 @@ struct Host {
     QString documentId = QStringLiteral("A");
     double fontSize = 14;
     EditorProps::HeightBehavior height = EditorProps::HeightBehavior::fitsContent;
+    tessaline::EditorConfiguration configuration;
     std::vector<std::pair<QString, double>> persisted;
 
     EditorProps props() {
@@ -36,6 +37,7 @@ struct Host {
         p.fontSize = fontSize;
         p.documentId = documentId;
         p.heightBehavior = height;
+        p.configuration = configuration;
         p.onPersistScrollOffset = [this](const QString& id, double y) { persisted.emplace_back(id, y); };
         return p;
     }
@@ -164,6 +166,100 @@ TEST(EditorReconciler, leavingADocumentAndComingBackRestoresItsOffsetAndSelectio
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 300);
     EXPECT_EQ(shown.view().selection(), (tessaline::Range{12, 4}));
     EXPECT_FALSE(shown.editor->session().pendingScrollRestoreDocumentId);
+}
+
+// The host's link names: which exist, and a fingerprint it changes when they do.
+class Names : public tessaline::WikiLinkResolver {
+  public:
+    Names(QString version, bool exists) : version_(std::move(version)), exists_(exists) {}
+    std::optional<tessaline::WikiLinkResolution> resolve(const QString& name,
+                                                         tessaline::Range) const override {
+        return tessaline::WikiLinkResolution{name, exists_};
+    }
+    QString fingerprint() const override { return version_; }
+
+  private:
+    QString version_;
+    bool exists_;
+};
+
+TEST(EditorReconciler, newServicesRestyleTheTextOnceWhenTheirFingerprintChanges) {
+    Host host;
+    host.text = QStringLiteral("see [[Plan]] here");
+    host.configuration.markdown.services.wikiLinks = std::make_shared<Names>(QStringLiteral("1"), false);
+    Shown shown(std::move(host));
+    tessaline::NativeTextViewCoordinator& c = shown.view().coordinator();
+    const qsizetype name = shown.view().displayText().indexOf(QStringLiteral("Plan"));
+    ASSERT_GT(name, 0);
+    const auto linked = [&] {
+        return shown.view().buffer().attributes().attributesAt(name).count(tessaline::AttributeKey::Link) > 0;
+    };
+    ASSERT_FALSE(linked());
+    struct Case {
+        const char* what;
+        QString version;
+        bool exists;
+        std::size_t restyles;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"a new resolver with the same fingerprint: nothing", QStringLiteral("1"), true, 0, false},
+        {"a new fingerprint: one restyle, the new answers show", QStringLiteral("2"), true, 1, true},
+        {"the same again: nothing", QStringLiteral("2"), true, 0, true},
+        {"back to an older one: one restyle", QStringLiteral("1"), false, 1, false},
+    };
+    for (const Case& k : cases) {
+        shown.host.configuration.markdown.services.wikiLinks = std::make_shared<Names>(k.version, k.exists);
+        const std::size_t restyles = c.restyleCount();
+        const qsizetype styled = c.styledCharacterCount();
+        const int rebuilds = shown.editor->rebuilds();
+        EXPECT_EQ(shown.apply(), End::unchanged) << k.what;
+        EXPECT_EQ(c.restyleCount() - restyles, k.restyles) << k.what;
+        EXPECT_EQ(c.styledCharacterCount() - styled, k.restyles ? shown.view().displayText().size() : 0)
+            << k.what << ": the whole text, once";
+        EXPECT_EQ(shown.editor->rebuilds(), rebuilds) << k.what << ": the text is not loaded again";
+        EXPECT_EQ(linked(), k.linked) << k.what;
+    }
+}
+
+TEST(EditorReconciler, theScrollAreaAndTheTextViewTakeTheConfiguredScrollersSafeAreaAndSpelling) {
+    struct Case {
+        const char* what;
+        tessaline::ScrollersPolicy scrollers;
+        Qt::ScrollBarPolicy vertical;
+        bool spelling;
+    };
+    const Case cases[] = {
+        {"always visible", tessaline::ScrollersPolicy::alwaysVisible(), Qt::ScrollBarAlwaysOn, true},
+        {"autohiding", tessaline::ScrollersPolicy::vertical(), Qt::ScrollBarAsNeeded, false},
+        {"hidden", tessaline::ScrollersPolicy::hidden(), Qt::ScrollBarAlwaysOff, true},
+    };
+    for (const Case& k : cases) {
+        Host host;
+        host.height = EditorProps::HeightBehavior::scrolls;
+        host.configuration.markdown.scrollers = k.scrollers;
+        host.configuration.markdown.safeAreaInsets = {24, 10, 0, 0};
+        host.configuration.markdown.spellChecking.continuousSpellChecking = k.spelling;
+        Shown shown(std::move(host));
+        auto* scroll = shown.editor->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->verticalScrollBarPolicy(), k.vertical) << k.what;
+        EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << k.what;
+        EXPECT_EQ(shown.view().mapTo(scroll, QPoint(0, 0)), QPoint(10, 24))
+            << k.what << ": inside the safe area";
+        EXPECT_EQ(shown.view().spellingServices().continuousSpellChecking, k.spelling) << k.what;
+
+        // The user's own switch outlives later renders of the same configuration.
+        shown.view().toggleContinuousSpellChecking();
+        shown.host.text = QStringLiteral("changed");
+        EXPECT_EQ(shown.apply(), End::complete) << k.what;
+        EXPECT_EQ(shown.view().spellingServices().continuousSpellChecking, !k.spelling) << k.what;
+
+        // Growing with the content never shows a vertical scroller.
+        shown.host.height = EditorProps::HeightBehavior::fitsContent;
+        shown.apply();
+        EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << k.what;
+    }
 }
 
 TEST(EditorReconciler, theLastEditorOfAParkingKeyParksItsStackForTheNext) {

@@ -2,6 +2,7 @@
 // the spelling switches and picture drops.
 #include "text_view_support.hpp"
 
+#include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/view/inverted_ibeam_cursor.hpp"
 
 #include <QDir>
@@ -138,6 +139,233 @@ TEST(TextViewFrame, TheEmptyLineAfterAFinalBreakHasTheBodysSize) {
         e.view->setSelection({e.text().size(), 0});
         e.type(QStringLiteral("x"));
         EXPECT_EQ(e.text(), text + u'x');
+    }
+}
+
+// ---- Measured height ----
+
+TEST(TextViewFrame, TheHeightIsMeasuredFromTheLastParagraphsAndTheCaretAtTheEnd) {
+    using Measure = MarkdownTextView::ContentMeasure;
+    using Fragment = Measure::Fragment;
+    const auto measure = [](std::vector<Fragment> fragments, std::optional<std::pair<double, double>> caret,
+                            bool lineFeed = false, double spacing = 0) {
+        Measure m;
+        m.lastFragments = std::move(fragments);
+        m.endCaret = caret;
+        m.endsWithLineFeed = lineFeed;
+        m.lastParagraphSpacing = spacing;
+        m.lineHeight = 16.4;
+        m.lineHeightExtraSpacing = 2;
+        m.verticalInset = 10;
+        return m;
+    };
+    struct Case {
+        const char* what;
+        Measure measure;
+        double expected;
+    };
+    const Case cases[] = {
+        {"nothing laid out: one line and the insets", measure({}, std::nullopt), 37},
+        {"the last paragraph's bottom", measure({{80, 100.2, 100.2, 1, 20.2}}, std::pair(80.0, 100.2)), 121},
+        {"a drawing 9 pt below its paragraph counts",
+         measure({{80, 100, 109, 1, 20}, {40, 76, 76, 2, 36}}, std::pair(80.0, 100.0)), 129},
+        {"8 pt below does not", measure({{80, 100, 108, 1, 20}}, std::pair(80.0, 100.0)), 120},
+        {"the lowest of the last three, not only the last",
+         measure({{80, 100, 100, 1, 20}, {10, 150, 150, 1, 140}}, std::pair(80.0, 100.0)), 170},
+        // The empty line after a final line feed: its line, the extra spacing and the spacing of the
+        // paragraph that feed ends: ceil(16.4) + 2 + 60 + 5, and the insets.
+        {"a final line feed adds the empty line and its spacing",
+         measure({{60, 78, 78, 1, 18}, {20, 55, 55, 1, 35}}, std::pair(60.0, 78.0), true, 5), 104},
+        // Two lines in the last paragraph: its last line ends 30 below its top, so the caret's top
+        // lies 4 below that and only 1 of the 5 points of spacing is left.
+        {"spacing already below the last line is not added twice",
+         measure({{20, 54, 54, 2, 30}}, std::pair(54.0, 72.0), true, 5), 94},
+        {"no caret height: no empty line", measure({{20, 40, 40, 1, 20}}, std::pair(0.0, 0.0), true, 5), 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkdownTextView::measureBaseContentHeight(c.measure), c.expected) << c.what;
+}
+
+TEST(TextViewFrame, ATextEndingInALineFeedCountsTheEmptyLineAndItsParagraphsSpacing) {
+    Editor e(QStringLiteral("one line\n"));
+    const auto& paragraphs = e.view->textLayout().paragraphs();
+    ASSERT_EQ(paragraphs.size(), 2u);
+    const double spacing = paragraphs.front().style.paragraphSpacing;
+    ASSERT_GT(spacing, 0);
+    const double inset = viewConfiguration().markdown.textInsets.vertical;
+    // Down to the caret on the empty line, its paragraph's spacing below, and the bottom inset.
+    EXPECT_NEAR(e.view->baseContentHeight(), e.view->caretRect(9).bottom() + spacing + inset, 1.0);
+}
+
+// ---- Managed frame in a container ----
+
+// The editor's own stack: a clamped scroll view whose document is a container holding the view.
+struct Framed {
+    ClampedScrollView scroll;
+    NativeTextViewContainer* container = new NativeTextViewContainer;
+    MarkdownTextView* view = new MarkdownTextView(container);
+
+    Framed(const QString& text, EditorConfiguration configuration = viewConfiguration(), int width = 900,
+           int height = 300) {
+        container->setTextView(view);
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(configuration);
+        scroll.resize(width, height);
+        scroll.setWidget(container);
+        scroll.show();
+        view->setMarkdown(text, Range{0, 0});
+        settle();
+    }
+    void settle() {
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        QCoreApplication::processEvents();
+    }
+    void resize(int width) {
+        scroll.resize(width, scroll.height());
+        settle();
+    }
+};
+
+TEST(TextViewManagedFrame, TheReadingColumnKeepsItsWidthAndIsCentred) {
+    EditorConfiguration configuration = viewConfiguration();
+    configuration.markdown.readingWidth = 400;
+    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
+    Framed f(lines(8) + table, configuration);
+    const int column = 400 + 2 * 12;
+    NativeTextViewCoordinator& c = f.view->coordinator();
+    const qsizetype styled = c.styledCharacterCount();
+    for (int width : {900, 800, 425, 300, 901}) {
+        f.resize(width);
+        const int visible = f.scroll.viewport()->width();
+        EXPECT_EQ(f.container->width(), visible) << width;
+        EXPECT_EQ(f.view->width(), column) << width;
+        EXPECT_EQ(f.view->textLayout().width(), 400) << width;
+        EXPECT_EQ(f.view->x(), int(std::floor(std::max((visible - column) / 2.0, 0.0)))) << width;
+        EXPECT_EQ(f.container->columnOriginX(), f.view->x()) << width;
+    }
+    f.resize(900);
+    EXPECT_EQ(f.view->x(), (f.scroll.viewport()->width() - column) / 2) << "centred again";
+    EXPECT_EQ(c.styledCharacterCount(), styled) << "the column never changed: nothing is restyled";
+    EXPECT_FALSE(f.view->hasPendingTableWidthChange());
+
+    // A narrower reading width: the view takes the new column and stands centred again.
+    EditorConfiguration narrower = configuration;
+    narrower.markdown.readingWidth = 300;
+    f.view->setConfiguration(narrower);
+    f.settle();
+    EXPECT_EQ(f.view->width(), 300 + 2 * 12);
+    EXPECT_EQ(f.view->textLayout().width(), 300);
+    EXPECT_EQ(f.view->x(), (f.scroll.viewport()->width() - 324) / 2);
+    EXPECT_FALSE(f.view->hasPendingTableWidthChange());
+}
+
+TEST(TextViewManagedFrame, WithoutAReadingWidthTheViewTakesTheContainersWidthAndTablesFollow) {
+    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
+    Framed f(lines(8) + table);
+    NativeTextViewCoordinator& c = f.view->coordinator();
+    const qsizetype styled = c.styledCharacterCount();
+    f.resize(700);
+    EXPECT_EQ(f.view->width(), f.scroll.viewport()->width());
+    EXPECT_EQ(f.view->x(), 0);
+    EXPECT_EQ(f.view->textLayout().width(), f.view->width() - 2 * 12);
+    const qsizetype restyled = c.styledCharacterCount() - styled;
+    EXPECT_GT(restyled, 0) << "the table takes the new width";
+    EXPECT_LE(restyled, table.size() + 1) << "the table alone";
+}
+
+TEST(TextViewManagedFrame, TheScrollRangeIsTheHeaderTheMeasuredTextAndItsOverscroll) {
+    Framed f(lines(60));
+    MarkdownTextView& v = *f.view;
+    QScrollBar* bar = f.scroll.verticalScrollBar();
+    const auto expectRange = [&](const char* what) {
+        const double text = std::max(std::ceil(v.baseContentHeight() + v.activeBottomOverscroll()), 0.0);
+        EXPECT_EQ(f.scroll.contentHeight(), f.container->headerHeight() + text) << what;
+        EXPECT_EQ(bar->maximum(), int(std::ceil(f.scroll.contentHeight())) - f.scroll.viewport()->height())
+            << what;
+        EXPECT_EQ(v.height(), int(text)) << what;
+    };
+    ASSERT_GT(v.activeBottomOverscroll(), 0);
+    expectRange("as loaded");
+
+    // A header above the text: the content grows by it and the text stands below it.
+    f.container->setHeaderHeight(40);
+    f.container->restack(false);
+    f.settle();
+    EXPECT_EQ(v.y(), 40);
+    expectRange("with a header");
+
+    // Typing lines at the end grows the range with the measured height.
+    const int before = bar->maximum();
+    v.setFocus();
+    v.setSelection({v.displayText().size(), 0});
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    f.settle();
+    EXPECT_GT(bar->maximum(), before);
+    expectRange("after typing");
+
+    // A height given from outside is not the view's: it keeps its measured one.
+    const int measured = v.height();
+    v.resize(v.width(), 50);
+    EXPECT_EQ(v.height(), measured);
+
+    // The offset stays inside the content; a short text pins it to the top.
+    bar->setValue(bar->maximum());
+    v.setMarkdown(QStringLiteral("short"));
+    f.settle();
+    f.scroll.clampScrollOffset();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(v.height(), f.scroll.viewport()->height() - 40) << "at least the visible area below the header";
+}
+
+TEST(TextViewManagedFrame, AHeaderHeightChangeMovesTheTextAndItsOverscroll) {
+    Framed f(lines(6), viewConfiguration(), 500, 300);
+    MarkdownTextView& v = *f.view;
+    const double before = v.activeBottomOverscroll();
+    ASSERT_GT(before, 0);
+    // Text and header now fill more of the visible height: the room below the text grows.
+    f.container->setHeaderHeight(60);
+    EXPECT_EQ(v.y(), 60);
+    EXPECT_GT(v.activeBottomOverscroll(), before);
+    EXPECT_EQ(f.scroll.contentHeight(), 60 + std::ceil(v.baseContentHeight() + v.activeBottomOverscroll()));
+    f.container->setHeaderHeight(0);
+    EXPECT_EQ(v.y(), 0);
+    EXPECT_EQ(v.activeBottomOverscroll(), before);
+}
+
+TEST(TextViewManagedFrame, TheScrollViewShowsTheConfiguredScrollersAndKeepsTheSafeArea) {
+    struct Case {
+        const char* what;
+        ScrollersPolicy scrollers;
+        Qt::ScrollBarPolicy vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"vertical, autohiding", ScrollersPolicy::vertical(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff},
+        {"hidden", ScrollersPolicy::hidden(), Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff},
+        {"both", ScrollersPolicy::both(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded},
+        {"always visible", ScrollersPolicy::alwaysVisible(), Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff},
+    };
+    for (const Case& c : cases) {
+        EditorConfiguration configuration = viewConfiguration();
+        configuration.markdown.scrollers = c.scrollers;
+        configuration.markdown.safeAreaInsets = {30, 6, 8, 12};
+        Framed f(lines(60), configuration, 500, 300);
+        EXPECT_EQ(f.scroll.verticalScrollBarPolicy(), c.vertical) << c.what;
+        EXPECT_EQ(f.scroll.horizontalScrollBarPolicy(), c.horizontal) << c.what;
+        // The text starts below the top inset and beside the leading one, and the visible area ends above
+        // the bottom one.
+        const QPoint origin = f.view->mapTo(&f.scroll, QPoint(0, 0));
+        EXPECT_EQ(origin, QPoint(6, 30)) << c.what;
+        const QRect visible(f.scroll.viewport()->mapTo(&f.scroll, QPoint(0, 0)), f.scroll.viewport()->size());
+        EXPECT_EQ(visible.top(), 30) << c.what;
+        const int bar =
+            f.scroll.horizontalScrollBar()->isVisible() ? f.scroll.horizontalScrollBar()->height() : 0;
+        EXPECT_EQ(f.scroll.height() - visible.bottom() - 1 - bar, 12) << c.what;
+
+        // Growing to the content instead: no vertical scroller, whatever the configuration asks.
+        f.view->setFitsContent(true);
+        EXPECT_EQ(f.scroll.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << c.what;
+        EXPECT_EQ(f.scroll.sizeHint().height(), int(std::ceil(f.view->baseContentHeight()))) << c.what;
     }
 }
 

@@ -43,5 +43,44 @@ TEST(TextViewSpelling, EditsMoveAndRecheckMarks) {
     EXPECT_EQ(e.view->misspellings().size(), 2u) << "the new word is checked";
 }
 
+// The configuration's spelling switches are the view's and the coordinator's from the start: with continuous
+// checking off nothing is marked, and leaving a code span (which switches checking off itself) does not
+// turn it back on; a later configuration with the same policy keeps what the user chose since.
+TEST(TextViewSpelling, TheConfigurationsSwitchesApplyAndTheUsersChoiceOutlivesThem) {
+    if (!SpellChecker::open()) GTEST_SKIP() << "no en_US dictionary";
+    const QString text = QStringLiteral("a mispeled word and `cod` here");
+    EditorConfiguration off = viewConfiguration();
+    off.markdown.spellChecking.continuousSpellChecking = false;
+    Editor e(text, 420, 300, off);
+    Editor on(text);
+    for (Editor* editor : {&e, &on}) editor->view->setSelection({0, 1});  // no blinking caret
+    const QImage unmarked = e.view->grab().toImage();
+    EXPECT_FALSE(e.view->spellingServices().continuousSpellChecking);
+    EXPECT_TRUE(e.view->spellingServices().grammarChecking) << "the other switches as configured";
+
+    // The idle pass checks nothing; checked by hand, the marks are found but not drawn.
+    QTest::qWait(400);
+    EXPECT_TRUE(e.view->misspellings().empty());
+    e.view->checkSpellingNow();
+    on.view->checkSpellingNow();
+    ASSERT_FALSE(e.view->misspellings().empty());
+    EXPECT_EQ(e.view->grab().toImage(), unmarked) << "no underlines";
+    EXPECT_NE(on.view->grab().toImage(), unmarked) << "underlines where spelling is on";
+
+    // Into the code span and out again: still off.
+    e.view->setSelection({text.indexOf(QLatin1String("cod")) + 1, 0});
+    e.view->setSelection({0, 1});
+    EXPECT_FALSE(e.view->spellingServices().continuousSpellChecking);
+
+    e.view->toggleContinuousSpellChecking();
+    e.view->setConfiguration(off);
+    EXPECT_TRUE(e.view->spellingServices().continuousSpellChecking) << "the same policy again";
+    EditorConfiguration grammarOff = off;
+    grammarOff.markdown.spellChecking.grammarChecking = false;
+    e.view->setConfiguration(grammarOff);
+    EXPECT_FALSE(e.view->spellingServices().continuousSpellChecking) << "a new policy is taken whole";
+    EXPECT_FALSE(e.view->spellingServices().grammarChecking);
+}
+
 }  // namespace
 }  // namespace tessaline::test

@@ -269,9 +269,7 @@ TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsThe
         view->setConfiguration(configuration);
         scroll.setWidget(container);
         scroll.show();
-        view->setMarkdown(text, Range{0, 0});
-        view->resize(scroll.viewport()->width(), view->heightForWidth(scroll.viewport()->width()));
-        container->setMinimumHeight(view->height());  // the scroll area's resizable widget keeps its text
+        view->setMarkdown(text, Range{0, 0});  // the view sizes itself in its container
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
         ASSERT_GT(scroll.verticalScrollBar()->maximum(), 400);

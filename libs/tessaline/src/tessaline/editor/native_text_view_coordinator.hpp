@@ -285,6 +285,11 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void reportFocus(bool focused);
     // The user changed a spelling setting: it becomes the choice given back outside code and links.
     void captureSpellingPreferences(const EditorView::SpellingServices& current);
+    // The preferences a configuration brings, not reported back.
+    void setSpellingPreferences(const EditorView::SpellingServices& preferences) {
+        userSpelling_ = preferences;
+        cachedSpellingDisabled_.reset();
+    }
     std::function<void(const EditorView::SpellingServices&)> onSpellCheckingPolicyChanged;
     std::optional<QString> pendingScrollRestoreDocumentId;
     int pendingScrollRestoreAttempts = 0;

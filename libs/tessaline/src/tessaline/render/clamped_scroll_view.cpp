@@ -64,7 +64,27 @@ void ClampedScrollView::setFitsContent(bool fits) {
     updateGeometry();
 }
 
+void ClampedScrollView::setScrollers(const ScrollersPolicy& scrollers, HeightBehavior behavior) {
+    const auto policy = [&](bool shown) {
+        return !shown                         ? Qt::ScrollBarAlwaysOff
+               : scrollers.autohidesScrollers ? Qt::ScrollBarAsNeeded
+                                              : Qt::ScrollBarAlwaysOn;
+    };
+    const Qt::ScrollBarPolicy vertical = policy(wantsVerticalScroller(behavior, scrollers));
+    const Qt::ScrollBarPolicy horizontal = policy(scrollers.hasHorizontalScroller);
+    if (verticalScrollBarPolicy() != vertical) setVerticalScrollBarPolicy(vertical);
+    if (horizontalScrollBarPolicy() != horizontal) setHorizontalScrollBarPolicy(horizontal);
+}
+
+void ClampedScrollView::setSafeAreaInsets(const SafeAreaInsets& insets) {
+    safeArea_ = insets;
+    const auto px = [](double v) { return int(std::lround(std::max(v, 0.0))); };
+    setViewportMargins(px(insets.leading), px(insets.top), px(insets.trailing), px(insets.bottom));
+}
+
 double ClampedScrollView::contentHeight() const {
+    if (const auto* container = dynamic_cast<const NativeTextViewContainer*>(widget()))
+        return container->headerHeight() + container->textPartHeight();
     if (contentHeight_) return contentHeight_();
     return widget() ? widget()->height() : 0;
 }
@@ -73,7 +93,16 @@ void ClampedScrollView::clampScrollOffset() {
     if (fitsContent_ || !widget()) return;
     QScrollBar* bar = verticalScrollBar();
     const double y = bar->value();
-    const double clamped = ClampedScroll::clampedOffset(y, topInset_, contentHeight(), viewport()->height());
+    double content = contentHeight();
+    // Past the measured end the measurement may be stale: measure again with a full layout first.
+    if (auto* container = dynamic_cast<NativeTextViewContainer*>(widget());
+        container && y > content - viewport()->height()) {
+        if (ManagedTextFrame* frame = container->managedFrame()) {
+            frame->remeasureFully();
+            content = contentHeight();
+        }
+    }
+    const double clamped = ClampedScroll::clampedOffset(y, topInset_, content, viewport()->height());
     // The bar's range starts at 0: an offset above the top inset is the top.
     const int target = int(std::lround(std::max(clamped, 0.0)));
     if (target != bar->value()) bar->setValue(target);
@@ -108,6 +137,8 @@ void ClampedScrollView::timerEvent(QTimerEvent* event) {
 
 void ClampedScrollView::endLiveResize() {
     liveResize_.stop();
+    if (const auto* container = dynamic_cast<const NativeTextViewContainer*>(widget()))
+        if (ManagedTextFrame* frame = container->managedFrame()) frame->flushPendingTableWidthChange();
     if (onLiveResizeEnd) onLiveResizeEnd();
     awaitingWidthUpdate_ = needsPostLiveResizeWidthUpdate();
     if (fitsContent_) return;
@@ -122,8 +153,10 @@ bool ClampedScrollView::needsPostLiveResizeWidthUpdate() const {
     if (!container || !container->textView()) return false;
     const int clip = viewport()->width();
     if (clip < 0) return false;
-    return clip != container->width() ||
-           (!container->settings().readingWidth && container->textView()->width() != container->width());
+    const ManagedTextFrame* frame = container->managedFrame();
+    const bool reading =
+        frame ? frame->readingWidth().has_value() : container->settings().readingWidth.has_value();
+    return clip != container->width() || (!reading && container->textView()->width() != container->width());
 }
 
 void ClampedScrollView::wheelEvent(QWheelEvent* event) {

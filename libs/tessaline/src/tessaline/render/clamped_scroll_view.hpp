@@ -3,6 +3,8 @@
 // does not scroll but reports its content height.
 #pragma once
 
+#include "tessaline/render/editor_configuration.hpp"
+
 #include <QBasicTimer>
 #include <QScrollArea>
 
@@ -47,9 +49,19 @@ class ClampedScrollView : public QScrollArea {
 
     void setFitsContent(bool fits);
     bool fitsContent() const { return fitsContent_; }
-    // Where the content height comes from; without it the widget's height counts.
+    // Where the content height comes from for a document that is not a text view container; without it
+    // the widget's height counts.
     void setContentHeightSource(std::function<double()> source) { contentHeight_ = std::move(source); }
     void setTopInset(double inset) { topInset_ = inset; }
+    // The scrollers the configuration asks for: a vertical one only while scrolling, autohiding ones
+    // shown as needed.
+    void setScrollers(const ScrollersPolicy& scrollers, HeightBehavior behavior);
+    // The safe-area insets as margins around the visible area.
+    void setSafeAreaInsets(const SafeAreaInsets& insets);
+    const SafeAreaInsets& safeAreaInsets() const { return safeArea_; }
+    // The header, the text's measured height and its active overscroll for a text view container; the
+    // document's own height otherwise.
+    double contentHeight() const;
     void clampScrollOffset();
 
     // Live resize: width changes that keep coming (the window edge is being dragged; X11 tells no start
@@ -75,9 +87,8 @@ class ClampedScrollView : public QScrollArea {
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    double contentHeight() const;
-
     bool fitsContent_ = false;
+    SafeAreaInsets safeArea_;
     double topInset_ = 0;
     std::function<double()> contentHeight_;
     ClampedScroll::PendingRestore restore_;

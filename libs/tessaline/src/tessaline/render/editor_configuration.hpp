@@ -216,6 +216,7 @@ struct SpellCheckingPolicy {
     bool grammarChecking = true;
     bool automaticSpellingCorrection = true;
     bool automaticQuoteSubstitution = true;
+    friend bool operator==(const SpellCheckingPolicy&, const SpellCheckingPolicy&) = default;
 };
 
 // The editor scrolls in its own scroll view, or grows to its content (and has no overscroll).

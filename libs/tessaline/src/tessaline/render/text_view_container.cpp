@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <utility>
 
 namespace tessaline {
 
@@ -30,7 +31,32 @@ double NativeTextViewContainer::wantedHeight(bool fitsContent, double clipHeight
 void NativeTextViewContainer::setTextView(QWidget* textView) {
     textView_ = textView;
     if (textView && textView->parentWidget() != this) textView->setParent(this);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(textView != nullptr);
+    setSizePolicy(policy);
     updateDragRegistration();
+    if (ManagedTextFrame* frame = managedFrame()) frame->attachedToContainer();
+}
+
+void NativeTextViewContainer::setHeaderHeight(double height) {
+    const double was = std::exchange(headerHeight_, height);
+    if (std::abs(was - height) > 0.01)
+        if (ManagedTextFrame* frame = managedFrame()) frame->headerHeightDidChange();
+}
+
+double NativeTextViewContainer::textPartHeight() const {
+    if (!textView_) return 0;
+    if (const ManagedTextFrame* frame = managedFrame())
+        return std::max(std::ceil(frame->baseContentHeight() + frame->activeBottomOverscroll()), 0.0);
+    return textView_->height();
+}
+
+int NativeTextViewContainer::heightForWidth(int) const {
+    return int(std::ceil(wantedHeight(settings_.fitsContent, clipHeight(), headerHeight_, textPartHeight())));
+}
+
+QSize NativeTextViewContainer::sizeHint() const {
+    return {width(), heightForWidth(width())};
 }
 
 void NativeTextViewContainer::setSettings(const Settings& settings) {
@@ -54,6 +80,8 @@ void NativeTextViewContainer::restack(bool updateTextWidth) {
             if (textView_->width() != int(w)) textView_->resize(int(w), textView_->height());
         } else if (columnLayout_) {
             columnLayout_(w);
+        } else if (ManagedTextFrame* frame = managedFrame()) {
+            frame->updateColumnLayout(w);
         } else {
             const double origin = columnOrigin(w, *settings_.readingWidth, settings_.horizontalInset);
             const int column = int(std::min(w, *settings_.readingWidth + 2 * settings_.horizontalInset));
@@ -69,6 +97,7 @@ void NativeTextViewContainer::restack(bool updateTextWidth) {
     const double wanted =
         wantedHeight(settings_.fitsContent, clipHeight(), headerHeight_, textView_->height());
     if (std::abs(height() - wanted) > 0.5) resize(int(w), int(std::ceil(wanted)));
+    updateGeometry();  // the scroll area asks the wanted height again
     isRestacking_ = false;
 }
 
@@ -96,6 +125,14 @@ void NativeTextViewContainer::whileRestacking(const std::function<void()>& durin
     isRestacking_ = true;
     during();
     isRestacking_ = was;
+}
+
+bool NativeTextViewContainer::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Put into a scroll view: the text view takes it over.
+    if (event->type() == QEvent::ParentChange)
+        if (ManagedTextFrame* frame = managedFrame()) frame->attachedToContainer();
+    return handled;
 }
 
 void NativeTextViewContainer::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,26 @@
 
 namespace tessaline {
 
+// What the container and its scroll view read of a text view that manages its own frame: the measured
+// height of its laid-out text and the room below it, and the work they hand it.
+class ManagedTextFrame {
+  public:
+    virtual ~ManagedTextFrame() = default;
+    virtual double baseContentHeight() const = 0;
+    virtual double activeBottomOverscroll() const = 0;
+    // Measures again with a full layout (the scroll offset lies past the measured end).
+    virtual void remeasureFully() = 0;
+    // A table width change deferred during a live resize runs now.
+    virtual void flushPendingTableWidthChange() = 0;
+    // Sizes the container and centres the reading column in it.
+    virtual void updateColumnLayout(double containerWidth) = 0;
+    virtual std::optional<double> readingWidth() const = 0;
+    // The container took this view: it gives the container its settings and sizes itself in it.
+    virtual void attachedToContainer() = 0;
+    // The header above it changed height: the room below the text follows.
+    virtual void headerHeightDidChange() = 0;
+};
+
 class NativeTextViewContainer : public QWidget {
   public:
     struct Settings {
@@ -31,6 +51,11 @@ class NativeTextViewContainer : public QWidget {
 
     void setTextView(QWidget* textView);
     QWidget* textView() const { return textView_; }
+    // The text view's managed frame, when it has one.
+    ManagedTextFrame* managedFrame() const { return dynamic_cast<ManagedTextFrame*>(textView_.data()); }
+    // The text's share of the content: the text view's measured height and overscroll rounded up to a whole
+    // point (its frame height without a managed frame), never below 0.
+    double textPartHeight() const;
     void setSettings(const Settings& settings);
     const Settings& settings() const { return settings_; }
     // Replaces the column layout of the reading width (the text view's own, when it has one).
@@ -39,7 +64,7 @@ class NativeTextViewContainer : public QWidget {
     }
 
     double headerHeight() const { return headerHeight_; }
-    void setHeaderHeight(double height) { headerHeight_ = height; }
+    void setHeaderHeight(double height);
     double columnOriginX() const { return columnOriginX_; }
     void setColumnOriginX(double x) { columnOriginX_ = x; }
     QWidget* headerClip() const { return headerClip_; }
@@ -59,7 +84,13 @@ class NativeTextViewContainer : public QWidget {
     // For tests: runs `during` inside a restack.
     void whileRestacking(const std::function<void()>& during);
 
+    // The scroll area sizes the container by its wanted height for the clip's width.
+    bool hasHeightForWidth() const override { return textView_ != nullptr; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -97,13 +97,34 @@ MarkdownTextView::~MarkdownTextView() {
 void MarkdownTextView::setConfiguration(const EditorConfiguration& configuration) {
     // The height behaviour stays the host's switch (setFitsContent); the rest comes in whole.
     const HeightBehavior behavior = coordinator_->configuration().markdown.heightBehavior;
+    const SpellCheckingPolicy spelling = coordinator_->configuration().markdown.spellChecking;
     coordinator_->apply(configuration);
     coordinator_->setHeightBehavior(behavior);
     overscroll_ = configuration.markdown.overscroll;
     baseFont_ =
         MarkdownStyler::baseFontAndParagraphStyle(fontFamily_, fontSize_, configuration.markdown).first;
+    // The spelling switches are the configuration's when it brings other ones; the user's choices
+    // since then stay while later configurations carry the same policy.
+    if (const SpellCheckingPolicy& p = configuration.markdown.spellChecking; !(p == spelling)) {
+        const SpellingServices services{p.continuousSpellChecking, p.grammarChecking,
+                                        p.automaticSpellingCorrection, p.automaticQuoteSubstitution, false};
+        coordinator_->setSpellingPreferences(services);
+        applySpellingSwitches(services);
+        if (!services.continuousSpellChecking) misspellings_.clear();
+    }
     const Range sel = buffer_.selection();
     setMarkdown(markdown(), sel);
+    syncContainer();
+}
+
+void MarkdownTextView::setServices(const MarkdownEditorServices& services,
+                                   std::function<std::optional<QString>(const QString&)> nameForID) {
+    EditorConfiguration next = coordinator_->configuration();
+    next.markdown.services = services;
+    next.nameForID = std::move(nameForID);
+    coordinator_->apply(next);
+    // Restyling the whole text lays out every paragraph again, so pictures take their new sizes.
+    if (buffer_.length() > 0) coordinator_->restyle({{0, buffer_.length()}});
 }
 
 void MarkdownTextView::setBaseFont(const QString& family, double size) {
@@ -181,7 +202,7 @@ void MarkdownTextView::relayoutAll() {
     layout_->setWidth(columnWidth(width()));
     layout_->relayout();
     laidOutLength_ = buffer_.length();
-    updateContentHeight();
+    updateContentHeight(std::nullopt, QStringLiteral("?"));
     update();
 }
 

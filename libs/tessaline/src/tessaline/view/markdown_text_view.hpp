@@ -8,6 +8,7 @@
 #include "tessaline/editor/text_buffer.hpp"
 #include "tessaline/render/code_block_button.hpp"
 #include "tessaline/render/markdown_layout.hpp"
+#include "tessaline/render/text_view_container.hpp"
 #include "tessaline/render/wide_table_overlay.hpp"
 #include "tessaline/view/spell_checker.hpp"
 
@@ -50,7 +51,10 @@ struct CaretOverride {
     std::optional<qsizetype> location;
 };
 
-class MarkdownTextView : public QWidget, public EditorView, private TextBufferDelegate {
+class MarkdownTextView : public QWidget,
+                         public EditorView,
+                         public ManagedTextFrame,
+                         private TextBufferDelegate {
     Q_OBJECT
 
   public:
@@ -61,6 +65,9 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void setConfiguration(const EditorConfiguration& configuration);
     const EditorConfiguration& configuration() const { return coordinator_->configuration(); }
     void setBaseFont(const QString& family, double size);
+    // New services from the host (its images or link names changed): one restyle of the whole text.
+    void setServices(const MarkdownEditorServices& services,
+                     std::function<std::optional<QString>(const QString&)> nameForID);
     // Loads a document's stored text (wiki links in their stored form).
     void setMarkdown(const QString& storageText, std::optional<Range> selection = std::nullopt);
     // The stored form of the current text.
@@ -85,8 +92,43 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     static double bottomOverscroll(const OverscrollPolicy& policy, double contentHeight, double visibleHeight,
                                    double lineHeight);
     // The laid-out text with its insets, without overscroll, and the overscroll last applied.
-    double baseContentHeight() const { return baseContentHeight_; }
-    double activeBottomOverscroll() const { return activeBottomOverscroll_; }
+    double baseContentHeight() const override { return baseContentHeight_; }
+    double activeBottomOverscroll() const override { return activeBottomOverscroll_; }
+    // What the text's height is measured from: the last three paragraphs (layout coordinates, the lowest
+    // first) and the caret at the end of the text.
+    struct ContentMeasure {
+        struct Fragment {
+            double top = 0, bottom = 0;
+            double surfaceBottom = 0;  // how far its drawing reaches
+            int lines = 1;
+            double lastLineBottom = 0;  // from its top
+        };
+        std::vector<Fragment> lastFragments;
+        std::optional<std::pair<double, double>> endCaret;  // top and bottom
+        bool endsWithLineFeed = false;
+        double lastParagraphSpacing = 0;  // of the paragraph the text's last line feed ends
+        double lineHeight = 0;
+        double lineHeightExtraSpacing = 0;
+        double verticalInset = 0;
+    };
+    static double measureBaseContentHeight(const ContentMeasure& measure);
+    // Measures again and, when the height or the overscroll moved by more than half a point, applies the
+    // frame for `width` (the current one without it). A reason of "?" asks for a full measurement, which
+    // stays pending until a measurement finds nothing changed; the others name the caller
+    // ("textDidChange", "setFrameSize", "tableWidthChange").
+    void updateContentHeight(std::optional<double> width, const QString& reason = QStringLiteral("?"));
+    bool pendingFullLayoutMeasure() const { return pendingFullLayoutMeasure_; }
+    // Only the overscroll, for a new visible height.
+    void updateBottomOverscroll();
+    // In a text view container the view sizes itself: the measured height (at least the visible area
+    // below the header while it scrolls) and the given width, or the reading column's fixed width.
+    void applyManagedFrameSize(double width);
+    // Centres the reading column in a container of `containerWidth`.
+    void updateColumnLayout(double containerWidth) override;
+    std::optional<double> readingWidth() const override;
+    void remeasureFully() override;
+    void attachedToContainer() override;
+    void headerHeightDidChange() override;
     // The next scrollRangeToVisible is skipped (the caller moves the selection itself).
     bool suppressAutoRevealOnce = false;
     // The sideways-scrolling overlays of wide tables.
@@ -177,6 +219,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     std::optional<ScrollAnchor> scrollAnchor() const override;
     void restoreScrollAnchor(const ScrollAnchor& anchor) override;
     void restyled(const std::vector<Range>& scopes) override;
+    // The coordinator's text change handling.
     void updateContentHeight() override;
     void requestWideTableOverlayUpdate() override;
     std::optional<double> textColumnWidth() const override { return columnWidth(width()); }
@@ -184,6 +227,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // In a clamped scroll view its own live resize counts.
     bool isLiveResizeActive() const;
     bool hasPendingTableWidthChange() const { return pendingTableWidthChange_; }
+    // A table width change deferred during a live resize runs now, unless the resize still defers it.
+    void flushPendingTableWidthChange() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -272,6 +317,11 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     // Frame: the text's height for a column width, the height above the view in its scrolled widget, the
     // visible height, and the base line height.
     double measureBaseContentHeight(const MarkdownLayout& layout) const;
+    ContentMeasure contentMeasure(const MarkdownLayout& layout) const;
+    double frameOverscroll(double base) const;
+    // The container holding this view, when the view manages its frame in it.
+    NativeTextViewContainer* managingContainer() const;
+    void syncContainer();
     double headerHeight() const;
     double visibleHeight() const;
     double lineHeight() const;
@@ -285,7 +335,6 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void runSpellingPass();
     // Tables take a new column width: at once, on the next turn, or when a live resize ends.
     void scheduleTableWidthChange();
-    void flushPendingTableWidthChange();
     void applyTableWidthChange();
 
     TextBuffer buffer_;
@@ -298,6 +347,8 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     OverscrollPolicy overscroll_;
     double baseContentHeight_ = 0;
     double activeBottomOverscroll_ = 0;
+    bool pendingFullLayoutMeasure_ = false;
+    bool isApplyingManagedFrameSize_ = false;
     QPointer<QObject> watchedViewport_;
     QMetaObject::Connection inlineCaretScroll_;
     std::unique_ptr<WideTableOverlays> overlays_;

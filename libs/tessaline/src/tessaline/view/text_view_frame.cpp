@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -32,13 +33,14 @@ void MarkdownTextView::setFitsContent(bool fits) {
     policy.setVerticalPolicy(fits ? QSizePolicy::Minimum : QSizePolicy::Expanding);
     setSizePolicy(policy);
     activeBottomOverscroll_ = -1;  // measured again
-    updateContentHeight();
+    syncContainer();
+    updateContentHeight(std::nullopt);
 }
 
 void MarkdownTextView::setOverscroll(const OverscrollPolicy& policy) {
     overscroll_ = policy;
     activeBottomOverscroll_ = -1;
-    updateContentHeight();
+    updateContentHeight(std::nullopt);
 }
 
 double MarkdownTextView::lineHeight() const {
@@ -46,11 +48,64 @@ double MarkdownTextView::lineHeight() const {
     return metrics.ascent() + metrics.descent() + metrics.leading();
 }
 
+double MarkdownTextView::measureBaseContentHeight(const ContentMeasure& m) {
+    const double minimum = std::ceil(std::max(m.lineHeight, 0.0) + 2 * m.verticalInset);
+    if (m.lastFragments.empty() && !m.endCaret) return minimum;
+    // The lowest edge of the last three paragraphs; a drawing that reaches well below its paragraph counts.
+    double f = 0;
+    for (const auto& fragment : m.lastFragments) {
+        const double bottom =
+            fragment.surfaceBottom > fragment.bottom + 8 ? fragment.surfaceBottom : fragment.bottom;
+        f = std::max(f, bottom);
+    }
+    const double r = m.endCaret ? m.endCaret->second : 0;
+    const double q = m.endCaret ? m.endCaret->first : 0;
+    double g = std::max(r, f);
+    // The empty line after a final line feed, with the spacing of the paragraph that feed ends.
+    if (r > 0 && m.endsWithLineFeed && !m.lastFragments.empty()) {
+        const auto& kept = m.lastFragments.front();
+        const double p = kept.top + (kept.lines > 1 ? kept.lastLineBottom : 0);
+        const double l = m.lastParagraphSpacing;
+        const double s = std::max(q - p > 0 ? l - (q - p) : l, 0.0);
+        const double e = std::ceil(m.lineHeight) + m.lineHeightExtraSpacing + q + s;
+        g = std::abs(g - r) <= 0.5 ? e : std::max(g, e);
+    }
+    return std::max(minimum, std::ceil(g + 2 * m.verticalInset));
+}
+
+MarkdownTextView::ContentMeasure MarkdownTextView::contentMeasure(const MarkdownLayout& layout) const {
+    const auto& c = coordinator_->configuration().markdown;
+    ContentMeasure m;
+    m.lineHeight = lineHeight();
+    m.lineHeightExtraSpacing = c.paragraph.lineHeightExtraSpacing;
+    m.verticalInset = c.textInsets.vertical;
+    const auto& paragraphs = layout.paragraphs();
+    for (std::size_t k = 0; k < 3 && k < paragraphs.size(); ++k) {
+        const auto& p = paragraphs[paragraphs.size() - 1 - k];
+        ContentMeasure::Fragment fragment;
+        fragment.top = p.top;
+        fragment.bottom = p.top + p.height;
+        fragment.surfaceBottom = p.top + (p.layout ? p.layout->boundingRect().bottom() : p.height);
+        fragment.lines = int(std::max<std::size_t>(p.lineTops.size(), 1));
+        if (!p.lineTops.empty()) fragment.lastLineBottom = p.lineTops.back() + p.lineHeights.back();
+        m.lastFragments.push_back(fragment);
+    }
+    const QString& text = buffer_.text();
+    if (!paragraphs.empty()) {
+        const QRectF caret = layout.caretRect(text.size());
+        m.endCaret = std::pair(caret.top(), caret.bottom());
+    }
+    m.endsWithLineFeed = text.endsWith(u'\n');
+    if (m.endsWithLineFeed) {
+        const std::size_t last = layout.paragraphAt(text.size() - 1);
+        if (last < paragraphs.size()) m.lastParagraphSpacing = paragraphs[last].style.paragraphSpacing;
+    }
+    return m;
+}
+
 double MarkdownTextView::measureBaseContentHeight(const MarkdownLayout& layout) const {
-    const double inset = coordinator_->configuration().markdown.textInsets.vertical;
-    const double minimum = std::ceil(std::max(lineHeight(), 0.0) + 2 * inset);
-    // The empty line after a final line break is a paragraph of the layout's own, so it counts.
-    return std::max(minimum, std::ceil(layout.height() + 2 * inset));
+    // The layout is always complete, so a full measurement reads the same paragraphs as a quick one.
+    return measureBaseContentHeight(contentMeasure(layout));
 }
 
 double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double contentHeight,
@@ -64,13 +119,57 @@ double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double
                                              std::max(std::floor(target - lineHeight), 0.0)));
 }
 
+double MarkdownTextView::frameOverscroll(double base) const {
+    if (fitsContent() || !enclosingScrollArea()) return 0;
+    return bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
+}
+
 QScrollArea* MarkdownTextView::enclosingScrollArea() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
     return nullptr;
 }
 
+NativeTextViewContainer* MarkdownTextView::managingContainer() const {
+    auto* container = dynamic_cast<NativeTextViewContainer*>(parentWidget());
+    return container && container->textView() == this ? container : nullptr;
+}
+
+void MarkdownTextView::syncContainer() {
+    NativeTextViewContainer* container = managingContainer();
+    if (!container) return;
+    const auto& c = coordinator_->configuration().markdown;
+    NativeTextViewContainer::Settings settings{c.readingWidth, c.textInsets.horizontal, fitsContent()};
+    const auto& now = container->settings();
+    if (now.readingWidth != settings.readingWidth || now.horizontalInset != settings.horizontalInset ||
+        now.fitsContent != settings.fitsContent)
+        container->setSettings(settings);
+    // The editor's own scroll view shows the scrollers and keeps the safe area the configuration asks for.
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
+        clamped && container->parentWidget() == clamped->viewport()) {
+        if (clamped->fitsContent() != fitsContent()) clamped->setFitsContent(fitsContent());
+        clamped->setScrollers(c.scrollers, c.heightBehavior);
+        clamped->setSafeAreaInsets(c.safeAreaInsets);
+    }
+    applyManagedFrameSize(width());
+}
+
+void MarkdownTextView::attachedToContainer() {
+    syncContainer();
+    updateContentHeight(std::nullopt);
+}
+
+void MarkdownTextView::headerHeightDidChange() {
+    updateBottomOverscroll();
+    applyManagedFrameSize(width());
+}
+
+std::optional<double> MarkdownTextView::readingWidth() const {
+    return coordinator_->configuration().markdown.readingWidth;
+}
+
 double MarkdownTextView::headerHeight() const {
+    if (const NativeTextViewContainer* container = managingContainer()) return container->headerHeight();
     // What stands above the view in the scrolled widget scrolls with it, as a header does.
     QScrollArea* area = enclosingScrollArea();
     QWidget* scrolled = area ? area->widget() : nullptr;
@@ -103,23 +202,89 @@ void MarkdownTextView::watchScrollArea() {
 }
 
 bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
-    // A new visible height changes the overscroll.
-    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent())
-        updateContentHeight();
+    // A new visible height changes the overscroll (and the least height of a managed frame).
+    if (watched == watchedViewport_ && event->type() == QEvent::Resize && !fitsContent()) {
+        if (managingContainer()) {
+            updateBottomOverscroll();
+            applyManagedFrameSize(width());
+        } else {
+            updateContentHeight(std::nullopt, QStringLiteral("?"));
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void MarkdownTextView::updateContentHeight() {
+    updateContentHeight(std::nullopt, QStringLiteral("textDidChange"));
+}
+
+void MarkdownTextView::updateContentHeight(std::optional<double> width, const QString& reason) {
     watchScrollArea();
+    if (reason == u'?') pendingFullLayoutMeasure_ = true;
     const double base = measureBaseContentHeight(*layout_);
-    const double over =
-        fitsContent() || !enclosingScrollArea()
-            ? 0
-            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
-    if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) return;
+    const double over = frameOverscroll(base);
+    if (std::abs(base - baseContentHeight_) <= 0.5 && std::abs(over - activeBottomOverscroll_) <= 0.5) {
+        pendingFullLayoutMeasure_ = false;
+        return;
+    }
     baseContentHeight_ = base;
     activeBottomOverscroll_ = over;
-    updateGeometry();
+    if (managingContainer())
+        applyManagedFrameSize(width.value_or(this->width()));
+    else
+        updateGeometry();
+}
+
+void MarkdownTextView::remeasureFully() {
+    pendingFullLayoutMeasure_ = true;
+    updateContentHeight(std::nullopt);
+}
+
+void MarkdownTextView::updateBottomOverscroll() {
+    const double over = frameOverscroll(baseContentHeight_);
+    if (std::abs(over - activeBottomOverscroll_) <= 0.5) return;
+    activeBottomOverscroll_ = over;
+    if (managingContainer())
+        applyManagedFrameSize(width());
+    else
+        updateGeometry();
+}
+
+void MarkdownTextView::applyManagedFrameSize(double width) {
+    NativeTextViewContainer* container = managingContainer();
+    if (!container) return;
+    QScrollArea* area = enclosingScrollArea();
+    const double header = container->headerHeight();
+    double h = std::max(std::ceil(baseContentHeight_ + activeBottomOverscroll_), 0.0);
+    if (!fitsContent()) h = std::max(h, area ? std::max(visibleHeight() - header, 0.0) : 0.0);
+    const auto& c = coordinator_->configuration().markdown;
+    const double w = c.readingWidth ? *c.readingWidth + 2 * c.textInsets.horizontal : std::max(width, 0.0);
+    if (std::abs(w - this->width()) <= 0.5 && std::abs(h - height()) <= 0.5) return;
+    {
+        const QScopedValueRollback<bool> applying(isApplyingManagedFrameSize_, true);
+        resize(int(std::lround(w)), int(std::ceil(h)));
+    }
+    if (!container->isRestacking()) container->restack(false);
+    if (fitsContent() && area) area->updateGeometry();
+}
+
+void MarkdownTextView::updateColumnLayout(double containerWidth) {
+    NativeTextViewContainer* container = managingContainer();
+    const auto& c = coordinator_->configuration().markdown;
+    if (!container || !c.readingWidth) return;
+    const double w = std::max(containerWidth, 0.0);
+    if (container->width() != int(w)) container->resize(int(w), container->height());
+    const double origin =
+        std::floor(std::max((w - (*c.readingWidth + 2 * c.textInsets.horizontal)) * 0.5, 0.0));
+    const double shift = origin - container->columnOriginX();
+    if (shift != 0) {
+        container->setColumnOriginX(origin);
+        container->applyColumnOrigin();
+    }
+    overlays_->shift(shift);
+    if (auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
+        clamped && !clamped->isLiveResizeActive())
+        clamped->clearAwaitingPostLiveResizeWidthUpdate();
 }
 
 bool MarkdownTextView::hasHeightForWidth() const {
@@ -146,11 +311,7 @@ int MarkdownTextView::heightForWidth(int width) const {
     } else {
         base = measureBaseContentHeight(*layout_);
     }
-    const double over =
-        fitsContent() || !enclosingScrollArea()
-            ? 0
-            : bottomOverscroll(overscroll_, base + headerHeight(), visibleHeight(), lineHeight());
-    return int(std::ceil(base + over));
+    return int(std::ceil(base + frameOverscroll(base)));
 }
 
 bool MarkdownTextView::isLiveResizeActive() const {
@@ -161,19 +322,43 @@ bool MarkdownTextView::isLiveResizeActive() const {
 
 void MarkdownTextView::resizeEvent(QResizeEvent*) {
     const double column = columnWidth(width());
-    if (std::abs(column - layout_->width()) >= 0.5) {
-        layout_->setWidth(column);
-        updateContentHeight();
-        auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
-        if (!clamped) liveResize_.start(kLiveResizeSettleMs, this);
-        pendingTableWidthChange_ = true;
-        if (clamped && (clamped->isLiveResizeActive() || clamped->isAwaitingPostLiveResizeWidthUpdate())) {
-            // Deferred while the resize runs (unless tables follow it), at once after it.
-            flushPendingTableWidthChange();
-            if (!clamped->isLiveResizeActive()) clamped->clearAwaitingPostLiveResizeWidthUpdate();
-        } else if (coordinator_->configuration().markdown.rendersTablesDuringLiveResize || clamped) {
+    const bool newColumn = std::abs(column - layout_->width()) >= 0.5;
+    // The lines follow the column at once; what else a new size asks for depends on who gave it.
+    if (newColumn) layout_->setWidth(column);
+    if (isApplyingManagedFrameSize_) {
+        // The view sized itself; a new column still needs its tables and its height measured for it.
+        if (newColumn) {
+            pendingTableWidthChange_ = true;
             scheduleTableWidthChange();
         }
+        overlays_->update(true);
+        return;
+    }
+    if (!newColumn) {
+        // A managed frame keeps its measured height whatever height it was given.
+        if (managingContainer() && enclosingScrollArea()) {
+            updateContentHeight(double(width()), QStringLiteral("setFrameSize"));
+            applyManagedFrameSize(width());
+        }
+        overlays_->update(true);
+        return;
+    }
+    pendingFullLayoutMeasure_ = true;
+    updateContentHeight(double(width()), QStringLiteral("setFrameSize"));
+    auto* clamped = dynamic_cast<ClampedScrollView*>(enclosingScrollArea());
+    const bool followsLiveResize = coordinator_->configuration().markdown.rendersTablesDuringLiveResize;
+    if (!clamped) liveResize_.start(kLiveResizeSettleMs, this);
+    if (clamped && !followsLiveResize && clamped->isLiveResizeActive()) {
+        pendingTableWidthChange_ = true;  // flushed when the resize ends
+    } else if (clamped && (clamped->isLiveResizeActive() || clamped->isAwaitingPostLiveResizeWidthUpdate())) {
+        pendingTableWidthChange_ = true;
+        flushPendingTableWidthChange();
+        if (!clamped->isLiveResizeActive()) clamped->clearAwaitingPostLiveResizeWidthUpdate();
+    } else if (followsLiveResize || clamped) {
+        pendingTableWidthChange_ = true;
+        scheduleTableWidthChange();
+    } else {
+        pendingTableWidthChange_ = true;  // once the width settles
     }
     overlays_->update(true);
 }
@@ -198,7 +383,8 @@ void MarkdownTextView::applyTableWidthChange() {
     // Only tables and pictures depend on the column's width; the rest of the text keeps its styling.
     coordinator_->refreshTables();
     coordinator_->refreshColumnPictures();
-    updateContentHeight();
+    pendingFullLayoutMeasure_ = true;
+    updateContentHeight(double(width()), QStringLiteral("tableWidthChange"));
     overlays_->update(true);
 }
 
