@@ -77,6 +77,38 @@ TEST(HtmlOut, RendersBlocksAndInlines) {
         EXPECT_EQ(render(c.markdown), c.html) << QString::fromUtf16(c.markdown).toStdString();
 }
 
+// Tables cut as the table model cuts them (escaped pipes, ragged rows, padded and dropped cells, text beyond
+// ASCII), lists nested into the item before them, and schemes told through spaces and case.
+TEST(HtmlOut, TablesListsAndSchemesOfEveryShape) {
+    const HtmlCase cases[] = {
+        {u"| a \\| b | c |\n|---|---|\n| 1 | 2 | 3 |\n| only |",
+         "<table><thead><tr><th>a | b</th><th>c</th></tr></thead><tbody><tr><td>1</td><td>2</td></tr><tr><td>"
+         "only</td><td></td></tr></tbody></table>"},
+        {u"|a|b|\n|-|-|-|\n|x\\\\|y\\|",
+         "<table><thead><tr><th>a</th><th>b</th><th></th></tr></thead><tbody><tr><td>x\\\\</td><td>y|</"
+         "td><td>"
+         "</td></tr></tbody></table>"},
+        {u"| \\x | trailing \\|\n|---|---|\n|  | \t |",
+         "<table><thead><tr><th>\\x</th><th>trailing |</th></tr></thead><tbody><tr><td></td><td></td></tr>"
+         "</tbody></table>"},
+        {u"| é | <b> |\n|---|---|\n| ü \\| v | w |",
+         "<table><thead><tr><th>é</th><th>&lt;b&gt;</th></tr></thead><tbody><tr><td>ü | v</td><td>w</td></tr>"
+         "</tbody></table>"},
+        {u"  - a\n- b\n    - c\n  - d\n- e",
+         "<ul>\n<li>a</li>\n</ul>\n<ul>\n<li>b\n<ul>\n<li>c</li>\n</ul>\n\n<ul>\n<li>d</li>\n</ul>\n</"
+         "li>\n<li>e</li>"
+         "\n</ul>"},
+        {u"- a\n  1. b\n  2. c\n  - d\n- e\n1. f",
+         "<ul>\n<li>a\n<ol>\n<li>b</li>\n<li>c</li>\n</ol>\n<ul>\n<li>d</li>\n</ul>\n</li>\n<li>e</li>\n</"
+         "ul>\n<ol>\n"
+         "<li>f</li>\n</ol>"},
+        {u"[x](java\tscript:alert(1)) [y](JavaScript :x) [z](https://data:x)",
+         "<p>[x](java\tscript:alert(1)) [y](JavaScript :x) <a href=\"https://data:x\">z</a></p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render(c.markdown), c.html) << QString::fromUtf16(c.markdown).toStdString();
+}
+
 TEST(HtmlOut, UnconfiguredConstructsStaySource) {
     EXPECT_EQ(render(u"~~s~~ @color(red){x}", false), "<p>~~s~~ @color(red){x}</p>");
     EXPECT_EQ(render(u"| a |\n|---|", false),

@@ -143,6 +143,38 @@ constexpr std::array<std::string_view, sizeof...(I)> keys_of(const Tuple& t, std
     return {std::string_view(std::get<I>(t).key)...};
 }
 
+// Whether a key may be matched against the input's bytes in place: ASCII without quote, backslash or
+// control characters.
+constexpr bool plain_key(std::string_view key) {
+    for (char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80 || c == '"' ||
+            c == '\\')
+            return false;
+    return true;
+}
+
+template <std::size_t N>
+constexpr std::array<bool, N> plain_keys(const std::array<std::string_view, N>& keys) {
+    std::array<bool, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = plain_key(keys[i]);
+    return out;
+}
+
+// The next key; `matched` when it is `expected`, told without comparing where the source can.
+inline bool next_key_expecting(Reader& src, bool& first, std::string_view& key,
+                               const std::string_view* expected, bool& matched) {
+    if (!expected) {
+        matched = false;
+        return src.next_key(first, key);
+    }
+    return src.next_key(first, key, *expected, matched);
+}
+inline bool next_key_expecting(ValueCursor& src, bool& first, std::string_view& key, const std::string_view*,
+                               bool& matched) {
+    matched = false;
+    return src.next_key(first, key);
+}
+
 template <typename Tuple, std::size_t... I>
 int find_key(const Tuple& t, std::string_view key, std::index_sequence<I...>) {
     int found = -1;
@@ -156,6 +188,14 @@ inline void fail_duplicate(Reader& src, std::string_view key) {
 }
 inline void fail_duplicate(ValueCursor& src, std::string_view key) {
     src.fail("duplicate field `" + std::string(key) + "`");
+}
+
+// Room for as many more elements as the first one's length predicts in the bytes left, when that room
+// costs at most about twice those bytes: fewer moves of a long list while it grows.
+template <typename V>
+void reserve_like_first(V& list, std::size_t first_length, std::size_t left) {
+    const std::size_t more = left / (first_length + 1);
+    if (more > 0 && more <= (2 * left + 4096) / sizeof(typename V::value_type)) list.reserve(1 + more);
 }
 
 inline Form begin_object_only(Reader& src, std::string_view name) {
@@ -212,6 +252,15 @@ void read_kind(Src& src, M& out) {
         out.clear();
         bool first = true;
         while (src.next_element(first)) {
+            if constexpr (std::is_same_v<Src, Reader> && Described<typename M::value_type>) {
+                if (out.empty()) {
+                    const std::size_t start = src.offset();
+                    out.emplace_back();
+                    read_kind(src, out.back());
+                    detail::reserve_like_first(out, src.offset() - start, src.remaining());
+                    continue;
+                }
+            }
             out.emplace_back();
             read_kind(src, out.back());
         }
@@ -250,13 +299,16 @@ void read_body(Src& src, T& out) {
     Form form = desc.objects_only ? detail::begin_object_only(src, desc.name) : src.begin_struct(desc.name);
     if (form == Form::Object) {
         static constexpr auto keys = detail::keys_of(desc.fields, indices);
+        static constexpr auto plain = detail::plain_keys(keys);
         std::uint32_t seen = 0;
         bool first = true;
         std::string_view key;
         // Bodies mostly list their fields in the declared order: the field after the last one is tried first.
         std::size_t expected = 0;
-        while (src.next_key(first, key)) {
-            const int index = expected < N && keys[expected] == key
+        bool matched = false;
+        while (detail::next_key_expecting(
+            src, first, key, expected < N && plain[expected] ? &keys[expected] : nullptr, matched)) {
+            const int index = matched || (expected < N && keys[expected] == key)
                                   ? static_cast<int>(expected)
                                   : detail::find_key(desc.fields, key, indices);
             expected = static_cast<std::size_t>(index + 1);

@@ -350,8 +350,22 @@ Number Reader::read_number() {
     }
     bool simple = digits > 0 && (p >= size_ || (!is_digit(data_[p]) && data_[p] != '.' && data_[p] != 'e' &&
                                                  data_[p] != 'E'));
-    scan_number();
+    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
     Number n;
+    // A plain integer is read: its grammar is already checked.
+    if (simple && (!negative || mag <= kMinMagnitude)) {
+        pos_ = p;
+        if (!negative) {
+            n.kind = Number::Kind::Unsigned;
+            n.u = mag;
+        } else {
+            n.kind = Number::Kind::Signed;
+            n.i = mag == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                       : -static_cast<std::int64_t>(mag);
+        }
+        return n;
+    }
+    scan_number();
     bool integer = true;
     for (std::size_t k = start; k < pos_ && integer; ++k) {
         char c = data_[k];
@@ -372,7 +386,6 @@ Number Reader::read_number() {
             if (negative) n.f = -0.0;
             return n;
         }
-        constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
         if (fits && negative && value != 0 && value <= kMinMagnitude) {
             n.kind = Number::Kind::Signed;
             n.i = value == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
@@ -443,7 +456,9 @@ bool Reader::take_null() {
 void Reader::read(std::string& out) {
     int c = peek();
     if (c == '"') {
-        out.assign(read_string(scratch_));
+        // A string with escapes is decoded into `out` itself; one without is copied from the input.
+        const std::string_view text = read_string(out);
+        if (text.data() != out.data()) out.assign(text);
         return;
     }
     fail_invalid_type("a string");
@@ -533,7 +548,7 @@ void Reader::begin_map() {
     fail_invalid_type("a map");
 }
 
-bool Reader::next_element(bool& first) {
+bool Reader::element_follows(bool& first) {
     int c = peek();
     if (c == ']') return false;
     if (!first) {
@@ -555,6 +570,12 @@ bool Reader::next_element(bool& first) {
 }
 
 bool Reader::next_key(bool& first, std::string_view& key) {
+    if (!key_follows(first)) return false;
+    key = read_string(key_scratch_);
+    return true;
+}
+
+bool Reader::key_follows_after_space(bool& first) {
     int c = peek();
     if (c == '}') return false;
     if (!first) {
@@ -570,16 +591,13 @@ bool Reader::next_key(bool& first, std::string_view& key) {
         first = false;
         if (c == -1) fail_next("EOF while parsing an object");
     }
-    if (c == '"') {
-        key = read_string(key_scratch_);
-        return true;
-    }
+    if (c == '"') return true;
     if (c == '}') fail_next("trailing comma");
     if (c == -1) fail_next("EOF while parsing a value");
     fail_next("key must be a string");
 }
 
-void Reader::colon() {
+void Reader::colon_after_space() {
     int c = peek();
     if (c == ':') {
         bump();
@@ -631,7 +649,8 @@ void Reader::fail_length(std::size_t count, std::string_view expected) {
 
 void Reader::skip_value() {
     // The open arrays (true) and objects (false) around the current point.
-    std::vector<bool> open;
+    std::vector<bool>& open = skip_open_;
+    open.clear();
     for (;;) {
         // A value starts here.
         int c = peek();

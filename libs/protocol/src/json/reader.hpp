@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/error.hpp"
 
@@ -42,6 +44,8 @@ public:
 
     // --- position and errors ---
     std::size_t offset() const { return pos_; }
+    // The bytes not yet consumed.
+    std::size_t remaining() const { return size_ - pos_; }
     // An error at the bytes consumed so far.
     Error error_here(std::string message) const;
     // An error at the next byte (the last one when the input is used up).
@@ -87,10 +91,41 @@ public:
     void begin_seq();  // "[" or the type error expecting "a sequence"
     void begin_map();  // "{" or the type error expecting "a map"
     // Inside an array: true when another element follows (its start not consumed), false at "]".
-    bool next_element(bool& first);
+    bool next_element(bool& first) {
+        // Compact text: a comma and the next value's first byte right after the last element.
+        if (!first && size_ - pos_ > 1 && data_[pos_] == ',' &&
+            static_cast<unsigned char>(data_[pos_ + 1]) > ' ' && data_[pos_ + 1] != ']') {
+            ++pos_;
+            return true;
+        }
+        return element_follows(first);
+    }
     // Inside an object: true with the next key (consumed) or false at "}".
     bool next_key(bool& first, std::string_view& key);
-    void colon();         // the ":" after a key
+    // The same, with `matched` telling that the key is `expected`, which is compared in place first (a key
+    // of plain ASCII without quote or backslash); a key that is not matched so is read as above.
+    bool next_key(bool& first, std::string_view& key, std::string_view expected, bool& matched) {
+        matched = false;
+        if (!key_follows(first)) return false;
+        const std::size_t n = expected.size();
+        if (size_ - pos_ > n + 1 && data_[pos_ + 1 + n] == '"' &&
+            same_bytes(data_ + pos_ + 1, expected.data(), n)) {
+            key = std::string_view(data_ + pos_ + 1, n);
+            pos_ += n + 2;
+            matched = true;
+            return true;
+        }
+        key = read_string(key_scratch_);
+        return true;
+    }
+    // The ":" after a key.
+    void colon() {
+        if (pos_ < size_ && data_[pos_] == ':') {
+            ++pos_;
+            return;
+        }
+        colon_after_space();
+    }
     void skip_entry();    // after next_key: the colon and the value, read and dropped
     void end_seq();       // "]" after the last element; depth returned
     void end_map();       // "}" after the last entry; depth returned
@@ -110,6 +145,29 @@ public:
 
 private:
     int peek_after_space();
+    void colon_after_space();
+    // Inside an object: true at the '"' of the next key (not consumed), false at "}".
+    bool key_follows(bool& first) {
+        if (size_ - pos_ > 1 && data_[pos_ + (first ? 0 : 1)] == '"' && (first || data_[pos_] == ',')) {
+            pos_ += first ? 0 : 1;
+            first = false;
+            return true;
+        }
+        return key_follows_after_space(first);
+    }
+    bool key_follows_after_space(bool& first);
+    bool element_follows(bool& first);
+    static bool same_bytes(const char* a, const char* b, std::size_t n) {
+        for (; n >= 8; a += 8, b += 8, n -= 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y) return false;
+        }
+        for (; n > 0; ++a, ++b, --n)
+            if (*a != *b) return false;
+        return true;
+    }
     void skip_string();
     void scan_number();  // grammar only, for skipped values
     void read_escape(std::string& out);
@@ -124,6 +182,7 @@ private:
     int depth_ = kDepthLimit;
     std::string key_scratch_;
     std::string scratch_;
+    std::vector<bool> skip_open_;  // skip_value's open arrays and objects, kept for the next skip
 };
 
 }  // namespace protocol::json

@@ -120,6 +120,77 @@ TEST(JsonDecode, ObjectFormInAnyOrderAndUnknownKeysSkipped) {
     EXPECT_EQ(reversed->inner.name, "n");
 }
 
+// Keys in the declared order are matched against the input in place; every other spelling of the same key
+// (escaped, padded, cut short or run on) must still read as the key it spells.
+TEST(JsonDecode, KeysMatchWhateverTheirSpelling) {
+    struct Case {
+        const char* input;
+        const char* result;  // the inner name, or the error text
+    };
+    const Case cases[] = {
+        {R"({"name":"a","id":"b"})", "a"},
+        {R"({"n\u0061me":"a"})", "a"},
+        {R"({ "name" : "a" , "id" : null })", "a"},
+        {R"({"nam":"x","name":"a","namex":"y"})", "a"},
+        {R"({"name":"a","n\u0061me":"b"})", "duplicate field `name` at line 1 column 23"},
+        {R"({"n\u0061me":"a","name":"b"})", "duplicate field `name` at line 1 column 23"},
+        {R"({"name)", "EOF while parsing a string at line 1 column 6"},
+        {R"({"name")", "EOF while parsing an object at line 1 column 7"},
+        {R"({"name":"a",})", "trailing comma at line 1 column 13"},
+        {R"({"name":"a","id":"b",,)", "key must be a string at line 1 column 22"},
+        {R"({"id":null})", "missing field `name` at line 1 column 11"},
+    };
+    for (const Case& c : cases) {
+        auto r = pj::read_body_from_str<sample::Inner>(c.input);
+        EXPECT_EQ(r.ok() ? r->name : r.error().text(), c.result) << c.input;
+    }
+}
+
+// Plain integers read on their own path; the ones next to the 64-bit limits take the general one.
+TEST(JsonDecode, IntegersAtTheLimits) {
+    auto big = pj::read_body_from_str<std::uint64_t>("9999999999999999999");
+    ASSERT_TRUE(big.ok());
+    EXPECT_EQ(*big, 9999999999999999999u);
+    auto negative =
+        pj::read_body_from_str<std::vector<std::int64_t>>("[-1,-9223372036854775807,-9223372036854775808]");
+    ASSERT_TRUE(negative.ok());
+    EXPECT_EQ(*negative, (std::vector<std::int64_t>{-1, -9223372036854775807, INT64_MIN}));
+    EXPECT_EQ(error_of<std::int64_t>("-9223372036854775809"),
+              "invalid type: floating point `-9.223372036854776e18`, expected i64 at line 1 column 20");
+    EXPECT_EQ(error_of<std::int64_t>("-9999999999999999999"),
+              "invalid type: floating point `-1e19`, expected i64 at line 1 column 20");
+    EXPECT_EQ(error_of<std::int64_t>("12a"), "trailing characters at line 1 column 3");
+    auto d = pj::read_body_from_str<std::vector<double>>("[-12,7]");
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(*d, (std::vector<double>{-12.0, 7.0}));
+}
+
+// A list's room is guessed from its first element: a short first one before long ones, and a long first
+// one before short ones, read all alike.
+TEST(JsonDecode, ListsOfBodiesWhateverTheirFirstElement) {
+    std::string short_first = R"([{"name":"a"})";
+    std::string long_first = "[{\"name\":\"" + std::string(5000, 'x') + "\"}";
+    for (int i = 0; i < 300; ++i) {
+        short_first += ",{\"name\":\"" + std::string(std::size_t(i), 'y') + "\",\"id\":\"i\"}";
+        long_first += ",{\"name\":\"z\"}";
+    }
+    short_first += ']';
+    long_first += ']';
+    auto a = pj::read_list_from_str<sample::Inner>(short_first);
+    ASSERT_TRUE(a.ok()) << a.error().text();
+    ASSERT_EQ(a->size(), 301u);
+    EXPECT_EQ(a->front().name, "a");
+    EXPECT_EQ((*a)[300].name, std::string(299, 'y'));
+    EXPECT_EQ((*a)[300].id, "i");
+    auto b = pj::read_list_from_str<sample::Inner>(long_first);
+    ASSERT_TRUE(b.ok()) << b.error().text();
+    ASSERT_EQ(b->size(), 301u);
+    EXPECT_EQ(b->front().name.size(), 5000u);
+    EXPECT_EQ(b->back().name, "z");
+    EXPECT_EQ(error_of<std::vector<sample::Inner>>(R"([{"name":"a"},{"id":null}])"),
+              "missing field `name` at line 1 column 25");
+}
+
 TEST(JsonDecode, ArrayFormTakesDefaultsOnlyAtTheEnd) {
     auto r = pj::read_body_from_str<Outer>(R"(["T",1,2,3,4,false,{"name":"n"},null])");
     ASSERT_TRUE(r.ok()) << r.error().text();

@@ -145,7 +145,51 @@ BlockNode extensionNode(QStringView text, const Block& block, bool withInlines,
     return node;
 }
 
+BlockNode nodeFor(QStringView text, const Block& b, const std::vector<Range>* scopes, bool withInlines,
+                  const ExtensionRegistry& registry) {
+    using K = BlockNode::Kind;
+    BlockNode node;
+    node.range = b.range;
+    using T = BlockKind::Tag;
+    switch (b.kind.tag) {
+        case T::Paragraph:
+        case T::Blockquote:
+            node.kind = b.kind.tag == T::Paragraph ? K::Paragraph : K::Blockquote;
+            if (withInlines) node.inlines = parseRange(text, b.range, registry);
+            break;
+        case T::Heading:
+            node = headingNode(text, b.range, withInlines, registry);
+            break;
+        case T::List:
+            node = listNode(text, b.range, scopes, registry);
+            break;
+        case T::FencedCode:
+            node.kind = K::CodeBlock;
+            break;
+        case T::BlockLatex:
+            node.kind = K::BlockLatex;
+            break;
+        case T::Table:
+            node.kind = K::Table;
+            break;
+        case T::ThematicBreak:
+            node.kind = K::ThematicBreak;
+            break;
+        case T::Blank:
+            node.kind = K::Blank;
+            break;
+        case T::Ext:
+            node = extensionNode(text, b, withInlines, registry);
+            break;
+    }
+    return node;
+}
+
 }  // namespace
+
+BlockNode BlockNode::parseBlock(QStringView text, const Block& block, const ExtensionRegistry& registry) {
+    return nodeFor(text, block, nullptr, true, registry);
+}
 
 std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
                                                 const std::optional<std::vector<Block>>& given,
@@ -172,41 +216,7 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
             withInlines = std::any_of(mine.begin(), mine.end(),
                                       [&](Range r) { return intersection(r, b.range).length > 0; });
         }
-        BlockNode node;
-        node.range = b.range;
-        using T = BlockKind::Tag;
-        switch (b.kind.tag) {
-            case T::Paragraph:
-            case T::Blockquote:
-                node.kind = b.kind.tag == T::Paragraph ? Kind::Paragraph : Kind::Blockquote;
-                if (withInlines) node.inlines = parseRange(text, b.range, registry);
-                break;
-            case T::Heading:
-                node = headingNode(text, b.range, withInlines, registry);
-                break;
-            case T::List:
-                node = listNode(text, b.range, merged ? &mine : nullptr, registry);
-                break;
-            case T::FencedCode:
-                node.kind = Kind::CodeBlock;
-                break;
-            case T::BlockLatex:
-                node.kind = Kind::BlockLatex;
-                break;
-            case T::Table:
-                node.kind = Kind::Table;
-                break;
-            case T::ThematicBreak:
-                node.kind = Kind::ThematicBreak;
-                break;
-            case T::Blank:
-                node.kind = Kind::Blank;
-                break;
-            case T::Ext:
-                node = extensionNode(text, b, withInlines, registry);
-                break;
-        }
-        out.push_back(std::move(node));
+        out.push_back(nodeFor(text, b, merged ? &mine : nullptr, withInlines, registry));
     }
     return out;
 }

@@ -59,6 +59,8 @@ struct BlockNode {
                                                 const std::optional<std::vector<Block>>& blocks,
                                                 const std::optional<std::vector<Range>>& scope,
                                                 const ExtensionRegistry& registry);
+    // One block's node with all its inline content, as a document parse without a scope makes it.
+    static BlockNode parseBlock(QStringView text, const Block& block, const ExtensionRegistry& registry);
 };
 
 }  // namespace tessaline

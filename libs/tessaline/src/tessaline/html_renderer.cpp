@@ -1,6 +1,7 @@
 #include "tessaline/html_renderer.hpp"
 
 #include "tessaline/block_tree.hpp"
+#include "tessaline/document_parse_state.hpp"
 #include "tessaline/link_detector.hpp"
 #include "tessaline/table_model.hpp"
 #include "tessaline/text_units.hpp"
@@ -202,7 +203,97 @@ void appendCodeBlock(QString& out, QStringView source) {
     out += QLatin1String("</code></pre>");
 }
 
+bool isTableLineBreak(char16_t u) {
+    return isLineTerminator(u) || u == 0x0B || u == 0x0C;
+}
+
+// The cells of one table line as the table model cuts them, for a line of ASCII without CR (one character a
+// unit): each cell's text, unescaped and trimmed, as a range of `buffer`.
+void cutAsciiCells(QStringView line, QString& buffer, std::vector<Range>& cells) {
+    buffer.clear();
+    cells.clear();
+    const QStringView t = trimmedHorizontal(line);
+    qsizetype begin = 0, end = t.size();
+    if (begin < end && t[begin] == u'|') ++begin;
+    if (begin < end && t[end - 1] == u'|' && !(end - 1 > begin && t[end - 2] == u'\\')) --end;
+    qsizetype cellStart = 0;
+    const auto push = [&] {
+        qsizetype s = cellStart, e = buffer.size();
+        while (s < e && isHorizontalSpace(buffer[s].unicode())) ++s;
+        while (e > s && isHorizontalSpace(buffer[e - 1].unicode())) --e;
+        cells.push_back({s, e - s});
+        cellStart = buffer.size();
+    };
+    bool escape = false;
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = t[i];
+        if (escape) {
+            if (c != u'|') buffer += u'\\';
+            buffer += c;
+            escape = false;
+        } else if (c == u'\\') {
+            if (i + 1 == end)
+                buffer += c;
+            else
+                escape = true;
+        } else if (c == u'|') {
+            push();
+        } else {
+            buffer += c;
+        }
+    }
+    push();
+}
+
+void appendCell(QString& out, QLatin1String open, QLatin1String close, QStringView cell) {
+    out += open;
+    appendEscapedHTML(out, cell);
+    out += close;
+}
+
+// A table of ASCII lines, written straight from its source; false (nothing written) when the table has
+// other characters or fewer than two lines.
+bool appendAsciiTable(QString& out, QStringView source) {
+    for (QChar c : source)
+        if (c.unicode() >= 0x80) return false;
+    thread_local std::vector<QStringView> lines;
+    lines.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= source.size(); ++i) {
+        if (i == source.size() || isTableLineBreak(source[i].unicode())) {
+            const QStringView piece = source.mid(start, i - start);
+            if (!trimmedHorizontal(piece).isEmpty()) lines.push_back(piece);
+            start = i + 1;
+        }
+    }
+    if (lines.size() < 2) return false;
+    thread_local QString buffer;
+    thread_local std::vector<Range> cells;
+    cutAsciiCells(lines[1], buffer, cells);
+    const std::size_t delimiterCells = cells.size();
+    cutAsciiCells(lines[0], buffer, cells);
+    const std::size_t columns = std::max(cells.size(), delimiterCells);
+    out += QLatin1String("<table><thead><tr>");
+    for (std::size_t k = 0; k < columns; ++k)
+        appendCell(
+            out, QLatin1String("<th>"), QLatin1String("</th>"),
+            k < cells.size() ? QStringView(buffer).mid(cells[k].location, cells[k].length) : QStringView());
+    out += QLatin1String("</tr></thead><tbody>");
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        cutAsciiCells(lines[i], buffer, cells);
+        out += QLatin1String("<tr>");
+        for (std::size_t k = 0; k < columns; ++k)
+            appendCell(out, QLatin1String("<td>"), QLatin1String("</td>"),
+                       k < cells.size() ? QStringView(buffer).mid(cells[k].location, cells[k].length)
+                                        : QStringView());
+        out += QLatin1String("</tr>");
+    }
+    out += QLatin1String("</tbody></table>");
+    return true;
+}
+
 void appendTable(QString& out, QStringView source) {
+    if (appendAsciiTable(out, source)) return;
     const auto table = MarkdownStyler::parseTable(source);
     if (!table) {
         out += QLatin1String("<pre>");
@@ -229,54 +320,91 @@ void appendTable(QString& out, QStringView source) {
     out += QLatin1String("</tbody></table>");
 }
 
-QString renderItem(const ListItem& item, QStringView text, const Env& env) {
-    QString out = QStringLiteral("<li>");
+void appendItem(QString& out, const ListItem& item, QStringView text, const Env& env) {
+    out += QLatin1String("<li>");
     if (item.checkbox)
         out += item.checked ? QLatin1String("<input type=\"checkbox\" checked disabled> ")
                             : QLatin1String("<input type=\"checkbox\" disabled> ");
     appendInlines(out, item.inlines, text, true, env);
     out += QLatin1String("</li>");
-    return out;
 }
 
-QString renderItems(const std::vector<ListItem>& items, std::size_t& index, qsizetype indent,
-                    QStringView text, const Env& env, int depth) {
-    QStringList output, run;
-    std::optional<bool> runOrdered;
-    auto closeRun = [&] {
-        if (!runOrdered || run.isEmpty()) return;
-        output << (*runOrdered ? "<ol>\n" : "<ul>\n") + run.join(u'\n') +
-                      (*runOrdered ? "\n</ol>" : "\n</ul>");
-        run.clear();
+// The items from `index` at `indent` and deeper: runs of one kind each make a list, lines between them; a
+// deeper run goes inside the item before it.
+void appendItems(QString& out, const std::vector<ListItem>& items, std::size_t& index, qsizetype indent,
+                 QStringView text, const Env& env, int depth) {
+    bool wrote = false;    // whether a list or nested run is written yet (later ones follow a line feed)
+    bool runOpen = false;  // a list is open and holds an item
+    bool runOrdered = false;
+    const auto closeRun = [&] {
+        if (!runOpen) return;
+        out += runOrdered ? QLatin1String("\n</ol>") : QLatin1String("\n</ul>");
+        runOpen = false;
     };
     while (index < items.size()) {
         const ListItem& item = items[index];
         if (item.indent < indent) break;
         // Lists nested deeper than the inline limit continue at the current level.
         if (item.indent == indent || depth >= kMaxInlineDepth) {
-            if (!runOrdered || *runOrdered != item.ordered) {
+            if (runOpen && runOrdered == item.ordered) {
+                out += u'\n';
+            } else {
                 closeRun();
+                if (wrote) out += u'\n';
+                out += item.ordered ? QLatin1String("<ol>\n") : QLatin1String("<ul>\n");
+                runOpen = wrote = true;
                 runOrdered = item.ordered;
             }
-            run << renderItem(item, text, env);
+            appendItem(out, item, text, env);
             ++index;
             continue;
         }
-        const QString nested = renderItems(items, index, item.indent, text, env, depth + 1);
-        if (!run.isEmpty() && run.back().endsWith(QLatin1String("</li>"))) {
-            run.back().chop(5);
-            run.back() += "\n" + nested + "\n</li>";
+        if (runOpen) {
+            out.chop(5);  // the item's "</li>" closes after the run inside it
+            out += u'\n';
+            appendItems(out, items, index, item.indent, text, env, depth + 1);
+            out += QLatin1String("\n</li>");
         } else {
-            closeRun();
-            output << nested;
+            if (wrote) out += u'\n';
+            appendItems(out, items, index, item.indent, text, env, depth + 1);
+            wrote = true;
         }
     }
     closeRun();
-    return output.join(u'\n');
 }
 
-// Writes a block's HTML onto the end of `out`; a blank block writes nothing and answers false.
-bool appendBlock(QString& out, const BlockNode& b, QStringView text, const Env& env) {
+// Writes a block's HTML onto the end of `out`; a blank block writes nothing and answers false. Only the
+// kinds with inline content are parsed into a node.
+bool appendBlock(QString& out, const Block& block, QStringView text, const Env& env) {
+    using T = BlockKind::Tag;
+    const QStringView source = slice(text, block.range);
+    switch (block.kind.tag) {
+        case T::Blockquote:
+            out += renderBlockquote(source, env);
+            return true;
+        case T::FencedCode:
+            appendCodeBlock(out, source);
+            return true;
+        case T::BlockLatex:
+            out += QLatin1String("<pre>");
+            appendEscapedHTML(out, trimNewlines(source));
+            out += QLatin1String("</pre>");
+            return true;
+        case T::Table:
+            appendTable(out, source);
+            return true;
+        case T::ThematicBreak:
+            out += QLatin1String("<hr>");
+            return true;
+        case T::Blank:
+            return false;
+        case T::Paragraph:
+        case T::Heading:
+        case T::List:
+        case T::Ext:
+            break;
+    }
+    const BlockNode b = BlockNode::parseBlock(text, block, env.registry);
     using K = BlockNode::Kind;
     switch (b.kind) {
         case K::Paragraph:
@@ -285,15 +413,16 @@ bool appendBlock(QString& out, const BlockNode& b, QStringView text, const Env& 
             out += QLatin1String("</p>");
             return true;
         case K::Heading: {
-            const QString level = QString::number(std::clamp(b.level, 1, 6));
-            out += QLatin1String("<h") + level + u'>';
+            const char16_t level = char16_t(u'0' + std::clamp(b.level, 1, 6));
+            out += QLatin1String("<h");
+            out += QChar(level);
+            out += u'>';
             appendInlines(out, b.inlines, text, true, env);
-            out += QLatin1String("</h") + level + u'>';
+            out += QLatin1String("</h");
+            out += QChar(level);
+            out += u'>';
             return true;
         }
-        case K::Blockquote:
-            out += renderBlockquote(slice(text, b.range), env);
-            return true;
         case K::List: {
             qsizetype base = 0;
             if (!b.items.empty()) {
@@ -301,25 +430,9 @@ bool appendBlock(QString& out, const BlockNode& b, QStringView text, const Env& 
                 for (const auto& i : b.items) base = std::min(base, i.indent);
             }
             std::size_t index = 0;
-            out += renderItems(b.items, index, base, text, env, 0);
+            appendItems(out, b.items, index, base, text, env, 0);
             return true;
         }
-        case K::CodeBlock:
-            appendCodeBlock(out, slice(text, b.range));
-            return true;
-        case K::BlockLatex:
-            out += QLatin1String("<pre>");
-            appendEscapedHTML(out, trimNewlines(slice(text, b.range)));
-            out += QLatin1String("</pre>");
-            return true;
-        case K::Table:
-            appendTable(out, slice(text, b.range));
-            return true;
-        case K::ThematicBreak:
-            out += QLatin1String("<hr>");
-            return true;
-        case K::Blank:
-            return false;
         case K::Ext: {
             if (auto e = env.byID.value(b.extension.extensionID)) {
                 QString inner = trimNewlines(renderInlines(b.extension.inlines, text, true, env)).toString();
@@ -328,22 +441,30 @@ bool appendBlock(QString& out, const BlockNode& b, QStringView text, const Env& 
                 return true;
             }
             out += QLatin1String("<p>");
-            appendEscapedHTML(out, trimNewlines(slice(text, b.range)));
+            appendEscapedHTML(out, trimNewlines(source));
             out += QLatin1String("</p>");
             return true;
         }
+        default:
+            return false;
     }
-    return false;
 }
 
 }  // namespace
 
 bool MarkdownHTMLRenderer::isUnsafeDestination(QStringView url) {
-    QString compact;
-    for (QChar c : url)
-        if (!c.isSpace() && c.unicode() >= 0x20) compact += c.toLower();
-    return compact.startsWith(QLatin1String("javascript:")) ||
-           compact.startsWith(QLatin1String("vbscript:")) || compact.startsWith(QLatin1String("data:"));
+    // The address without spaces and control characters, lower case, as far as the longest scheme reaches.
+    constexpr qsizetype kLongest = 11;  // "javascript:"
+    char16_t head[kLongest];
+    qsizetype n = 0;
+    for (QChar c : url) {
+        if (c.isSpace() || c.unicode() < 0x20) continue;
+        head[n++] = c.toLower().unicode();
+        if (n == kLongest) break;
+    }
+    const QStringView compact(head, n);
+    return compact.startsWith(u"javascript:") || compact.startsWith(u"vbscript:") ||
+           compact.startsWith(u"data:");
 }
 
 bool MarkdownHTMLRenderer::isWebSource(QStringView url) {
@@ -379,7 +500,7 @@ QString MarkdownHTMLRenderer::html(const QString& text, const std::vector<Extens
     QString out;
     out.reserve(2 * text.size());  // markup about doubles a note: one allocation for most
     bool first = true;
-    for (const BlockNode& b : BlockNode::parseDocument(text, std::nullopt, std::nullopt, env.registry)) {
+    for (const Block& b : incremental::parseMemoized(text, nullptr, env.registry)) {
         // The line between blocks is written first and taken back when the block writes nothing.
         const qsizetype before = out.size();
         if (!first) out += u'\n';

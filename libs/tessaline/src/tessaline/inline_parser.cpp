@@ -152,11 +152,7 @@ class Parser {
         taken_.assign(std::size_t(n_), kFree);
         findCodeSpans();
         findEscapes();
-        if (!protectedRanges_.empty()) {
-            protectedCount_.assign(std::size_t(n_) + 1, 0);
-            for (qsizetype i = 0; i < n_; ++i)
-                protectedCount_[i + 1] = protectedCount_[i] + (taken_[i] != kFree ? 1 : 0);
-        }
+        countProtected();
         findBracketSpans();
         findEmphasis();
         const auto before = [](const Span& a, const Span& b) {
@@ -188,10 +184,11 @@ class Parser {
     // unit), in order: each step walks these instead of the whole text.
     std::vector<qsizetype>& marks_ = (*scratch_).marks;
     std::vector<std::uint8_t>& taken_ = (*scratch_).taken;
-    std::vector<qsizetype>& protectedCount_ =
-        (*scratch_).protectedCount;  // prefix counts of code and escape units
+    // Per range of protectedRanges_ and one past the last: the protected units before it.
+    std::vector<qsizetype>& protectedCount_ = (*scratch_).protectedCount;
     std::vector<Span>& spans_ = (*scratch_).spans;
-    std::vector<Range>& protectedRanges_ = (*scratch_).protectedRanges;  // code spans and escapes, sorted
+    // Code spans and escapes, sorted and merged where they meet.
+    std::vector<Range>& protectedRanges_ = (*scratch_).protectedRanges;
     std::vector<NextAnswer>& nextOf_ = (*scratch_).nextOf;
     std::vector<qsizetype>& parenMatch_ = (*scratch_).parenMatch;
     bool parenReady_ = false;
@@ -326,9 +323,35 @@ class Parser {
                   [](Range a, Range b) { return a.location < b.location; });
     }
 
+    // Merges the sorted protected ranges that overlap and counts the units before each.
+    void countProtected() {
+        std::vector<Range>& ranges = protectedRanges_;
+        std::size_t kept = 0;
+        for (const Range r : ranges) {
+            if (kept > 0 && r.location <= ranges[kept - 1].end())
+                ranges[kept - 1].length =
+                    std::max(ranges[kept - 1].end(), r.end()) - ranges[kept - 1].location;
+            else
+                ranges[kept++] = r;
+        }
+        ranges.resize(kept);
+        protectedCount_.assign(kept + 1, 0);
+        for (std::size_t k = 0; k < kept; ++k) protectedCount_[k + 1] = protectedCount_[k] + ranges[k].length;
+    }
+
+    // The protected units in [0, x).
+    qsizetype protectedBefore(qsizetype x) const {
+        const auto after = std::partition_point(protectedRanges_.begin(), protectedRanges_.end(),
+                                                [&](Range r) { return r.location < x; });
+        const std::size_t k = std::size_t(after - protectedRanges_.begin());
+        if (k == 0) return 0;
+        const Range last = protectedRanges_[k - 1];
+        return protectedCount_[k - 1] + std::min(last.length, x - last.location);
+    }
+
     qsizetype protectedUnits(Range r) const {
         if (protectedRanges_.empty()) return 0;
-        return protectedCount_[r.end()] - protectedCount_[r.location];
+        return protectedBefore(r.end()) - protectedBefore(r.location);
     }
 
     // The ")" that closes the "(" at `open` on its line (-1 when none).
@@ -590,9 +613,27 @@ class Parser {
         return nodes;
     }
 
+    // How many nodes build() makes for the window: its outermost spans and the text between them.
+    std::size_t nodeCount(qsizetype windowStart, qsizetype windowEnd, std::size_t pos) const {
+        std::size_t count = 0;
+        qsizetype cursor = windowStart;
+        while (pos < spans_.size()) {
+            const Span& s = spans_[pos];
+            if (s.range.location < windowStart || s.range.end() > windowEnd) break;
+            ++pos;
+            count += cursor < s.range.location ? 2 : 1;
+            while (pos < spans_.size() && spans_[pos].range.location >= s.range.location &&
+                   spans_[pos].range.end() <= s.range.end())
+                ++pos;
+            cursor = s.range.end();
+        }
+        return count + (cursor < windowEnd ? 1 : 0);
+    }
+
     // Step 6: the tree from the sorted spans, sharing one position across the recursion.
     std::vector<InlineNode> build(qsizetype windowStart, qsizetype windowEnd, std::size_t& pos, int depth) {
         std::vector<InlineNode> out;
+        out.reserve(nodeCount(windowStart, windowEnd, pos));
         qsizetype cursor = windowStart;
         while (pos < spans_.size()) {
             const Span& s = spans_[pos];
