@@ -1,6 +1,5 @@
-// The root's test store, compiled once for every root test file and in three units: its steps here, the
-// state check with its per-field diff in RootFixtureCheck.cpp, the names and texts of actions in
-// RootFixtureNames.cpp.
+// The root's test store, compiled once for every root test file and in two units: its steps and the check of
+// each step's state with its per-field diff here, the names and texts of actions in RootFixtureNames.cpp.
 #include "RootFixture.hpp"
 
 template feature::TestStore<AppFeature>::TestStore(State, AppFeature,
@@ -13,3 +12,7 @@ template void feature::TestStore<AppFeature>::send(Action, Mutation, feature::Lo
 template void feature::TestStore<AppFeature>::skipReceivedActions();
 template void feature::TestStore<AppFeature>::skipInFlightEffects();
 template void feature::TestStore<AppFeature>::finish(feature::Location);
+template void feature::TestStore<AppFeature>::check(const feature::Location&, const std::string&,
+                                                    const State&, const State&, const Mutation&);
+template bool feature::fieldsEqual<AppFeature::State>(const AppFeature::State&, const AppFeature::State&);
+template std::string feature::diff<AppFeature::State>(const AppFeature::State&, const AppFeature::State&);

@@ -299,5 +299,5 @@ inline void signedOutReset(State& s) {
 
 }  // namespace rootfixture
 
-// Compiled once, in RootFixture.cpp, RootFixtureCheck.cpp and RootFixtureNames.cpp.
+// Compiled once, in RootFixture.cpp and RootFixtureNames.cpp.
 extern template class feature::TestStore<AppFeature>;

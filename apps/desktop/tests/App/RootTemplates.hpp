@@ -1,5 +1,5 @@
 // The root's largest templates, compiled once for the root's test files instead of in each file that uses
-// them: the state's equality and per-field diff (RootFixtureCheck.cpp), and the names and text of an action
+// them: the state's equality and per-field diff (RootFixture.cpp), and the names and text of an action
 // (RootFixtureNames.cpp). Each walks every field or every case of the root and of its children.
 #pragma once
 
