@@ -1,5 +1,5 @@
-// The WebSocket server's connection handling, shared by its plain and TLS halves (ws_server.cpp and
-// ws_server_tls.cpp): each half instantiates it for its own stream, so neither compiles both.
+// The WebSocket server's connection handling, shared by its plain half (ws_server.cpp) and its TLS half
+// (ws_server_tls.cpp, ws_upgrade_tls.cpp, ws_peer_tls.cpp): each instantiates it for its own stream only.
 #pragma once
 
 #include "devserver/ws_server.hpp"
@@ -154,6 +154,13 @@ class Peer final : public WsPeer {
 
 WsRequest to_request(const http::request<http::string_body>& req);
 
+// Serves an accepted connection as a peer until `serve` returns: the plain one in ws_server.cpp, the TLS one
+// in ws_peer_tls.cpp, so the TLS peer's reads and writes compile apart from its handshake and upgrade.
+void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
+                const WsServer::Serve& serve, const WsRequest& request);
+void serve_peer(asio::io_context& ioc, websocket::stream<ssl::stream<tcp::socket>>& ws,
+                const std::atomic<bool>& stopping, const WsServer::Serve& serve, const WsRequest& request);
+
 // Answers an upgrade request already read from `next`: a refusal or a request that is no upgrade gets an
 // HTTP answer and the connection closes; an admitted one is accepted and served.
 template <typename Stream, typename Next>
@@ -196,9 +203,14 @@ void answer_upgrade(asio::io_context& ioc, Next& next, Stream& ws,
         drain(ioc, done);
         return;
     }
-    Peer<Stream> peer(ioc, ws, stopping);
-    serve(peer, request);
+    serve_peer(ioc, ws, stopping, serve, request);
 }
+
+// The TLS connections' answer, compiled apart from their handshake and request (ws_upgrade_tls.cpp).
+void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
+                    websocket::stream<ssl::stream<tcp::socket>>& ws,
+                    const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
+                    const WsServer::Admit& admit, const WsServer::Serve& serve);
 
 template <typename Stream, typename Next>
 void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atomic<bool>& stopping,
@@ -225,7 +237,7 @@ void serve_stream(asio::io_context& ioc, Next& next, Stream& ws, const std::atom
     answer_upgrade(ioc, next, ws, req, stopping, admit, serve);
 }
 
-// The TLS half: the handshake on `socket`, then the upgrade request and the peer (ws_server_tls.cpp).
+// The TLS half: the handshake on `socket`, then the upgrade request (ws_server_tls.cpp).
 void serve_tls(asio::io_context& conn, tcp::socket socket, ssl::context& tls,
                const std::atomic<bool>& stopping, const WsServer::Admit& admit, const WsServer::Serve& serve,
                std::atomic<int>& requests);

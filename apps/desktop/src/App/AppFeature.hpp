@@ -181,6 +181,15 @@ struct AppFeature : AppDependencies {
     };
 
     struct State {
+        // Made, copied, moved and destroyed in AppState.cpp, once: inline, every file that passes the state
+        // along would compile the copies of its 60 fields and of every child state again.
+        State();
+        State(const State&);
+        State(State&&) noexcept;
+        State& operator=(const State&);
+        State& operator=(State&&) noexcept;
+        ~State();
+
         // Where a home-page row says its note is filed.
         struct HomeRowPlace {
             enum class Kind { teamFolder, personal, onlyYou };

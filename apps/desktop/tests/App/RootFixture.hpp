@@ -4,6 +4,7 @@
 
 #include "App/AppFeature.hpp"
 #include "App/RootDerived.hpp"
+#include "RootTemplates.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Updates/UpdaterClient.hpp"
 
@@ -298,5 +299,5 @@ inline void signedOutReset(State& s) {
 
 }  // namespace rootfixture
 
-// Compiled once, in RootFixture.cpp.
+// Compiled once, in RootFixture.cpp and RootFixtureNames.cpp.
 extern template class feature::TestStore<AppFeature>;

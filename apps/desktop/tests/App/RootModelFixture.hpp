@@ -4,6 +4,7 @@
 #include "App/AppFeature.hpp"
 #include "App/RootCasePaths.hpp"
 #include "App/RootLists.hpp"
+#include "RootTemplates.hpp"
 
 #include "feature/case_path.hpp"
 #include "feature/fields.hpp"

@@ -9,6 +9,11 @@
 
 #include <feature/clock.hpp>
 
+#include <gtest/gtest.h>
+
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -245,5 +250,72 @@ inline BarNotice reminderNotice(const QUuid& id, std::string title, std::string 
     return BarNotice{RootReminders::reminderNoticeID(id),
                      BarNotice::Reminder{id, std::move(title), std::move(body), at}};
 }
+
+// MARK: what the root posts and withdraws, and the values the scenarios share
+
+using Delegate = RemindersFeature::Delegate;
+
+inline bool posts(const AppFeature::Notices& n, const BarNotice& expected) {
+    const auto* posted = std::get_if<NoticesFeature::Posted>(&n.action);
+    return posted && posted->notice == expected;
+}
+
+inline bool withdraws(const AppFeature::Notices& n, const std::string& id) {
+    const auto* withdrawn = std::get_if<NoticesFeature::Withdrawn>(&n.action);
+    return withdrawn && withdrawn->id == id;
+}
+
+// The root posts `expected` and the notices feature shows it.
+inline void receivePosted(Store& store, const BarNotice& expected) {
+    store.receive<AppFeature::Notices>([&](const AppFeature::Notices& n) { return posts(n, expected); },
+                                       [&](State& s) { s.notices.stack.append(expected); });
+}
+
+// The root posts some notice, shown as posted; returns it.
+inline BarNotice receiveAnyPosted(Store& store) {
+    auto notice = std::make_shared<std::optional<BarNotice>>();
+    store.receive<AppFeature::Notices>(
+        [notice](const AppFeature::Notices& n) {
+            const auto* posted = std::get_if<NoticesFeature::Posted>(&n.action);
+            if (posted) *notice = posted->notice;
+            return posted != nullptr;
+        },
+        [notice](State& s) { s.notices.stack.append(**notice); });
+    return **notice;
+}
+
+// The root withdraws the notice `id` and the notices feature takes it away.
+inline void receiveWithdrawn(Store& store, const std::string& id) {
+    store.receive<AppFeature::Notices>([id](const AppFeature::Notices& n) { return withdraws(n, id); },
+                                       [id](State& s) {
+                                           if (s.notices.stack.contains(id)) s.notices.stack.remove(id);
+                                       });
+}
+
+inline CallInput call(std::int32_t pid, const char* app) {
+    CallInput c;
+    c.pid = pid;
+    c.appName = app;
+    return c;
+}
+
+// What ICU itself writes for a time of day in en_US with the pattern generator's "jmm".
+inline std::string icuTime(Date moment) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale("en_US"), status));
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("jmm"), status);
+    icu::SimpleDateFormat format(pattern, icu::Locale("en_US"), status);
+    format.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString out;
+    format.format(moment.seconds * 1000.0, out);
+    std::string text;
+    out.toUTF8String(text);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return text;
+}
+
+inline const DateComponents kToday = DateComponents::ymd(2026, 12, 17);
+inline const DateComponents kTomorrow = DateComponents::ymd(2026, 12, 18);
 
 }  // namespace reminderfixture

@@ -1,0 +1,17 @@
+// The WebSocket server's TLS connections: the answer to an upgrade request, a refusal or the accepted peer.
+#include "devserver/ws_stream.hpp"
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+namespace client_core::devserver::ws {
+
+void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
+                    websocket::stream<ssl::stream<tcp::socket>>& ws,
+                    const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
+                    const WsServer::Admit& admit, const WsServer::Serve& serve) {
+    answer_upgrade<websocket::stream<ssl::stream<tcp::socket>>, ssl::stream<tcp::socket>>(
+        ioc, next, ws, req, stopping, admit, serve);
+}
+
+}  // namespace client_core::devserver::ws
