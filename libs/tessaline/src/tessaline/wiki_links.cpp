@@ -136,8 +136,13 @@ std::optional<std::pair<QString, WikiLinkService::Metadata>> WikiLinkService::up
     }
     const qsizetype storageLoc = loc + shift;
     if (storageLoc < 0 || storageLoc + P > previousStorage.size()) return std::nullopt;
-    QString storage = previousStorage;
-    storage.replace(storageLoc, P, displayText.mid(loc, L));
+    // Built in one pass: the previous storage is shared with what was last written to the host, so an
+    // edit in place would copy it first and then move its tail.
+    QString storage;
+    storage.reserve(previousStorage.size() - P + L);
+    storage.append(QStringView(previousStorage).left(storageLoc))
+        .append(QStringView(displayText).mid(loc, L))
+        .append(QStringView(previousStorage).mid(storageLoc + P));
     Metadata map;
     for (auto it = previousMetadata.constBegin(); it != previousMetadata.constEnd(); ++it) {
         if (it.key().location < loc + P) {

@@ -4,10 +4,13 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace tessaline {
 
@@ -19,10 +22,34 @@ double pointsPerPixel() {
     return 72.0 / (dpi > 0 ? dpi : 96.0);
 }
 
+// Whether the font database holds `family`. Fontconfig resolves the name's aliases on every ask, which
+// costs more than a whole paragraph's styling, so each answer is kept until the application's fonts change.
+bool hasFamily(const QString& family) {
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    static QPointer<QGuiApplication> watched;
+    std::unique_lock guard(lock);
+    if (watched != qGuiApp) {
+        known.clear();
+        watched = qGuiApp;
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+                std::lock_guard clearing(lock);
+                known.clear();
+            });
+    }
+    if (const auto it = known.constFind(family); it != known.constEnd()) return *it;
+    guard.unlock();
+    const bool held = QFontDatabase::hasFamily(family);
+    guard.lock();
+    if (watched) known.insert(family, held);
+    return held;
+}
+
 }  // namespace
 
 FontSpec resolvedFontSpec(const QString& family, double size) {
-    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
+    if (family.isEmpty() || !hasFamily(family)) {
         return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), size};
     }
     return {family, size};
