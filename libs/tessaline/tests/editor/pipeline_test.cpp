@@ -290,7 +290,7 @@ TEST(EditorPipeline, TokensAroundAStretchAreThoseOfItsBlocks) {
         last = std::min(last + 1, blocks.size());
         if (first >= blocks.size()) first = blocks.size() - 1;
 
-        const auto run = parsed->tokensNear(from, to);
+        const auto run = *parsed->tokensNear(from, to);
         const std::size_t before = tokensOf(0, first).size();
         EXPECT_EQ(run.first, before) << r;
         EXPECT_EQ(run.tokens, tokensOf(first, last)) << r;

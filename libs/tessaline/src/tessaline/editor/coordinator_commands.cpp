@@ -52,7 +52,8 @@ std::optional<MarkdownToken> NativeTextViewCoordinator::enclosingToken(
     Range selection, const std::function<bool(const MarkdownToken&)>& wanted) {
     if (selection.location == kNotFound) return std::nullopt;
     const auto parsed = parsedDocument(text(), std::nullopt);
-    for (const MarkdownToken& t : parsed->tokensNear(selection.location, selection.end()).tokens)
+    const auto near = parsed->tokensNear(selection.location, selection.end());
+    for (const MarkdownToken& t : near->tokens)
         if (wanted(t) && t.range.location <= selection.location && t.range.end() >= selection.end()) return t;
     return std::nullopt;
 }

@@ -43,7 +43,8 @@ void NativeTextViewCoordinator::updateDirectiveCompletion(const ParsedDocument& 
     }
     const Range sel = buffer_.selection();
     if (sel.length != 0 || !fromKeyDown) return publishDirectiveCompletion(std::nullopt);
-    for (const MarkdownToken& t : parsed.tokensNear(sel.location, sel.location).tokens)
+    const auto near = parsed.tokensNear(sel.location, sel.location);
+    for (const MarkdownToken& t : near->tokens)
         if ((t.kind.tag == MarkdownTokenKind::Tag::CodeBlock ||
              t.kind.tag == MarkdownTokenKind::Tag::InlineCode) &&
             t.range.location <= sel.location && sel.location <= t.range.end())

@@ -123,7 +123,7 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
     // The rules read the tokens at the edit: those of the blocks around it.
     const auto near = pre->tokensNear(L, L + N);
     std::vector<MarkdownToken> formulas, embeds, tables, code;
-    for (const MarkdownToken& token : near.tokens) {
+    for (const MarkdownToken& token : near->tokens) {
         switch (token.kind.tag) {
             case MarkdownTokenKind::Tag::BlockLatex:
                 formulas.push_back(token);

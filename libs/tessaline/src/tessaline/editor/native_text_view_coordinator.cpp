@@ -159,12 +159,16 @@ std::pair<std::size_t, std::size_t> blockSpanNear(const ParsedMarkdown& parse, q
 
 }  // namespace
 
-ParsedDocument::TokenRun ParsedDocument::tokensNear(qsizetype from, qsizetype to) const {
-    const auto [first, last] = blockSpanNear(*parse_, from, to);
-    TokenRun run;
-    run.first = parse_->firstTokenOf(first);
-    run.tokens = parse_->tokens(run.first, parse_->firstTokenOf(last));
-    return run;
+std::shared_ptr<const ParsedDocument::TokenRun> ParsedDocument::tokensNear(qsizetype from,
+                                                                           qsizetype to) const {
+    const auto span = blockSpanNear(*parse_, from, to);
+    if (lastRun_ && lastSpan_ == span) return lastRun_;
+    auto run = std::make_shared<TokenRun>();
+    run->first = parse_->firstTokenOf(span.first);
+    run->tokens = parse_->tokens(run->first, parse_->firstTokenOf(span.second));
+    lastSpan_ = span;
+    lastRun_ = std::move(run);
+    return lastRun_;
 }
 
 std::pair<std::size_t, std::vector<Block>> ParsedDocument::blocksNear(qsizetype from, qsizetype to) const {
@@ -242,8 +246,8 @@ std::set<std::size_t> NativeTextViewCoordinator::activeTokens(const ParsedDocume
     if (!suppressed && selection.location >= 0 && selection.location != kNotFound) {
         const auto run = parsed.tokensNear(selection.location,
                                            selection.location + std::max<qsizetype>(selection.length, 0));
-        for (std::size_t i : MarkdownToken::activeIndices(selection, run.tokens, text(), false))
-            result.insert(run.first + i);
+        for (std::size_t i : MarkdownToken::activeIndices(selection, run->tokens, text(), false))
+            result.insert(run->first + i);
     }
     activeTokenMemo_ = ActiveMemo{parsed.version, selection, suppressed, result};
     return result;
@@ -296,14 +300,13 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     // Each block is styled from its own tokens, so the blocks and tokens around the scope stand in for the
     // whole lists. Tables are told apart by their like across the whole note: a scope near one reads all.
     std::vector<Block> nearBlocks;
-    std::vector<MarkdownToken> nearTokens;
+    std::shared_ptr<const ParsedDocument::TokenRun> nearTokens;
     if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
-        auto run = parsed.tokensNear(bounds->first, bounds->second);
-        if (std::none_of(run.tokens.begin(), run.tokens.end(),
+        nearTokens = parsed.tokensNear(bounds->first, bounds->second);
+        if (std::none_of(nearTokens->tokens.begin(), nearTokens->tokens.end(),
                          [](const MarkdownToken& t) { return t.kind.tag == Tag::Table; })) {
             nearBlocks = parsed.blocksNear(bounds->first, bounds->second).second;
-            nearTokens = std::move(run.tokens);
-            request.tokens = &nearTokens;
+            request.tokens = &nearTokens->tokens;
             request.blocks = &nearBlocks;
         }
     }
@@ -312,6 +315,7 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
         request.blocks = &parsed.blocks();
     }
     request.configuration = &configuration_.markdown;
+    request.registry = &registry_;
     request.layoutWidth = view_->textColumnWidth();
     // The runs are searched paragraph by paragraph but applied once over the union of the scope.
     const auto [font, paragraph] =
@@ -393,7 +397,7 @@ std::vector<Range> NativeTextViewCoordinator::inlineBlockParagraphRanges(const P
     if (range.location < 0 || range.location == kNotFound) return out;
     const auto near = parsed.tokensNear(range.location, range.end());
     for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
-        for (const auto& [index, token] : near.of(tag))
+        for (const auto& [index, token] : near->of(tag))
             if (overlaps(token.range, range)) out.push_back(paragraphAt(text(), token.range));
     return out;
 }
@@ -478,7 +482,8 @@ std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const Parsed
 void NativeTextViewCoordinator::applySpellingSuppression(const ParsedDocument& parsed, qsizetype caret) {
     // Inside code or an inline formula (either end included), or inside a link or an embed.
     bool disabled = false;
-    for (const MarkdownToken& t : parsed.tokensNear(caret, caret).tokens) {
+    const auto near = parsed.tokensNear(caret, caret);
+    for (const MarkdownToken& t : near->tokens) {
         const Tag tag = t.kind.tag;
         if ((tag == Tag::CodeBlock || tag == Tag::InlineCode || tag == Tag::InlineLatex) &&
             t.range.location <= caret && caret <= t.range.end())
@@ -516,6 +521,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     pendingScrollRestoreDocumentId.reset();  // typing gives up a pending scroll restore
 
     if (rawSource()) {
+        storageIsDisplay_ = false;  // the stored form is not followed here
         preEdit_.reset();
         change.pendingEditCount = 0;
         change.pendingEditedRange.reset();
@@ -546,9 +552,16 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     previousDisplayLength_ = N;
     if (editCount != 1 || !D || *D == 0) ++parseGeneration_;
 
-    // Stored form: wiki links carry their ids only there.
-    auto stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
-                                                       wikiLinkMetadata_);
+    // Stored form: wiki links carry their ids only there. Without any, and with no link near the edit, it is
+    // the shown text itself, shared rather than copied.
+    std::optional<std::pair<QString, WikiLinkService::Metadata>> stored;
+    if (storageIsDisplay_ && wikiLinkMetadata_.isEmpty() &&
+        WikiLinkService::storageEditLocation(t, E, D.value_or(kUnknownChange), lastComputedStorage_.size(),
+                                             wikiLinkMetadata_))
+        stored.emplace(t, WikiLinkService::Metadata());
+    else
+        stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
+                                                      wikiLinkMetadata_);
     if (!stored) {
         const AttributeStore& store = buffer_.attributes();
         stored = WikiLinkService::makeStorageState(
@@ -560,6 +573,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
                 return std::get<QString>(it->second);
             });
     }
+    storageIsDisplay_ = stored->second.isEmpty() && stored->first == t;
     lastComputedStorage_ = stored->first;
     wikiLinkMetadata_ = stored->second;
     if (lastComputedStorage_ != lastSyncedText_) queueTextBindingWrite(lastComputedStorage_);
@@ -595,7 +609,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     }
     for (Range r : inlineBlockParagraphRanges(*parsed, B)) scope.push_back(r);
     if (B.location != kNotFound)
-        for (const auto& [index, table] : parsed->tokensNear(B.location, B.end()).of(Tag::Table))
+        for (const auto& [index, table] : parsed->tokensNear(B.location, B.end())->of(Tag::Table))
             if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
     for (Range r : activeTokenParagraphRanges(*parsed, activeTokenIndices_, preChange)) scope.push_back(r);
     for (Range r : preEditParagraphs()) scope.push_back(r);
@@ -779,7 +793,7 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
         if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
             const auto near = parsed->tokensNear(bounds->first, bounds->second);
             for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
-                for (const auto& [index, token] : near.of(tag))
+                for (const auto& [index, token] : near->of(tag))
                     if (token.range.end() > bounds->first && token.range.location < bounds->second)
                         scope.push_back(paragraphAt(t, token.range));
         }
@@ -875,6 +889,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     }
     lastSyncedText_ = storageText;
     lastComputedStorage_ = storageText;
+    storageIsDisplay_ = wikiLinkMetadata_.isEmpty() && display == storageText;
     previousDisplayLength_ = display.size();
     if (selection && selection->end() > display.size()) selection.reset();
 
@@ -1023,7 +1038,7 @@ std::optional<IndexedToken> NativeTextViewCoordinator::imageEmbedAtCaret(qsizety
                                                                          const ParsedDocument& parsed) const {
     // An embed at the caret lies in the caret's paragraph, so in the blocks around it.
     const QString& t = text();
-    for (const auto& [index, token] : parsed.tokensNear(caret, caret).of(Tag::ImageEmbed)) {
+    for (const auto& [index, token] : parsed.tokensNear(caret, caret)->of(Tag::ImageEmbed)) {
         bool at = token.range.location <= caret && caret <= token.range.end() - 1;
         if (!at) {
             if (const auto p = token.soleParagraphRange(t)) {
@@ -1041,13 +1056,13 @@ std::optional<NativeTextViewCoordinator::InlineTokenContext> NativeTextViewCoord
     qsizetype caret, const ParsedDocument& parsed) const {
     const auto near = parsed.tokensNear(caret, caret);
     std::vector<MarkdownToken> code;
-    for (const MarkdownToken& t : near.tokens)
+    for (const MarkdownToken& t : near->tokens)
         if (t.kind.tag == Tag::CodeBlock || t.kind.tag == Tag::InlineCode) code.push_back(t);
     if (const auto embed = imageEmbedAtCaret(caret, parsed)) {
         if (!MarkdownToken::intersectsAny(embed->second.range.location, embed->second.range.length, code))
             return InlineTokenContext{InlineTokenContext::Kind::ImageEmbed, embed->second};
     }
-    for (const auto& [index, link] : near.of(Tag::WikiLink)) {
+    for (const auto& [index, link] : near->of(Tag::WikiLink)) {
         if (link.range.location + 2 <= caret && caret <= link.range.end() - 2) {
             if (MarkdownToken::intersectsAny(link.range.location, link.range.length, code))
                 return std::nullopt;
@@ -1079,7 +1094,7 @@ bool NativeTextViewCoordinator::rangeTouchesLinkLikeToken(Range range) {
     if (range.location == kNotFound || range.length <= 0) return false;
     const auto parsed = parsedDocument(text(), std::nullopt);
     const auto near = parsed->tokensNear(range.location, range.end());
-    return std::any_of(near.tokens.begin(), near.tokens.end(), [&](const MarkdownToken& t) {
+    return std::any_of(near->tokens.begin(), near->tokens.end(), [&](const MarkdownToken& t) {
         const bool linkLike = t.kind.tag == Tag::Link || t.kind.tag == Tag::WikiLink ||
                               t.kind.tag == Tag::ImageEmbed || t.kind.tag == Tag::Table;
         return linkLike && intersection(t.range, range).length > 0;

@@ -110,8 +110,9 @@ class ParsedDocument {
         std::vector<IndexedToken> of(MarkdownTokenKind::Tag tag) const;
     };
     // Every token that can meet [from, to] (inclusive at both ends): the tokens of the blocks meeting it and
-    // of one block on either side. A token never leaves its block, so this holds all of them.
-    TokenRun tokensNear(qsizetype from, qsizetype to) const;
+    // of one block on either side. A token never leaves its block, so this holds all of them. The last run
+    // is kept: the caret's rules ask for the same blocks many times in one change.
+    std::shared_ptr<const TokenRun> tokensNear(qsizetype from, qsizetype to) const;
     // The blocks meeting [from, to] and one on either side, with the index of the first.
     std::pair<std::size_t, std::vector<Block>> blocksNear(qsizetype from, qsizetype to) const;
 
@@ -128,6 +129,8 @@ class ParsedDocument {
     mutable std::optional<std::vector<MarkdownToken>> tokens_;
     mutable std::optional<std::vector<Block>> blocks_;
     mutable std::optional<Classified> classified_;
+    mutable std::pair<std::size_t, std::size_t> lastSpan_;
+    mutable std::shared_ptr<const TokenRun> lastRun_;
 };
 
 struct WikiLinkSelection {
@@ -393,6 +396,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // The text exchange with the host.
     QString lastSyncedText_;
     QString lastComputedStorage_;
+    // The stored form equals the shown text (no wiki link carries an id).
+    bool storageIsDisplay_ = false;
     WikiLinkService::Metadata wikiLinkMetadata_;
     qsizetype previousDisplayLength_ = -1;
     bool isRebuildingDocument_ = false;

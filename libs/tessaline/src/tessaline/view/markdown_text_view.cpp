@@ -1194,7 +1194,8 @@ std::optional<MarkdownTextView::PressedLink> MarkdownTextView::pressedLink(qsize
     while (out.run.end() < buffer_.length() && linkAt(out.run.end()) == target) ++out.run.length;
     std::optional<MarkdownTokenKind::Tag> kind;
     if (const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt)) {
-        for (const MarkdownToken& t : parsed->tokensNear(index, index).tokens) {
+        const auto near = parsed->tokensNear(index, index);
+        for (const MarkdownToken& t : near->tokens) {
             const bool link =
                 t.kind.tag == MarkdownTokenKind::Tag::Link || t.kind.tag == MarkdownTokenKind::Tag::WikiLink;
             if (link && t.range.location <= index && index < t.range.end()) {
