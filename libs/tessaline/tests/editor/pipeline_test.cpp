@@ -171,12 +171,14 @@ TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
 // ---- Long notes: the parse in pages of blocks ----
 
 // A note of `sections` sections of four blocks each (a paragraph with inline syntax, a blank, a list, a
-// blank), so that its parse spans pages of blocks; one section in eight carries a table or an inline formula.
+// blank), so that its parse spans pages of blocks. Five sections of the first forty carry the same table,
+// which the styling tells from its like by how many come before it.
+const QString kTable = QStringLiteral("| a | b |\n| - | - |\n| 1 | $x$ |\n");
 QString longNote(int sections) {
     QString out;
     for (int i = 0; i < sections; ++i) {
         out += QStringLiteral("Para %1 with *em* and `c%1`\n\n- item %1\n- [ ] task %1\n\n").arg(i);
-        if (i % 8 == 3) out += QStringLiteral("| a | b |\n| - | - |\n| %1 | $x$ |\n\n").arg(i);
+        if (i % 8 == 3 && i < 40) out += kTable + u'\n';
     }
     return out + QStringLiteral("end");
 }
@@ -184,6 +186,7 @@ QString longNote(int sections) {
 // The store a fresh load of the same text and selection builds; empty when equal, else where it differs.
 std::string storeDifference(Session& s) {
     Session fresh;
+    fresh.view.columnWidth = s.view.columnWidth;
     fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
     const auto expected = test::units(fresh.buffer.attributes());
     const auto actual = test::units(s.buffer.attributes());
@@ -210,7 +213,8 @@ std::string storeDifference(Session& s) {
 // next block. After each, the parse equals a whole parse of the text and the store a fresh load's.
 TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
     Session s;
-    s.load(longNote(170) + u'|');
+    s.view.columnWidth = 40;  // every table is wider than the column: it scrolls, and carries its number
+    s.load(QString(longNote(170)).replace(u'|', QChar(0xA6)) + u'|');  // "¦": a literal "|"
     const ExtensionRegistry& registry = s.coordinator.extensionRegistry();
     int step = 0;
     for (const std::size_t around : {std::size_t(256), std::size_t(512)}) {
@@ -244,6 +248,21 @@ TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
             ASSERT_TRUE(difference.empty()) << did << ": " << difference;
         }
     }
+    // Typing beside the fifth and last table and after it: the restyled table keeps its place among its
+    // likes.
+    const qsizetype fifth = [&] {
+        qsizetype at = -1;
+        for (int k = 0; k < 5; ++k) at = s.buffer.text().indexOf(kTable, at + 1);
+        return at;
+    }();
+    ASSERT_GT(fifth, 0);
+    for (const qsizetype at : {fifth - 2, fifth + kTable.size() + 1}) {
+        s.buffer.setSelection({at, 0});
+        s.typeText(QStringLiteral("z"));
+        Session::drain();
+        const std::string difference = storeDifference(s);
+        ASSERT_TRUE(difference.empty()) << "typed at " << at << ": " << difference;
+    }
 }
 
 // What the keystroke path reads instead of the whole lists: the run of tokens around a stretch is exactly
@@ -251,7 +270,7 @@ TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
 // after edits have cut the pages unevenly.
 TEST(EditorPipeline, TokensAroundAStretchAreThoseOfItsBlocks) {
     Session s;
-    s.load(longNote(200) + u'|');
+    s.load(QString(longNote(200)).replace(u'|', QChar(0xA6)) + u'|');
     for (const qsizetype at : {qsizetype(40), s.buffer.length() / 3, s.buffer.length() / 2}) {
         s.buffer.setSelection({at, 0});
         s.typeText(QStringLiteral("\n\nnew *block*\n\n"));
