@@ -1,11 +1,18 @@
 // One keystroke through the editor's whole change cycle (should-change and its typing rules, incremental
-// parse, restyle scope, styling pass, attribute store) at the middle and at the end of 10 KB, 100 KB and
-// 1 MB notes, next to loading the same note whole (rebuildDocument). The ratio of the two is the point.
+// parse, restyle scope, styling pass, attribute store, the queued text-binding write) at the middle and at
+// the end of 10 KB, 100 KB, 1 MB and 5 MB notes, next to a cold full parse of the same note and to loading it
+// whole (rebuildDocument). The keystroke's share of the cold parse is the point.
+#include "tessaline/block_parser.hpp"
+#include "tessaline/document_parse_state.hpp"
 #include "tessaline/editor/native_text_view_coordinator.hpp"
+
+#include "ratio_report.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,22 +52,46 @@ void BM_Keystroke(benchmark::State& state) {
     const qsizetype at = place(text, state.range(1) != 0);
     coordinator.rebuildDocument(text, false, Range{at, 0});
     buffer.setSelection({at, 0});
+    QCoreApplication::processEvents();
     bool insert = true;
     for (auto _ : state) {
-        // Typing a letter, then deleting it: the note keeps its size.
+        // Typing a letter, then deleting it: the note keeps its size. The event loop's turn runs the
+        // text-binding write the change queued, as it does between two keys.
         if (insert)
             buffer.replace({at, 0}, QStringLiteral("x"), EditOrigin::Typing);
         else
             buffer.replace({at, 1}, QString(), EditOrigin::Typing);
         insert = !insert;
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(buffer.attributes().internedCount());
     }
     state.SetLabel(state.range(1) ? "end" : "middle");
 }
 BENCHMARK(BM_Keystroke)
-    ->ArgsProduct({{10, 100, 1024}, {0, 1}})
+    ->ArgsProduct({{10, 100, 1024, 5120}, {0, 1}})
     ->ArgNames({"KB", "end"})
     ->Unit(benchmark::kMicrosecond);
+
+// The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
+void BM_ColdParse(benchmark::State& state) {
+    QString text = note(state.range(0) * 1024);
+    const EditorConfiguration c = configuration();
+    const ExtensionRegistry registry(c.markdown.extensions, c.markdown.directives);
+    DocumentParseState parse;
+    const qsizetype at = place(text, false);
+    bool inserted = false;
+    for (auto _ : state) {
+        // A changed letter each time, so that no memo of the whole text answers.
+        if (!inserted)
+            text.insert(at, u'x');
+        else
+            text.remove(at, 1);
+        inserted = !inserted;
+        parse.invalidate();
+        benchmark::DoNotOptimize(parse.apply(text, std::nullopt, registry)->tokenCount());
+    }
+}
+BENCHMARK(BM_ColdParse)->Arg(100)->Arg(5120)->ArgName("KB")->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildDocument(benchmark::State& state) {
     const QString text = note(state.range(0) * 1024);
@@ -74,13 +105,29 @@ void BM_RebuildDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildDocument)->Arg(10)->Arg(100)->Arg(1024)->ArgName("KB")->Unit(benchmark::kMillisecond);
 
+void closingLine(const bench::Medians& m) {
+    const auto ratio = [&](const char* what, const std::string& ours, const std::string& peer) {
+        const double a = m.cpu(ours), b = m.cpu(peer);
+        if (a > 0 && b > 0) std::printf("%s: %.4fx (1/%.0f)\n", what, a / b, b / a);
+    };
+    ratio("keystroke at 100 KB (middle), editor / cold full parse", "BM_Keystroke/KB:100/end:0",
+          "BM_ColdParse/KB:100");
+    ratio("keystroke at 100 KB (end), editor / cold full parse", "BM_Keystroke/KB:100/end:1",
+          "BM_ColdParse/KB:100");
+    ratio("keystroke at 5 MB (middle), editor / cold full parse", "BM_Keystroke/KB:5120/end:0",
+          "BM_ColdParse/KB:5120");
+    for (const char* where : {"0", "1"}) {
+        const double at5 = m.cpu(std::string("BM_Keystroke/KB:5120/end:") + where);
+        if (at5 > 0)
+            std::printf("keystroke at 5 MB (%s) in the editor: %.3f ms\n", where[0] == '0' ? "middle" : "end",
+                        at5 / 1e3);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithClosingLine(argc, argv, closingLine);
 }

@@ -460,6 +460,87 @@ std::vector<MarkdownToken> ParsedMarkdown::tokens() const {
     return out;
 }
 
+namespace {
+
+// The page holding item `index` of a list laid out page after page, `before` holding the items before each
+// page and one past the last.
+std::size_t pageHolding(const std::vector<std::size_t>& before, std::size_t index) {
+    return std::size_t(std::upper_bound(before.begin(), before.end(), index) - before.begin()) - 1;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> ParsedMarkdown::blocksMeeting(qsizetype from, qsizetype to) const {
+    if (pages_.empty()) return {0, 0};
+    // The first block ending at or after `from`: in the first page that does.
+    const std::size_t p =
+        std::size_t(std::lower_bound(starts_.begin() + 1, starts_.end(), from) - (starts_.begin() + 1));
+    if (p >= pages_.size()) return {blockCount(), blockCount()};
+    const auto& fb = pages_[p]->blocks;
+    const qsizetype fromInPage = from - starts_[p];
+    const std::size_t first =
+        blocksBefore_[p] +
+        std::size_t(std::partition_point(fb.begin(), fb.end(),
+                                         [&](const Block& b) { return b.range.end() < fromInPage; }) -
+                    fb.begin());
+    // One past the last block starting at or before `to`: in the last page starting at or before it.
+    const std::size_t q = std::min<std::size_t>(
+        std::size_t(std::upper_bound(starts_.begin(), starts_.end() - 1, to) - starts_.begin()),
+        pages_.size());
+    if (q == 0) return {first, first};
+    const auto& lb = pages_[q - 1]->blocks;
+    const qsizetype toInPage = to - starts_[q - 1];
+    const std::size_t last =
+        blocksBefore_[q - 1] +
+        std::size_t(std::partition_point(lb.begin(), lb.end(),
+                                         [&](const Block& b) { return b.range.location <= toInPage; }) -
+                    lb.begin());
+    return {first, std::max(first, last)};
+}
+
+std::vector<Block> ParsedMarkdown::blocks(std::size_t first, std::size_t last) const {
+    std::vector<Block> out;
+    last = std::min(last, blockCount());
+    if (first >= last) return out;
+    out.reserve(last - first);
+    for (std::size_t p = pageHolding(blocksBefore_, first); p < pages_.size() && blocksBefore_[p] < last;
+         ++p) {
+        const auto& blocks = pages_[p]->blocks;
+        const std::size_t from = first > blocksBefore_[p] ? first - blocksBefore_[p] : 0;
+        const std::size_t to = std::min(blocks.size(), last - blocksBefore_[p]);
+        for (std::size_t i = from; i < to; ++i)
+            out.push_back({blocks[i].kind, blocks[i].range.shifted(starts_[p])});
+    }
+    return out;
+}
+
+std::vector<MarkdownToken> ParsedMarkdown::tokens(std::size_t first, std::size_t last) const {
+    std::vector<MarkdownToken> out;
+    last = std::min(last, tokenCount());
+    if (first >= last) return out;
+    out.reserve(last - first);
+    for (std::size_t p = pageHolding(tokensBefore_, first); p < pages_.size() && tokensBefore_[p] < last;
+         ++p) {
+        const auto& tokens = pages_[p]->tokens;
+        const std::size_t from = first > tokensBefore_[p] ? first - tokensBefore_[p] : 0;
+        const std::size_t to = std::min(tokens.size(), last - tokensBefore_[p]);
+        for (std::size_t i = from; i < to; ++i) out.push_back(tokens[i].shifted(starts_[p]));
+    }
+    return out;
+}
+
+MarkdownToken ParsedMarkdown::token(std::size_t index) const {
+    const std::size_t p = pageHolding(tokensBefore_, index);
+    return pages_[p]->tokens[index - tokensBefore_[p]].shifted(starts_[p]);
+}
+
+std::size_t ParsedMarkdown::firstTokenOf(std::size_t block) const {
+    if (block >= blockCount()) return tokenCount();
+    const std::size_t p = pageHolding(blocksBefore_, block);
+    const std::size_t i = block - blocksBefore_[p];
+    return tokensBefore_[p] + (i == 0 ? 0 : pages_[p]->tokenEnds[i - 1]);
+}
+
 // ---- The state ----
 
 std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::optional<TextEdit> edit,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessaline {
@@ -78,6 +79,16 @@ class ParsedMarkdown {
     // The whole lists, positions in the text.
     std::vector<Block> blocks() const;
     std::vector<MarkdownToken> tokens() const;
+
+    // ---- A stretch of the lists, at the cost of the stretch ----
+    // The blocks that end at or after `from` and start at or before `to`, as [first, last) indices.
+    std::pair<std::size_t, std::size_t> blocksMeeting(qsizetype from, qsizetype to) const;
+    // The blocks [first, last) and the tokens [first, last), positions in the text.
+    std::vector<Block> blocks(std::size_t first, std::size_t last) const;
+    std::vector<MarkdownToken> tokens(std::size_t first, std::size_t last) const;
+    MarkdownToken token(std::size_t index) const;
+    // The index in tokens() of the first token of block `block` (tokenCount() past the last block).
+    std::size_t firstTokenOf(std::size_t block) const;
 
   private:
     struct Page {

@@ -114,9 +114,10 @@ std::pair<QString, WikiLinkService::Metadata> WikiLinkService::makeStorageState(
     return {storage, map};
 }
 
-std::optional<std::pair<QString, WikiLinkService::Metadata>> WikiLinkService::updatedStorageState(
-    const QString& displayText, Range edited, qsizetype change, const QString& previousStorage,
-    const Metadata& previousMetadata) {
+std::optional<qsizetype> WikiLinkService::storageEditLocation(const QString& displayText, Range edited,
+                                                              qsizetype change,
+                                                              qsizetype previousStorageLength,
+                                                              const Metadata& previousMetadata) {
     const qsizetype L = edited.length;
     if (change == std::numeric_limits<qsizetype>::min() || edited.location == kNotFound || L < 0 || L > 4096)
         return std::nullopt;
@@ -135,9 +136,24 @@ std::optional<std::pair<QString, WikiLinkService::Metadata>> WikiLinkService::up
         if (it.key().location < loc) shift += it->storageRange.length - it.key().length;
     }
     const qsizetype storageLoc = loc + shift;
-    if (storageLoc < 0 || storageLoc + P > previousStorage.size()) return std::nullopt;
-    QString storage = previousStorage;
-    storage.replace(storageLoc, P, displayText.mid(loc, L));
+    if (storageLoc < 0 || storageLoc + P > previousStorageLength) return std::nullopt;
+    return storageLoc;
+}
+
+std::optional<std::pair<QString, WikiLinkService::Metadata>> WikiLinkService::updatedStorageState(
+    const QString& displayText, Range edited, qsizetype change, const QString& previousStorage,
+    const Metadata& previousMetadata) {
+    const auto at =
+        storageEditLocation(displayText, edited, change, previousStorage.size(), previousMetadata);
+    if (!at) return std::nullopt;
+    const qsizetype storageLoc = *at, loc = edited.location, L = edited.length, P = L - change;
+    // Built in one pass: the previous storage is shared with what was last written to the host, so an
+    // edit in place would copy it first and then move its tail.
+    QString storage;
+    storage.reserve(previousStorage.size() - P + L);
+    storage.append(QStringView(previousStorage).left(storageLoc))
+        .append(QStringView(displayText).mid(loc, L))
+        .append(QStringView(previousStorage).mid(storageLoc + P));
     Metadata map;
     for (auto it = previousMetadata.constBegin(); it != previousMetadata.constEnd(); ++it) {
         if (it.key().location < loc + P) {

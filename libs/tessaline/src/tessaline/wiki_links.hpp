@@ -41,6 +41,12 @@ struct WikiLinkService {
                                                          const NameLookup& nameForID = {});
     static std::pair<QString, Metadata> makeStorageState(const QString& display, const Metadata& existing,
                                                          const IDAttributeLookup& idAt = {});
+    // Where an edit of the shown text lands in the stored form, when the stored form takes the same edit
+    // (no link near it); nothing when the stored form must be built again.
+    static std::optional<qsizetype> storageEditLocation(const QString& displayText, Range editedRange,
+                                                        qsizetype changeInLength,
+                                                        qsizetype previousStorageLength,
+                                                        const Metadata& previousMetadata);
     static std::optional<std::pair<QString, Metadata>> updatedStorageState(const QString& displayText,
                                                                            Range editedRange,
                                                                            qsizetype changeInLength,

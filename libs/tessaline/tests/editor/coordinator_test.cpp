@@ -187,9 +187,9 @@ TEST(EditorCoordinator, WritingToolsRules) {
     Session s;
     s.load(QStringLiteral("# Head **bold** [l](u) and `c`|"));
     const auto parsed = s.coordinator.parsedDocument(s.buffer.text(), std::nullopt);
-    EXPECT_EQ(writingToolsIgnoredRanges(parsed->tokens, {0, s.buffer.length()}),
+    EXPECT_EQ(writingToolsIgnoredRanges(parsed->tokens(), {0, s.buffer.length()}),
               (std::vector<Range>{{16, 6}, {27, 3}}));
-    EXPECT_TRUE(writingToolsIgnoredRanges(parsed->tokens, {0, 16}).empty());
+    EXPECT_TRUE(writingToolsIgnoredRanges(parsed->tokens(), {0, 16}).empty());
     EXPECT_EQ(detectWritingToolsMode(std::nullopt, 1), WTMode::Rewrite);
     EXPECT_EQ(detectWritingToolsMode(Range{0, 100}, 59), WTMode::Proofread);
     EXPECT_EQ(detectWritingToolsMode(Range{0, 100}, 60), WTMode::Rewrite);

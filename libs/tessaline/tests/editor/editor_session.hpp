@@ -35,6 +35,7 @@ class FakeView : public EditorView {
     std::vector<SpellingServices> spelling;
     std::vector<Range> scrolledTo;
     std::vector<std::vector<Range>> restyles;
+    std::optional<double> columnWidth;  // none: no laid-out column
 
     bool isInWindow() const override { return inWindow; }
     void setInsertionPointColor(const Color& c) override { caretColors.push_back(c); }
@@ -44,6 +45,7 @@ class FakeView : public EditorView {
     }
     void scrollRangeToVisible(Range r) override { scrolledTo.push_back(r); }
     void restyled(const std::vector<Range>& scopes) override { restyles.push_back(scopes); }
+    std::optional<double> textColumnWidth() const override { return columnWidth; }
 };
 
 inline EditorConfiguration defaultConfiguration() {

@@ -59,7 +59,7 @@ TEST(EditorPipeline, SameLengthReplacementReparses) {
     s.buffer.replace({0, 1}, QStringLiteral("x"), EditOrigin::Typing);
     EXPECT_GT(s.coordinator.parseGeneration(), before);
     const auto parsed = s.coordinator.parsedDocument(s.buffer.text(), std::nullopt);
-    EXPECT_TRUE(std::none_of(parsed->tokens.begin(), parsed->tokens.end(), [](const MarkdownToken& t) {
+    EXPECT_TRUE(std::none_of(parsed->tokens().begin(), parsed->tokens().end(), [](const MarkdownToken& t) {
         return t.kind.tag == MarkdownTokenKind::Tag::Italic;
     }));
 }
@@ -166,6 +166,162 @@ TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
     unsigned seed = 1;
     for (const QString& fixture : kFixtures)
         for (int run = 0; run < 2; ++run) runRandomSession(fixture, seed++, perRun);
+}
+
+// ---- Long notes: the parse in pages of blocks ----
+
+// A note of `sections` sections of four blocks each (a paragraph with inline syntax, a blank, a list, a
+// blank), so that its parse spans pages of blocks. Five sections of the first forty carry the same table,
+// which the styling tells from its like by how many come before it.
+const QString kTable = QStringLiteral("| a | b |\n| - | - |\n| 1 | $x$ |\n");
+QString longNote(int sections) {
+    QString out;
+    for (int i = 0; i < sections; ++i) {
+        out += QStringLiteral("Para %1 with *em* and `c%1`\n\n- item %1\n- [ ] task %1\n\n").arg(i);
+        if (i % 8 == 3 && i < 40) out += kTable + u'\n';
+    }
+    return out + QStringLiteral("end");
+}
+
+// The store a fresh load of the same text and selection builds; empty when equal, else where it differs.
+std::string storeDifference(Session& s) {
+    Session fresh;
+    fresh.view.columnWidth = s.view.columnWidth;
+    fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
+    const auto expected = test::units(fresh.buffer.attributes());
+    const auto actual = test::units(s.buffer.attributes());
+    if (expected == actual) return {};
+    if (expected.size() != actual.size()) return "lengths differ";
+    qsizetype first = 0;
+    while (expected[first] == actual[first]) ++first;
+    std::string keys;
+    for (const auto& [k, v] : expected[first])
+        if (!actual[first].count(k) || !(actual[first].at(k) == v))
+            keys += attributeKeyName(k).toStdString() + " ";
+    for (const auto& [k, v] : actual[first])
+        if (!expected[first].count(k)) keys += attributeKeyName(k).toStdString() + "(extra) ";
+    return keys + "differ at " + std::to_string(first) + " in \"" +
+           s.buffer.text()
+               .mid(std::max<qsizetype>(first - 20, 0), 40)
+               .replace(u'\n', QStringLiteral("\\n"))
+               .toStdString() +
+           "\"";
+}
+
+// Edits at the block boundaries around the 256th and 512th block, where the parse's pages meet: each joins
+// two blocks (a blank line deleted) or splits one (a line break typed), and the caret then moves into the
+// next block. After each, the parse equals a whole parse of the text and the store a fresh load's.
+TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
+    Session s;
+    s.view.columnWidth = 40;  // every table is wider than the column: it scrolls, and carries its number
+    s.load(QString(longNote(170)).replace(u'|', QChar(0xA6)) + u'|');  // "¦": a literal "|"
+    const ExtensionRegistry& registry = s.coordinator.extensionRegistry();
+    int step = 0;
+    for (const std::size_t around : {std::size_t(256), std::size_t(512)}) {
+        for (std::size_t k = around - 6; k < around + 6; ++k, ++step) {
+            const auto parse = s.coordinator.parsedDocument(s.buffer.text(), std::nullopt)->parse();
+            ASSERT_GT(parse->blockCount(), k + 1);
+            const Block b = parse->block(k);
+            std::string did;
+            if (b.kind.tag == BlockKind::Tag::Blank && step % 2 == 0) {
+                s.buffer.setSelection({b.range.location, b.range.length});
+                s.command(QStringLiteral("deleteBackward"));
+                did = "join at block " + std::to_string(k);
+            } else {
+                const qsizetype at = b.range.location + std::max<qsizetype>(b.range.length / 2, 0);
+                s.buffer.setSelection({at, 0});
+                s.typeText(step % 3 == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n"));
+                did = "split at block " + std::to_string(k);
+            }
+            Session::drain();
+            s.coordinator.setCurrentInput(InputKind::KeyDown);
+            s.buffer.setSelection({std::min(s.buffer.selection().location + 3, s.buffer.length()), 0});
+            s.coordinator.setCurrentInput(InputKind::None);
+            Session::drain();
+
+            const QString& text = s.buffer.text();
+            const auto whole = ParsedMarkdown::build(Block::parse(text, registry), text, registry);
+            const auto parsed = s.coordinator.parsedDocument(text, std::nullopt);
+            ASSERT_EQ(parsed->blocks(), whole->blocks()) << did;
+            ASSERT_EQ(parsed->tokens(), whole->tokens()) << did;
+            const std::string difference = storeDifference(s);
+            ASSERT_TRUE(difference.empty()) << did << ": " << difference;
+        }
+    }
+    // Typing beside the fifth and last table and after it: the restyled table keeps its place among its
+    // likes.
+    const qsizetype fifth = [&] {
+        qsizetype at = -1;
+        for (int k = 0; k < 5; ++k) at = s.buffer.text().indexOf(kTable, at + 1);
+        return at;
+    }();
+    ASSERT_GT(fifth, 0);
+    for (const qsizetype at : {fifth - 2, fifth + kTable.size() + 1}) {
+        s.buffer.setSelection({at, 0});
+        s.typeText(QStringLiteral("z"));
+        Session::drain();
+        const std::string difference = storeDifference(s);
+        ASSERT_TRUE(difference.empty()) << "typed at " << at << ": " << difference;
+    }
+}
+
+// What the keystroke path reads instead of the whole lists: the run of tokens around a stretch is exactly
+// the tokens of the blocks meeting it and of one block either side, at their places in the whole list,
+// after edits have cut the pages unevenly.
+TEST(EditorPipeline, TokensAroundAStretchAreThoseOfItsBlocks) {
+    Session s;
+    s.load(QString(longNote(200)).replace(u'|', QChar(0xA6)) + u'|');
+    for (const qsizetype at : {qsizetype(40), s.buffer.length() / 3, s.buffer.length() / 2}) {
+        s.buffer.setSelection({at, 0});
+        s.typeText(QStringLiteral("\n\nnew *block*\n\n"));
+    }
+    Session::drain();
+    const QString& text = s.buffer.text();
+    const qsizetype n = text.size();
+    const ExtensionRegistry& registry = s.coordinator.extensionRegistry();
+    const auto parsed = s.coordinator.parsedDocument(text, std::nullopt);
+    const std::vector<Block>& blocks = parsed->blocks();
+    const std::vector<MarkdownToken>& all = parsed->tokens();
+    ASSERT_GT(blocks.size(), std::size_t(600));
+    const auto tokensOf = [&](std::size_t from, std::size_t to) {
+        return MarkdownToken::tokens(
+            std::vector<Block>(blocks.begin() + std::ptrdiff_t(from), blocks.begin() + std::ptrdiff_t(to)),
+            text, registry);
+    };
+    const Range stretches[] = {
+        {0, 0},
+        {0, 1},
+        {blocks[255].range.end(), 0},         // where two blocks meet: both meet it
+        {blocks[256].range.location + 1, 2},  // inside one block
+        {blocks[300].range.location, blocks[520].range.end() - blocks[300].range.location},
+        {n / 2, 0},
+        {n - 1, 1},
+        {n, 0},
+        {n + 10, 0},  // past the end: the last block
+    };
+    for (const Range r : stretches) {
+        const qsizetype from = r.location, to = r.end();
+        std::size_t first = 0;
+        while (first < blocks.size() && blocks[first].range.end() < from) ++first;
+        std::size_t last = first;
+        while (last < blocks.size() && blocks[last].range.location <= to) ++last;
+        first = first > 0 ? first - 1 : 0;
+        last = std::min(last + 1, blocks.size());
+        if (first >= blocks.size()) first = blocks.size() - 1;
+
+        const auto run = *parsed->tokensNear(from, to);
+        const std::size_t before = tokensOf(0, first).size();
+        EXPECT_EQ(run.first, before) << r;
+        EXPECT_EQ(run.tokens, tokensOf(first, last)) << r;
+        ASSERT_LE(run.first + run.tokens.size(), all.size()) << r;
+        EXPECT_TRUE(std::equal(run.tokens.begin(), run.tokens.end(), all.begin() + std::ptrdiff_t(run.first)))
+            << r;
+        const auto [index, near] = parsed->blocksNear(from, to);
+        EXPECT_EQ(index, first) << r;
+        EXPECT_EQ(near, std::vector<Block>(blocks.begin() + std::ptrdiff_t(first),
+                                           blocks.begin() + std::ptrdiff_t(last)))
+            << r;
+    }
 }
 
 }  // namespace

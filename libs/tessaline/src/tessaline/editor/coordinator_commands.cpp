@@ -50,8 +50,10 @@ bool NativeTextViewCoordinator::plainReplace(Range range, const QString& newText
 
 std::optional<MarkdownToken> NativeTextViewCoordinator::enclosingToken(
     Range selection, const std::function<bool(const MarkdownToken&)>& wanted) {
+    if (selection.location == kNotFound) return std::nullopt;
     const auto parsed = parsedDocument(text(), std::nullopt);
-    for (const MarkdownToken& t : parsed->tokens)
+    const auto near = parsed->tokensNear(selection.location, selection.end());
+    for (const MarkdownToken& t : near->tokens)
         if (wanted(t) && t.range.location <= selection.location && t.range.end() >= selection.end()) return t;
     return std::nullopt;
 }

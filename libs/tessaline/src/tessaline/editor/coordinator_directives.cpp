@@ -42,8 +42,13 @@ void NativeTextViewCoordinator::updateDirectiveCompletion(const ParsedDocument& 
         return;
     }
     const Range sel = buffer_.selection();
-    if (sel.length != 0 || !fromKeyDown || MarkdownToken::containsLocation(sel.location, parsed.codeTokens))
-        return publishDirectiveCompletion(std::nullopt);
+    if (sel.length != 0 || !fromKeyDown) return publishDirectiveCompletion(std::nullopt);
+    const auto near = parsed.tokensNear(sel.location, sel.location);
+    for (const MarkdownToken& t : near->tokens)
+        if ((t.kind.tag == MarkdownTokenKind::Tag::CodeBlock ||
+             t.kind.tag == MarkdownTokenKind::Tag::InlineCode) &&
+            t.range.location <= sel.location && sel.location <= t.range.end())
+            return publishDirectiveCompletion(std::nullopt);
     const auto context = directiveCompletionContext(
         text(), sel.location, configuration_.markdown.directives.byMarker, configuration_.directives);
     if (!context) return publishDirectiveCompletion(std::nullopt);

@@ -75,7 +75,7 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
         const auto before = parsedDocument(t, std::nullopt);
         PreEdit record{buffer_.selection().location, {}};
         for (std::size_t i : previousActiveTokenIndices_)
-            if (i < before->tokens.size()) record.ranges.push_back(before->tokens[i].range);
+            if (i < before->tokenCount()) record.ranges.push_back(before->token(i).range);
         preEdit_ = std::move(record);
     }
     ++parseGeneration_;
@@ -120,13 +120,35 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
     pendingPreEditActiveTokenIndices_ = activeTokens(*pre, buffer_.selection());
 
     const std::uint64_t serial = changeSerial_;
+    // The rules read the tokens at the edit: those of the blocks around it.
+    const auto near = pre->tokensNear(L, L + N);
+    std::vector<MarkdownToken> formulas, embeds, tables, code;
+    for (const MarkdownToken& token : near->tokens) {
+        switch (token.kind.tag) {
+            case MarkdownTokenKind::Tag::BlockLatex:
+                formulas.push_back(token);
+                break;
+            case MarkdownTokenKind::Tag::ImageEmbed:
+                embeds.push_back(token);
+                break;
+            case MarkdownTokenKind::Tag::Table:
+                tables.push_back(token);
+                break;
+            case MarkdownTokenKind::Tag::CodeBlock:
+            case MarkdownTokenKind::Tag::InlineCode:
+                code.push_back(token);
+                break;
+            default:
+                break;
+        }
+    }
     bool allow;
-    if (MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, pre->blockLatexTokens, buffer_) ||
-        MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, pre->imageEmbedTokens, buffer_) ||
-        MarkdownListHandler::insertTableLineBreak(replacement, range, pre->tableTokens, buffer_)) {
+    if (MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, formulas, buffer_) ||
+        MarkdownListHandler::redirectInputAtBlockEdges(replacement, range, embeds, buffer_) ||
+        MarkdownListHandler::insertTableLineBreak(replacement, range, tables, buffer_)) {
         allow = false;
     } else {
-        const bool insideCode = MarkdownToken::containsLocation(L, pre->codeTokens);
+        const bool insideCode = MarkdownToken::containsLocation(L, code);
         allow = MarkdownListHandler::handleInput(replacement, range, buffer_, configuration_.markdown.lists,
                                                  insideCode);
     }

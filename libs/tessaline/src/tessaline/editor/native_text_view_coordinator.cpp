@@ -139,66 +139,100 @@ std::optional<Range> NativeTextViewCoordinator::takeLeftSelection(const QString&
 
 // ---- Parse ----
 
-std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
-    const QString& text, std::optional<TextEdit> edit) {
-    const qsizetype L = text.size();
-    if (cachedParsedDocument_ && cachedParsedLength_ == L) {
-        if (cachedParseGeneration_ == parseGeneration_) return cachedParsedDocument_;
-        if (cachedParsedText_ && *cachedParsedText_ == text) {
-            cachedParseGeneration_ = parseGeneration_;
-            return cachedParsedDocument_;
-        }
-    }
-    auto parsed = std::make_shared<ParsedDocument>();
-    parsed->tokens = parseState_.update(text, edit, registry_);
-    const auto& tokens = parsed->tokens;
-    parsed->codeTokens.reserve(tokens.size() / 2);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const MarkdownToken& t = tokens[i];
+std::vector<IndexedToken> ParsedDocument::TokenRun::of(MarkdownTokenKind::Tag tag) const {
+    std::vector<IndexedToken> out;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind.tag == tag) out.emplace_back(first + i, tokens[i]);
+    return out;
+}
+
+namespace {
+
+// The blocks meeting [from, to] and one more on either side, as [first, last) indices.
+std::pair<std::size_t, std::size_t> blockSpanNear(const ParsedMarkdown& parse, qsizetype from, qsizetype to) {
+    if (parse.blockCount() == 0) return {0, 0};
+    from = std::max<qsizetype>(from, 0);
+    to = std::max(to, from);
+    auto [first, last] = parse.blocksMeeting(from, to);
+    return {first > 0 ? first - 1 : 0, std::min(last + 1, parse.blockCount())};
+}
+
+}  // namespace
+
+std::shared_ptr<const ParsedDocument::TokenRun> ParsedDocument::tokensNear(qsizetype from,
+                                                                           qsizetype to) const {
+    const auto span = blockSpanNear(*parse_, from, to);
+    if (lastRun_ && lastSpan_ == span) return lastRun_;
+    auto run = std::make_shared<TokenRun>();
+    run->first = parse_->firstTokenOf(span.first);
+    run->tokens = parse_->tokens(run->first, parse_->firstTokenOf(span.second));
+    lastSpan_ = span;
+    lastRun_ = std::move(run);
+    return lastRun_;
+}
+
+std::pair<std::size_t, std::vector<Block>> ParsedDocument::blocksNear(qsizetype from, qsizetype to) const {
+    const auto [first, last] = blockSpanNear(*parse_, from, to);
+    return {first, parse_->blocks(first, last)};
+}
+
+const std::vector<MarkdownToken>& ParsedDocument::tokens() const {
+    if (!tokens_) tokens_ = parse_->tokens();
+    return *tokens_;
+}
+
+const std::vector<Block>& ParsedDocument::blocks() const {
+    if (!blocks_) blocks_ = parse_->blocks();
+    return *blocks_;
+}
+
+const ParsedDocument::Classified& ParsedDocument::classified() const {
+    if (classified_) return *classified_;
+    Classified c;
+    const auto& all = tokens();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const MarkdownToken& t = all[i];
         switch (t.kind.tag) {
             case Tag::CodeBlock:
-                parsed->codeTokens.push_back(t);
-                parsed->codeBlockTokensWithIndices.emplace_back(i, t);
-                break;
-            case Tag::InlineCode:
-                parsed->codeTokens.push_back(t);
+                c.codeBlock.emplace_back(i, t);
                 break;
             case Tag::InlineLatex:
-                parsed->latexTokens.push_back(t);
-                parsed->classified.inlineLatex.emplace_back(i, t);
+                c.inlineLatex.emplace_back(i, t);
                 break;
             case Tag::BlockLatex:
-                parsed->blockLatexTokens.push_back(t);
-                parsed->classified.blockLatex.emplace_back(i, t);
-                break;
-            case Tag::WikiLink:
-                parsed->wikiLinkTokens.push_back(t);
+                c.blockLatex.emplace_back(i, t);
                 break;
             case Tag::ImageEmbed:
-                parsed->imageEmbedTokens.push_back(t);
-                parsed->classified.imageEmbed.emplace_back(i, t);
+                c.imageEmbed.emplace_back(i, t);
                 break;
             case Tag::ImageLink:
-                parsed->classified.imageLink.emplace_back(i, t);
+                c.imageLink.emplace_back(i, t);
                 break;
             case Tag::Table:
-                parsed->tableTokens.push_back(t);
-                parsed->classified.table.emplace_back(i, t);
+                c.table.emplace_back(i, t);
                 break;
             default:
                 break;
         }
     }
-    parsed->classified.code = parsed->codeTokens;
-    for (const MarkdownToken& table : parsed->tableTokens)
-        if (auto paragraph = table.soleParagraphRange(text))
-            parsed->tableParagraphRanges.push_back(*paragraph);
-    parsed->version = ++parsedDocumentVersion_;
-    parsed->blocks = parseState_.blocks();
-    cachedParsedDocument_ = parsed;
-    cachedParsedText_ = text;
+    classified_ = std::move(c);
+    return *classified_;
+}
+
+std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
+    const QString& text, std::optional<TextEdit> edit) {
+    const qsizetype L = text.size();
+    if (cachedParsedDocument_ && cachedParsedLength_ == L && cachedParseGeneration_ == parseGeneration_)
+        return cachedParsedDocument_;
+    // The parse state is told the edit, so that it reads only the edited stretch of the text; holding a
+    // copy of the text here instead would make the buffer copy the whole text at its next change.
+    auto parse = parseState_.apply(text, edit, registry_);
     cachedParsedLength_ = L;
     cachedParseGeneration_ = parseGeneration_;
+    // The same text again (a change that was refused): the state answers with the value it holds.
+    if (cachedParsedDocument_ && cachedParsedDocument_->parse() == parse) return cachedParsedDocument_;
+    cachedParsedDocument_ =
+        std::make_shared<const ParsedDocument>(std::move(parse), ++parsedDocumentVersion_);
     return cachedParsedDocument_;
 }
 
@@ -207,7 +241,14 @@ std::set<std::size_t> NativeTextViewCoordinator::activeTokens(const ParsedDocume
     if (activeTokenMemo_ && activeTokenMemo_->version == parsed.version &&
         activeTokenMemo_->selection == selection && activeTokenMemo_->suppressed == suppressed)
         return activeTokenMemo_->result;
-    auto result = MarkdownToken::activeIndices(selection, parsed.tokens, text(), suppressed);
+    std::set<std::size_t> result;
+    // Only tokens the selection meets, or ending where it starts, can be active: those around it.
+    if (!suppressed && selection.location >= 0 && selection.location != kNotFound) {
+        const auto run = parsed.tokensNear(selection.location,
+                                           selection.location + std::max<qsizetype>(selection.length, 0));
+        for (std::size_t i : MarkdownToken::activeIndices(selection, run->tokens, text(), false))
+            result.insert(run->first + i);
+    }
     activeTokenMemo_ = ActiveMemo{parsed.version, selection, suppressed, result};
     return result;
 }
@@ -256,9 +297,25 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     request.caret = buffer_.isEditable() ? sel.location : -1;
     if (buffer_.isEditable()) request.selection = sel;
     request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
-    request.tokens = &parsed.tokens;
-    request.blocks = &parsed.blocks;
+    // Each block is styled from its own tokens, so the blocks and tokens around the scope stand in for the
+    // whole lists. Tables are told apart by their like across the whole note: a scope near one reads all.
+    std::vector<Block> nearBlocks;
+    std::shared_ptr<const ParsedDocument::TokenRun> nearTokens;
+    if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
+        nearTokens = parsed.tokensNear(bounds->first, bounds->second);
+        if (std::none_of(nearTokens->tokens.begin(), nearTokens->tokens.end(),
+                         [](const MarkdownToken& t) { return t.kind.tag == Tag::Table; })) {
+            nearBlocks = parsed.blocksNear(bounds->first, bounds->second).second;
+            request.tokens = &nearTokens->tokens;
+            request.blocks = &nearBlocks;
+        }
+    }
+    if (!request.tokens) {
+        request.tokens = &parsed.tokens();
+        request.blocks = &parsed.blocks();
+    }
     request.configuration = &configuration_.markdown;
+    request.registry = &registry_;
     request.layoutWidth = view_->textColumnWidth();
     // The runs are searched paragraph by paragraph but applied once over the union of the scope.
     const auto [font, paragraph] =
@@ -319,14 +376,14 @@ std::vector<Range> NativeTextViewCoordinator::paragraphRanges(qsizetype location
 }
 
 std::vector<Range> NativeTextViewCoordinator::activeTokenParagraphRanges(
-    const std::vector<MarkdownToken>& tokens, const std::set<std::size_t>& active,
+    const ParsedDocument& parsed, const std::set<std::size_t>& active,
     const std::set<std::size_t>& previous) const {
     std::set<std::size_t> all = active;
     all.insert(previous.begin(), previous.end());
     std::vector<Range> out;
     for (std::size_t i : all) {
-        if (i >= tokens.size()) continue;
-        const MarkdownToken& token = tokens[i];
+        if (i >= parsed.tokenCount()) continue;
+        const MarkdownToken token = parsed.token(i);
         out.push_back(paragraphAt(text(), token.range));
         if (token.kind.tag == Tag::CodeBlock || token.kind.tag == Tag::BlockLatex)
             for (Range m : token.markerRanges) out.push_back(paragraphAt(text(), m));
@@ -337,15 +394,11 @@ std::vector<Range> NativeTextViewCoordinator::activeTokenParagraphRanges(
 std::vector<Range> NativeTextViewCoordinator::inlineBlockParagraphRanges(const ParsedDocument& parsed,
                                                                          Range range) const {
     std::vector<Range> out;
-    for (const auto* list :
-         {&parsed.classified.inlineLatex, &parsed.classified.blockLatex, &parsed.classified.imageEmbed}) {
-        // Tokens are in text order: the slice ending after the location and starting before the end.
-        auto first = std::partition_point(list->begin(), list->end(), [&](const IndexedToken& t) {
-            return t.second.range.end() <= range.location;
-        });
-        for (auto it = first; it != list->end() && it->second.range.location < range.end(); ++it)
-            if (overlaps(it->second.range, range)) out.push_back(paragraphAt(text(), it->second.range));
-    }
+    if (range.location < 0 || range.location == kNotFound) return out;
+    const auto near = parsed.tokensNear(range.location, range.end());
+    for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
+        for (const auto& [index, token] : near->of(tag))
+            if (overlaps(token.range, range)) out.push_back(paragraphAt(text(), token.range));
     return out;
 }
 
@@ -388,28 +441,35 @@ std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const Parsed
             .match(QStringView(text()).mid(b.range.location, b.range.length))
             .hasMatch();
     };
-    const auto& blocks = parsed.blocks;
+    const ParsedMarkdown& parse = *parsed.parse();
+    const std::size_t n = parse.blockCount();
     // The list run the edit is in, or, when the edit left no list there, the run that follows it: its
     // numbers may have continued from the list the edit ended.
     const qsizetype after = around.empty() ? 0 : around.front().end();
-    std::optional<std::size_t> following;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (!following && blocks[i].range.location >= after && blocks[i].kind.tag != BlockKind::Tag::Blank)
-            following = i;
+    std::set<std::size_t> candidates;
+    for (std::size_t i = parse.blocksMeeting(after, after).first; i < n; ++i) {
+        const Block b = parse.block(i);
+        if (b.range.location < after) continue;
+        if (b.kind.tag != BlockKind::Tag::Blank) {
+            candidates.insert(i);
+            break;
+        }
     }
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Block& b = blocks[i];
-        if (b.kind.tag != BlockKind::Tag::List) continue;
-        const bool meets = std::any_of(around.begin(), around.end(), [&](Range r) {
-            return r.location != kNotFound && overlaps(b.range, r);
-        });
-        if (!meets && following != i) continue;
-        if (!holdsOrdered(b)) continue;
+    for (Range r : around) {
+        if (r.location == kNotFound) continue;
+        const auto [first, last] = parse.blocksMeeting(r.location, r.end());
+        for (std::size_t i = first; i < last; ++i)
+            if (overlaps(parse.block(i).range, r)) candidates.insert(i);
+    }
+    for (std::size_t i : candidates) {
+        const Block b = parse.block(i);
+        if (b.kind.tag != BlockKind::Tag::List || !holdsOrdered(b)) continue;
         qsizetype end = b.range.end();
-        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
-            if (blocks[j].kind.tag == BlockKind::Tag::Blank) continue;
-            if (blocks[j].kind.tag == BlockKind::Tag::List && holdsOrdered(blocks[j])) {
-                end = blocks[j].range.end();
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Block next = parse.block(j);
+            if (next.kind.tag == BlockKind::Tag::Blank) continue;
+            if (next.kind.tag == BlockKind::Tag::List && holdsOrdered(next)) {
+                end = next.range.end();
                 continue;
             }
             break;
@@ -420,11 +480,15 @@ std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const Parsed
 }
 
 void NativeTextViewCoordinator::applySpellingSuppression(const ParsedDocument& parsed, qsizetype caret) {
-    bool disabled = MarkdownToken::containsLocation(caret, parsed.codeTokens) ||
-                    MarkdownToken::containsLocation(caret, parsed.latexTokens);
-    for (const MarkdownToken& t : parsed.tokens) {
-        if (disabled) break;
-        if ((t.kind.tag == Tag::Link || t.kind.tag == Tag::WikiLink || t.kind.tag == Tag::ImageEmbed) &&
+    // Inside code or an inline formula (either end included), or inside a link or an embed.
+    bool disabled = false;
+    const auto near = parsed.tokensNear(caret, caret);
+    for (const MarkdownToken& t : near->tokens) {
+        const Tag tag = t.kind.tag;
+        if ((tag == Tag::CodeBlock || tag == Tag::InlineCode || tag == Tag::InlineLatex) &&
+            t.range.location <= caret && caret <= t.range.end())
+            disabled = true;
+        if ((tag == Tag::Link || tag == Tag::WikiLink || tag == Tag::ImageEmbed) &&
             t.range.location <= caret && caret < t.range.end())
             disabled = true;
     }
@@ -457,6 +521,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     pendingScrollRestoreDocumentId.reset();  // typing gives up a pending scroll restore
 
     if (rawSource()) {
+        storageIsDisplay_ = false;  // the stored form is not followed here
         preEdit_.reset();
         change.pendingEditCount = 0;
         change.pendingEditedRange.reset();
@@ -487,9 +552,16 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     previousDisplayLength_ = N;
     if (editCount != 1 || !D || *D == 0) ++parseGeneration_;
 
-    // Stored form: wiki links carry their ids only there.
-    auto stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
-                                                       wikiLinkMetadata_);
+    // Stored form: wiki links carry their ids only there. Without any, and with no link near the edit, it is
+    // the shown text itself, shared rather than copied.
+    std::optional<std::pair<QString, WikiLinkService::Metadata>> stored;
+    if (storageIsDisplay_ && wikiLinkMetadata_.isEmpty() &&
+        WikiLinkService::storageEditLocation(t, E, D.value_or(kUnknownChange), lastComputedStorage_.size(),
+                                             wikiLinkMetadata_))
+        stored.emplace(t, WikiLinkService::Metadata());
+    else
+        stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
+                                                      wikiLinkMetadata_);
     if (!stored) {
         const AttributeStore& store = buffer_.attributes();
         stored = WikiLinkService::makeStorageState(
@@ -501,6 +573,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
                 return std::get<QString>(it->second);
             });
     }
+    storageIsDisplay_ = stored->second.isEmpty() && stored->first == t;
     lastComputedStorage_ = stored->first;
     wikiLinkMetadata_ = stored->second;
     if (lastComputedStorage_ != lastSyncedText_) queueTextBindingWrite(lastComputedStorage_);
@@ -535,10 +608,10 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         if (newFences != oldFences || touched) scope = {{0, N}};
     }
     for (Range r : inlineBlockParagraphRanges(*parsed, B)) scope.push_back(r);
-    for (const auto& [index, table] : parsed->classified.table)
-        if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
-    for (Range r : activeTokenParagraphRanges(parsed->tokens, activeTokenIndices_, preChange))
-        scope.push_back(r);
+    if (B.location != kNotFound)
+        for (const auto& [index, table] : parsed->tokensNear(B.location, B.end())->of(Tag::Table))
+            if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
+    for (Range r : activeTokenParagraphRanges(*parsed, activeTokenIndices_, preChange)) scope.push_back(r);
     for (Range r : preEditParagraphs()) scope.push_back(r);
     // A block's inline syntax spans its lines: every block that meets the edit or the caret's paragraphs
     // is restyled whole (a line is only a paragraph to the platform).
@@ -546,11 +619,9 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         const qsizetype from =
             std::min(previous.location == kNotFound ? P.location : previous.location, B.location);
         const qsizetype to = std::max(next.location == kNotFound ? P.end() : next.end(), B.end());
-        const auto& blocks = parsed->blocks;
-        auto it = std::partition_point(blocks.begin(), blocks.end(),
-                                       [&](const Block& b) { return b.range.end() < from; });
-        for (; it != blocks.end() && it->range.location <= to; ++it)
-            if (it->kind.tag != BlockKind::Tag::Blank && it->range.length > 0) scope.push_back(it->range);
+        const auto [first, last] = parsed->parse()->blocksMeeting(from, to);
+        for (const Block& b : parsed->parse()->blocks(first, last))
+            if (b.kind.tag != BlockKind::Tag::Blank && b.range.length > 0) scope.push_back(b.range);
     }
     if (isUndoOrRedo || pendingListStructureEdit_) {
         pendingListStructureEdit_ = false;
@@ -659,7 +730,7 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     activeTokenIndices_ = activeTokens(*parsed, sel);
     updateActiveImageEmbed(*parsed, sel.location);
 
-    const Color color = caretColor(sel.location, parsed->tokens, activeTokenIndices_);
+    const Color color = caretColor(sel.location, *parsed, activeTokenIndices_);
     if (!resolvedCaretColor_ || !(*resolvedCaretColor_ == color)) {
         resolvedCaretColor_ = color;
         if (buffer_.isEditable()) view_->setInsertionPointColor(color);
@@ -668,8 +739,8 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     // Leaving a wiki link refreshes its shown name; that edit ends this handling.
     if (!onLink && sel.length == 0 && !dragging && !change.isProgrammaticEdit && !buffer_.hasMarkedText()) {
         for (std::size_t i : old) {
-            if (activeTokenIndices_.count(i) || i >= parsed->tokens.size()) continue;
-            const MarkdownToken token = parsed->tokens[i];
+            if (activeTokenIndices_.count(i) || i >= parsed->tokenCount()) continue;
+            const MarkdownToken token = parsed->token(i);
             if (token.kind.tag != Tag::WikiLink && token.kind.tag != Tag::ImageEmbed) continue;
             const auto moved = updateLinkName(token, sel.location);
             if (!moved) continue;
@@ -720,14 +791,13 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
             if (clipped.length > 0) scope.push_back(paragraphAt(t, clipped));
         }
         if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
-            for (const auto* list : {&parsed->classified.inlineLatex, &parsed->classified.blockLatex,
-                                     &parsed->classified.imageEmbed})
-                for (const auto& [index, token] : *list)
+            const auto near = parsed->tokensNear(bounds->first, bounds->second);
+            for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
+                for (const auto& [index, token] : near->of(tag))
                     if (token.range.end() > bounds->first && token.range.location < bounds->second)
                         scope.push_back(paragraphAt(t, token.range));
         }
-        for (Range r :
-             activeTokenParagraphRanges(parsed->tokens, activeTokenIndices_, previousActiveTokenIndices_))
+        for (Range r : activeTokenParagraphRanges(*parsed, activeTokenIndices_, previousActiveTokenIndices_))
             scope.push_back(r);
         restyle(scope, *parsed);
     }
@@ -742,8 +812,8 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     // A click into a rendered formula or image selects its source.
     if (sel.length == 0 && (currentInput_ == InputKind::MouseDown || currentInput_ == InputKind::MouseUp)) {
         for (std::size_t i : activeTokenIndices_) {
-            if (previousActiveTokenIndices_.count(i) || i >= parsed->tokens.size()) continue;
-            const MarkdownToken& token = parsed->tokens[i];
+            if (previousActiveTokenIndices_.count(i) || i >= parsed->tokenCount()) continue;
+            const MarkdownToken token = parsed->token(i);
             const bool pictured = token.kind.tag == Tag::InlineLatex || token.kind.tag == Tag::BlockLatex ||
                                   token.kind.tag == Tag::ImageEmbed;
             if (pictured && token.contentRange.length > 0) {
@@ -819,6 +889,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     }
     lastSyncedText_ = storageText;
     lastComputedStorage_ = storageText;
+    storageIsDisplay_ = wikiLinkMetadata_.isEmpty() && display == storageText;
     previousDisplayLength_ = display.size();
     if (selection && selection->end() > display.size()) selection.reset();
 
@@ -850,10 +921,9 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.caret = buffer_.isEditable() ? at.location : -1;
         if (buffer_.isEditable()) request.selection = at;
         request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
-        request.tokens = &parsed->tokens;
-        request.blocks = &parsed->blocks;
+        request.tokens = &parsed->tokens();
+        request.blocks = &parsed->blocks();
         request.configuration = &configuration_.markdown;
-        request.layoutWidth = view_->textColumnWidth();
         request.layoutWidth = view_->textColumnWidth();
         const auto runs = MarkdownStyler::styleRuns(request);
         for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
@@ -878,10 +948,13 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
 
 std::vector<Range> NativeTextViewCoordinator::refreshTables() {
     const auto parsed = parsedDocument(text(), std::nullopt);
-    if (parsed->tableParagraphRanges.empty()) return {};
+    std::vector<Range> paragraphs;
+    for (const auto& [index, table] : parsed->classified().table)
+        if (auto paragraph = table.soleParagraphRange(text())) paragraphs.push_back(*paragraph);
+    if (paragraphs.empty()) return {};
     activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
     if (rawSource()) return {};
-    const auto scope = MarkdownStyler::normalizedScopeRanges(parsed->tableParagraphRanges);
+    const auto scope = MarkdownStyler::normalizedScopeRanges(paragraphs);
     if (scope.empty()) return {};
     applyStylesOver(scope, *parsed);
     std::vector<Range> wide;
@@ -896,8 +969,8 @@ void NativeTextViewCoordinator::refreshColumnPictures() {
     if (rawSource()) return;
     const auto parsed = parsedDocument(text(), std::nullopt);
     std::vector<Range> scope;
-    for (const auto* list :
-         {&parsed->classified.imageLink, &parsed->classified.imageEmbed, &parsed->classified.blockLatex})
+    const auto& classified = parsed->classified();
+    for (const auto* list : {&classified.imageLink, &classified.imageEmbed, &classified.blockLatex})
         for (const auto& [index, token] : *list) scope.push_back(paragraphAt(text(), token.range));
     if (scope.empty()) return;
     activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
@@ -936,7 +1009,7 @@ void NativeTextViewCoordinator::applyInlineReplacement(const InlineReplacementRe
 
 // ---- Caret context ----
 
-Color NativeTextViewCoordinator::caretColor(qsizetype caret, const std::vector<MarkdownToken>& tokens,
+Color NativeTextViewCoordinator::caretColor(qsizetype caret, const ParsedDocument& parsed,
                                             const std::set<std::size_t>& active) const {
     const auto& theme = configuration_.markdown.theme;
     const Color fallback = theme.caret.value_or(theme.bodyText);
@@ -951,8 +1024,8 @@ Color NativeTextViewCoordinator::caretColor(qsizetype caret, const std::vector<M
     if (inks.empty()) return fallback;
     std::optional<std::pair<qsizetype, Color>> best;
     for (std::size_t i : active) {
-        if (i >= tokens.size()) continue;
-        const MarkdownToken& t = tokens[i];
+        if (i >= parsed.tokenCount()) continue;
+        const MarkdownToken t = parsed.token(i);
         if (t.kind.tag != Tag::ExtensionSpan) continue;
         const auto ink = inks.find(t.kind.extensionID);
         if (ink == inks.end() || caret < t.range.location || caret > t.range.end()) continue;
@@ -963,8 +1036,9 @@ Color NativeTextViewCoordinator::caretColor(qsizetype caret, const std::vector<M
 
 std::optional<IndexedToken> NativeTextViewCoordinator::imageEmbedAtCaret(qsizetype caret,
                                                                          const ParsedDocument& parsed) const {
+    // An embed at the caret lies in the caret's paragraph, so in the blocks around it.
     const QString& t = text();
-    for (const MarkdownToken& token : parsed.imageEmbedTokens) {
+    for (const auto& [index, token] : parsed.tokensNear(caret, caret)->of(Tag::ImageEmbed)) {
         bool at = token.range.location <= caret && caret <= token.range.end() - 1;
         if (!at) {
             if (const auto p = token.soleParagraphRange(t)) {
@@ -973,29 +1047,24 @@ std::optional<IndexedToken> NativeTextViewCoordinator::imageEmbedAtCaret(qsizety
                     at = p->length == 0 || (t[p->end() - 1] != u'\n' && t[p->end() - 1] != u'\r');
             }
         }
-        if (!at) continue;
-        std::size_t index = 0;
-        for (std::size_t i = 0; i < parsed.tokens.size(); ++i)
-            if (parsed.tokens[i].kind.tag == Tag::ImageEmbed &&
-                parsed.tokens[i].range.location == token.range.location) {
-                index = i;
-                break;
-            }
-        return IndexedToken{index, token};
+        if (at) return IndexedToken{index, token};
     }
     return std::nullopt;
 }
 
 std::optional<NativeTextViewCoordinator::InlineTokenContext> NativeTextViewCoordinator::inlineTokenContext(
     qsizetype caret, const ParsedDocument& parsed) const {
+    const auto near = parsed.tokensNear(caret, caret);
+    std::vector<MarkdownToken> code;
+    for (const MarkdownToken& t : near->tokens)
+        if (t.kind.tag == Tag::CodeBlock || t.kind.tag == Tag::InlineCode) code.push_back(t);
     if (const auto embed = imageEmbedAtCaret(caret, parsed)) {
-        if (!MarkdownToken::intersectsAny(embed->second.range.location, embed->second.range.length,
-                                          parsed.codeTokens))
+        if (!MarkdownToken::intersectsAny(embed->second.range.location, embed->second.range.length, code))
             return InlineTokenContext{InlineTokenContext::Kind::ImageEmbed, embed->second};
     }
-    for (const MarkdownToken& link : parsed.wikiLinkTokens) {
+    for (const auto& [index, link] : near->of(Tag::WikiLink)) {
         if (link.range.location + 2 <= caret && caret <= link.range.end() - 2) {
-            if (MarkdownToken::intersectsAny(link.range.location, link.range.length, parsed.codeTokens))
+            if (MarkdownToken::intersectsAny(link.range.location, link.range.length, code))
                 return std::nullopt;
             return InlineTokenContext{InlineTokenContext::Kind::WikiLink, link};
         }
@@ -1011,19 +1080,21 @@ Range NativeTextViewCoordinator::tokenSpan(const MarkdownToken& token) {
 }
 
 void NativeTextViewCoordinator::updateActiveImageEmbed(const ParsedDocument& parsed, qsizetype caret) {
+    // Of the embeds, only the one at the caret stays active.
     const auto embed = imageEmbedAtCaret(caret, parsed);
-    for (std::size_t i = 0; i < parsed.tokens.size(); ++i) {
-        if (parsed.tokens[i].kind.tag != Tag::ImageEmbed) continue;
-        if (embed && embed->first == i)
-            activeTokenIndices_.insert(i);
-        else
-            activeTokenIndices_.erase(i);
+    for (auto it = activeTokenIndices_.begin(); it != activeTokenIndices_.end();) {
+        const bool other = *it < parsed.tokenCount() && (!embed || embed->first != *it) &&
+                           parsed.token(*it).kind.tag == Tag::ImageEmbed;
+        it = other ? activeTokenIndices_.erase(it) : std::next(it);
     }
+    if (embed) activeTokenIndices_.insert(embed->first);
 }
 
 bool NativeTextViewCoordinator::rangeTouchesLinkLikeToken(Range range) {
+    if (range.location == kNotFound || range.length <= 0) return false;
     const auto parsed = parsedDocument(text(), std::nullopt);
-    return std::any_of(parsed->tokens.begin(), parsed->tokens.end(), [&](const MarkdownToken& t) {
+    const auto near = parsed->tokensNear(range.location, range.end());
+    return std::any_of(near->tokens.begin(), near->tokens.end(), [&](const MarkdownToken& t) {
         const bool linkLike = t.kind.tag == Tag::Link || t.kind.tag == Tag::WikiLink ||
                               t.kind.tag == Tag::ImageEmbed || t.kind.tag == Tag::Table;
         return linkLike && intersection(t.range, range).length > 0;

@@ -88,18 +88,49 @@ struct MarkdownTextMutation {
 
 using IndexedToken = std::pair<std::size_t, MarkdownToken>;
 
-struct ParsedDocument {
-    std::vector<MarkdownToken> tokens;
-    std::vector<Block> blocks;
-    std::vector<MarkdownToken> codeTokens, latexTokens, blockLatexTokens, wikiLinkTokens, imageEmbedTokens,
-        tableTokens;
-    std::vector<Range> tableParagraphRanges;
-    std::vector<IndexedToken> codeBlockTokensWithIndices;
+// The parse of the editor's text as the coordinator reads it: the blocks and tokens shared with the parse
+// state, read by stretch, so that what a keystroke or a caret move reads costs the blocks around it and not
+// the document. Token indices count in the whole token list. The whole lists are built on first use, for
+// the readers of the whole document (loads, table and picture refreshes); read on the editor's thread only.
+class ParsedDocument {
+  public:
+    ParsedDocument(std::shared_ptr<const ParsedMarkdown> parse, std::uint64_t version)
+        : version(version), parse_(std::move(parse)) {}
+
+    const std::uint64_t version = 0;
+    const std::shared_ptr<const ParsedMarkdown>& parse() const { return parse_; }
+
+    std::size_t tokenCount() const { return parse_->tokenCount(); }
+    MarkdownToken token(std::size_t index) const { return parse_->token(index); }
+
+    // A run of consecutive tokens: the index of the first and the tokens, in text order.
+    struct TokenRun {
+        std::size_t first = 0;
+        std::vector<MarkdownToken> tokens;
+        std::vector<IndexedToken> of(MarkdownTokenKind::Tag tag) const;
+    };
+    // Every token that can meet [from, to] (inclusive at both ends): the tokens of the blocks meeting it and
+    // of one block on either side. A token never leaves its block, so this holds all of them. The last run
+    // is kept: the caret's rules ask for the same blocks many times in one change.
+    std::shared_ptr<const TokenRun> tokensNear(qsizetype from, qsizetype to) const;
+    // The blocks meeting [from, to] and one on either side, with the index of the first.
+    std::pair<std::size_t, std::vector<Block>> blocksNear(qsizetype from, qsizetype to) const;
+
+    // ---- The whole document ----
+    const std::vector<MarkdownToken>& tokens() const;
+    const std::vector<Block>& blocks() const;
     struct Classified {
-        std::vector<IndexedToken> inlineLatex, blockLatex, imageEmbed, imageLink, table;
-        std::vector<MarkdownToken> code;
-    } classified;
-    std::uint64_t version = 0;
+        std::vector<IndexedToken> inlineLatex, blockLatex, imageEmbed, imageLink, table, codeBlock;
+    };
+    const Classified& classified() const;
+
+  private:
+    std::shared_ptr<const ParsedMarkdown> parse_;
+    mutable std::optional<std::vector<MarkdownToken>> tokens_;
+    mutable std::optional<std::vector<Block>> blocks_;
+    mutable std::optional<Classified> classified_;
+    mutable std::pair<std::size_t, std::size_t> lastSpan_;
+    mutable std::shared_ptr<const TokenRun> lastRun_;
 };
 
 struct WikiLinkSelection {
@@ -238,7 +269,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void insertDirectiveCompletion(const DirectiveCompletionRequest& request);
 
     // ---- Caret context ----
-    Color caretColor(qsizetype caret, const std::vector<MarkdownToken>& tokens,
+    Color caretColor(qsizetype caret, const ParsedDocument& parsed,
                      const std::set<std::size_t>& active) const;
     std::optional<InlineTokenContext> inlineTokenContext(qsizetype caret, const ParsedDocument& parsed) const;
     std::optional<IndexedToken> imageEmbedAtCaret(qsizetype caret, const ParsedDocument& parsed) const;
@@ -320,7 +351,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
                                                    std::optional<qsizetype> delta, int editCount);
     std::vector<Range> paragraphRanges(qsizetype location, qsizetype length) const;
-    std::vector<Range> activeTokenParagraphRanges(const std::vector<MarkdownToken>& tokens,
+    std::vector<Range> activeTokenParagraphRanges(const ParsedDocument& parsed,
                                                   const std::set<std::size_t>& active,
                                                   const std::set<std::size_t>& previous) const;
     std::vector<Range> inlineBlockParagraphRanges(const ParsedDocument& parsed, Range range) const;
@@ -370,6 +401,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // The text exchange with the host.
     QString lastSyncedText_;
     QString lastComputedStorage_;
+    // The stored form equals the shown text (no wiki link carries an id).
+    bool storageIsDisplay_ = false;
     WikiLinkService::Metadata wikiLinkMetadata_;
     qsizetype previousDisplayLength_ = -1;
     bool isRebuildingDocument_ = false;
@@ -377,7 +410,6 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Parse cache.
     DocumentParseState parseState_;
     std::shared_ptr<const ParsedDocument> cachedParsedDocument_;
-    std::optional<QString> cachedParsedText_;
     qsizetype cachedParsedLength_ = -1;
     std::uint64_t cachedParseGeneration_ = ~std::uint64_t{0};
     std::uint64_t parseGeneration_ = 0;

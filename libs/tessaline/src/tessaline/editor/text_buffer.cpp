@@ -100,7 +100,18 @@ void TextBuffer::replaceCharacters(Range range, const QString& text, const std::
         recorded_.push_back(
             {range.location, text_.mid(range.location, range.length), relativeRuns(store_, range), text});
     }
-    text_.replace(range.location, range.length, text);
+    if (text_.isDetached()) {
+        text_.replace(range.location, range.length, text);
+    } else {
+        // Shared with a reader of the text before the change: one copy that takes the edit, rather than a
+        // copy and then a move of its tail.
+        QString next;
+        next.reserve(text_.size() - range.length + text.size());
+        next.append(QStringView(text_).left(range.location))
+            .append(text)
+            .append(QStringView(text_).mid(range.end()));
+        text_ = std::move(next);
+    }
     store_.replace(range.location, range.length, text.size());
     if (runs) {
         for (const AttributeRun& run : *runs)

@@ -157,12 +157,17 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
 
 void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype newLength) {
     const Range old = clipped({start, oldLength});
-    const auto at = ids_.begin() + old.location;
-    ids_.erase(at, at + old.length);
-    const std::size_t s = static_cast<std::size_t>(old.location);
-    const std::uint32_t fill = s > 0 ? ids_[s - 1] : (s < ids_.size() ? ids_[s] : 0);
-    ids_.insert(ids_.begin() + old.location, static_cast<std::size_t>(std::max<qsizetype>(newLength, 0)),
-                fill);
+    const std::size_t s = static_cast<std::size_t>(old.location), o = static_cast<std::size_t>(old.length);
+    const std::size_t n = static_cast<std::size_t>(std::max<qsizetype>(newLength, 0));
+    // The new units take the attributes of the unit before them, else of the unit after the old ones.
+    const std::uint32_t fill = s > 0 ? ids_[s - 1] : (s + o < ids_.size() ? ids_[s + o] : 0);
+    // The units after the edit move once, whichever way.
+    const auto at = ids_.begin() + std::ptrdiff_t(s);
+    if (n > o)
+        ids_.insert(at + std::ptrdiff_t(o), n - o, fill);
+    else if (n < o)
+        ids_.erase(at + std::ptrdiff_t(n), at + std::ptrdiff_t(o));
+    std::fill_n(ids_.begin() + std::ptrdiff_t(s), std::min(n, o), fill);
 }
 
 Range AttributeStore::clipped(Range range) const {

@@ -4,10 +4,14 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 namespace tessaline {
 
@@ -19,10 +23,59 @@ double pointsPerPixel() {
     return 72.0 / (dpi > 0 ? dpi : 96.0);
 }
 
+// A font as the metrics know it: its spec at the screen's scale.
+struct FontKey {
+    FontSpec spec;
+    double pointsPerPixel = 0;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+size_t qHash(const FontKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.spec.family, k.spec.pointSize, k.spec.bold, k.spec.italic, k.spec.weight,
+                      k.pointsPerPixel);
+}
+
+// Answers of the font database by key, kept until the application's fonts change: fontconfig and the font
+// engines answer each ask anew, at more than a paragraph's styling costs.
+template <typename Key, typename T>
+class FontAnswers {
+  public:
+    std::optional<T> find(const Key& key) {
+        std::lock_guard guard(lock_);
+        if (watched_ != qGuiApp) {
+            known_.clear();
+            watched_ = qGuiApp;
+            if (qGuiApp)
+                QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] {
+                    std::lock_guard clearing(lock_);
+                    known_.clear();
+                });
+        }
+        if (const auto it = known_.constFind(key); it != known_.constEnd()) return *it;
+        return std::nullopt;
+    }
+    void keep(const Key& key, const T& value) {
+        std::lock_guard guard(lock_);
+        if (watched_ && watched_ == qGuiApp) known_.insert(key, value);
+    }
+
+  private:
+    std::mutex lock_;
+    QHash<Key, T> known_;
+    QPointer<QGuiApplication> watched_;
+};
+
+bool hasFamily(const QString& family) {
+    static FontAnswers<QString, bool> answers;
+    if (const auto known = answers.find(family)) return *known;
+    const bool held = QFontDatabase::hasFamily(family);
+    answers.keep(family, held);
+    return held;
+}
+
 }  // namespace
 
 FontSpec resolvedFontSpec(const QString& family, double size) {
-    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
+    if (family.isEmpty() || !hasFamily(family)) {
         return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), size};
     }
     return {family, size};
@@ -41,9 +94,14 @@ QFont qFont(const FontSpec& spec) {
 }
 
 FontMetricsSpec fontMetrics(const FontSpec& spec) {
+    // Every styling pass asks for the same few fonts.
+    static FontAnswers<FontKey, FontMetricsSpec> answers;
+    const FontKey key{spec, pointsPerPixel()};
+    if (const auto known = answers.find(key)) return *known;
     const QFontMetricsF m(qFont(spec));
     FontMetricsSpec out{m.ascent(), m.descent(), m.leading(), m.xHeight(), 0};
     out.lineHeight = std::ceil(out.ascent + out.descent + out.leading);
+    answers.keep(key, out);
     return out;
 }
 

@@ -97,7 +97,10 @@ MarkdownASTStyler::Ctx makeContext(const StyleRequest& request, const std::vecto
 std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
     const std::vector<Range> scopes = normalizedScopeRanges(request.scopes);
     if (scopes.empty() || !request.text || !request.configuration) return {};
-    const ExtensionRegistry registry(request.configuration->extensions, request.configuration->directives);
+    std::optional<ExtensionRegistry> built;
+    if (!request.registry)
+        built.emplace(request.configuration->extensions, request.configuration->directives);
+    const ExtensionRegistry& registry = request.registry ? *request.registry : *built;
     MarkdownASTStyler::Ctx ctx = makeContext(request, scopes);
     std::optional<std::vector<Block>> blocks;
     if (request.blocks) blocks = *request.blocks;

@@ -26,6 +26,8 @@ struct StyleRequest {
     const std::vector<MarkdownToken>* tokens = nullptr;  // the caller's parse, else the text is tokenized
     const std::vector<Block>* blocks = nullptr;
     const MarkdownEditorConfiguration* configuration = nullptr;
+    // The caller's registry of the configuration's extensions and directives, else one is built.
+    const ExtensionRegistry* registry = nullptr;
     // The text column's width (tables fit it) and the palette colour roles resolve against.
     std::optional<double> layoutWidth;
     QPalette palette;

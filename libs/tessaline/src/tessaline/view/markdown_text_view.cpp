@@ -319,7 +319,7 @@ void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
     if (afterParse) {
         const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
         if (!parsed) return;
-        codeBlockTokens_ = parsed->codeBlockTokensWithIndices;
+        codeBlockTokens_ = parsed->classified().codeBlock;
         CodeBlockKey key{parsed->version, scrollY, layout_->width(), coordinator_->activeTokenIndices()};
         if (key == lastCodeBlockKey_) return;
         lastCodeBlockKey_ = std::move(key);
@@ -1215,7 +1215,8 @@ std::optional<MarkdownTextView::PressedLink> MarkdownTextView::pressedLink(qsize
     while (out.run.end() < buffer_.length() && linkAt(out.run.end()) == target) ++out.run.length;
     std::optional<MarkdownTokenKind::Tag> kind;
     if (const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt)) {
-        for (const MarkdownToken& t : parsed->tokens) {
+        const auto near = parsed->tokensNear(index, index);
+        for (const MarkdownToken& t : near->tokens) {
             const bool link =
                 t.kind.tag == MarkdownTokenKind::Tag::Link || t.kind.tag == MarkdownTokenKind::Tag::WikiLink;
             if (link && t.range.location <= index && index < t.range.end()) {
