@@ -49,8 +49,9 @@ Effect launchLoadEffect(const AppFeature& feature) {
                 co_return;
             }
             wipe.clear();
+            auto clearSession = [sessions] { sessions.clear(); };
             try {
-                sessions.clear();
+                co_await feature::blocking(clearSession);
             } catch (const SessionStoreFailure&) {
             }
         }
@@ -235,8 +236,9 @@ Task<std::optional<AppFeature::AccountAdoption>> adopt(AppDependencies deps, cli
     if (wiped) log().info("the local database belonged to another person: wiped for this account");
     deps.wipePending().clear();
     if (savesSession) {
+        auto saveSession = [sessions = deps.sessionStore(), session] { sessions.save(session); };
         try {
-            deps.sessionStore().save(session);
+            co_await feature::blocking(saveSession);
         } catch (const SessionStoreFailure&) {
         }
     }
@@ -287,9 +289,10 @@ Effect cacheAccountEffect(const AppFeature& feature, const Account& account, std
         co_await storeTeams(store, account.teams, true, changed, send);
         if (co_await feature::isCancelled()) co_return;
         if (!sendsDevice) co_return;
+        auto readDeviceID = [sessions = deps.sessionStore()] { return sessions.deviceID(); };
         std::string deviceID;
         try {
-            deviceID = deps.sessionStore().deviceID();
+            deviceID = co_await feature::blocking(readDeviceID);
         } catch (const SessionStoreFailure&) {
             co_return;
         }
@@ -308,11 +311,11 @@ Effect cacheAccountEffect(const AppFeature& feature, const Account& account, std
 Effect refusedSessionEffect(const AppFeature& feature) {
     return Effect::run([sessions = feature.sessionStore()](Send) -> Task<void> {
         log().notice("the stored session was refused: signing out");
+        auto clearSession = [sessions] { sessions.clear(); };
         try {
-            sessions.clear();
+            co_await feature::blocking(clearSession);
         } catch (const SessionStoreFailure&) {
         }
-        co_return;
     });
 }
 

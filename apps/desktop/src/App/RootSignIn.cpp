@@ -47,9 +47,11 @@ SignInFeature::State newSignIn(const State& state) {
 Effect signInAdoptionEffect(const AppFeature& feature, client_core::SignedIn signedIn, Account account) {
     return Effect::run([deps = static_cast<const AppDependencies&>(feature), signedIn = std::move(signedIn),
                         account = std::move(account)](Send send) -> Task<void> {
+        // Off the main thread, like every keychain call: one that does not answer waits out its time-out.
+        auto readDeviceID = [sessions = deps.sessionStore()] { return sessions.deviceID(); };
         std::string deviceID;
         try {
-            deviceID = deps.sessionStore().deviceID();
+            deviceID = co_await feature::blocking(readDeviceID);
         } catch (const std::exception&) {
             log().error("signed in, but there is no device id: the account was not adopted");
             send(toSignIn(SignInFeature::AdoptionFailed{}));
@@ -75,8 +77,9 @@ Effect signOutEffect(const AppFeature& feature, std::optional<client_core::Sessi
                         client = feature.accountClient(),
                         session = std::move(session)](Send send) -> Task<void> {
         log().info("signing out");
+        auto clearSession = [sessions] { sessions.clear(); };
         try {
-            sessions.clear();
+            co_await feature::blocking(clearSession);
         } catch (const std::exception&) {
         }
         co_await sync.setSession(std::nullopt);
@@ -109,8 +112,9 @@ Effect wipeLocalDataEffect(const AppFeature& feature) {
         } else {
             wipe.clear();
         }
+        auto clearSession = [sessions] { sessions.clear(); };
         try {
-            sessions.clear();
+            co_await feature::blocking(clearSession);
         } catch (const std::exception&) {
         }
         send(AppFeature::LocalDataWiped{});
@@ -256,9 +260,10 @@ Effect devSignIn(const AppFeature& feature, std::string login) {
     return Effect::run([deps = static_cast<const AppDependencies&>(feature),
                         login = std::move(login)](Send send) -> Task<void> {
         log().info("dev sign-in");
+        auto readDeviceID = [sessions = deps.sessionStore()] { return sessions.deviceID(); };
         std::string deviceID;
         try {
-            deviceID = deps.sessionStore().deviceID();
+            deviceID = co_await feature::blocking(readDeviceID);
         } catch (const std::exception&) {
             send(AppFeature::SignedOut{});
             co_return;

@@ -2,7 +2,7 @@
 // whose Secret Service can be started but never answers. Each case runs in a child process of this test
 // program on a bus of its own (the process's session bus is fixed at its first use), and every keychain
 // call there must fail within seconds with the status that names the fault. The built program, launched
-// beside the silent service, shows its window at once and draws on while its keychain read waits.
+// beside the silent service, shows its window at once and draws on while each of its keychain calls waits.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 
@@ -19,9 +19,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -159,85 +162,133 @@ class KeychainLaunch : public KeychainFaults {
         }
         return box;
     }
+
+    // What a launch showed: when the window came and when the loading page gave way (ms from the start),
+    // when the spinner turned meanwhile and where, and what the program printed.
+    struct Launch {
+        qint64 shown = -1;
+        qint64 signIn = -1;
+        std::vector<qint64> turns;
+        QRect turned;
+        QSize size;
+        std::string output;
+    };
+
+    // Launches the built program beside `bus` with `arguments` added and watches its window until the
+    // loading page gives way (at most 30 s). With a data folder the device id is kept in it; without one the
+    // program's own folders are the test's and both items are the keychain's. Until then every picture
+    // differs from the one before only where the spinner turns; a change larger than the spinner is the next
+    // page.
+    static void watch(const PrivateBus& bus, bool dataFolder, const QStringList& arguments, Launch& launch) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString dir = home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert(QString::fromLatin1(name), dir);
+        }
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        // A port of 127.0.0.1 where nothing listens: nothing here needs the server.
+        QStringList all{QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9")};
+        if (dataFolder) all << QStringLiteral("--data-dir") << home.filePath(QStringLiteral("data"));
+        app.start(QStringLiteral(PELMOSET_BINARY), all + arguments);
+        ASSERT_TRUE(app.waitForStarted(10'000));
+        const auto end = qScopeGuard([&] {
+            app.terminate();
+            if (!app.waitForFinished(20'000)) app.kill();
+            app.waitForFinished(5000);
+        });
+
+        QString window;
+        while ((window = windowOf(app.processId())).isEmpty() && clock.elapsed() < 20'000 &&
+               app.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_FALSE(window.isEmpty()) << (app.waitForReadyRead(200), app.readAll().toStdString());
+        launch.shown = clock.elapsed();
+
+        const QImage first = picture(window);
+        ASSERT_FALSE(first.isNull());
+        launch.size = first.size();
+        QImage last = first;
+        while (clock.elapsed() < 30'000) {
+            QThread::msleep(150);
+            const QImage now = picture(window);
+            ASSERT_FALSE(now.isNull());
+            const QRect fromFirst = changed(first, now);
+            if (fromFirst.width() > 60 || fromFirst.height() > 60) {
+                launch.signIn = clock.elapsed();
+                break;
+            }
+            if (const QRect box = changed(last, now); !box.isEmpty()) {
+                launch.turns.push_back(clock.elapsed());
+                launch.turned |= box;
+            }
+            last = now;
+        }
+        app.waitForReadyRead(200);
+        launch.output = app.readAll().toStdString();
+    }
+
+    // The spinner turned where it stands: at the centre of the window.
+    static void expectTurnsAtTheCentre(const Launch& launch) {
+        const QPoint off = launch.turned.center() - QRect(QPoint(0, 0), launch.size).center();
+        EXPECT_LT(off.manhattanLength(), 60) << "what changed is not the spinner at the centre";
+    }
 };
 
 TEST_F(KeychainLaunch, TheWindowDrawsWhileTheKeychainWaitsAndSignInFollowsItsTimeOut) {
     PrivateBus bus;
     ASSERT_TRUE(bus.start(true));
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString dir = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QString::fromLatin1(name), dir);
-    }
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
-    // A port of 127.0.0.1 where nothing listens: nothing here needs the server.
-    app.start(QStringLiteral(PELMOSET_BINARY),
-              {QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9"),
-               QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))});
-    ASSERT_TRUE(app.waitForStarted(10'000));
-    const auto end = qScopeGuard([&] {
-        app.terminate();
-        if (!app.waitForFinished(20'000)) app.kill();
-        app.waitForFinished(5000);
-    });
-
-    QString window;
-    while ((window = windowOf(app.processId())).isEmpty() && clock.elapsed() < 20'000 &&
-           app.state() == QProcess::Running)
-        QThread::msleep(20);
-    ASSERT_FALSE(window.isEmpty()) << (app.waitForReadyRead(200), app.readAll().toStdString());
-    const qint64 shown = clock.elapsed();
-
-    // Until the page changes as a whole, every picture differs from the one before only where the spinner
-    // turns, in a small square at the centre: the window keeps drawing while the keychain read waits.
-    const QImage first = picture(window);
-    ASSERT_FALSE(first.isNull());
-    QImage last = first;
-    int turns = 0;
-    QRect turned;  // where the pictures changed while the page stayed
-    qint64 signIn = -1;
-    while (clock.elapsed() < 30'000) {
-        QThread::msleep(150);
-        const QImage now = picture(window);
-        ASSERT_FALSE(now.isNull());
-        const QRect fromFirst = changed(first, now);
-        if (fromFirst.width() > 60 || fromFirst.height() > 60) {
-            signIn = clock.elapsed();
-            last = now;
-            break;
-        }
-        if (const QRect box = changed(last, now); !box.isEmpty()) {
-            ++turns;
-            turned |= box;
-        }
-        last = now;
-    }
-    app.waitForReadyRead(200);
-    const std::string output = app.readAll().toStdString();
-    ASSERT_GE(signIn, 0) << "the loading page never gave way: " << output;
-    EXPECT_GE(turns, 3) << "the window stood still while the keychain waited";
-    const QPoint off = turned.center() - QRect(QPoint(0, 0), first.size()).center();
-    EXPECT_LT(off.manhattanLength(), 60) << "what changed is not the spinner at the centre";
+    Launch launch;
+    ASSERT_NO_FATAL_FAILURE(watch(bus, true, {}, launch));
+    ASSERT_GE(launch.signIn, 0) << "the loading page never gave way: " << launch.output;
+    EXPECT_GE(launch.turns.size(), 3u) << "the window stood still while the keychain waited";
+    expectTurnsAtTheCentre(launch);
     // The launch reads the session once: one call's time-out, and it never stands between launch and window.
-    EXPECT_LT(shown, signIn);
-    EXPECT_LT(signIn - shown, Keychain::kCallTimeout.count() + 3000);
+    EXPECT_LT(launch.shown, launch.signIn);
+    EXPECT_LT(launch.signIn - launch.shown, Keychain::kCallTimeout.count() + 3000);
     std::printf(
-        "[ figures  ] window on screen %lld ms after the start; the sign-in page at %lld ms; %d spinner "
+        "[ figures  ] window on screen %lld ms after the start; the sign-in page at %lld ms; %zu spinner "
         "turns seen while the keychain waited\n",
-        static_cast<long long>(shown), static_cast<long long>(signIn), turns);
-    RecordProperty("windowShownMs", static_cast<int>(shown));
-    RecordProperty("signInShownMs", static_cast<int>(signIn));
+        static_cast<long long>(launch.shown), static_cast<long long>(launch.signIn), launch.turns.size());
+    RecordProperty("windowShownMs", static_cast<int>(launch.shown));
+    RecordProperty("signInShownMs", static_cast<int>(launch.signIn));
+}
+
+// With a development login and no stored session, the launch's session read is followed by the dev sign-in's
+// device id read, a second call that waits out its time-out. The window draws on through that one too: the
+// spinner turns in the last call's wait, just before the sign-in page.
+TEST_F(KeychainLaunch, TheWindowDrawsWhileTheDevSignInWaitsForTheDeviceID) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.start(true));
+    Launch launch;
+    ASSERT_NO_FATAL_FAILURE(
+        watch(bus, false, {QStringLiteral("--dev-login"), QStringLiteral("ana")}, launch));
+    ASSERT_GE(launch.signIn, 0) << "the loading page never gave way: " << launch.output;
+    EXPECT_NE(launch.output.find("the device id was not read"), std::string::npos) << launch.output;
+    // Two waits, one after the other: the page gives way well after one call's time-out from the window.
+    const qint64 timeout = Keychain::kCallTimeout.count();
+    EXPECT_GT(launch.signIn - launch.shown, timeout + 500);
+    EXPECT_LT(launch.signIn - launch.shown, 2 * timeout + 3000);
+    const qint64 from = launch.signIn - timeout + 1000;  // inside the device id read
+    const auto during = std::count_if(launch.turns.begin(), launch.turns.end(),
+                                      [&](qint64 at) { return at >= from && at < launch.signIn - 200; });
+    EXPECT_GE(during, 3) << "the window stood still while the device id was read";
+    expectTurnsAtTheCentre(launch);
+    std::printf(
+        "[ figures  ] window on screen %lld ms; the sign-in page at %lld ms; %lld spinner turns in the "
+        "device id read\n",
+        static_cast<long long>(launch.shown), static_cast<long long>(launch.signIn),
+        static_cast<long long>(during));
 }
 #endif
 
