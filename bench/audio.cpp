@@ -1,12 +1,13 @@
 // The audio path's costs on a file store:
 // - `MeetingSync::push_audio` paced as the capture pushes (a 10 ms block of each channel every 10 ms) while
 //   the uploader sends the chunks to a local audio socket, alone and while the store merges a pulled list of
-//   10,000 meetings, next to `Intake::push` alone at the same pace;
+//   10,000 meetings, next to `Intake::push` and the hand-off's push alone at the same pace;
 // - the uploader's drain of the acknowledgements of 10,000 spooled chunks, next to the same 10,000 deletes
 //   in one transaction through the plain sqlite3 API;
 // - the Opus encoder's cost per second of audio next to libopus driven directly.
 // The p50 and p99 figures and the drain times are printed together at the end, as medians over repetitions.
 #include "audio/encoder.hpp"
+#include "audio/handoff.hpp"
 #include "audio/intake.hpp"
 #include "audio/meeting_spool.hpp"
 #include "audio/socket.hpp"
@@ -33,9 +34,6 @@
 #include <cstdio>
 #include <thread>
 
-namespace client_core::sync::worker {
-extern std::vector<double> dbg_times[3];
-}
 namespace {
 
 using namespace client_core;
@@ -137,11 +135,6 @@ void push_audio_paced(benchmark::State& state, bool merging) {
               return sync->push_audio(kMeeting, wire, at, samples);
           });
     sync.reset();
-    for (auto& t : sync::worker::dbg_times) {
-        auto p = bench::percentiles(t);
-        std::printf("part p50 %.1f p99 %.1f max %.1f\n", p.p50, p.p99, p.max);
-        t.clear();
-    }
     int sent = 0;
     for (const auto& e : server.events()) sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e);
     state.counters["chunks_uploaded"] = sent;
@@ -169,6 +162,25 @@ void IntakePushPaced(benchmark::State& state) {
     });
 }
 BENCHMARK(IntakePushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The hand-off alone at the same pace, its deliveries feeding an intake: what push_audio adds is the rest.
+void HandoffPushPaced(benchmark::State& state) {
+    test::TempDir dir;
+    auto db = open_store(dir);
+    if (!db) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    audio::Intake intake(audio::spool_store(db));
+    audio::Handoff handoff([&](const audio::HandedBlock& b) {
+        (void)intake.push(std::string(b.meeting_id), b.channel, b.start_sample, b.samples);
+    });
+    paced(state, "Handoff::push", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
+        return handoff.push(kMeeting, channel, at, samples);
+    });
+    handoff.stop();
+}
+BENCHMARK(HandoffPushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the acknowledgement drain
 
@@ -371,18 +383,19 @@ BENCHMARK(LibopusSecond)->Unit(benchmark::kMillisecond);
 
 void print_summary() {
     const bench::Repeated& r = repeated();
-    auto intake50 = r.median("Intake::push p50");
-    auto intake99 = r.median("Intake::push p99");
     for (const std::string name : {"push_audio", "push_audio, merging"}) {
         auto p50 = r.median(name + " p50");
         auto p99 = r.median(name + " p99");
-        if (!p50 || !p99 || !intake50 || !intake99 || *intake50 <= 0 || *intake99 <= 0) continue;
-        std::printf(
-            "paced at 10 ms blocks: %s p50 %.1f us, p99 %.1f us; Intake::push alone p50 %.1f us, p99 %.1f "
-            "us; "
-            "ratio p50 %.2f, p99 %.2f (medians of %zu runs)\n",
-            name.c_str(), *p50, *p99, *intake50, *intake99, *p50 / *intake50, *p99 / *intake99,
-            r.count(name + " p99"));
+        if (!p50 || !p99) continue;
+        std::printf("paced at 10 ms blocks: %s p50 %.1f us, p99 %.1f us (medians of %zu runs)\n",
+                    name.c_str(), *p50, *p99, r.count(name + " p99"));
+        for (const std::string peer : {"Intake::push", "Handoff::push"}) {
+            auto q50 = r.median(peer + " p50");
+            auto q99 = r.median(peer + " p99");
+            if (!q50 || !q99 || *q50 <= 0 || *q99 <= 0) continue;
+            std::printf("  beside %s alone p50 %.1f us, p99 %.1f us: ratio p50 %.2f, p99 %.2f\n",
+                        peer.c_str(), *q50, *q99, *p50 / *q50, *p99 / *q99);
+        }
     }
     auto drained = r.median("drain, uploader");
     auto plain = r.median("drain, sqlite3");
