@@ -21,6 +21,7 @@
 #include "support/recording_listener.hpp"
 #include "support/temp_dir.hpp"
 #include "sync/http/core_api.hpp"
+#include "sync/worker/shared.hpp"
 #include "sync/worker/worker.hpp"
 
 #include <benchmark/benchmark.h>
@@ -128,13 +129,19 @@ void push_audio_paced(benchmark::State& state, bool merging) {
         std::make_shared<test::RecordingTranscripts>(), std::make_shared<test::RecordingStatus>(),
         live::LiveSource::cloud(), "Untitled", options);
     sync->set_session(meetings::Session{"session-1", "device-1"});
+    const audio::Handoff& handoff = *sync->shared()->handoff;
+    std::size_t most_waiting = 0;  // samples of both channels not yet handed to the intake
     paced(state, merging ? "push_audio, merging" : "push_audio",
           [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
               const auto wire =
                   channel == Channel::Mic ? meetings::AudioChannel::Mic : meetings::AudioChannel::System;
-              return sync->push_audio(kMeeting, wire, at, samples);
+              const bool taken = sync->push_audio(kMeeting, wire, at, samples);
+              most_waiting = std::max(most_waiting, handoff.waiting_samples());
+              return taken;
           });
     sync.reset();
+    // What a kill would lose of each channel in the hand-off, beside the intake's own tail.
+    state.counters["handoff_tail_ms"] = static_cast<double>(most_waiting) / 2 / 48;
     int sent = 0;
     for (const auto& e : server.events()) sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e);
     state.counters["chunks_uploaded"] = sent;
