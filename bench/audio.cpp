@@ -1,15 +1,18 @@
 // The audio path's costs on a file store:
 // - `MeetingSync::push_audio` paced as the capture pushes (a 10 ms block of each channel every 10 ms) while
-//   the uploader sends the chunks to a local audio socket, next to `Intake::push` alone at the same pace;
+//   the uploader sends the chunks to a local audio socket, alone and while the store merges a pulled list of
+//   10,000 meetings, next to `Intake::push` and the hand-off's push alone at the same pace;
 // - the uploader's drain of the acknowledgements of 10,000 spooled chunks, next to the same 10,000 deletes
 //   in one transaction through the plain sqlite3 API;
 // - the Opus encoder's cost per second of audio next to libopus driven directly.
-// The p99 figures and the drain times are printed together at the end, as medians over repetitions.
+// The p50 and p99 figures and the drain times are printed together at the end, as medians over repetitions.
 #include "audio/encoder.hpp"
+#include "audio/handoff.hpp"
 #include "audio/intake.hpp"
 #include "audio/meeting_spool.hpp"
 #include "audio/socket.hpp"
 #include "audio/uploader.hpp"
+#include "meeting_merger.hpp"
 #include "meetings/store.hpp"
 #include "repeated.hpp"
 #include "support/audio_socket_fake.hpp"
@@ -18,6 +21,7 @@
 #include "support/recording_listener.hpp"
 #include "support/temp_dir.hpp"
 #include "sync/http/core_api.hpp"
+#include "sync/worker/shared.hpp"
 #include "sync/worker/worker.hpp"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +42,7 @@ using protocol::Channel;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMeeting = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
+constexpr const char* kPerson = "person-me";
 constexpr std::size_t kBlock = 480;                  // 10 ms at 48 kHz
 constexpr std::uint64_t kPacedSamples = 20 * 48000;  // 20 s of each channel
 constexpr std::uint64_t kDrainedChunks = 10'000;
@@ -59,11 +64,13 @@ std::vector<float> speech_like(std::size_t n, std::uint64_t offset) {
     return out;
 }
 
-// A file store with one meeting that is open on the server.
-std::shared_ptr<meetings::MeetingStore> open_store(const test::TempDir& dir) {
+// A file store with one meeting that is open on the server; signed in first when asked (a sign-in after
+// the meeting began would wipe it).
+std::shared_ptr<meetings::MeetingStore> open_store(const test::TempDir& dir, bool signed_in = false) {
     auto opened = meetings::MeetingStore::open((dir.path() / "bench.sqlite").string());
     if (!opened.ok()) return nullptr;
     std::shared_ptr<meetings::MeetingStore> db = *opened;
+    if (signed_in && !db->adopt({kPerson, "Me", "me@example.com", 0x336699, "team"}).ok()) return nullptr;
     if (!db->begin(kMeeting, "bench", utils::Timestamp::from_unix_millis(1'700'000'000'000), "team",
                    std::nullopt) ||
         !db->mark_remote_open(kMeeting))
@@ -96,16 +103,19 @@ void paced(benchmark::State& state, const std::string& name, Push push) {
     state.counters["p50_us"] = p.p50;
     state.counters["p99_us"] = p.p99;
     state.counters["max_us"] = p.max;
+    repeated().add(name + " p50", p.p50);
     repeated().add(name + " p99", p.p99);
 }
 
-void PushAudioPaced(benchmark::State& state) {
+void push_audio_paced(benchmark::State& state, bool merging) {
     test::TempDir dir;
-    auto db = open_store(dir);
+    auto db = open_store(dir, merging);
     if (!db) {
         state.SkipWithError("could not open the store");
         return;
     }
+    std::unique_ptr<bench::MeetingMerger> merger;
+    if (merging) merger = std::make_unique<bench::MeetingMerger>(*db, kPerson);
     test::AudioSocketFake server;
     // The live transcription is refused a token and stays off, as with the provider down.
     testing::CoreApiFake core;
@@ -119,17 +129,32 @@ void PushAudioPaced(benchmark::State& state) {
         std::make_shared<test::RecordingTranscripts>(), std::make_shared<test::RecordingStatus>(),
         live::LiveSource::cloud(), "Untitled", options);
     sync->set_session(meetings::Session{"session-1", "device-1"});
-    paced(state, "push_audio", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
-        const auto wire =
-            channel == Channel::Mic ? meetings::AudioChannel::Mic : meetings::AudioChannel::System;
-        return sync->push_audio(kMeeting, wire, at, samples);
-    });
+    const audio::Handoff& handoff = *sync->shared()->handoff;
+    std::size_t most_waiting = 0;  // samples of both channels not yet handed to the intake
+    paced(state, merging ? "push_audio, merging" : "push_audio",
+          [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
+              const auto wire =
+                  channel == Channel::Mic ? meetings::AudioChannel::Mic : meetings::AudioChannel::System;
+              const bool taken = sync->push_audio(kMeeting, wire, at, samples);
+              most_waiting = std::max(most_waiting, handoff.waiting_samples());
+              return taken;
+          });
     sync.reset();
+    // What a kill would lose of each channel in the hand-off, beside the intake's own tail.
+    state.counters["handoff_tail_ms"] = static_cast<double>(most_waiting) / 2 / 48;
     int sent = 0;
     for (const auto& e : server.events()) sent += std::holds_alternative<test::AudioSocketFake::Chunk>(e);
     state.counters["chunks_uploaded"] = sent;
+    if (merger) state.counters["merges"] = merger->rounds();
+}
+void PushAudioPaced(benchmark::State& state) {
+    push_audio_paced(state, false);
+}
+void PushAudioPacedWhileMerging(benchmark::State& state) {
+    push_audio_paced(state, true);
 }
 BENCHMARK(PushAudioPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PushAudioPacedWhileMerging)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void IntakePushPaced(benchmark::State& state) {
     test::TempDir dir;
@@ -144,6 +169,25 @@ void IntakePushPaced(benchmark::State& state) {
     });
 }
 BENCHMARK(IntakePushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The hand-off alone at the same pace, its deliveries feeding an intake: what push_audio adds is the rest.
+void HandoffPushPaced(benchmark::State& state) {
+    test::TempDir dir;
+    auto db = open_store(dir);
+    if (!db) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    audio::Intake intake(audio::spool_store(db));
+    audio::Handoff handoff([&](const audio::HandedBlock& b) {
+        (void)intake.push(std::string(b.meeting_id), b.channel, b.start_sample, b.samples);
+    });
+    paced(state, "Handoff::push", [&](Channel channel, std::uint64_t at, std::span<const float> samples) {
+        return handoff.push(kMeeting, channel, at, samples);
+    });
+    handoff.stop();
+}
+BENCHMARK(HandoffPushPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the acknowledgement drain
 
@@ -346,11 +390,20 @@ BENCHMARK(LibopusSecond)->Unit(benchmark::kMillisecond);
 
 void print_summary() {
     const bench::Repeated& r = repeated();
-    auto push = r.median("push_audio p99");
-    auto intake = r.median("Intake::push p99");
-    if (push && intake)
-        std::printf("paced at 10 ms blocks, p99: push_audio %.0f us, Intake::push alone %.0f us (%zu runs)\n",
-                    *push, *intake, r.count("push_audio p99"));
+    for (const std::string name : {"push_audio", "push_audio, merging"}) {
+        auto p50 = r.median(name + " p50");
+        auto p99 = r.median(name + " p99");
+        if (!p50 || !p99) continue;
+        std::printf("paced at 10 ms blocks: %s p50 %.1f us, p99 %.1f us (medians of %zu runs)\n",
+                    name.c_str(), *p50, *p99, r.count(name + " p99"));
+        for (const std::string peer : {"Intake::push", "Handoff::push"}) {
+            auto q50 = r.median(peer + " p50");
+            auto q99 = r.median(peer + " p99");
+            if (!q50 || !q99 || *q50 <= 0 || *q99 <= 0) continue;
+            std::printf("  beside %s alone p50 %.1f us, p99 %.1f us: ratio p50 %.2f, p99 %.2f\n",
+                        peer.c_str(), *q50, *q99, *p50 / *q50, *p99 / *q99);
+        }
+    }
     auto drained = r.median("drain, uploader");
     auto plain = r.median("drain, sqlite3");
     if (drained && plain && *plain > 0)

@@ -11,6 +11,7 @@
 #include "audio/intake.hpp"
 #include "audio/meeting_spool.hpp"
 #include "lib.hpp"
+#include "meeting_merger.hpp"
 #include "meetings/store.hpp"
 #include "repeated.hpp"
 #include "utils/ids.hpp"
@@ -40,7 +41,6 @@ namespace mt = client_core::meetings;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPerson = "person-me";
-constexpr std::size_t kMergedMeetings = 10'000;
 constexpr int kIterations = 1000;
 constexpr int kMergingIterations = 300;
 
@@ -101,45 +101,9 @@ struct Fixture {
     }
 };
 
-// Merges a list of 10,000 meetings recorded by someone else again and again, each round with new notes
-// versions so that every listed meeting is updated.
-class Merger {
-  public:
-    explicit Merger(mt::MeetingStore& store) : store_(store) {
-        for (std::size_t i = 0; i < kMergedMeetings; ++i) {
-            mt::PulledMeeting m;
-            m.meeting_id = client_core::utils::ids::new_id();
-            m.title = "Meeting " + std::to_string(i);
-            m.notes = std::string(200, 'n');
-            m.started_at_ms = 1'600'000'000'000 + static_cast<std::int64_t>(i) * 1000;
-            m.ended_at_ms = m.started_at_ms + 60'000;
-            m.duration_ms = 60'000;
-            m.team_id = "personal";
-            m.recorded_by = mt::Recorder{std::string("person-bo"), "Bo", 0x00ff00};
-            list_.push_back(std::move(m));
-        }
-        // The first merge inserts them; then the thread keeps merging changes.
-        (void)store_.apply_meeting_list(std::string(kPerson), list_, {}, false);
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                for (auto& m : list_) ++m.notes_version;
-                // A merge refused by the plain connection's file lock is tried again.
-                if (store_.apply_meeting_list(std::string(kPerson), list_, {}, false)) rounds_.fetch_add(1);
-            }
-        });
-    }
-    ~Merger() {
-        stop_ = true;
-        thread_.join();
-    }
-    int rounds() const { return rounds_.load(); }
-
-  private:
-    mt::MeetingStore& store_;
-    std::vector<mt::PulledMeeting> list_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> rounds_{0};
-    std::thread thread_;
+// The sync's merges of a pulled list of 10,000 meetings.
+struct Merger : bench::MeetingMerger {
+    explicit Merger(mt::MeetingStore& store) : bench::MeetingMerger(store, kPerson) {}
 };
 
 void spool_through_store(benchmark::State& state, bool merging) {

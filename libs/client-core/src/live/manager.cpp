@@ -61,7 +61,8 @@ void ChannelEntry::trim_queue() {
         std::uint64_t dropped = queue.front().samples.size();
         queue.pop_front();
         queued -= dropped;
-        logging::trace(target, "live queue full; dropped its oldest audio", {{"samples", dropped}});
+        if (logging::enabled(logging::Level::Trace, target))
+            logging::trace(target, "live queue full; dropped its oldest audio", {{"samples", dropped}});
     }
 }
 
@@ -199,6 +200,8 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
                        std::span<const float> samples) {
     if (samples.empty()) return;
     bool is_new = false;
+    bool was_empty = false;
+    Chunk chunk{std::vector<float>(samples.begin(), samples.end()), start_sample};
     {
         std::lock_guard lock(inner_->mutex);
         if (inner_->stopped || inner_->finished.contains(meeting_id)) return;
@@ -206,7 +209,8 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
         auto [it, inserted] = meeting.channels.try_emplace(channel);
         is_new = inserted;
         ChannelEntry& entry = it->second;
-        entry.queue.push_back(Chunk{std::vector<float>(samples.begin(), samples.end()), start_sample});
+        was_empty = entry.queue.empty();
+        entry.queue.push_back(std::move(chunk));
         entry.queued += samples.size();
         entry.trim_queue();
         if (is_new) ++inner_->threads;
@@ -225,7 +229,8 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
             return;
         }
     }
-    inner_->wake.notify_all();
+    // A channel thread waits for audio only with an empty queue; with audio queued it waits for a time.
+    if (was_empty) inner_->wake.notify_all();
 }
 
 bool LiveManager::holds(const std::string& meeting_id) const {

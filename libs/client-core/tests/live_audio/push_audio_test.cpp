@@ -1,6 +1,7 @@
-// MeetingSync's audio operations on a file store: a pushed block reaches the store only when it finishes a
-// chunk, never for a lookup of its meeting, whatever the letter case the capture spells its id in; and a
-// meeting's end waits for the end message that its audio socket still owes.
+// MeetingSync's audio operations on a file store: the pushing thread never reaches the store, not even for
+// the lookup of its meeting's stored spelling, and the blocks are written under that spelling whatever the
+// letter case the capture spells its id in; and a meeting's end waits for the end message that its audio
+// socket still owes.
 #include "logging/logging.hpp"
 #include "meetings/store.hpp"
 #include "support/core_api_fake.hpp"
@@ -34,7 +35,7 @@ int count_statement(unsigned, void* context, void*, void*) {
     return 0;
 }
 
-TEST(PushAudio, ABlockCostsNoStoreLookup) {
+TEST(PushAudio, ThePushingThreadRunsNoStatement) {
     test::TempDir dir;
     auto opened = meetings::MeetingStore::open((dir.path() / "pelmoset.sqlite").string());
     ASSERT_TRUE(opened.ok());
@@ -52,24 +53,20 @@ TEST(PushAudio, ABlockCostsNoStoreLookup) {
     std::string upper = kMeeting;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::vector<float> block(480, 0.1f);  // 10 ms; a chunk takes 20 of them
-    ASSERT_TRUE(sync->push_audio(upper, meetings::AudioChannel::Mic, 0, block));
 
     Counter counter;
     ASSERT_TRUE(store->with_connection([&](sql::Connection& c) -> meetings::StoreResult<void> {
         sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, &count_statement, &counter);
         return {};
     }));
-    for (std::uint64_t i = 1; i < 15; ++i)
+    // The blocks that finish a chunk queue it, and the queue is written under the stored spelling, by
+    // other threads.
+    for (std::uint64_t i = 0; i < 25; ++i)
         ASSERT_TRUE(sync->push_audio(upper, meetings::AudioChannel::Mic, i * 480, block));
     EXPECT_EQ(counter.statements.load(), 0);
-
-    // The blocks that finish a chunk queue it, and the queue is written under the stored spelling.
-    for (std::uint64_t i = 15; i < 25; ++i)
-        ASSERT_TRUE(sync->push_audio(upper, meetings::AudioChannel::Mic, i * 480, block));
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
          !*store->has_spooled_audio(kMeeting) && std::chrono::steady_clock::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(counter.statements.load(), 0);
     EXPECT_TRUE(*store->has_spooled_audio(kMeeting));
     auto frames = store->chunks_from(kMeeting, 0, 0);
     ASSERT_TRUE(frames.ok());

@@ -72,6 +72,7 @@ TEST_F(SyncOperations, PushedAudioIsKeyedByTheStoredSpellingSoTheEndWaitsForIt) 
     begin_meeting(kM1);
     const std::vector<float> block(480, 0.1f);
     EXPECT_TRUE(sync_->push_audio(kM1Upper, mt::AudioChannel::Mic, 0, block));
+    state().handoff->drain();
     EXPECT_TRUE(state().intake->holds(kM1));
     EXPECT_FALSE(state().intake->holds(kM1Upper));
     EXPECT_TRUE(state().live->holds(kM1));
@@ -89,14 +90,26 @@ TEST_F(SyncOperations, PushedAudioIsKeyedByTheStoredSpellingSoTheEndWaitsForIt) 
 
 TEST_F(SyncOperations, AudioTheIntakeRefusesStillReachesTheLiveManager) {
     begin_meeting(kM1);
+    begin_meeting(kM2);
     refuse_writes("audio_chunks");
     const std::vector<float> second(48'000, 0.1f);
-    // The push queues the chunks; once the store refused them, the meeting's pushes say so.
-    (void)sync_->push_audio(kM1, mt::AudioChannel::System, 0, second);
+    // The push queues the chunks; once the intake refused a delivered block, the meeting's pushes say so,
+    // and a push of another meeting does not.
+    EXPECT_TRUE(sync_->push_audio(kM1, mt::AudioChannel::System, 0, second));
+    state().handoff->drain();
     EXPECT_FALSE(state().intake->flush(5s));
-    EXPECT_FALSE(sync_->push_audio(kM1, mt::AudioChannel::System, 48'000, second));
+    EXPECT_TRUE(sync_->push_audio(kM1, mt::AudioChannel::System, 48'000, second));
+    state().handoff->drain();
+    EXPECT_FALSE(sync_->push_audio(kM1, mt::AudioChannel::System, 96'000, second));
+    EXPECT_TRUE(sync_->push_audio(kM2, mt::AudioChannel::System, 0, second));
     EXPECT_TRUE(state().live->holds(kM1));
+
+    // Once the store takes the chunks again, the next delivered block clears the refusal.
     allow_writes();
+    EXPECT_TRUE(state().intake->flush(5s));
+    (void)sync_->push_audio(kM1, mt::AudioChannel::System, 144'000, second);
+    state().handoff->drain();
+    EXPECT_TRUE(sync_->push_audio(kM1, mt::AudioChannel::System, 192'000, second));
 }
 
 // ----- start_meeting -----

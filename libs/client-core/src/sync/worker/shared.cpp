@@ -232,6 +232,51 @@ std::string Shared::stored_spelling(const std::string& id) {
     return id;
 }
 
+void Shared::deliver_audio(const audio::HandedBlock& block) {
+    auto known = pushed_spellings.find(block.meeting_id);
+    if (known == pushed_spellings.end()) {
+        const std::string given(block.meeting_id);
+        auto stored = store->with_connection(
+            [&](sql::Connection& db) -> meetings::StoreResult<std::optional<std::string>> {
+                return meetings::stored_meeting_id(db, given);
+            });
+        // An id the store does not hold (yet) is looked up again at its next block.
+        if (!stored.ok() || !*stored) {
+            const bool taken = intake->push(given, block.channel, block.start_sample, block.samples);
+            live->push(given, block.channel, block.start_sample, block.samples);
+            note_taken(given, taken);
+            return;
+        }
+        known = pushed_spellings.emplace(given, std::move(**stored)).first;
+    }
+    const std::string& id = known->second;
+    const bool taken = intake->push(id, block.channel, block.start_sample, block.samples);
+    live->push(id, block.channel, block.start_sample, block.samples);
+    note_taken(known->first, taken);
+}
+
+void Shared::note_taken(const std::string& given_id, bool taken) {
+    if (taken && refusing_count.load() == 0) return;
+    // The set's nodes are made and freed outside its lock, which push_audio may be waiting for.
+    std::set<std::string, std::less<>> node;
+    if (!taken) node.insert(given_id);
+    std::lock_guard lock(refusing_mutex);
+    if (taken) {
+        auto found = refusing.find(given_id);
+        if (found == refusing.end()) return;
+        node.insert(refusing.extract(found));
+    } else {
+        refusing.merge(node);
+    }
+    refusing_count.store(refusing.size());
+}
+
+bool Shared::refuses_audio(const std::string& given_id) const {
+    if (refusing_count.load() == 0) return false;
+    std::lock_guard lock(refusing_mutex);
+    return refusing.contains(given_id);
+}
+
 std::optional<Session> Shared::live_session() const {
     std::optional<Session> session = session_slot->get();
     if (!session) return std::nullopt;

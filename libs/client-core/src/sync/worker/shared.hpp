@@ -3,6 +3,7 @@
 // through which every Core API call of the worker runs.
 #pragma once
 
+#include "audio/handoff.hpp"
 #include "audio/intake.hpp"
 #include "audio/store.hpp"
 #include "audio/uploader.hpp"
@@ -15,6 +16,7 @@
 #include "utils/steady_clock.hpp"
 #include "utils/time.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -127,6 +129,9 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::shared_ptr<api::SessionSlot> session_slot;
     std::shared_ptr<RemoteStatusListener> listener;
     std::shared_ptr<audio::Intake> intake;
+    // Takes push_audio's blocks off the capture's thread; its delivery feeds the intake and the live
+    // manager (deliver_audio). Drained before a meeting's audio is finished or resumed.
+    std::shared_ptr<audio::Handoff> handoff;
     std::shared_ptr<audio::SpoolStore> spool;  // the store as the audio path sees it
     std::shared_ptr<audio::uploader::Uploader> uploader;
     std::shared_ptr<live::manager::LiveManager> live;
@@ -211,10 +216,23 @@ struct Shared : std::enable_shared_from_this<Shared> {
     // cannot tell). The intake, the live manager and the uploader key their meetings by that spelling.
     std::string stored_spelling(const std::string& id);
 
+    // Delivers one block of push_audio's to the intake and the live manager, under the stored spelling of
+    // its meeting, and keeps the intake's answer for the next pushes. Runs on the hand-off's thread (or a
+    // drain's), one block at a time.
+    void deliver_audio(const audio::HandedBlock& block);
+    // Whether the intake refused the last block delivered of the meeting (as push_audio was given its id).
+    // Takes no lock while no meeting is refused.
+    bool refuses_audio(const std::string& given_id) const;
+    void note_taken(const std::string& given_id, bool taken);
+
     // The stored spelling of every meeting id that push_audio was given and the store holds, so that a
-    // block costs no store lookup.
-    std::mutex pushed_mutex;
-    std::map<std::string, std::string> pushed_spellings;
+    // block costs no store lookup. Only deliver_audio touches it.
+    std::map<std::string, std::string, std::less<>> pushed_spellings;
+    // The ids (as given) whose last delivered block the intake refused; changed only when that changes.
+    mutable std::mutex refusing_mutex;
+    std::set<std::string, std::less<>> refusing;
+    std::atomic<std::size_t> refusing_count{0};
+    std::atomic<bool> handoff_full_reported{false};
 
     // The slot's session unless the audio connection found it ended.
     std::optional<Session> live_session() const;

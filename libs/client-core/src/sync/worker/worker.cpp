@@ -93,6 +93,9 @@ MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const st
             }
         });
     auto live = s.live;
+    s.handoff = std::make_shared<audio::Handoff>([weak](const audio::HandedBlock& block) {
+        if (auto shared = weak.lock()) shared->deliver_audio(block);
+    });
     s.uploader = std::make_shared<audio::uploader::Uploader>(
         connector, s.spool, intake, slot, [live](const std::string& id) { return live->holds(id); },
         [weak](const Session& session, EndReason reason) {
@@ -121,7 +124,10 @@ MeetingSync::~MeetingSync() {
     }
     shared_->flags_cv.notify_all();
     stop_watches(*shared_);
-    // The queued audio is written before the threads that read it stop.
+    // The pushed blocks reach the intake, and the queued audio is written, before the threads that read
+    // it stop.
+    if (!shared_->handoff->stop(std::chrono::seconds(2)))
+        logging::error(kLogTarget, "the audio hand-off did not stop within 2 s");
     if (!shared_->intake->stop(std::chrono::seconds(2)))
         logging::error(kLogTarget, "the audio queue was not written within 2 s of the stop");
     shared_->uploader->stop();
@@ -132,31 +138,22 @@ MeetingSync::~MeetingSync() {
 bool MeetingSync::push_audio(const std::string& meeting_id, meetings::AudioChannel channel,
                              std::uint64_t start_sample, std::span<const float> samples) {
     Shared& s = *shared_;
-    logging::trace(kLogTarget, "audio pushed",
-                   {{"meeting_id", meeting_id},
-                    {"channel", meetings::channel_text(channel)},
-                    {"start_sample", start_sample},
-                    {"samples", static_cast<std::uint64_t>(samples.size())}});
-    std::string id;
-    {
-        std::lock_guard lock(s.pushed_mutex);
-        auto known = s.pushed_spellings.find(meeting_id);
-        if (known != s.pushed_spellings.end()) id = known->second;
+    if (logging::enabled(logging::Level::Trace, kLogTarget))
+        logging::trace(kLogTarget, "audio pushed",
+                       {{"meeting_id", meeting_id},
+                        {"channel", meetings::channel_text(channel)},
+                        {"start_sample", start_sample},
+                        {"samples", static_cast<std::uint64_t>(samples.size())}});
+    // The capture's thread only hands the block on: the spelling, the encoder, the store and the live
+    // transcription are the hand-off's delivery's.
+    if (!s.handoff->push(meeting_id, wire_channel(channel), start_sample, samples)) {
+        if (!s.handoff_full_reported.exchange(true))
+            logging::error(kLogTarget, "the audio hand-off is full; audio lost",
+                           {{"meeting_id", meeting_id}, {"waiting_samples", s.handoff->waiting_samples()}});
+        return false;
     }
-    if (id.empty()) {
-        auto stored = s.store->with_connection(
-            [&](sql::Connection& db) -> meetings::StoreResult<std::optional<std::string>> {
-                return meetings::stored_meeting_id(db, meeting_id);
-            });
-        id = stored.ok() && *stored ? **stored : meeting_id;
-        if (stored.ok() && *stored) {
-            std::lock_guard lock(s.pushed_mutex);
-            s.pushed_spellings.emplace(meeting_id, id);
-        }
-    }
-    const bool accepted = s.intake->push(id, wire_channel(channel), start_sample, samples);
-    s.live->push(id, wire_channel(channel), start_sample, samples);
-    return accepted;
+    if (s.handoff_full_reported.load(std::memory_order_relaxed)) s.handoff_full_reported.store(false);
+    return !s.refuses_audio(meeting_id);
 }
 
 RemoteStatus MeetingSync::start_meeting(const std::string& id, const utils::Timestamp& started_at,
@@ -201,6 +198,8 @@ RemoteStatus MeetingSync::end_meeting(const std::string& id, const utils::Timest
     const std::int64_t length_ms = duration_ms(duration);
     logging::info(kLogTarget, "meeting ended", {{"meeting_id", id}, {"duration_ms", length_ms}});
 
+    // The blocks pushed so far belong to the meeting's audio.
+    s.handoff->drain();
     const std::string stored = s.stored_spelling(id);
     s.live->finish_meeting(stored);
     s.intake->finish(stored);
@@ -432,6 +431,8 @@ utils::Result<meetings::Resumption, ResumeError> resume(Shared& s, const std::st
         return utils::Err{ResumeError::Failed};
     }
 
+    // Blocks pushed after the end were ignored; they stay so.
+    s.handoff->drain();
     s.live->reopen_meeting(stored);
     s.intake->resume(stored, {{protocol::Channel::Mic, resumed->next_mic_seq},
                               {protocol::Channel::System, resumed->next_system_seq}});
