@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tessaline {
@@ -21,11 +23,43 @@ double pointsPerPixel() {
 
 }  // namespace
 
+namespace {
+
+// Asking the font database for a family costs a fontconfig lookup; styling asks for the same few families for
+// every heading and marker. The answers hold until the database changes.
+std::atomic<unsigned> fontDatabaseGeneration{0};
+
+void watchFontDatabase() {
+    static const bool watched = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app,
+                             [] { ++fontDatabaseGeneration; });
+        return true;
+    }();
+    (void)watched;
+}
+
+}  // namespace
+
 FontSpec resolvedFontSpec(const QString& family, double size) {
-    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
-        return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), size};
+    struct Answer {
+        QString asked;
+        QString family;
+        unsigned generation = ~0u;
+    };
+    thread_local Answer last;
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread())
+        watchFontDatabase();
+    const unsigned generation = fontDatabaseGeneration.load(std::memory_order_relaxed);
+    if (last.generation != generation || last.asked != family) {
+        last.asked = family;
+        last.family = family.isEmpty() || !QFontDatabase::hasFamily(family)
+                          ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
+                          : family;
+        last.generation = generation;
     }
-    return {family, size};
+    return {last.family, size};
 }
 
 QFont qFont(const FontSpec& spec) {

@@ -271,7 +271,7 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     void applySpellingSwitches(const SpellingServices& services);
     // Frame: the text's height for a column width, the height above the view in its scrolled widget, the
     // visible height, and the base line height.
-    double measureBaseContentHeight(const MarkdownLayout& layout) const;
+    double measureBaseContentHeight(double layoutHeight) const;
     double headerHeight() const;
     double visibleHeight() const;
     double lineHeight() const;
@@ -342,6 +342,12 @@ class MarkdownTextView : public QWidget, public EditorView, private TextBufferDe
     SpellingServices spelling_;
     std::vector<Range> misspellings_;
     QBasicTimer spellingIdle_;
+    // Lays out what a long load or paste left pending, a slice per turn of the event loop; the first
+    // paragraph on screen keeps its place meanwhile.
+    QBasicTimer pendingLayout_;
+    double pendingScrollShift_ = 0;
+    void schedulePendingLayout();
+    void layOutPendingSlice();
 
     std::unique_ptr<QTemporaryDir> dropDir_;
 

@@ -46,11 +46,11 @@ double MarkdownTextView::lineHeight() const {
     return metrics.ascent() + metrics.descent() + metrics.leading();
 }
 
-double MarkdownTextView::measureBaseContentHeight(const MarkdownLayout& layout) const {
+double MarkdownTextView::measureBaseContentHeight(double layoutHeight) const {
     const double inset = coordinator_->configuration().markdown.textInsets.vertical;
     const double minimum = std::ceil(std::max(lineHeight(), 0.0) + 2 * inset);
     // The empty line after a final line break is a paragraph of the layout's own, so it counts.
-    return std::max(minimum, std::ceil(layout.height() + 2 * inset));
+    return std::max(minimum, std::ceil(layoutHeight + 2 * inset));
 }
 
 double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double contentHeight,
@@ -111,7 +111,7 @@ bool MarkdownTextView::eventFilter(QObject* watched, QEvent* event) {
 
 void MarkdownTextView::updateContentHeight() {
     watchScrollArea();
-    const double base = measureBaseContentHeight(*layout_);
+    const double base = measureBaseContentHeight(layout_->height());
     const double over =
         fitsContent() || !enclosingScrollArea()
             ? 0
@@ -136,16 +136,9 @@ QSize MarkdownTextView::minimumSizeHint() const {
 }
 
 int MarkdownTextView::heightForWidth(int width) const {
-    double base = 0;
-    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
-        MarkdownLayout probe(&buffer_.text(), &buffer_.attributes());
-        probe.setPalette(layout_->palette());
-        probe.setWidth(columnWidth(width));
-        probe.relayout();
-        base = measureBaseContentHeight(probe);
-    } else {
-        base = measureBaseContentHeight(*layout_);
-    }
+    const double column = columnWidth(width);
+    const double base = measureBaseContentHeight(
+        std::abs(column - layout_->width()) > 0.5 ? layout_->heightAt(column) : layout_->height());
     const double over =
         fitsContent() || !enclosingScrollArea()
             ? 0
