@@ -311,7 +311,7 @@ void MarkdownLayout::relayout(Shaping shaping) {
 }
 
 void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength, Shaping shaping) {
-    if (paragraphs_.empty()) return relayout();
+    if (paragraphs_.empty()) return relayout(shaping);
     const qsizetype delta = newLength - oldLength;
     // The old paragraphs the edit touches, with their neighbours' breaks.
     std::size_t a = paragraphAt(start);
@@ -324,7 +324,7 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const auto pieces = split({from, newEnd - from});
     // The window must end at a break or at the text's end; anything else means the edit was misreported.
     if (pieces.empty() || (pieces.back().second == 0 && pieces.back().first.end() != text_->size())) {
-        return relayout();
+        return relayout(shaping);
     }
     edited();
     std::vector<Paragraph> fresh;

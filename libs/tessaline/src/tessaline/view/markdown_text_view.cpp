@@ -266,7 +266,7 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         }
         misspellings_ = std::move(kept);
     } else {
-        layout_->relayout();
+        layout_->relayout(MarkdownLayout::Shaping::Deferred);
     }
     laidOutLength_ = buffer.length();
     coordinator_->didChangeText(buffer);
