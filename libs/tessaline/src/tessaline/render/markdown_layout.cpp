@@ -238,6 +238,7 @@ void MarkdownLayout::ensure(std::size_t index) const {
     const double spacing = p.style.paragraphSpacing;
     layOut(p);
     --pendingCount_;
+    edited();
     if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index);
 }
 
@@ -250,6 +251,7 @@ void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
         const double estimated = p.height;
         layOut(p);
         --pendingCount_;
+        edited();
         moved = moved || p.height != estimated;
     }
     if (moved) placeFrom(first);
@@ -271,6 +273,7 @@ const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const
         for (Paragraph& p : paragraphs_)
             if (p.pending) layOut(p);
         pendingCount_ = 0;
+        edited();
         placeFrom(0);
     }
     return paragraphs_;

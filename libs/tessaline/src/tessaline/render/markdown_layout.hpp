@@ -37,7 +37,7 @@ class MarkdownLayout {
         double height = 0;
         std::vector<double> lineTops;  // per line, from the paragraph's top
         std::vector<double> lineHeights;
-        bool pending = false;  // made by an edit, laid out with the next restyle or layOutPending()
+        bool pending = false;  // not laid out yet: its height is an estimate and it may have no layout
         Range withTerminator() const { return {range.location, range.length + terminator}; }
     };
 
@@ -63,9 +63,9 @@ class MarkdownLayout {
     // The code band's colour: paragraphs that start on it leave that background to the painter's band.
     void setCodeBandColor(std::optional<Color> color) { codeBand_ = color; }
 
-    // Lays out every paragraph afresh. Deferred, a long text lays out its beginning at once and leaves the
-    // rest pending with estimated heights, laid out when asked for (drawn, measured, walked by the caret)
-    // or by layOutPendingFor().
+    // Lays out every paragraph afresh. Deferred, a long text (past 64K units) leaves its paragraphs pending
+    // with estimated heights, each laid out when asked for (drawn, measured, walked by the caret) or by
+    // layOutPendingFor(); a short one is laid out at once.
     enum class Shaping { Now, Deferred };
     void relayout(Shaping shaping = Shaping::Now);
     // The text was edited at `start`: `oldLength` units became `newLength`; only the paragraphs it meets
@@ -131,7 +131,7 @@ class MarkdownLayout {
     // Breaks the paragraph's lines for the width, keeping its formats.
     void wrap(Paragraph& paragraph) const;
     void place() { placeFrom(0); }
-    void edited() { heightsAt_.clear(); }
+    void edited() const { heightsAt_.clear(); }
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
 
     const QString* text_;
@@ -147,7 +147,7 @@ class MarkdownLayout {
     mutable std::vector<Paragraph> paragraphs_;
     mutable std::size_t pendingCount_ = 0;
     // Heights measured at other widths for the present text and attributes.
-    std::vector<std::pair<double, double>> heightsAt_;
+    mutable std::vector<std::pair<double, double>> heightsAt_;
 };
 
 }  // namespace tessaline
