@@ -1,7 +1,8 @@
 // Pasting rich HTML of 100 KB and 5 MB into the editor (conversion off the main thread, one insertion, the
 // styled text on screen) next to the HTML converter alone on the same bytes. Besides the time, each paste
-// reports the longest stretch the main thread's event loop did not turn. The closing line prints the medians
-// of the repetitions and their ratio.
+// reports when the whole text was laid out (the view lays out what is off screen in slices after the first
+// frame) and the longest stretch the main thread's event loop did not turn until then. The closing line
+// prints the medians of the repetitions and their ratio.
 #include "ratio_report.hpp"
 #include "repeated.hpp"
 
@@ -93,10 +94,18 @@ void PasteIntoView(benchmark::State& state) {
         area.viewport()->repaint();
         QCoreApplication::processEvents();
         const double total = double(timer.nsecsElapsed()) / 1e6;
+        while (view->textLayout().hasPending() && timer.elapsed() < 600000) {
+            longestTurn = std::max(longestTurn, turn.nsecsElapsed());
+            turn.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const double settled = double(timer.nsecsElapsed()) / 1e6;
         const double blocked = double(std::max(longestTurn, turn.nsecsElapsed())) / 1e6;
         figures.add("paste " + sizeName(int(state.range(0))), total);
+        figures.add("settled " + sizeName(int(state.range(0))), settled);
         figures.add("blocked " + sizeName(int(state.range(0))), blocked);
         state.counters["longest_main_thread_stall_ms"] = blocked;
+        state.counters["laid_out_whole_ms"] = settled;
     }
 }
 
@@ -120,11 +129,12 @@ void closingLine(const bench::CpuTimes&) {
         const auto paste = figures.median(std::string("paste ") + size);
         const auto converter = figures.median(std::string("converter ") + size);
         const auto blocked = figures.median(std::string("blocked ") + size);
+        const auto settled = figures.median(std::string("settled ") + size);
         if (!paste || !converter) continue;
         std::printf(
-            "paste of %s rich HTML: %.1f ms, converter alone %.1f ms (%.2fx); main thread blocked at most "
-            "%.1f ms\n",
-            size, *paste, *converter, *paste / *converter, blocked.value_or(0));
+            "paste of %s rich HTML: %.1f ms, converter alone %.1f ms (%.2fx); all laid out after %.1f ms; "
+            "main thread blocked at most %.1f ms\n",
+            size, *paste, *converter, *paste / *converter, settled.value_or(0), blocked.value_or(0));
     }
 }
 

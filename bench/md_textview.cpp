@@ -1,6 +1,9 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
-// paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text. The
-// ratio of the two is the point; run once with the default settings.
+// paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text. Then
+// the view of a 1 MB note rebuilt (parse, styling, layout, the first frame) next to a plain QTextLayout of
+// its paragraphs at the same width; the closing line prints the ratio of the medians of the repetitions.
+#include "ratio_report.hpp"
+
 #include "tessaline/view/markdown_text_view.hpp"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +13,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTextLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -79,13 +85,88 @@ void BM_QTextEditKeyToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_QTextEditKeyToFrame)->Unit(benchmark::kMicrosecond);
 
+// The note of the rebuild: every kind of block, each section different.
+QString longNote(qsizetype bytes) {
+    QString out;
+    for (int i = 0; out.size() < bytes; ++i) {
+        out += QStringLiteral(
+                   "## Section %1\n\nThe team met on *Tuesday* to review **item %1**, the `config_%1` file "
+                   "and [the plan](https://example.com/plan/%1). Notes follow \\* with an escape.\n\n"
+                   "- first point %1\n- [x] done %1\n- [ ] open %1\n\n> a quote for %1\n\n"
+                   "```cpp\nint value = %1;\n```\n\n1. one\n1. two\n\n")
+                   .arg(i);
+    }
+    return out;
+}
+
+constexpr qsizetype kRebuiltBytes = 1024 * 1024;
+
+// Loading the 1 MB note into a view on screen, up to its first frame. Each load is of a note the view does
+// not hold yet (the two notes alternate), so nothing is reused.
+void BM_TextViewRebuild1MB(benchmark::State& state) {
+    const QString notes[2] = {longNote(kRebuiltBytes), longNote(kRebuiltBytes) + QStringLiteral("end\n")};
+    QScrollArea area;
+    area.resize(700, 600);
+    area.setWidgetResizable(true);
+    auto* view = new MarkdownTextView;
+    view->setFitsContent(true);
+    area.setWidget(view);
+    area.show();
+    view->setMarkdown(notes[1], Range{0, 0});
+    QCoreApplication::processEvents();
+    int which = 0;
+    for (auto _ : state) {
+        view->setMarkdown(notes[which], Range{0, 0});
+        area.viewport()->repaint();
+        which = 1 - which;
+    }
+}
+BENCHMARK(BM_TextViewRebuild1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The peer: each paragraph of the same note in a plain QTextLayout of the view's column width.
+void BM_PlainQTextLayout1MB(benchmark::State& state) {
+    const QStringList paragraphs = longNote(kRebuiltBytes).split(u'\n');
+    // The column of the same view in the same window, empty.
+    QScrollArea area;
+    area.resize(700, 600);
+    area.setWidgetResizable(true);
+    auto* view = new MarkdownTextView;
+    view->setFitsContent(true);
+    area.setWidget(view);
+    area.show();
+    QCoreApplication::processEvents();
+    const double width = view->textColumnWidth().value_or(600);
+    const QFont font = view->font();
+    for (auto _ : state) {
+        double height = 0;
+        for (const QString& paragraph : paragraphs) {
+            QTextLayout layout(paragraph, font);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                line.setPosition({0, height});
+                height += line.height();
+            }
+            layout.endLayout();
+        }
+        benchmark::DoNotOptimize(height);
+    }
+}
+BENCHMARK(BM_PlainQTextLayout1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void closingLine(const bench::Medians& medians) {
+    const double ours = medians.real("BM_TextViewRebuild1MB/repeats:5/real_time");
+    const double peer = medians.real("BM_PlainQTextLayout1MB/repeats:5/real_time");
+    if (ours <= 0 || peer <= 0) return;
+    std::printf(
+        "rebuilding the view of a 1 MB note: %.1f ms, plain QTextLayout of its paragraphs %.1f ms (%.2fx)\n",
+        ours, peer, ours / peer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithMedians(argc, argv, closingLine);
 }

@@ -195,6 +195,112 @@ TEST(MarkdownLayoutGeometry, NestedListItemsAlignTheirWrappedLines) {
     }
 }
 
+// ---- Long texts ----
+
+// A text past what is laid out at once: paragraphs of one line and of several, every one different.
+QString longText() {
+    QString text;
+    for (int i = 0; text.size() < 160 * 1024; ++i) {
+        text += i % 3 ? QStringLiteral("line %1\n").arg(i)
+                      : QStringLiteral("paragraph %1 with enough words to wrap in a narrow column of text\n")
+                            .arg(i);
+    }
+    return text;
+}
+
+TEST(MarkdownLayoutLongText, LaidOutOnDemandItEndsAsAFullLayout) {
+    const QString text = longText();
+    Doc full(text), lazy(text), forced(text);
+    for (Doc* d : {&full, &lazy, &forced}) d->layout.setWidth(200);
+    full.layout.relayout();
+    lazy.layout.relayout(MarkdownLayout::Shaping::Deferred);
+    forced.layout.relayout(MarkdownLayout::Shaping::Deferred);
+    ASSERT_TRUE(lazy.layout.hasPending());
+
+    // The first screen asked for is exact: what is above it is laid out.
+    const double bottom = 400;
+    const Range shown = lazy.layout.textRangeIn(0, bottom);
+    EXPECT_EQ(shown, full.layout.textRangeIn(0, bottom));
+    for (qsizetype at = 0; at <= shown.end(); at += 7)
+        ASSERT_EQ(lazy.layout.caretRect(at), full.layout.caretRect(at)) << at;
+    // Far down, a caret is placed on its line at once, below estimated paragraphs.
+    const qsizetype far = text.indexOf(QStringLiteral("paragraph 3000 "));
+    const QRectF caret = lazy.layout.caretRect(far + 30);
+    EXPECT_DOUBLE_EQ(caret.x(), full.layout.caretRect(far + 30).x());
+    EXPECT_DOUBLE_EQ(caret.height(), full.layout.caretRect(far + 30).height());
+    EXPECT_EQ(lazy.layout.hitTest(caret.center()), far + 30);
+    EXPECT_TRUE(lazy.layout.hasPending());
+
+    int slices = 0;
+    while (lazy.layout.layOutPendingFor(2)) ASSERT_LT(++slices, 100000);
+    EXPECT_FALSE(forced.layout.paragraphs().empty());
+    EXPECT_FALSE(forced.layout.hasPending()) << "the whole list is laid out for who asks for it";
+    for (const Doc* d : {&lazy, &forced}) {
+        const auto& ps = d->layout.placedParagraphs();
+        ASSERT_EQ(ps.size(), full.layout.paragraphs().size());
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            ASSERT_DOUBLE_EQ(ps[i].top, full.layout.paragraphs()[i].top) << i;
+            ASSERT_EQ(ps[i].layout->lineCount(), full.layout.paragraphs()[i].layout->lineCount()) << i;
+        }
+        EXPECT_DOUBLE_EQ(d->layout.height(), full.layout.height());
+    }
+}
+
+TEST(MarkdownLayoutLongText, AWideRestyleWaitsAndEndsAsAFreshLayout) {
+    const QString text = longText();
+    Doc doc(text);
+    doc.layout.setWidth(200);
+    doc.layout.relayout();
+    // Every other paragraph in a larger font, restyled by ranges that meet and overlap.
+    const FontSpec large = resolvedFontSpec(QString(), 20);
+    std::vector<Range> scopes;
+    Doc fresh(text);
+    for (qsizetype at = 0, i = 0; at < text.size(); ++i) {
+        const qsizetype end = text.indexOf(u'\n', at) + 1;
+        if (i % 2) {
+            for (Doc* d : {&doc, &fresh}) d->store.addAttribute(AttributeKey::Font, large, {at, end - at});
+            scopes.push_back({at, end - at});
+            scopes.push_back({at, 1});
+        }
+        at = end;
+    }
+    doc.layout.restyled(scopes);
+    EXPECT_TRUE(doc.layout.hasPending()) << "a restyle this wide is laid out when asked for";
+    fresh.layout.setWidth(200);
+    fresh.layout.relayout();
+    const auto& ps = doc.layout.paragraphs();
+    ASSERT_EQ(ps.size(), fresh.layout.paragraphs().size());
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        ASSERT_DOUBLE_EQ(ps[i].height, fresh.layout.paragraphs()[i].height) << i;
+    EXPECT_DOUBLE_EQ(doc.layout.height(), fresh.layout.height());
+
+    // A narrow restyle is laid out at once.
+    const qsizetype first = text.indexOf(u'\n') + 1;
+    doc.store.addAttribute(AttributeKey::Font, kBody, {first, 4});
+    doc.layout.restyled(std::vector<Range>{{first, 4}, {first + 1, 2}});
+    EXPECT_FALSE(doc.layout.hasPending());
+}
+
+TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthIsAFreshLayoutsAndLeavesTheLines) {
+    const QString text = QStringLiteral(
+        "short\nthe team met on Tuesday to review the plan and the open points of the week\n\n"
+        "another paragraph long enough to wrap at the narrower of the widths asked for here\nend");
+    Doc doc(text);
+    doc.layout.setWidth(420);
+    doc.layout.relayout();
+    std::vector<QRectF> before;
+    for (qsizetype at = 0; at <= text.size(); ++at) before.push_back(doc.layout.caretRect(at));
+    for (double width : {150.0, 90.0, 419.0, 900.0, 150.0}) {
+        Doc fresh(text);
+        fresh.layout.setWidth(width);
+        fresh.layout.relayout();
+        EXPECT_DOUBLE_EQ(doc.layout.heightAt(width), fresh.layout.height()) << width;
+    }
+    for (qsizetype at = 0; at <= text.size(); ++at)
+        ASSERT_EQ(doc.layout.caretRect(at), before[std::size_t(at)])
+            << "its own width's lines stay, at " << at;
+}
+
 }  // namespace
 }  // namespace tessaline
 

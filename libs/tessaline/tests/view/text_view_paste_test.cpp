@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -115,6 +117,78 @@ TEST(TextViewPaste, LargeHTMLConvertsInTheBackgroundAndGoesInOnce) {
     EXPECT_FALSE(text.contains(QLatin1String("javascript")));
     EXPECT_EQ(e.view->buffer().undoStack()->count(), 1);
     EXPECT_EQ(e.view->buffer().undoStack()->undoText(), QStringLiteral("Paste"));
+}
+
+// A view that grows with its text in a scroll area, as a note's page holds it.
+struct ScrolledView {
+    QScrollArea area;
+    MarkdownTextView* view = new MarkdownTextView;
+
+    explicit ScrolledView(const QString& text) {
+        area.resize(360, 300);
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        view->setFitsContent(true);
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(viewConfiguration());
+        area.setWidget(view);
+        area.show();
+        view->setMarkdown(text, Range{0, 0});
+        QCoreApplication::processEvents();
+    }
+    // Turns the event loop until the whole text is laid out and the scroll range follows it.
+    void settle() {
+        QElapsedTimer waited;
+        waited.start();
+        while (view->textLayout().hasPending() && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    QRectF caretInViewport() const {
+        const QRectF r = view->caretRect(view->selection().location);
+        return {view->mapTo(area.viewport(), r.topLeft().toPoint()), r.size()};
+    }
+};
+
+// A paste far longer than a screen is on screen at once and laid out while the event loop turns; the caret
+// after it stays in sight as the text above gets its real height, and the view ends as tall as a view that
+// loaded the same note.
+TEST(TextViewPaste, ALongPasteShowsAtOnceAndItsCaretStaysInSightAsTheRestIsLaidOut) {
+    QString pasted;
+    for (int i = 0; pasted.size() < 200 * 1024; ++i)
+        pasted += i % 4 ? QStringLiteral("Point %1 of the meeting.\n\n").arg(i)
+                        : QStringLiteral(
+                              "A longer paragraph %1 whose words wrap over two or three lines of the "
+                              "narrow column here.\n\n")
+                              .arg(i);
+    ScrolledView s(QStringLiteral("Notes\n\n"));
+    s.view->setSelection({7, 0});
+    QMimeData data;
+    data.setText(pasted);
+    ASSERT_TRUE(s.view->pasteFrom(data));
+    const QString shown = s.view->displayText();
+    const QString last = pasted.trimmed().section(u'\n', -1);
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("Notes\n\nA longer paragraph 0 ")))
+        << shown.left(40).toStdString();
+    ASSERT_TRUE(shown.contains(last)) << last.toStdString();
+    EXPECT_TRUE(s.view->textLayout().hasPending()) << "what is off screen waits";
+    const double visible = s.area.viewport()->height();
+    QElapsedTimer waited;
+    waited.start();
+    int turns = 0;
+    for (bool more = true; more && waited.elapsed() < 120000; ++turns) {
+        more = s.view->textLayout().hasPending();
+        const QRectF caret = s.caretInViewport();
+        ASSERT_GE(caret.top(), 0) << "the caret stays in sight, turn " << turns;
+        ASSERT_LE(caret.bottom(), visible) << "the caret stays in sight, turn " << turns;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_FALSE(s.view->textLayout().hasPending());
+    EXPECT_GT(turns, 2) << "laid out over several turns of the event loop";
+    ScrolledView loaded(s.view->markdown());
+    loaded.settle();
+    EXPECT_EQ(s.view->height(), loaded.view->height());
+    EXPECT_EQ(s.area.verticalScrollBar()->maximum(), loaded.area.verticalScrollBar()->maximum());
 }
 
 TEST(TextViewPaste, BlankTextFallsThroughToNothing) {

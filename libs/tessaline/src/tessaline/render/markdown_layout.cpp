@@ -2,6 +2,8 @@
 
 #include "tessaline/render/fonts.hpp"
 
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QTextCharFormat>
 #include <QTextOption>
 
@@ -54,6 +56,20 @@ double tailOf(const ParagraphStyle& style) {
     return style.tailIndent < 0 ? -style.tailIndent : 0;
 }
 
+// Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
+constexpr qsizetype kPromptUnits = 64 * 1024;
+
+// The average advance of a font, for estimated heights; the last one asked is kept.
+double averageAdvance(const FontSpec& spec) {
+    thread_local FontSpec last;
+    thread_local double advance = -1;
+    if (advance < 0 || !(last == spec)) {
+        last = spec;
+        advance = std::max(QFontMetricsF(qFont(spec)).averageCharWidth(), 1.0);
+    }
+    return advance;
+}
+
 }  // namespace
 
 MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
@@ -66,6 +82,10 @@ void MarkdownLayout::setWidth(double width) {
     // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
     // one keeps its line.
     for (Paragraph& p : paragraphs_) {
+        if (p.pending) {
+            estimate(p);
+            continue;
+        }
         if (p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
             const QTextLine line = p.layout->lineAt(0);
             const double available = std::max(width_ - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
@@ -91,17 +111,26 @@ std::vector<std::pair<Range, qsizetype>> MarkdownLayout::split(Range range) cons
     return out;
 }
 
-MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype terminator) const {
+MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizetype terminator) const {
     Paragraph p;
     p.range = range;
     p.terminator = terminator;
-    p.layout = std::make_unique<QTextLayout>(text_->mid(range.location, range.length));
-    p.layout->setCacheEnabled(true);
+    p.pending = true;
+    return p;
+}
+
+MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype terminator) const {
+    Paragraph p = unshapedParagraph(range, terminator);
     layOut(p);
     return p;
 }
 
 void MarkdownLayout::layOut(Paragraph& p) const {
+    p.pending = false;
+    if (!p.layout) {
+        p.layout = std::make_unique<QTextLayout>(text_->mid(p.range.location, p.range.length));
+        p.layout->setCacheEnabled(true);
+    }
     const qsizetype at = std::min(p.range.location, std::max<qsizetype>(store_->length() - 1, 0));
     const TextAttributes& first = store_->attributesAt(p.range.length > 0 ? p.range.location : at);
     p.style = {};
@@ -172,9 +201,29 @@ void MarkdownLayout::wrap(Paragraph& p) const {
     p.height = y;
 }
 
-void MarkdownLayout::place() {
+void MarkdownLayout::estimate(Paragraph& p) const {
+    const qsizetype at = std::min(p.range.location, std::max<qsizetype>(store_->length() - 1, 0));
+    const TextAttributes& first = store_->attributesAt(at);
+    p.style = {};
+    if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+    const FontSpec* font = valueOf<FontSpec>(first, AttributeKey::Font);
+    const FontSpec spec = font ? *font : FontSpec{};
+    double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
+    if (p.style.maximumLineHeight > 0) line = std::min(line, p.style.maximumLineHeight);
+    const double available = std::max(width_ - p.style.headIndent - tailOf(p.style), 1.0);
+    const double lines = std::max(1.0, std::ceil(double(p.range.length) * averageAdvance(spec) / available));
+    p.height = lines * std::max(line, 1.0);
+}
+
+void MarkdownLayout::placeFrom(std::size_t from) const {
     double y = 0;
-    for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
+    if (from > 0 && from <= paragraphs_.size()) {
+        const Paragraph& before = paragraphs_[from - 1];
+        y = before.top + before.height;
+    } else {
+        from = 0;
+    }
+    for (std::size_t i = from; i < paragraphs_.size(); ++i) {
         Paragraph& p = paragraphs_[i];
         if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
         p.top = y;
@@ -182,15 +231,90 @@ void MarkdownLayout::place() {
     }
 }
 
-void MarkdownLayout::relayout() {
+void MarkdownLayout::ensure(std::size_t index) const {
+    if (index >= paragraphs_.size() || !paragraphs_[index].pending) return;
+    Paragraph& p = paragraphs_[index];
+    const double estimated = p.height;
+    const double spacing = p.style.paragraphSpacing;
+    layOut(p);
+    --pendingCount_;
+    edited();
+    if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index);
+}
+
+void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
+    if (pendingCount_ == 0) return;
+    bool moved = false;
+    for (std::size_t i = first; i <= last && i < paragraphs_.size(); ++i) {
+        Paragraph& p = paragraphs_[i];
+        if (!p.pending) continue;
+        const double estimated = p.height;
+        layOut(p);
+        --pendingCount_;
+        edited();
+        moved = moved || p.height != estimated;
+    }
+    if (moved) placeFrom(first);
+}
+
+void MarkdownLayout::setPending(std::size_t index) {
+    Paragraph& p = paragraphs_[index];
+    if (p.pending) return estimate(p);
+    const double height = p.height;
+    p.pending = true;
+    ++pendingCount_;
+    // The laid-out height is the better guess; the style may have changed with the attributes.
+    estimate(p);
+    if (!p.lineHeights.empty()) p.height = height;
+}
+
+const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const {
+    if (pendingCount_ > 0) {
+        for (Paragraph& p : paragraphs_)
+            if (p.pending) layOut(p);
+        pendingCount_ = 0;
+        edited();
+        placeFrom(0);
+    }
+    return paragraphs_;
+}
+
+const MarkdownLayout::Paragraph& MarkdownLayout::paragraph(std::size_t index) const {
+    ensure(index);
+    return paragraphs_[index];
+}
+
+void MarkdownLayout::layOutBand(double top, double bottom) const {
+    if (pendingCount_ == 0 || paragraphs_.empty()) return;
+    auto i = std::size_t(std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top,
+                                          [](const Paragraph& p, double y) { return p.top + p.height < y; }) -
+                         paragraphs_.begin());
+    // A paragraph laid out above the band may come out shorter and pull later ones up into it.
+    if (i > 0) --i;
+    for (; i < paragraphs_.size() && paragraphs_[i].top <= bottom; ++i) ensure(i);
+}
+
+void MarkdownLayout::relayout(Shaping shaping) {
     paragraphs_.clear();
-    for (const auto& [range, term] : split({0, text_->size()}))
-        paragraphs_.push_back(makeParagraph(range, term));
+    pendingCount_ = 0;
+    edited();
+    const auto pieces = split({0, text_->size()});
+    paragraphs_.reserve(pieces.size());
+    const bool now = shaping == Shaping::Now || text_->size() <= kPromptUnits;
+    for (const auto& [range, term] : pieces) {
+        if (now) {
+            paragraphs_.push_back(makeParagraph(range, term));
+        } else {
+            paragraphs_.push_back(unshapedParagraph(range, term));
+            estimate(paragraphs_.back());
+            ++pendingCount_;
+        }
+    }
     place();
 }
 
-void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength) {
-    if (paragraphs_.empty()) return relayout();
+void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength, Shaping shaping) {
+    if (paragraphs_.empty()) return relayout(shaping);
     const qsizetype delta = newLength - oldLength;
     // The old paragraphs the edit touches, with their neighbours' breaks.
     std::size_t a = paragraphAt(start);
@@ -203,10 +327,21 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const auto pieces = split({from, newEnd - from});
     // The window must end at a break or at the text's end; anything else means the edit was misreported.
     if (pieces.empty() || (pieces.back().second == 0 && pieces.back().first.end() != text_->size())) {
-        return relayout();
+        return relayout(shaping);
     }
+    edited();
     std::vector<Paragraph> fresh;
-    for (const auto& [range, term] : pieces) fresh.push_back(makeParagraph(range, term));
+    fresh.reserve(pieces.size());
+    for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
+    for (const auto& [range, term] : pieces) {
+        if (shaping == Shaping::Now) {
+            fresh.push_back(makeParagraph(range, term));
+        } else {
+            fresh.push_back(unshapedParagraph(range, term));
+            estimate(fresh.back());
+            ++pendingCount_;
+        }
+    }
     for (std::size_t i = b + 1; i < paragraphs_.size(); ++i) paragraphs_[i].range.location += delta;
     paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
                       paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
@@ -216,10 +351,104 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
 }
 
 void MarkdownLayout::restyled(Range range) {
+    restyled(std::vector<Range>{range});
+}
+
+void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
     if (paragraphs_.empty()) return;
-    const std::size_t a = paragraphAt(range.location), b = paragraphAt(range.end());
-    for (std::size_t i = a; i <= b && i < paragraphs_.size(); ++i) layOut(paragraphs_[i]);
+    edited();
+    // The paragraph spans of the ranges, merged, so a paragraph met by several is laid out once.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    spans.reserve(ranges.size());
+    for (Range r : ranges) {
+        if (r.location == kNotFound || r.location < 0) continue;
+        spans.emplace_back(paragraphAt(r.location), paragraphAt(r.end()));
+    }
+    std::sort(spans.begin(), spans.end());
+    // The paragraphs once each; a long stretch of them waits until asked for.
+    std::vector<std::size_t> touched;
+    qsizetype units = 0;
+    std::size_t next = 0;  // the first paragraph not yet seen
+    for (auto [a, b] : spans) {
+        for (std::size_t i = std::max(a, next); i <= b && i < paragraphs_.size(); ++i) {
+            touched.push_back(i);
+            units += paragraphs_[i].range.length;
+        }
+        next = std::max(next, b + 1);
+    }
+    const bool now = units <= kPromptUnits;
+    for (std::size_t i : touched) {
+        if (!now) {
+            setPending(i);
+        } else {
+            if (paragraphs_[i].pending) --pendingCount_;
+            layOut(paragraphs_[i]);
+        }
+    }
+    if (now && pendingCount_ > 0) return layOutPending();
     place();
+}
+
+void MarkdownLayout::layOutPending() {
+    if (pendingCount_ == 0) return;
+    qsizetype units = 0;
+    for (const Paragraph& p : paragraphs_)
+        if (p.pending) units += p.range.length;
+    if (units > kPromptUnits) return;
+    edited();
+    for (Paragraph& p : paragraphs_)
+        if (p.pending) layOut(p);
+    pendingCount_ = 0;
+    place();
+}
+
+bool MarkdownLayout::layOutPendingFor(int budgetMs) {
+    if (pendingCount_ == 0) return false;
+    edited();
+    QElapsedTimer clock;
+    clock.start();
+    for (Paragraph& p : paragraphs_) {
+        if (!p.pending) continue;
+        layOut(p);
+        --pendingCount_;
+        if (pendingCount_ == 0 || clock.elapsed() >= budgetMs) break;
+    }
+    place();
+    return pendingCount_ > 0;
+}
+
+double MarkdownLayout::heightAt(double width) {
+    if (width == width_) return height();
+    for (const auto& [at, h] : heightsAt_)
+        if (at == width) return h;
+    // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
+    // fits both keeps it.
+    const double kept = width_;
+    double y = 0;
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
+        Paragraph& p = paragraphs_[i];
+        if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
+        if (!p.pending && p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
+            const QTextLine line = p.layout->lineAt(0);
+            const double available = std::max(width - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
+            if (p.layout->maximumWidth() <= std::min(available, line.width())) {
+                y += p.height;
+                continue;
+            }
+        }
+        if (p.pending) {
+            y += p.height;
+            continue;
+        }
+        width_ = width;
+        wrap(p);
+        y += p.height;
+        width_ = kept;
+        wrap(p);
+    }
+    if (heightsAt_.size() >= 4) heightsAt_.erase(heightsAt_.begin());
+    heightsAt_.emplace_back(width, y);
+    return y;
 }
 
 double MarkdownLayout::height() const {
@@ -233,9 +462,17 @@ std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
     return it == paragraphs_.begin() ? 0 : static_cast<std::size_t>(it - paragraphs_.begin()) - 1;
 }
 
+std::size_t MarkdownLayout::paragraphAtHeight(double y) const {
+    if (paragraphs_.empty()) return 0;
+    // By halving: tops grow down the text.
+    const auto after = std::upper_bound(paragraphs_.begin() + 1, paragraphs_.end(), y,
+                                        [](double at, const Paragraph& p) { return at < p.top; });
+    return std::size_t(after - paragraphs_.begin()) - 1;
+}
+
 std::optional<CharacterLocation> MarkdownLayout::characterLocation(qsizetype position) const {
     if (paragraphs_.empty() || position < 0 || position > text_->size()) return std::nullopt;
-    const Paragraph& p = paragraphs_[paragraphAt(position)];
+    const Paragraph& p = paragraph(paragraphAt(position));
     const int rel = int(position - p.range.location);
     if (rel > p.range.length) return std::nullopt;
     const QTextLine line = p.layout->lineForTextPosition(rel);
@@ -247,7 +484,7 @@ std::optional<CharacterLocation> MarkdownLayout::characterLocation(qsizetype pos
 
 std::optional<QRectF> MarkdownLayout::lineBounds(qsizetype position) const {
     if (paragraphs_.empty()) return std::nullopt;
-    const Paragraph& p = paragraphs_[paragraphAt(position)];
+    const Paragraph& p = paragraph(paragraphAt(position));
     const QTextLine line = p.layout->lineForTextPosition(int(position - p.range.location));
     if (!line.isValid()) return std::nullopt;
     const auto n = std::size_t(line.lineNumber());
@@ -275,11 +512,14 @@ std::vector<QRectF> MarkdownLayout::runRects(Range range,
                                              std::optional<std::pair<double, double>> band) const {
     std::vector<QRectF> out;
     if (paragraphs_.empty() || range.length <= 0) return out;
+    // Without a band every paragraph of the range is needed: laid out together, placed once.
+    if (!band) ensureRange(paragraphAt(range.location), paragraphAt(range.end()));
     for (std::size_t i = paragraphAt(range.location); i < paragraphs_.size(); ++i) {
+        if (paragraphs_[i].range.location >= range.end()) break;
+        if (band && paragraphs_[i].top > band->second) break;
+        if (band && paragraphs_[i].top + paragraphs_[i].height < band->first) continue;
+        ensure(i);
         const Paragraph& p = paragraphs_[i];
-        if (p.range.location >= range.end()) break;
-        if (band && p.top > band->second) break;
-        if (band && p.top + p.height < band->first) continue;
         const int lines = p.layout->lineCount();
         int n = lineIndexAt(*p.layout, std::max<qsizetype>(range.location - p.range.location, 0));
         if (band) {
@@ -307,11 +547,14 @@ std::vector<QRectF> MarkdownLayout::runRects(Range range,
 
 Range MarkdownLayout::textRangeIn(double top, double bottom) const {
     if (paragraphs_.empty() || bottom < top) return {0, 0};
+    layOutBand(top, bottom);
     auto below = [](const Paragraph& p, double y) { return p.top + p.height < y; };
     const auto first = std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top, below);
     if (first == paragraphs_.end()) return {text_->size(), 0};
     const auto last = std::upper_bound(first, paragraphs_.end(), bottom,
                                        [](double y, const Paragraph& p) { return y < p.top; });
+    ensure(std::size_t(first - paragraphs_.begin()));
+    if (last != first) ensure(std::size_t(last - paragraphs_.begin()) - 1);
     auto lineStart = [](const Paragraph& p, double y) {
         const auto at = std::upper_bound(p.lineTops.begin(), p.lineTops.end(), y - p.top);
         const int n = std::max(int(at - p.lineTops.begin()) - 1, 0);
@@ -331,7 +574,7 @@ Range MarkdownLayout::textRangeIn(double top, double bottom) const {
 
 QRectF MarkdownLayout::caretRect(qsizetype position) const {
     if (paragraphs_.empty()) return {0, 0, 1, 16};
-    const Paragraph& p = paragraphs_[paragraphAt(std::clamp<qsizetype>(position, 0, text_->size()))];
+    const Paragraph& p = paragraph(paragraphAt(std::clamp<qsizetype>(position, 0, text_->size())));
     const int rel = int(std::clamp<qsizetype>(position - p.range.location, 0, p.range.length));
     QTextLine line = p.layout->lineForTextPosition(rel);
     if (!line.isValid()) line = p.layout->lineAt(std::max(p.layout->lineCount() - 1, 0));
@@ -342,9 +585,7 @@ QRectF MarkdownLayout::caretRect(qsizetype position) const {
 
 qsizetype MarkdownLayout::hitTest(QPointF point) const {
     if (paragraphs_.empty()) return 0;
-    std::size_t i = 0;
-    while (i + 1 < paragraphs_.size() && point.y() >= paragraphs_[i + 1].top) ++i;
-    const Paragraph& p = paragraphs_[i];
+    const Paragraph& p = paragraph(paragraphAtHeight(point.y()));
     int n = 0;
     while (n + 1 < p.layout->lineCount() && point.y() - p.top >= p.lineTops[std::size_t(n + 1)]) ++n;
     const QTextLine line = p.layout->lineAt(n);

@@ -37,6 +37,7 @@ class MarkdownLayout {
         double height = 0;
         std::vector<double> lineTops;  // per line, from the paragraph's top
         std::vector<double> lineHeights;
+        bool pending = false;  // not laid out yet: its height is an estimate and it may have no layout
         Range withTerminator() const { return {range.location, range.length + terminator}; }
     };
 
@@ -55,22 +56,53 @@ class MarkdownLayout {
         FontSpec font;
         ParagraphStyle style;
     };
-    void setExtraLine(std::optional<ExtraLine> extra) { extraLine_ = std::move(extra); }
+    void setExtraLine(std::optional<ExtraLine> extra) {
+        extraLine_ = std::move(extra);
+        heightsAt_.clear();
+    }
     // The code band's colour: paragraphs that start on it leave that background to the painter's band.
     void setCodeBandColor(std::optional<Color> color) { codeBand_ = color; }
 
-    // Lays out every paragraph afresh.
-    void relayout();
+    // Lays out every paragraph afresh. Deferred, a long text (past 64K units) leaves its paragraphs pending
+    // with estimated heights, each laid out when asked for (drawn, measured, walked by the caret) or by
+    // layOutPendingFor(); a short one is laid out at once.
+    enum class Shaping { Now, Deferred };
+    void relayout(Shaping shaping = Shaping::Now);
     // The text was edited at `start`: `oldLength` units became `newLength`; only the paragraphs it meets
-    // are laid out again.
-    void textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength);
+    // are laid out again. Deferred, they are only made and wait for the restyle that follows the edit (an
+    // edit's new text is styled right after it): restyled() or layOutPending() lays them out once.
+    void textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength,
+                    Shaping shaping = Shaping::Now);
     // The attributes of `range` changed (same text): its paragraphs are laid out again.
     void restyled(Range range);
+    // The same for several ranges: each paragraph they meet, and each pending one, is laid out once.
+    void restyled(const std::vector<Range>& ranges);
+    // Lays out the paragraphs an edit or a restyle left pending, as many as a prompt answer allows (all of
+    // a short text); the rest stay pending.
+    void layOutPending();
+    // Lays out pending paragraphs in text order for about `budgetMs`; whether some remain.
+    bool layOutPendingFor(int budgetMs);
+    bool hasPending() const { return pendingCount_ > 0; }
+    // The height the text would take at another width, from the paragraphs' own shaping (only their lines
+    // are broken again); answers are kept until the text or its attributes change.
+    double heightAt(double width);
 
-    const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    // Every paragraph, laid out.
+    const std::vector<Paragraph>& paragraphs() const;
+    // One paragraph, laid out (the others as they are).
+    const Paragraph& paragraph(std::size_t index) const;
+    std::size_t paragraphCount() const { return paragraphs_.size(); }
+    // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
+    // lines (its layout may be missing).
+    const std::vector<Paragraph>& placedParagraphs() const { return paragraphs_; }
+    // Lays out the paragraphs that meet the band from `top` to `bottom` (placed again as each one gets its
+    // real height).
+    void layOutBand(double top, double bottom) const;
     double height() const;
     // The paragraph holding a position (the last one for the end of the text).
     std::size_t paragraphAt(qsizetype position) const;
+    // The last paragraph placed at or above `y`.
+    std::size_t paragraphAtHeight(double y) const;
 
     // Geometry, in layout coordinates (origin at the top left of the text column).
     std::optional<CharacterLocation> characterLocation(qsizetype position) const;
@@ -85,10 +117,21 @@ class MarkdownLayout {
 
   private:
     Paragraph makeParagraph(Range range, qsizetype terminator) const;
+    Paragraph unshapedParagraph(Range range, qsizetype terminator) const;
     void layOut(Paragraph& paragraph) const;
+    // A pending paragraph's style and a height from its length, its font and the width.
+    void estimate(Paragraph& paragraph) const;
+    // Lays out paragraph `index` if it is pending, and places the paragraphs after it again.
+    void ensure(std::size_t index) const;
+    // The same for the paragraphs from `first` to `last`, placed once.
+    void ensureRange(std::size_t first, std::size_t last) const;
+    void placeFrom(std::size_t index) const;
+    // Leaves paragraph `index` pending (its old height stands as the estimate).
+    void setPending(std::size_t index);
     // Breaks the paragraph's lines for the width, keeping its formats.
     void wrap(Paragraph& paragraph) const;
-    void place();
+    void place() { placeFrom(0); }
+    void edited() const { heightsAt_.clear(); }
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
 
     const QString* text_;
@@ -100,7 +143,11 @@ class MarkdownLayout {
     // Character formats by interned attribute id, for one store generation and palette.
     mutable std::unordered_map<std::uint32_t, QTextCharFormat> formats_;
     mutable std::uint64_t formatsGeneration_ = ~std::uint64_t{0};
-    std::vector<Paragraph> paragraphs_;
+    // Laid out on demand from const geometry queries, so the pending state is a cache.
+    mutable std::vector<Paragraph> paragraphs_;
+    mutable std::size_t pendingCount_ = 0;
+    // Heights measured at other widths for the present text and attributes.
+    mutable std::vector<std::pair<double, double>> heightsAt_;
 };
 
 }  // namespace tessaline

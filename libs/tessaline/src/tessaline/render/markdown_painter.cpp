@@ -43,8 +43,9 @@ bool MarkdownPainter::isCodeBlockBackground(const Color& color) const {
 }
 
 void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& clip) const {
-    const auto& paragraphs = layout_.paragraphs();
     // Pictures may hang below their line: paragraphs ending up to 60 above the clip are painted too.
+    layout_.layOutBand(clip.top() - 60, clip.bottom());
+    const auto& paragraphs = layout_.placedParagraphs();
     const auto first = std::lower_bound(paragraphs.begin(), paragraphs.end(), clip.top(),
                                         [](const auto& p, double y) { return p.top + p.height + 60 < y; });
     for (auto i = std::size_t(first - paragraphs.begin()); i < paragraphs.size(); ++i) {
@@ -89,7 +90,7 @@ void MarkdownPainter::paintMisspellings(QPainter& painter, QPointF origin, const
 }
 
 void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::size_t index) const {
-    const MarkdownLayout::Paragraph& p = layout_.paragraphs()[index];
+    const MarkdownLayout::Paragraph& p = layout_.paragraph(index);
     const QPalette& palette = layout_.palette();
     const MarkdownEditorTheme& theme = config_.theme;
     const Range range = p.range;

@@ -97,7 +97,8 @@ void MarkdownRenderView::restyle(std::vector<Range> scopes) {
             ? std::optional(configuration_.services.syntaxHighlighter->backgroundColor())
             : std::nullopt);
     layout_->setWidth(columnWidth(width()));
-    for (Range r : MarkdownStyler::normalizedScopeRanges(request.scopes)) layout_->restyled(r);
+    layout_->restyled(MarkdownStyler::normalizedScopeRanges(request.scopes));
+    layout_->paragraphs();  // all laid out: this view has no slices of its own
     overlays_->requestUpdate();
     updateGeometry();
     update();
@@ -114,13 +115,8 @@ QSize MarkdownRenderView::sizeHint() const {
 }
 
 int MarkdownRenderView::heightForWidth(int width) const {
-    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
-        MarkdownLayout probe(&text_, &store_);
-        probe.setPalette(layout_->palette());
-        probe.setWidth(columnWidth(width));
-        probe.relayout();
-        return int(std::ceil(probe.height() + 2 * configuration_.textInsets.vertical));
-    }
+    if (std::abs(columnWidth(width) - layout_->width()) > 0.5)
+        return int(std::ceil(layout_->heightAt(columnWidth(width)) + 2 * configuration_.textInsets.vertical));
     return int(std::ceil(layout_->height() + 2 * configuration_.textInsets.vertical));
 }
 

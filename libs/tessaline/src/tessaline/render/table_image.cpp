@@ -179,12 +179,21 @@ TableCellString tableCellString(const QString& source, const FontSpec& startFont
     return out;
 }
 
-double preferredWidth(const TableCellString& cell) {
-    return std::ceil(naturalWidth(*layOutCell(cell, std::nullopt, QPalette())));
-}
+namespace {
 
-double widestWordWidth(const TableCellString& cell) {
+// A cell's preferred width, widest word and height unwrapped, from one layout of it.
+struct CellMeasure {
+    double preferred = 0;
+    double widest = 0;
+    double height = 0;
+};
+
+CellMeasure measureCell(const TableCellString& cell) {
     const auto layout = layOutCell(cell, std::nullopt, QPalette());
+    CellMeasure out;
+    out.preferred = std::ceil(naturalWidth(*layout));
+    for (int i = 0; i < layout->lineCount(); ++i) out.height += layout->lineAt(i).height();
+    out.height = std::ceil(out.height);
     double widest = 0;
     const QString& t = cell.text;
     qsizetype i = 0;
@@ -202,7 +211,18 @@ double widestWordWidth(const TableCellString& cell) {
         }
         i = j;
     }
-    return widest;
+    out.widest = widest;
+    return out;
+}
+
+}  // namespace
+
+double preferredWidth(const TableCellString& cell) {
+    return measureCell(cell).preferred;
+}
+
+double widestWordWidth(const TableCellString& cell) {
+    return measureCell(cell).widest;
 }
 
 double textHeight(const TableCellString& cell, double width) {
@@ -272,18 +292,27 @@ Picture renderTableImage(const ParsedTable& table, const TableImageInputs& input
     }
 
     std::vector<double> pref(columns, kMinimumColumnWidth), minimum(columns, kMinimumColumnWidth);
+    std::vector<std::vector<CellMeasure>> measures;
+    measures.reserve(cells.size());
     for (const auto& row : cells) {
+        measures.emplace_back();
         for (std::size_t i = 0; i < columns; ++i) {
-            pref[i] = std::max(pref[i], preferredWidth(row[i]));
-            minimum[i] = std::max(minimum[i], widestWordWidth(row[i]));
+            const CellMeasure m = measureCell(row[i]);
+            pref[i] = std::max(pref[i], m.preferred);
+            minimum[i] = std::max(minimum[i], m.widest);
+            measures.back().push_back(m);
         }
     }
     const std::vector<double> widths = tableColumnWidths(minimum, pref, inputs.maxWidth);
     const double lineHeight = fontMetrics(inputs.baseFont).lineHeight;
     std::vector<double> heights(cells.size(), lineHeight);
     for (std::size_t k = 0; k < cells.size(); ++k) {
-        for (std::size_t i = 0; i < columns; ++i)
-            heights[k] = std::max(heights[k], textHeight(cells[k][i], widths[i]));
+        for (std::size_t i = 0; i < columns; ++i) {
+            // A cell as wide as its text keeps its unwrapped lines.
+            const CellMeasure& m = measures[k][i];
+            const double h = widths[i] >= m.preferred ? m.height : textHeight(cells[k][i], widths[i]);
+            heights[k] = std::max(heights[k], h);
+        }
     }
     const TableGeometry g = tableGeometry(widths, heights);
     const QColor headerFill = tableMutedColor(inputs.theme, inputs.palette, 0.08);

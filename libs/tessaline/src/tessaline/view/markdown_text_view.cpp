@@ -200,16 +200,56 @@ void MarkdownTextView::relayoutAll() {
     const auto& highlighter = coordinator_->configuration().markdown.services.syntaxHighlighter;
     layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
     layout_->setWidth(columnWidth(width()));
-    layout_->relayout();
+    layout_->relayout(MarkdownLayout::Shaping::Deferred);
     laidOutLength_ = buffer_.length();
     updateContentHeight(std::nullopt, QStringLiteral("?"));
+    schedulePendingLayout();
+    update();
+}
+
+void MarkdownTextView::schedulePendingLayout() {
+    if (!layout_->hasPending()) return;
+    if (pendingLayout_.isActive()) return;
+    pendingScrollShift_ = 0;
+    pendingLayout_.start(0, this);
+}
+
+void MarkdownTextView::layOutPendingSlice() {
+    QScrollArea* area = enclosingScrollArea();
+    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+    const auto& placed = layout_->placedParagraphs();
+    const QRect visible = visibleRegion().boundingRect();
+    std::optional<std::pair<std::size_t, double>> anchor;
+    if (bar && !visible.isEmpty() && !placed.empty()) {
+        const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
+        anchor = {k, placed[k].top};
+    }
+    layout_->layOutPendingFor(8);
+    if (anchor) pendingScrollShift_ += layout_->placedParagraphs()[anchor->first].top - anchor->second;
+    updateContentHeight();
+    // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
+    int applied = 0;
+    if (bar && std::abs(pendingScrollShift_) >= 1) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int wanted = bar->value() + int(std::lround(pendingScrollShift_));
+        const int at = std::clamp(wanted, bar->minimum(), bar->maximum());
+        applied = at - bar->value();
+        pendingScrollShift_ -= applied;
+        bar->setValue(at);
+    }
+    // Done once the shift is taken, or the range cannot take more of it.
+    if (!layout_->hasPending() && (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
+        pendingLayout_.stop();
+        pendingScrollShift_ = 0;
+    }
     update();
 }
 
 void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     if (loading_) return;
     if (buffer_.length() != laidOutLength_) return relayoutAll();
-    for (const Range& r : scopes) layout_->restyled(r);
+    layout_->restyled(scopes);
+    schedulePendingLayout();
     updateContentHeight();
     update();
 }
@@ -233,7 +273,9 @@ bool MarkdownTextView::shouldChangeText(TextBuffer& buffer, Range range,
 void MarkdownTextView::didChangeText(TextBuffer& buffer) {
     if (const auto hull = buffer.changedRange()) {
         const qsizetype delta = buffer.changeInLength();
-        layout_->textEdited(hull->location, hull->length - delta, hull->length);
+        // The coordinator restyles the new text next; it is shaped then, once.
+        layout_->textEdited(hull->location, hull->length - delta, hull->length,
+                            MarkdownLayout::Shaping::Deferred);
         // Marks the edit touched are checked again; the others move with the text.
         std::vector<Range> kept;
         const qsizetype oldEnd = hull->end() - delta;
@@ -245,10 +287,12 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         }
         misspellings_ = std::move(kept);
     } else {
-        layout_->relayout();
+        layout_->relayout(MarkdownLayout::Shaping::Deferred);
     }
     laidOutLength_ = buffer.length();
     coordinator_->didChangeText(buffer);
+    layout_->layOutPending();
+    schedulePendingLayout();
     preferredX_.reset();
     updateContentHeight();
     reportCodeBlockSelections(true);
@@ -364,12 +408,12 @@ qsizetype MarkdownTextView::indexAt(QPointF point) const {
 
 CaretOverride MarkdownTextView::wrappedWhitespaceCaret(qsizetype loc, SelectionAffinity affinity) const {
     const QString& text = buffer_.text();
-    if (loc < 1 || loc > text.size() || layout_->paragraphs().empty()) return {};
+    if (loc < 1 || loc > text.size() || layout_->paragraphCount() == 0) return {};
     const QChar c = text[loc - 1];
     if (c.isSurrogate() || !isBlank(c)) return {};
     if (buffer_.attributes().attributesAt(loc - 1).count(AttributeKey::ScrollableBlockNaturalWidth))
         return {};
-    const auto& p = layout_->paragraphs()[layout_->paragraphAt(loc - 1)];
+    const auto& p = layout_->paragraph(layout_->paragraphAt(loc - 1));
     const qsizetype li = loc - p.range.location;
     if (li < 1 || li > p.range.length) return {};
     const QTextLayout& tl = *p.layout;
@@ -428,9 +472,8 @@ QRectF MarkdownTextView::caretRect(qsizetype position, SelectionAffinity affinit
     const QString& text = buffer_.text();
     position = std::clamp<qsizetype>(position, 0, text.size());
     QRectF r = layout_->caretRect(position);
-    const auto& paragraphs = layout_->paragraphs();
-    if (!paragraphs.empty()) {
-        const auto& p = paragraphs[layout_->paragraphAt(position)];
+    if (layout_->paragraphCount() > 0) {
+        const auto& p = layout_->paragraph(layout_->paragraphAt(position));
         const int rel = int(position - p.range.location);
         // Upstream at a soft wrap: the end of the line above.
         if (affinity == SelectionAffinity::Upstream && rel > 0 && rel <= p.range.length) {
@@ -502,7 +545,7 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
     if (!hasFocus() || !caretShown_ || sel.length > 0 || !buffer_.isEditable()) return;
     // No caret over a block formula picture drawn in place of its source.
     if (sel.location < buffer_.length()) {
-        const auto& p = layout_->paragraphs()[layout_->paragraphAt(sel.location)];
+        const auto& p = layout_->placedParagraphs()[layout_->paragraphAt(sel.location)];
         bool hide = false;
         for (const AttributeRun& run : buffer_.attributes().runs(p.range)) {
             const bool* block = attribute<bool>(run.attributes, AttributeKey::LatexIsBlock);
@@ -531,6 +574,8 @@ void MarkdownTextView::timerEvent(QTimerEvent* event) {
         update(caretRect(buffer_.selection().location).adjusted(-2, -2, 4, 2).toAlignedRect());
     } else if (event->timerId() == autoScroll_.timerId()) {
         autoScrollTick();
+    } else if (event->timerId() == pendingLayout_.timerId()) {
+        layOutPendingSlice();
     } else if (event->timerId() == spellingIdle_.timerId()) {
         spellingIdle_.stop();
         runSpellingPass();
@@ -699,11 +744,11 @@ void MarkdownTextView::insertTyped(const QString& text) {
 }
 
 qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward) const {
-    const auto& paragraphs = layout_->paragraphs();
+    const auto& paragraphs = layout_->placedParagraphs();
     const qsizetype length = buffer_.length();
     if (paragraphs.empty()) return forward ? std::min(from + 1, length) : std::max<qsizetype>(from - 1, 0);
     const std::size_t i = layout_->paragraphAt(from);
-    const auto& p = paragraphs[i];
+    const auto& p = layout_->paragraph(i);
     const qsizetype rel = from - p.range.location;
     const auto mode = word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
     if (forward) {
@@ -716,10 +761,10 @@ qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward
 }
 
 qsizetype MarkdownTextView::verticalPosition(qsizetype from, int direction) const {
-    const auto& paragraphs = layout_->paragraphs();
-    if (paragraphs.empty()) return from;
+    const std::size_t count = layout_->paragraphCount();
+    if (count == 0) return from;
     std::size_t i = layout_->paragraphAt(from);
-    const auto* p = &paragraphs[i];
+    const auto* p = &layout_->paragraph(i);
     const int rel = int(std::clamp<qsizetype>(from - p->range.location, 0, p->range.length));
     QTextLine line = p->layout->lineForTextPosition(rel);
     if (!line.isValid()) return from;
@@ -731,11 +776,11 @@ qsizetype MarkdownTextView::verticalPosition(qsizetype from, int direction) cons
         n = p->layout->lineCount() - 1;
     } else if (n < 0) {
         if (i == 0) return 0;
-        p = &paragraphs[--i];
+        p = &layout_->paragraph(--i);
         n = p->layout->lineCount() - 1;
     } else if (n >= p->layout->lineCount()) {
-        if (i + 1 >= paragraphs.size()) return text.size();
-        p = &paragraphs[++i];
+        if (i + 1 >= count) return text.size();
+        p = &layout_->paragraph(++i);
         n = 0;
     }
     const QTextLine target = p->layout->lineAt(n);
@@ -748,9 +793,8 @@ qsizetype MarkdownTextView::verticalPosition(qsizetype from, int direction) cons
 }
 
 qsizetype MarkdownTextView::lineEdge(qsizetype from, bool end) const {
-    const auto& paragraphs = layout_->paragraphs();
-    if (paragraphs.empty()) return from;
-    const auto& p = paragraphs[layout_->paragraphAt(from)];
+    if (layout_->paragraphCount() == 0) return from;
+    const auto& p = layout_->paragraph(layout_->paragraphAt(from));
     const int rel = int(std::clamp<qsizetype>(from - p.range.location, 0, p.range.length));
     const QTextLine line = p.layout->lineForTextPosition(rel);
     if (!line.isValid()) return from;
@@ -770,8 +814,8 @@ Range MarkdownTextView::wordAt(qsizetype position) const {
 }
 
 Range MarkdownTextView::paragraphAt(qsizetype position) const {
-    if (layout_->paragraphs().empty()) return {0, 0};
-    return layout_->paragraphs()[layout_->paragraphAt(position)].withTerminator();
+    if (layout_->paragraphCount() == 0) return {0, 0};
+    return layout_->placedParagraphs()[layout_->paragraphAt(position)].withTerminator();
 }
 
 Range MarkdownTextView::granularRange(qsizetype position) const {
@@ -1339,7 +1383,7 @@ void MarkdownTextView::runSpellingPass() {
     const QRectF visible = QRectF(visibleRegion().boundingRect()).translated(-textOrigin());
     std::vector<Range> found;
     std::vector<Range> checked;
-    for (const auto& p : layout_->paragraphs()) {
+    for (const auto& p : layout_->placedParagraphs()) {
         if (!visible.isEmpty() && (p.top > visible.bottom() || p.top + p.height < visible.top())) continue;
         checked.push_back(p.range);
         for (Range r : speller_->misspellings(buffer_.text(), p.range, buffer_.attributes()))
@@ -1360,7 +1404,7 @@ void MarkdownTextView::runSpellingPass() {
 void MarkdownTextView::checkSpellingNow() {
     if (!speller_) return;
     misspellings_.clear();
-    for (const auto& p : layout_->paragraphs())
+    for (const auto& p : layout_->placedParagraphs())
         for (Range r : speller_->misspellings(buffer_.text(), p.range, buffer_.attributes()))
             misspellings_.push_back(r);
     update();

@@ -322,6 +322,7 @@ class MarkdownTextView : public QWidget,
     // The container holding this view, when the view manages its frame in it.
     NativeTextViewContainer* managingContainer() const;
     void syncContainer();
+    double measureBaseContentHeight(double layoutHeight) const;
     double headerHeight() const;
     double visibleHeight() const;
     double lineHeight() const;
@@ -393,6 +394,12 @@ class MarkdownTextView : public QWidget,
     SpellingServices spelling_;
     std::vector<Range> misspellings_;
     QBasicTimer spellingIdle_;
+    // Lays out what a long load or paste left pending, a slice per turn of the event loop; the first
+    // paragraph on screen keeps its place meanwhile.
+    QBasicTimer pendingLayout_;
+    double pendingScrollShift_ = 0;
+    void schedulePendingLayout();
+    void layOutPendingSlice();
 
     std::unique_ptr<QTemporaryDir> dropDir_;
 

@@ -193,7 +193,13 @@ void MarkdownTextView::insertPastedText(const QString& text, Range range, const 
     coordinator_->setCurrentInput(InputKind::None);
     buffer_.setUndoActionName(actionName);
     buffer_.breakUndoCoalescing();
-    scrollRangeToVisible({buffer_.selection().location, 0});
+    if (std::exchange(suppressAutoRevealOnce, false)) return;
+    // The scroll range takes the new height first, so a paste longer than the screen reveals its end; a
+    // second pass follows the width the new scroll bar left.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        scrollRangeToVisible({buffer_.selection().location, 0});
+    }
 }
 
 std::optional<Range> MarkdownTextView::replaceProgrammatically(const QString& text, Range range,

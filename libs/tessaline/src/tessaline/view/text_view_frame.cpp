@@ -79,7 +79,10 @@ MarkdownTextView::ContentMeasure MarkdownTextView::contentMeasure(const Markdown
     m.lineHeight = lineHeight();
     m.lineHeightExtraSpacing = c.paragraph.lineHeightExtraSpacing;
     m.verticalInset = c.textInsets.vertical;
-    const auto& paragraphs = layout.paragraphs();
+    // Only the last three paragraphs are laid out for it: a long text may still be laid out in slices.
+    const std::size_t count = layout.paragraphCount();
+    for (std::size_t k = std::min<std::size_t>(count, 3); k > 0; --k) (void)layout.paragraph(count - k);
+    const auto& paragraphs = layout.placedParagraphs();
     for (std::size_t k = 0; k < 3 && k < paragraphs.size(); ++k) {
         const auto& p = paragraphs[paragraphs.size() - 1 - k];
         ContentMeasure::Fragment fragment;
@@ -104,8 +107,15 @@ MarkdownTextView::ContentMeasure MarkdownTextView::contentMeasure(const Markdown
 }
 
 double MarkdownTextView::measureBaseContentHeight(const MarkdownLayout& layout) const {
-    // The layout is always complete, so a full measurement reads the same paragraphs as a quick one.
     return measureBaseContentHeight(contentMeasure(layout));
+}
+
+// At another width only the height of the text is known, from its paragraphs broken again there.
+double MarkdownTextView::measureBaseContentHeight(double layoutHeight) const {
+    const double inset = coordinator_->configuration().markdown.textInsets.vertical;
+    const double minimum = std::ceil(std::max(lineHeight(), 0.0) + 2 * inset);
+    // The empty line after a final line break is a paragraph of the layout's own, so it counts.
+    return std::max(minimum, std::ceil(layoutHeight + 2 * inset));
 }
 
 double MarkdownTextView::bottomOverscroll(const OverscrollPolicy& policy, double contentHeight,
@@ -301,16 +311,10 @@ QSize MarkdownTextView::minimumSizeHint() const {
 }
 
 int MarkdownTextView::heightForWidth(int width) const {
-    double base = 0;
-    if (std::abs(columnWidth(width) - layout_->width()) > 0.5) {
-        MarkdownLayout probe(&buffer_.text(), &buffer_.attributes());
-        probe.setPalette(layout_->palette());
-        probe.setWidth(columnWidth(width));
-        probe.relayout();
-        base = measureBaseContentHeight(probe);
-    } else {
-        base = measureBaseContentHeight(*layout_);
-    }
+    const double column = columnWidth(width);
+    const double base = std::abs(column - layout_->width()) > 0.5
+                            ? measureBaseContentHeight(layout_->heightAt(column))
+                            : measureBaseContentHeight(*layout_);
     return int(std::ceil(base + frameOverscroll(base)));
 }
 
