@@ -230,10 +230,22 @@ TEST(PipeWireRecording, AStoppedRecordingLeavesOpusChunksOfBothChannelsInTheSpoo
     const double stoppedAt = static_cast<double>(run.elapsed()) / 1000;
     EXPECT_TRUE(store->state().recording.missingChannels.empty());
     store.reset();  // the root drops the state: the feeds end
-    // The cancelled feeds finish on the main thread.
-    waitUntil([] { return false; }, 300ms);
-
-    const auto chunks = spooledChunks(dir.path / "pelmoset.sqlite", Identifiers::upper(meeting));
+    // The cancelled feeds finish on the main thread; the spool writes behind the capture, so on a busy
+    // machine (a slow disk, two cores under the sanitizers) its last chunks come a while after the stop.
+    const auto micEndsNearTheStop = [&](const std::vector<Chunk>& spooled) {
+        double end = 0;
+        for (const Chunk& c : spooled)
+            if (c.channel == "mic")
+                end = std::max(end, static_cast<double>(c.startSample + c.audio.frames.size() * 960) / 48000);
+        return end > stoppedAt - 0.5;
+    };
+    std::vector<Chunk> chunks;
+    waitUntil(
+        [&] {
+            chunks = spooledChunks(dir.path / "pelmoset.sqlite", Identifiers::upper(meeting));
+            return micEndsNearTheStop(chunks);
+        },
+        20s);
     std::map<std::string, std::vector<Chunk>> byChannel;
     for (const Chunk& c : chunks) byChannel[c.channel].push_back(c);
     ASSERT_EQ(byChannel.size(), 2u) << "chunks of mic and system";
