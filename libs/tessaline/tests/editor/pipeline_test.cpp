@@ -208,6 +208,39 @@ std::string storeDifference(Session& s) {
            "\"";
 }
 
+// Blocks that hold their own place in the text (tables, display formulas) keep it right when an edit far
+// above them moves them: more than a block is typed or deleted, so they lie outside the restyled blocks.
+TEST(EditorPipeline, EditsAboveATableMoveItsHeldRanges) {
+    const QString text = QStringLiteral(
+        "first para\n\nsecond para\n\nthird para\n\nfourth para\n\n"
+        "¦ a ¦ b ¦\n¦ - ¦ - ¦\n¦ 1 ¦ 2 ¦\n\n$$\nx^2\n$$\n\nend");
+    struct Case {
+        const char* name;
+        std::optional<double> columnWidth;  // a narrow column makes the table scroll
+        Range deleted;                      // deleted first, then `typed` typed at the caret
+        QString typed;
+    };
+    const Case cases[] = {
+        {"line break", std::nullopt, {5, 0}, QStringLiteral("abc\n")},
+        {"new block", std::nullopt, {5, 0}, QStringLiteral("abc\n\nnew block\n\n")},
+        {"scrolling table", 30.0, {5, 0}, QStringLiteral("abc\n\nxy\n")},
+        {"blocks deleted", std::nullopt, {5, 20}, QString()},  // " para\n\nsecond para\n\n"
+        {"blocks replaced", 30.0, {5, 20}, QStringLiteral("q")},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.view.columnWidth = c.columnWidth;
+        s.load(u'|' + text);
+        s.buffer.setSelection(c.deleted);
+        if (c.deleted.length > 0) s.command(QStringLiteral("deleteBackward"));
+        s.typeText(c.typed);
+        Session::drain();
+        ASSERT_TRUE(s.buffer.text().contains(QStringLiteral("$$\nx^2"))) << c.name;
+        const std::string difference = storeDifference(s);
+        EXPECT_TRUE(difference.empty()) << c.name << ": " << difference;
+    }
+}
+
 // Edits at the block boundaries around the 256th and 512th block, where the parse's pages meet: each joins
 // two blocks (a blank line deleted) or splits one (a line break typed), and the caret then moves into the
 // next block. After each, the parse equals a whole parse of the text and the store a fresh load's.

@@ -761,5 +761,26 @@ TEST(TextViewDrop, InsertedFilesSnapBeforeOrAfterARenderedBlock) {
         << "after the table, on a line of its own: " << e.text().toStdString();
 }
 
+// Typing blocks far above a wide table moves it without restyling it; a drop on it still snaps to where it
+// now lies.
+TEST(TextViewDrop, SnapsToARenderedBlockMovedByTypingAboveIt) {
+    Editor e(QStringLiteral("intro\n\nsecond\n\nthird\n\nfourth\n\n") + wideTable() +
+             QStringLiteral("\nafter"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("top"));
+    for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(e.text().startsWith(QStringLiteral("top\n\nnew\nintro"))) << e.text().toStdString();
+    const qsizetype start = e.text().indexOf(u'|');
+    ASSERT_EQ(e.view->wideTableOverlays().overlays().size(), 1u);
+    const QRect block = e.view->wideTableOverlays().overlays().begin()->second->geometry();
+    const DropTarget upper = e.view->dropTarget(QPointF(block.center().x(), block.top() + 3));
+    EXPECT_EQ(upper.location, start);
+    EXPECT_TRUE(upper.caret);
+    const DropTarget lower = e.view->dropTarget(QPointF(block.center().x(), block.bottom() - 3));
+    EXPECT_EQ(lower.location, start + wideTable().size() - 1);
+}
+
 }  // namespace
 }  // namespace tessaline::test

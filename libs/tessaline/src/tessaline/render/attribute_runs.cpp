@@ -117,6 +117,10 @@ std::size_t hashValue(const AttributeValue& value) {
     return h;
 }
 
+// Keys whose values are the absolute range of the block that carries them.
+constexpr AttributeKey kHeldRangeKeys[] = {AttributeKey::RenderedBlockRange,
+                                           AttributeKey::ScrollableBlockFullRange};
+
 std::size_t hashAttributes(const TextAttributes& attributes) {
     std::size_t h = attributes.size();
     for (const auto& [key, value] : attributes)
@@ -140,6 +144,7 @@ void AttributeStore::reset(qsizetype length) {
     ++generation_;
     table_.clear();
     index_.clear();
+    holdingRanges_.clear();
     intern({});
     ids_.assign(static_cast<std::size_t>(std::max<qsizetype>(length, 0)), 0);
 }
@@ -152,7 +157,33 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
     const auto id = static_cast<std::uint32_t>(table_.size());
     table_.push_back(attributes);
     bucket.push_back(id);
+    if (std::any_of(std::begin(kHeldRangeKeys), std::end(kHeldRangeKeys),
+                    [&](AttributeKey k) { return attributes.count(k) > 0; }))
+        holdingRanges_.push_back(id);
     return id;
+}
+
+// Only sets of units after the edit can hold a range after it, so each is changed in place and filed
+// again under its new hash.
+void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
+    for (const std::uint32_t id : holdingRanges_) {
+        TextAttributes& set = table_[id];
+        const std::size_t oldHash = hashAttributes(set);
+        bool moved = false;
+        for (const AttributeKey key : kHeldRangeKeys) {
+            const auto found = set.find(key);
+            if (found == set.end()) continue;
+            Range* r = std::get_if<Range>(&found->second);
+            if (!r || r->location < from) continue;
+            r->location += delta;
+            moved = true;
+        }
+        if (!moved) continue;
+        auto& oldBucket = index_[oldHash];
+        oldBucket.erase(std::find(oldBucket.begin(), oldBucket.end(), id));
+        if (oldBucket.empty()) index_.erase(oldHash);
+        index_[hashAttributes(set)].push_back(id);
+    }
 }
 
 void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype newLength) {
@@ -168,6 +199,7 @@ void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype new
     else if (n < o)
         ids_.erase(at + std::ptrdiff_t(n), at + std::ptrdiff_t(o));
     std::fill_n(ids_.begin() + std::ptrdiff_t(s), std::min(n, o), fill);
+    if (n != o) shiftHeldRanges(old.end(), qsizetype(n) - qsizetype(o));
 }
 
 Range AttributeStore::clipped(Range range) const {

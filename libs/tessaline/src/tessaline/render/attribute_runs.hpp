@@ -31,7 +31,8 @@ class AttributeStore {
     // Starts over for a text of `length` units, all with no attributes.
     void reset(qsizetype length);
     // The text was edited at `start`: `oldLength` units became `newLength`; new units take the attributes of
-    // the unit before them (of the unit after at the text's start) until the next restyle.
+    // the unit before them (of the unit after at the text's start) until the next restyle. Block ranges held
+    // as values that start at or after the old units move with the text.
     void replace(qsizetype start, qsizetype oldLength, qsizetype newLength);
     // Replaces every attribute of the range (clipped to the text) by `attributes`.
     void setAttributes(Range range, const TextAttributes& attributes);
@@ -64,11 +65,13 @@ class AttributeStore {
   private:
     std::uint32_t intern(const TextAttributes& attributes);
     Range clipped(Range range) const;
+    void shiftHeldRanges(qsizetype from, qsizetype delta);
 
     std::uint64_t generation_ = 0;
     std::vector<std::uint32_t> ids_;
     std::vector<TextAttributes> table_;
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
+    std::vector<std::uint32_t> holdingRanges_;                           // sets with a block range value
 };
 
 namespace MarkdownStyler {
