@@ -7,6 +7,7 @@
 #include "tessaline/editor/native_text_view_coordinator.hpp"
 
 #include "ratio_report.hpp"
+#include "section_note.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +18,6 @@
 namespace {
 
 using namespace tessaline;
-
-QString note(qsizetype bytes) {
-    QString out;
-    for (int i = 0; out.size() < bytes; ++i) {
-        out += QStringLiteral(
-                   "## Section %1\n\nThe team met on *Tuesday* to review **item %1**, the `config_%1` file "
-                   "and [the plan](https://example.com/plan/%1). Notes follow \\* with an escape.\n\n"
-                   "- first point %1\n- [x] done %1\n- [ ] open %1\n\n> a quote for %1\n\n"
-                   "```cpp\nint value = %1;\n```\n\n1. one\n1. two\n\n")
-                   .arg(i);
-    }
-    return out;
-}
 
 EditorConfiguration configuration() {
     EditorConfiguration c;
@@ -45,7 +33,7 @@ qsizetype place(const QString& text, bool atEnd) {
 }
 
 void BM_Keystroke(benchmark::State& state) {
-    const QString text = note(state.range(0) * 1024);
+    const QString text = sectionNote(state.range(0) * 1024);
     TextBuffer buffer;
     NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
     coordinator.apply(configuration());
@@ -74,7 +62,7 @@ BENCHMARK(BM_Keystroke)
 
 // The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
 void BM_ColdParse(benchmark::State& state) {
-    QString text = note(state.range(0) * 1024);
+    QString text = sectionNote(state.range(0) * 1024);
     const EditorConfiguration c = configuration();
     const ExtensionRegistry registry(c.markdown.extensions, c.markdown.directives);
     DocumentParseState parse;
@@ -94,7 +82,7 @@ void BM_ColdParse(benchmark::State& state) {
 BENCHMARK(BM_ColdParse)->Arg(100)->Arg(5120)->ArgName("KB")->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildDocument(benchmark::State& state) {
-    const QString text = note(state.range(0) * 1024);
+    const QString text = sectionNote(state.range(0) * 1024);
     TextBuffer buffer;
     NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
     coordinator.apply(configuration());

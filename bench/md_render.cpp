@@ -1,5 +1,6 @@
 // The live preview's costs on a 100 KB note: a keystroke's scoped restyle and relayout next to a full
 // styling pass, and our layout of the styled note next to plain QTextLayout of its paragraphs.
+#include "section_note.hpp"
 #include "tessaline/document_parse_state.hpp"
 #include "tessaline/render/markdown_layout.hpp"
 #include "tessaline/render/markdown_styler.hpp"
@@ -12,19 +13,6 @@
 namespace {
 
 using namespace tessaline;
-
-QString note(qsizetype bytes) {
-    QString out;
-    for (int i = 0; out.size() < bytes; ++i) {
-        out += QStringLiteral(
-                   "## Section %1\n\nThe team met on *Tuesday* to review **item %1**, the `config_%1` file "
-                   "and [the plan](https://example.com/plan/%1). Notes follow \\* with an escape.\n\n"
-                   "- first point %1\n- [x] done %1\n- [ ] open %1\n\n> a quote for %1\n\n"
-                   "```cpp\nint value = %1;\n```\n\n1. one\n1. two\n\n")
-                   .arg(i);
-    }
-    return out;
-}
 
 constexpr double kWidth = 600;
 
@@ -40,7 +28,7 @@ MarkdownStyler::StyleRequest request(const QString& text, const MarkdownEditorCo
 }
 
 void BM_FullStylingPass(benchmark::State& state) {
-    const QString text = note(100 * 1024);
+    const QString text = sectionNote(100 * 1024);
     const MarkdownEditorConfiguration config;
     AttributeStore store(text.size());
     for (auto _ : state) {
@@ -53,7 +41,7 @@ BENCHMARK(BM_FullStylingPass)->Unit(benchmark::kMillisecond);
 // One typed character in the middle of the note: incremental parse, store splice, scoped restyle of its
 // paragraph, relayout of the paragraphs it meets.
 void BM_KeystrokeScopedRestyleAndRelayout(benchmark::State& state) {
-    QString text = note(100 * 1024);
+    QString text = sectionNote(100 * 1024);
     const MarkdownEditorConfiguration config;
     AttributeStore store(text.size());
     MarkdownStyler::applyStyles(request(text, config, {{0, text.size()}}, 5), store);
@@ -90,7 +78,7 @@ void BM_KeystrokeScopedRestyleAndRelayout(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeScopedRestyleAndRelayout)->Unit(benchmark::kMicrosecond);
 
 void BM_OurLayout(benchmark::State& state) {
-    const QString text = note(100 * 1024);
+    const QString text = sectionNote(100 * 1024);
     const MarkdownEditorConfiguration config;
     AttributeStore store(text.size());
     MarkdownStyler::applyStyles(request(text, config, {{0, text.size()}}, -1), store);
@@ -104,7 +92,7 @@ void BM_OurLayout(benchmark::State& state) {
 BENCHMARK(BM_OurLayout)->Unit(benchmark::kMillisecond);
 
 void BM_PlainQTextLayoutOfTheParagraphs(benchmark::State& state) {
-    const QString text = note(100 * 1024);
+    const QString text = sectionNote(100 * 1024);
     const QStringList paragraphs = text.split(u'\n');
     for (auto _ : state) {
         double height = 0;

@@ -4,6 +4,7 @@
 // its paragraphs at the same width; the closing line prints the ratio of the medians of the repetitions.
 #include "ratio_report.hpp"
 
+#include "section_note.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
 
 #include <benchmark/benchmark.h>
@@ -85,26 +86,13 @@ void BM_QTextEditKeyToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_QTextEditKeyToFrame)->Unit(benchmark::kMicrosecond);
 
-// The note of the rebuild: every kind of block, each section different.
-QString longNote(qsizetype bytes) {
-    QString out;
-    for (int i = 0; out.size() < bytes; ++i) {
-        out += QStringLiteral(
-                   "## Section %1\n\nThe team met on *Tuesday* to review **item %1**, the `config_%1` file "
-                   "and [the plan](https://example.com/plan/%1). Notes follow \\* with an escape.\n\n"
-                   "- first point %1\n- [x] done %1\n- [ ] open %1\n\n> a quote for %1\n\n"
-                   "```cpp\nint value = %1;\n```\n\n1. one\n1. two\n\n")
-                   .arg(i);
-    }
-    return out;
-}
-
 constexpr qsizetype kRebuiltBytes = 1024 * 1024;
 
 // Loading the 1 MB note into a view on screen, up to its first frame. Each load is of a note the view does
 // not hold yet (the two notes alternate), so nothing is reused.
 void BM_TextViewRebuild1MB(benchmark::State& state) {
-    const QString notes[2] = {longNote(kRebuiltBytes), longNote(kRebuiltBytes) + QStringLiteral("end\n")};
+    const QString notes[2] = {sectionNote(kRebuiltBytes),
+                              sectionNote(kRebuiltBytes) + QStringLiteral("end\n")};
     QScrollArea area;
     area.resize(700, 600);
     area.setWidgetResizable(true);
@@ -125,7 +113,7 @@ BENCHMARK(BM_TextViewRebuild1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 // The peer: each paragraph of the same note in a plain QTextLayout of the view's column width.
 void BM_PlainQTextLayout1MB(benchmark::State& state) {
-    const QStringList paragraphs = longNote(kRebuiltBytes).split(u'\n');
+    const QStringList paragraphs = sectionNote(kRebuiltBytes).split(u'\n');
     // The column of the same view in the same window, empty.
     QScrollArea area;
     area.resize(700, 600);
