@@ -29,11 +29,13 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -199,7 +201,21 @@ class PersonRoad : public ::testing::Test {
     void clickOn(const QString& name) {
         QWidget* control = waitShown(name);
         ASSERT_TRUE(control) << "nothing shown as " << name.toStdString();
+        awaitStill(control);
         clickOn(control);
+    }
+    // A person clicks a control where it has come to rest: while the page around it moves (rows leaving,
+    // places opening), its place on the screen is waited for to hold still for a few frames.
+    static void awaitStill(QWidget* control) {
+        QPointer<QWidget> watched(control);
+        QRect last;
+        QElapsedTimer waited;
+        waited.start();
+        for (int still = 0; watched && still < 5 && waited.elapsed() < kStep; QTest::qWait(40)) {
+            const QRect now(watched->mapToGlobal(QPoint(0, 0)), watched->size());
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
     }
 
     // The X server sends keys to its own focus window, which a window just opened may not have yet while Qt

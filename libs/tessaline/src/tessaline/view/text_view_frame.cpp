@@ -312,9 +312,13 @@ QSize MarkdownTextView::minimumSizeHint() const {
 
 int MarkdownTextView::heightForWidth(int width) const {
     const double column = columnWidth(width);
-    const double base = std::abs(column - layout_->width()) > 0.5
-                            ? measureBaseContentHeight(layout_->heightAt(column))
-                            : measureBaseContentHeight(*layout_);
+    double base = measureBaseContentHeight(*layout_);
+    if (std::abs(column - layout_->width()) > 0.5) {
+        // What the last paragraphs and the caret add to the text's height does not depend on the width: it
+        // is carried over to the height of the paragraphs broken again at the other width.
+        const double extra = base - measureBaseContentHeight(layout_->height());
+        base = measureBaseContentHeight(layout_->heightAt(column)) + extra;
+    }
     return int(std::ceil(base + frameOverscroll(base)));
 }
 
