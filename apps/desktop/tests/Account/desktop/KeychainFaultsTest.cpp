@@ -215,7 +215,7 @@ class KeychainLaunch : public KeychainFaults {
         ASSERT_FALSE(window.isEmpty()) << (app.waitForReadyRead(200), app.readAll().toStdString());
         launch.shown = clock.elapsed();
 
-        const QImage first = picture(window);
+        QImage first = picture(window);
         ASSERT_FALSE(first.isNull());
         launch.size = first.size();
         QImage last = first;
@@ -225,6 +225,12 @@ class KeychainLaunch : public KeychainFaults {
             ASSERT_FALSE(now.isNull());
             const QRect fromFirst = changed(first, now);
             if (fromFirst.width() > 60 || fromFirst.height() > 60) {
+                // Before the spinner has turned once this is the window drawing its first page (a slow build
+                // maps it blank); after, the next page.
+                if (launch.turns.empty()) {
+                    first = last = now;
+                    continue;
+                }
                 launch.signIn = clock.elapsed();
                 break;
             }
