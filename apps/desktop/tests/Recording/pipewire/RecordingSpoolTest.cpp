@@ -230,8 +230,10 @@ TEST(PipeWireRecording, AStoppedRecordingLeavesOpusChunksOfBothChannelsInTheSpoo
     const double stoppedAt = static_cast<double>(run.elapsed()) / 1000;
     EXPECT_TRUE(store->state().recording.missingChannels.empty());
     store.reset();  // the root drops the state: the feeds end
-    // The cancelled feeds finish on the main thread; the spool writes behind the capture, so on a busy
-    // machine (a slow disk, two cores under the sanitizers) its last chunks come a while after the stop.
+    // The cancelled feeds finish on the main thread.
+    waitUntil([] { return false; }, 300ms);
+    // The spool writes behind the capture: on a busy machine (a slow disk, two cores under the sanitizers)
+    // its last chunks come a while after the stop.
     const auto micEndsNearTheStop = [&](const std::vector<Chunk>& spooled) {
         double end = 0;
         for (const Chunk& c : spooled)
