@@ -106,11 +106,7 @@ void DuePickerView::render(const Inputs& inputs) {
     const auto& calendar = environment_.calendar;
     const feature::Date now = environment_.now ? environment_.now() : feature::Date::now();
     // The same choices on the same day draw the same picker: the field keeps its text, caret and selection.
-    if (inputs.dueDate == inputs_.dueDate && inputs.dueTime == inputs_.dueTime &&
-        inputs.shownMonth == inputs_.shownMonth && inputs.timeText == inputs_.timeText &&
-        builtDay_ == DateComponents::dayOf(now, calendar)) {
-        return;
-    }
+    if (inputs == inputs_ && builtDay_ == DateComponents::dayOf(now, calendar)) return;
     inputs_ = inputs;
     rebuild();
 }

@@ -25,6 +25,7 @@ class DuePickerView : public QWidget {
         std::optional<DateComponents> dueTime;
         std::optional<DateComponents> shownMonth;  // none: the current month
         std::string timeText;
+        bool operator==(const Inputs&) const = default;
     };
     struct Environment {
         feature::Calendar calendar;

@@ -257,6 +257,11 @@ class PersonRoad : public ::testing::Test {
                       << (field ? " holding \"" + field->text().toStdString() + "\"" : std::string())
                       << " in the window " << (window ? window->objectName().toStdString() : "none");
     }
+    // Words typed into the focused line field, which must hold them once every key has been handled.
+    void typeInField(const QString& text) {
+        type(text);
+        expectFieldHolds(text);
+    }
     // Keys pressed one after the other, in xdotool's names ("Return", "ctrl+a").
     void press(const QString& keys) {
         QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
@@ -417,8 +422,7 @@ class PersonRoad : public ::testing::Test {
         clickOn(Accessibility::text(AccessibilityID::sidebarCreateTeam));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
-        type(QString::fromStdString(name));
-        expectFieldHolds(QString::fromStdString(name));
+        typeInField(QString::fromStdString(name));
         press("Return");
         ASSERT_TRUE(QTest::qWaitFor([&] { return teamNamed(name) != nullptr; }, kStep)) << "no team " << name;
     }
@@ -499,8 +503,7 @@ TEST_F(PersonRoad, AListIsNamedAndRenamed) {
     clickOn(Accessibility::text(AccessibilityID::sidebarNewList));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
-    type(QStringLiteral("Errands"));
-    expectFieldHolds(QStringLiteral("Errands"));
+    typeInField(QStringLiteral("Errands"));
     picture("1-named");
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep)) << "no list Errands";
@@ -531,8 +534,7 @@ TEST_F(PersonRoad, AListIsNamedAndRenamed) {
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     EXPECT_EQ(field->text(), QStringLiteral("Errands"));
     selectAll();
-    type(QStringLiteral("Shopping"));
-    expectFieldHolds(QStringLiteral("Shopping"));
+    typeInField(QStringLiteral("Shopping"));
     picture("3-renaming");
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -560,8 +562,7 @@ TEST_F(PersonRoad, RemindersAreTypedIntoEachListsComposer) {
         clickOn(Accessibility::text(AccessibilityID::sidebarNewList));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
-        type(QStringLiteral("Errands"));
-        expectFieldHolds(QStringLiteral("Errands"));
+        typeInField(QStringLiteral("Errands"));
         press("Return");
         ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep));
     }
@@ -734,8 +735,7 @@ TEST_F(PersonRoad, ATeamIsCreated) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
-    type(QStringLiteral("Design"));
-    expectFieldHolds(QStringLiteral("Design"));
+    typeInField(QStringLiteral("Design"));
     QWidget* gold = nullptr;
     for (auto* b : rootView().sheet(RootView::Sheet::createTeam)->findChildren<QAbstractButton*>())
         if (b->accessibleName() == QStringLiteral("Gold")) gold = b;
@@ -795,8 +795,7 @@ TEST_F(PersonRoad, TheAccountNameIsChanged) {
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(field) << "the name field does not have the keyboard after a click";
     selectAll();
-    type(QStringLiteral("Ana Lima"));
-    expectFieldHolds(QStringLiteral("Ana Lima"));
+    typeInField(QStringLiteral("Ana Lima"));
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), QStringLiteral("Ana Lima"));
     picture("2-typed");
@@ -1062,8 +1061,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
-    type(QStringLiteral("Roadmap"));
-    expectFieldHolds(QStringLiteral("Roadmap"));
+    typeInField(QStringLiteral("Roadmap"));
     picture("1-named");
     press("Return");
     const Folder* made = nullptr;
@@ -1095,8 +1093,7 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
     ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("Roadmap"));
     selectAll();
-    type(QStringLiteral("Plans"));
-    expectFieldHolds(QStringLiteral("Plans"));
+    typeInField(QStringLiteral("Plans"));
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -1187,8 +1184,7 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
     clickOn(nameField);
     ASSERT_TRUE(focusIs(nameField)) << focusName();
     selectAll();
-    type(QStringLiteral("Product Design"));
-    expectFieldHolds(QStringLiteral("Product Design"));
+    typeInField(QStringLiteral("Product Design"));
     EXPECT_TRUE(focusIs(nameField)) << "the name lost the keyboard while typing: " << focusName();
     press("Return");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1211,8 +1207,7 @@ TEST_F(PersonRoad, ATeamIsRenamedAndSomeoneInvited) {
     const QString invite = Accessibility::text(AccessibilityID::teamSettingsInviteField);
     clickOn(invite);
     ASSERT_TRUE(focusIs(invite)) << focusName();
-    type(QStringLiteral("bia@example.com"));
-    expectFieldHolds(QStringLiteral("bia@example.com"));
+    typeInField(QStringLiteral("bia@example.com"));
     EXPECT_TRUE(focusIs(invite)) << "the invitation field lost the keyboard while typing: " << focusName();
     picture("2-inviting");
     press("Return");
