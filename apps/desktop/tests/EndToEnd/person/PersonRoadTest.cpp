@@ -1,5 +1,5 @@
 // A person's road through the running application: the real application object (its root store, views and
-// live clients) on the private X server under openbox, signed in with the development sign-in against the
+// live clients) on an X server of its own under openbox, signed in with the development sign-in against the
 // development Core API in this process on 127.0.0.1. Keys and clicks are X events from xdotool, one event per
 // keystroke: the keys reach whatever has the keyboard focus, a click whatever stands where a control is
 // shown. After each flow the test reads what the window shows, what the local store kept and what the server
@@ -90,6 +90,7 @@ class PersonRoad : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) return;
+        if (!startOwnDisplay()) return;
         serverData_ = new QTemporaryDir;
         server_ = new road::RoadServer(serverData_->path().toStdString(), 0);
         road::application({QStringLiteral("--core-url"), QString::fromStdString(server_->baseURL()),
@@ -109,6 +110,29 @@ class PersonRoad : public ::testing::Test {
         app_->start();
     }
 
+    // The road types on an X server of its own: on the shared one, a window another test maps (and the window
+    // manager started here focuses) takes the keyboard in the middle of a word.
+    static bool startOwnDisplay() {
+        xServer_ = new QProcess;
+        xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp")});
+        QByteArray number;
+        for (QElapsedTimer waited; !number.endsWith('\n') && xServer_->state() != QProcess::NotRunning;) {
+            if (!waited.isValid()) waited.start();
+            if (waited.elapsed() > 20'000) break;
+            xServer_->waitForReadyRead(200);
+            number += xServer_->readAllStandardOutput();
+        }
+        if (!number.endsWith('\n')) {
+            ADD_FAILURE() << "no X server of the road's own: " << xServer_->readAllStandardError().toStdString();
+            return false;
+        }
+        qputenv("DISPLAY", ":" + number.trimmed());
+        return true;
+    }
+
     static void TearDownTestSuite() {
         delete app_;
         app_ = nullptr;
@@ -116,11 +140,12 @@ class PersonRoad : public ::testing::Test {
         server_ = nullptr;
         delete serverData_;
         serverData_ = nullptr;
-        if (windowManager_) {
-            windowManager_->terminate();
-            windowManager_->waitForFinished(5000);
-            delete windowManager_;
-            windowManager_ = nullptr;
+        for (QProcess** process : {&windowManager_, &xServer_}) {
+            if (!*process) continue;
+            (*process)->terminate();
+            (*process)->waitForFinished(5000);
+            delete *process;
+            *process = nullptr;
         }
         if (!qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) {
             Keychain::shared().remove(QStringLiteral("session"));
@@ -492,6 +517,7 @@ class PersonRoad : public ::testing::Test {
 
     static inline QTemporaryDir* serverData_ = nullptr;
     static inline road::RoadServer* server_ = nullptr;
+    static inline QProcess* xServer_ = nullptr;
     static inline QProcess* windowManager_ = nullptr;
     static inline Application* app_ = nullptr;
 };
