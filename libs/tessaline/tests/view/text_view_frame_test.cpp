@@ -261,8 +261,10 @@ TEST(TextViewManagedFrame, TheReadingColumnKeepsItsWidthAndIsCentred) {
 }
 
 TEST(TextViewManagedFrame, WithoutAReadingWidthTheViewTakesTheContainersWidthAndTablesFollow) {
-    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
-    Framed f(lines(8) + table);
+    // The first table wraps in both widths, so it is drawn anew; the small one fits both and stays.
+    const QString table =
+        QStringLiteral("| a | b |\n| - | - |\n| %1 | 2 |").arg(QStringLiteral("many words ").repeated(30));
+    Framed f(lines(8) + table + QStringLiteral("\n\n| c | d |\n| - | - |\n| 3 | 4 |"));
     NativeTextViewCoordinator& c = f.view->coordinator();
     const qsizetype styled = c.styledCharacterCount();
     f.resize(700);

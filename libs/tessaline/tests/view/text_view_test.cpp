@@ -248,15 +248,17 @@ TEST(TextViewTyping, UndoRedoKeysAndMenuTitles) {
 
 // ---- Restyle scopes ----
 
-// What each event styles, in characters: a width change the tables alone, undo its paragraphs, a palette
-// change the text once.
+// What each event styles, in characters: a width change the tables it draws anew alone, undo its paragraphs,
+// a palette change the text once.
 // In the editor's clamped scroll view the live resize is the scroll view's: tables wait for its end (or
 // follow every width with rendersTablesDuringLiveResize), and the offset from before it comes back.
 TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsTheOffset) {
     QString text;
     for (int i = 0; i < 60; ++i) text += QStringLiteral("Paragraph %1 with *some* words in it.\n\n").arg(i);
-    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
-    text += table + QStringLiteral("\n\nlast line");
+    // The table wraps in these columns, so each width draws it anew; the small one fits them all.
+    const QString table =
+        QStringLiteral("| a | b |\n| - | - |\n| %1 | 2 |").arg(QStringLiteral("many words ").repeated(30));
+    text += table + QStringLiteral("\n\n| c | d |\n| - | - |\n| 3 | 4 |\n\nlast line");
     for (bool during : {false, true}) {
         ClampedScrollView scroll;
         scroll.resize(420, 300);
@@ -304,8 +306,10 @@ TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsThe
 TEST(TextViewRestyleScopes, EachEventStylesOnlyWhatItChanges) {
     QString text;
     for (int i = 0; i < 40; ++i) text += QStringLiteral("Paragraph %1 with *some* words in it.\n\n").arg(i);
-    const QString table = QStringLiteral("| a | b |\n| - | - |\n| 1 | 2 |");
-    text += table + QStringLiteral("\n\nlast line");
+    // The table wraps in these columns, so each width draws it anew; the small one fits them all.
+    const QString table =
+        QStringLiteral("| a | b |\n| - | - |\n| %1 | 2 |").arg(QStringLiteral("many words ").repeated(30));
+    text += table + QStringLiteral("\n\n| c | d |\n| - | - |\n| 3 | 4 |\n\nlast line");
     EditorConfiguration configuration = viewConfiguration();
     configuration.markdown.rendersTablesDuringLiveResize = false;
     Editor e(text, 420, 300, configuration);

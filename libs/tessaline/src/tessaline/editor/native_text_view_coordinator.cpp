@@ -5,6 +5,7 @@
 #include "tessaline/render/markdown_ast_styler.hpp"
 #include "tessaline/render/markdown_styler.hpp"
 #include "tessaline/render/marker_queries.hpp"
+#include "tessaline/render/table_styling.hpp"
 #include "tessaline/text_units.hpp"
 
 #include <QRegularExpression>
@@ -322,7 +323,8 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
         MarkdownStyler::baseFontAndParagraphStyle(fontName_, fontSize_, configuration_.markdown);
     const TextAttributes base =
         MarkdownStyler::baseAttributes(font, paragraph, configuration_.markdown.theme);
-    std::vector<Range> applied = MarkdownStyler::normalizedScopeRanges(given);
+    const std::vector<Range> normalized = MarkdownStyler::normalizedScopeRanges(given);
+    std::vector<Range> applied = normalized;
     std::sort(applied.begin(), applied.end(), [](Range a, Range b) { return a.location < b.location; });
     std::vector<Range> merged;
     for (Range r : applied) {
@@ -335,7 +337,7 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
         MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
     for (Range r : merged) styledCharacters_ += r.length;
     buffer_.setTypingAttributes(base);
-    lastScope_ = MarkdownStyler::normalizedScopeRanges(given);
+    lastScope_ = normalized;
     ++restyleCount_;
     view_->restyled(lastScope_);
     view_->requestWideTableOverlayUpdate();
@@ -946,11 +948,25 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     isRebuildingDocument_ = false;
 }
 
+bool NativeTextViewCoordinator::tableShownAlike(Range paragraph, double available) const {
+    bool alike = false;
+    buffer_.attributes().forEachRun(paragraph, [&](Range, std::uint32_t, const TextAttributes& a) {
+        const auto picture = a.find(AttributeKey::LatexRenderedImage);
+        if (picture == a.end() || !std::holds_alternative<Picture>(picture->second)) return;
+        alike = !a.count(AttributeKey::ScrollableBlockSourceID) &&
+                MarkdownStyler::tableShownAlikeAt(std::get<Picture>(picture->second), available);
+    });
+    return alike;
+}
+
 std::vector<Range> NativeTextViewCoordinator::refreshTables() {
     const auto parsed = parsedDocument(text(), std::nullopt);
+    const double available = MarkdownStyler::tableLayoutWidth(view_->textColumnWidth());
     std::vector<Range> paragraphs;
     for (const auto& [index, table] : parsed->classified().table)
-        if (auto paragraph = table.soleParagraphRange(text())) paragraphs.push_back(*paragraph);
+        if (auto paragraph = table.soleParagraphRange(text());
+            paragraph && !tableShownAlike(*paragraph, available))
+            paragraphs.push_back(*paragraph);
     if (paragraphs.empty()) return {};
     activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
     if (rawSource()) return {};

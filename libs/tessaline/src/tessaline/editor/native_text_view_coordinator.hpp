@@ -219,6 +219,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void restyle(const std::vector<Range>& scope, const ParsedDocument& parsed);
     // Loads a document's stored text with its whole look built in one piece.
     void rebuildDocument(const QString& storageText, bool invalidatesLayout, std::optional<Range> selection);
+    // Restyles the tables whose picture the column's width changes; answers the wide tables' anchor runs.
     std::vector<Range> refreshTables();
     // Restyles the paragraphs of the pictures whose size follows the column (images, display formulas).
     void refreshColumnPictures();
@@ -347,6 +348,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool rawSource() const { return configuration_.rawSourceMode; }
     std::vector<Range> paragraphScopes(const std::vector<Range>& scope) const;
     void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed);
+    // The table styled over `paragraph` shows a picture it would show again in a column this wide.
+    bool tableShownAlike(Range paragraph, double available) const;
     std::vector<Range> editScopeBase(qsizetype caret, Range base, qsizetype N);
     std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
                                                    std::optional<qsizetype> delta, int editCount);

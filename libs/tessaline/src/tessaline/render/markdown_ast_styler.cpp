@@ -748,12 +748,15 @@ void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const 
     }();
     const Color bracket = muted(ctx);
     const Color text = ctx.config->theme.incompleteLink.withAlpha(ctx.config->link.incompleteLinkAlpha);
-    const std::vector<Range> searched =
-        ctx.scopedRanges ? *ctx.scopedRanges : std::vector<Range>{{0, ctx.ns.size()}};
+    // Every pattern starts with a bracket, so only ranges holding one are searched.
+    std::vector<Range> searched;
+    for (Range s : ctx.scopedRanges ? *ctx.scopedRanges : std::vector<Range>{{0, ctx.ns.size()}}) {
+        const Range r = intersection(s, {0, ctx.ns.size()});
+        if (r.length > 0 && QStringView(ctx.ns).mid(r.location, r.length).contains(u'['))
+            searched.push_back(r);
+    }
     for (const QRegularExpression& pattern : patterns) {
-        for (Range s : searched) {
-            const Range r = intersection(s, {0, ctx.ns.size()});
-            if (r.length == 0) continue;
+        for (const Range r : searched) {
             // Anchors match at the ends of the searched range: search the range as its own string.
             const QString part = ctx.ns.mid(r.location, r.length);
             auto it = pattern.globalMatch(part);

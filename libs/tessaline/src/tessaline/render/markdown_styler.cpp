@@ -10,20 +10,34 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <unordered_set>
+#include <numeric>
 
 namespace tessaline::MarkdownStyler {
 
 std::vector<Range> normalizedScopeRanges(const std::vector<Range>& ranges) {
     std::vector<Range> out;
-    std::unordered_set<long long> seen;
+    out.reserve(ranges.size());
+    bool rising = true;
     for (Range r : ranges) {
         if (r.location == kNotFound || r.length <= 0) continue;
-        // Wrapping arithmetic: the key only has to tell ranges apart.
-        const auto key = static_cast<long long>(static_cast<unsigned long long>(r.location) * 1000003ULL +
-                                                static_cast<unsigned long long>(r.length));
-        if (seen.insert(key).second) out.push_back(r);
+        if (!out.empty() && r.location <= out.back().location) rising = false;
+        out.push_back(r);
     }
+    // Ranges in rising order of their starts (a whole note's paragraphs) cannot repeat one another.
+    if (rising) return out;
+    // Else the first of each run of equal ranges stays, in the given order.
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(out[a].location, out[a].length) < std::pair(out[b].location, out[b].length);
+    });
+    std::vector<bool> keep(out.size(), false);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        keep[order[k]] = k == 0 || out[order[k]] != out[order[k - 1]];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (keep[i]) out[kept++] = out[i];
+    out.resize(kept);
     return out;
 }
 

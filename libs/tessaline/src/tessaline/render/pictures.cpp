@@ -68,12 +68,13 @@ RasterCache& rasters() {
 
 }  // namespace
 
-Picture makeDrawnPicture(double width, double height, PaintPicture paint) {
+Picture makeDrawnPicture(double width, double height, PaintPicture paint, SameInRoom sameInRoom) {
     auto data = std::make_shared<DrawnPictureData>();
     data->encoded = drawnTag();
     data->width = width;
     data->height = height;
     data->paint = std::move(paint);
+    data->sameInRoom = std::move(sameInRoom);
     return data;
 }
 

@@ -16,12 +16,16 @@ namespace tessaline {
 // Paints the picture into a rectangle of its own size at the origin; colour roles resolve to the palette.
 using PaintPicture = std::function<void(QPainter&, const QPalette&)>;
 
+// Whether a picture fitted to a room of some width comes out the same in a room of another width.
+using SameInRoom = std::function<bool(double roomWidth)>;
+
 struct DrawnPictureData : PictureData {
     PaintPicture paint;
+    SameInRoom sameInRoom;  // empty: the picture does not depend on a room
 };
 
 // A picture of `width` × `height` points that `paint` draws.
-Picture makeDrawnPicture(double width, double height, PaintPicture paint);
+Picture makeDrawnPicture(double width, double height, PaintPicture paint, SameInRoom sameInRoom = {});
 // A picture holding a raster image, encoded as PNG, shown at `width` × `height` points.
 Picture makeImagePicture(const QImage& image, double width, double height);
 // The drawn picture behind `picture`, when it is one.

@@ -181,12 +181,7 @@ TableCellString tableCellString(const QString& source, const FontSpec& startFont
 
 namespace {
 
-// A cell's preferred width, widest word and height unwrapped, from one layout of it.
-struct CellMeasure {
-    double preferred = 0;
-    double widest = 0;
-    double height = 0;
-};
+using CellMeasure = TableCellMeasure;
 
 CellMeasure measureCell(const TableCellString& cell) {
     const auto layout = layOutCell(cell, std::nullopt, QPalette());
@@ -272,35 +267,47 @@ TableGeometry tableGeometry(std::vector<double> widths, std::vector<double> heig
     return g;
 }
 
-Picture renderTableImage(const ParsedTable& table, const TableImageInputs& inputs) {
+Picture renderTableImage(const ParsedTable& table, const TableImageInputs& inputs, TableCellMemo* memo) {
     using namespace TableMetrics;
     const std::size_t columns = std::max<std::size_t>(table.header.size(), 1);
     FontSpec headerFont = inputs.baseFont;
     headerFont.bold = true;
 
-    // Rows of cell strings: the header first.
+    // Rows of cell strings and their measures: the header first.
     std::vector<std::vector<TableCellString>> cells;
+    std::vector<std::vector<CellMeasure>> measures;
+    auto addCell = [&](const QString& source, bool header) {
+        const FontSpec& font = header ? headerFont : inputs.baseFont;
+        QString key;
+        if (memo) {
+            key = (header ? QStringLiteral("h|") : QStringLiteral("b|")) + source;
+            if (const auto it = memo->constFind(key); it != memo->constEnd()) {
+                cells.back().push_back(it->string);
+                measures.back().push_back(it->measure);
+                return;
+            }
+        }
+        TableCellString cell = tableCellString(source, font, inputs);
+        const CellMeasure m = measureCell(cell);
+        if (memo) memo->insert(key, {cell, m});
+        cells.back().push_back(std::move(cell));
+        measures.back().push_back(m);
+    };
     cells.emplace_back();
+    measures.emplace_back();
     for (std::size_t i = 0; i < columns; ++i)
-        cells.back().push_back(
-            tableCellString(i < table.header.size() ? table.header[i] : QString(), headerFont, inputs));
+        addCell(i < table.header.size() ? table.header[i] : QString(), true);
     for (const auto& row : table.rows) {
         cells.emplace_back();
-        for (std::size_t i = 0; i < columns; ++i)
-            cells.back().push_back(
-                tableCellString(i < row.size() ? row[i] : QString(), inputs.baseFont, inputs));
+        measures.emplace_back();
+        for (std::size_t i = 0; i < columns; ++i) addCell(i < row.size() ? row[i] : QString(), false);
     }
 
     std::vector<double> pref(columns, kMinimumColumnWidth), minimum(columns, kMinimumColumnWidth);
-    std::vector<std::vector<CellMeasure>> measures;
-    measures.reserve(cells.size());
-    for (const auto& row : cells) {
-        measures.emplace_back();
+    for (const auto& row : measures) {
         for (std::size_t i = 0; i < columns; ++i) {
-            const CellMeasure m = measureCell(row[i]);
-            pref[i] = std::max(pref[i], m.preferred);
-            minimum[i] = std::max(minimum[i], m.widest);
-            measures.back().push_back(m);
+            pref[i] = std::max(pref[i], row[i].preferred);
+            minimum[i] = std::max(minimum[i], row[i].widest);
         }
     }
     const std::vector<double> widths = tableColumnWidths(minimum, pref, inputs.maxWidth);
@@ -370,7 +377,11 @@ Picture renderTableImage(const ParsedTable& table, const TableImageInputs& input
             }
         }
     };
-    return makeDrawnPicture(g.width, g.height, std::move(paint));
+    // The widths come from the measures alone, so equal widths in another room give this same picture.
+    auto sameInRoom = [minimum = std::move(minimum), pref = std::move(pref), widths](double room) {
+        return tableColumnWidths(minimum, pref, room) == widths;
+    };
+    return makeDrawnPicture(g.width, g.height, std::move(paint), std::move(sameInRoom));
 }
 
 }  // namespace tessaline::MarkdownStyler

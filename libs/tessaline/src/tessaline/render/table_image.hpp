@@ -8,6 +8,7 @@
 #include "tessaline/table_model.hpp"
 
 #include <QColor>
+#include <QHash>
 #include <QPalette>
 
 #include <vector>
@@ -65,6 +66,23 @@ std::vector<double> tableColumnWidths(const std::vector<double>& minimum,
 QColor tableMutedColor(const MarkdownEditorTheme& theme, const QPalette& palette, double alpha);
 TableGeometry tableGeometry(std::vector<double> widths, std::vector<double> heights);
 
-Picture renderTableImage(const ParsedTable& table, const TableImageInputs& inputs);
+// What one layout of a cell tells: its width unwrapped, its widest word and its height unwrapped.
+struct TableCellMeasure {
+    double preferred = 0;
+    double widest = 0;
+    double height = 0;
+};
+
+struct MeasuredTableCell {
+    TableCellString string;
+    TableCellMeasure measure;
+};
+
+// Cells already measured for tables drawn with the same inputs, by their source and starting font.
+using TableCellMemo = QHash<QString, MeasuredTableCell>;
+
+// `memo`, when given, serves and keeps the cells of tables drawn with these same inputs.
+Picture renderTableImage(const ParsedTable& table, const TableImageInputs& inputs,
+                         TableCellMemo* memo = nullptr);
 
 }  // namespace tessaline::MarkdownStyler

@@ -2,6 +2,7 @@
 
 #include "tessaline/extension_registry.hpp"
 #include "tessaline/render/fonts.hpp"
+#include "tessaline/render/pictures.hpp"
 #include "tessaline/render/rendered_block_runs.hpp"
 #include "tessaline/render/table_image.hpp"
 #include "tessaline/table_model.hpp"
@@ -62,11 +63,20 @@ QString rawColor(const Color& c) {
 }  // namespace
 
 double tableLayoutWidth(const StylingContext& context) {
-    if (context.layoutWidth && std::isfinite(*context.layoutWidth) && *context.layoutWidth > 0 &&
-        *context.layoutWidth < 100000) {
-        return *context.layoutWidth;
-    }
+    return tableLayoutWidth(context.layoutWidth);
+}
+
+double tableLayoutWidth(std::optional<double> columnWidth) {
+    if (columnWidth && std::isfinite(*columnWidth) && *columnWidth > 0 && *columnWidth < 100000)
+        return *columnWidth;
     return 500;
+}
+
+bool tableShownAlikeAt(const Picture& picture, double available) {
+    // A wide table's runs carry the column's width, so only narrow ones can stay.
+    const DrawnPictureData* drawn = drawnPicture(picture);
+    return drawn && drawn->sameInRoom && !isWideTable(drawn->width, available) &&
+           drawn->sameInRoom(available);
 }
 
 QString tableColorKey(const Color& color, const QPalette& palette) {
@@ -142,6 +152,10 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
             lengths.insert(token->range.length);
     }
     std::unordered_map<std::int64_t, std::int64_t> occurrences;
+    const double available = tableLayoutWidth(context);
+    // Everything but the source is alike for every table of the pass.
+    std::optional<QString> keyPrefix;
+    MarkdownStyler::TableCellMemo cells;
     for (const auto& [index, token] : tables) {
         const bool active = context.isActive(index);
         if (!active && !lengths.count(token->range.length)) continue;
@@ -163,11 +177,13 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
         }
         if (context.scopeBounds && !meets(range, *context.scopeBounds)) continue;
 
-        const double available = tableLayoutWidth(context);
-        const ExtensionRegistry registry(config.extensions, config.directives);
-        const QString key = tableStyleKey(context) + QStringLiteral("|x") + registry.fingerprint +
-                            QStringLiteral("|w") + QString::number(std::bit_cast<std::uint64_t>(available)) +
-                            QLatin1Char('|') + source;
+        if (!keyPrefix) {
+            const ExtensionRegistry registry(config.extensions, config.directives);
+            keyPrefix = tableStyleKey(context) + QStringLiteral("|x") + registry.fingerprint +
+                        QStringLiteral("|w") + QString::number(std::bit_cast<std::uint64_t>(available)) +
+                        QLatin1Char('|');
+        }
+        const QString key = *keyPrefix + source;
         Picture picture;
         {
             QMutexLocker lock(&imageCache().mutex);
@@ -181,7 +197,7 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
                                     context.palette,
                                     available,
                                     config.extensions};
-            picture = renderTableImage(*parsed.table, inputs);
+            picture = renderTableImage(*parsed.table, inputs, &cells);
             QMutexLocker lock(&imageCache().mutex);
             imageCache().pictures.insert(key, new Picture(picture));
         }

@@ -19,6 +19,10 @@ inline constexpr std::size_t kTableStyleKeyMemoLimit = 32;
 std::vector<AttributeRun> tableRuns(const StylingContext& context);
 // The width tables must fit: the column's, else 500.
 double tableLayoutWidth(const StylingContext& context);
+double tableLayoutWidth(std::optional<double> columnWidth);
+// A table shown as `picture` would be shown the same, picture and runs, in a column of `available` width:
+// its columns keep their widths and it is no wider than the column.
+bool tableShownAlikeAt(const Picture& picture, double available);
 // Everything that changes a table picture's look, colours by their resolved values.
 QString tableStyleKey(const StylingContext& context);
 QString tableColorKey(const Color& color, const QPalette& palette);
