@@ -1,9 +1,10 @@
 # The root feature's interface (App/AppFeature.hpp) costs every unit that includes it about 20 s of processor
-# time and 900 MB before its own code. Precompiled, it is loaded instead: once for the library and once for all
-# the programs (tests, the gallery, the entry point), since a header is used only under the compile line it
-# was made with, up to definitions it does not read, and the library's has definitions of its own
-# (_REENTRANT). Only the sources that reach the header through the application's own includes take it; the
-# rest compile as before, without loading it. -Winvalid-pch (added by CMake) reports a header not used.
+# time and 900 MB before its own code. Precompiled once, with the library, it is loaded instead by the library
+# and by all the programs (tests, the gallery, the entry point): a header is used only under the compile line it
+# was made with, up to definitions it does not read, so the library's units that take it have no definitions
+# of their own (PipeWire's -D_REENTRANT stays with the units that include PipeWire). Only the sources that reach
+# the header through the application's own includes take it; the rest compile as before, without loading it.
+# -Winvalid-pch (added by CMake) reports a header not used.
 #   pelmoset_root_pch(<target>)  after the target's sources are added.
 option(PELMOSET_ROOT_PCH "Precompile the root feature's interface for the units that include it" ON)
 
@@ -105,23 +106,12 @@ function(pelmoset_root_pch target)
   endif()
   get_target_property(_type ${target} TYPE)
   if(_type STREQUAL "EXECUTABLE")
-    # Without the tests only the entry point would take it: not worth a header of its own.
+    # Without the tests only the entry point would take it: not worth loading it from the library's.
     if(NOT PELMOSET_BUILD_TESTS)
       return()
     endif()
-    # One header for every program: made by a target of no code of its own, with the application's usage
-    # requirements, so that no program waits for another to be built.
-    if(NOT TARGET pelmoset_root_pch)
-      if(NOT EXISTS ${CMAKE_BINARY_DIR}/pelmoset_root_pch.cpp)
-        file(WRITE ${CMAKE_BINARY_DIR}/pelmoset_root_pch.cpp "// The programs' precompiled root header.\n")
-      endif()
-      add_library(pelmoset_root_pch OBJECT ${CMAKE_BINARY_DIR}/pelmoset_root_pch.cpp)
-      # The programs' warning flags too: -Wpedantic changes the predefined macros a header is checked by.
-      target_link_libraries(pelmoset_root_pch PRIVATE pelmoset_app pelmoset_warnings)
-      target_precompile_headers(pelmoset_root_pch PRIVATE ${PELMOSET_ROOT_HEADER})
-      set_target_properties(pelmoset_root_pch PROPERTIES AUTOMOC OFF)
-    endif()
-    target_precompile_headers(${target} REUSE_FROM pelmoset_root_pch)
+    # The programs compile with the library's public flags, so they load the library's header.
+    target_precompile_headers(${target} REUSE_FROM pelmoset_app)
   else()
     target_precompile_headers(${target} PRIVATE ${PELMOSET_ROOT_HEADER})
   endif()
