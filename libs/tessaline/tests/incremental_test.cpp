@@ -31,6 +31,50 @@ TEST(MarkdownIncremental, FenceSyntaxNearTheChange) {
     EXPECT_FALSE(incremental::touchesFenceSyntax(unitsOf(QString(4000, u'x')), 2000, 2001, {}));
 }
 
+// The units the state keeps are edited where the last edit was: edits here and far away, growth past the
+// room, fills across the room and the whole read in one piece must all leave what a plain vector holds.
+TEST(MarkdownIncremental, GapVectorEditsLeaveWhatAPlainVectorHolds) {
+    std::mt19937 rng(11);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+    GapVector<char16_t> gap;
+    std::vector<char16_t> plain(300, u'a');
+    gap.assign(std::vector<char16_t>(plain));
+    for (int step = 0; step < 3000; ++step) {
+        const int op = int(pick(9));
+        const std::size_t at =
+            op < 5 && step % 7 != 0 ? std::min(plain.size(), 150 + pick(3)) : pick(plain.size());
+        const std::size_t removed = std::min(pick(op == 4 ? 200 : 3), plain.size() - at);
+        if (op <= 2) {
+            // Typing and deleting at about one place, now and then far away.
+            const std::size_t added = pick(op == 0 ? 1 : 300);
+            const char16_t unit = char16_t(u'b' + step % 20);
+            gap.replace(at, removed, added, unit);
+            plain.erase(plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(at + removed));
+            plain.insert(plain.begin() + std::ptrdiff_t(at), added, unit);
+        } else if (op <= 4) {
+            std::vector<char16_t> in(pick(5));
+            for (auto& u : in) u = char16_t(u'A' + pick(25));
+            gap.replace(at, removed, in.begin(), in.size());
+            plain.erase(plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(at + removed));
+            plain.insert(plain.begin() + std::ptrdiff_t(at), in.begin(), in.end());
+        } else if (op <= 6) {
+            const std::size_t to = std::min(plain.size(), at + pick(40));
+            gap.fill(at, to, u'f');
+            std::fill(plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(to), u'f');
+        } else if (op == 7 && !plain.empty()) {
+            const std::size_t i = std::min(at, plain.size() - 1);
+            gap[i] = u'w';
+            plain[i] = u'w';
+        } else if (op == 8 && step % 5 == 0) {
+            ASSERT_EQ(gap.contiguous(), plain) << "step " << step;
+        }
+        ASSERT_EQ(gap.size(), plain.size()) << "step " << step;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(gap[i], plain[i]) << "step " << step << " at " << i;
+    }
+    ASSERT_EQ(gap.contiguous(), plain);
+}
+
 TEST(MarkdownIncremental, UpdateKeepsOrDropsItsState) {
     const ExtensionRegistry reg = ExtensionRegistry::empty();
     DocumentParseState state;

@@ -69,8 +69,10 @@ std::size_t firstAtLeast(std::size_t count, qsizetype x, Key key) {
 
 }  // namespace
 
-bool touchesFenceSyntax(const Units& chars, qsizetype start, qsizetype end,
-                        const std::vector<QString>& fences) {
+namespace {
+
+template <typename Chars>
+bool fenceSyntaxNear(const Chars& chars, qsizetype start, qsizetype end, const std::vector<QString>& fences) {
     const qsizetype n = qsizetype(chars.size());
     auto isBreak = [&](qsizetype i) { return chars[i] == u'\n' || chars[i] == u'\r'; };
     qsizetype p = std::max<qsizetype>(start - 3, 0);
@@ -86,10 +88,24 @@ bool touchesFenceSyntax(const Units& chars, qsizetype start, qsizetype end,
         for (const QString& f : fences) {
             const qsizetype len = f.size();
             if (len == 0 || i + len > q) continue;
-            if (std::equal(f.utf16(), f.utf16() + len, chars.begin() + i)) return true;
+            qsizetype k = 0;
+            while (k < len && chars[i + k] == f[k].unicode()) ++k;
+            if (k == len) return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool touchesFenceSyntax(const Units& chars, qsizetype start, qsizetype end,
+                        const std::vector<QString>& fences) {
+    return fenceSyntaxNear(chars, start, end, fences);
+}
+
+bool touchesFenceSyntax(const GapVector<char16_t>& chars, qsizetype start, qsizetype end,
+                        const std::vector<QString>& fences) {
+    return fenceSyntaxNear(chars, start, end, fences);
 }
 
 namespace {
@@ -335,18 +351,25 @@ std::vector<MarkdownToken> MarkdownToken::tokens(const QString& text, const Exte
 namespace {
 
 // Blocks per page: a keystroke rewrites one page or two, and the page list stays short.
-constexpr std::size_t kPageBlocks = 256;
+constexpr std::size_t kPageBlocks = 64;
 
 }  // namespace
 
 // Lays blocks, each with its tokens, into pages of about `target` blocks.
 class ParsedMarkdown::PageCutter {
   public:
-    explicit PageCutter(std::size_t target) : target_(std::max<std::size_t>(target, 1)) {}
+    // `tokens`: about how many tokens a page takes, room made for them in each page.
+    explicit PageCutter(std::size_t target, std::size_t tokens = 0)
+        : target_(std::max<std::size_t>(target, 1)), tokensPerPage_(tokens) {}
 
     // `block` in positions of the text; its tokens are [from, to) moved by `shift` into the text.
     void add(const Block& block, const MarkdownToken* from, const MarkdownToken* to, qsizetype shift) {
-        if (page_.blocks.empty()) start_ = block.range.location;
+        if (page_.blocks.empty()) {
+            start_ = block.range.location;
+            page_.blocks.reserve(target_);
+            page_.tokenEnds.reserve(target_);
+            page_.tokens.reserve(tokensPerPage_);
+        }
         Block b = block;
         b.range.location -= start_;
         page_.blocks.push_back(std::move(b));
@@ -357,6 +380,7 @@ class ParsedMarkdown::PageCutter {
     }
     void flush() {
         if (page_.blocks.empty()) return;
+        tokensPerPage_ = std::max(tokensPerPage_, page_.tokens.size());
         pages.push_back(std::make_shared<const Page>(std::move(page_)));
         page_ = {};
     }
@@ -365,6 +389,7 @@ class ParsedMarkdown::PageCutter {
 
   private:
     std::size_t target_;
+    std::size_t tokensPerPage_ = 0;
     Page page_;
     qsizetype start_ = 0;
 };
@@ -409,7 +434,7 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first
     // The pages p0..p1 are laid again: their blocks before `first`, the window, their blocks after `last`.
     const std::size_t run = blocksBefore_[p1 + 1] - blocksBefore_[p0] - (last + 1 - first) + window.size();
     const std::size_t cuts = std::max<std::size_t>(1, (run + kPageBlocks - 1) / kPageBlocks);
-    PageCutter cutter((run + cuts - 1) / cuts);
+    PageCutter cutter((run + cuts - 1) / cuts, (tokensBefore_[p1 + 1] - tokensBefore_[p0]) / cuts + 16);
     const auto keep = [&](std::size_t p, std::size_t i, qsizetype shift) {
         const Page& page = *pages_[p];
         const std::uint32_t from = i == 0 ? 0 : page.tokenEnds[i - 1];
@@ -573,24 +598,19 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
             // Only the edited stretch of the text is read; the stored units are edited in place.
             change = TextChange{a, a + b - d, a + b, d};
             oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
-            const auto at = chars_.begin() + a;
-            if (d > 0)
-                chars_.insert(at + (b - d), std::size_t(d), u'\0');
-            else if (d < 0)
-                chars_.erase(at + b, at + (b - d));
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-            std::copy(u + a, u + a + b, chars_.begin() + a);
+            chars_.replace(std::size_t(a), std::size_t(b - d), u + a, std::size_t(b));
             fast = true;
         }
     }
     if (!fast) {
         Units chars = unitsOf(text);
         if (reusable) {
-            change = TextChange::between(chars_, chars);
+            change = TextChange::between(chars_.contiguous(), chars);
             if (!change) return old;
             oldTouchesFences = touchesFenceSyntax(chars_, change->start, change->oldEnd, fences);
         }
-        chars_ = std::move(chars);
+        chars_.assign(std::move(chars));
     }
     std::shared_ptr<const ParsedMarkdown> next;
     if (change && !oldTouchesFences && old->blockCount() > 0 && old->length() > 0 && L2 > 0 &&

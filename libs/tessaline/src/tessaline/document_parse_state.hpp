@@ -4,6 +4,7 @@
 // memos.
 #pragma once
 
+#include "tessaline/gap_vector.hpp"
 #include "tessaline/markdown_token.hpp"
 
 #include <QString>
@@ -43,6 +44,8 @@ Units unitsOf(QStringView text);
 namespace incremental {
 // Whether the lines around [start, end), widened by three units, hold "```", "$$" or a block fence.
 bool touchesFenceSyntax(const Units& chars, qsizetype start, qsizetype end,
+                        const std::vector<QString>& fences);
+bool touchesFenceSyntax(const GapVector<char16_t>& chars, qsizetype start, qsizetype end,
                         const std::vector<QString>& fences);
 std::optional<std::vector<Block>> reparse(const Units& oldChars, const std::vector<Block>& oldBlocks,
                                           const Units& newChars, QStringView text, const TextChange& change,
@@ -128,7 +131,7 @@ class DocumentParseState {
     // Held through a whole update: the stored units are edited in place.
     std::mutex updating_;
     // The last text's units, owned here alone so that an edit changes them in place.
-    Units chars_;
+    GapVector<char16_t> chars_;
     mutable std::mutex lock_;
     std::shared_ptr<const ParsedMarkdown> parsed_ = std::make_shared<const ParsedMarkdown>();
     bool valid_ = false;
