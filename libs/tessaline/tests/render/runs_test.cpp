@@ -225,5 +225,56 @@ TEST(MarkdownRunsStore, AddKeepsOtherKeysAndRunsReportEqualNeighboursOnce) {
               QStringLiteral("ScrollableBlockSourceID"));
 }
 
+// Keys laid over the same set again give what they gave before, unless an edit moved a block range that
+// the result holds: then the keys come through as given. Random lays and edits against a per-unit model.
+TEST(MarkdownRunsStore, KeysLaidOverAgainFollowEditsThatMoveBlockRanges) {
+    AttributeStore store(10);
+    store.setAttributes({0, 10}, kBase);
+    const TextAttributes held{{AttributeKey::RenderedBlockRange, Range{6, 2}}};
+    store.addAttributes(held, {6, 2});
+    store.replace(0, 0, 1);  // a unit typed above: the set now holds {7, 2}
+    EXPECT_EQ(store.attributesAt(7).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{7, 2}}));
+    store.addAttributes(held, {2, 2});
+    EXPECT_EQ(store.attributesAt(2).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{6, 2}}));
+
+    std::mt19937 rng(5);
+    const auto pick = [&](qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n)(rng); };
+    constexpr qsizetype kLength = 60;
+    AttributeStore random(kLength);
+    random.setAttributes({0, kLength}, kBase);
+    std::vector<TextAttributes> model(kLength, kBase);
+    for (int step = 0; step < 2000; ++step) {
+        const qsizetype n = qsizetype(model.size());
+        const qsizetype at = pick(n);
+        if (step % 4 == 3) {
+            const qsizetype removed = std::min(pick(3), n - at), added = pick(3);
+            random.replace(at, removed, added);
+            const TextAttributes fill =
+                at > 0 ? model[std::size_t(at - 1)]
+                       : (at + removed < n ? model[std::size_t(at + removed)] : TextAttributes{});
+            model.erase(model.begin() + at, model.begin() + at + removed);
+            model.insert(model.begin() + at, std::size_t(added), fill);
+            if (added != removed) {
+                for (TextAttributes& unit : model)
+                    for (const AttributeKey k :
+                         {AttributeKey::RenderedBlockRange, AttributeKey::ScrollableBlockFullRange})
+                        if (const auto it = unit.find(k);
+                            it != unit.end() && std::get<Range>(it->second).location >= at + removed)
+                            std::get<Range>(it->second).location += added - removed;
+            }
+        } else {
+            TextAttributes over;
+            if (pick(2) == 0) over[AttributeKey::Kern] = double(pick(2));
+            if (pick(2) == 0) over[AttributeKey::RenderedBlockRange] = Range{pick(4) * 10, 5};
+            if (pick(3) == 0) over[AttributeKey::ScrollableBlockFullRange] = Range{pick(4) * 10, 8};
+            const qsizetype to = std::min(n, at + pick(12));
+            random.addAttributes(over, {at, to - at});
+            for (qsizetype i = at; i < to; ++i)
+                for (const auto& [k, v] : over) model[std::size_t(i)][k] = v;
+        }
+        ASSERT_EQ(storeUnits(random), model) << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace tessaline

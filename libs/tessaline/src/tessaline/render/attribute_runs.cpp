@@ -145,6 +145,9 @@ void AttributeStore::reset(qsizetype length) {
     table_.clear();
     index_.clear();
     holdingRanges_.clear();
+    overlays_.clear();
+    overlayIndex_.clear();
+    mergedMemo_.clear();
     intern({});
     ids_.assign(static_cast<std::size_t>(std::max<qsizetype>(length, 0)), 0);
 }
@@ -163,6 +166,27 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
     return id;
 }
 
+std::uint32_t AttributeStore::internOverlay(const TextAttributes& attributes) {
+    auto& bucket = overlayIndex_[hashAttributes(attributes)];
+    for (std::uint32_t id : bucket) {
+        if (overlays_[id] == attributes) return id;
+    }
+    const auto id = static_cast<std::uint32_t>(overlays_.size());
+    overlays_.push_back(attributes);
+    bucket.push_back(id);
+    return id;
+}
+
+std::uint32_t AttributeStore::merged(std::uint32_t id, std::uint32_t overlay) {
+    const std::uint64_t key = std::uint64_t{id} << 32 | overlay;
+    if (const auto found = mergedMemo_.find(key); found != mergedMemo_.end()) return found->second;
+    TextAttributes merged = table_[id];
+    for (const auto& [k, value] : overlays_[overlay]) merged[k] = value;
+    const std::uint32_t out = intern(merged);
+    mergedMemo_.emplace(key, out);
+    return out;
+}
+
 // Only sets of units after the edit can hold a range after it, so each is changed in place and filed
 // again under its new hash.
 void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
@@ -179,6 +203,8 @@ void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
             moved = true;
         }
         if (!moved) continue;
+        // A moved set no longer equals what it was merged from or into.
+        mergedMemo_.clear();
         auto& oldBucket = index_[oldHash];
         oldBucket.erase(std::find(oldBucket.begin(), oldBucket.end(), id));
         if (oldBucket.empty()) index_.erase(oldHash);
@@ -192,13 +218,7 @@ void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype new
     const std::size_t n = static_cast<std::size_t>(std::max<qsizetype>(newLength, 0));
     // The new units take the attributes of the unit before them, else of the unit after the old ones.
     const std::uint32_t fill = s > 0 ? ids_[s - 1] : (s + o < ids_.size() ? ids_[s + o] : 0);
-    // The units after the edit move once, whichever way.
-    const auto at = ids_.begin() + std::ptrdiff_t(s);
-    if (n > o)
-        ids_.insert(at + std::ptrdiff_t(o), n - o, fill);
-    else if (n < o)
-        ids_.erase(at + std::ptrdiff_t(n), at + std::ptrdiff_t(o));
-    std::fill_n(ids_.begin() + std::ptrdiff_t(s), std::min(n, o), fill);
+    ids_.replace(s, o, n, fill);
     if (n != o) shiftHeldRanges(old.end(), qsizetype(n) - qsizetype(o));
 }
 
@@ -212,7 +232,7 @@ void AttributeStore::setAttributes(Range range, const TextAttributes& attributes
     const Range r = clipped(range);
     if (r.length == 0) return;
     const std::uint32_t id = intern(attributes);
-    std::fill(ids_.begin() + r.location, ids_.begin() + r.end(), id);
+    ids_.fill(std::size_t(r.location), std::size_t(r.end()), id);
 }
 
 void AttributeStore::addAttribute(AttributeKey key, const AttributeValue& value, Range range) {
@@ -221,15 +241,15 @@ void AttributeStore::addAttribute(AttributeKey key, const AttributeValue& value,
 
 void AttributeStore::addAttributes(const TextAttributes& attributes, Range range) {
     const Range r = clipped(range);
+    if (r.length == 0) return;
+    const std::uint32_t overlay = internOverlay(attributes);
     qsizetype i = r.location;
     while (i < r.end()) {
         const std::uint32_t old = ids_[static_cast<std::size_t>(i)];
         qsizetype j = i + 1;
         while (j < r.end() && ids_[static_cast<std::size_t>(j)] == old) ++j;
-        TextAttributes merged = table_[old];
-        for (const auto& [key, value] : attributes) merged[key] = value;
-        const std::uint32_t id = intern(merged);
-        std::fill(ids_.begin() + i, ids_.begin() + j, id);
+        const std::uint32_t id = merged(old, overlay);
+        ids_.fill(std::size_t(i), std::size_t(j), id);
         i = j;
     }
 }

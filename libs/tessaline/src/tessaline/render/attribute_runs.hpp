@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tessaline/attributes.hpp"
+#include "tessaline/gap_vector.hpp"
 
 #include <QString>
 
@@ -64,14 +65,22 @@ class AttributeStore {
 
   private:
     std::uint32_t intern(const TextAttributes& attributes);
+    std::uint32_t internOverlay(const TextAttributes& attributes);
+    // The set `id` with each key of overlay `overlay` set over it.
+    std::uint32_t merged(std::uint32_t id, std::uint32_t overlay);
     Range clipped(Range range) const;
     void shiftHeldRanges(qsizetype from, qsizetype delta);
 
     std::uint64_t generation_ = 0;
-    std::vector<std::uint32_t> ids_;
+    GapVector<std::uint32_t> ids_;
     std::vector<TextAttributes> table_;
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
     std::vector<std::uint32_t> holdingRanges_;                           // sets with a block range value
+    // What addAttributes laid over a set, interned apart, and the set each overlay made of each set it met:
+    // restyling lays the same few overlays over the same few sets again and again.
+    std::vector<TextAttributes> overlays_;
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> overlayIndex_;  // by hash
+    std::unordered_map<std::uint64_t, std::uint32_t> mergedMemo_;               // (set, overlay) -> set
 };
 
 namespace MarkdownStyler {
