@@ -298,6 +298,52 @@ TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
     }
 }
 
+// Paragraphs that end in an unfinished link, around blocks where the parse's pages meet: each shape is put
+// at a paragraph's end, then a letter is typed after it and inside it and deleted again. After each step the
+// parse equals a whole parse of the text and the store a fresh load's.
+TEST(EditorPipeline, UnfinishedLinksWherePagesMeetEqualAFreshLoad) {
+    Session s;
+    s.load(QString(longNote(120)).replace(u'|', QChar(0xA6)) + u'|');
+    const ExtensionRegistry& registry = s.coordinator.extensionRegistry();
+    const QString shapes[] = {QStringLiteral(" see [par"),    QStringLiteral(" [x](u"),
+                              QStringLiteral(" []"),          QStringLiteral(" [[]]"),
+                              QStringLiteral(" [name] more"), QStringLiteral(" [x]()")};
+    std::size_t shape = 0;
+    for (const std::size_t around : {std::size_t(63), std::size_t(64), std::size_t(128), std::size_t(256)}) {
+        for (std::size_t k = around - 2; k < around + 2; ++k) {
+            const auto parse = s.coordinator.parsedDocument(s.buffer.text(), std::nullopt)->parse();
+            ASSERT_GT(parse->blockCount(), k);
+            const Block b = parse->block(k);
+            if (b.kind.tag != BlockKind::Tag::Paragraph && b.kind.tag != BlockKind::Tag::List) continue;
+            const QString& shown = s.buffer.text();
+            const qsizetype end = shown.indexOf(u'\n', b.range.location);
+            const QString& put = shapes[shape++ % std::size(shapes)];
+            const std::string where = put.toStdString() + " at block " + std::to_string(k);
+            const auto check = [&](const char* step) {
+                Session::drain();
+                const QString& text = s.buffer.text();
+                const auto whole = ParsedMarkdown::build(Block::parse(text, registry), text, registry);
+                const auto parsed = s.coordinator.parsedDocument(text, std::nullopt);
+                ASSERT_EQ(parsed->blocks(), whole->blocks()) << where << ", " << step;
+                ASSERT_EQ(parsed->tokens(), whole->tokens()) << where << ", " << step;
+                const std::string difference = storeDifference(s);
+                ASSERT_TRUE(difference.empty()) << where << ", " << step << ": " << difference;
+            };
+            s.buffer.setSelection({end, 0});
+            s.buffer.replace({end, 0}, put, EditOrigin::Typing);
+            check("put");
+            for (const qsizetype at : {end + put.size(), end + put.size() - 2}) {
+                s.buffer.setSelection({at, 0});
+                s.typeText(QStringLiteral("z"));
+                check("typed");
+                s.command(QStringLiteral("deleteBackward"));
+                check("deleted");
+            }
+        }
+    }
+    EXPECT_GE(shape, std::size(shapes));
+}
+
 // What the keystroke path reads instead of the whole lists: the run of tokens around a stretch is exactly
 // the tokens of the blocks meeting it and of one block either side, at their places in the whole list,
 // after edits have cut the pages unevenly.

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <random>
+
 namespace tessaline {
 namespace {
 
@@ -286,6 +290,56 @@ TEST(MarkdownStyleLinks, DetectedAndUnfinishedLinks) {
         if (r.attributes.count(AttributeKey::ForegroundColor) &&
             r.attributes.at(AttributeKey::ForegroundColor) == AttributeValue{faded})
             ADD_FAILURE() << "task box coloured as a link";
+    }
+}
+
+// The shapes of an unfinished link are those these expressions find, match after match, in strings of the
+// characters that decide them: brackets, parentheses, line breaks (a final one too) and letters around.
+TEST(MarkdownStyleLinks, UnfinishedLinkShapesAreWhatTheirExpressionsFind) {
+    const std::pair<UnfinishedLink, const char*> shapes[] = {
+        {UnfinishedLink::EmptyBrackets, "\\[\\]"},
+        {UnfinishedLink::EmptyWikiLink, "\\[\\[\\]\\]"},
+        {UnfinishedLink::OpenName, "\\[[^\\]\\r\\n]*$"},
+        {UnfinishedLink::ClosedName, "\\[[^\\]\\r\\n]+\\](?!\\()"},
+        {UnfinishedLink::OpenUrl, "\\[[^\\]\\r\\n]+\\]\\([^)\\r\\n]*$"},
+        {UnfinishedLink::EmptyUrl, "\\[[^\\]\\r\\n]+\\]\\(\\)"},
+    };
+    std::vector<QString> texts = {
+        QStringLiteral("[note] more"),
+        QStringLiteral("see [par"),
+        QStringLiteral("see [par\n"),
+        QStringLiteral("see [par\r\n"),
+        QStringLiteral("[a\n[b"),
+        QStringLiteral("[x](u"),
+        QStringLiteral("[x](u\n"),
+        QStringLiteral("[x](u)\n[y]("),
+        QStringLiteral("[[]] [] [[a]]"),
+        QStringLiteral("[a[b]](c"),
+        QStringLiteral("[\u00e9\u0301](\n"),
+        QStringLiteral("[]()[x]()"),
+    };
+    std::mt19937 rng(3);
+    const QString alphabet = QStringLiteral("[[]]()\n\rab");
+    for (int i = 0; i < 400; ++i) {
+        QString t;
+        for (qsizetype n = std::uniform_int_distribution<qsizetype>(1, 14)(rng); n > 0; --n)
+            t += alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(rng)];
+        texts.push_back(t);
+    }
+    for (const auto& [shape, pattern] : shapes) {
+        const QRegularExpression expression(QString::fromLatin1(pattern));
+        for (const QString& t : texts) {
+            std::vector<Range> expected;
+            for (auto it = expression.globalMatch(t); it.hasNext();) {
+                const auto m = it.next();
+                expected.push_back({m.capturedStart(), m.capturedLength()});
+            }
+            EXPECT_EQ(unfinishedLinks(t, shape), expected) << pattern << " in "
+                                                           << QString(t)
+                                                                  .replace(u'\n', QStringLiteral("\\n"))
+                                                                  .replace(u'\r', QStringLiteral("\\r"))
+                                                                  .toStdString();
+        }
     }
 }
 

@@ -734,37 +734,69 @@ void addDetectedLink(const DetectedLink& match, const SortedRanges& codeRanges,
     add(runs, match.range, {{AttributeKey::Link, match.url}});
 }
 
+namespace {
+
+using Unfinished = UnfinishedLink;
+constexpr Unfinished kUnfinishedShapes[] = {Unfinished::EmptyBrackets, Unfinished::EmptyWikiLink,
+                                            Unfinished::OpenName,      Unfinished::ClosedName,
+                                            Unfinished::OpenUrl,       Unfinished::EmptyUrl};
+
+// Where the shape starting with the "[" at `i` ends, or -1 when none starts there.
+qsizetype unfinishedEnd(QStringView s, qsizetype i, Unfinished shape) {
+    const qsizetype n = s.size();
+    const auto at = [&](qsizetype k, char16_t c) { return k < n && s[k] == c; };
+    const auto atEnd = [&](qsizetype k) { return k == n || (k == n - 1 && s[k] == u'\n'); };
+    if (shape == Unfinished::EmptyBrackets) return at(i + 1, u']') ? i + 2 : -1;
+    if (shape == Unfinished::EmptyWikiLink)
+        return at(i + 1, u'[') && at(i + 2, u']') && at(i + 3, u']') ? i + 4 : -1;
+    qsizetype j = i + 1;
+    while (j < n && s[j] != u']' && s[j] != u'\r' && s[j] != u'\n') ++j;
+    if (shape == Unfinished::OpenName) return atEnd(j) ? j : -1;
+    if (j == i + 1 || !at(j, u']')) return -1;
+    if (shape == Unfinished::ClosedName) return at(j + 1, u'(') ? -1 : j + 1;
+    if (!at(j + 1, u'(')) return -1;
+    if (shape == Unfinished::EmptyUrl) return at(j + 2, u')') ? j + 3 : -1;
+    qsizetype k = j + 2;
+    while (k < n && s[k] != u')' && s[k] != u'\r' && s[k] != u'\n') ++k;
+    return atEnd(k) ? k : -1;
+}
+
+}  // namespace
+
+std::vector<Range> unfinishedLinks(QStringView s, UnfinishedLink shape) {
+    std::vector<Range> out;
+    for (qsizetype i = s.indexOf(u'['); i >= 0 && i < s.size();) {
+        const qsizetype end = unfinishedEnd(s, i, shape);
+        if (end < 0) {
+            i = s.indexOf(u'[', i + 1);
+            continue;
+        }
+        out.push_back({i, end - i});
+        i = s.indexOf(u'[', end);
+    }
+    return out;
+}
+
 void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const SortedRanges& checkboxRanges,
                           Runs& runs) {
     if (!ctx.ns.contains(u'[')) return;
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> out;
-        for (const char* p : {"\\[\\]", "\\[\\[\\]\\]", "\\[[^\\]\\r\\n]*$", "\\[[^\\]\\r\\n]+\\](?!\\()",
-                              "\\[[^\\]\\r\\n]+\\]\\([^)\\r\\n]*$", "\\[[^\\]\\r\\n]+\\]\\(\\)"}) {
-            QRegularExpression re(QString::fromLatin1(p));
-            if (re.isValid()) out.push_back(re);
-        }
-        return out;
-    }();
     const Color bracket = muted(ctx);
     const Color text = ctx.config->theme.incompleteLink.withAlpha(ctx.config->link.incompleteLinkAlpha);
-    // Every pattern starts with a bracket, so only ranges holding one are searched.
+    // Every shape starts with a bracket, so only ranges holding one are searched.
     std::vector<Range> searched;
     for (Range s : ctx.scopedRanges ? *ctx.scopedRanges : std::vector<Range>{{0, ctx.ns.size()}}) {
         const Range r = intersection(s, {0, ctx.ns.size()});
         if (r.length > 0 && QStringView(ctx.ns).mid(r.location, r.length).contains(u'['))
             searched.push_back(r);
     }
-    for (const QRegularExpression& pattern : patterns) {
+    for (const Unfinished shape : kUnfinishedShapes) {
         for (const Range r : searched) {
-            // Anchors match at the ends of the searched range: search the range as its own string.
-            const QString part = ctx.ns.mid(r.location, r.length);
-            auto it = pattern.globalMatch(part);
-            while (it.hasNext()) {
-                const auto m = it.next();
-                const Range hit{r.location + m.capturedStart(), m.capturedLength()};
-                if (hit.length == 0 || codeRanges.meets(hit) || checkboxRanges.meets(hit)) continue;
-                const QString matched = m.captured();
+            // Ends are those of the searched range: it is searched as a string of its own.
+            const QStringView part = QStringView(ctx.ns).mid(r.location, r.length);
+            for (const Range found : unfinishedLinks(part, shape)) {
+                const Range hit = found.shifted(r.location);
+                if (codeRanges.meets(hit) || checkboxRanges.meets(hit)) continue;
+                const QString matched = part.mid(found.location, found.length).toString();
                 QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, matched);
                 qsizetype runStart = 0;
                 int runClass = -1;

@@ -101,6 +101,12 @@ struct DetectedLink {
 std::vector<DetectedLink> detectLinks(const QString& text, Range range);
 void addDetectedLink(const DetectedLink& match, const SortedRanges& codeRanges,
                      const SortedRanges& linkRanges, Runs& runs);
+// The shapes of an unfinished link, styled in this order: "[]", "[[]]", "[name" to the end, "[name]" with
+// no "(" after it, "[name](url" to the end and "[name]()". A name or a url stops at a line break; "to the
+// end" allows one final "\n" after it.
+enum class UnfinishedLink { EmptyBrackets, EmptyWikiLink, OpenName, ClosedName, OpenUrl, EmptyUrl };
+// The places of one shape in `text`, searched from the start, each search going on after the last found.
+std::vector<Range> unfinishedLinks(QStringView text, UnfinishedLink shape);
 void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const SortedRanges& checkboxRanges,
                           Runs& runs);
 
