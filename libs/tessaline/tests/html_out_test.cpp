@@ -126,6 +126,8 @@ TEST(HtmlOut, LinkDetector) {
         {u"ftp://h/f mailto:me@x.org", {{{0, 9}, "ftp://h/f"}, {{10, 15}, "mailto:me@x.org"}}},
         {u"mail bob.smith@mail.example.com now", {{{5, 26}, "mailto:bob.smith@mail.example.com"}}},
         {u"www.a.org", {{{0, 9}, "http://www.a.org"}}},
+        {u"see WwW.b.org now", {{{4, 9}, "http://WwW.b.org"}}},
+        {u"plain words. no address", {}},
         {u"file:///etc/passwd tel:123 javascript:x abc.def", {}},
     };
     for (const auto& c : cases)

@@ -26,6 +26,14 @@ qsizetype trimmedEnd(QStringView text, qsizetype start, qsizetype end) {
     return end;
 }
 
+// "www." in any case.
+bool holdsWww(QStringView text) {
+    const auto w = [&](qsizetype i) { return text[i] == u'w' || text[i] == u'W'; };
+    for (qsizetype i = text.indexOf(u'.', 3); i >= 3; i = text.indexOf(u'.', i + 1))
+        if (w(i - 1) && w(i - 2) && w(i - 3)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<LinkMatch> LinkDetector::matches(QStringView text) {
@@ -35,6 +43,8 @@ std::vector<LinkMatch> LinkDetector::matches(QStringView text) {
                        "|(?<mail>[\\w.%+-]+@[\\w-]+(?:\\.[\\w-]+)*\\.[A-Za-z]{2,}))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     std::vector<LinkMatch> out;
+    // Every address holds a ":" (a scheme), an "@" (mail) or starts with "www.": text with none is skipped.
+    if (!text.contains(u':') && !text.contains(u'@') && !holdsWww(text)) return out;
     const QString owned = text.toString();
     auto it = pattern.globalMatch(owned);
     while (it.hasNext()) {

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkerQueries,
                              QueryCase{"BoxDotBullet", box, "\u2022 [ ] text", 0, Range{0, 5}},
                              QueryCase{"BoxOnSecondLine", box, "intro\n+ [ ] b", 7, Range{6, 5}},
                              QueryCase{"BoxBeyondText", box, "- [ ] ", 40, std::nullopt},
+                             QueryCase{"BoxAfterTab", box, "\t- [ ] x", 1, Range{1, 5}},
+                             QueryCase{"BoxAfterText", box, "see - [ ] x", 4, std::nullopt},
                              // Thematic breaks: the whole line, terminator included.
                              QueryCase{"RuleThreeDashes", rule, "---\nnext", 1, Range{0, 4}},
                              QueryCase{"RuleTwoDashes", rule, "--\nnext", 0, std::nullopt},
@@ -64,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkerQueries,
                              QueryCase{"RuleSevenUnderscores", rule, "_______", 3, Range{0, 7}},
                              QueryCase{"RuleLastLineUnterminated", rule, "text\n***", 6, Range{5, 3}},
                              QueryCase{"RuleBeyondText", rule, "text\n***", 99, Range{5, 3}},
+                             QueryCase{"RuleAfterTab", rule, "\t***\n", 2, Range{0, 5}},
+                             QueryCase{"RuleInsideText", rule, "a *** b", 2, std::nullopt},
                              // Bullets: the marker and its spacing; the first letter of the text is outside.
                              QueryCase{"BulletOnMarker", bullet, "- word", 0, Range{0, 2}},
                              QueryCase{"BulletOnWord", bullet, "- word", 2, std::nullopt},
@@ -77,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkerQueries,
                              QueryCase{"BulletEmphasis", bullet, "*word*", 0, std::nullopt},
                              QueryCase{"BulletDotIsNoBullet", bullet, "\u2022 word", 0, std::nullopt},
                              QueryCase{"BulletOrderedItem", bullet, "1. word", 0, std::nullopt},
-                             QueryCase{"BulletBeyondLastLine", bullet, "a\n- b", 50, std::nullopt}),
+                             QueryCase{"BulletBeyondLastLine", bullet, "a\n- b", 50, std::nullopt},
+                             QueryCase{"BulletAfterTab", bullet, "\t+ y", 1, Range{1, 2}},
+                             QueryCase{"BulletAfterText", bullet, "x - y", 2, std::nullopt}),
                          [](const ::testing::TestParamInfo<QueryCase>& info) {
                              return std::string(info.param.name);
                          });

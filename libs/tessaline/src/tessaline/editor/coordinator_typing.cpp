@@ -45,6 +45,13 @@ bool NativeTextViewCoordinator::listMarkerChanged(Range range,
     after.replace(range.location - line.location, range.length, replacement.value_or(QString()));
     // A line that turns blank or stops being blank joins or splits the lists around it.
     if (trimmed(before).isEmpty() != trimmed(after).isEmpty()) return true;
+    // The prefix starts with a marker after spaces and tabs: lines that do not hold no list.
+    const auto markerFirst = [](QStringView line) {
+        qsizetype i = 0;
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+        return i < line.size() && QStringView(u"0123456789-\u2022*+").contains(line[i]);
+    };
+    if (!markerFirst(before) && !markerFirst(after)) return false;
     const auto a = listLinePrefixRegex().match(before), b = listLinePrefixRegex().match(after);
     if (!a.hasMatch() && !b.hasMatch()) return false;
     if (a.hasMatch() != b.hasMatch()) return true;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -107,9 +109,17 @@ FontMetricsSpec fontMetrics(const FontSpec& spec) {
 
 double textWidth(const QString& text, const FontSpec& font) {
     static QCache<QString, double> cache(4096);
-    const QString key = font.family + QLatin1Char('|') + QString::number(font.pointSize) + QLatin1Char('|') +
-                        QString::number(int(font.bold) * 2 + int(font.italic)) + QLatin1Char('w') +
-                        QString::number(font.weight) + QLatin1Char('|') + text;
+    // The font's fields as raw units ahead of the text: the size's bits, not its printed digits.
+    QString key;
+    key.reserve(font.family.size() + text.size() + 8);
+    key += QChar(char16_t(font.family.size()));
+    key += font.family;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &font.pointSize, sizeof bits);
+    for (int i = 0; i < 4; ++i) key += QChar(char16_t(bits >> (16 * i)));
+    key += QChar(char16_t(font.weight));
+    key += QChar(char16_t(int(font.bold) * 2 + int(font.italic)));
+    key += text;
     if (const double* hit = cache.object(key)) return *hit;
     const double width = QFontMetricsF(qFont(font)).horizontalAdvance(text);
     cache.insert(key, new double(width));

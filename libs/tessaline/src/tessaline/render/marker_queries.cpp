@@ -14,6 +14,14 @@ std::pair<Range, QStringView> lineAt(qsizetype location, const QString& text) {
     return {line, QStringView(text).mid(line.location, line.length)};
 }
 
+// Whether the line's first unit after spaces and tabs is one of `markers`: the patterns below match only at
+// a line's start, and a line holds no line feed before its end.
+bool startsWithMarker(QStringView line, QStringView markers) {
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+    return i < line.size() && markers.contains(line[i]);
+}
+
 }  // namespace
 
 const QRegularExpression& taskCheckboxRegex() {
@@ -37,6 +45,7 @@ const QRegularExpression& orderedMarkerRegex() {
 
 std::optional<Range> taskCheckboxRange(qsizetype location, const QString& text) {
     const auto [line, lineText] = lineAt(location, text);
+    if (!startsWithMarker(lineText, u"-\u2022*+0123456789")) return std::nullopt;
     const auto m = taskCheckboxRegex().match(lineText);
     if (!m.hasMatch() || m.capturedStart(2) < 0 || m.capturedStart(4) < 0) return std::nullopt;
     const qsizetype start = line.location + m.capturedStart(2), end = line.location + m.capturedEnd(4);
@@ -47,12 +56,14 @@ std::optional<Range> taskCheckboxRange(qsizetype location, const QString& text) 
 std::optional<Range> thematicBreakLineRange(qsizetype location, const QString& text) {
     static const QRegularExpression re(QStringLiteral("^[ \\t]*(-{3,}|\\*{3,}|_{3,})[ \\t]*$"));
     const auto [line, lineText] = lineAt(location, text);
+    if (!startsWithMarker(trimmed(lineText), u"-*_")) return std::nullopt;
     if (!re.match(lineText.toString().trimmed()).hasMatch()) return std::nullopt;
     return line;
 }
 
 std::optional<Range> bulletMarkerRange(qsizetype location, const QString& text) {
     const auto [line, lineText] = lineAt(location, text);
+    if (!startsWithMarker(lineText, u"-*+")) return std::nullopt;
     const auto m = bulletMarkerRegex().match(lineText);
     if (!m.hasMatch() || m.capturedStart(2) < 0 || m.capturedStart(3) < 0) return std::nullopt;
     const qsizetype start = line.location + m.capturedStart(2), end = line.location + m.capturedEnd(3);
