@@ -1,6 +1,8 @@
 // Block parser: kinds and ranges of whole texts, and the line tests.
 #include "support.hpp"
 
+#include "tessaline/text_units.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tessaline {
@@ -79,6 +81,33 @@ TEST(MarkdownBlocks, CoverTheTextWithoutGaps) {
         at = b.range.end();
     }
     EXPECT_EQ(at, text.size());
+}
+
+// The line around a place: each terminator ends it, units just beside the terminators in value do not.
+TEST(MarkdownBlocks, LineRangeAtEachTerminator) {
+    struct Case {
+        const char16_t* text;
+        qsizetype at;
+        Range line;
+    };
+    const Case cases[] = {
+        {u"ab\ncd", 4, {3, 2}},
+        {u"ab\rcd", 1, {0, 3}},
+        {u"ab\r\ncd", 1, {0, 4}},
+        {u"ab\r\ncd", 3, {0, 4}},
+        {u"ab\r\ncd", 4, {4, 2}},
+        {u"a\u0085b", 2, {2, 1}},
+        {u"a\u2028b\u2029c", 2, {2, 2}},
+        {u"a\u2029b", 0, {0, 2}},
+        {u"\u000b\u000c\u000e\u0084", 2, {0, 4}},
+        {u"x\u0086\u2027\u202a\ny", 1, {0, 5}},
+        {u"", 0, {0, 0}},
+        {u"end\n", 4, {4, 0}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(lineRangeAt(text, c.at), c.line) << text.toStdString() << " at " << c.at;
+    }
 }
 
 TEST(MarkdownBlocks, LineTests) {

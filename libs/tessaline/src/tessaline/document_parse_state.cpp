@@ -398,6 +398,9 @@ void ParsedMarkdown::index() {
     starts_.assign(1, 0);
     blocksBefore_.assign(1, 0);
     tokensBefore_.assign(1, 0);
+    starts_.reserve(pages_.size() + 1);
+    blocksBefore_.reserve(pages_.size() + 1);
+    tokensBefore_.reserve(pages_.size() + 1);
     for (const auto& page : pages_) {
         starts_.push_back(starts_.back() + page->length);
         blocksBefore_.push_back(blocksBefore_.back() + page->blocks.size());
@@ -615,7 +618,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
     std::shared_ptr<const ParsedMarkdown> next;
     if (change && !oldTouchesFences && old->blockCount() > 0 && old->length() > 0 && L2 > 0 &&
         rangeOK(*change, old->length(), L2) &&
-        !touchesFenceSyntax(chars_, change->start, change->newEnd, fences)) {
+        !fenceSyntaxNear(QStringView(text), change->start, change->newEnd, fences)) {
         auto window = reparseWindow(
             old->blockCount(), [&](std::size_t i) { return old->block(i); }, text, *change, registry);
         if (window)

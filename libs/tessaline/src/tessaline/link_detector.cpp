@@ -37,16 +37,21 @@ bool holdsWww(QStringView text) {
 }  // namespace
 
 std::vector<LinkMatch> LinkDetector::matches(QStringView text) {
+    static const QString addresses = QStringLiteral(
+        "(?<![\\w@.])(?:(?<url>(?:https?|ftp)://[^\\s<>\"]+|mailto:[^\\s<>\"]+)"
+        "|(?<www>www\\.[^\\s<>\"]+)");
+    constexpr auto options =
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
     static const QRegularExpression pattern(
-        QStringLiteral("(?<![\\w@.])(?:(?<url>(?:https?|ftp)://[^\\s<>\"]+|mailto:[^\\s<>\"]+)"
-                       "|(?<www>www\\.[^\\s<>\"]+)"
-                       "|(?<mail>[\\w.%+-]+@[\\w-]+(?:\\.[\\w-]+)*\\.[A-Za-z]{2,}))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        addresses + QStringLiteral("|(?<mail>[\\w.%+-]+@[\\w-]+(?:\\.[\\w-]+)*\\.[A-Za-z]{2,}))"), options);
+    // Without an "@" the mail branch matches nowhere: the search without it finds the same, and much faster.
+    static const QRegularExpression withoutMail(addresses + u')', options);
     std::vector<LinkMatch> out;
     // Every address holds a ":" (a scheme), an "@" (mail) or starts with "www.": text with none is skipped.
-    if (!text.contains(u':') && !text.contains(u'@') && !holdsWww(text)) return out;
+    const bool at = text.contains(u'@');
+    if (!at && !text.contains(u':') && !holdsWww(text)) return out;
     const QString owned = text.toString();
-    auto it = pattern.globalMatch(owned);
+    auto it = (at ? pattern : withoutMail).globalMatch(owned);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype start = m.capturedStart();

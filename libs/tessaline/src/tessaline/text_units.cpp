@@ -11,13 +11,22 @@ qsizetype terminatorLength(QStringView text, qsizetype i) {
     return isLineTerminator(u) ? 1 : 0;
 }
 
+namespace {
+
+// Most units lie between CR and NEL, where no terminator does: one comparison settles them.
+constexpr bool continuesLine(char16_t u) {
+    return char16_t(u - 0x0E) < 0x85 - 0x0E || !isLineTerminator(u);
+}
+
+}  // namespace
+
 Range lineRangeAt(QStringView text, qsizetype location) {
     const qsizetype n = text.size();
     location = std::clamp<qsizetype>(location, 0, n);
     qsizetype s = location;
     while (s > 0) {
         const char16_t before = text[s - 1].unicode();
-        if (!isLineTerminator(before)) {
+        if (continuesLine(before)) {
             --s;
             continue;
         }
@@ -33,7 +42,7 @@ Range lineRangeAt(QStringView text, qsizetype location) {
         // Inside a CR LF pair: the line ends after the LF.
         return {s, e + 1 - s};
     }
-    while (e < n && !isLineTerminator(text[e].unicode())) ++e;
+    while (e < n && continuesLine(text[e].unicode())) ++e;
     e += terminatorLength(text, e);
     return {s, e - s};
 }
