@@ -298,6 +298,35 @@ TEST(EditorPipeline, JoinsAndSplitsWherePagesMeetEqualAFreshLoad) {
     }
 }
 
+// A keystroke inside a line restyles the blocks it meets, not the heading and the list that only touch the
+// blank lines around its paragraph; a line break typed there may split or join blocks and restyles the list
+// below too. Either way the store is a fresh load's.
+TEST(EditorPipeline, TypingInALineLeavesTheBlocksBesideItsBlankLinesAlone) {
+    struct Case {
+        const char* name;
+        QString typed;
+        bool restylesBeside;
+    };
+    const Case cases[] = {
+        {"letter", QStringLiteral("x"), false},
+        {"emphasis closer", QStringLiteral("*"), false},
+        {"line break", QStringLiteral("\n"), true},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.load(QStringLiteral("## Head\n\nSome *te|xt* here\n\n- a\n- [ ] b\n\nend"));
+        s.typeText(c.typed);
+        Session::drain();
+        const qsizetype headingEnd = 8, listStart = s.buffer.text().indexOf(QStringLiteral("- a"));
+        bool beside = false;
+        for (Range r : s.coordinator.lastRestyleScope())
+            beside = beside || r.location < headingEnd || r.end() > listStart;
+        EXPECT_EQ(beside, c.restylesBeside) << c.name;
+        const std::string difference = storeDifference(s);
+        EXPECT_TRUE(difference.empty()) << c.name << ": " << difference;
+    }
+}
+
 // Paragraphs that end in an unfinished link, around blocks where the parse's pages meet: each shape is put
 // at a paragraph's end, then a letter is typed after it and inside it and deleted again. After each step the
 // parse equals a whole parse of the text and the store a fresh load's.

@@ -621,9 +621,15 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         const qsizetype from =
             std::min(previous.location == kNotFound ? P.location : previous.location, B.location);
         const qsizetype to = std::max(next.location == kNotFound ? P.end() : next.end(), B.end());
+        // An edit within one line that leaves its list markers and line breaks alone splits and joins no
+        // blocks: those that only touch the stretch at its ends (the heading above a blank line, the list
+        // below one) share no unit with it and keep their look.
+        const bool withinLine = editCount == 1 && !isUndoOrRedo && !pendingListStructureEdit_ && from < to;
         const auto [first, last] = parsed->parse()->blocksMeeting(from, to);
         for (const Block& b : parsed->parse()->blocks(first, last))
-            if (b.kind.tag != BlockKind::Tag::Blank && b.range.length > 0) scope.push_back(b.range);
+            if (b.kind.tag != BlockKind::Tag::Blank && b.range.length > 0 &&
+                (!withinLine || (b.range.location < to && b.range.end() > from)))
+                scope.push_back(b.range);
     }
     if (isUndoOrRedo || pendingListStructureEdit_) {
         pendingListStructureEdit_ = false;
