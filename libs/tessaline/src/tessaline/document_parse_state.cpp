@@ -351,7 +351,7 @@ std::vector<MarkdownToken> MarkdownToken::tokens(const QString& text, const Exte
 namespace {
 
 // Blocks per page: a keystroke rewrites one page or two, and the page list stays short.
-constexpr std::size_t kPageBlocks = 64;
+constexpr std::size_t kPageBlocks = 128;
 
 }  // namespace
 
