@@ -763,31 +763,34 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
 
     applySpellingSuppression(*parsed, sel.location);
 
-    const Range P = paragraphAt(t, {sel.location, 0});
     const bool activeChanged = activeTokenIndices_ != old;
     auto differs = [&](auto at) {
         if (!previousCaretLocation_) return at(sel.location).has_value();
         return at(*previousCaretLocation_) != at(sel.location);
     };
-    const bool box = differs([&](qsizetype p) { return MarkdownStyler::taskCheckboxRange(p, t); });
-    const bool rule = differs([&](qsizetype p) { return MarkdownStyler::thematicBreakLineRange(p, t); });
-    const bool bullet = differs([&](qsizetype p) { return MarkdownStyler::bulletMarkerRange(p, t); });
-    bool taskItems = false;
-    if (!previousSelectedRange_)
-        taskItems = selectionTouchesTaskItems(sel);
-    else if (*previousSelectedRange_ != sel && (previousSelectedRange_->length > 0 || sel.length > 0))
-        taskItems = selectionTouchesTaskItems(previousSelectedRange_) || selectionTouchesTaskItems(sel);
+    // What the caret's move changed besides the active tokens; read only when no change is pending, since a
+    // pending change restyles in its own handling.
+    auto markersChanged = [&] {
+        if (differs([&](qsizetype p) { return MarkdownStyler::taskCheckboxRange(p, t); }) ||
+            differs([&](qsizetype p) { return MarkdownStyler::thematicBreakLineRange(p, t); }) ||
+            differs([&](qsizetype p) { return MarkdownStyler::bulletMarkerRange(p, t); }))
+            return true;
+        if (!previousSelectedRange_) return selectionTouchesTaskItems(sel);
+        if (*previousSelectedRange_ != sel && (previousSelectedRange_->length > 0 || sel.length > 0))
+            return selectionTouchesTaskItems(previousSelectedRange_) || selectionTouchesTaskItems(sel);
+        return false;
+    };
 
     const bool changePending = change.pendingEditedRange.has_value();
     if (changePending) {
         needsRestyleAfterDrag_ = false;
     } else if (dragging) {
         needsRestyleAfterDrag_ = true;
-    } else if (activeChanged || box || rule || bullet || taskItems || needsRestyleAfterDrag_ ||
-               previousSelectedRange_ != sel) {
+    } else if (activeChanged || needsRestyleAfterDrag_ || previousSelectedRange_ != sel || markersChanged()) {
         // Any move restyles the paragraphs it leaves and enters: the styling pass reads the caret and the
         // selection in more places than the tests above name.
         needsRestyleAfterDrag_ = false;
+        const Range P = paragraphAt(t, {sel.location, 0});
         std::vector<Range> scope{P};
         if (P.length == 0 && sel.location > 0) scope.push_back(paragraphAt(t, {sel.location - 1, 0}));
         if (previousCaretLocation_ && *previousCaretLocation_ != sel.location)

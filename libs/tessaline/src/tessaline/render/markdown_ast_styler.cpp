@@ -765,14 +765,19 @@ qsizetype unfinishedEnd(QStringView s, qsizetype i, Unfinished shape) {
 
 std::vector<Range> unfinishedLinks(QStringView s, UnfinishedLink shape) {
     std::vector<Range> out;
-    for (qsizetype i = s.indexOf(u'['); i >= 0 && i < s.size();) {
+    // A plain search: the searched ranges are paragraphs, too short for a library search to pay.
+    const char16_t* const units = s.utf16();
+    const auto bracketFrom = [&](qsizetype from) {
+        return qsizetype(std::find(units + from, units + s.size(), u'[') - units);
+    };
+    for (qsizetype i = bracketFrom(0); i < s.size();) {
         const qsizetype end = unfinishedEnd(s, i, shape);
         if (end < 0) {
-            i = s.indexOf(u'[', i + 1);
+            i = bracketFrom(i + 1);
             continue;
         }
         out.push_back({i, end - i});
-        i = s.indexOf(u'[', end);
+        i = bracketFrom(end);
     }
     return out;
 }
