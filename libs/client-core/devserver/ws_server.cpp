@@ -70,12 +70,6 @@ WsRequest to_request(const http::request<http::string_body>& req) {
     return out;
 }
 
-void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
-                const WsServer::Serve& serve, const WsRequest& request) {
-    Peer<websocket::stream<tcp::socket>> peer(ioc, ws, stopping);
-    serve(peer, request);
-}
-
 }  // namespace ws
 
 void serve_upgrade(asio::io_context& ioc, tcp::socket socket, const http::request<http::string_body>& req,

@@ -154,12 +154,28 @@ class Peer final : public WsPeer {
 
 WsRequest to_request(const http::request<http::string_body>& req);
 
-// Serves an accepted connection as a peer until `serve` returns: the plain one in ws_server.cpp, the TLS one
-// in ws_peer_tls.cpp, so the TLS peer's reads and writes compile apart from its handshake and upgrade.
+// Serves an accepted connection as a peer until `serve` returns: the plain one in ws_peer_plain.cpp, the TLS
+// one in ws_peer_tls.cpp, so a peer's reads and writes compile apart from its handshake and upgrade.
 void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
                 const WsServer::Serve& serve, const WsRequest& request);
 void serve_peer(asio::io_context& ioc, websocket::stream<ssl::stream<tcp::socket>>& ws,
                 const std::atomic<bool>& stopping, const WsServer::Serve& serve, const WsRequest& request);
+
+// Writes the HTTP answer to a request that is not accepted, then closes the connection.
+template <typename Stream, typename Next>
+void send_refusal(asio::io_context& ioc, Next& next, Stream& ws, const http::response<http::string_body>& res) {
+    bool done = false;
+    http::async_write(next, res, [&](beast::error_code, std::size_t) { done = true; });
+    run_until(ioc, done, Clock::now() + std::chrono::seconds(5));
+    beast::error_code ec;
+    lowest(ws).shutdown(tcp::socket::shutdown_both, ec);
+    lowest(ws).close(ec);
+    drain(ioc, done);
+}
+
+// The TLS connections' refusal, compiled apart from their accepted upgrade (ws_refusal_tls.cpp).
+void send_refusal(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
+                  websocket::stream<ssl::stream<tcp::socket>>& ws, const http::response<http::string_body>& res);
 
 // Answers an upgrade request already read from `next`: a refusal or a request that is no upgrade gets an
 // HTTP answer and the connection closes; an admitted one is accepted and served.
@@ -181,13 +197,7 @@ void answer_upgrade(asio::io_context& ioc, Next& next, Stream& ws,
         }
         res.keep_alive(false);
         res.prepare_payload();
-        done = false;
-        http::async_write(next, res, [&](beast::error_code, std::size_t) { done = true; });
-        run_until(ioc, done, Clock::now() + std::chrono::seconds(5));
-        beast::error_code ec;
-        lowest(ws).shutdown(tcp::socket::shutdown_both, ec);
-        lowest(ws).close(ec);
-        drain(ioc, done);
+        send_refusal(ioc, next, ws, res);
         return;
     }
     ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
@@ -206,7 +216,10 @@ void answer_upgrade(asio::io_context& ioc, Next& next, Stream& ws,
     serve_peer(ioc, ws, stopping, serve, request);
 }
 
-// The TLS connections' answer, compiled apart from their handshake and request (ws_upgrade_tls.cpp).
+// Each stream's answer, compiled apart from its request and peer (ws_upgrade_plain.cpp, ws_upgrade_tls.cpp).
+void answer_upgrade(asio::io_context& ioc, tcp::socket& next, websocket::stream<tcp::socket>& ws,
+                    const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
+                    const WsServer::Admit& admit, const WsServer::Serve& serve);
 void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
                     websocket::stream<ssl::stream<tcp::socket>>& ws,
                     const http::request<http::string_body>& req, const std::atomic<bool>& stopping,

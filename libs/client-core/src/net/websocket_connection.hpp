@@ -1,5 +1,7 @@
-// The client's connection over one kind of stream, shared by its plain and TLS halves (websocket_plain.cpp
-// and websocket_tls.cpp): each half instantiates it for its own stream, so neither compiles both.
+// The client's connection over one kind of stream, shared by its plain and TLS halves: each half
+// instantiates it for its own stream, so neither compiles both, and each half's handshake
+// (websocket_plain.cpp; websocket_tls.cpp and websocket_tls_upgrade.cpp) compiles apart from its frame I/O
+// (websocket_plain_io.cpp, websocket_tls_io.cpp).
 #pragma once
 
 #include "net/websocket.hpp"
@@ -246,6 +248,15 @@ ConnectError failure(ConnectError::Kind kind);
 bool connect_tcp(asio::io_context& ioc, tcp::socket& socket, const tcp::resolver::results_type& endpoints,
                  std::chrono::milliseconds timeout);
 
+// The open connection over each stream, made in a unit of its own (websocket_plain_io.cpp,
+// websocket_tls_io.cpp) so that the handshake and the frame I/O compile apart.
+std::unique_ptr<WebSocket> open_connection(std::unique_ptr<asio::io_context> ioc,
+                                           std::unique_ptr<ssl::context> tls, std::unique_ptr<Plain> ws,
+                                           std::chrono::milliseconds io_timeout);
+std::unique_ptr<WebSocket> open_connection(std::unique_ptr<asio::io_context> ioc,
+                                           std::unique_ptr<ssl::context> tls, std::unique_ptr<Secure> ws,
+                                           std::chrono::milliseconds io_timeout);
+
 template <typename Stream>
 utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(
     std::unique_ptr<asio::io_context> ioc, std::unique_ptr<ssl::context> tls, std::unique_ptr<Stream> ws,
@@ -292,8 +303,7 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> handshake(
         }
         return Failure{failure(ConnectError::Kind::Handshake)};
     }
-    return std::unique_ptr<WebSocket>(
-        new Connection<Stream>(std::move(ioc), std::move(tls), std::move(ws), options.io_timeout));
+    return open_connection(std::move(ioc), std::move(tls), std::move(ws), options.io_timeout);
 }
 
 // The halves: each connects the socket, runs its stream's handshakes and returns the connection.
@@ -303,5 +313,10 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> connect_plain(
 utils::Result<std::unique_ptr<WebSocket>, ConnectError> connect_tls(
     std::unique_ptr<asio::io_context> ioc, const tcp::resolver::results_type& endpoints, const WsUrl& url,
     const std::vector<Header>& headers, const ConnectOptions& options);
+// The WebSocket handshake over a TLS stream whose own handshake is done (websocket_tls_upgrade.cpp, apart
+// from the TLS handshake's unit).
+utils::Result<std::unique_ptr<WebSocket>, ConnectError> upgrade_secure(
+    std::unique_ptr<asio::io_context> ioc, std::unique_ptr<ssl::context> tls, std::unique_ptr<Secure> ws,
+    const WsUrl& url, const std::vector<Header>& headers, const ConnectOptions& options);
 
 }  // namespace client_core::net::detail

@@ -43,7 +43,7 @@ utils::Result<std::unique_ptr<WebSocket>, ConnectError> connect_tls(
         return Failure{failure(ConnectError::Kind::Tls)};
     }
     if (result) return Failure{failure(ConnectError::Kind::Tls)};
-    return handshake(std::move(ioc), std::move(tls), std::move(ws), url, headers, options);
+    return upgrade_secure(std::move(ioc), std::move(tls), std::move(ws), url, headers, options);
 }
 
 }  // namespace client_core::net::detail

@@ -1,0 +1,12 @@
+// The WebSocket server's plain peers: reads, writes, pings and closes over an accepted TCP connection.
+#include "devserver/ws_stream.hpp"
+
+namespace client_core::devserver::ws {
+
+void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
+                const WsServer::Serve& serve, const WsRequest& request) {
+    Peer<websocket::stream<tcp::socket>> peer(ioc, ws, stopping);
+    serve(peer, request);
+}
+
+}  // namespace client_core::devserver::ws
