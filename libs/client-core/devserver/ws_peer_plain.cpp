@@ -3,9 +3,9 @@
 
 namespace client_core::devserver::ws {
 
-void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
+void serve_peer(asio::io_context& ioc, PlainWs& ws, const std::atomic<bool>& stopping,
                 const WsServer::Serve& serve, const WsRequest& request) {
-    Peer<websocket::stream<tcp::socket>> peer(ioc, ws, stopping);
+    Peer<PlainWs> peer(ioc, ws, stopping);
     serve(peer, request);
 }
 

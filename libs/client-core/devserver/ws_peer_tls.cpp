@@ -6,9 +6,9 @@
 
 namespace client_core::devserver::ws {
 
-void serve_peer(asio::io_context& ioc, websocket::stream<ssl::stream<tcp::socket>>& ws,
-                const std::atomic<bool>& stopping, const WsServer::Serve& serve, const WsRequest& request) {
-    Peer<websocket::stream<ssl::stream<tcp::socket>>> peer(ioc, ws, stopping);
+void serve_peer(asio::io_context& ioc, TlsWs& ws, const std::atomic<bool>& stopping,
+                const WsServer::Serve& serve, const WsRequest& request) {
+    Peer<TlsWs> peer(ioc, ws, stopping);
     serve(peer, request);
 }
 

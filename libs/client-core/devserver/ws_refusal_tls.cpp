@@ -6,9 +6,9 @@
 
 namespace client_core::devserver::ws {
 
-void send_refusal(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
-                  websocket::stream<ssl::stream<tcp::socket>>& ws, const http::response<http::string_body>& res) {
-    send_refusal<websocket::stream<ssl::stream<tcp::socket>>, ssl::stream<tcp::socket>>(ioc, next, ws, res);
+void send_refusal(asio::io_context& ioc, ssl::stream<tcp::socket>& next, TlsWs& ws,
+                  const http::response<http::string_body>& res) {
+    send_refusal<TlsWs, ssl::stream<tcp::socket>>(ioc, next, ws, res);
 }
 
 }  // namespace client_core::devserver::ws

@@ -75,7 +75,7 @@ WsRequest to_request(const http::request<http::string_body>& req) {
 void serve_upgrade(asio::io_context& ioc, tcp::socket socket, const http::request<http::string_body>& req,
                    const std::atomic<bool>& stopping, const WsServer::Admit& admit,
                    const WsServer::Serve& serve) {
-    websocket::stream<tcp::socket> ws(std::move(socket));
+    PlainWs ws(std::move(socket));
     answer_upgrade(ioc, ws.next_layer(), ws, req, stopping, admit, serve);
 }
 
@@ -143,7 +143,7 @@ void WsServer::accept_loop() {
             if (tls_) {
                 serve_tls(*conn, std::move(*socket), *impl_->tls, stopping_, admit_, serve_, requests_);
             } else {
-                websocket::stream<tcp::socket> ws(std::move(*socket));
+                PlainWs ws(std::move(*socket));
                 serve_stream(*conn, ws.next_layer(), ws, stopping_, admit_, serve_, requests_);
             }
         });

@@ -9,7 +9,7 @@ namespace client_core::devserver::ws {
 void serve_tls(asio::io_context& conn, tcp::socket socket, ssl::context& tls,
                const std::atomic<bool>& stopping, const WsServer::Admit& admit, const WsServer::Serve& serve,
                std::atomic<int>& requests) {
-    websocket::stream<ssl::stream<tcp::socket>> ws(std::move(socket), tls);
+    TlsWs ws(std::move(socket), tls);
     bool done = false;
     beast::error_code result;
     ws.next_layer().async_handshake(ssl::stream_base::server, [&](beast::error_code ec) {

@@ -25,14 +25,18 @@ namespace ssl = boost::asio::ssl;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+// The server's WebSocket streams. Neither side offers permessage-deflate, so the streams leave its code out.
+using PlainWs = websocket::stream<tcp::socket, false>;
+using TlsWs = websocket::stream<ssl::stream<tcp::socket>, false>;
+
 // Runs until `done` or the deadline; false on time-out.
 bool run_until(asio::io_context& ioc, const bool& done, Clock::time_point deadline);
 void drain(asio::io_context& ioc, const bool& done);
 
-inline tcp::socket& lowest(websocket::stream<tcp::socket>& ws) {
+inline tcp::socket& lowest(PlainWs& ws) {
     return ws.next_layer();
 }
-inline tcp::socket& lowest(websocket::stream<ssl::stream<tcp::socket>>& ws) {
+inline tcp::socket& lowest(TlsWs& ws) {
     return ws.next_layer().next_layer();
 }
 
@@ -156,14 +160,15 @@ WsRequest to_request(const http::request<http::string_body>& req);
 
 // Serves an accepted connection as a peer until `serve` returns: the plain one in ws_peer_plain.cpp, the TLS
 // one in ws_peer_tls.cpp, so a peer's reads and writes compile apart from its handshake and upgrade.
-void serve_peer(asio::io_context& ioc, websocket::stream<tcp::socket>& ws, const std::atomic<bool>& stopping,
+void serve_peer(asio::io_context& ioc, PlainWs& ws, const std::atomic<bool>& stopping,
                 const WsServer::Serve& serve, const WsRequest& request);
-void serve_peer(asio::io_context& ioc, websocket::stream<ssl::stream<tcp::socket>>& ws,
-                const std::atomic<bool>& stopping, const WsServer::Serve& serve, const WsRequest& request);
+void serve_peer(asio::io_context& ioc, TlsWs& ws, const std::atomic<bool>& stopping,
+                const WsServer::Serve& serve, const WsRequest& request);
 
 // Writes the HTTP answer to a request that is not accepted, then closes the connection.
 template <typename Stream, typename Next>
-void send_refusal(asio::io_context& ioc, Next& next, Stream& ws, const http::response<http::string_body>& res) {
+void send_refusal(asio::io_context& ioc, Next& next, Stream& ws,
+                  const http::response<http::string_body>& res) {
     bool done = false;
     http::async_write(next, res, [&](beast::error_code, std::size_t) { done = true; });
     run_until(ioc, done, Clock::now() + std::chrono::seconds(5));
@@ -174,8 +179,8 @@ void send_refusal(asio::io_context& ioc, Next& next, Stream& ws, const http::res
 }
 
 // The TLS connections' refusal, compiled apart from their accepted upgrade (ws_refusal_tls.cpp).
-void send_refusal(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
-                  websocket::stream<ssl::stream<tcp::socket>>& ws, const http::response<http::string_body>& res);
+void send_refusal(asio::io_context& ioc, ssl::stream<tcp::socket>& next, TlsWs& ws,
+                  const http::response<http::string_body>& res);
 
 // Answers an upgrade request already read from `next`: a refusal or a request that is no upgrade gets an
 // HTTP answer and the connection closes; an admitted one is accepted and served.
@@ -217,11 +222,10 @@ void answer_upgrade(asio::io_context& ioc, Next& next, Stream& ws,
 }
 
 // Each stream's answer, compiled apart from its request and peer (ws_upgrade_plain.cpp, ws_upgrade_tls.cpp).
-void answer_upgrade(asio::io_context& ioc, tcp::socket& next, websocket::stream<tcp::socket>& ws,
+void answer_upgrade(asio::io_context& ioc, tcp::socket& next, PlainWs& ws,
                     const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
                     const WsServer::Admit& admit, const WsServer::Serve& serve);
-void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
-                    websocket::stream<ssl::stream<tcp::socket>>& ws,
+void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next, TlsWs& ws,
                     const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
                     const WsServer::Admit& admit, const WsServer::Serve& serve);
 

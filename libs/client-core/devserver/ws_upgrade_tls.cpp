@@ -6,12 +6,10 @@
 
 namespace client_core::devserver::ws {
 
-void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next,
-                    websocket::stream<ssl::stream<tcp::socket>>& ws,
+void answer_upgrade(asio::io_context& ioc, ssl::stream<tcp::socket>& next, TlsWs& ws,
                     const http::request<http::string_body>& req, const std::atomic<bool>& stopping,
                     const WsServer::Admit& admit, const WsServer::Serve& serve) {
-    answer_upgrade<websocket::stream<ssl::stream<tcp::socket>>, ssl::stream<tcp::socket>>(
-        ioc, next, ws, req, stopping, admit, serve);
+    answer_upgrade<TlsWs, ssl::stream<tcp::socket>>(ioc, next, ws, req, stopping, admit, serve);
 }
 
 }  // namespace client_core::devserver::ws

@@ -15,7 +15,6 @@ namespace {
 
 using feature::ManualExecutor;
 
-
 // A feature that records the order in which it reduces.
 struct Order {
     struct State {

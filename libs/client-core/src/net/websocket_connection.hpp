@@ -87,8 +87,9 @@ void async_teardown(beast::role_type role, Tapped<Next>& stream, Handler&& handl
     async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
 }
 
-using Plain = websocket::stream<Tapped<tcp::socket>>;
-using Secure = websocket::stream<Tapped<ssl::stream<tcp::socket>>>;
+// Neither side offers permessage-deflate, so the streams leave its code out.
+using Plain = websocket::stream<Tapped<tcp::socket>, false>;
+using Secure = websocket::stream<Tapped<ssl::stream<tcp::socket>>, false>;
 
 inline tcp::socket& lowest(Plain& ws) {
     return ws.next_layer().next_layer();

@@ -50,7 +50,8 @@ auto in_turn(std::vector<Outcome<T>> answers) {
 }
 
 inline api::RemoteList remote_list(const std::string& id, std::int64_t version,
-                                   const std::string& name = "Work", const std::string& color = "verde", bool deleted = false) {
+                                   const std::string& name = "Work", const std::string& color = "verde",
+                                   bool deleted = false) {
     return {id, name, color, 1.0, version, deleted};
 }
 
@@ -243,7 +244,6 @@ class ReminderPass : public SyncFixture {
 };
 
 class SyncReminderPassRows : public ReminderPass, public ::testing::WithParamInterface<Row> {};
-
 
 // The pull of every row that reaches it with an empty store cursor.
 inline const std::string kPull = "reminder_changes 0";
