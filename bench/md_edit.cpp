@@ -60,6 +60,34 @@ BENCHMARK(BM_Keystroke)
     ->ArgNames({"KB", "end"})
     ->Unit(benchmark::kMicrosecond);
 
+// The same keystroke at the middle of a note whose every section ends with a small table, as a long paste
+// of rich text gives: each table's picture holds its place in the text, which every keystroke above it moves.
+void BM_KeystrokeAboveTables(benchmark::State& state) {
+    QString text;
+    for (int i = 0; text.size() < state.range(0) * 1024; ++i)
+        text += QStringLiteral("## Section %1\n\nThe team met on *Tuesday* to review **item %1**.\n\n"
+                               "| a | b |\n|---|---|\n| %1 | two |\n\n")
+                    .arg(i);
+    TextBuffer buffer;
+    NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
+    coordinator.apply(configuration());
+    const qsizetype at = place(text, false);
+    coordinator.rebuildDocument(text, false, Range{at, 0});
+    buffer.setSelection({at, 0});
+    QCoreApplication::processEvents();
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert)
+            buffer.replace({at, 0}, QStringLiteral("x"), EditOrigin::Typing);
+        else
+            buffer.replace({at, 1}, QString(), EditOrigin::Typing);
+        insert = !insert;
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(buffer.attributes().internedCount());
+    }
+}
+BENCHMARK(BM_KeystrokeAboveTables)->Arg(1024)->ArgName("KB")->Unit(benchmark::kMicrosecond);
+
 // The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
 void BM_ColdParse(benchmark::State& state) {
     QString text = sectionNote(state.range(0) * 1024);

@@ -187,29 +187,25 @@ std::uint32_t AttributeStore::merged(std::uint32_t id, std::uint32_t overlay) {
     return out;
 }
 
-// Only sets of units after the edit can hold a range after it, so each is changed in place and filed
-// again under its new hash.
+// Only sets of units after the edit can hold a range after it, so each is changed in place. A moved set
+// stays filed under the hash of what it held: interning compares whole sets, so it is never taken for that,
+// and a long note has thousands of held ranges below an edit that would be filed again at every keystroke.
 void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
+    bool anyMoved = false;
     for (const std::uint32_t id : holdingRanges_) {
         TextAttributes& set = table_[id];
-        const std::size_t oldHash = hashAttributes(set);
-        bool moved = false;
         for (const AttributeKey key : kHeldRangeKeys) {
             const auto found = set.find(key);
             if (found == set.end()) continue;
             Range* r = std::get_if<Range>(&found->second);
             if (!r || r->location < from) continue;
             r->location += delta;
-            moved = true;
+            anyMoved = true;
         }
-        if (!moved) continue;
-        // A moved set no longer equals what it was merged from or into.
-        mergedMemo_.clear();
-        auto& oldBucket = index_[oldHash];
-        oldBucket.erase(std::find(oldBucket.begin(), oldBucket.end(), id));
-        if (oldBucket.empty()) index_.erase(oldHash);
-        index_[hashAttributes(set)].push_back(id);
     }
+    // A moved set no longer equals what it was merged from or into. Cleared once: a clear wipes every
+    // bucket.
+    if (anyMoved) mergedMemo_.clear();
 }
 
 void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype newLength) {
