@@ -32,19 +32,17 @@ qsizetype place(const QString& text, bool atEnd) {
     return text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
 }
 
-void BM_Keystroke(benchmark::State& state) {
-    const QString text = sectionNote(state.range(0) * 1024);
+// Typing a letter, then deleting it, at `at`: the note keeps its size. The event loop's turn runs the
+// text-binding write the change queued, as it does between two keys.
+void typeAndDelete(benchmark::State& state, const QString& text, qsizetype at) {
     TextBuffer buffer;
     NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
     coordinator.apply(configuration());
-    const qsizetype at = place(text, state.range(1) != 0);
     coordinator.rebuildDocument(text, false, Range{at, 0});
     buffer.setSelection({at, 0});
     QCoreApplication::processEvents();
     bool insert = true;
     for (auto _ : state) {
-        // Typing a letter, then deleting it: the note keeps its size. The event loop's turn runs the
-        // text-binding write the change queued, as it does between two keys.
         if (insert)
             buffer.replace({at, 0}, QStringLiteral("x"), EditOrigin::Typing);
         else
@@ -53,6 +51,11 @@ void BM_Keystroke(benchmark::State& state) {
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(buffer.attributes().internedCount());
     }
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    const QString text = sectionNote(state.range(0) * 1024);
+    typeAndDelete(state, text, place(text, state.range(1) != 0));
     state.SetLabel(state.range(1) ? "end" : "middle");
 }
 BENCHMARK(BM_Keystroke)
@@ -68,23 +71,7 @@ void BM_KeystrokeAboveTables(benchmark::State& state) {
         text += QStringLiteral("## Section %1\n\nThe team met on *Tuesday* to review **item %1**.\n\n"
                                "| a | b |\n|---|---|\n| %1 | two |\n\n")
                     .arg(i);
-    TextBuffer buffer;
-    NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
-    coordinator.apply(configuration());
-    const qsizetype at = place(text, false);
-    coordinator.rebuildDocument(text, false, Range{at, 0});
-    buffer.setSelection({at, 0});
-    QCoreApplication::processEvents();
-    bool insert = true;
-    for (auto _ : state) {
-        if (insert)
-            buffer.replace({at, 0}, QStringLiteral("x"), EditOrigin::Typing);
-        else
-            buffer.replace({at, 1}, QString(), EditOrigin::Typing);
-        insert = !insert;
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(buffer.attributes().internedCount());
-    }
+    typeAndDelete(state, text, place(text, false));
 }
 BENCHMARK(BM_KeystrokeAboveTables)->Arg(1024)->ArgName("KB")->Unit(benchmark::kMicrosecond);
 

@@ -78,7 +78,8 @@ struct LivePage {
     // A typed edit's save waits on the clock: it runs out here, so no effect outlives the page.
     ~LivePage() {
         clock->advance(std::chrono::seconds(5));
-        QTest::qWaitFor([this] { return store.runningEffects() == 0; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return store.runningEffects() == 0; }, 2000))
+            << "an effect outlived the page";
     }
 
     static feature::DependencyValues dependencies(std::shared_ptr<QString> copied,

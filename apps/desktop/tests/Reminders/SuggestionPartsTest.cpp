@@ -63,7 +63,9 @@ TEST(ReminderViews, smallButtonsKeepTheirPaddingFaceAndPressedDimming) {
         EXPECT_EQ(button->height(), 28);
         EXPECT_EQ(button->accessibleName(), title);
         const QColor rest = picture(*button).pixelColor(4, 14);
-        if (c.face) EXPECT_TRUE(near(rest, *c.face)) << rest.name().toStdString();
+        if (c.face) {
+            EXPECT_TRUE(near(rest, *c.face)) << rest.name().toStdString();
+        }
         button->setDown(true);
         const QColor down = picture(*button).pixelColor(4, 14);
         if (c.face) {

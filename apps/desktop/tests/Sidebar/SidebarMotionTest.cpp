@@ -19,7 +19,7 @@ using namespace rootfix;
 using State = AppFeature::State;
 
 ReminderListModel list(unsigned n, std::string name, std::int64_t position) {
-    return {id(n), std::move(name), ListColor::verde, position, 0};
+    return {id(n), std::move(name), ListColor::verde, static_cast<double>(position), 0};
 }
 
 State workspace() {

@@ -61,7 +61,9 @@ TEST(PasteboardImage, sourcesAreTriedInOrderAndAlwaysGivePNG) {
         EXPECT_EQ(out.has_value(), c.image) << c.name;
         EXPECT_EQ(PasteboardImageReader::canPasteImage(data), c.image) << c.name;
         if (!out) continue;
-        if (c.unchanged) EXPECT_EQ(*out, png) << c.name;
+        if (c.unchanged) {
+            EXPECT_EQ(*out, png) << c.name;
+        }
         const QImage back = decoded(*out);
         ASSERT_FALSE(back.isNull()) << c.name;
         EXPECT_EQ(back.size(), QSize(4, 3)) << c.name;

@@ -28,20 +28,9 @@ QString lines(int count) {
 }
 
 // A view alone in a resizable scroll area.
-struct Scrolled {
-    QScrollArea area;
-    MarkdownTextView* view = new MarkdownTextView;
-
-    Scrolled(const QString& text, bool fits, int width = 360, int height = 300) {
-        area.resize(width, height);
-        area.setWidgetResizable(true);
-        area.setFrameShape(QFrame::NoFrame);
-        view->setFitsContent(fits);
-        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
-        view->setConfiguration(viewConfiguration());
-        area.setWidget(view);
-        area.show();
-        view->setMarkdown(text, Range{0, 0});
+struct Scrolled : ScrollAreaView {
+    Scrolled(const QString& text, bool fits, int width = 360, int height = 300)
+        : ScrollAreaView(text, fits, width, height) {
         settle();
     }
     void settle() {

@@ -120,20 +120,8 @@ TEST(TextViewPaste, LargeHTMLConvertsInTheBackgroundAndGoesInOnce) {
 }
 
 // A view that grows with its text in a scroll area, as a note's page holds it.
-struct ScrolledView {
-    QScrollArea area;
-    MarkdownTextView* view = new MarkdownTextView;
-
-    explicit ScrolledView(const QString& text) {
-        area.resize(360, 300);
-        area.setWidgetResizable(true);
-        area.setFrameShape(QFrame::NoFrame);
-        view->setFitsContent(true);
-        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
-        view->setConfiguration(viewConfiguration());
-        area.setWidget(view);
-        area.show();
-        view->setMarkdown(text, Range{0, 0});
+struct ScrolledView : ScrollAreaView {
+    explicit ScrolledView(const QString& text) : ScrollAreaView(text, true, 360, 300) {
         QCoreApplication::processEvents();
     }
     // Turns the event loop until the whole text is laid out and the scroll range follows it.

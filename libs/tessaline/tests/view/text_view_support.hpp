@@ -5,6 +5,7 @@
 #include "tessaline/view/markdown_text_view.hpp"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,27 @@ struct Editor {
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(view, key, modifiers); }
     void type(const QString& text) { QTest::keyClicks(view, text); }
+};
+
+// A view shown with `text` in a resizable scroll area; `fits` makes it grow with its text, as a note's page
+// holds it.
+struct ScrollAreaView {
+    QScrollArea area;
+    MarkdownTextView* view = new MarkdownTextView;
+
+    ScrollAreaView(const QString& text, bool fits, int width, int height,
+                   Qt::ScrollBarPolicy bar = Qt::ScrollBarAsNeeded) {
+        area.resize(width, height);
+        area.setWidgetResizable(true);
+        area.setFrameShape(QFrame::NoFrame);
+        area.setVerticalScrollBarPolicy(bar);
+        view->setFitsContent(fits);
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(viewConfiguration());
+        area.setWidget(view);
+        area.show();
+        view->setMarkdown(text, Range{0, 0});
+    }
 };
 
 }  // namespace test

@@ -14,21 +14,9 @@ namespace tessaline::test {
 namespace {
 
 // A view that grows with its text in a scroll area, as a note's page holds it.
-struct NotePage {
-    QScrollArea area;
-    MarkdownTextView* view = new MarkdownTextView;
-
-    NotePage(const QString& text, int width, Qt::ScrollBarPolicy bar = Qt::ScrollBarAsNeeded) {
-        area.resize(width, 300);
-        area.setWidgetResizable(true);
-        area.setFrameShape(QFrame::NoFrame);
-        area.setVerticalScrollBarPolicy(bar);
-        view->setFitsContent(true);
-        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
-        view->setConfiguration(viewConfiguration());
-        area.setWidget(view);
-        area.show();
-        view->setMarkdown(text, Range{0, 0});
+struct NotePage : ScrollAreaView {
+    NotePage(const QString& text, int width, Qt::ScrollBarPolicy bar = Qt::ScrollBarAsNeeded)
+        : ScrollAreaView(text, true, width, 300, bar) {
         settle();
     }
     // Turns the event loop until the whole text is laid out and pending width changes are applied.
