@@ -168,10 +168,16 @@ class ListRowWidget : public SidebarRow {
         });
     }
 
-    // The highlight eases in and out as a drop target comes and goes.
+    // The highlight eases in and out as a drop target comes and goes; a row not yet on screen takes it as it is.
     void setDropHighlight(bool on) {
         if (highlighted_ == on) return;
         highlighted_ = on;
+        if (!isVisible()) {
+            highlight_->stop();
+            backdrop_ = on ? 1.0 : 0.0;
+            update();
+            return;
+        }
         const Motion::Timing timing = Motion::chip(reduced_());
         highlight_->stop();
         highlight_->setStartValue(backdrop_);
