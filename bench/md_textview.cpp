@@ -43,15 +43,21 @@ void typeAndRepaint(QWidget* target, QWidget* painted, bool insert) {
     painted->repaint();
 }
 
-void BM_TextViewKeyToFrame(benchmark::State& state) {
-    const QString text = note(100 * 1024);
-    QScrollArea area;
+// A view that grows with its text in a shown 700 x 600 scroll area, as a note's page holds it.
+MarkdownTextView* shownInScrollArea(QScrollArea& area) {
     area.resize(700, 600);
     area.setWidgetResizable(true);
     auto* view = new MarkdownTextView;
     view->setFitsContent(true);
     area.setWidget(view);
     area.show();
+    return view;
+}
+
+void BM_TextViewKeyToFrame(benchmark::State& state) {
+    const QString text = note(100 * 1024);
+    QScrollArea area;
+    MarkdownTextView* view = shownInScrollArea(area);
     const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
     view->setMarkdown(text, Range{at, 0});
     QCoreApplication::processEvents();
@@ -94,12 +100,7 @@ void BM_TextViewRebuild1MB(benchmark::State& state) {
     const QString notes[2] = {sectionNote(kRebuiltBytes),
                               sectionNote(kRebuiltBytes) + QStringLiteral("end\n")};
     QScrollArea area;
-    area.resize(700, 600);
-    area.setWidgetResizable(true);
-    auto* view = new MarkdownTextView;
-    view->setFitsContent(true);
-    area.setWidget(view);
-    area.show();
+    MarkdownTextView* view = shownInScrollArea(area);
     view->setMarkdown(notes[1], Range{0, 0});
     QCoreApplication::processEvents();
     int which = 0;
@@ -116,12 +117,7 @@ void BM_PlainQTextLayout1MB(benchmark::State& state) {
     const QStringList paragraphs = sectionNote(kRebuiltBytes).split(u'\n');
     // The column of the same view in the same window, empty.
     QScrollArea area;
-    area.resize(700, 600);
-    area.setWidgetResizable(true);
-    auto* view = new MarkdownTextView;
-    view->setFitsContent(true);
-    area.setWidget(view);
-    area.show();
+    MarkdownTextView* view = shownInScrollArea(area);
     QCoreApplication::processEvents();
     const double width = view->textColumnWidth().value_or(600);
     const QFont font = view->font();

@@ -3,6 +3,7 @@
 // program on a bus of its own (the process's session bus is fixed at its first use), and every keychain
 // call there must fail within seconds with the status that names the fault. The built program, launched
 // beside the silent service, shows its window at once and draws on while each of its keychain calls waits.
+#include "PrivateFolders.hpp"
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 
@@ -182,13 +183,7 @@ class KeychainLaunch : public KeychainFaults {
     static void watch(const PrivateBus& bus, bool dataFolder, const QStringList& arguments, Launch& launch) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString dir = home.filePath(QString::fromLatin1(name));
-            QDir().mkpath(dir);
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            environment.insert(QString::fromLatin1(name), dir);
-        }
+        QProcessEnvironment environment = environmentWithFoldersIn(home);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));

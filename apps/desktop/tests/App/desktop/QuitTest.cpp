@@ -2,6 +2,7 @@
 // folder of its own against a Core API on 127.0.0.1 that takes every request and never answers, gets
 // SIGTERM at several moments of its start. It must end by itself, normally and with status 0, having
 // stopped and waited for every thread of the core before its exit.
+#include "PrivateFolders.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "MeetingStore.hpp"
 #include "Recording/ReplayLaunch.hpp"
@@ -101,13 +102,7 @@ TEST(Quit, SigtermWhileTheSyncWaitsOnTheServerEndsCleanly) {
         }
 
         QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString dir = home.filePath(QString::fromLatin1(name));
-            QDir().mkpath(dir);
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            environment.insert(QString::fromLatin1(name), dir);
-        }
+        QProcessEnvironment environment = environmentWithFoldersIn(home);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::MergedChannels);
