@@ -107,7 +107,7 @@ tessaline::EditorConfiguration MarkdownEditor::editorConfiguration(double margin
     m.theme.highlightColor = color(Theme::accentTint);
     static const auto codeStyle = std::make_shared<const CodeStyle>();
     m.services.syntaxHighlighter = codeStyle;
-    // One renderer for every configuration: the reconciler tells services apart by their objects.
+    // One renderer for every configuration.
     static const auto latex = std::make_shared<const tessaline::LatexRenderer>();
     m.services.latex = latex;
     m.lists.helpersEnabled = true;

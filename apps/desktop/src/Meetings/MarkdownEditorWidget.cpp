@@ -303,12 +303,13 @@ MarkdownEditorWidget::MarkdownEditorWidget(EditorProps props, QWidget* parent) :
         Stack& s = *stack_;
         s.view->setConfiguration(props.configuration);
         s.session.recordFingerprints(props.configuration.markdown.services);
-        s.scroll->setSafeAreaInsets(props.configuration.markdown.safeAreaInsets);
         s.view->setBaseFont(props.fontName, props.fontSize);
         s.session.fontName = props.fontName;
         s.session.fontSize = props.fontSize;
         s.view->setEditable(props.isEditable);
     }
+    // A stack taken back from parking takes this editor's insets too.
+    stack_->scroll->setSafeAreaInsets(props.configuration.markdown.safeAreaInsets);
     stack_->frame->setParent(this);
     stack_->frame->setSizePolicy(sizePolicy());
     layout->addWidget(stack_->frame.get());

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -212,7 +213,11 @@ void MovesCard::render(const ReminderListModel& list, const std::vector<MoveItem
     if (const QString shown = moveAll_->accessibleName(); shown != count) {
         // The count rolls with the card's motion.
         const bool reduced = reducesMotion_();
-        if (animated) count_->roll(shown, count, RemindersPageMotion::column(reduced), reduced);
+        // Not animated (another list, or off screen): a roll still running from the old text stops.
+        if (animated)
+            count_->roll(shown, count, RemindersPageMotion::column(reduced), reduced);
+        else
+            count_->animation()->stop();
         SmallButtons::retitle(moveAll_, SmallButtonStyle::filled, count, count_);
     }
     while (QLayoutItem* item = rows_->takeAt(0)) delete item;

@@ -257,7 +257,9 @@ void read_kind(Src& src, M& out) {
                     const std::size_t start = src.offset();
                     out.emplace_back();
                     read_kind(src, out.back());
-                    detail::reserve_like_first(out, src.offset() - start, src.remaining());
+                    // Only a list that is the whole input ends where the input does.
+                    if (src.nesting() == 1)
+                        detail::reserve_like_first(out, src.offset() - start, src.remaining());
                     continue;
                 }
             }

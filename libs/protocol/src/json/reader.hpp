@@ -66,6 +66,8 @@ public:
     // --- depth budget of decoded arrays and objects ---
     void enter();  // before consuming "[" or "{"; fails with "recursion limit exceeded"
     void leave() { ++depth_; }
+    // How many arrays and objects hold the current position.
+    int nesting() const { return kDepthLimit - depth_; }
 
     // --- tokens ---
     // At a '"' (peeked): reads the string. The view points into the input when the string holds no

@@ -281,6 +281,25 @@ TEST(MarkdownLayoutLongText, AWideRestyleWaitsAndEndsAsAFreshLayout) {
     EXPECT_FALSE(doc.layout.hasPending());
 }
 
+// A paragraph restyled while most of the text is still to be laid out moves the tops below it at once.
+TEST(MarkdownLayoutLongText, ARestyleWhileSlicesArePendingPlacesTheParagraphsBelow) {
+    const QString text = longText();
+    Doc doc(text), fresh(text);
+    doc.layout.setWidth(200);
+    doc.layout.relayout(MarkdownLayout::Shaping::Deferred);
+    doc.layout.textRangeIn(0, 400);
+    ASSERT_TRUE(doc.layout.hasPending());
+    const qsizetype end = text.indexOf(u'\n') + 1;
+    const FontSpec large = resolvedFontSpec(QString(), 20);
+    for (Doc* d : {&doc, &fresh}) d->store.addAttribute(AttributeKey::Font, large, {0, end});
+    doc.layout.restyled(std::vector<Range>{{0, end}});
+    ASSERT_TRUE(doc.layout.hasPending());
+    fresh.layout.setWidth(200);
+    fresh.layout.relayout();
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(doc.layout.placedParagraphs()[i].top, fresh.layout.paragraphs()[i].top) << i;
+}
+
 TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthIsAFreshLayoutsAndLeavesTheLines) {
     const QString text = QStringLiteral(
         "short\nthe team met on Tuesday to review the plan and the open points of the week\n\n"

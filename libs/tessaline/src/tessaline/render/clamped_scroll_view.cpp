@@ -96,7 +96,7 @@ void ClampedScrollView::clampScrollOffset() {
     double content = contentHeight();
     // Past the measured end the measurement may be stale: measure again with a full layout first.
     if (auto* container = dynamic_cast<NativeTextViewContainer*>(widget());
-        container && y > content - viewport()->height()) {
+        container && y > 0 && y > content - viewport()->height()) {
         if (ManagedTextFrame* frame = container->managedFrame()) {
             frame->remeasureFully();
             content = contentHeight();

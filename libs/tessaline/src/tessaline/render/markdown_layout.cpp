@@ -385,7 +385,12 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
             layOut(paragraphs_[i]);
         }
     }
-    if (now && pendingCount_ > 0) return layOutPending();
+    // The rest still pending is laid out with it when that is small, which places every top; else the tops
+    // below the edit are placed here.
+    if (now && pendingCount_ > 0) {
+        layOutPending();
+        if (pendingCount_ == 0) return;
+    }
     place();
 }
 

@@ -1039,10 +1039,11 @@ std::optional<QString> MarkdownTextView::linkAt(qsizetype index) const {
 }
 
 std::optional<std::pair<Range, bool>> MarkdownTextView::taskCheckbox(QPointF point) const {
-    if (buffer_.length() == 0 || layout_->paragraphs().empty()) return std::nullopt;
+    if (buffer_.length() == 0 || layout_->paragraphCount() == 0) return std::nullopt;
     const QPointF at = point - textOrigin();
     const double side = MarkdownASTStyler::taskCheckboxSide(baseFont_);
-    const auto& p = layout_->paragraphs()[layout_->paragraphAt(layout_->hitTest(at))];
+    // Only the paragraph under the pointer is laid out: this runs on every mouse move.
+    const auto& p = layout_->paragraph(layout_->paragraphAt(layout_->hitTest(at)));
     const AttributeStore& store = buffer_.attributes();
     for (const AttributeRun& run : store.runs(p.range)) {
         const bool* checked = attribute<bool>(run.attributes, AttributeKey::TaskCheckbox);
