@@ -29,7 +29,7 @@ using Send = feature::Send<Action>;
 using AccountError = client_core::AccountError;
 using feature::Task;
 
-const Log::Logger& log() {
+const Log::Logger& accountFeatureLog() {
     static const Log::Logger logger("settings");
     return logger;
 }
@@ -73,19 +73,19 @@ Effect accountCall(Call call, Answer answer) {
 }
 
 Effect loadComputers(const State& state) {
-    return Effect::run([client = feature::dependency<AccountClient>(), session = state.session](
-                           Send send) -> Task<void> {
-        std::optional<AccountError> failure;
-        try {
-            std::vector<ComputerSession> computers = co_await client.sessions(session);
-            log().debug("{} computers signed in", Log::pub(computers.size()));
-            send(Feature::ComputersLoaded{std::move(computers)});
-            co_return;
-        } catch (const AccountError& error) {
-            failure = error;
-        }
-        send(Feature::ComputersLoaded{*failure});
-    });
+    return Effect::run(
+        [client = feature::dependency<AccountClient>(), session = state.session](Send send) -> Task<void> {
+            std::optional<AccountError> failure;
+            try {
+                std::vector<ComputerSession> computers = co_await client.sessions(session);
+                accountFeatureLog().debug("{} computers signed in", Log::pub(computers.size()));
+                send(Feature::ComputersLoaded{std::move(computers)});
+                co_return;
+            } catch (const AccountError& error) {
+                failure = error;
+            }
+            send(Feature::ComputersLoaded{*failure});
+        });
 }
 
 // The deletion check: this computer's unsynced notes first, then the server's preview. Without the count the
@@ -102,14 +102,14 @@ Effect deletionCheck(const State& state) {
         } catch (const std::exception&) {
         }
         if (!counted) {
-            log().notice("account deletion stopped: the unsynced notes were not counted");
+            accountFeatureLog().notice("account deletion stopped: the unsynced notes were not counted");
             send(Feature::PreviewLoaded{AccountError::unreachable(), {}});
             co_return;
         }
         std::int64_t total = 0;
         for (const auto& [team, count] : counts) total += count;
-        log().debug("account deletion preview: {} unsynced notes in {} teams", Log::pub(total),
-                    Log::pub(counts.size()));
+        accountFeatureLog().debug("account deletion preview: {} unsynced notes in {} teams", Log::pub(total),
+                                  Log::pub(counts.size()));
         std::optional<AccountError> failure;
         try {
             client_core::DeletionPreview preview = co_await client.deletionPreview(session);
@@ -139,7 +139,8 @@ const Team* keptTeamWithUnsyncedNotes(const State& state, const client_core::Del
 
 Effect decideDeletion(State& state, const Feature::PreviewLoaded& loaded) {
     state.isWorking = false;
-    if (const auto* error = std::get_if<AccountError>(&loaded.result)) return reportAccountError(state, *error);
+    if (const auto* error = std::get_if<AccountError>(&loaded.result))
+        return reportAccountError(state, *error);
     const auto& preview = std::get<client_core::DeletionPreview>(loaded.result);
     if (!preview.blocking_teams.empty()) {
         state.confirmation = Feature::Confirmation{Feature::Confirmation::Blocked{preview.blocking_teams}};
@@ -147,7 +148,8 @@ Effect decideDeletion(State& state, const Feature::PreviewLoaded& loaded) {
     }
     if (const Team* team = keptTeamWithUnsyncedNotes(state, preview, loaded.unsynced)) {
         state.error = DueTexts::fill(
-            "The notes of the %@ team on this computer haven't synced yet. Wait and try again.", {team->name});
+            "The notes of the %@ team on this computer haven't synced yet. Wait and try again.",
+            {team->name});
         return Effect::none();
     }
     state.confirmation = Feature::Confirmation{Feature::Confirmation::Delete{AccountTexts::deletionSentences(
@@ -177,7 +179,7 @@ Effect rename(State& state) {
     return accountCall(
         [client = feature::dependency<AccountClient>(), session = state.session, name]() -> Task<void> {
             co_await client.rename(session, name);
-            log().info("person renamed");
+            accountFeatureLog().info("person renamed");
         },
         [](std::optional<AccountError> error) { return Action(Feature::RenameFinished{error}); });
 }
@@ -266,39 +268,31 @@ feature::Effect<AccountFeature::Action> AccountFeature::reduce(State& state, con
     }
     if (const auto* toggled = std::get_if<ShowsMarkerToggled>(&action)) {
         state.showsMarker = toggled->value;
-        return storePreference(
-            [client = feature::dependency<RecordingPreferencesClient>(), value = toggled->value] {
-                client.setShowsMarker(value);
-            },
-            Delegate{Delegate::MarkerSettingChanged{toggled->value}});
+        return storePreference([client = feature::dependency<RecordingPreferencesClient>(),
+                                value = toggled->value] { client.setShowsMarker(value); },
+                               Delegate{Delegate::MarkerSettingChanged{toggled->value}});
     }
     if (const auto* toggled = std::get_if<AlertsOnCallToggled>(&action)) {
         state.alertsOnCall = toggled->value;
-        return storePreference(
-            [client = feature::dependency<RecordingPreferencesClient>(), value = toggled->value] {
-                client.setAlertsOnCall(value);
-            },
-            std::nullopt);
+        return storePreference([client = feature::dependency<RecordingPreferencesClient>(),
+                                value = toggled->value] { client.setAlertsOnCall(value); },
+                               std::nullopt);
     }
     if (const auto* selected = std::get_if<NoticeTimeSelected>(&action)) {
         state.noticeTime = selected->time;
-        return storePreference(
-            [client = feature::dependency<ReminderPreferencesClient>(), time = selected->time] {
-                client.setNoticeTime(time);
-            },
-            Delegate{Delegate::NoticeTimeChanged{selected->time}});
+        return storePreference([client = feature::dependency<ReminderPreferencesClient>(),
+                                time = selected->time] { client.setNoticeTime(time); },
+                               Delegate{Delegate::NoticeTimeChanged{selected->time}});
     }
     if (const auto* toggled = std::get_if<SuggestionNoticesToggled>(&action)) {
         state.suggestionNotices = toggled->value;
-        return storePreference(
-            [client = feature::dependency<ReminderPreferencesClient>(), value = toggled->value] {
-                client.setSuggestionNotices(value);
-            },
-            std::nullopt);
+        return storePreference([client = feature::dependency<ReminderPreferencesClient>(),
+                                value = toggled->value] { client.setSuggestionNotices(value); },
+                               std::nullopt);
     }
     if (const auto* toggled = std::get_if<OpensAtLoginToggled>(&action)) {
         const auto& loginItem = feature::dependency<LoginItemClient>();
-        if (loginItem.setEnabled(toggled->value)) log().error("login item change failed");
+        if (loginItem.setEnabled(toggled->value)) accountFeatureLog().error("login item change failed");
         state.opensAtLogin = loginItem.isEnabled();
         return Effect::none();
     }
@@ -324,16 +318,19 @@ feature::Effect<AccountFeature::Action> AccountFeature::reduce(State& state, con
         return accountCall(
             [client = feature::dependency<AccountClient>(), session = state.session, id]() -> Task<void> {
                 co_await client.revokeSession(session, id);
-                log().info("another computer disconnected");
+                accountFeatureLog().info("another computer disconnected");
             },
-            [id](std::optional<AccountError> error) { return Action(DisconnectFinished{id, error}); });
+            [id](std::optional<AccountError> error) {
+                return Action(DisconnectFinished{id, error});
+            });
     }
     if (std::holds_alternative<SignOutTapped>(action)) {
         if (!state.isRecording) state.confirmation = Confirmation{Confirmation::SignOut{}};
         return Effect::none();
     }
     if (std::holds_alternative<SignOutConfirmed>(action)) {
-        if (!state.confirmation || !std::holds_alternative<Confirmation::SignOut>(state.confirmation->value)) {
+        if (!state.confirmation ||
+            !std::holds_alternative<Confirmation::SignOut>(state.confirmation->value)) {
             return Effect::none();
         }
         state.confirmation.reset();
@@ -356,7 +353,7 @@ feature::Effect<AccountFeature::Action> AccountFeature::reduce(State& state, con
         return accountCall(
             [client = feature::dependency<AccountClient>(), session = state.session]() -> Task<void> {
                 co_await client.deleteAccount(session);
-                log().info("account deleted");
+                accountFeatureLog().info("account deleted");
             },
             [](std::optional<AccountError> error) { return Action(DeleteFinished{error}); });
     }

@@ -19,7 +19,7 @@ namespace {
 const QString kSessionAccount = QStringLiteral("session");
 const QString kDeviceAccount = QStringLiteral("device");
 
-const Log::Logger& logger() {
+const Log::Logger& sessionStoreClientLog() {
     static const Log::Logger log("session");
     return log;
 }
@@ -67,7 +67,7 @@ auto logged(const char* message, Operation&& operation) -> decltype(operation())
     try {
         return operation();
     } catch (...) {
-        logger().error(message, Log::pub(description(std::current_exception())));
+        sessionStoreClientLog().error(message, Log::pub(description(std::current_exception())));
         throw;
     }
 }
@@ -84,20 +84,21 @@ SessionStoreClient SessionStoreClient::live(Keychain& keychain) {
                 const std::optional<QByteArray> data = items->read(kSessionAccount);
                 std::optional<Session> session;
                 if (data) session = decodeSession(*data);
-                logger().debug("stored session {}", Log::pub(std::string(session ? "found" : "absent")));
+                sessionStoreClientLog().debug("stored session {}",
+                                              Log::pub(std::string(session ? "found" : "absent")));
                 return session;
             });
         },
         [items](Session session) {
             logged("the session was not stored: {}", [items, &session] {
                 items->write(kSessionAccount, encodeSession(session));
-                logger().info("session stored");
+                sessionStoreClientLog().info("session stored");
             });
         },
         [items] {
             logged("the stored session was not cleared: {}", [items] {
                 items->remove(kSessionAccount);
-                logger().info("stored session cleared");
+                sessionStoreClientLog().info("stored session cleared");
             });
         },
         [items, deviceLock]() -> std::string {
@@ -111,7 +112,7 @@ SessionStoreClient SessionStoreClient::live(Keychain& keychain) {
                 }
                 const QByteArray made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8();
                 items->write(kDeviceAccount, made);
-                logger().info("device id created");
+                sessionStoreClientLog().info("device id created");
                 return made.toStdString();
             });
         },

@@ -20,7 +20,7 @@ using Send = feature::Send<Action>;
 using Phase = SignInFeature::State::Phase;
 using feature::Task;
 
-const Log::Logger& log() {
+const Log::Logger& signInFeatureLog() {
     static const Log::Logger logger("sign-in");
     return logger;
 }
@@ -84,17 +84,18 @@ Effect redeemEffect(std::string code, std::optional<std::string> verifier) {
                }
                if (missing) {
                    if (*missing == SignInFeature::kNoKeychain) {
-                       log().error("sign-in stopped: the system keychain is missing or does not answer");
+                       signInFeatureLog().error(
+                           "sign-in stopped: the system keychain is missing or does not answer");
                    } else {
-                       log().error("sign-in stopped: there is no device id");
+                       signInFeatureLog().error("sign-in stopped: there is no device id");
                    }
                    send(SignInFeature::BrowserFinished{SignInProviderError::failed(*missing)});
                    co_return;
                }
                client_core::DeviceInfo device = deviceInfo.current();
                device.id = std::move(deviceID);
-               log().info("redeeming a sign-in code from {}",
-                          Log::pub(std::string(verifier ? "the browser session" : "a link")));
+               signInFeatureLog().info("redeeming a sign-in code from {}",
+                                       Log::pub(std::string(verifier ? "the browser session" : "a link")));
                std::optional<client_core::AccountError> failure;
                try {
                    client_core::SignedIn signedIn = co_await client.redeemCode(code, verifier, device);

@@ -23,7 +23,7 @@ constexpr std::size_t kStateBytes = 32;
 constexpr std::size_t kRememberedChallenges = 4;
 constexpr std::string_view kLabel = "browser";
 
-const Log::Logger& logger() {
+const Log::Logger& webSignInClientLog() {
     static const Log::Logger log("sign-in");
     return log;
 }
@@ -31,13 +31,13 @@ const Log::Logger& logger() {
 void logFailure(const SignInProviderError& error) {
     switch (error.kind) {
         case SignInProviderError::Kind::cancelled:
-            logger().info("{} sign-in cancelled", Log::pub(kLabel));
+            webSignInClientLog().info("{} sign-in cancelled", Log::pub(kLabel));
             break;
         case SignInProviderError::Kind::windowClosed:
-            logger().info("{} sign-in window closed", Log::pub(kLabel));
+            webSignInClientLog().info("{} sign-in window closed", Log::pub(kLabel));
             break;
         case SignInProviderError::Kind::failed:
-            logger().error("{} sign-in failed: {}", Log::pub(kLabel), error.reason);
+            webSignInClientLog().error("{} sign-in failed: {}", Log::pub(kLabel), error.reason);
             break;
     }
 }
@@ -142,7 +142,7 @@ struct CallbackAwaiter {
 feature::Task<std::string> browserSignIn(WebSignInClient::OpenBrowser open, std::string webURL,
                                          std::shared_ptr<BrowserCallbacks> callbacks, std::string challenge,
                                          std::optional<std::string> invite) {
-    logger().debug("browser sign-in opening the website");
+    webSignInClientLog().debug("browser sign-in opening the website");
     std::string state = callbacks->stateFor(challenge);
     const std::optional<std::string> address = WebSignInClient::signInURL(webURL, challenge, invite, state);
     if (!address) {
@@ -214,7 +214,7 @@ bool BrowserCallbacks::take(std::string_view link) {
         std::lock_guard lock(mutex_);
         std::erase_if(states_, [&](const auto& entry) { return sameState(entry.second, *state); });
     }
-    logger().debug("the browser sign-in's callback arrived");
+    webSignInClientLog().debug("the browser sign-in's callback arrived");
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 const QString kWipePending = QStringLiteral("wipePending");
 
-const Log::Logger& logger() {
+const Log::Logger& wipePendingClientLog() {
     static const Log::Logger log("wipe");
     return log;
 }
@@ -22,14 +22,15 @@ WipePendingClient WipePendingClient::live(SettingsStore& settings) {
         // that follows at once.
         [store] {
             if (store->setBoolean(kWipePending, true)) {
-                logger().info("local wipe marked pending");
+                wipePendingClientLog().info("local wipe marked pending");
             } else {
-                logger().error("the pending local wipe was not marked: the settings file was not written");
+                wipePendingClientLog().error(
+                    "the pending local wipe was not marked: the settings file was not written");
             }
         },
         [store] {
             store->remove(kWipePending);
-            logger().info("pending local wipe cleared");
+            wipePendingClientLog().info("pending local wipe cleared");
         },
     };
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const Log::Logger& logger() {
+const Log::Logger& settingsStoreLog() {
     static const Log::Logger settings("settings");
     return settings;
 }
@@ -47,8 +47,8 @@ void SettingsStore::load() {
     QFile file(path_);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
-        logger().error("settings file {} could not be read: {}", Log::pub(path_),
-                       Log::pub(file.errorString()));
+        settingsStoreLog().error("settings file {} could not be read: {}", Log::pub(path_),
+                                 Log::pub(file.errorString()));
         return;
     }
     QJsonParseError error{};
@@ -62,11 +62,12 @@ void SettingsStore::load() {
     const QString aside = path_ + QStringLiteral(".broken-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
     const bool moved = QFile::rename(path_, aside);
-    logger().error("settings file {} does not parse ({}); {} {}", Log::pub(path_),
-                   Log::pub(error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
-                                                                    : error.errorString()),
-                   Log::pub(std::string_view(moved ? "moved aside to" : "could not be moved aside to")),
-                   Log::pub(aside));
+    settingsStoreLog().error(
+        "settings file {} does not parse ({}); {} {}", Log::pub(path_),
+        Log::pub(error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                         : error.errorString()),
+        Log::pub(std::string_view(moved ? "moved aside to" : "could not be moved aside to")),
+        Log::pub(aside));
 }
 
 bool SettingsStore::contains(const QString& key) const {
@@ -148,19 +149,19 @@ bool SettingsStore::write(const QString& key, const std::optional<QJsonValue>& v
     if (next == values_ && QFile::exists(path_)) return true;
 
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        logger().error("settings folder for {} could not be made", Log::pub(path_));
+        settingsStoreLog().error("settings folder for {} could not be made", Log::pub(path_));
         return false;
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
-        logger().error("settings file {} could not be opened: {}", Log::pub(path_),
-                       Log::pub(file.errorString()));
+        settingsStoreLog().error("settings file {} could not be opened: {}", Log::pub(path_),
+                                 Log::pub(file.errorString()));
         return false;
     }
     const QByteArray bytes = QJsonDocument(next).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        logger().error("settings file {} could not be written: {}", Log::pub(path_),
-                       Log::pub(file.errorString()));
+        settingsStoreLog().error("settings file {} could not be written: {}", Log::pub(path_),
+                                 Log::pub(file.errorString()));
         file.cancelWriting();
         return false;
     }

@@ -30,7 +30,7 @@ namespace {
 constexpr std::chrono::milliseconds kLockWait{5000};
 constexpr int kReadTimeoutMs = 5000;
 
-const Log::Logger& logger() {
+const Log::Logger& singleInstanceLog() {
     static const Log::Logger log("app");
     return log;
 }
@@ -173,7 +173,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(int argc, char** argv) {
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& path, std::optional<std::string> link) {
     if (path.isEmpty() || !preparePrivateFolder(QFileInfo(path).absolutePath())) {
-        logger().error("no private runtime folder: this launch does not receive links from later ones");
+        singleInstanceLog().error(
+            "no private runtime folder: this launch does not receive links from later ones");
         return std::unique_ptr<SingleInstance>(new SingleInstance(QString(), std::move(link), -1));
     }
     if (forward(path, link)) return nullptr;
@@ -203,7 +204,7 @@ bool SingleInstance::listen() {
     const bool listening = server_->listen(path_);
     releaseLock(lockFd_);
     if (!listening) {
-        logger().error("the instance socket was not made: {}", Log::pub(server_->errorString()));
+        singleInstanceLog().error("the instance socket was not made: {}", Log::pub(server_->errorString()));
         delete server_;
         server_ = nullptr;
         return false;
@@ -242,14 +243,14 @@ void SingleInstance::accept() {
             collect();
             socket->deleteLater();
             if (*dropped) {
-                logger().notice("a forwarded link was ignored: it was too long or too slow");
+                singleInstanceLog().notice("a forwarded link was ignored: it was too long or too slow");
                 return;
             }
             emit activationRequested();
             if (received->isEmpty()) return;
             const std::string_view link(received->constData(), static_cast<std::size_t>(received->size()));
             if (!isForwardable(link)) {
-                logger().notice("a forwarded argument was ignored: it is no pelmoset link");
+                singleInstanceLog().notice("a forwarded argument was ignored: it is no pelmoset link");
                 return;
             }
             emit linkReceived(QString::fromUtf8(*received));

@@ -32,7 +32,7 @@ namespace {
 
 constexpr auto kExpiry = std::chrono::seconds(8);
 
-const Log::Logger& log() {
+const Log::Logger& noticesFeatureLog() {
     static const Log::Logger logger("notices");
     return logger;
 }
@@ -78,7 +78,8 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
         Overloaded{
             [&](const Posted& posted) {
                 const BarNotice& notice = posted.notice;
-                log().info("posted {} {}", Log::pub(::Notices::kindName(notice)), Log::pub(notice.id));
+                noticesFeatureLog().info("posted {} {}", Log::pub(::Notices::kindName(notice)),
+                                         Log::pub(notice.id));
                 if (state.isHolding && !std::holds_alternative<BarNotice::CallStarted>(notice.kind)) {
                     state.held.append(notice);
                     return Effect::none();
@@ -96,7 +97,8 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
                 if (hold.holding) {
                     std::vector<BarNotice> parked;
                     for (const BarNotice& notice : state.stack)
-                        if (!std::holds_alternative<BarNotice::CallStarted>(notice.kind)) parked.push_back(notice);
+                        if (!std::holds_alternative<BarNotice::CallStarted>(notice.kind))
+                            parked.push_back(notice);
                     for (const BarNotice& notice : parked) state.held.append(notice);
                     for (const BarNotice& notice : parked) effects.push_back(removeNotice(notice.id, state));
                 } else {
@@ -126,7 +128,8 @@ Effect NoticesFeature::reduce(State& state, const Action& action) {
                 const BarNotice* found = state.stack.find(answered.id);
                 if (!found) return Effect::none();
                 const BarNotice notice = *found;
-                log().info("answered {} {}", Log::pub(::Notices::kindName(notice)), Log::pub(notice.id));
+                noticesFeatureLog().info("answered {} {}", Log::pub(::Notices::kindName(notice)),
+                                         Log::pub(notice.id));
                 Effect removal = removeNotice(answered.id, state);
                 return Effect::merge(std::move(removal),
                                      Effect::send(Delegate{Delegate::Answered{notice, answered.answer}}));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const Log::Logger& trayLog() {
+const Log::Logger& statusNotifierLog() {
     static Log::Logger logger("menubar");
     return logger;
 }
@@ -82,8 +82,8 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
                              QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
                                  QDBusConnection::ExportAllSignals) ||
         !bus_.registerService(serviceName_)) {
-        trayLog().error("the status notifier item could not be put on the bus: {}",
-                        Log::pub(bus_.lastError().message().toStdString()));
+        statusNotifierLog().error("the status notifier item could not be put on the bus: {}",
+                                  Log::pub(bus_.lastError().message().toStdString()));
         return;
     }
     watcher_ = new QDBusServiceWatcher(
@@ -112,12 +112,12 @@ void StatusNotifierItem::watcherAppeared() {
         if (!hasWatcher_) return;
         const QDBusPendingReply<> reply = *done;
         if (reply.isError()) {
-            trayLog().error("the status notifier watcher refused the item: {}",
-                            Log::pub(reply.error().message().toStdString()));
+            statusNotifierLog().error("the status notifier watcher refused the item: {}",
+                                      Log::pub(reply.error().message().toStdString()));
             return;
         }
         registered_ = true;
-        trayLog().info("status notifier item registered");
+        statusNotifierLog().info("status notifier item registered");
         if (hostChanged) hostChanged();
     });
     if (hostChanged) hostChanged();
@@ -127,7 +127,7 @@ void StatusNotifierItem::watcherGone() {
     if (!hasWatcher_) return;
     hasWatcher_ = false;
     registered_ = false;
-    trayLog().info("the status notifier watcher left the bus");
+    statusNotifierLog().info("the status notifier watcher left the bus");
     if (hostChanged) hostChanged();
 }
 
@@ -151,7 +151,7 @@ void StatusNotifierItem::writeThemeFolder(int state, ColorScheme scheme) {
         themeFolder_ = std::make_unique<QTemporaryDir>((runtime.isEmpty() ? QDir::tempPath() : runtime) +
                                                        QStringLiteral("/pelmoset-tray-XXXXXX"));
         if (!themeFolder_->isValid()) {
-            trayLog().error("no folder for the tray icon's theme");
+            statusNotifierLog().error("no folder for the tray icon's theme");
             themeFolder_.reset();
             return;
         }

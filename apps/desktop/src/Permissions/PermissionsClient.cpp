@@ -28,7 +28,7 @@ namespace {
 using feature::Task;
 using AudioChannel = PermissionsClient::AudioChannel;
 
-const Log::Logger& log() {
+const Log::Logger& permissionsClientLog() {
     static const Log::Logger logger("permissions");
     return logger;
 }
@@ -121,16 +121,16 @@ struct Live {
     PermissionStatus systemAudio() const {
         const auto code = systemAudioProbe->within(parts.systemAudio, parts.giveUp);
         if (!code) {
-            log().error("the system audio probe failed: it did not answer within {} ms",
-                        Log::pub(static_cast<long long>(parts.giveUp.count())));
+            permissionsClientLog().error("the system audio probe failed: it did not answer within {} ms",
+                                         Log::pub(static_cast<long long>(parts.giveUp.count())));
             throw PermissionRequestError::unavailable;
         }
         if (*code != 0 && *code != EPERM && *code != EACCES) {
-            log().error("the system audio probe failed: status {}", Log::pub(*code));
+            permissionsClientLog().error("the system audio probe failed: status {}", Log::pub(*code));
             throw PermissionRequestError::unavailable;
         }
         const PermissionStatus status = *code == 0 ? PermissionStatus::granted : PermissionStatus::denied;
-        log().debug("system audio probe: {}", Log::pub(statusName(status)));
+        permissionsClientLog().debug("system audio probe: {}", Log::pub(statusName(status)));
         return status;
     }
 
@@ -145,26 +145,26 @@ struct Live {
     PermissionStatus request(AudioChannel channel) const {
         if (channel == AudioChannel::Mic) {
             const PermissionStatus status = microphone();
-            log().info("microphone permission {}",
-                       Log::pub(status == PermissionStatus::granted ? "granted" : "denied"));
+            permissionsClientLog().info("microphone permission {}",
+                                        Log::pub(status == PermissionStatus::granted ? "granted" : "denied"));
             return status;
         }
         const PermissionStatus status = systemAudio();
         parts.settings->setBoolean(QStringLiteral("systemAudioAsked"), true);
-        log().info("system audio permission: {}", Log::pub(statusName(status)));
+        permissionsClientLog().info("system audio permission: {}", Log::pub(statusName(status)));
         return status;
     }
 
     // Only the fixed sound-settings programs with their fixed arguments are started.
     void openSettings(AudioChannel channel) const {
-        log().info("opening System Settings for {}", Log::pub(channelName(channel)));
+        permissionsClientLog().info("opening System Settings for {}", Log::pub(channelName(channel)));
         const auto command = SoundSettingsClient::command(parts.findProgram);
         if (!command) {
-            log().notice("no sound settings to open for {}", Log::pub(channelName(channel)));
+            permissionsClientLog().notice("no sound settings to open for {}", Log::pub(channelName(channel)));
             return;
         }
         if (!SoundSettingsClient::start(*command))
-            log().error("the sound settings did not start: {}", Log::pub(command->front()));
+            permissionsClientLog().error("the sound settings did not start: {}", Log::pub(command->front()));
     }
 };
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const Log::Logger logger("capture");
+const Log::Logger captureDrainLog("capture");
 
 const char* shownName(AudioChannel channel) {
     return channel == AudioChannel::System ? "System" : "Mic";
@@ -21,9 +21,9 @@ void CaptureDrain::drain(CaptureRing& ring) {
     while (ring.read(block)) {
         if (block.droppedBefore > 0) {
             pushBatch();
-            logger.error("capture dropped {} ms of {} audio",
-                         Log::pub(block.droppedBefore * 1000 / CaptureRing::kRate),
-                         Log::pub(shownName(channel_)));
+            captureDrainLog.error("capture dropped {} ms of {} audio",
+                                  Log::pub(block.droppedBefore * 1000 / CaptureRing::kRate),
+                                  Log::pub(shownName(channel_)));
             if (!missing_) sink_.emitEvent(CaptureEvent::interrupted(channel_));
             missing_ = true;
         }

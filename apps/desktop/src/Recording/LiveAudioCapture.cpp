@@ -6,7 +6,7 @@
 
 namespace {
 
-const Log::Logger logger("capture");
+const Log::Logger liveAudioCaptureLog("capture");
 
 // Whether the last block pushed to the core was refused, shared by both channels of a session.
 struct SpoolWatch {
@@ -38,13 +38,13 @@ CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::ui
             watch->refused = !taken;
         }
         if (taken && wasRefused) {
-            logger.info("the audio of meeting {} is stored again", Log::pub(meetingId));
+            liveAudioCaptureLog.info("the audio of meeting {} is stored again", Log::pub(meetingId));
             events.yield(CaptureEvent::storageRecovered());
             return;
         }
         if (taken || wasRefused) return;
-        logger.error("the {} audio of meeting {} was refused at sample {}", Log::pub(channelName(channel)),
-                     Log::pub(meetingId), Log::pub(start));
+        liveAudioCaptureLog.error("the {} audio of meeting {} was refused at sample {}",
+                                  Log::pub(channelName(channel)), Log::pub(meetingId), Log::pub(start));
         events.yield(CaptureEvent::storageFailed());
     };
     sink.emitEvent = [events](const CaptureEvent& event) mutable { events.yield(event); };
@@ -53,8 +53,8 @@ CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::ui
     {
         std::lock_guard lock(mutex_);
         if (session_) {
-            logger.error("capture of meeting {} not started: another capture is running",
-                         Log::pub(meetingId));
+            liveAudioCaptureLog.error("capture of meeting {} not started: another capture is running",
+                                      Log::pub(meetingId));
             events.finish();
             return events;
         }
@@ -64,8 +64,8 @@ CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::ui
         }
         session_ = Session{captures, events};
     }
-    logger.info("capture of meeting {} started on {} channels at sample {}", Log::pub(meetingId),
-                Log::pub(captures.size()), Log::pub(startSample));
+    liveAudioCaptureLog.info("capture of meeting {} started on {} channels at sample {}", Log::pub(meetingId),
+                             Log::pub(captures.size()), Log::pub(startSample));
 
     std::thread([captures] {
         std::vector<std::thread> starts;
@@ -86,7 +86,7 @@ void LiveAudioCapture::stop() {
             Session session = std::move(*session_);
             session_.reset();
             requestedInput_.reset();
-            logger.info("capture stopping");
+            liveAudioCaptureLog.info("capture stopping");
             stopping_ = std::async(std::launch::async, [session = std::move(session)]() mutable {
                             for (auto it = session.captures.rbegin(); it != session.captures.rend(); ++it) {
                                 (*it)->stop();

@@ -12,7 +12,7 @@
 
 namespace {
 
-const Log::Logger logger("mic");
+const Log::Logger liveMicrophoneEngineLog("mic");
 
 // What a change of which restarts the microphone: the sources present and the default.
 std::string configurationKey(const GraphSnapshot& graph) {
@@ -49,7 +49,8 @@ std::optional<InputDeviceError> LiveMicrophoneEngine::prepare(const std::optiona
         if (!present) return InputDeviceError::notFound;
     } else {
         // The default input would take voice processing where the platform offers it; PipeWire here does not.
-        logger.notice("voice processing unavailable: {}", Log::pub("not offered by the audio server"));
+        liveMicrophoneEngineLog.notice("voice processing unavailable: {}",
+                                       Log::pub("not offered by the audio server"));
     }
     std::lock_guard lock(mutex_);
     device_ = uid;
@@ -180,8 +181,9 @@ void LiveMicrophoneEngine::drain() {
         // The block's time continues the stream's count, so a drop shows to the channel as a hole of its
         // length.
         if (block.droppedBefore > 0) {
-            logger.error("capture dropped {} ms of {} audio",
-                         Log::pub(block.droppedBefore * 1000 / CaptureRing::kRate), Log::pub("Mic"));
+            liveMicrophoneEngineLog.error("capture dropped {} ms of {} audio",
+                                          Log::pub(block.droppedBefore * 1000 / CaptureRing::kRate),
+                                          Log::pub("Mic"));
         }
         tap(block.hostTime, block.samples);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const Log::Logger logger("call-detection");
+const Log::Logger meetingAppsLog("call-detection");
 
 // Whether the identifier is the name or the name followed by "." and more.
 bool belongsTo(const std::string& identifier, const std::string& name) {
@@ -90,7 +90,7 @@ const MeetingApps::Table& MeetingApps::identities() {
         std::optional<Table> parsed;
         if (file.open(QIODevice::ReadOnly)) parsed = parseIdentities(file.readAll());
         if (!parsed) {
-            logger.error("the meeting applications' identities were not read");
+            meetingAppsLog.error("the meeting applications' identities were not read");
             return Table{};
         }
         return *parsed;

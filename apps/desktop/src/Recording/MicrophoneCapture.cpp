@@ -5,7 +5,7 @@
 
 namespace {
 
-const Log::Logger logger("mic");
+const Log::Logger microphoneCaptureLog("mic");
 
 constexpr std::size_t kBlock = 4800;
 // A started microphone that delivers nothing for this long is reported missing until it delivers again.
@@ -54,10 +54,10 @@ void MicrophoneCapture::start() {
     const Access access = authorize_ ? authorize_() : Access::granted;
     if (access != Access::granted) {
         if (access == Access::denied) {
-            logger.notice("microphone access denied");
+            microphoneCaptureLog.notice("microphone access denied");
             sink_.emitEvent(CaptureEvent::denied(AudioChannel::Mic));
         } else {
-            logger.error("the microphone was not set up: {}", Log::pub("pipewire unavailable"));
+            microphoneCaptureLog.error("the microphone was not set up: {}", Log::pub("pipewire unavailable"));
             sink_.emitEvent(CaptureEvent::failed(AudioChannel::Mic));
         }
         sink_.emitEvent(CaptureEvent::micLevel(0));
@@ -97,18 +97,19 @@ void MicrophoneCapture::setUp() {
     const auto error = engine_->prepare(desired);
     if (!error) {
         applied_ = Setup{desired};
-        logger.info("microphone set up");
+        microphoneCaptureLog.info("microphone set up");
         return;
     }
-    logger.error("the microphone was not set up: {}", Log::pub(inputDeviceErrorName(*error)));
+    microphoneCaptureLog.error("the microphone was not set up: {}", Log::pub(inputDeviceErrorName(*error)));
     applied_.reset();
     if (!desired) return;
     if (const auto fallback = engine_->prepare(std::nullopt)) {
-        logger.error("the default microphone was not set up: {}", Log::pub(inputDeviceErrorName(*fallback)));
+        microphoneCaptureLog.error("the default microphone was not set up: {}",
+                                   Log::pub(inputDeviceErrorName(*fallback)));
         return;
     }
     applied_ = Setup{std::nullopt};
-    logger.info("microphone set up on the system default");
+    microphoneCaptureLog.info("microphone set up on the system default");
 }
 
 void MicrophoneCapture::startEngine() {
@@ -125,13 +126,13 @@ void MicrophoneCapture::startEngine() {
     std::lock_guard lock(mutex_);
     if (stopRequested_) return;
     if (!started) {
-        logger.error("the audio engine did not start: {}",
-                     Log::pub(applied_ ? "stream refused" : "no set-up"));
+        microphoneCaptureLog.error("the audio engine did not start: {}",
+                                   Log::pub(applied_ ? "stream refused" : "no set-up"));
         sink_.emitEvent(CaptureEvent::failed(AudioChannel::Mic));
         sink_.emitEvent(CaptureEvent::micLevel(0));
         return;
     }
-    logger.info("microphone capturing at {} Hz, {} channels", Log::pub(48000), Log::pub(1));
+    microphoneCaptureLog.info("microphone capturing at {} Hz, {} channels", Log::pub(48000), Log::pub(1));
     sink_.emitEvent(CaptureEvent::capturing(AudioChannel::Mic));
     delivering_ = Delivery{std::chrono::steady_clock::now(), false};
 }
@@ -142,7 +143,7 @@ void MicrophoneCapture::checkDelivery() {
     if (stopRequested_ || !delivering_ || delivering_->silent) return;
     if (std::chrono::steady_clock::now() - delivering_->last < kSilentFor) return;
     delivering_->silent = true;
-    logger.error("the microphone delivered nothing for {} s", Log::pub(kSilentFor.count()));
+    microphoneCaptureLog.error("the microphone delivered nothing for {} s", Log::pub(kSilentFor.count()));
     sink_.emitEvent(CaptureEvent::interrupted(AudioChannel::Mic));
 }
 
@@ -154,7 +155,7 @@ void MicrophoneCapture::configurationChanged() {
         request = requestedInput_;
     }
     if (engine_->isRunning() && applied_ && *applied_ == Setup{resolve(request)}) return;
-    logger.debug("audio engine configuration changed: restarting the microphone");
+    microphoneCaptureLog.debug("audio engine configuration changed: restarting the microphone");
     restart();
 }
 
@@ -189,7 +190,7 @@ void MicrophoneCapture::tap(std::uint64_t hostTime, const std::vector<float>& sa
     if (delivering_) {
         delivering_->last = std::chrono::steady_clock::now();
         if (std::exchange(delivering_->silent, false)) {
-            logger.notice("the microphone delivers again");
+            microphoneCaptureLog.notice("the microphone delivers again");
             sink_.emitEvent(CaptureEvent::capturing(AudioChannel::Mic));
         }
     }
@@ -224,7 +225,7 @@ void MicrophoneCapture::stop() {
             observing_ = false;
             engine_->stop();
         }
-        logger.debug("microphone stopped");
+        microphoneCaptureLog.debug("microphone stopped");
     });
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-const Log::Logger logger("audio-devices");
+const Log::Logger pipeWireGraphLog("audio-devices");
 
 std::map<std::string, std::string> propsOf(const spa_dict* dict) {
     std::map<std::string, std::string> props;
@@ -169,13 +169,13 @@ struct PipeWireGraph::Impl {
     static void onCoreError(void* data, std::uint32_t id, int, int res, const char* message) {
         auto* self = static_cast<Impl*>(data);
         if (id != PW_ID_CORE) return;
-        logger.error("pipewire connection error: {}", Log::pub(message ? message : ""));
+        pipeWireGraphLog.error("pipewire connection error: {}", Log::pub(message ? message : ""));
         if (res == -EPIPE && self->error == 0) {
             self->error = res;
             self->working = GraphSnapshot{};
             self->lostAt = std::chrono::steady_clock::now();
             self->publish();
-            logger.notice("pipewire connection lost: reconnecting");
+            pipeWireGraphLog.notice("pipewire connection lost: reconnecting");
             self->reconnectWake.notify_all();
         }
         pw_thread_loop_signal(self->loop, false);
@@ -336,7 +336,7 @@ struct PipeWireGraph::Impl {
 
     static void onLinkError(void* data, int, int res, const char* message) {
         auto* link = static_cast<Link*>(data);
-        logger.debug("a link was refused: {}", Log::pub(message ? message : ""));
+        pipeWireGraphLog.debug("a link was refused: {}", Log::pub(message ? message : ""));
         if (link->failed) link->failed(res);
     }
 
@@ -428,9 +428,10 @@ struct PipeWireGraph::Impl {
                 if (lostAt) {
                     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - *lostAt);
-                    logger.notice("pipewire connection restored after {} ms", Log::pub(gap.count()));
+                    pipeWireGraphLog.notice("pipewire connection restored after {} ms",
+                                            Log::pub(gap.count()));
                 } else {
-                    logger.notice("pipewire reached");
+                    pipeWireGraphLog.notice("pipewire reached");
                 }
                 lostAt.reset();
             }
@@ -487,7 +488,7 @@ std::shared_ptr<PipeWireGraph> PipeWireGraph::connect(int settleSeconds) {
     if (connected) {
         impl.settled = impl.settle(*graph, settleSeconds);
     } else {
-        logger.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
+        pipeWireGraphLog.error("pipewire not reached: {}", Log::pub(std::strerror(-impl.error)));
     }
     // From here on a missing or lost connection is made again, and the watches see it come back.
     Impl* raw = &impl;

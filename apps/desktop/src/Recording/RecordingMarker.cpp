@@ -36,7 +36,7 @@ using State = RecordingFeature::State;
 constexpr std::uint32_t kDefaultRibbon = 0x2F3E9E;
 constexpr std::uint32_t kGold = 0xD9A400;
 
-const Log::Logger& logger() {
+const Log::Logger& recordingMarkerLog() {
     static const Log::Logger log("recording");
     return log;
 }
@@ -208,7 +208,8 @@ void MarkerPanelController::place(bool animated) {
 void MarkerPanelController::show(const RecordingViewStore& store) {
     if (isNativeWayland()) {
         static bool logged = false;
-        if (!logged) logger().notice("recording marker not shown: native wayland cannot place it");
+        if (!logged)
+            recordingMarkerLog().notice("recording marker not shown: native wayland cannot place it");
         logged = true;
         return;
     }

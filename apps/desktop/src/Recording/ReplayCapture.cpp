@@ -12,7 +12,7 @@
 
 namespace {
 
-const Log::Logger logger("replay");
+const Log::Logger replayCaptureLog("replay");
 
 }  // namespace
 
@@ -72,12 +72,13 @@ void ReplayCapture::start() {
     if (stopped_ || playback_) return;
     auto samples = readSamples(file_);
     if (!samples) {
-        logger.error("the {} replay file is not 48 kHz mono or not readable: {}",
-                     Log::pub(channelName(channel_)), file_.string());
+        replayCaptureLog.error("the {} replay file is not 48 kHz mono or not readable: {}",
+                               Log::pub(channelName(channel_)), file_.string());
         sink_.emitEvent(CaptureEvent::failed(channel_));
         return;
     }
-    logger.info("replaying {} {} samples", Log::pub(samples->size()), Log::pub(channelName(channel_)));
+    replayCaptureLog.info("replaying {} {} samples", Log::pub(samples->size()),
+                          Log::pub(channelName(channel_)));
     sink_.emitEvent(CaptureEvent::capturing(channel_));
     const std::uint64_t base = sink_.clock.sample(CaptureClock::hostTimeNow());
     playback_.emplace([this, samples = std::move(*samples), base](std::stop_token stop) mutable {
@@ -108,7 +109,8 @@ void ReplayCapture::play(std::stop_token stop, std::vector<float> samples, std::
         }
     }
     if (channel_ == AudioChannel::Mic) sink_.emitEvent(CaptureEvent::micLevel(0));
-    logger.debug("{} replay ended at sample {}", Log::pub(channelName(channel_)), Log::pub(reached));
+    replayCaptureLog.debug("{} replay ended at sample {}", Log::pub(channelName(channel_)),
+                           Log::pub(reached));
 }
 
 void ReplayCapture::stop() {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const Log::Logger logger("power");
+const Log::Logger sleepClientLog("power");
 
 const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
@@ -48,12 +48,13 @@ feature::AsyncStream<Signal> follow(const QString& busAddress, bool sleeping, co
     QDBusConnection bus =
         busAddress.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection::connectToBus(busAddress, name);
     if (!bus.isConnected()) {
-        logger.error("the system bus was not reached: {}", Log::pub(bus.lastError().message().toStdString()));
+        sleepClientLog.error("the system bus was not reached: {}",
+                             Log::pub(bus.lastError().message().toStdString()));
         continuation.finish();
         return std::move(stream);
     }
     auto* receiver = new SleepReceiver(sleeping, [text, continuation] {
-        logger.info("{}", Log::pub(std::string_view(text)));
+        sleepClientLog.info("{}", Log::pub(std::string_view(text)));
         continuation.yield(Signal{});
     });
     receiver->moveToThread(&powerThread());

@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace {
 
-const Log::Logger& recordingLog() {
+const Log::Logger& soundSettingsLog() {
     static const Log::Logger logger("recording");
     return logger;
 }
@@ -64,17 +64,17 @@ SoundSettingsClient SoundSettingsClient::liveValue() {
             return QStandardPaths::findExecutable(QString::fromStdString(program)).toStdString();
         });
         if (!found) {
-            recordingLog().notice("no sound settings to open for the {} permission",
-                                  Log::pub(channelName(channel)));
+            soundSettingsLog().notice("no sound settings to open for the {} permission",
+                                      Log::pub(channelName(channel)));
             return;
         }
         if (!start(*found)) {
-            recordingLog().error("the sound settings did not open: {} failed to start",
-                                 Log::pub(found->front()));
+            soundSettingsLog().error("the sound settings did not open: {} failed to start",
+                                     Log::pub(found->front()));
             return;
         }
-        recordingLog().info("opened the sound settings for the {} permission",
-                            Log::pub(channelName(channel)));
+        soundSettingsLog().info("opened the sound settings for the {} permission",
+                                Log::pub(channelName(channel)));
     }};
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const Log::Logger logger("system-audio");
+const Log::Logger systemAudioCaptureLog("system-audio");
 
 bool isDenial(int error) {
     return error == -EPERM || error == -EACCES;
@@ -67,7 +67,7 @@ void SystemAudioCapture::begin() {
         fail(result);
         return;
     }
-    logger.info("system audio capturing");
+    systemAudioCaptureLog.info("system audio capturing");
     sink_.emitEvent(CaptureEvent::capturing(AudioChannel::System));
     watch_ = graph_->watch([this](const std::shared_ptr<const GraphSnapshot>& snapshot) {
         worker_->post([this, snapshot] { update(snapshot); });
@@ -110,7 +110,7 @@ void SystemAudioCapture::lose() {
     });
     tapped_.reset();
     lostAt_ = std::chrono::steady_clock::now();
-    logger.error("system audio lost: {}", Log::pub("pipewire went away"));
+    systemAudioCaptureLog.error("system audio lost: {}", Log::pub("pipewire went away"));
     sink_.emitEvent(CaptureEvent::interrupted(AudioChannel::System));
 }
 
@@ -131,7 +131,7 @@ void SystemAudioCapture::update(const std::shared_ptr<const GraphSnapshot>& snap
         }
         const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - lostAt_.value_or(std::chrono::steady_clock::now()));
-        logger.notice("system audio capturing again after {} ms", Log::pub(gap.count()));
+        systemAudioCaptureLog.notice("system audio capturing again after {} ms", Log::pub(gap.count()));
         sink_.emitEvent(CaptureEvent::capturing(AudioChannel::System));
     }
     auto outputs = GraphReading::meetingOutputs(*snapshot, ownPid_, table_);
@@ -139,7 +139,8 @@ void SystemAudioCapture::update(const std::shared_ptr<const GraphSnapshot>& snap
         std::size_t streams = 0;
         for (const auto& [id, node] : snapshot->nodes)
             streams += node.mediaClass == "Stream/Output/Audio" ? 1 : 0;
-        logger.debug("tapping {} of {} audio processes", Log::pub(outputs.size()), Log::pub(streams));
+        systemAudioCaptureLog.debug("tapping {} of {} audio processes", Log::pub(outputs.size()),
+                                    Log::pub(streams));
         tapped_ = outputs;
     }
     const auto wanted = GraphReading::wantedLinks(*snapshot, outputs, stream_->nodeID());
@@ -178,10 +179,10 @@ void SystemAudioCapture::fail(int error) {
         if (ended_) return;
     }
     if (isDenial(error)) {
-        logger.notice("system audio access denied: status {}", Log::pub(error));
+        systemAudioCaptureLog.notice("system audio access denied: status {}", Log::pub(error));
         sink_.emitEvent(CaptureEvent::denied(AudioChannel::System));
     } else {
-        logger.error("system audio capture failed: status {}", Log::pub(error));
+        systemAudioCaptureLog.error("system audio capture failed: status {}", Log::pub(error));
         sink_.emitEvent(CaptureEvent::failed(AudioChannel::System));
     }
     end();
@@ -193,7 +194,7 @@ void SystemAudioCapture::end() {
         if (ended_) return;
         ended_ = true;
     }
-    logger.debug("system audio capture ended");
+    systemAudioCaptureLog.debug("system audio capture ended");
     if (watch_ != 0 && graph_) graph_->unwatch(watch_);
     watch_ = 0;
     if (graph_) {

@@ -22,7 +22,7 @@ using client_core::Session;
 using feature::Task;
 using Clock = std::chrono::steady_clock;
 
-const Log::Logger& syncLog() {
+const Log::Logger& meetingSyncLog() {
     static const Log::Logger logger("sync");
     return logger;
 }
@@ -68,14 +68,14 @@ struct Live {
             store = options.storeProvider();
         } catch (...) {
             const StorageFailure failure = StorageFailure::fromCurrentException();
-            syncLog().error("sync unavailable: storage failure {}", Log::pub(failure.description()));
+            meetingSyncLog().error("sync unavailable: storage failure {}", Log::pub(failure.description()));
             lastFailedOpen = Clock::now();
             return {};
         }
         sync = options.makeSync(store, options.baseURL, statuses, transcripts, liveStatuses,
                                 options.liveSource, Texts::localized("New note"));
         lastFailedOpen.reset();
-        syncLog().debug("sync opened, live source {}", SyncNames::of(options.liveSource));
+        meetingSyncLog().debug("sync opened, live source {}", SyncNames::of(options.liveSource));
         return {sync, std::exchange(pendingSession, std::nullopt), pendingGeneration};
     }
 
@@ -214,8 +214,8 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
                 status = sync->startMeeting(Identifiers::upper(meeting),
                                             StoreConversions::timestamp(startedAt), Identifiers::lower(team));
             }
-            syncLog().debug("meeting {} start sent: {}", Log::pub(Identifiers::upper(meeting)),
-                            Log::pub(SyncNames::of(status)));
+            meetingSyncLog().debug("meeting {} start sent: {}", Log::pub(Identifiers::upper(meeting)),
+                                   Log::pub(SyncNames::of(status)));
             return status;
         });
     };
@@ -229,15 +229,15 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
                 status = sync->endMeeting(Identifiers::upper(meeting.id),
                                           StoreConversions::timestamp(meeting.endedAt), duration);
             }
-            syncLog().debug("meeting {} end sent: {}", Log::pub(Identifiers::upper(meeting.id)),
-                            Log::pub(SyncNames::of(status)));
+            meetingSyncLog().debug("meeting {} end sent: {}", Log::pub(Identifiers::upper(meeting.id)),
+                                   Log::pub(SyncNames::of(status)));
             return status;
         });
     };
     c.setSession = [l](std::optional<Session> session) {
         return detachedCall<void>(l, [session = std::move(session)](Live& live) {
             live.setSession(session);
-            syncLog().debug("sync session {}", Log::pub(std::string(session ? "set" : "cleared")));
+            meetingSyncLog().debug("sync session {}", Log::pub(std::string(session ? "set" : "cleared")));
         });
     };
     c.pushAudio = [l](QUuid meeting, AudioChannel channel, std::uint64_t startSample,
@@ -247,9 +247,9 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
         const std::string id = Identifiers::upper(meeting);
         const bool taken = sync->pushAudio(id, channel, startSample, samples);
         if (!taken) {
-            syncLog().debug("audio of meeting {} not taken: {} at sample {}, {} samples", Log::pub(id),
-                            Log::pub(SyncNames::of(channel)), Log::pub(startSample),
-                            Log::pub(samples.size()));
+            meetingSyncLog().debug("audio of meeting {} not taken: {} at sample {}, {} samples", Log::pub(id),
+                                   Log::pub(SyncNames::of(channel)), Log::pub(startSample),
+                                   Log::pub(samples.size()));
         }
         return taken;
     };
@@ -300,7 +300,7 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
             if (auto sync = live.open()) {
                 try {
                     sync->loadTranscript(id);
-                    syncLog().debug("transcript of meeting {} loaded", Log::pub(id));
+                    meetingSyncLog().debug("transcript of meeting {} loaded", Log::pub(id));
                     return;
                 } catch (const client_core::TranscriptError& e) {
                     error = e;
@@ -308,8 +308,8 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
                     error = {client_core::TranscriptError::Kind::Unreachable, 0};
                 }
             }
-            syncLog().notice("transcript of meeting {} not loaded: {}", Log::pub(id),
-                             Log::pub(SyncNames::of(error)));
+            meetingSyncLog().notice("transcript of meeting {} not loaded: {}", Log::pub(id),
+                                    Log::pub(SyncNames::of(error)));
             throw error;
         });
     };
@@ -318,8 +318,8 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
             const std::string id = Identifiers::upper(meeting);
             auto outcome = client_core::RetryOutcome::Failed;
             if (auto sync = live.open()) outcome = sync->retryEnhance(id);
-            syncLog().debug("enhance retry of meeting {}: {}", Log::pub(id),
-                            Log::pub(SyncNames::of(outcome)));
+            meetingSyncLog().debug("enhance retry of meeting {}: {}", Log::pub(id),
+                                   Log::pub(SyncNames::of(outcome)));
             return outcome;
         });
     };
@@ -330,8 +330,8 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
             if (auto sync = live.open()) {
                 try {
                     const client_core::Resumption resumption = sync->resumeMeeting(id);
-                    syncLog().info("meeting {} resumed at sample {}", Log::pub(id),
-                                   Log::pub(resumption.start_sample));
+                    meetingSyncLog().info("meeting {} resumed at sample {}", Log::pub(id),
+                                          Log::pub(resumption.start_sample));
                     return resumption;
                 } catch (const client_core::ResumeError& e) {
                     error = e;
@@ -339,7 +339,8 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
                     error = client_core::ResumeError::Failed;
                 }
             }
-            syncLog().notice("meeting {} not resumed: {}", Log::pub(id), Log::pub(SyncNames::of(error)));
+            meetingSyncLog().notice("meeting {} not resumed: {}", Log::pub(id),
+                                    Log::pub(SyncNames::of(error)));
             throw error;
         });
     };
@@ -370,7 +371,7 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
             if (++l->watchers[meeting] > 1) return;
         }
         const std::string id = Identifiers::upper(meeting);
-        syncLog().debug("watching meeting {}", Log::pub(id));
+        meetingSyncLog().debug("watching meeting {}", Log::pub(id));
         if (auto sync = l->open()) sync->watchMeeting(id);
     };
     c.unwatch = [l](QUuid meeting) {
@@ -382,7 +383,7 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
             l->watchers.erase(it);
         }
         const std::string id = Identifiers::upper(meeting);
-        syncLog().debug("unwatching meeting {}", Log::pub(id));
+        meetingSyncLog().debug("unwatching meeting {}", Log::pub(id));
         if (auto sync = l->open()) sync->unwatchMeeting(id);
     };
     c.syncNow = [l] {

@@ -5,7 +5,7 @@
 
 namespace {
 
-const Log::Logger& logger() {
+const Log::Logger& updateDriverLog() {
     static const Log::Logger updates("updates");
     return updates;
 }
@@ -28,12 +28,12 @@ UpdateDriver& UpdateDriver::shared() {
 void UpdateDriver::start() {
     if (controller_) return;
     if (!feedURL_ || feedURL_->empty()) {
-        logger().info("this build has no update feed; updating stays off");
+        updateDriverLog().info("this build has no update feed; updating stays off");
         return;
     }
     if (!factory_) {
-        logger().info("this build has no update framework for the feed {}; updating stays off",
-                      Log::pub(*feedURL_));
+        updateDriverLog().info("this build has no update framework for the feed {}; updating stays off",
+                               Log::pub(*feedURL_));
         return;
     }
     controller_ = factory_(*this, *feedURL_);
@@ -41,7 +41,7 @@ void UpdateDriver::start() {
 
 void UpdateDriver::checkForUpdates() {
     if (!controller_) {
-        logger().notice("update check asked without an update feed");
+        updateDriverLog().notice("update check asked without an update feed");
         return;
     }
     controller_->checkForUpdates();
@@ -66,13 +66,13 @@ void UpdateDriver::standardUserDriverWillHandleShowingUpdate(bool handleShowingU
                                                              UpdateStage stage) {
     if (handleShowingUpdate) return;
     if (stage == UpdateStage::notDownloaded) {
-        logger().notice("update {} found but not downloaded", Log::pub(item.displayVersion));
+        updateDriverLog().notice("update {} found but not downloaded", Log::pub(item.displayVersion));
         return;
     }
     announceReady(item);
 }
 
 void UpdateDriver::announceReady(const UpdateItem& item) {
-    logger().info("update {} is ready to install", Log::pub(item.displayVersion));
+    updateDriverLog().info("update {} is ready to install", Log::pub(item.displayVersion));
     events_.yield(UpdaterEvent{{item.displayVersion}});
 }

@@ -27,7 +27,7 @@ using AccountError = client_core::AccountError;
 using feature::Task;
 using namespace TeamSettingsRules;
 
-const Log::Logger& log() {
+const Log::Logger& teamSettingsFeatureLog() {
     static const Log::Logger logger("teams");
     return logger;
 }
@@ -112,8 +112,9 @@ Effect startUpdate(const State& state, std::optional<std::string> name, std::opt
         [client = feature::dependency<AccountClient>(), session = state.session, team = state.team.id, name,
          color]() -> Task<Team> {
             Team answered = co_await client.updateTeam(session, team, name, color);
-            log().info("team {} updated, name changed: {}, color changed: {}", Log::pub(upper(team)),
-                       Log::pub(name.has_value()), Log::pub(color.has_value()));
+            teamSettingsFeatureLog().info("team {} updated, name changed: {}, color changed: {}",
+                                          Log::pub(upper(team)), Log::pub(name.has_value()),
+                                          Log::pub(color.has_value()));
             co_return answered;
         },
         [](Feature::Result<Team> result) { return Action(Feature::UpdateFinished{std::move(result)}); });
@@ -155,7 +156,8 @@ void putPending(Team& team, const client_core::PendingInvitation& invitation) {
 }
 
 const Member* member(const Team& team, const QUuid& id) {
-    auto at = std::find_if(team.members.begin(), team.members.end(), [&](const Member& m) { return m.id == id; });
+    auto at =
+        std::find_if(team.members.begin(), team.members.end(), [&](const Member& m) { return m.id == id; });
     return at == team.members.end() ? nullptr : &*at;
 }
 
@@ -257,8 +259,8 @@ Effect invite(State& state) {
         [client = feature::dependency<AccountClient>(), session = state.session, team = state.team.id,
          addresses]() -> Task<std::vector<client_core::PendingInvitation>> {
             auto sent = co_await client.invite(session, team, addresses);
-            log().info("{} of {} invitations sent for team {}", Log::pub(sent.size()), Log::pub(addresses.size()),
-                       Log::pub(upper(team)));
+            teamSettingsFeatureLog().info("{} of {} invitations sent for team {}", Log::pub(sent.size()),
+                                          Log::pub(addresses.size()), Log::pub(upper(team)));
             co_return sent;
         },
         [](Feature::Result<std::vector<client_core::PendingInvitation>> result) {
@@ -278,8 +280,9 @@ Effect roleChanged(State& state, const Feature::RoleChanged& changed) {
         [client = feature::dependency<AccountClient>(), session = state.session, team = state.team.id,
          person = Identifiers::lower(changed.person), owner]() -> Task<void> {
             co_await client.setRole(session, team, person, owner);
-            log().info("person {} is now {} of team {}", Log::pub(person),
-                       Log::pub(std::string_view(owner ? "owner" : "member")), Log::pub(upper(team)));
+            teamSettingsFeatureLog().info("person {} is now {} of team {}", Log::pub(person),
+                                          Log::pub(std::string_view(owner ? "owner" : "member")),
+                                          Log::pub(upper(team)));
         },
         [person = changed.person, role = changed.role](std::optional<AccountError> error) {
             return Action(Feature::RoleSet{person, role, error});
@@ -310,9 +313,12 @@ Effect removeTapped(State& state, const QUuid& person) {
         [client = feature::dependency<AccountClient>(), session = state.session, team = state.team.id,
          id = Identifiers::lower(person)]() -> Task<void> {
             co_await client.removeMember(session, team, id);
-            log().info("person {} removed from team {}", Log::pub(id), Log::pub(upper(team)));
+            teamSettingsFeatureLog().info("person {} removed from team {}", Log::pub(id),
+                                          Log::pub(upper(team)));
         },
-        [person](std::optional<AccountError> error) { return Action(Feature::MemberRemoved{person, error}); });
+        [person](std::optional<AccountError> error) {
+            return Action(Feature::MemberRemoved{person, error});
+        });
 }
 
 Effect memberRemoved(State& state, const Feature::MemberRemoved& removed) {
@@ -332,11 +338,12 @@ Effect linkCall(State& state, std::optional<bool> enable) {
          enable]() -> Task<client_core::TeamLink> {
             if (enable) {
                 client_core::TeamLink link = co_await client.setTeamLink(session, team, *enable);
-                log().info("invite link of team {} enabled: {}", Log::pub(upper(team)), Log::pub(*enable));
+                teamSettingsFeatureLog().info("invite link of team {} enabled: {}", Log::pub(upper(team)),
+                                              Log::pub(*enable));
                 co_return link;
             }
             client_core::TeamLink link = co_await client.rotateTeamLink(session, team);
-            log().info("invite link of team {} rotated", Log::pub(upper(team)));
+            teamSettingsFeatureLog().info("invite link of team {} rotated", Log::pub(upper(team)));
             co_return link;
         },
         [](Feature::Result<client_core::TeamLink> result) {
@@ -349,9 +356,10 @@ Effect invitationCall(State& state, const std::string& id, bool resend) {
     if (resend) {
         return startPeopleCall<client_core::PendingInvitation>(
             state, PeopleCall::invitation(id),
-            [client, session = state.session, team = state.team.id, id]() -> Task<client_core::PendingInvitation> {
+            [client, session = state.session, team = state.team.id,
+             id]() -> Task<client_core::PendingInvitation> {
                 client_core::PendingInvitation renewed = co_await client.resendInvitation(session, team, id);
-                log().info("invitation {} resent", Log::pub(id));
+                teamSettingsFeatureLog().info("invitation {} resent", Log::pub(id));
                 co_return renewed;
             },
             [id](Feature::Result<client_core::PendingInvitation> result) {
@@ -362,9 +370,11 @@ Effect invitationCall(State& state, const std::string& id, bool resend) {
         state, PeopleCall::invitation(id),
         [client, session = state.session, team = state.team.id, id]() -> Task<void> {
             co_await client.cancelInvitation(session, team, id);
-            log().info("invitation {} cancelled", Log::pub(id));
+            teamSettingsFeatureLog().info("invitation {} cancelled", Log::pub(id));
         },
-        [id](std::optional<AccountError> error) { return Action(Feature::InviteCanceled{id, error}); });
+        [id](std::optional<AccountError> error) {
+            return Action(Feature::InviteCanceled{id, error});
+        });
 }
 
 Effect teamCall(State& state, bool leave) {
@@ -375,10 +385,10 @@ Effect teamCall(State& state, bool leave) {
          leave]() -> Task<void> {
             if (leave) {
                 co_await client.leaveTeam(session, team);
-                log().info("left team {}", Log::pub(upper(team)));
+                teamSettingsFeatureLog().info("left team {}", Log::pub(upper(team)));
             } else {
                 co_await client.deleteTeam(session, team);
-                log().info("team {} deleted", Log::pub(upper(team)));
+                teamSettingsFeatureLog().info("team {} deleted", Log::pub(upper(team)));
             }
         },
         [leave](std::optional<AccountError> error) {
@@ -415,7 +425,8 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
             [](Result<client_core::TeamPeople> result) { return Action(PeopleLoaded{std::move(result)}); });
     }
     if (const auto* loaded = std::get_if<PeopleLoaded>(&action)) {
-        if (const auto* error = std::get_if<AccountError>(&loaded->result)) return peopleCallFailed(state, *error);
+        if (const auto* error = std::get_if<AccountError>(&loaded->result))
+            return peopleCallFailed(state, *error);
         return mergePeople(state, std::get<client_core::TeamPeople>(loaded->result));
     }
     if (std::holds_alternative<NameSubmitted>(action)) {
@@ -433,10 +444,12 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
     }
     if (const auto* invited = std::get_if<Invited>(&action)) {
         finishPeopleCall(state, PeopleCall::invite());
-        if (const auto* error = std::get_if<AccountError>(&invited->result)) return peopleCallFailed(state, *error);
+        if (const auto* error = std::get_if<AccountError>(&invited->result))
+            return peopleCallFailed(state, *error);
         state.inviteEmails.clear();
         Team team = state.team;
-        for (const auto& invitation : std::get<std::vector<client_core::PendingInvitation>>(invited->result)) {
+        for (const auto& invitation :
+             std::get<std::vector<client_core::PendingInvitation>>(invited->result)) {
             putPending(team, invitation);
         }
         state.team = std::move(team);
@@ -448,7 +461,8 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
     }
     if (const auto* resent = std::get_if<Resent>(&action)) {
         finishPeopleCall(state, PeopleCall::invitation(resent->invitation));
-        if (const auto* error = std::get_if<AccountError>(&resent->result)) return peopleCallFailed(state, *error);
+        if (const auto* error = std::get_if<AccountError>(&resent->result))
+            return peopleCallFailed(state, *error);
         Team team = state.team;
         putPending(team, std::get<client_core::PendingInvitation>(resent->result));
         state.team = std::move(team);

@@ -18,8 +18,9 @@ using testing::CoreApiFake;
 using testing::Received;
 using testing::Reply;
 
-const Session kSession{"sess-1", "dev-1"};
-const std::string kTeam = R"({"id":"t1","name":"Design","color":"5F6372","kind":"personal","role":"owner"})";
+const Session kCoreSession{"sess-1", "dev-1"};
+const std::string kCoreTeam =
+    R"({"id":"t1","name":"Design","color":"5F6372","kind":"personal","role":"owner"})";
 
 // The code of the last status that the core's `me` left.
 std::atomic<int> last_me_code{-1};
@@ -47,12 +48,12 @@ TEST_F(AccountApiCore, MeGivesTheAccountTheServerDescribes) {
         "GET", "/me",
         Reply::json(200, R"({"person":{"id":"p1","name":"Ana","email":"ana@example.com","color":"5f6372"},)"
                          R"("teams":[)" +
-                             kTeam + R"(],"identities":[{"provider":"google"}]})"));
+                             kCoreTeam + R"(],"identities":[{"provider":"google"}]})"));
     const RemoteAccount expected{{"p1", "Ana", "ana@example.com", 0x5F6372},
                                  {{"t1", "Design", 0x5F6372, true, true}},
                                  {{Provider::Google, std::nullopt}},
                                  {}};
-    EXPECT_EQ(api.me(kSession), expected);
+    EXPECT_EQ(api.me(kCoreSession), expected);
     EXPECT_EQ(last_me_code, 0);
     EXPECT_EQ(fake.last().header("Authorization"), "Bearer sess-1");
     EXPECT_EQ(fake.last().header("X-Device-Id"), "dev-1");
@@ -61,7 +62,7 @@ TEST_F(AccountApiCore, MeGivesTheAccountTheServerDescribes) {
 TEST_F(AccountApiCore, ARefusedSessionIsThrownAsUnauthorizedWithItsReason) {
     fake.on("GET", "/me", Reply::json(401, R"({"reason":"revoked"})"));
     try {
-        (void)api.me(kSession);
+        (void)api.me(kCoreSession);
         ADD_FAILURE() << "no error";
     } catch (const AccountError& e) {
         EXPECT_EQ(e, AccountError::unauthorized(EndReason::Revoked));
@@ -71,21 +72,21 @@ TEST_F(AccountApiCore, ARefusedSessionIsThrownAsUnauthorizedWithItsReason) {
     EXPECT_EQ(last_me_code, 1);
     // The object goes on working.
     fake.on("GET", "/me", Reply::json(503, ""));
-    EXPECT_THROW((void)api.me(kSession), AccountError);
+    EXPECT_THROW((void)api.me(kCoreSession), AccountError);
 }
 
 TEST_F(AccountApiCore, AbsentOptionalsReachTheServerAsAbsent) {
-    fake.on("PATCH", "/teams/t1", Reply::json(200, kTeam));
-    EXPECT_EQ(api.updateTeam(kSession, "t1", std::nullopt, std::nullopt),
+    fake.on("PATCH", "/teams/t1", Reply::json(200, kCoreTeam));
+    EXPECT_EQ(api.updateTeam(kCoreSession, "t1", std::nullopt, std::nullopt),
               (RemoteTeam{"t1", "Design", 0x5F6372, true, true}));
     EXPECT_EQ(fake.last().body, "{}");
-    EXPECT_EQ(api.updateTeam(kSession, "t1", std::string("Ops"), 0x00FF00u).id, "t1");
+    EXPECT_EQ(api.updateTeam(kCoreSession, "t1", std::string("Ops"), 0x00FF00u).id, "t1");
     EXPECT_EQ(fake.last().body, "{\n  \"name\": \"Ops\",\n  \"color\": \"00FF00\"\n}");
 }
 
 TEST_F(AccountApiCore, AnEmptyBaseUrlMakesAnObjectThatFindsNoServer) {
     AccountApi nowhere("");
-    EXPECT_THROW((void)nowhere.me(kSession), AccountError);
+    EXPECT_THROW((void)nowhere.me(kCoreSession), AccountError);
     EXPECT_EQ(last_me_code, 1);
 }
 
@@ -103,11 +104,11 @@ TEST_F(AccountApiCore, DeleteMeetingRemovesItFromAStoreThatStaysUsable) {
     ASSERT_EQ(store.list().size(), 1u);
 
     fake.on("DELETE", "/meetings/" + meeting.id, Reply::empty(500));
-    EXPECT_THROW(api.deleteMeeting(kSession, store, meeting.id), AccountError);
+    EXPECT_THROW(api.deleteMeeting(kCoreSession, store, meeting.id), AccountError);
     EXPECT_EQ(store.list().size(), 1u);
 
     fake.on("DELETE", "/meetings/" + meeting.id, Reply::empty(204));
-    api.deleteMeeting(kSession, store, meeting.id);
+    api.deleteMeeting(kCoreSession, store, meeting.id);
     EXPECT_TRUE(store.list().empty());
     EXPECT_EQ(fake.last().method, "DELETE");
 }

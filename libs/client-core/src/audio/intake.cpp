@@ -12,7 +12,7 @@
 namespace client_core::audio {
 
 namespace {
-constexpr std::string_view target = "client_core::audio";
+constexpr std::string_view intake_target = "client_core::audio";
 using Clock = std::chrono::steady_clock;
 using Key = std::pair<std::string, Channel>;
 }  // namespace
@@ -80,7 +80,7 @@ bool Intake::State::enqueue(const std::string& meeting_id, std::vector<AudioChun
         if (count >= options.max_queued_chunks) {
             if (!queue.full_reported) {
                 queue.full_reported = true;
-                logging::error(target, "the audio queue is full; audio lost",
+                logging::error(intake_target, "the audio queue is full; audio lost",
                                {{"meeting_id", meeting_id}, {"queued", count}});
             }
             taken = false;
@@ -133,7 +133,7 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     lock.lock();
     if (failure) {
         if (!queue.refused)
-            logging::warn(target, "could not spool audio; holding it to retry",
+            logging::warn(intake_target, "could not spool audio; holding it to retry",
                           {{"meeting_id", meeting_id}, {"held", queue.chunks.size()}, {"error", *failure}});
         queue.refused = true;
         queue.retry_now = false;  // a flush waiting for this offer sees it refused only now
@@ -144,7 +144,8 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     queue.chunks.erase(queue.chunks.begin(), queue.chunks.begin() + static_cast<std::ptrdiff_t>(n));
     count -= n;
     if (queue.refused)
-        logging::debug(target, "spooling audio again; the held audio is in", {{"meeting_id", meeting_id}});
+        logging::debug(intake_target, "spooling audio again; the held audio is in",
+                       {{"meeting_id", meeting_id}});
     queue.refused = false;
     queue.retry_now = false;
     queue.full_reported = false;
@@ -217,7 +218,7 @@ void Intake::State::run() {
     }
     encoders.clear();
     for (const auto& [id, queue] : queues)
-        logging::error(target, "audio not spooled by the stop; lost",
+        logging::error(intake_target, "audio not spooled by the stop; lost",
                        {{"meeting_id", id}, {"chunks", queue.chunks.size()}});
     ended = true;
     settled.notify_all();
@@ -230,7 +231,7 @@ Intake::Intake(std::shared_ptr<SpoolStore> store, IntakeOptions options, Encoder
     state_->options.max_batch = std::max<std::size_t>(options.max_batch, 1);
     state_->make_encoder = std::move(make_encoder);
     if (!utils::threads::spawn("audio-spool", [state = state_] { state->run(); })) {
-        logging::error(target, "could not start the audio spool thread");
+        logging::error(intake_target, "could not start the audio spool thread");
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
         state_->ended = true;
@@ -259,7 +260,7 @@ bool Intake::push(const std::string& meeting_id, Channel channel, std::uint64_t 
         std::uint64_t first_seq = next == s.next_seq.end() ? 0 : next->second;
         auto made = s.make_encoder(channel, first_seq);
         if (!made.ok()) {
-            logging::error(target, "could not set up the audio encoder; audio lost",
+            logging::error(intake_target, "could not set up the audio encoder; audio lost",
                            {{"meeting_id", meeting_id},
                             {"channel", std::string(protocol::channel_name(channel))},
                             {"error", made.error().text()}});
@@ -271,7 +272,7 @@ bool Intake::push(const std::string& meeting_id, Channel channel, std::uint64_t 
     if (s.pending_samples + samples.size() > s.options.max_pending_samples) {
         if (!s.pending_full_reported) {
             s.pending_full_reported = true;
-            logging::error(target, "the audio queue is full; audio lost",
+            logging::error(intake_target, "the audio queue is full; audio lost",
                            {{"meeting_id", meeting_id}, {"pending_samples", s.pending_samples}});
         }
         return false;
@@ -288,7 +289,7 @@ bool Intake::push(const std::string& meeting_id, Channel channel, std::uint64_t 
 }
 
 void Intake::finish(const std::string& meeting_id) {
-    logging::debug(target, "audio intake finished", {{"meeting_id", meeting_id}});
+    logging::debug(intake_target, "audio intake finished", {{"meeting_id", meeting_id}});
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     s.finished.insert(meeting_id);
@@ -307,7 +308,7 @@ void Intake::finish(const std::string& meeting_id) {
 
 void Intake::resume(const std::string& meeting_id,
                     const std::vector<std::pair<Channel, std::uint64_t>>& next_seq) {
-    logging::debug(target, "audio intake resumed", {{"meeting_id", meeting_id}});
+    logging::debug(intake_target, "audio intake resumed", {{"meeting_id", meeting_id}});
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     s.finished.erase(meeting_id);

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using test::AudioSocketFake;
 using Fake = AudioSocketFake;
 
-const Session session{"session-1", "device-1"};
+const Session kUploadSession{"session-1", "device-1"};
 
 AudioChunk chunk(Channel channel, std::uint64_t seq) {
     return AudioChunk{channel, seq, seq * 9600, {protocol::Bytes{1, 2, 3}}};
@@ -39,7 +39,7 @@ std::vector<std::string> names(const std::vector<Fake::Event>& events) {
     return out;
 }
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+bool upload_eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -62,7 +62,7 @@ struct UploaderTest : ::testing::Test {
     logging::Capture capture;
 
     void SetUp() override {
-        slot->set(session);
+        slot->set(kUploadSession);
         store->add_meeting("m1", {});
     }
     void start() {
@@ -92,7 +92,7 @@ TEST_F(UploaderTest, SendsInSequenceOrderAndCompletesAStoppedMeeting) {
     for (std::uint64_t i = 0; i < 3; ++i) store->put_chunk("m1", chunk(Channel::System, i));
     store->set_stopped("m1", true);
     start();
-    ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return uploaded == 1; }));
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 9; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "system0", "mic1", "system1", "mic2",
                                                               "system2", "mic3", "mic4", "end"}));
@@ -107,7 +107,7 @@ TEST_F(UploaderTest, AcknowledgementsDeleteOnlyWhatWasSent) {
     start();
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 8; }));
     fake.send_ack(Channel::Mic, 3);
-    ASSERT_TRUE(eventually([&] { return store->spooled("m1").size() == 4; }));
+    ASSERT_TRUE(upload_eventually([&] { return store->spooled("m1").size() == 4; }));
     auto left = store->spooled("m1");
     EXPECT_EQ(left[0].channel, Channel::Mic);
     EXPECT_EQ(left[0].seq, 4u);
@@ -116,7 +116,7 @@ TEST_F(UploaderTest, AcknowledgementsDeleteOnlyWhatWasSent) {
     store->put_chunk("m1", chunk(Channel::Mic, 5));
     fake.send_ack(Channel::Mic, 1000);
     fake.send_ack(Channel::System, UINT64_MAX);
-    ASSERT_TRUE(eventually([&] { return store->spooled("m1").size() == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return store->spooled("m1").size() == 1; }));
     std::this_thread::sleep_for(200ms);
     ASSERT_EQ(store->spooled("m1").size(), 1u);
     EXPECT_EQ(store->spooled("m1")[0].seq, 5u);
@@ -145,12 +145,12 @@ TEST_F(UploaderTest, ARecordingMeetingNeverStalls) {
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(logged("no ack in time; the upload stalled"), 0u);
     clock->advance(100ms);
-    ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
     auto failed = capture.find("audio upload failed");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].field("error"), "stalled");
     clock->advance(2s);
-    ASSERT_TRUE(eventually([&] { return fake.connections() == 2; }));
+    ASSERT_TRUE(upload_eventually([&] { return fake.connections() == 2; }));
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 4; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "end", "mic0", "end"}));
 }
@@ -165,18 +165,18 @@ TEST_F(UploaderTest, BacksOffAndOnlyANewSessionCutsItShort) {
             out.push_back(*e.field("wait_secs"));
         return out;
     };
-    ASSERT_TRUE(eventually([&] { return fake.requests() == 1 && waits().size() == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return fake.requests() == 1 && waits().size() == 1; }));
     up->wake();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(fake.requests(), 1);
     clock->advance(2s);
-    ASSERT_TRUE(eventually([&] { return fake.requests() == 2 && waits().size() == 2; }));
+    ASSERT_TRUE(upload_eventually([&] { return fake.requests() == 2 && waits().size() == 2; }));
     clock->advance(4s);
-    ASSERT_TRUE(eventually([&] { return fake.requests() == 3 && waits().size() == 3; }));
+    ASSERT_TRUE(upload_eventually([&] { return fake.requests() == 3 && waits().size() == 3; }));
     EXPECT_EQ(waits(), (std::vector<std::string>{"2", "4", "8"}));
     up->session_changed();
-    ASSERT_TRUE(eventually([&] { return fake.requests() == 4; }));
-    ASSERT_TRUE(eventually([&] { return waits().size() == 4; }));
+    ASSERT_TRUE(upload_eventually([&] { return fake.requests() == 4; }));
+    ASSERT_TRUE(upload_eventually([&] { return waits().size() == 4; }));
     EXPECT_EQ(waits().back(), "2");  // the new session reset the count
 }
 
@@ -200,9 +200,9 @@ TEST_F(UploaderTest, LinesAreSentOncePerTextAndMarkedOnlyWhileUnchanged) {
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(store->lines().begin()->second.uploaded);  // the old text was acknowledged
     fake.send_raw_text(ack);
-    ASSERT_TRUE(eventually([&] { return store->lines().begin()->second.uploaded; }));
+    ASSERT_TRUE(upload_eventually([&] { return store->lines().begin()->second.uploaded; }));
     fake.send_raw_text("{not json");
-    ASSERT_TRUE(eventually([&] { return logged("ignored a malformed text frame") == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return logged("ignored a malformed text frame") == 1; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"line:mic0:hello", "line:mic0:hello there"}));
 }
 
@@ -211,17 +211,18 @@ TEST_F(UploaderTest, ADrainedMeetingWaitsForItsLiveTranscript) {
     store->put_chunk("m1", chunk(Channel::Mic, 0));
     store->set_stopped("m1", true);
     start();
-    ASSERT_TRUE(eventually([&] { return logged("audio drained; waiting on the live transcript") == 1; }));
-    clock->advance(8s);
     ASSERT_TRUE(
-        eventually([&] { return logged("live transcript still held; yielding to the next meeting") == 1; }));
+        upload_eventually([&] { return logged("audio drained; waiting on the live transcript") == 1; }));
+    clock->advance(8s);
+    ASSERT_TRUE(upload_eventually(
+        [&] { return logged("live transcript still held; yielding to the next meeting") == 1; }));
     EXPECT_EQ(uploaded, 0);
 
     // Its released transcript left a line: the next pass completes the meeting.
     held = false;
     store->put_line("m1", StoredLine{Channel::System, 3, 0, "bye", 10, std::nullopt, std::nullopt});
     up->wake();
-    ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return uploaded == 1; }));
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 3; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "end", "line:system3:bye"}));
 }
@@ -230,11 +231,11 @@ TEST_F(UploaderTest, ARefusedSessionIsReported) {
     fake.refuse(test::WsRefusal{401, R"({"reason":"revoked"})"});
     store->put_chunk("m1", chunk(Channel::Mic, 0));
     start();
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(upload_eventually([&] {
         std::lock_guard lock(mutex);
         return ended.size() == 1;
     }));
-    EXPECT_EQ(ended[0].first, session);
+    EXPECT_EQ(ended[0].first, kUploadSession);
     EXPECT_EQ(ended[0].second, EndReason::Revoked);
     auto warned = capture.find("audio upload found the session ended");
     ASSERT_EQ(warned.size(), 1u);
@@ -247,11 +248,11 @@ TEST_F(UploaderTest, TheServerEndingTheSessionIsReportedLikeARefusal) {
     start();
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 1; }));
     fake.close_connection(4001, "account_deleted");
-    ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
     {
         std::lock_guard lock(mutex);
         ASSERT_EQ(ended.size(), 1u);
-        EXPECT_EQ(ended[0].first, session);
+        EXPECT_EQ(ended[0].first, kUploadSession);
         EXPECT_EQ(ended[0].second, EndReason::AccountDeleted);
     }
     auto warned = capture.find("audio upload found the session ended");
@@ -267,7 +268,7 @@ TEST_F(UploaderTest, WithoutASessionOnlyHeldAudioIsRetried) {
     EXPECT_FALSE(intake->flush(5s));  // refused, held
     store->refuse_spool = false;
     start();
-    ASSERT_TRUE(eventually([&] { return store->spooled("m1").size() == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return store->spooled("m1").size() == 1; }));
     up->wake();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(fake.requests(), 0);
@@ -276,12 +277,12 @@ TEST_F(UploaderTest, WithoutASessionOnlyHeldAudioIsRetried) {
 TEST_F(UploaderTest, AMeetingWhoseAudioWasAcknowledgedEarlierStillGetsItsEnd) {
     store->put_chunk("m1", chunk(Channel::Mic, 0));
     start();
-    ASSERT_TRUE(eventually([&] { return store->spooled("m1").empty(); }));
+    ASSERT_TRUE(upload_eventually([&] { return store->spooled("m1").empty(); }));
     fake.close_connection(1000, "");
-    ASSERT_TRUE(eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return logged("audio upload pass failed; retrying") == 1; }));
     store->set_stopped("m1", true);  // stopped with nothing left in the store
     clock->advance(2s);
-    ASSERT_TRUE(eventually([&] { return uploaded == 1; }));
+    ASSERT_TRUE(upload_eventually([&] { return uploaded == 1; }));
     ASSERT_TRUE(fake.wait_for([](const auto& e) { return e.size() == 2; }));
     EXPECT_EQ(names(fake.events()), (std::vector<std::string>{"mic0", "end"}));
     EXPECT_EQ(fake.connections(), 2);

@@ -24,7 +24,7 @@ using testing::Reply;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kMeeting = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const meetings::Session kSession{"sess-1", "dev-1"};
+const meetings::Session kDeletedSession{"sess-1", "dev-1"};
 
 // How many of this process's open files lie in the folder.
 int open_files_in(const std::filesystem::path& folder) {
@@ -105,7 +105,7 @@ TEST_F(DeleteMeeting, RemovesTheMeetingLocallyOnceTheServerNoLongerHoldsIt) {
             add_meeting();
         }
         ASSERT_EQ(stored(), std::vector<std::string>{kMeeting});
-        const Ended deleted = delete_meeting(value_arg(kSession), clone_store());
+        const Ended deleted = delete_meeting(value_arg(kDeletedSession), clone_store());
         EXPECT_EQ(deleted.code, 0) << deleted.message();
         EXPECT_TRUE(stored().empty());
         EXPECT_EQ(fake.last().method, "DELETE");
@@ -115,7 +115,7 @@ TEST_F(DeleteMeeting, RemovesTheMeetingLocallyOnceTheServerNoLongerHoldsIt) {
 
 TEST_F(DeleteMeeting, AnotherRefusalLeavesTheStoreAsItWas) {
     fake.otherwise([](const Received&) { return Reply::empty(500); });
-    const Ended refused = delete_meeting(value_arg(kSession), clone_store());
+    const Ended refused = delete_meeting(value_arg(kDeletedSession), clone_store());
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.error, hex("00000004 01F4"));
     EXPECT_EQ(stored(), std::vector<std::string>{kMeeting});
@@ -126,7 +126,7 @@ TEST_F(DeleteMeeting, TheCallReleasesTheStoreReferenceItWasGiven) {
     fake.otherwise([](const Received&) { return Reply::empty(204); });
     ASSERT_GT(open_files_in(dir.path()), 0);
     const std::uint64_t last = std::exchange(store_, 0);
-    const Ended deleted = delete_meeting(value_arg(kSession), last);
+    const Ended deleted = delete_meeting(value_arg(kDeletedSession), last);
     EXPECT_EQ(deleted.code, 0) << deleted.message();
     EXPECT_EQ(open_files_in(dir.path()), 0);
 }

@@ -19,7 +19,7 @@ using codec::DecodeError;
 using codec::Side;
 using sync::api::EndReason;
 
-const account::RemotePerson kPerson{"p", "A", "a@x", 0x112233};
+const account::RemotePerson kRemotePerson{"p", "A", "a@x", 0x112233};
 
 TEST(AccountErrorBytes, EachCaseWritesItsNumberAndFieldAndReadsBack) {
     struct Case {
@@ -99,7 +99,7 @@ TEST(AccountRecordBytes, RecordsWriteTheirFieldsInOrderWithNothingBetween) {
          "00000001 74, 00000000, 00FF8800, 01, 00"},
         {"empty account",
          [] {
-             return encode(account::RemoteAccount{kPerson, {}, {}, {}});
+             return encode(account::RemoteAccount{kRemotePerson, {}, {}, {}});
          },
          "00000001 70, 00000001 41, 00000003 61 40 78, 00112233, 00000000 00000000 00000000"},
         {"empty team people", [] { return encode(account::TeamPeople{}); }, "00000000 00000000 00"},
@@ -132,7 +132,7 @@ TEST(AccountRecordBytes, RecordsWriteTheirFieldsInOrderWithNothingBetween) {
          "00000003 01 00000001 65"},
         {"signed in",
          [] {
-             account::RemoteAccount acc{kPerson,
+             account::RemoteAccount acc{kRemotePerson,
                                         {{"t", "", 0, true, true}},
                                         {{Provider::Apple, std::nullopt}},
                                         {{"i", "t", "T", 2, "N", 3, -1}}};
@@ -186,7 +186,7 @@ TEST(AccountRecordBytes, RecordsWriteTheirFieldsInOrderWithNothingBetween) {
 
 // Every record read back from its own bytes, on both sides, gives the value written.
 TEST(AccountRecordBytes, ValuesReadBackOnBothSides) {
-    account::RemoteAccount acc{kPerson,
+    account::RemoteAccount acc{kRemotePerson,
                                {{"t1", "Design", 0x5F6372, true, true}, {"t2", "Ops", 0, false, false}},
                                {{Provider::Apple, "a@icloud"}, {Provider::Dev, std::nullopt}},
                                {{"i", "t", "T", 2, "N", 3, -1}}};
@@ -215,7 +215,8 @@ TEST(AccountRecordBytes, TheCoreReaderRefusesWhatTheApplicationReaderRepairs) {
 }
 
 TEST(AccountRecordBytes, AFailureAnywhereInsideFailsTheWholeRecord) {
-    account::RemoteAccount acc{kPerson, {{"t1", "A", 1, true, true}, {"t2", "B", 2, false, false}}, {}, {}};
+    account::RemoteAccount acc{
+        kRemotePerson, {{"t1", "A", 1, true, true}, {"t2", "B", 2, false, false}}, {}, {}};
     auto bytes = encode(account::SignedIn{"s", acc, true});
     // Cut inside the second team, which the 9 bytes of two counts and `created` follow.
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 9 - 5);
@@ -223,7 +224,7 @@ TEST(AccountRecordBytes, AFailureAnywhereInsideFailsTheWholeRecord) {
         EXPECT_EQ(decode_failure<account::SignedIn>(cut, side).kind, DecodeError::Kind::BufferOverflow);
     // An identity with an unknown provider inside an account.
     auto with_bad_provider =
-        encode(account::RemoteAccount{kPerson, {}, {{Provider::Apple, std::nullopt}}, {}});
+        encode(account::RemoteAccount{kRemotePerson, {}, {{Provider::Apple, std::nullopt}}, {}});
     with_bad_provider[with_bad_provider.size() - 4 - 2] = 9;
     auto failure = decode_failure<account::RemoteAccount>(with_bad_provider, Side::Core);
     EXPECT_EQ(failure.message, "Invalid Provider enum value: 9");
@@ -234,8 +235,8 @@ TEST(AccountRecordBytes, AFailureAnywhereInsideFailsTheWholeRecord) {
 
 TEST(AccountRecordBytes, AccountsWithTheSameTeamsInAnotherOrderDiffer) {
     account::RemoteTeam a{"a", "A", 1, true, true}, b{"b", "B", 2, false, false};
-    EXPECT_NE((account::RemoteAccount{kPerson, {a, b}, {}, {}}),
-              (account::RemoteAccount{kPerson, {b, a}, {}, {}}));
+    EXPECT_NE((account::RemoteAccount{kRemotePerson, {a, b}, {}, {}}),
+              (account::RemoteAccount{kRemotePerson, {b, a}, {}, {}}));
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ using client_core::utils::Duration;
 using client_core::utils::Timestamp;
 using StoreKind = meetings::MeetingStoreError::Kind;
 
-const std::string kTeam = "0190a1b2-0000-7000-8000-0000000000aa";
+const std::string kTeamAbi = "0190a1b2-0000-7000-8000-0000000000aa";
 const std::string kMeeting1 = "0190a1b2-0000-7000-8000-000000000001";
 const std::string kMeeting2 = "0190a1b2-0000-7000-8000-000000000002";
-const Timestamp kStart{1'700'000'000, 250'000'000};
+const Timestamp kStartAbi{1'700'000'000, 250'000'000};
 
 class MeetingStoreAbi : public ::testing::Test {
   protected:
     Outcome begin(const std::string& id, const std::string& team, std::optional<std::int16_t> offset,
-                  Timestamp started = kStart) {
+                  Timestamp started = kStartAbi) {
         Outcome o;
         call(o, [&](CoreCallStatus* s) {
             core_export_meeting_store_begin(store_.self(), text_arg(id), text_arg("Weekly"),
@@ -87,8 +87,8 @@ TEST_F(MeetingStoreAbi, AnEmptyStoreAnswersEmptySequencesAndAbsentValues) {
 }
 
 TEST_F(MeetingStoreAbi, BeginSaveAndListPassTheValuesUnchanged) {
-    ASSERT_EQ(begin(kMeeting1, kTeam, std::nullopt).code, 0);
-    ASSERT_EQ(begin(kMeeting2, kTeam, std::int16_t{-180}).code, 0);
+    ASSERT_EQ(begin(kMeeting1, kTeamAbi, std::nullopt).code, 0);
+    ASSERT_EQ(begin(kMeeting2, kTeamAbi, std::int16_t{-180}).code, 0);
     EXPECT_TRUE(list().empty());  // meetings that record are not listed
 
     // The ends save records without an offset: the one given at the start stays.
@@ -96,11 +96,11 @@ TEST_F(MeetingStoreAbi, BeginSaveAndListPassTheValuesUnchanged) {
         meetings::MeetingRecord ended;
         ended.id = id;
         ended.title = "Weekly";
-        ended.started_at = kStart;
-        ended.ended_at = Timestamp{kStart.seconds + 90, kStart.nanos};
+        ended.started_at = kStartAbi;
+        ended.ended_at = Timestamp{kStartAbi.seconds + 90, kStartAbi.nanos};
         ended.duration = Duration{90, 0};
         ended.notes = "# Agenda";
-        ended.team_id = kTeam;
+        ended.team_id = kTeamAbi;
         Outcome saved;
         call(saved, [&](CoreCallStatus* s) {
             core_export_meeting_store_save(store_.self(), value_arg(ended), s);
@@ -114,9 +114,9 @@ TEST_F(MeetingStoreAbi, BeginSaveAndListPassTheValuesUnchanged) {
         SCOPED_TRACE(m.id);
         EXPECT_EQ(m.utc_offset_minutes, m.id == kMeeting2 ? std::optional<std::int16_t>{-180} : std::nullopt);
         EXPECT_EQ(m.title, "Weekly");
-        EXPECT_EQ(m.team_id, kTeam);
-        EXPECT_EQ(m.started_at, kStart);
-        EXPECT_EQ(m.ended_at, (Timestamp{kStart.seconds + 90, kStart.nanos}));
+        EXPECT_EQ(m.team_id, kTeamAbi);
+        EXPECT_EQ(m.started_at, kStartAbi);
+        EXPECT_EQ(m.ended_at, (Timestamp{kStartAbi.seconds + 90, kStartAbi.nanos}));
         EXPECT_EQ(m.duration, (Duration{90, 0}));
         EXPECT_EQ(m.notes, "# Agenda");
     }
@@ -126,20 +126,20 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
     meetings::MeetingRecord record;
     record.id = kMeeting1;
     record.title = "T";
-    record.started_at = kStart;
-    record.ended_at = kStart;
+    record.started_at = kStartAbi;
+    record.ended_at = kStartAbi;
     record.duration = Duration{0, 0};
-    record.team_id = kTeam;
+    record.team_id = kTeamAbi;
     Bytes meeting = codec::write_whole(record, codec::Side::Core);
     meeting.push_back(0);
-    const Bytes timestamp = codec::write_whole(kStart, codec::Side::Core);
+    const Bytes timestamp = codec::write_whole(kStartAbi, codec::Side::Core);
     const Bytes short_timestamp(timestamp.begin(), timestamp.end() - 1);
     Bytes timestamp_and_more = timestamp;
     timestamp_and_more.push_back(9);
     Bytes team =
         codec::write_whole(std::vector<meetings::RemoteTeam>{{"t", "T", 1, true, true}}, codec::Side::Core);
     team[team.size() - 2] = 2;
-    Bytes folder = codec::write_whole(meetings::RemoteFolder{"f", kTeam, "N", 1}, codec::Side::Core);
+    Bytes folder = codec::write_whole(meetings::RemoteFolder{"f", kTeamAbi, "N", 1}, codec::Side::Core);
     folder[folder.size() - 5] = 0xC0;  // the name's one byte
     const Bytes account =
         codec::write_whole(meetings::LocalAccount{"p", "N", "e", 1, "t"}, codec::Side::Core);
@@ -157,18 +157,19 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
         {"started_at",
          [&](std::uint64_t h, CoreCallStatus* s) {
              core_export_meeting_store_begin(h, text_arg(kMeeting1), text_arg("T"), buffer(short_timestamp),
-                                             text_arg(kTeam), buffer({0}), s);
+                                             text_arg(kTeamAbi), buffer({0}), s);
          },
          "not enough bytes remaining in buffer (3 < 4)"},
         {"utc_offset_minutes",
          [&](std::uint64_t h, CoreCallStatus* s) {
              core_export_meeting_store_begin(h, text_arg(kMeeting1), text_arg("T"), buffer(timestamp),
-                                             text_arg(kTeam), buffer({2, 0, 0}), s);
+                                             text_arg(kTeamAbi), buffer({2, 0, 0}), s);
          },
          "unexpected tag byte for Option"},
         {"folder_id",
          [&](std::uint64_t h, CoreCallStatus* s) {
-             core_export_meeting_store_place(h, text_arg(kMeeting1), text_arg(kTeam), buffer({1, 0, 0}), s);
+             core_export_meeting_store_place(h, text_arg(kMeeting1), text_arg(kTeamAbi), buffer({1, 0, 0}),
+                                             s);
          },
          "not enough bytes remaining in buffer (2 < 4)"},
         {"account",
@@ -222,16 +223,16 @@ TEST_F(MeetingStoreAbi, AnArgumentThatFailsToDecodeIsNamedAndTheStoreIsUntouched
 }
 
 TEST_F(MeetingStoreAbi, TheStoresRefusalsCrossAsEncodedErrors) {
-    EXPECT_EQ(begin("not-a-uuid", kTeam, std::nullopt).code, 1);
-    EXPECT_EQ(begin("not-a-uuid", kTeam, std::nullopt).error,
+    EXPECT_EQ(begin("not-a-uuid", kTeamAbi, std::nullopt).code, 1);
+    EXPECT_EQ(begin("not-a-uuid", kTeamAbi, std::nullopt).error,
               store_error(StoreKind::InvalidRecord, "id is not a UUID"));
-    const Outcome before = begin(kMeeting1, kTeam, std::nullopt, Timestamp{-2, 500'000'000});
+    const Outcome before = begin(kMeeting1, kTeamAbi, std::nullopt, Timestamp{-2, 500'000'000});
     EXPECT_EQ(before.code, 1);
     EXPECT_EQ(before.error, store_error(StoreKind::InvalidRecord, "started_at is before 1970"));
 
     meetings::MeetingRecord open_one;
     open_one.id = kMeeting1;
-    open_one.started_at = kStart;
+    open_one.started_at = kStartAbi;
     Outcome saved;
     call(saved, [&](CoreCallStatus* s) {
         core_export_meeting_store_save(store_.self(), value_arg(open_one), s);
@@ -275,7 +276,7 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
 
     // adopt: true on an empty store, false for the same person again.
     const meetings::LocalAccount account{"0190a1b2-0000-7000-8000-0000000000cc", "Ana", "ana@example.com",
-                                         0x123456, kTeam};
+                                         0x123456, kTeamAbi};
     const auto adopt = [&] {
         return call(o, [&](CoreCallStatus* s) {
             return core_export_meeting_store_adopt(store_.self(), value_arg(account), s);
@@ -289,7 +290,7 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
         cat({{1}, codec::write_whole(account, codec::Side::Core)}));
 
     // replace_teams answers its count as a plain number.
-    const std::vector<meetings::RemoteTeam> teams{{kTeam, "Me", 1, true, true}};
+    const std::vector<meetings::RemoteTeam> teams{{kTeamAbi, "Me", 1, true, true}};
     const std::uint32_t moved = call(o, [&](CoreCallStatus* s) {
         return core_export_meeting_store_replace_teams(store_.self(), value_arg(teams), s);
     });
@@ -301,11 +302,11 @@ TEST_F(MeetingStoreAbi, BooleanAndCountResults) {
 }
 
 TEST_F(MeetingStoreAbi, NewerNotesIsAbsentWhileALocalEditWaits) {
-    ASSERT_EQ(begin(kMeeting1, kTeam, std::nullopt).code, 0);
+    ASSERT_EQ(begin(kMeeting1, kTeamAbi, std::nullopt).code, 0);
     Outcome o;
     call(o, [&](CoreCallStatus* s) {
         core_export_meeting_store_update_notes(store_.self(), text_arg(kMeeting1), text_arg("T"),
-                                               text_arg("N"), value_arg(kStart), 0, s);
+                                               text_arg("N"), value_arg(kStartAbi), 0, s);
         return 0;
     });
     ASSERT_EQ(o.code, 0) << o.message();

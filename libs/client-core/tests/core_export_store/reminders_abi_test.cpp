@@ -19,8 +19,8 @@ namespace meetings = client_core::meetings;
 namespace reminders = client_core::reminders;
 
 const std::string kPersonal = "0190a1b2-0000-7000-8000-0000000000bb";
-const std::string kTeam = "0190a1b2-0000-7000-8000-0000000000aa";
-const std::string kMeeting = "0190a1b2-0000-7000-8000-0000000000c1";
+const std::string kReminderTeam = "0190a1b2-0000-7000-8000-0000000000aa";
+const std::string kReminderMeeting = "0190a1b2-0000-7000-8000-0000000000c1";
 const std::string kSuggestion = "0190a1b2-0000-7000-8000-0000000000d1";
 const std::string kReminder = "0190a1b2-0000-7000-8000-0000000000e1";
 const std::string kList1 = "0190a1b2-0000-7000-8000-0000000000f1";
@@ -37,7 +37,7 @@ class RemindersAbi : public ::testing::Test {
         });
         ASSERT_EQ(o.code, 0) << o.message();
         const std::vector<meetings::RemoteTeam> teams{{kPersonal, "Me", 1, true, true},
-                                                      {kTeam, "Team", 2, false, true}};
+                                                      {kReminderTeam, "Team", 2, false, true}};
         call(o, [&](CoreCallStatus* s) {
             return core_export_meeting_store_replace_teams(store_.self(), value_arg(teams), s);
         });
@@ -47,7 +47,7 @@ class RemindersAbi : public ::testing::Test {
     static reminders::ReminderDraft draft(const std::string& id) {
         reminders::ReminderDraft d;
         d.id = id;
-        d.team_id = kTeam;
+        d.team_id = kReminderTeam;
         d.title = "Call Ana";
         d.note = "";
         d.position = 1;
@@ -77,7 +77,7 @@ class RemindersAbi : public ::testing::Test {
         store_.exec(
             "INSERT INTO suggestions (id, team_id, source_kind, source_id, title, note, source_keys, state) "
             "VALUES ('" +
-            id + "', '" + kTeam + "', 'meeting', '" + kMeeting +
+            id + "', '" + kReminderTeam + "', 'meeting', '" + kReminderMeeting +
             "', 'Suggested', 'from the meeting', '[\"k1\",\"k2\"]', 'pending')");
     }
 
@@ -207,12 +207,12 @@ TEST_F(RemindersAbi, AcceptingASuggestionCarriesItsSourceAndOnlyOnce) {
     Outcome o;
     const auto listed = strict<std::vector<reminders::SuggestionRecord>>(suggestions(o));
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].source_meeting_id, kMeeting);
+    EXPECT_EQ(listed[0].source_meeting_id, kReminderMeeting);
 
     const Bytes d = codec::write_whole(draft(kReminder), codec::Side::Core);
     const auto accepted = strict<reminders::ReminderRecord>(accept(kSuggestion, d, o));
     ASSERT_EQ(o.code, 0) << o.message();
-    EXPECT_EQ(accepted.source_meeting_id, kMeeting);
+    EXPECT_EQ(accepted.source_meeting_id, kReminderMeeting);
     EXPECT_EQ(accepted.source_keys, (std::vector<std::string>{"k1", "k2"}));
     EXPECT_EQ(suggestions(o), be32(0));
 

@@ -11,7 +11,7 @@ using namespace store_test;
 using Kind = meetings::MeetingStoreError::Kind;
 namespace logging = client_core::logging;
 
-std::string read_bytes(const std::string& path) {
+std::string open_read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -59,7 +59,7 @@ TEST(StoreOpen, FileThatIsNoDatabaseIsCorruptedAndLeftAsItWas) {
     EXPECT_EQ(failed[0].level, logging::Level::Error);
     EXPECT_TRUE(failed[0].fields.empty());
     EXPECT_FALSE(capture.contains("meeting store opened"));
-    EXPECT_EQ(read_bytes(path), garbage);
+    EXPECT_EQ(open_read_bytes(path), garbage);
 }
 
 TEST(StoreOpen, PathWithANulIsRefusedAndOpensNothing) {

@@ -17,7 +17,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kChromeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 // ---- Code block copy button ----
 

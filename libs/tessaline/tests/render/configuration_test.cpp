@@ -12,7 +12,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kConfigurationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 TEST(EditorConfigurationOperations, BulletGlyphByDepth) {
     ListStyle two;

@@ -10,7 +10,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kDirectivesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 using namespace MarkdownASTStyler;
 

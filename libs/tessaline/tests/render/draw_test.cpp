@@ -17,7 +17,7 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kDrawEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 QPalette lightPalette() {
     QPalette p;

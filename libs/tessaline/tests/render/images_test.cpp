@@ -11,7 +11,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kImagesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 // Pictures by name: "wide" 2000 × 1000, "small" 20 × 10; any other name has none.
 class TestPictures : public EmbeddedImageProvider {

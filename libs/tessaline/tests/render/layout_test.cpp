@@ -9,7 +9,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kLayoutEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 const FontSpec kBody = resolvedFontSpec(QString(), 13);
 const FontSpec kMarker = resolvedFontSpec(QString(), 0.1);

@@ -10,7 +10,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kPicturesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 TEST(MarkdownPicturesEmbeds, ReadingAndWritingBack) {
     for (const char* rejected : {"![[ ]]", "![[|640]]", "![[]]"}) {

@@ -9,7 +9,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kScrollEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 using namespace ClampedScroll;
 

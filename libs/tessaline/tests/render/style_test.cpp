@@ -14,7 +14,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kStyleEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 using namespace MarkdownASTStyler;
 

@@ -15,7 +15,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kTablesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 using namespace MarkdownStyler;
 

@@ -13,7 +13,8 @@
 namespace tessaline {
 namespace {
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
+[[maybe_unused]] auto* const kWideTablesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::GuiEnvironment);
 
 Picture table(double width, double height) {
     return makeDrawnPicture(width, height, [](QPainter&, const QPalette&) {});
