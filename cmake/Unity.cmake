@@ -1,5 +1,5 @@
 # Unity batches: most units are small, and each spends its time generating again the inline and template code
-# (Qt, GoogleTest, the standard library) that every unit emits, so compiling a few of them as one unit saves most
+# (Qt, GoogleTest, the standard library) that every unit emits, so compiling a few of them as one unit saves much
 # of that. The batches are sized from what each source costs alone (cmake/unity-costs.txt, written by
 # scripts/unity-costs from a build-cost measurement): the sources of one folder of one target, in name order,
 # until the batch would pass PELMOSET_UNITY_SECONDS of processor time or an estimated PELMOSET_UNITY_MIB of
@@ -8,8 +8,9 @@
 # that define main(), and sources that two targets of one folder share.
 #   pelmoset_unity_build()  once, after every target is defined.
 option(PELMOSET_UNITY_BUILD "Compile the small units in batches" OFF)
-set(PELMOSET_UNITY_SECONDS 40 CACHE STRING "processor seconds (alone, summed) of the units in one batch at most")
-set(PELMOSET_UNITY_MIB 1200 CACHE STRING "estimated peak MiB of one batch at most")
+# The most processor seconds (the units' alone, summed) and estimated peak MiB of one batch.
+set(PELMOSET_UNITY_SECONDS 60)
+set(PELMOSET_UNITY_MIB 1300)
 set(PELMOSET_UNITY_COSTS ${CMAKE_SOURCE_DIR}/cmake/unity-costs.txt)
 
 # Every target of a folder and of the folders below it.
@@ -154,8 +155,9 @@ function(pelmoset_unity_build)
     endforeach()
     list(SORT _candidates)
 
-    # Greedy, folder by folder. The estimate of a batch's memory: its largest unit, and half of each other
-    # (the headers they share are held once).
+    # Greedy, folder by folder. Measured, a batch takes from 0.8 (two units) to 0.6 (five and more) of its
+    # units' processor time alone, and at its peak the memory of its largest unit and about a tenth of each
+    # other's (the headers they share are held once): the estimate counts a quarter.
     set(_groups "")
     set(_folder "")
     set(_n 0)
@@ -176,10 +178,10 @@ function(pelmoset_unity_build)
       if(_f STREQUAL _folder AND NOT _clash)
         math(EXPR _next_s "${_sum_s} + ${_cs}")
         if(_cm GREATER _max_m)
-          math(EXPR _next_m "${_cm} + ${_sum_m} / 2")
+          math(EXPR _next_m "${_cm} + ${_sum_m} / 4")
           set(_next_max ${_cm})
         else()
-          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / 2")
+          math(EXPR _next_m "${_max_m} + (${_sum_m} - ${_max_m} + ${_cm}) / 4")
           set(_next_max ${_max_m})
         endif()
         if(NOT _next_s GREATER _budget_tenths AND NOT _next_m GREATER PELMOSET_UNITY_MIB)
