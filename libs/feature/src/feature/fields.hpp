@@ -62,14 +62,16 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
 #define FEATURE_FIELD_ENTRY(S, f) , ::feature::detail::field(#f, &S::f)
 #define FEATURE_FIELD_EQUAL(S, f) &&f == featureOther.f
 
-// The field list is a template so that it is built only where it is walked (diffs, change sets, printing),
-// not in every file that sees the state; the equality compares the members directly.
-#define FEATURE_FIELDS_LIST(Self, ...)                                                          \
-    using FeatureObservable = Self;                                                             \
-    template <class FeatureSelf = Self>                                                         \
-    static constexpr auto featureFields() {                                                     \
-        return ::feature::detail::makeFields(::feature::detail::FieldsBegin() FEATURE_FOR_EACH( \
-            FEATURE_FIELD_ENTRY, FeatureSelf, __VA_ARGS__));                                    \
+// The field list is a generic lambda that hands the fields to its argument, so that the list is built only
+// where it is walked (diffs, change sets, printing), not in every file that sees the state; the equality
+// compares the members directly.
+#define FEATURE_FIELDS_LIST(Self, ...)                                                         \
+    using FeatureObservable = Self;                                                            \
+    static constexpr auto featureFields() {                                                    \
+        return [](auto&& featureVisit) {                                                       \
+            return featureVisit(::feature::detail::FieldsBegin()                               \
+                                    FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
+        };                                                                                     \
     }
 
 #define FEATURE_FIELDS(Self, ...)                                             \
@@ -94,9 +96,16 @@ concept Observable = requires {
     typename T::FeatureObservable;
 };
 
+namespace detail {
+template <Observable S>
+constexpr auto fieldTuple() {
+    return S::featureFields()([](auto... fs) { return makeFields(fs...); });
+}
+}  // namespace detail
+
 template <Observable S>
 constexpr std::size_t fieldCount() {
-    return std::tuple_size_v<decltype(S::featureFields())>;
+    return std::tuple_size_v<decltype(detail::fieldTuple<S>())>;
 }
 
 // Calls fn(name, index, member pointer) for each field in declaration order.
@@ -107,13 +116,13 @@ void forEachField(Fn&& fn) {
             std::size_t i = 0;
             ((fn(f.name, i++, f.member)), ...);
         },
-        S::featureFields());
+        detail::fieldTuple<S>());
 }
 
 template <Observable S>
 bool fieldsEqual(const S& a, const S& b) {
     return std::apply([&](auto... f) { return ((a.*(f.member) == b.*(f.member)) && ...); },
-                      S::featureFields());
+                      detail::fieldTuple<S>());
 }
 
 // The index of a field in its state's declaration, or fieldCount when `member` is not a declared field.
