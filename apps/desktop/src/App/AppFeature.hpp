@@ -181,8 +181,8 @@ struct AppFeature : AppDependencies {
     };
 
     struct State {
-        // Made, copied, moved and destroyed in AppState.cpp, once: inline, every file that passes the state
-        // along would compile the copies of its 60 fields and of every child state again.
+        // Made, copied, moved, destroyed and compared in AppState.cpp, once: inline, every file that passes
+        // the state along would compile the copies of its 60 fields and of every child state again.
         State();
         State(const State&);
         State(State&&) noexcept;
@@ -294,18 +294,19 @@ struct AppFeature : AppDependencies {
         // The meetings whose edits the quit is writing; empty once they are written.
         std::vector<QUuid> writingAtQuit;
 
-        FEATURE_FIELDS(State, meetings, hoveredMeetingID, path, storageStatus, unsavedMeetings, remoteStatus,
-                       session, account, accountStatus, isAccountMenuOpen, isConfirmingSignOut, isAppActive,
-                       calls, alertedCallPIDs, endNotice, pendingSignInCode, pendingInviteToken,
-                       meetingsStarted, loadOwnedByMeChain, teams, folders, reminders, suggestions, lists,
-                       listSuggestions, moveSuggestions, quotes, countsDate, sidebarSelection,
-                       collapsedSections, collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID,
-                       invitations, folderPendingDeletion, meetingPendingDeletion, resumingMeeting,
-                       searchQuery, teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop,
-                       isWipingLocalData, recording, showsRecording, windowRequests, markerEnabled,
-                       destination, signIn, naming, permissions, updates, remindersUI, noticeTime, notices,
-                       menuBar, reminderClockSince, snoozes, heldEdits, writingAtQuit, storeFailure,
-                       storeFile)
+        FEATURE_FIELDS_OUTLINED(State, meetings, hoveredMeetingID, path, storageStatus, unsavedMeetings,
+                                remoteStatus, session, account, accountStatus, isAccountMenuOpen,
+                                isConfirmingSignOut, isAppActive, calls, alertedCallPIDs, endNotice,
+                                pendingSignInCode, pendingInviteToken, meetingsStarted, loadOwnedByMeChain,
+                                teams, folders, reminders, suggestions, lists, listSuggestions,
+                                moveSuggestions, quotes, countsDate, sidebarSelection, collapsedSections,
+                                collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID, invitations,
+                                folderPendingDeletion, meetingPendingDeletion, resumingMeeting, searchQuery,
+                                teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop, isWipingLocalData,
+                                recording, showsRecording, windowRequests, markerEnabled, destination, signIn,
+                                naming, permissions, updates, remindersUI, noticeTime, notices, menuBar,
+                                reminderClockSince, snoozes, heldEdits, writingAtQuit, storeFailure,
+                                storeFile)
     };
 
     // MARK: actions

@@ -1,6 +1,8 @@
-// The root state's construction, copies, moves and destruction, compiled once for every file that passes it
-// along.
+// The root state's construction, copies, moves, destruction and equality, compiled once for every file that
+// passes it along.
 #include "App/AppFeature.hpp"
+
+#include <feature/fields.hpp>
 
 AppFeature::State::State() = default;
 AppFeature::State::State(const State&) = default;
@@ -8,3 +10,5 @@ AppFeature::State::State(State&&) noexcept = default;
 AppFeature::State& AppFeature::State::operator=(const State&) = default;
 AppFeature::State& AppFeature::State::operator=(State&&) noexcept = default;
 AppFeature::State::~State() = default;
+
+FEATURE_FIELDS_EQUALITY(AppFeature::State)

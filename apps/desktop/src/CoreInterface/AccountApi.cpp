@@ -1,5 +1,7 @@
 #include "AccountApi.hpp"
 
+#include "CoreCalls.hpp"
+
 #include "MeetingStore.hpp"
 
 namespace client_core {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "AccountRecords.hpp"
-#include "CoreCalls.hpp"
 #include "CoreInterface.hpp"
 #include "SyncRecords.hpp"
 

@@ -1,5 +1,7 @@
 #include "MeetingStore.hpp"
 
+#include "CoreCalls.hpp"
+
 namespace client_core {
 
 MeetingStore::MeetingStore(const std::string& path) : handle_(calls::meeting_store_new(path)) {}

@@ -3,7 +3,6 @@
 // method is one blocking call into the core on the caller's thread.
 #pragma once
 
-#include "CoreCalls.hpp"
 #include "CoreInterface.hpp"
 #include "StoreRecords.hpp"
 #include "SyncRecords.hpp"

@@ -1,5 +1,7 @@
 #include "MeetingSync.hpp"
 
+#include "CoreCalls.hpp"
+
 namespace client_core {
 
 namespace {

@@ -2,7 +2,6 @@
 // syncs on demand, resumptions, missing transcripts, AI-note retries and followed meetings.
 #pragma once
 
-#include "CoreCalls.hpp"
 #include "CoreInterface.hpp"
 #include "CoreListeners.hpp"
 #include "SyncRecords.hpp"

@@ -104,7 +104,17 @@ std::string caseNameOf(const T& value) {
 // The case path of alternative `Case` of variant `Root`.
 template <class Root, class Case>
 requires IsAlternative<Case, Root>::value struct CasePath {
-    static Root embed(Case value) { return Root(std::in_place_type<Case>, std::move(value)); }
+    // Made as the first case and then given `Case`: constructing a later case in place compiles one
+    // constructor per case before it.
+    static Root embed(Case value) {
+        if constexpr (std::is_default_constructible_v<Root>) {
+            Root root;
+            root.template emplace<Case>(std::move(value));
+            return root;
+        } else {
+            return Root(std::in_place_type<Case>, std::move(value));
+        }
+    }
     static const Case* extract(const Root& root) { return std::get_if<Case>(&root); }
     static Case* extract(Root& root) { return std::get_if<Case>(&root); }
     static const std::string& name() { return caseName<Case>(); }

@@ -60,24 +60,52 @@ constexpr auto makeFields(FieldsBegin, Fs... fs) {
     macro(S, a1) __VA_OPT__(FEATURE_FOR_EACH_AGAIN FEATURE_PARENS(macro, S, __VA_ARGS__))
 #define FEATURE_FOR_EACH_AGAIN() FEATURE_FOR_EACH_HELPER
 #define FEATURE_FIELD_ENTRY(S, f) , ::feature::detail::field(#f, &S::f)
+#define FEATURE_FIELD_EQUAL(S, f) &&f == featureOther.f
 
-#define FEATURE_FIELDS(Self, ...)                                                                           \
-    static constexpr auto featureFields() {                                                                 \
-        return ::feature::detail::makeFields(::feature::detail::FieldsBegin()                               \
-                                                 FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
-    }                                                                                                       \
-    bool operator==(const Self& other) const {                                                              \
-        return ::feature::fieldsEqual(*this, other);                                                        \
+// The field list is a generic lambda that hands the fields to its argument, so that the list is built only
+// where it is walked (diffs, change sets, printing), not in every file that sees the state; the equality
+// compares the members directly.
+#define FEATURE_FIELDS_LIST(Self, ...)                                                         \
+    using FeatureObservable = Self;                                                            \
+    static constexpr auto featureFields() {                                                    \
+        return [](auto&& featureVisit) {                                                       \
+            return featureVisit(::feature::detail::FieldsBegin()                               \
+                                    FEATURE_FOR_EACH(FEATURE_FIELD_ENTRY, Self, __VA_ARGS__)); \
+        };                                                                                     \
+    }
+
+#define FEATURE_FIELDS(Self, ...)                                             \
+    FEATURE_FIELDS_LIST(Self, __VA_ARGS__)                                    \
+    bool operator==(const Self& featureOther) const {                         \
+        return true FEATURE_FOR_EACH(FEATURE_FIELD_EQUAL, Self, __VA_ARGS__); \
+    }
+
+// For a large state: the equality is only declared, and defined once, in one source file, by
+// FEATURE_FIELDS_EQUALITY(Self), so that the files that include the state do not compile the comparisons
+// of all its members.
+#define FEATURE_FIELDS_OUTLINED(Self, ...) \
+    FEATURE_FIELDS_LIST(Self, __VA_ARGS__) \
+    bool operator==(const Self& other) const;
+#define FEATURE_FIELDS_EQUALITY(Self)                \
+    bool Self::operator==(const Self& other) const { \
+        return ::feature::fieldsEqual(*this, other); \
     }
 
 template <class T>
 concept Observable = requires {
-    T::featureFields();
+    typename T::FeatureObservable;
 };
+
+namespace detail {
+template <Observable S>
+constexpr auto fieldTuple() {
+    return S::featureFields()([](auto... fs) { return makeFields(fs...); });
+}
+}  // namespace detail
 
 template <Observable S>
 constexpr std::size_t fieldCount() {
-    return std::tuple_size_v<decltype(S::featureFields())>;
+    return std::tuple_size_v<decltype(detail::fieldTuple<S>())>;
 }
 
 // Calls fn(name, index, member pointer) for each field in declaration order.
@@ -88,13 +116,13 @@ void forEachField(Fn&& fn) {
             std::size_t i = 0;
             ((fn(f.name, i++, f.member)), ...);
         },
-        S::featureFields());
+        detail::fieldTuple<S>());
 }
 
 template <Observable S>
 bool fieldsEqual(const S& a, const S& b) {
     return std::apply([&](auto... f) { return ((a.*(f.member) == b.*(f.member)) && ...); },
-                      S::featureFields());
+                      detail::fieldTuple<S>());
 }
 
 // The index of a field in its state's declaration, or fieldCount when `member` is not a declared field.
