@@ -73,7 +73,7 @@ void BM_KeystrokeAboveTables(benchmark::State& state) {
                     .arg(i);
     typeAndDelete(state, text, place(text, false));
 }
-BENCHMARK(BM_KeystrokeAboveTables)->Arg(1024)->ArgName("KB")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAboveTables)->Arg(1024)->Arg(5120)->ArgName("KB")->Unit(benchmark::kMicrosecond);
 
 // The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
 void BM_ColdParse(benchmark::State& state) {

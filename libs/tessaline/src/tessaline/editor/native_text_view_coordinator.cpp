@@ -299,17 +299,15 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     if (buffer_.isEditable()) request.selection = sel;
     request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
     // Each block is styled from its own tokens, so the blocks and tokens around the scope stand in for the
-    // whole lists. Tables are told apart by their like across the whole note: a scope near one reads all.
+    // whole lists. A wide table is told apart by its like across the whole note: the styler reads all then.
     std::vector<Block> nearBlocks;
     std::shared_ptr<const ParsedDocument::TokenRun> nearTokens;
     if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
         nearTokens = parsed.tokensNear(bounds->first, bounds->second);
-        if (std::none_of(nearTokens->tokens.begin(), nearTokens->tokens.end(),
-                         [](const MarkdownToken& t) { return t.kind.tag == Tag::Table; })) {
-            nearBlocks = parsed.blocksNear(bounds->first, bounds->second).second;
-            request.tokens = &nearTokens->tokens;
-            request.blocks = &nearBlocks;
-        }
+        nearBlocks = parsed.blocksNear(bounds->first, bounds->second).second;
+        request.tokens = &nearTokens->tokens;
+        request.blocks = &nearBlocks;
+        request.wholeTokens = [&parsed]() -> const std::vector<MarkdownToken>& { return parsed.tokens(); };
     }
     if (!request.tokens) {
         request.tokens = &parsed.tokens();

@@ -784,7 +784,6 @@ std::vector<Range> unfinishedLinks(QStringView s, UnfinishedLink shape) {
 
 void styleIncompleteLinks(const Ctx& ctx, const SortedRanges& codeRanges, const SortedRanges& checkboxRanges,
                           Runs& runs) {
-    if (!ctx.ns.contains(u'[')) return;
     const Color bracket = muted(ctx);
     const Color text = ctx.config->theme.incompleteLink.withAlpha(ctx.config->link.incompleteLinkAlpha);
     // Every shape starts with a bracket, so only ranges holding one are searched.

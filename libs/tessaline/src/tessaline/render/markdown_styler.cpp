@@ -147,8 +147,20 @@ std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
     context.layoutWidth = request.layoutWidth;
     context.palette = request.palette;
     context.wikiLinkIDProvider = request.wikiLinkID;
+    context.tokensAreStretch = bool(request.wholeTokens);
     for (auto pass : {&blockLatexRuns, &inlineLatexRuns, &imageEmbedRuns, &imageLinkRuns, &tableRuns}) {
         std::vector<AttributeRun> more = pass(context);
+        if (context.needsWholeNote) {
+            const std::vector<MarkdownToken>& whole = request.wholeTokens();
+            context.tokens = &whole;
+            context.tokensAreStretch = false;
+            context.needsWholeNote = false;
+            if (request.caret >= 0) {
+                const Range selection = request.selection ? *request.selection : Range{request.caret, 0};
+                context.activeTokenIndices = MarkdownToken::activeIndices(selection, whole, *request.text, false);
+            }
+            more = pass(context);
+        }
         runs.insert(runs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return runs;

@@ -25,6 +25,9 @@ struct StyleRequest {
     std::function<std::optional<QString>(Range)> wikiLinkID;
     const std::vector<MarkdownToken>* tokens = nullptr;  // the caller's parse, else the text is tokenized
     const std::vector<Block>* blocks = nullptr;
+    // When `tokens` and `blocks` are only the stretch around the scopes: the whole note's tokens. A wide
+    // table is named by the count of like tables above it, so only one in the scopes reads them.
+    std::function<const std::vector<MarkdownToken>&()> wholeTokens;
     const MarkdownEditorConfiguration* configuration = nullptr;
     // The caller's registry of the configuration's extensions and directives, else one is built.
     const ExtensionRegistry* registry = nullptr;

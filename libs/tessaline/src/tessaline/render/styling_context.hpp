@@ -34,6 +34,10 @@ struct StylingContext {
     QPalette palette;
     // The node identifier of the wiki link or embed at a range; nothing when unresolved.
     std::function<std::optional<QString>(Range)> wikiLinkIDProvider;
+    // The tokens are a stretch of the note: a pass that needs the whole note's tokens says so instead of
+    // giving runs, and is run again over them.
+    bool tokensAreStretch = false;
+    mutable bool needsWholeNote = false;
 
     std::vector<IndexedToken> tokensOf(MarkdownTokenKind::Tag tag) const;
     std::vector<IndexedToken> tableTokens() const { return tokensOf(MarkdownTokenKind::Tag::Table); }

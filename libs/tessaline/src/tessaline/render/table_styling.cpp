@@ -203,6 +203,11 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
         }
         const double W = picture->width, H = picture->height;
         const bool wide = isWideTable(W, available);
+        // The count of like tables above is only known from the whole note's tokens.
+        if (wide && context.tokensAreStretch) {
+            context.needsWholeNote = true;
+            return {};
+        }
         const std::int64_t sourceID = tableSourceID(source, occurrence);
         const std::optional<Range> paragraph = token->soleParagraphRange(text);
         if (!paragraph) continue;
