@@ -241,6 +241,58 @@ TEST(EditorPipeline, EditsAboveATableMoveItsHeldRanges) {
     }
 }
 
+// Edits next to, inside and below tables, some of them alike, restyle only the blocks around the edit; in a
+// narrow column every table scrolls and is named by the count of its likes above it. After each edit and
+// after its undo the store is a fresh load's.
+TEST(EditorPipeline, EditsAroundTablesEqualAFreshLoad) {
+    const QString table = QStringLiteral("¦ a ¦ b ¦\n¦ - ¦ - ¦\n¦ 1 ¦ 2 ¦\n");
+    const QString other = QStringLiteral("¦ c ¦ d ¦\n¦ - ¦ - ¦\n¦ 3 ¦ 4 ¦\n¦ 5 ¦ 6 ¦\n");
+    const QString text = QStringLiteral("top para\n\n") + table + QStringLiteral("\nabove para\n\n") + table +
+                         QStringLiteral("\nmiddle para\n\n") + other + QStringLiteral("\n") + table +
+                         QStringLiteral("\nbottom para\n\nend");
+    const QString plain = test::parseMarked(text).text;
+    const qsizetype second = plain.indexOf(QStringLiteral("| a |"), plain.indexOf(QStringLiteral("above")));
+    const qsizetype third = plain.lastIndexOf(QStringLiteral("| a |"));
+    const qsizetype otherAt = plain.indexOf(QStringLiteral("| c |"));
+    struct Case {
+        const char* name;
+        Range selected;  // deleted when not empty, then `typed` typed at the caret
+        QString typed;
+    };
+    const Case cases[] = {
+        {"letter above a like table", {second - 3, 0}, QStringLiteral("z")},
+        {"line break above a like table", {second - 6, 0}, QStringLiteral("\n")},
+        {"letter in a cell", {second + 2, 0}, QStringLiteral("z")},
+        {"pipe in a cell", {third + 3, 0}, QStringLiteral("|")},
+        {"letter after the last table", {plain.indexOf(QStringLiteral("bottom")) + 2, 0}, QStringLiteral("z")},
+        {"a table's row deleted", {otherAt + 20, 10}, QString()},
+        {"the line between two tables deleted", {third - 1, 1}, QString()},
+        {"a table's first line deleted", {second, 10}, QString()},
+        {"a like table typed above", {1, 0}, QStringLiteral("\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n")},
+    };
+    for (const std::optional<double> column : {std::optional<double>(), std::optional<double>(30.0)}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (column ? " (narrow)" : "");
+            Session s;
+            s.view.columnWidth = column;
+            s.load(text + u'|');
+            s.buffer.setSelection(c.selected);
+            if (c.selected.length > 0) s.command(QStringLiteral("deleteBackward"));
+            s.typeText(c.typed);
+            Session::drain();
+            std::string difference = storeDifference(s);
+            EXPECT_TRUE(difference.empty()) << name << ": " << difference;
+            for (int undo = 0; undo < 40 && s.buffer.text() != plain; ++undo) {
+                s.buffer.undo();
+                Session::drain();
+            }
+            EXPECT_EQ(s.buffer.text(), plain) << name;
+            difference = storeDifference(s);
+            EXPECT_TRUE(difference.empty()) << name << ", undone: " << difference;
+        }
+    }
+}
+
 // Edits at the block boundaries around the 256th and 512th block, where the parse's pages meet: each joins
 // two blocks (a blank line deleted) or splits one (a line break typed), and the caret then moves into the
 // next block. After each, the parse equals a whole parse of the text and the store a fresh load's.

@@ -225,25 +225,16 @@ TEST(MarkdownRunsStore, AddKeepsOtherKeysAndRunsReportEqualNeighboursOnce) {
               QStringLiteral("ScrollableBlockSourceID"));
 }
 
-// Keys laid over the same set again give what they gave before, unless an edit moved a block range that
-// the result holds: then the keys come through as given. Random lays and edits against a per-unit model.
-TEST(MarkdownRunsStore, KeysLaidOverAgainFollowEditsThatMoveBlockRanges) {
-    AttributeStore store(10);
-    store.setAttributes({0, 10}, kBase);
-    const TextAttributes held{{AttributeKey::RenderedBlockRange, Range{6, 2}}};
-    store.addAttributes(held, {6, 2});
-    store.replace(0, 0, 1);  // a unit typed above: the set now holds {7, 2}
-    EXPECT_EQ(store.attributesAt(7).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{7, 2}}));
-    store.addAttributes(held, {2, 2});
-    EXPECT_EQ(store.attributesAt(2).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{6, 2}}));
-
-    std::mt19937 rng(5);
+// Random lays and edits against a per-unit model: an edit moves every block range a unit's set holds that
+// starts at or after the end of the old units. The store is compared every `checkEvery` steps, so that
+// several edits move ranges between two reads.
+void layAndEditAgainstModel(qsizetype length, qsizetype places, int steps, int checkEvery, unsigned seed) {
+    std::mt19937 rng(seed);
     const auto pick = [&](qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n)(rng); };
-    constexpr qsizetype kLength = 60;
-    AttributeStore random(kLength);
-    random.setAttributes({0, kLength}, kBase);
-    std::vector<TextAttributes> model(kLength, kBase);
-    for (int step = 0; step < 2000; ++step) {
+    AttributeStore random(length);
+    random.setAttributes({0, length}, kBase);
+    std::vector<TextAttributes> model(std::size_t(length), kBase);
+    for (int step = 0; step < steps; ++step) {
         const qsizetype n = qsizetype(model.size());
         const qsizetype at = pick(n);
         if (step % 4 == 3) {
@@ -265,14 +256,39 @@ TEST(MarkdownRunsStore, KeysLaidOverAgainFollowEditsThatMoveBlockRanges) {
         } else {
             TextAttributes over;
             if (pick(2) == 0) over[AttributeKey::Kern] = double(pick(2));
-            if (pick(2) == 0) over[AttributeKey::RenderedBlockRange] = Range{pick(4) * 10, 5};
-            if (pick(3) == 0) over[AttributeKey::ScrollableBlockFullRange] = Range{pick(4) * 10, 8};
+            if (pick(2) == 0) over[AttributeKey::RenderedBlockRange] = Range{pick(places) * 10, 5};
+            if (pick(3) == 0) over[AttributeKey::ScrollableBlockFullRange] = Range{pick(places) * 10, 8};
             const qsizetype to = std::min(n, at + pick(12));
             random.addAttributes(over, {at, to - at});
             for (qsizetype i = at; i < to; ++i)
                 for (const auto& [k, v] : over) model[std::size_t(i)][k] = v;
         }
-        ASSERT_EQ(storeUnits(random), model) << "step " << step;
+        if (step % checkEvery == checkEvery - 1 || step == steps - 1) {
+            ASSERT_EQ(storeUnits(random), model) << "step " << step;
+        }
+    }
+}
+
+// Keys laid over the same set again give what they gave before, unless an edit moved a block range that
+// the result holds: then the keys come through as given. Then random lays and edits against the model: a
+// short text with few held ranges read after each step, and a long one with hundreds, read now and then.
+TEST(MarkdownRunsStore, KeysLaidOverAgainFollowEditsThatMoveBlockRanges) {
+    AttributeStore store(10);
+    store.setAttributes({0, 10}, kBase);
+    const TextAttributes held{{AttributeKey::RenderedBlockRange, Range{6, 2}}};
+    store.addAttributes(held, {6, 2});
+    store.replace(0, 0, 1);  // a unit typed above: the set now holds {7, 2}
+    EXPECT_EQ(store.attributesAt(7).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{7, 2}}));
+    store.addAttributes(held, {2, 2});
+    EXPECT_EQ(store.attributesAt(2).at(AttributeKey::RenderedBlockRange), (AttributeValue{Range{6, 2}}));
+
+    struct Case {
+        qsizetype length, places;
+        int steps, checkEvery;
+    };
+    for (const Case c : {Case{60, 4, 2000, 1}, Case{1500, 150, 3000, 40}}) {
+        SCOPED_TRACE(c.length);
+        layAndEditAgainstModel(c.length, c.places, c.steps, c.checkEvery, 5);
     }
 }
 

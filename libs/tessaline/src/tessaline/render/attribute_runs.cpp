@@ -144,7 +144,9 @@ void AttributeStore::reset(qsizetype length) {
     ++generation_;
     table_.clear();
     index_.clear();
-    holdingRanges_.clear();
+    held_.clear();
+    chunks_.clear();
+    firstHeld_.clear();
     overlays_.clear();
     overlayIndex_.clear();
     mergedMemo_.clear();
@@ -155,15 +157,41 @@ void AttributeStore::reset(qsizetype length) {
 std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
     auto& bucket = index_[hashAttributes(attributes)];
     for (std::uint32_t id : bucket) {
-        if (table_[id] == attributes) return id;
+        if (set(id) == attributes) return id;
     }
     const auto id = static_cast<std::uint32_t>(table_.size());
     table_.push_back(attributes);
     bucket.push_back(id);
-    if (std::any_of(std::begin(kHeldRangeKeys), std::end(kHeldRangeKeys),
-                    [&](AttributeKey k) { return attributes.count(k) > 0; }))
-        holdingRanges_.push_back(id);
+    firstHeld_.push_back(kNoHeldRange);
+    for (const AttributeKey key : kHeldRangeKeys) {
+        const auto found = attributes.find(key);
+        if (found == attributes.end()) continue;
+        const Range* r = std::get_if<Range>(&found->second);
+        if (!r) continue;
+        if (chunks_.empty() || chunks_.back().ranges.size() >= kHeldChunkSize) {
+            chunks_.emplace_back();
+            chunks_.back().low = chunks_.back().high = r->location;
+        }
+        HeldChunk& chunk = chunks_.back();
+        const auto index = static_cast<std::uint32_t>(held_.size());
+        if (firstHeld_[id] == kNoHeldRange) firstHeld_[id] = index;
+        held_.push_back({id, static_cast<std::uint32_t>(chunks_.size() - 1), key, r->location - chunk.shift});
+        chunk.ranges.push_back(index);
+        chunk.low = std::min(chunk.low, r->location);
+        chunk.high = std::max(chunk.high, r->location);
+    }
     return id;
+}
+
+const TextAttributes& AttributeStore::set(std::uint32_t id) const {
+    TextAttributes& out = table_[id];
+    const std::uint32_t first = firstHeld_[id];
+    if (first == kNoHeldRange) return out;
+    for (std::size_t i = first; i < held_.size() && held_[i].set == id; ++i) {
+        const HeldRange& h = held_[i];
+        std::get<Range>(out.find(h.key)->second).location = h.base + chunks_[h.chunk].shift;
+    }
+    return out;
 }
 
 std::uint32_t AttributeStore::internOverlay(const TextAttributes& attributes) {
@@ -180,28 +208,40 @@ std::uint32_t AttributeStore::internOverlay(const TextAttributes& attributes) {
 std::uint32_t AttributeStore::merged(std::uint32_t id, std::uint32_t overlay) {
     const std::uint64_t key = std::uint64_t{id} << 32 | overlay;
     if (const auto found = mergedMemo_.find(key); found != mergedMemo_.end()) return found->second;
-    TextAttributes merged = table_[id];
+    TextAttributes merged = set(id);
     for (const auto& [k, value] : overlays_[overlay]) merged[k] = value;
     const std::uint32_t out = intern(merged);
     mergedMemo_.emplace(key, out);
     return out;
 }
 
-// Only sets of units after the edit can hold a range after it, so each is changed in place. A moved set
-// stays filed under the hash of what it held: interning compares whole sets, so it is never taken for that,
-// and a long note has thousands of held ranges below an edit that would be filed again at every keystroke.
+// A moved set stays filed under the hash of what it held: interning compares whole sets, so it is never taken
+// for that, and a long note has thousands of held ranges below an edit that would be filed again at every
+// keystroke. The sets themselves take the moves when read.
 void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
     bool anyMoved = false;
-    for (const std::uint32_t id : holdingRanges_) {
-        TextAttributes& set = table_[id];
-        for (const AttributeKey key : kHeldRangeKeys) {
-            const auto found = set.find(key);
-            if (found == set.end()) continue;
-            Range* r = std::get_if<Range>(&found->second);
-            if (!r || r->location < from) continue;
-            r->location += delta;
-            anyMoved = true;
+    for (HeldChunk& chunk : chunks_) {
+        if (chunk.high < from) continue;
+        anyMoved = true;
+        if (chunk.low >= from) {
+            chunk.shift += delta;
+            chunk.low += delta;
+            chunk.high += delta;
+            continue;
         }
+        qsizetype low = std::numeric_limits<qsizetype>::max(), high = std::numeric_limits<qsizetype>::min();
+        for (const std::uint32_t index : chunk.ranges) {
+            HeldRange& h = held_[index];
+            qsizetype at = h.base + chunk.shift;
+            if (at >= from) {
+                h.base += delta;
+                at += delta;
+            }
+            low = std::min(low, at);
+            high = std::max(high, at);
+        }
+        chunk.low = low;
+        chunk.high = high;
     }
     // A moved set no longer equals what it was merged from or into. Cleared once: a clear wipes every
     // bucket.
@@ -262,7 +302,7 @@ const TextAttributes& AttributeStore::attributesAt(qsizetype position, Range* ef
         while (e < length() && ids_[static_cast<std::size_t>(e)] == id) ++e;
         *effective = {s, e - s};
     }
-    return table_[id];
+    return set(id);
 }
 
 std::vector<AttributeRun> AttributeStore::runs(Range range) const {
@@ -273,7 +313,7 @@ std::vector<AttributeRun> AttributeStore::runs(Range range) const {
         const std::uint32_t id = ids_[static_cast<std::size_t>(i)];
         qsizetype j = i + 1;
         while (j < r.end() && ids_[static_cast<std::size_t>(j)] == id) ++j;
-        out.push_back({{i, j - i}, table_[id]});
+        out.push_back({{i, j - i}, set(id)});
         i = j;
     }
     return out;

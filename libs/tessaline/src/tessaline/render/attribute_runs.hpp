@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -57,13 +58,32 @@ class AttributeStore {
             const std::uint32_t id = ids_[static_cast<std::size_t>(i)];
             qsizetype j = i + 1;
             while (j < r.end() && ids_[static_cast<std::size_t>(j)] == id) ++j;
-            visit(Range{i, j - i}, id, table_[id]);
+            visit(Range{i, j - i}, id, set(id));
             i = j;
         }
     }
     std::uint64_t generation() const { return generation_; }
 
   private:
+    // A block range held by one set under one key: it starts at `base` plus its chunk's shift.
+    struct HeldRange {
+        std::uint32_t set;
+        std::uint32_t chunk;
+        AttributeKey key;
+        qsizetype base;
+    };
+    // Held ranges interned one after another, so mostly close together in the text. An edit shifts a
+    // chunk whose ranges all start at or after it as a whole and looks into one only when the edit falls
+    // among its ranges; `low` and `high` bound where they start.
+    struct HeldChunk {
+        std::vector<std::uint32_t> ranges;
+        qsizetype shift = 0, low = 0, high = 0;
+    };
+    static constexpr std::uint32_t kNoHeldRange = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kHeldChunkSize = 128;
+
+    // The set `id`, its held ranges brought to where the edits since it was read moved them.
+    const TextAttributes& set(std::uint32_t id) const;
     std::uint32_t intern(const TextAttributes& attributes);
     std::uint32_t internOverlay(const TextAttributes& attributes);
     // The set `id` with each key of overlay `overlay` set over it.
@@ -73,9 +93,11 @@ class AttributeStore {
 
     std::uint64_t generation_ = 0;
     GapVector<std::uint32_t> ids_;
-    std::vector<TextAttributes> table_;
+    mutable std::vector<TextAttributes> table_;  // held ranges written on reading (see set())
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
-    std::vector<std::uint32_t> holdingRanges_;                           // sets with a block range value
+    std::vector<HeldRange> held_;
+    std::vector<HeldChunk> chunks_;
+    std::vector<std::uint32_t> firstHeld_;  // per set: its first held range (the others follow), or none
     // What addAttributes laid over a set, interned apart, and the set each overlay made of each set it met:
     // restyling lays the same few overlays over the same few sets again and again.
     std::vector<TextAttributes> overlays_;
