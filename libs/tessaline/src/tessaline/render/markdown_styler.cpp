@@ -157,7 +157,8 @@ std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
             context.needsWholeNote = false;
             if (request.caret >= 0) {
                 const Range selection = request.selection ? *request.selection : Range{request.caret, 0};
-                context.activeTokenIndices = MarkdownToken::activeIndices(selection, whole, *request.text, false);
+                context.activeTokenIndices =
+                    MarkdownToken::activeIndices(selection, whole, *request.text, false);
             }
             more = pass(context);
         }
