@@ -157,6 +157,8 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
     std::optional<QString> keyPrefix;
     MarkdownStyler::TableCellMemo cells;
     for (const auto& [index, token] : tables) {
+        // Tables come in text order, and one counts only its likes above it: none after the scope matters.
+        if (context.scopeBounds && token->range.location >= context.scopeBounds->second) break;
         const bool active = context.isActive(index);
         if (!active && !lengths.count(token->range.length)) continue;
         const Range range = token->range;
