@@ -175,7 +175,8 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
         HeldChunk& chunk = chunks_.back();
         const auto index = static_cast<std::uint32_t>(held_.size());
         if (firstHeld_[id] == kNoHeldRange) firstHeld_[id] = index;
-        held_.push_back({id, static_cast<std::uint32_t>(chunks_.size() - 1), key, r->location - chunk.shift});
+        held_.push_back({id, static_cast<std::uint32_t>(chunks_.size() - 1), key, r->location - chunk.shift,
+                         r->location});
         chunk.ranges.push_back(index);
         chunk.low = std::min(chunk.low, r->location);
         chunk.high = std::max(chunk.high, r->location);
@@ -183,13 +184,14 @@ std::uint32_t AttributeStore::intern(const TextAttributes& attributes) {
     return id;
 }
 
-const TextAttributes& AttributeStore::set(std::uint32_t id) const {
+const TextAttributes& AttributeStore::movedSet(std::uint32_t id) const {
     TextAttributes& out = table_[id];
-    const std::uint32_t first = firstHeld_[id];
-    if (first == kNoHeldRange) return out;
-    for (std::size_t i = first; i < held_.size() && held_[i].set == id; ++i) {
-        const HeldRange& h = held_[i];
-        std::get<Range>(out.find(h.key)->second).location = h.base + chunks_[h.chunk].shift;
+    for (std::size_t i = firstHeld_[id]; i < held_.size() && held_[i].set == id; ++i) {
+        HeldRange& h = held_[i];
+        const qsizetype at = h.base + chunks_[h.chunk].shift;
+        if (at == h.written) continue;
+        std::get<Range>(out.find(h.key)->second).location = at;
+        h.written = at;
     }
     return out;
 }

@@ -71,6 +71,7 @@ class AttributeStore {
         std::uint32_t chunk;
         AttributeKey key;
         qsizetype base;
+        qsizetype written;  // where the set says it starts
     };
     // Held ranges interned one after another, so mostly close together in the text. An edit shifts a
     // chunk whose ranges all start at or after it as a whole and looks into one only when the edit falls
@@ -83,7 +84,10 @@ class AttributeStore {
     static constexpr std::size_t kHeldChunkSize = 128;
 
     // The set `id`, its held ranges brought to where the edits since it was read moved them.
-    const TextAttributes& set(std::uint32_t id) const;
+    const TextAttributes& set(std::uint32_t id) const {
+        return firstHeld_[id] == kNoHeldRange ? table_[id] : movedSet(id);
+    }
+    const TextAttributes& movedSet(std::uint32_t id) const;
     std::uint32_t intern(const TextAttributes& attributes);
     std::uint32_t internOverlay(const TextAttributes& attributes);
     // The set `id` with each key of overlay `overlay` set over it.
@@ -95,7 +99,7 @@ class AttributeStore {
     GapVector<std::uint32_t> ids_;
     mutable std::vector<TextAttributes> table_;  // held ranges written on reading (see set())
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> index_;  // by hash
-    std::vector<HeldRange> held_;
+    mutable std::vector<HeldRange> held_;
     std::vector<HeldChunk> chunks_;
     std::vector<std::uint32_t> firstHeld_;  // per set: its first held range (the others follow), or none
     // What addAttributes laid over a set, interned apart, and the set each overlay made of each set it met:
