@@ -243,8 +243,7 @@ TEST(EditorPipeline, EditsAboveATableMoveItsHeldRanges) {
 
 // Edits next to, inside and below tables, some of them alike, restyle only the blocks around the edit; in a
 // narrow column every table scrolls and is named by the count of its likes above it. After each edit and
-// after its undo the store is a fresh load's. An edit that changes how many likes a table below it has
-// leaves that table's name as it was until the tables are refreshed: those are checked at full width only.
+// after its undo the store is a fresh load's, also when the edit changes how many likes a table below has.
 TEST(EditorPipeline, EditsAroundTablesEqualAFreshLoad) {
     const QString table = QStringLiteral("¦ a ¦ b ¦\n¦ - ¦ - ¦\n¦ 1 ¦ 2 ¦\n");
     const QString other = QStringLiteral("¦ c ¦ d ¦\n¦ - ¦ - ¦\n¦ 3 ¦ 4 ¦\n¦ 5 ¦ 6 ¦\n");
@@ -259,24 +258,22 @@ TEST(EditorPipeline, EditsAroundTablesEqualAFreshLoad) {
         const char* name;
         Range selected;  // deleted when not empty, then `typed` typed at the caret
         QString typed;
-        bool changesLikesBelow = false;
     };
     const Case cases[] = {
         {"letter above a like table", {second - 3, 0}, QStringLiteral("z")},
         {"line break above a like table", {second - 6, 0}, QStringLiteral("\n")},
-        {"letter in a cell", {second + 2, 0}, QStringLiteral("z"), true},
+        {"letter in a cell", {second + 2, 0}, QStringLiteral("z")},
         {"pipe in a cell", {third + 3, 0}, QStringLiteral("|")},
         {"letter after the last table",
          {plain.indexOf(QStringLiteral("bottom")) + 2, 0},
          QStringLiteral("z")},
         {"a table's row deleted", {otherAt + 20, 10}, QString()},
         {"the line between two tables deleted", {third - 1, 1}, QString()},
-        {"a table's first line deleted", {second, 10}, QString(), true},
-        {"a like table typed above", {1, 0}, QStringLiteral("\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n"), true},
+        {"a table's first line deleted", {second, 10}, QString()},
+        {"a like table typed above", {1, 0}, QStringLiteral("\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n")},
     };
     for (const std::optional<double> column : {std::optional<double>(), std::optional<double>(30.0)}) {
         for (const Case& c : cases) {
-            if (column && c.changesLikesBelow) continue;
             const std::string name = std::string(c.name) + (column ? " (narrow)" : "");
             Session s;
             s.view.columnWidth = column;
@@ -296,6 +293,35 @@ TEST(EditorPipeline, EditsAroundTablesEqualAFreshLoad) {
             EXPECT_TRUE(difference.empty()) << name << ", undone: " << difference;
         }
     }
+}
+
+// In a narrow column, a letter typed in a table's cell renames the like table below it: that one is
+// restyled, and the unlike table between them is not.
+TEST(EditorPipeline, ATableRenamedRestylesItsLikesBelowAlone) {
+    const QString table = QStringLiteral("¦ a ¦ b ¦\n¦ - ¦ - ¦\n¦ 1 ¦ 2 ¦\n");
+    const QString other = QStringLiteral("¦ c ¦ d ¦\n¦ - ¦ - ¦\n¦ 3 ¦ 4 ¦\n");
+    const QString text = QStringLiteral("top\n\n") + table + QStringLiteral("\none\n\n") + other +
+                         QStringLiteral("\ntwo\n\n") + table + QStringLiteral("\nend");
+    const QString plain = test::parseMarked(text).text;
+    const qsizetype first = plain.indexOf(QStringLiteral("| a |"));
+    // Where the unlike and the last table start once a letter is typed above them.
+    const qsizetype otherAt = plain.indexOf(QStringLiteral("| c |")) + 1;
+    const qsizetype last = plain.lastIndexOf(QStringLiteral("| a |")) + 1;
+    Session s;
+    s.view.columnWidth = 30.0;
+    s.load(text + u'|');
+    s.buffer.setSelection({first + 2, 0});
+    s.typeText(QStringLiteral("z"));
+    Session::drain();
+    const auto& scope = s.coordinator.lastRestyleScope();
+    auto restyled = [&](qsizetype at) {
+        return std::any_of(scope.begin(), scope.end(),
+                           [&](Range r) { return r.location <= at && at < r.end(); });
+    };
+    EXPECT_TRUE(restyled(last + 2)) << "the like table below";
+    EXPECT_FALSE(restyled(otherAt + 2)) << "the unlike table";
+    const std::string difference = storeDifference(s);
+    EXPECT_TRUE(difference.empty()) << difference;
 }
 
 // Edits at the block boundaries around the 256th and 512th block, where the parse's pages meet: each joins

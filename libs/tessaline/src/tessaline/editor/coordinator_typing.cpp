@@ -85,6 +85,12 @@ bool NativeTextViewCoordinator::shouldChangeText(TextBuffer&, Range range,
             if (i < before->tokenCount()) record.ranges.push_back(before->token(i).range);
         preEdit_ = std::move(record);
     }
+    // Whether the change meets a table, read from the parse held for the text as it stands; without one,
+    // it may.
+    if (!outOfBounds && !rawSource() && !pendingTableEdit_)
+        pendingTableEdit_ = !cachedParsedDocument_ || cachedParsedLength_ != T ||
+                            cachedParseGeneration_ != parseGeneration_ ||
+                            tableMeets(*cachedParsedDocument_, range);
     ++parseGeneration_;
 
     change.pendingEditedRange = Range{L, replacement ? replacement->size() : 0};

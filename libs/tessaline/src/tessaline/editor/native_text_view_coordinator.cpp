@@ -6,12 +6,15 @@
 #include "tessaline/render/markdown_styler.hpp"
 #include "tessaline/render/marker_queries.hpp"
 #include "tessaline/render/table_styling.hpp"
+#include "tessaline/table_model.hpp"
 #include "tessaline/text_units.hpp"
 
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tessaline {
 
@@ -25,6 +28,11 @@ Range paragraphAt(const QString& text, Range r) {
 
 bool overlaps(Range a, Range b) {
     return intersection(a, b).length >= 1;
+}
+
+// Sharing a character or a boundary.
+bool meetsOrTouches(Range a, Range b) {
+    return a.location <= b.end() && b.location <= a.end();
 }
 
 }  // namespace
@@ -608,9 +616,13 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         if (newFences != oldFences || touched) scope = {{0, N}};
     }
     for (Range r : inlineBlockParagraphRanges(*parsed, B)) scope.push_back(r);
-    if (B.location != kNotFound)
+    if (B.location != kNotFound) {
         for (const auto& [index, table] : parsed->tokensNear(B.location, B.end())->of(Tag::Table))
             if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
+        // A table made, unmade or changed renames the like tables below it.
+        if (std::exchange(pendingTableEdit_, false) || tableMeets(*parsed, B))
+            for (Range r : renamedTables(*parsed, B.location)) scope.push_back(r);
+    }
     for (Range r : activeTokenParagraphRanges(*parsed, activeTokenIndices_, preChange)) scope.push_back(r);
     for (Range r : preEditParagraphs()) scope.push_back(r);
     // A block's inline syntax spans its lines: every block that meets the edit or the caret's paragraphs
@@ -903,6 +915,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     if (selection && selection->end() > display.size()) selection.reset();
 
     parseState_.invalidate();
+    pendingTableEdit_ = false;
     pendingBacktickWindow_.reset();
     backtickCensusNeedsRescan_ = false;
     previousBacktickCount_ = MarkdownToken::backtickTripleCount(display);
@@ -964,6 +977,59 @@ bool NativeTextViewCoordinator::tableShownAlike(Range paragraph, double availabl
                 MarkdownStyler::tableShownAlikeAt(std::get<Picture>(picture->second), available);
     });
     return alike;
+}
+
+bool NativeTextViewCoordinator::tableMeets(const ParsedDocument& parsed, Range range) const {
+    for (const auto& [index, table] : parsed.tokensNear(range.location, range.end())->of(Tag::Table))
+        if (meetsOrTouches(table.range, range)) return true;
+    return false;
+}
+
+std::vector<Range> NativeTextViewCoordinator::renamedTables(const ParsedDocument& parsed,
+                                                            qsizetype from) const {
+    const QString& t = text();
+    const AttributeStore& store = buffer_.attributes();
+    const auto& tables = parsed.classified().table;
+    // The wide tables from `from` on, by the name they carry; only tables of their lengths can be their
+    // likes.
+    struct Named {
+        std::size_t at;
+        Range paragraph;
+        std::int64_t id;
+    };
+    std::vector<Named> named;
+    std::unordered_set<qsizetype> lengths;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const MarkdownToken& table = tables[k].second;
+        if (table.range.end() < from) continue;
+        const auto paragraph = table.soleParagraphRange(t);
+        if (!paragraph || paragraph->location >= store.length()) continue;
+        const TextAttributes& a = store.attributesAt(paragraph->location);
+        const auto it = a.find(AttributeKey::ScrollableBlockSourceID);
+        if (it == a.end() || !std::holds_alternative<std::int64_t>(it->second)) continue;
+        named.push_back({k, *paragraph, std::get<std::int64_t>(it->second)});
+        lengths.insert(table.range.length);
+    }
+    std::vector<Range> out;
+    if (named.empty()) return out;
+    // A wide table is named by its source and the count of its likes above it, as a fresh load counts them.
+    std::unordered_map<std::int64_t, std::int64_t> occurrences;
+    auto next = named.begin();
+    for (std::size_t k = 0; k < tables.size() && next != named.end(); ++k) {
+        const Range range = tables[k].second.range;
+        if (!lengths.count(range.length)) continue;
+        const QString source = t.mid(range.location, range.length);
+        const MarkdownStyler::CachedTable cached = MarkdownStyler::cachedParsedTable(source);
+        if (!cached.table) {
+            if (next->at == k) ++next;
+            continue;
+        }
+        const std::int64_t occurrence = occurrences[cached.signature]++;
+        if (next->at != k) continue;
+        if (next->id != MarkdownStyler::tableSourceID(source, occurrence)) out.push_back(next->paragraph);
+        ++next;
+    }
+    return out;
 }
 
 std::vector<Range> NativeTextViewCoordinator::refreshTables() {

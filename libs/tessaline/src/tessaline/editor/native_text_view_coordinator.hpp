@@ -350,6 +350,10 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed);
     // The table styled over `paragraph` shows a picture it would show again in a column this wide.
     bool tableShownAlike(Range paragraph, double available) const;
+    // A table meets or touches `range`.
+    bool tableMeets(const ParsedDocument& parsed, Range range) const;
+    // The paragraphs of the wide tables from `from` on whose stored names no longer count their likes above.
+    std::vector<Range> renamedTables(const ParsedDocument& parsed, qsizetype from) const;
     std::vector<Range> editScopeBase(qsizetype caret, Range base, qsizetype N);
     std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
                                                    std::optional<qsizetype> delta, int editCount);
@@ -426,6 +430,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::optional<BacktickWindow> pendingBacktickWindow_;
     bool backtickCensusNeedsRescan_ = false;
     bool pendingExtFenceTouched_ = false;
+    // A pending change met a table of the text as it was (or it is not known that none did).
+    bool pendingTableEdit_ = false;
     bool pendingListStructureEdit_ = false;
     std::vector<Range> lastScope_;
     std::size_t restyleCount_ = 0;
