@@ -156,10 +156,13 @@ Task<void> deleteMeetingCall(std::shared_ptr<Live> live, Session session, QUuid 
     } catch (...) {
         throw AccountError::rejected(0);
     }
+    // The work is named: g++ 12 copies a lambda built inside a co_await operand bitwise and frees its
+    // captures twice.
     const std::string id = Identifiers::lower(meeting);
-    co_await voidCall(live, "deleteMeeting", [session, store, id](AccountApiProtocol& api) {
+    std::function<void(AccountApiProtocol&)> work = [session, store, id](AccountApiProtocol& api) {
         api.deleteMeeting(session, *store, id);
-    });
+    };
+    co_await voidCall(live, "deleteMeeting", std::move(work));
 }
 
 std::optional<Team> team(const client_core::RemoteTeam& record) {

@@ -579,7 +579,8 @@ Effect storeTeams(const AppFeature& feature, std::vector<Team> teams, std::vecto
 
 Effect storeTeamsOnly(const AppFeature& feature, std::vector<Team> teams) {
     return Effect::run([store = feature.meetingStore(), teams = std::move(teams)](Send send) -> Task<void> {
-        co_await ::storeTeams(store, teams, false, {}, send);
+        const std::vector<QUuid> unchanged;
+        co_await ::storeTeams(store, teams, false, unchanged, send);
     });
 }
 

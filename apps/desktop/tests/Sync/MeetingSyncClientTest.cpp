@@ -245,7 +245,11 @@ TEST(MeetingSyncClient, ACancelledCallerStillGetsTheCoreAnswer) {
     bool done = false;
     auto client = h.client;
     feature::spawn(
-        ctx, [&]() -> Task<void> { answer = co_await client.start(meetingID(), {}, meetingID()); },
+        ctx,
+        [&]() -> Task<void> {
+            const feature::Date epoch{};
+            answer = co_await client.start(meetingID(), epoch, meetingID());
+        },
         [&](std::exception_ptr) { done = true; });
     ASSERT_TRUE(main.runUntil(
         [&] {
