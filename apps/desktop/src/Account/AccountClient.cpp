@@ -156,9 +156,9 @@ Task<void> deleteMeetingCall(std::shared_ptr<Live> live, Session session, QUuid 
     } catch (...) {
         throw AccountError::rejected(0);
     }
-    // The work is named: g++ 12 copies a lambda built inside a co_await operand bitwise and frees its
-    // captures twice.
-    const std::string id = Identifiers::lower(meeting);
+    // Meeting identifiers reach the core in upper case, as everywhere else. The work is named: g++ 12
+    // copies a lambda built inside a co_await operand bitwise and frees its captures twice.
+    const std::string id = Identifiers::upper(meeting);
     std::function<void(AccountApiProtocol&)> work = [session, store, id](AccountApiProtocol& api) {
         api.deleteMeeting(session, *store, id);
     };

@@ -160,6 +160,22 @@ TEST(AccountClient, DeleteMeetingWithoutAStoreSendsNothing) {
     fs::remove_all(root);
 }
 
+// Meeting identifiers go in upper case, as the store and sync clients send them: a server that compares them
+// exactly finds the meeting it was given.
+TEST(AccountClient, DeleteMeetingSendsTheMeetingIdInUpperCase) {
+    char pattern[] = "/tmp/pelmoset-account-XXXXXX";
+    const fs::path root = ::mkdtemp(pattern);
+    Fixture f;
+    const char* upper = "0B1C2D3E-4F50-7A61-8B72-0000000000AB";
+    f.fake.on("DELETE", std::string("/meetings/") + upper, Reply::empty(204));
+    auto client = f.client(MeetingStoreClient::makeStoreProvider([root] { return root; }));
+    runTask(client.deleteMeeting(kSession, *Identifiers::parse(upper)));
+    const auto request = f.fake.last();
+    EXPECT_EQ(request.method, "DELETE");
+    EXPECT_EQ(request.path(), std::string("/meetings/") + upper);
+    fs::remove_all(root);
+}
+
 TEST(AccountClient, DurationIsTruncatedToWholeMilliseconds) {
     Fixture f;
     f.fake.on("DELETE", "/sessions/current", Reply::empty(204));
