@@ -2,6 +2,7 @@
 
 #include "devserver/audio_socket.hpp"
 #include "devserver/listen_stream.hpp"
+#include "ids.hpp"
 #include "note_rule.hpp"
 #include "records.hpp"
 #include "sync/api/reminders.hpp"
@@ -445,7 +446,7 @@ DevServer::DevServer(Options options)
         if (!team) return not_found();
         if (team->kind == kPersonal) return error(422, "personal_team");
         for (const MemberRecord& m : db.all<MemberRecord>("member")) {
-            if (m.team_id == p[0]) db.erase("member", m.team_id + "/" + m.person_id);
+            if (same_id(m.team_id, p[0])) db.erase("member", m.team_id + "/" + m.person_id);
         }
         db.erase("team", p[0]);
         return done();
@@ -458,7 +459,7 @@ DevServer::DevServer(Options options)
         if (!team) return not_found();
         ah::PeopleBody people;
         for (const MemberRecord& m : db.all<MemberRecord>("member")) {
-            if (m.team_id != team->id) continue;
+            if (!same_id(m.team_id, team->id)) continue;
             if (auto person = db.get<ah::PersonBody>("person", m.person_id))
                 people.members.push_back({person->id, person->name, person->email, person->color, m.role});
         }
@@ -510,7 +511,7 @@ DevServer::DevServer(Options options)
         if (!c) return unauthorized();
         if (!team_of(*c, p[0], true)) return not_found();
         auto inv = db.get<InvitationRecord>("invitation", p[1]);
-        if (!inv || inv->team_id != p[0]) return not_found();
+        if (!inv || !same_id(inv->team_id, p[0])) return not_found();
         inv->expires_at_ms = now_ms() + kWeek;
         db.put("invitation", inv->id, p[0], *inv);
         return ok(ah::InvitationBody{inv->id, inv->email, inv->expires_at_ms});
@@ -675,7 +676,9 @@ DevServer::DevServer(Options options)
         std::vector<std::string> teams = team_ids(c->person.id);
         std::vector<sh::MeetingBody> out;
         for (const MeetingRecord& m : db.all<MeetingRecord>("meeting")) {
-            if (std::find(teams.begin(), teams.end(), m.meeting.team_id) != teams.end()) out.push_back(m.meeting);
+            if (std::any_of(teams.begin(), teams.end(),
+                            [&m](const std::string& team) { return same_id(team, m.meeting.team_id); }))
+                out.push_back(m.meeting);
         }
         return ok(out);
     });
@@ -968,7 +971,7 @@ DevServer::DevServer(Options options)
     });
     auto name_taken = [&db](const std::string& person, const std::string& name, const std::string& except) {
         for (const api::RemoteList& l : db.all<api::RemoteList>("list", person))
-            if (!l.deleted && l.id != except && l.name == name) return true;
+            if (!l.deleted && !same_id(l.id, except) && l.name == name) return true;
         return false;
     };
     r.add("PUT", "/lists/*", [&db, caller, unauthorized, name_taken](const Received& req, const Params& p) {
@@ -1095,7 +1098,7 @@ void DevServer::log(const std::string& line) const {
 }
 
 void DevServer::announce(const std::string& meeting, std::string name, std::string data) {
-    events_[meeting].emplace_back(std::move(name), std::move(data));
+    events_[canonical_id(meeting)].emplace_back(std::move(name), std::move(data));
 }
 
 void DevServer::finish_if_ready(const std::string& meeting) {
@@ -1132,20 +1135,21 @@ void DevServer::finish_if_ready(const std::string& meeting) {
 // The meeting's events as a server-sent stream: the note as it stands when it is no longer generating,
 // then every later announcement, with a comment every fifteen seconds to keep the connection warm.
 devserver::Reply DevServer::event_stream(const std::string& meeting) {
-    std::size_t next = events_[meeting].size();
+    const std::string key = canonical_id(meeting);
+    std::size_t next = events_[key].size();
     std::optional<std::string> current;
     if (auto record = store_.get<MeetingRecord>("meeting", meeting); record && record->enhanced.state != "generating")
         current = protocol::json::to_json(record->enhanced);
     Reply reply;
     reply.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-    reply.stream = [this, meeting, next, current](devserver::StreamWriter& out) mutable {
+    reply.stream = [this, key, next, current](devserver::StreamWriter& out) mutable {
         if (current && !out.send("event: note\ndata: " + *current + "\n\n")) return;
         auto quiet_since = std::chrono::steady_clock::now();
         for (;;) {
             std::vector<std::pair<std::string, std::string>> fresh;
             {
                 std::lock_guard lock(mutex_);
-                const auto& all = events_[meeting];
+                const auto& all = events_[key];
                 for (; next < all.size(); ++next) fresh.push_back(all[next]);
             }
             for (const auto& [name, data] : fresh) {

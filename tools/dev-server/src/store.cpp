@@ -1,5 +1,7 @@
 #include "store.hpp"
 
+#include "ids.hpp"
+
 #include <stdexcept>
 
 namespace dev_server {
@@ -25,6 +27,13 @@ const sql::Migration kMigrations[] = {
           committed INTEGER NOT NULL, confidence REAL, language TEXT,
           PRIMARY KEY (meeting, channel, line_seq));)",
      "DROP TABLE lines; DROP TABLE chunks; DROP TABLE changes; DROP TABLE documents;"},
+    // Keys written before identifiers were compared in either case: UUID texts in lower case (canonical_id).
+    {"2_canonical_ids",
+     R"(UPDATE OR REPLACE documents SET id = lower(id) WHERE id GLOB '????????-????-????-????-????????????';
+        UPDATE documents SET owner = lower(owner) WHERE owner GLOB '????????-????-????-????-????????????';
+        UPDATE OR REPLACE chunks SET meeting = lower(meeting);
+        UPDATE OR REPLACE lines SET meeting = lower(meeting);)",
+     ""},
 };
 
 // Frames joined, each after its length in two bytes (big-endian); a frame is at most 1,275 bytes.
@@ -60,11 +69,13 @@ Store::Store(const std::filesystem::path& folder) {
 }
 
 std::optional<std::string> Store::body(const std::string& kind, const std::string& id) const {
-    return db_->value<decode::Text>({"SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, id}});
+    return db_->value<decode::Text>(
+        {"SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, canonical_id(id)}});
 }
 
 std::optional<std::string> Store::owner(const std::string& kind, const std::string& id) const {
-    return db_->value<decode::Text>({"SELECT owner FROM documents WHERE kind = ? AND id = ?", {kind, id}});
+    return db_->value<decode::Text>(
+        {"SELECT owner FROM documents WHERE kind = ? AND id = ?", {kind, canonical_id(id)}});
 }
 
 std::vector<std::string> Store::bodies(const std::string& kind, const std::string& owner,
@@ -76,7 +87,7 @@ std::vector<std::string> Store::bodies(const std::string& kind, const std::strin
                                                {kind, since}})
                     : db_->load<decode::Text>({"SELECT body FROM documents WHERE kind = ? AND owner = ? AND "
                                                "changed > ? ORDER BY changed",
-                                               {kind, owner, since}});
+                                               {kind, canonical_id(owner), since}});
     for (auto& [text] : rows) out.push_back(std::move(text));
     return out;
 }
@@ -85,16 +96,17 @@ void Store::put_text(const std::string& kind, const std::string& id, const std::
                      const std::string& text) {
     db_->transaction([&] {
         db_->run({"UPDATE changes SET last = last + 1", {}});
-        db_->run({"INSERT INTO documents (kind, id, owner, body, changed) "
-                  "VALUES (?, ?, ?, ?, (SELECT last FROM changes)) "
-                  "ON CONFLICT (kind, id) DO UPDATE SET owner = excluded.owner, body = excluded.body, "
-                  "changed = excluded.changed",
-                  {kind, id, owner, text}});
+        db_->run(
+            {"INSERT INTO documents (kind, id, owner, body, changed) "
+             "VALUES (?, ?, ?, ?, (SELECT last FROM changes)) "
+             "ON CONFLICT (kind, id) DO UPDATE SET owner = excluded.owner, body = excluded.body, "
+             "changed = excluded.changed",
+             {kind, canonical_id(id), canonical_id(owner), text}});
     });
 }
 
 void Store::erase(const std::string& kind, const std::string& id) {
-    db_->run({"DELETE FROM documents WHERE kind = ? AND id = ?", {kind, id}});
+    db_->run({"DELETE FROM documents WHERE kind = ? AND id = ?", {kind, canonical_id(id)}});
 }
 
 std::int64_t Store::last_change() const {
@@ -102,11 +114,12 @@ std::int64_t Store::last_change() const {
 }
 
 void Store::keep_chunk(const std::string& meeting, const protocol::AudioChunk& chunk) {
-    db_->run({"INSERT OR REPLACE INTO chunks (meeting, channel, seq, start_sample, frame_count, frames) "
-              "VALUES (?, ?, ?, ?, ?, ?)",
-              {meeting, std::string(protocol::channel_name(chunk.channel)), static_cast<std::int64_t>(chunk.seq),
-               static_cast<std::int64_t>(chunk.start_sample), static_cast<std::int64_t>(chunk.frames.size()),
-               join_frames(chunk.frames)}});
+    db_->run(
+        {"INSERT OR REPLACE INTO chunks (meeting, channel, seq, start_sample, frame_count, frames) "
+         "VALUES (?, ?, ?, ?, ?, ?)",
+         {canonical_id(meeting), std::string(protocol::channel_name(chunk.channel)),
+          static_cast<std::int64_t>(chunk.seq), static_cast<std::int64_t>(chunk.start_sample),
+          static_cast<std::int64_t>(chunk.frames.size()), join_frames(chunk.frames)}});
 }
 
 Store::ChannelAudio Store::audio(const std::string& meeting, protocol::Channel channel) const {
@@ -114,7 +127,7 @@ Store::ChannelAudio Store::audio(const std::string& meeting, protocol::Channel c
     auto rows = db_->load<decode::I64, decode::I64, decode::I64, decode::Blob>(
         {"SELECT seq, start_sample, frame_count, frames FROM chunks WHERE meeting = ? AND channel = ? "
          "ORDER BY seq",
-         {meeting, std::string(protocol::channel_name(channel))}});
+         {canonical_id(meeting), std::string(protocol::channel_name(channel))}});
     for (auto& [seq, start, count, frames] : rows) {
         ++out.chunks;
         out.next_seq = std::max<std::uint64_t>(out.next_seq, static_cast<std::uint64_t>(seq) + 1);
@@ -127,11 +140,13 @@ Store::ChannelAudio Store::audio(const std::string& meeting, protocol::Channel c
 }
 
 void Store::keep_line(const std::string& meeting, const protocol::Transcript& line) {
-    db_->run({"INSERT OR REPLACE INTO lines (meeting, channel, line_seq, start_sample, end_sample, text, "
-              "committed, confidence, language) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {meeting, std::string(protocol::channel_name(line.channel)), static_cast<std::int64_t>(line.line_seq),
-               static_cast<std::int64_t>(line.start_sample), static_cast<std::int64_t>(line.end_sample),
-               line.text, line.committed, line.confidence, line.language}});
+    db_->run(
+        {"INSERT OR REPLACE INTO lines (meeting, channel, line_seq, start_sample, end_sample, text, "
+         "committed, confidence, language) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {canonical_id(meeting), std::string(protocol::channel_name(line.channel)),
+          static_cast<std::int64_t>(line.line_seq), static_cast<std::int64_t>(line.start_sample),
+          static_cast<std::int64_t>(line.end_sample), line.text, line.committed, line.confidence,
+          line.language}});
 }
 
 std::vector<protocol::Transcript> Store::committed_lines(const std::string& meeting) const {
@@ -140,7 +155,7 @@ std::vector<protocol::Transcript> Store::committed_lines(const std::string& meet
                           decode::Opt<decode::Double>, decode::Opt<decode::Text>>(
         {"SELECT channel, line_seq, start_sample, end_sample, text, confidence, language FROM lines "
          "WHERE meeting = ? AND committed = 1 ORDER BY start_sample, channel, line_seq",
-         {meeting}});
+         {canonical_id(meeting)}});
     for (auto& [channel, seq, start, end, text, confidence, language] : rows) {
         protocol::Transcript line;
         line.channel = protocol::parse_channel(channel).value_or(protocol::Channel::Mic);
@@ -157,8 +172,8 @@ std::vector<protocol::Transcript> Store::committed_lines(const std::string& meet
 }
 
 void Store::erase_meeting_media(const std::string& meeting) {
-    db_->run({"DELETE FROM chunks WHERE meeting = ?", {meeting}});
-    db_->run({"DELETE FROM lines WHERE meeting = ?", {meeting}});
+    db_->run({"DELETE FROM chunks WHERE meeting = ?", {canonical_id(meeting)}});
+    db_->run({"DELETE FROM lines WHERE meeting = ?", {canonical_id(meeting)}});
 }
 
 }  // namespace dev_server

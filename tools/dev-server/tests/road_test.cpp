@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -315,6 +317,47 @@ TEST_F(DevServerRoad, TheStateOutlivesTheServer) {
     EXPECT_EQ((*meetings)[0].title, "Kept");
     EXPECT_EQ((*meetings)[0].notes_version, 1);
     EXPECT_TRUE(accounts->me(session).ok()) << "the first session is still signed in";
+}
+
+// A server compares identifiers as UUIDs: the application sends meeting identifiers in upper case and
+// team identifiers in lower case, and a meeting begun in one spelling is found in the other.
+TEST_F(DevServerRoad, AnIdentifierMatchesInEitherCase) {
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        return text;
+    };
+    const Session session = sign_in("ada@example.com", "device-a");
+    const std::string team = accounts->me(session)->teams.at(0).id;
+    struct Case {
+        std::string begun;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {upper("0b1c2d3e-4f50-4a61-8b72-000000000001"), "0b1c2d3e-4f50-4a61-8b72-000000000001"},
+        {"0b1c2d3e-4f50-4a61-8b72-00000000000a", upper("0b1c2d3e-4f50-4a61-8b72-00000000000a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begun + " asked as " + c.asked);
+        ASSERT_TRUE(core->start(session, c.begun, kStartedMs, upper(team), std::nullopt).ok());
+        auto notes = core->put_notes(session, c.asked, {"Either case", "notes", 0});
+        ASSERT_TRUE(notes.ok());
+        EXPECT_EQ(std::get<api::NotesSent>(*notes).notes_version, 1);
+        auto placed = core->place(session, c.asked, {upper(team), std::nullopt});
+        ASSERT_TRUE(placed.ok());
+        EXPECT_TRUE(placed->has_value());
+
+        std::vector<std::string> removed;
+        ASSERT_TRUE(accounts
+                        ->delete_meeting(
+                            session, [&removed](const std::string& id) { removed.push_back(id); }, c.asked)
+                        .ok());
+        EXPECT_EQ(removed, std::vector<std::string>{c.asked});
+        auto meetings = core->list_meetings(session);
+        ASSERT_TRUE(meetings.ok());
+        EXPECT_TRUE(meetings->empty()) << "the server still holds the meeting";
+        EXPECT_FALSE(core->enhanced_notes(session, c.begun).ok());
+    }
 }
 
 TEST(DevServerNoteRule, ALineReadsAsATaskByItsOpening) {
