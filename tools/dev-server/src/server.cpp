@@ -650,6 +650,12 @@ DevServer::DevServer(Options options)
         auto folder = db.get<sh::FolderBody>("folder", p[0]);
         if (!folder || !member_of(folder->team_id, c->person.id)) return not_found();
         db.erase("folder", p[0]);
+        // Its meetings stay in the team, filed in no folder.
+        for (MeetingRecord& m : db.all<MeetingRecord>("meeting")) {
+            if (!m.meeting.folder_id || !same_id(*m.meeting.folder_id, p[0])) continue;
+            m.meeting.folder_id.reset();
+            db.put("meeting", m.meeting.meeting_id, m.meeting.recorded_by.person_id.value_or(""), m);
+        }
         return done();
     });
 

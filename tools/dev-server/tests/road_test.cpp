@@ -281,6 +281,23 @@ TEST_F(DevServerRoad, APlacementIsAnsweredWithThePlacementKept) {
     }
 }
 
+// A deleted folder's meetings stay in the team, filed in no folder: a pull does not file them in a folder
+// that is gone.
+TEST_F(DevServerRoad, ADeletedFoldersMeetingsStayInTheTeam) {
+    const Session session = sign_in("ada@example.com", "device-a");
+    const std::string team = accounts->me(session)->teams.at(0).id;
+    auto folder = accounts->create_folder(session, team, "Plans", 0x3F6FD8);
+    ASSERT_TRUE(folder.ok());
+    ASSERT_TRUE(core->start(session, kMeeting, kStartedMs, team, std::nullopt).ok());
+    ASSERT_TRUE(core->place(session, kMeeting, {team, folder->id}).ok());
+    ASSERT_TRUE(accounts->delete_folder(session, folder->id).ok());
+    auto meetings = core->list_meetings(session);
+    ASSERT_TRUE(meetings.ok());
+    ASSERT_EQ(meetings->size(), 1u);
+    EXPECT_EQ((*meetings)[0].team_id, team);
+    EXPECT_EQ((*meetings)[0].folder_id, std::nullopt);
+}
+
 TEST_F(DevServerRoad, AnUnknownSessionIsRefusedEverywhere) {
     const Session stranger{"no-such-session", "device-a"};
     auto me = accounts->me(stranger);
