@@ -515,6 +515,44 @@ class PersonRoad : public ::testing::Test {
         EXPECT_EQ(field->objectName(), Accessibility::text(AccessibilityID::nameField));
     }
 
+    // A short note recorded as a person does: Ctrl+N, a few seconds, "Stop" and the confirmation. Its id.
+    QUuid recordNote() {
+        press("ctrl+n");
+        if (!QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep)) {
+            ADD_FAILURE() << "Ctrl+N started no note; the keyboard is at " << focusName();
+            return {};
+        }
+        const QUuid id = state().recording->meetingID;
+        QTest::qWait(2000);
+        clickOn(Accessibility::text(AccessibilityID::recordStop));
+        if (!waitShown(QStringLiteral("alert.stopRecording"))) {
+            ADD_FAILURE() << "no confirmation of the stop";
+            return {};
+        }
+        press("Return");
+        if (!QTest::qWaitFor([&] { return !state().recording && state().meetings.find(id); }, kStep))
+            ADD_FAILURE() << "the note did not stop into the list";
+        return id;
+    }
+
+    // The application quit and started again on the same data folder and keyring, signed in again.
+    void relaunch() {
+        delete app_;
+        app_ = new Application(std::unique_ptr<SingleInstance>{});
+        app_->start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return rootContent(state()) == RootContent::signedIn &&
+                       state().accountStatus == AppFeature::AccountStatus::ready;
+            },
+            kSignIn))
+            << "not signed in after the relaunch";
+        QMainWindow& window = app_->window();
+        window.raise();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     static inline QTemporaryDir* serverData_ = nullptr;
     static inline road::RoadServer* server_ = nullptr;
     static inline QProcess* xServer_ = nullptr;
@@ -1321,6 +1359,135 @@ TEST_F(PersonRoad, AMeetingFoundBySearchIsRetitledAndItsNotesTyped) {
         kStep))
         << "the server has " << (sent ? sent->title + " / " + sent->notes : std::string("nothing"));
     clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+}
+
+// Three notes recorded (Ctrl+N, "Stop", confirmed): one deleted from its row's menu on Home, one from its
+// page's "More" menu, one filed into a folder that is then deleted. After the sync and a relaunch neither
+// deleted note nor the folder comes back, the server holds none of them, and the filed note stays in the
+// team without a folder.
+TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
+    const QUuid fromHome = recordNote();
+    ASSERT_FALSE(fromHome.isNull());
+    const QUuid fromPage = recordNote();
+    ASSERT_FALSE(fromPage.isNull());
+    const QUuid filed = recordNote();
+    ASSERT_FALSE(filed.isNull());
+    const road::ServerCopy server(serverData_->path().toStdString());
+    const road::LocalCopy local(database());
+    for (const QUuid& id : {fromHome, fromPage, filed})
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.meeting(meetingKey(id)).has_value(); }, 30'000))
+            << "the server never had the note " << meetingKey(id);
+    picture("1-recorded");
+
+    // From Home: the row's menu, "Delete note…", then the confirmation.
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    const QString homeRow = QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(fromHome);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(homeRow), QStringLiteral("homeMeetingDelete")));
+    ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteNote"))) << "no confirmation";
+    picture("2-asked-on-home");
+    clickOn(Accessibility::text(AccessibilityID::homeMeetingDeleteConfirm));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().meetings.find(fromHome); }, kStep))
+        << "the note stayed after its deletion from Home";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(homeRow); }, kStep)) << "Home still shows the note";
+
+    // From its page: "More", "Delete note", then the confirmation.
+    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(fromPage));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the note did not open";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::noteMore)),
+                                           Accessibility::text(AccessibilityID::noteDelete), Qt::LeftButton));
+    clickOn(Accessibility::text(AccessibilityID::noteDeleteConfirm));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().meetings.find(fromPage); }, kStep))
+        << "the note stayed after its deletion from its page";
+    picture("3-deleted-from-page");
+
+    // A folder with the third note in it, deleted from the sidebar's menu.
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    const QUuid team = state().meetings.find(filed)->teamID;
+    const QString teamKey = Accessibility::uuidText(team);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(QStringLiteral("sidebarTeamMenu.") + teamKey),
+                                           QStringLiteral("sidebarNewFolder.") + teamKey, Qt::LeftButton));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createFolder) != nullptr; }, kStep));
+    ASSERT_NO_FATAL_FAILURE(expectNameFieldFocused());
+    typeInField(QStringLiteral("Archive"));
+    press("Return");
+    std::optional<QUuid> folder;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Folder& f : state().folders)
+                if (f.name == "Archive") folder = f.id;
+            return folder.has_value();
+        },
+        kStep))
+        << "no folder Archive";
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    clickOn(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(filed));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::noteTitle))) << "the note did not open";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(Accessibility::text(AccessibilityID::folderChip)),
+                                           QStringLiteral("Archive"), Qt::LeftButton));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* m = state().meetings.find(filed);
+            return m && m->folderID == folder;
+        },
+        kStep))
+        << "the note was not filed";
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Empty the archive")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto kept = server.meeting(meetingKey(filed));
+            const auto record = serverStore().get<dev_server::MeetingRecord>("meeting", meetingKey(filed));
+            return kept && record && record->meeting.folder_id &&
+                   QUuid::fromString(QString::fromStdString(*record->meeting.folder_id)) == *folder;
+        },
+        30'000))
+        << "the server never filed the note";
+    const QString folderRow = QStringLiteral("sidebarFolder.") + Accessibility::uuidText(*folder);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(folderRow), QStringLiteral("folderDelete")));
+    ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteFolder"))) << "no confirmation";
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(*folder); }, kStep))
+        << "the folder stayed";
+    picture("4-folder-deleted");
+
+    // What the server holds after the next sync cycles, which the person's writes wake.
+    const auto serverFolders = [&] {
+        std::vector<std::string> ids;
+        for (const auto& f : serverStore().all<client_core::sync::http::FolderBody>("folder"))
+            ids.push_back(f.id);
+        return ids;
+    };
+    const auto gone = [&] {
+        if (server.meeting(meetingKey(fromHome)) || server.meeting(meetingKey(fromPage))) return false;
+        for (const std::string& id : serverFolders())
+            if (QUuid::fromString(QString::fromStdString(id)) == *folder) return false;
+        const auto record = serverStore().get<dev_server::MeetingRecord>("meeting", meetingKey(filed));
+        return record && !record->meeting.folder_id;
+    };
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Call the plumber")));
+    ASSERT_TRUE(QTest::qWaitFor(gone, 30'000)) << "the server still holds what was deleted";
+
+    // A relaunch and a sync cycle later nothing deleted is back, here or there.
+    ASSERT_NO_FATAL_FAILURE(relaunch());
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Book the venue")));
+    QTest::qWait(5000);
+    for (const QUuid& id : {fromHome, fromPage}) {
+        EXPECT_FALSE(state().meetings.find(id)) << "the deleted note " << meetingKey(id) << " came back";
+        EXPECT_FALSE(local.meeting(meetingKey(id)))
+            << "the local store holds the deleted note " << meetingKey(id);
+    }
+    EXPECT_FALSE(state().folders.find(*folder)) << "the deleted folder came back";
+    const Meeting* kept = state().meetings.find(filed);
+    ASSERT_TRUE(kept) << "the note of the deleted folder is gone";
+    EXPECT_EQ(kept->folderID, std::nullopt);
+    EXPECT_EQ(kept->teamID, team);
+    EXPECT_TRUE(gone()) << "the server holds what was deleted after the relaunch";
+    clickOn(Accessibility::text(AccessibilityID::sidebarHome));
+    EXPECT_TRUE(waitShown(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(filed)))
+        << "Home does not show the note of the deleted folder";
+    for (const QUuid& id : {fromHome, fromPage})
+        EXPECT_FALSE(shown(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(id)));
+    picture("5-relaunched");
 }
 
 }  // namespace
