@@ -340,7 +340,7 @@ QSize BarButton::sizeHint() const {
 void BarButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.6);
+    if (dimsWhilePressed_ && isDown()) p.setOpacity(0.6);
     const QRectF r = QRectF(rect());
     const Theme::ThemeColor& fill =
         style_ == Style::filled ? Theme::brand : style_ == Style::outlined ? Theme::raisedSurface : Theme::wash;
@@ -766,6 +766,7 @@ void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
         t->addWidget(why);
         p->addWidget(texts);
         auto* signIn = new BarButton(Texts::tr("Sign in"), BarButton::Style::filled);
+        signIn->setDimsWhilePressed(true);
         connect(signIn, &QAbstractButton::clicked, this, [this] { send(store_, MB::SignInTapped{}); });
         p->addWidget(signIn);
         column->addWidget(prompt);

@@ -165,6 +165,30 @@ TEST(PanelViews, TheRecordingBlockSendsOpenAndStopToTheRecording) {
     EXPECT_TRUE(p.find("menuBarAdd"));
 }
 
+// Open note and Stop have no pressed look of their own; the sign-in button dims while pressed.
+TEST(PanelViews, OnlyTheSignInButtonChangesWhilePressed) {
+    auto pressedDiffers = [](QAbstractButton* button) {
+        const QImage up = button->grab().toImage();
+        button->setDown(true);
+        const QImage down = button->grab().toImage();
+        button->setDown(false);
+        return up != down;
+    };
+    State recording = signedIn();
+    recording.recording = rootfix::recordingOf(rootfix::id(40));
+    recording.meetings = feature::IdentifiedArray<Meeting>({rootfix::meeting(40, 1)});
+    Panel withRecording(recording);
+    for (const char* id : {"menuBarOpen", "menuBarStop"}) {
+        auto* button = withRecording.find(id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_FALSE(pressedDiffers(button)) << id;
+    }
+    Panel signedOut{State{}};
+    QAbstractButton* signIn = signedOut.reading("Sign in");
+    ASSERT_TRUE(signIn);
+    EXPECT_TRUE(pressedDiffers(signIn));
+}
+
 TEST(PanelViews, ALateLeaveNeverClearsTheNextHover) {
     State s = signedIn();
     const Reminder a = due(1, "a", DateComponents::ymd(2026, 12, 17));
