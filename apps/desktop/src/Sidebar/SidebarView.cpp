@@ -95,7 +95,6 @@ class SectionHeader : public QWidget {
         row->setContentsMargins(0, 20, 0, 2);
         row->setSpacing(0);
         toggle_ = new PaintedControl({100, 24}, std::move(toggle), this);
-        toggle_->setObjectName(QStringLiteral("sidebarSection.") + title);
         toggle_->setAccessibleName(title);
         toggle_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         row->addWidget(toggle_, 1);

@@ -141,6 +141,26 @@ TEST(SidebarViews, CollapsedSectionsAndTeams) {
     EXPECT_TRUE(s.view->control(QStringLiteral("sidebarNewReminder")));
 }
 
+// The section titles carry no identifier; each toggles its own section.
+TEST(SidebarViews, SectionTitlesCarryNoIdentifierAndToggleTheirSection) {
+    Shown s(workspace());
+    const std::pair<QString, SidebarSection> sections[] = {
+        {QStringLiteral("Reminders"), SidebarSection::reminders},
+        {QStringLiteral("Meetings"), SidebarSection::meetings}};
+    for (const auto& [title, section] : sections) {
+        QAbstractButton* header = nullptr;
+        for (auto* b : s.view->findChildren<QAbstractButton*>())
+            if (b->accessibleName() == title) header = b;
+        ASSERT_TRUE(header) << title.toStdString();
+        EXPECT_TRUE(header->objectName().isEmpty()) << header->objectName().toStdString();
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(6, header->height() / 2));
+        const auto toggled = s.root.all<AppFeature::SidebarSectionToggled>();
+        ASSERT_FALSE(toggled.empty());
+        EXPECT_EQ(toggled.back().section, section);
+    }
+    EXPECT_EQ(s.root.all<AppFeature::SidebarSectionToggled>().size(), 2u);
+}
+
 // In a column too short for its rows the scroll bar takes its width from the rows, and every row, counts
 // and "New list" and "Create team" among them, stays inside what the column shows.
 TEST(SidebarViews, RowsStayInsideTheColumnWhileItScrolls) {
