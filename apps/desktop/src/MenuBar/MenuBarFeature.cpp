@@ -25,11 +25,8 @@ int MenuBarFeature::iconState(const std::vector<Reminder>& reminders, bool isRec
     return 0;
 }
 
-namespace {
-
-// A new composer's due day for the list shown: today for Today and Scheduled, none otherwise.
-std::optional<DateComponents> defaultDue(const ReminderList& list, feature::Date now,
-                                         const feature::Calendar& calendar) {
+std::optional<DateComponents> MenuBarFeature::defaultDue(const ReminderList& list, feature::Date now,
+                                                         const feature::Calendar& calendar) {
     switch (list.kind) {
         case ReminderList::Kind::today:
         case ReminderList::Kind::scheduled:
@@ -42,10 +39,7 @@ std::optional<DateComponents> defaultDue(const ReminderList& list, feature::Date
     return std::nullopt;
 }
 
-// A change of the composer's due made by hand: when it changes the buffer, the title's phrase no longer
-// sets the due. Nothing without a composer.
-template <class Change>
-void editComposerDue(State& state, Change change) {
+void MenuBarFeature::editComposerDue(State& state, const std::function<void(ReminderEdit&)>& change) {
     if (!state.composer) return;
     ReminderEdit copy = *state.composer;
     change(copy);
@@ -55,10 +49,11 @@ void editComposerDue(State& state, Change change) {
     state.composerDateRemoved = true;
 }
 
-// The typed time as the composer's due time (none when it does not read).
-void applyTypedTime(State& state, const std::string& text) {
+void MenuBarFeature::applyTypedTime(State& state, const std::string& text) {
     editComposerDue(state, [&](ReminderEdit& edit) { edit.dueTime = DuePicker::parseTime(text); });
 }
+
+namespace {
 
 Effect ask(decltype(Delegate::action) request) {
     return Effect::send(Delegate{std::move(request)});

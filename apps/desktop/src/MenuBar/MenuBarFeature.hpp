@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -168,6 +169,15 @@ struct MenuBarFeature {
     // else 0.
     static int iconState(const std::vector<Reminder>& reminders, bool isRecording, feature::Date now,
                          const feature::Calendar& calendar);
+
+    // A new composer's due day for the list shown: today for Today and Scheduled, none otherwise.
+    static std::optional<DateComponents> defaultDue(const ReminderList& list, feature::Date now,
+                                                    const feature::Calendar& calendar);
+    // A change of the composer's due made by hand: when it changes the buffer, the title's phrase no longer
+    // sets the due. Nothing without a composer.
+    static void editComposerDue(State& state, const std::function<void(ReminderEdit&)>& change);
+    // The typed time as the composer's due time (none when it does not read).
+    static void applyTypedTime(State& state, const std::string& text);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
 };

@@ -283,3 +283,31 @@ TEST(MenuBarFeatureValues, RequestsAndHoversCompareByCaseAndIdentifier) {
 }
 
 }  // namespace
+
+namespace {
+
+// The composer's due helpers as the feature's own, outside a reduce.
+TEST_F(MenuBarFeatureTest, TheDueHelpersGiveTheListsDayAndMarkHandEdits) {
+    const std::pair<ReminderList, std::optional<DateComponents>> lists[] = {
+        {ReminderList::of(Kind::today), kToday},       {ReminderList::of(Kind::scheduled), kToday},
+        {ReminderList::of(Kind::all), std::nullopt},   {ReminderList::of(Kind::suggestions), std::nullopt},
+        {ReminderList::userList(kList), std::nullopt},
+    };
+    for (const auto& [list, due] : lists) EXPECT_EQ(Feature::defaultDue(list, now, utc), due);
+
+    State s = composing(ReminderList::of(Kind::today), kToday);
+    s.composerPhrase = "tomorrow";
+    State unchanged = s;
+    Feature::applyTypedTime(s, "");
+    EXPECT_EQ(s, unchanged) << "a change that leaves the buffer as it was keeps the phrase";
+    Feature::applyTypedTime(s, "9:30");
+    ASSERT_TRUE(s.composer->dueTime);
+    EXPECT_FALSE(s.composerPhrase);
+    EXPECT_TRUE(s.composerDateRemoved);
+
+    State none;
+    Feature::editComposerDue(none, [](ReminderEdit& e) { e.dueDate = kTomorrow; });
+    EXPECT_EQ(none, State{});
+}
+
+}  // namespace
