@@ -25,6 +25,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <fcntl.h>
@@ -130,6 +132,13 @@ void Application::writePendingEdits() {
         Log::Logger("meetings")
             .error("edits of meeting {} not written before quitting: the store did not answer",
                    Log::pub(Identifiers::upper(id)));
+    }
+    // The reminder writes decided before the quit reach the store in their order, in what is left of the
+    // wait.
+    const auto left =
+        std::max(std::chrono::milliseconds(0), kQuitWriteWait - std::chrono::milliseconds(waited.elapsed()));
+    if (!store_.core().dependencies().get<ReminderWriteOrder>().drain(left)) {
+        Log::Logger("reminders").error("reminder writes still waited at quit: the store did not answer");
     }
     // A quit the person did not confirm (a signal, the session's end) still says what the store refused.
     if (std::exchange(refusedLogged_, true)) return;

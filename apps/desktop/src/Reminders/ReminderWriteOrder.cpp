@@ -72,8 +72,8 @@ std::int64_t ReminderWriteOrder::Ticket::number() const {
 
 void ReminderWriteOrder::Ticket::dropUnrun() {
     if (!pending_) return;
-    remindersLog().error("reminder write ticket {} dropped without its write; the next write goes ahead",
-                         Log::pub(number()));
+    remindersLog().notice("reminder write ticket {} dropped without its write; the next write goes ahead",
+                          Log::pub(number()));
     std::exchange(pending_, nullptr)->finish();
 }
 

@@ -16,7 +16,8 @@
 
 struct ReminderWriteOrder {
     // A place in the order. Move-only: exactly one run() uses it. Destroyed unrun, it gives its turn to the
-    // next ticket and logs a warning, so a dropped effect cannot stall every later write.
+    // next ticket and logs it (not an error: the order goes on), so a dropped effect cannot stall every later
+    // write.
     class Ticket {
       public:
         struct Pending;
