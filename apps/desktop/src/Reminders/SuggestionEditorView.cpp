@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QString qs(const std::string& text) {
@@ -149,7 +152,19 @@ void SuggestionEditor::render(const Inputs& inputs) {
     dueChip_->setFixedSize(QFontMetrics(small).horizontalAdvance(due_) + 12 + 6 + 20, 26);
     Accessibility::apply(dueChip_, QStringLiteral("suggestionDue.") + uuid, due_);
     dueChip_->update();
-    // The chips after the due chip and the quotes follow the inputs; old ones go once this event is over.
+    renderDetail(inputs);
+    renderQuotes(inputs);
+    Shown shown{inputs.team, inputs.teams, inputs.notice, inputs.quotes, inputs.isQuoteHovered};
+    shown_ = std::move(shown);
+    setDatePickerOpen(inputs.isDatePickerOpen);
+    if (popup_->isVisible()) followChip();
+}
+
+// The chips after the due chip follow the inputs; old ones go once this event is over.
+void SuggestionEditor::renderDetail(const Inputs& inputs) {
+    if (shown_ && shown_->team == inputs.team && shown_->teams == inputs.teams &&
+        shown_->notice == inputs.notice)
+        return;
     while (detail_->count() > 1) {
         QLayoutItem* item = detail_->takeAt(1);
         if (QWidget* w = item->widget()) {
@@ -167,6 +182,16 @@ void SuggestionEditor::render(const Inputs& inputs) {
         notice->show();
     }
     detail_->addStretch(1);
+}
+
+void SuggestionEditor::renderQuotes(const Inputs& inputs) {
+    auto sameLine = [](const TranscriptEntry& a, const TranscriptEntry& b) {
+        return a.id == b.id && a.speaker == b.speaker && a.offset == b.offset && a.text == b.text;
+    };
+    if (shown_ && shown_->isQuoteHovered == inputs.isQuoteHovered &&
+        std::equal(shown_->quotes.begin(), shown_->quotes.end(), inputs.quotes.begin(), inputs.quotes.end(),
+                   sameLine))
+        return;
     if (quotes_) {
         column_->removeWidget(quotes_);
         quotes_->hide();
@@ -179,12 +204,11 @@ void SuggestionEditor::render(const Inputs& inputs) {
         column_->addWidget(quotes_);
         quotes_->show();
     }
-    setDatePickerOpen(inputs.isDatePickerOpen);
-    if (popup_->isVisible()) placePopup();
 }
 
 SuggestionEditor::~SuggestionEditor() {
     popup_->removeEventFilter(this);
+    stopFollowing();
 }
 
 QWidget* SuggestionEditor::popup() const {
@@ -197,10 +221,13 @@ void SuggestionEditor::setDatePickerOpen(bool open) {
         popup_->adjustSize();
         placePopup();
         popup_->show();
+        for (QWidget* up = dueChip_->parentWidget(); up; up = up->parentWidget()) {
+            up->installEventFilter(this);
+            followed_.emplace_back(up);
+            if (up->isWindow()) break;
+        }
         // What is laid out later in this turn moves the chip: the popup follows once it has.
-        QTimer::singleShot(0, popup_, [this] {
-            if (popup_->isVisible()) placePopup();
-        });
+        followChip();
     } else if (!open && popup_->isVisible()) {
         popup_->hide();
     }
@@ -210,6 +237,14 @@ void SuggestionEditor::placePopup() {
     // A chip made in this turn has its place once the pending layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+}
+
+void SuggestionEditor::followChip() {
+    if (std::exchange(followPending_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        followPending_ = false;
+        if (popup_->isVisible()) placePopup();
+    });
 }
 
 // The wash, inside the rounded corners of the card the editor stands in (the last row of a card reaches
@@ -240,14 +275,22 @@ void SuggestionEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 bool SuggestionEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dueChip_) {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && popup_->isVisible())
-            placePopup();
+    if (watched == popup_) {
+        if (event->type() == QEvent::Hide) {
+            stopFollowing();
+            if (pickerOpen_) {
+                pickerOpen_ = false;
+                if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);
+            }
+        }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == popup_ && event->type() == QEvent::Hide && pickerOpen_) {
-        pickerOpen_ = false;
-        if (actions_.setDatePickerOpen) actions_.setDatePickerOpen(false);
-    }
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && popup_->isVisible()) followChip();
     return QWidget::eventFilter(watched, event);
+}
+
+void SuggestionEditor::stopFollowing() {
+    for (const QPointer<QWidget>& up : followed_)
+        if (up) up->removeEventFilter(this);
+    followed_.clear();
 }

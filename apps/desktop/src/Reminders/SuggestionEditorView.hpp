@@ -7,6 +7,7 @@
 #include "Reminders/Reminder.hpp"
 #include "Workspace/Workspace.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -59,8 +60,24 @@ class SuggestionEditor : public QWidget {
   private:
     // Puts the popup under the due chip once the chip has its place in the window.
     void placePopup();
+    // Places it again once this turn's layouts have run: the chip moves with every ancestor that moves.
+    void followChip();
+    void stopFollowing();
+
+    // The parts of the inputs the rebuilt children show; a render that changes none of them keeps the
+    // children, so the open popup and the layout stay put.
+    struct Shown {
+        std::optional<Team> team;
+        std::vector<Team> teams;
+        std::optional<std::string> notice;
+        std::vector<TranscriptEntry> quotes;
+        bool isQuoteHovered = false;
+    };
+    void renderDetail(const Inputs& inputs);
+    void renderQuotes(const Inputs& inputs);
 
     Actions actions_;
+    std::optional<Shown> shown_;
     bool pickerOpen_;
     QString due_;
     QLineEdit* title_ = nullptr;
@@ -69,4 +86,6 @@ class SuggestionEditor : public QWidget {
     QVBoxLayout* column_ = nullptr;
     QWidget* quotes_ = nullptr;
     QFrame* popup_ = nullptr;
+    std::vector<QPointer<QWidget>> followed_;  // the chip's ancestors watched while the popup shows
+    bool followPending_ = false;
 };

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -377,6 +378,49 @@ TEST(ReminderViews, suggestionsPageEditorKeepsTheKeyboardWhileTyping) {
     EXPECT_FALSE(page.root.state.remindersUI.editingSuggestion);
     ASSERT_TRUE(page.root.state.suggestions.find(uuid(12)));
     EXPECT_EQ(page.root.state.suggestions.find(uuid(12))->title, "Water the plants");
+}
+
+// A month step and a picked day leave the popup under its chip and keep the editor's other children.
+TEST(ReminderViews, suggestionsPageDuePopupStaysUnderItsChip) {
+    Page page;
+    page.root.state.suggestions.append(suggestion(10, "Send the deck"));
+    SuggestionsPage& shown = page.show(900);
+    QApplication::setActiveWindow(&shown);
+    const QString key = QString::fromStdString(upper(10));
+    page.click(QStringLiteral("suggestionRow.") + key);
+    page.root.settle();
+    page.click(QStringLiteral("suggestionDue.") + key);
+    page.root.settle();
+    SuggestionEditor* editor = nullptr;
+    for (QWidget* w : shown.findChildren<QWidget*>(QStringLiteral("suggestionRow.") + key))
+        if (auto* e = dynamic_cast<SuggestionEditor*>(w)) editor = e;
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->popup()->isVisible(); }, 2000));
+    auto* chip = editor->findChild<QAbstractButton*>(QStringLiteral("suggestionDue.") + key);
+    ASSERT_TRUE(chip);
+    auto underTheChip = [&] { return chip->mapToGlobal(QPoint(0, chip->height() + 4)); };
+    const QList<QToolButton*> pickers = editor->findChildren<QToolButton*>();
+    EXPECT_EQ(editor->popup()->pos(), underTheChip());
+
+    auto* next = editor->popup()->findChild<QAbstractButton*>(QStringLiteral("duePickerNextMonth"));
+    ASSERT_TRUE(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    page.root.settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor->popup()->isVisible());
+    EXPECT_EQ(editor->popup()->pos(), underTheChip());
+    EXPECT_EQ(editor->findChildren<QToolButton*>(), pickers) << "the team picker is kept, not rebuilt";
+
+    auto* day = editor->popup()->findChild<QAbstractButton*>(QStringLiteral("duePickerDay.15"));
+    ASSERT_TRUE(day);
+    QTest::mouseClick(day, Qt::LeftButton);
+    page.root.settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.root.state.remindersUI.suggestionDraft);
+    EXPECT_TRUE(page.root.state.remindersUI.suggestionDraft->dueDate);
+    if (editor->popup()->isVisible()) {
+        EXPECT_EQ(editor->popup()->pos(), underTheChip());
+    }
 }
 
 TEST(ReminderViews, suggestionsPageScrollsToTheFocusedMeeting) {
