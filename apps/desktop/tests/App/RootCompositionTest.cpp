@@ -58,6 +58,9 @@ TEST(RootComposition, ChildReducesBeforeTheClosingStep) {
         s.updates.readyVersion = QStringLiteral("2.0");
         s.menuBar.list = ReminderList::of(ReminderList::Kind::today);
     });
+    // The panel's child picks a list no one shows: the closing step, which runs after it, takes it back to
+    // Today within the same action. Run before the child, it would leave the gone list in place.
+    store.send(AppFeature::MenuBar{MenuBarFeature::ListPicked{ReminderList::userList(kGoneList)}});
 }
 
 TEST(RootComposition, ClosingASheetPreviewsTheWaitingInvitationOnce) {
