@@ -115,7 +115,7 @@ void BM_FindInTitle(benchmark::State& state) {
     const feature::Date now{1'781'006'400};
     const std::string title = longTitle();
     for (auto _ : state) {
-        auto found = DateInTitle::find(title, calendar, now);
+        auto found = DateInTitle::find(title, calendar, feature::Locale{"en_US"}, now);
         if (!found || found->phrase != kPhrase) state.SkipWithError("phrase not found");
         benchmark::DoNotOptimize(found);
     }

@@ -151,7 +151,8 @@ Effect MenuBarFeature::reduce(State& s, const Action& action) {
                 ReminderEdit copy = *s.composer;
                 copy.title = a.title;
                 std::optional<DateInTitle::Found> found;
-                if (!s.composerDateRemoved) found = DateInTitle::find(a.title, deps.calendar, deps.now());
+                if (!s.composerDateRemoved)
+                    found = DateInTitle::find(a.title, deps.calendar, deps.locale, deps.now());
                 if (found) {
                     copy.dueDate = found->date;
                     copy.dueTime = found->time;

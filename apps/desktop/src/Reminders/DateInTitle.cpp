@@ -1,72 +1,30 @@
 #include "Reminders/DateInTitle.hpp"
 
+#include "Reminders/DateInTitleWords.hpp"
 #include "Reminders/Reminder.hpp"
 
 #include <QString>
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
-#include <array>
-#include <map>
-#include <memory>
-#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
+// This reader basically works like this: the title is folded (case, accents, compatibility forms) with each
+// folded character remembering its bytes in the title; from each position that starts a word, a phrase is a
+// day with an optional time after it, or a time with an optional day after it, built from the vocabulary of
+// English and the interface's language. The first whole phrase wins. A time alone is today's, unless a day
+// word stands next to it that the reading did not take ("Freitag 15:30" in English): then it is half a
+// phrase and gives nothing.
+namespace DateInTitleReading {
 namespace {
 
-// ----- Tokens: runs of letters, runs of digits, single marks; spaces separate -----
-
-struct Token {
-    enum class Kind { word, number, mark };
-    Kind kind;
-    std::size_t start, end;  // bytes of the title
-    std::string lower;       // ASCII letters lower-cased; other bytes kept
-    int value = -1;          // a number of at most 9 digits
-};
-
-bool isLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-bool isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::vector<Token> tokens(std::string_view text) {
-    std::vector<Token> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (isSpace(c)) {
-            ++i;
-            continue;
-        }
-        Token t{Token::Kind::mark, i, i + 1, std::string(1, text[i])};
-        if (isLetter(c) || isDigit(c)) {
-            const bool digits = isDigit(c);
-            std::size_t j = i;
-            while (j < text.size() && (digits ? isDigit(static_cast<unsigned char>(text[j]))
-                                              : isLetter(static_cast<unsigned char>(text[j])))) {
-                ++j;
-            }
-            t.kind = digits ? Token::Kind::number : Token::Kind::word;
-            t.end = j;
-            t.lower.assign(text.substr(i, j - i));
-            for (char& ch : t.lower) {
-                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-            }
-            if (digits && t.lower.size() <= 9) t.value = std::stoi(t.lower);
-        }
-        i = t.end;
-        out.push_back(std::move(t));
-    }
-    return out;
-}
-
-// ----- What a phrase names -----
+using DateInTitleWords::Period;
+using DateInTitleWords::Text;
+using DateInTitleWords::Valued;
+using DateInTitleWords::Vocabulary;
 
 struct Day {
     int year, month, day;
@@ -74,13 +32,36 @@ struct Day {
 struct Time {
     int hour, minute;
 };
+template <class T>
+using At = std::optional<std::pair<std::size_t, T>>;  // where the match ends, and what it names
 
-// The calendar, the moment the phrase is read at, and today's fields.
+bool isHan(char32_t c) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN;
+}
+// Letters and digits of the scripts that separate words with spaces.
+bool isWordChar(char32_t c) {
+    return u_isalnum(static_cast<UChar32>(c)) && !isHan(c);
+}
+bool isLetter(char32_t c) {
+    return u_isalpha(static_cast<UChar32>(c)) && !isHan(c);
+}
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+bool exists(int year, int month, int day) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && leap ? 29 : days[month - 1]);
+}
+
+// The calendar and the day the phrase is read on.
 struct Context {
     const feature::Calendar& calendar;
     feature::Date today0;
     feature::DateComponents today;
-    char order[3];  // 'y', 'm', 'd' in the locale's numeric order
 
     Day shifted(int days) const {
         const feature::DateComponents c = calendar.components(calendar.addingDays(days, today0));
@@ -88,294 +69,492 @@ struct Context {
     }
 };
 
-bool isLeap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-bool exists(int year, int month, int day) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
-    return day <= (month == 2 && isLeap(year) ? 29 : days[month - 1]);
-}
-
-// The order of year, month and day in the locale's short numeric date ("M/d/yy" → m, d, y).
-std::array<char, 3> numericOrder(const std::string& locale) {
-    static std::mutex mutex;
-    static std::map<std::string, std::array<char, 3>> known;
-    std::lock_guard lock(mutex);
-    if (auto it = known.find(locale); it != known.end()) return it->second;
-    std::array<char, 3> order{'m', 'd', 'y'};
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, icu::Locale(locale.c_str())));
-    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
-        icu::UnicodeString pattern;
-        simple->toPattern(pattern);
-        const int y = pattern.indexOf(u'y'), m = pattern.indexOf(u'M'), d = pattern.indexOf(u'd');
-        if (y >= 0 && m >= 0 && d >= 0) {
-            std::array<std::pair<int, char>, 3> at{{{y, 'y'}, {m, 'm'}, {d, 'd'}}};
-            std::sort(at.begin(), at.end());
-            order = {at[0].second, at[1].second, at[2].second};
-        }
-    }
-    known.emplace(locale, order);
-    return order;
-}
-
-const std::map<std::string_view, int>& monthNames() {
-    static const std::map<std::string_view, int> names{
-        {"january", 1},  {"jan", 1},    {"february", 2},  {"feb", 2},       {"march", 3},     {"mar", 3},
-        {"april", 4},    {"apr", 4},    {"may", 5},       {"june", 6},      {"jun", 6},       {"july", 7},
-        {"jul", 7},      {"august", 8}, {"aug", 8},       {"september", 9}, {"sept", 9},      {"sep", 9},
-        {"october", 10}, {"oct", 10},   {"november", 11}, {"nov", 11},      {"december", 12}, {"dec", 12}};
-    return names;
-}
-
-// 1 = Sunday … 7 = Saturday; abbreviations only after "on", "this" or "next" ("enjoy the sun").
-std::optional<int> weekday(std::string_view word, bool abbreviationsToo) {
-    static constexpr std::array<std::string_view, 7> full{"sunday",   "monday", "tuesday", "wednesday",
-                                                          "thursday", "friday", "saturday"};
-    static const std::map<std::string_view, int> shortNames{{"sun", 1}, {"mon", 2}, {"tue", 3},  {"tues", 3},
-                                                            {"wed", 4}, {"thu", 5}, {"thur", 5}, {"thurs", 5},
-                                                            {"fri", 6}, {"sat", 7}};
-    for (int i = 0; i < 7; ++i) {
-        if (word == full[static_cast<std::size_t>(i)]) return i + 1;
-    }
-    if (abbreviationsToo) {
-        if (auto it = shortNames.find(word); it != shortNames.end()) return it->second;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> count(const Token& t) {
-    if (t.kind == Token::Kind::number)
-        return t.value >= 0 && t.value <= 999 ? std::optional<int>(t.value) : std::nullopt;
-    static const std::map<std::string_view, int> words{{"a", 1},     {"an", 1},    {"one", 1},  {"two", 2},
-                                                       {"three", 3}, {"four", 4},  {"five", 5}, {"six", 6},
-                                                       {"seven", 7}, {"eight", 8}, {"nine", 9}, {"ten", 10}};
-    if (auto it = words.find(t.lower); it != words.end()) return it->second;
-    return std::nullopt;
-}
+struct Match {
+    std::size_t start, end;
+    Day day;
+    std::optional<Time> time;
+};
 
 class Reader {
   public:
-    Reader(const std::vector<Token>& tokens, const Context& context) : t_(tokens), c_(context) {}
+    Reader(const Text& text, const Vocabulary& words, const Context& context)
+        : t_(text), v_(words), c_(context) {}
 
-    // A whole phrase starting at token i: a day with an optional time after it, or a time with an optional
-    // day after it; its end (one past its last token) and what it names.
-    std::optional<std::tuple<std::size_t, Day, std::optional<Time>>> phrase(std::size_t i) const {
-        if (i > 0 && adjacent(i - 1) && t_[i - 1].kind != Token::Kind::mark) return std::nullopt;
-        if (auto d = day(i)) {
-            auto [end, value] = *d;
-            std::optional<Time> at;
-            if (auto tm = time(end)) {
-                end = tm->first;
-                at = tm->second;
+    // The whole phrase that starts at p, if one does.
+    std::optional<Match> phrase(std::size_t p) const {
+        if (!startsAt(p) || pastLeadBefore(p)) return std::nullopt;
+        for (const bool bareShort : {false, true}) {
+            if (const auto d = day(p, bareShort)) {
+                if (const auto tm = time(separated(d->first)); tm && endsAt(tm->first))
+                    return Match{p, tm->first, d->second, tm->second};
+                // A bare abbreviation ("Fr") is a day only with a time after it.
+                if (!bareShort && endsAt(d->first)) return Match{p, d->first, d->second, std::nullopt};
             }
-            if (boundaryAt(end)) return std::tuple{end, value, at};
         }
-        if (auto tm = time(i)) {
-            auto [end, at] = *tm;
-            Day value = c_.shifted(0);
-            if (auto d = day(end)) {
-                end = d->first;
-                value = d->second;
-            }
-            if (boundaryAt(end)) return std::tuple{end, value, std::optional<Time>(at)};
+        if (const auto tm = time(p)) {
+            if (const auto d = day(separated(tm->first), true); d && endsAt(d->first))
+                return Match{p, d->first, d->second, tm->second};
+            if (endsAt(tm->first) && !dayWordNear(p, tm->first))
+                return Match{p, tm->first, c_.shifted(0), tm->second};
         }
         return std::nullopt;
     }
 
   private:
-    using DayAt = std::optional<std::pair<std::size_t, Day>>;
-    using TimeAt = std::optional<std::pair<std::size_t, Time>>;
-
     bool has(std::size_t i) const { return i < t_.size(); }
-    bool word(std::size_t i, std::string_view w) const {
-        return has(i) && t_[i].kind == Token::Kind::word && t_[i].lower == w;
+    bool space(std::size_t i) const { return has(i) && t_[i] == U' '; }
+    bool is(std::size_t i, char32_t c) const { return has(i) && t_[i] == c; }
+    std::size_t spaces(std::size_t i) const {
+        while (space(i)) ++i;
+        return i;
     }
-    bool mark(std::size_t i, char m) const {
-        return has(i) && t_[i].kind == Token::Kind::mark && t_[i].lower[0] == m;
-    }
-    bool number(std::size_t i) const { return has(i) && t_[i].kind == Token::Kind::number; }
-    // Token i ends where token i + 1 starts.
-    bool adjacent(std::size_t i) const { return has(i + 1) && t_[i].end == t_[i + 1].start; }
-    // Nothing glued on after the phrase: no letters or digits, no ":30" or "/27" either.
-    bool boundaryAt(std::size_t end) const {
-        if (end == 0 || !has(end) || !adjacent(end - 1)) return true;
-        if (t_[end].kind != Token::Kind::mark) return false;
-        const char m = t_[end].lower[0];
-        return !((m == ':' || m == '/' || m == '-' || m == '.') && adjacent(end) && number(end + 1));
+    // Past the spaces and one comma between a day and a time.
+    std::size_t separated(std::size_t i) const {
+        i = spaces(i);
+        return is(i, U',') ? spaces(i + 1) : i;
     }
 
-    DayAt day(std::size_t i) const {
-        if (word(i, "today") || word(i, "tonight")) return std::pair{i + 1, c_.shifted(0)};
-        if (word(i, "tomorrow")) return std::pair{i + 1, c_.shifted(1)};
-        if (auto w = weekdayPhrase(i)) return w;
-        if (word(i, "in") && has(i + 2)) {
-            if (auto n = count(t_[i + 1])) {
-                const std::string& unit = t_[i + 2].lower;
-                if (unit == "day" || unit == "days") return std::pair{i + 3, c_.shifted(*n)};
-                if (unit == "week" || unit == "weeks") return std::pair{i + 3, c_.shifted(*n * 7)};
+    // A word starts at p: not inside a word, nor a number glued to "12:" or "1/".
+    bool startsAt(std::size_t p) const {
+        if (!has(p) || space(p)) return false;
+        if (p == 0) return true;
+        if (isWordChar(t_[p]) && isWordChar(t_[p - 1])) return false;
+        if (isDigit(t_[p]) && p >= 2 && isDigit(t_[p - 2]) &&
+            (t_[p - 1] == U':' || t_[p - 1] == U'/' || t_[p - 1] == U'-' || t_[p - 1] == U'.'))
+            return false;
+        return true;
+    }
+    // Nothing glued on after the phrase: no letters or digits, no ":30" or "/27" either.
+    bool endsAt(std::size_t e) const {
+        if (!has(e)) return true;
+        if (isWordChar(t_[e])) return false;
+        const char32_t m = t_[e];
+        return !((m == U':' || m == U'/' || m == U'-' || m == U'.') && has(e + 1) && isDigit(t_[e + 1]));
+    }
+
+    // The word at p ends at the returned position; a space in the word stands for any run of spaces.
+    std::optional<std::size_t> word(std::size_t p, const Text& w) const {
+        std::size_t i = p;
+        for (const char32_t c : w) {
+            if (c == U' ') {
+                if (!space(i)) return std::nullopt;
+                i = spaces(i);
+            } else {
+                if (!is(i, c)) return std::nullopt;
+                ++i;
             }
         }
-        const std::size_t from = word(i, "on") ? i + 1 : i;
-        if (auto d = monthFirst(from)) return d;
-        if (auto d = dayFirst(from)) return d;
-        if (auto d = numeric(from)) return d;
-        return std::nullopt;
+        if (w.empty() || (isLetter(w.back()) && has(i) && isLetter(t_[i]))) return std::nullopt;
+        return i;
     }
-
-    DayAt weekdayPhrase(std::size_t i) const {
-        const bool next = word(i, "next");
-        const bool lead = next || word(i, "this") || word(i, "on");
-        const std::size_t at = lead ? i + 1 : i;
-        if (!has(at) || t_[at].kind != Token::Kind::word) return std::nullopt;
-        const auto wanted = weekday(t_[at].lower, lead);
-        if (!wanted) return std::nullopt;
-        int ahead = (*wanted - c_.today.weekday + 7) % 7;  // today counts as this one
-        if (next) ahead += 7;
-        return std::pair{at + 1, c_.shifted(ahead)};
+    std::optional<std::size_t> longest(std::size_t p, const std::vector<Text>& words) const {
+        std::optional<std::size_t> best;
+        for (const Text& w : words)
+            if (const auto e = word(p, w); e && (!best || *e > *best)) best = e;
+        return best;
     }
-
-    // A day of the month, with an ordinal ending glued on ("7th").
-    std::optional<std::pair<std::size_t, int>> dayNumber(std::size_t i) const {
-        if (!number(i) || t_[i].lower.size() > 2 || t_[i].value < 1 || t_[i].value > 31) return std::nullopt;
-        std::size_t end = i + 1;
-        if (adjacent(i) && has(end) && t_[end].kind == Token::Kind::word) {
-            const std::string& s = t_[end].lower;
-            if (s != "st" && s != "nd" && s != "rd" && s != "th") return std::nullopt;
-            ++end;
+    At<int> longest(std::size_t p, const std::vector<Valued>& words) const {
+        At<int> best;
+        for (const Valued& w : words)
+            if (const auto e = word(p, w.word); e && (!best || *e > best->first))
+                best = std::pair{*e, w.value};
+        return best;
+    }
+    // A word of `words` ends at e, beginning a word of its own.
+    bool endsWith(std::size_t e, const std::vector<Text>& words, std::size_t* start = nullptr) const {
+        for (const Text& w : words) {
+            if (w.empty() || w.size() > e || t_.compare(e - w.size(), w.size(), w) != 0) continue;
+            const std::size_t b = e - w.size();
+            if (b > 0 && isWordChar(w.front()) && isWordChar(t_[b - 1])) continue;
+            if (start) *start = b;
+            return true;
         }
-        return std::pair{end, t_[i].value};
+        return false;
     }
 
-    std::optional<int> month(std::size_t i) const {
-        if (!has(i) || t_[i].kind != Token::Kind::word) return std::nullopt;
-        const auto& names = monthNames();
-        if (auto it = names.find(t_[i].lower); it != names.end()) return it->second;
+    // "last friday", "上周五": a past day, not one ahead.
+    bool pastLeadBefore(std::size_t p) const {
+        std::size_t e = p;
+        while (e > 0 && space(e - 1)) --e;
+        return endsWith(e, v_.pastLeads);
+    }
+
+    // A day word of any language next to the time at [p, e), past spaces, commas and connectors.
+    bool dayWordNear(std::size_t p, std::size_t e) const {
+        const auto& known = DateInTitleWords::dayWordsOfEveryLanguage();
+        const auto& connectors = DateInTitleWords::connectorsOfEveryLanguage();
+        std::size_t b = p;
+        for (;;) {
+            while (b > 0 && (space(b - 1) || t_[b - 1] == U',')) --b;
+            std::size_t start = b;
+            if (b == 0 || !endsWith(b, connectors, &start) || start == b) break;
+            b = start;
+        }
+        if (b > 0 && endsWith(b, known)) return true;
+        std::size_t a = e;
+        for (;;) {
+            while (space(a) || is(a, U',')) ++a;
+            const auto next = longest(a, connectors);
+            if (!next || *next == a) break;
+            a = *next;
+        }
+        return longest(a, known).has_value();
+    }
+
+    // ----- Numbers -----
+
+    // Up to `most` ASCII digits, all of the run.
+    At<int> digits(std::size_t p, std::size_t most) const {
+        std::size_t e = p;
+        while (has(e) && isDigit(t_[e])) ++e;
+        if (e == p || e - p > most) return std::nullopt;  // a long run ("555123456789") is no date part
+        int value = 0;
+        for (std::size_t i = p; i < e; ++i) value = value * 10 + static_cast<int>(t_[i] - U'0');
+        return std::pair{e, value};
+    }
+    // 一 … 九十九 and 两.
+    At<int> hanNumber(std::size_t p) const {
+        static const std::u32string digitsHan = U"零一二三四五六七八九";
+        auto digitAt = [&](std::size_t i) -> int {
+            if (!has(i)) return -1;
+            if (t_[i] == U'两') return 2;
+            const auto k = digitsHan.find(t_[i]);
+            return k == std::u32string::npos ? -1 : static_cast<int>(k);
+        };
+        std::size_t e = p;
+        int value = digitAt(e);
+        if (value >= 0) ++e;
+        if (is(e, U'十')) {
+            value = (value < 0 ? 1 : value) * 10;
+            ++e;
+            if (const int ones = digitAt(e); ones > 0) {
+                value += ones;
+                ++e;
+            }
+        }
+        if (e == p || value < 0) return std::nullopt;
+        return std::pair{e, value};
+    }
+    // A count of days or weeks: "3", "three", "drei", "三".
+    At<int> count(std::size_t p) const {
+        if (const auto n = digits(p, 3)) return n;
+        if (const auto n = longest(p, v_.numbers)) return n;
+        return hanNumber(p);
+    }
+
+    // ----- Days -----
+
+    At<Day> day(std::size_t p, bool bareShort) const {
+        if (const auto r = longest(p, v_.relativeDays)) return std::pair{r->first, c_.shifted(r->second)};
+        if (const auto lead = longest(p, v_.inLeads)) {
+            if (const auto n = count(spaces(*lead)); n && space(*lead)) {
+                if (const auto unit = longest(spaces(n->first), v_.units); unit && space(n->first))
+                    return std::pair{unit->first, c_.shifted(n->second * unit->second)};
+            }
+        }
+        if (const auto n = count(p)) {
+            if (const auto unit = longest(spaces(n->first), v_.unitTails))
+                return std::pair{unit->first, c_.shifted(n->second * unit->second)};
+        }
+        if (const auto w = weekday(p, bareShort)) return w;
+        if (const auto d = date(p)) return d;
+        if (const auto lead = longest(p, v_.onLeads); lead && space(*lead)) return date(spaces(*lead));
         return std::nullopt;
     }
 
-    // An optional year after a month-name date: ", 2027" or " 2027".
-    std::pair<std::size_t, std::optional<int>> year(std::size_t i) const {
-        const std::size_t at = mark(i, ',') ? i + 1 : i;
-        if (number(at) && t_[at].lower.size() == 4) return {at + 1, t_[at].value};
-        return {i, std::nullopt};
+    At<Day> weekday(std::size_t p, bool bareShort) const {
+        std::size_t at = p;
+        bool lead = false;
+        int next = -1;  // the nextLeads' rule, when one leads
+        if (const auto on = longest(at, v_.onLeads)) {
+            at = spaces(*on);
+            lead = true;
+        }
+        if (const auto t = longest(at, v_.thisLeads)) {
+            at = spaces(*t);
+            lead = true;
+        } else if (const auto n = longest(at, v_.nextLeads)) {
+            at = spaces(n->first);
+            next = n->second;
+            lead = true;
+        }
+        At<int> name = longest(at, v_.weekdays);
+        if (const auto s = longest(at, v_.weekdayShort);
+            s && (lead || bareShort || isHan(t_[at])) && (!name || s->first > name->first)) {
+            name = s;
+            if (is(name->first, U'.')) ++name->first;  // "Fr."
+        }
+        if (!name) return std::nullopt;
+        std::size_t end = name->first;
+        if (const auto tail = longest(spaces(end), v_.nextTails); tail && next < 0) {
+            end = *tail;
+            next = 0;
+        }
+        if (longest(spaces(end), v_.pastTails)) return std::nullopt;
+        const int wanted = name->second, today = c_.today.weekday;
+        int ahead = (wanted - today + 7) % 7;  // today counts as this one
+        if (next == 0) ahead += 7;
+        if (next == 1) {  // that day of next week
+            const int first = c_.calendar.firstWeekday();
+            const int weekStart = (today - first + 7) % 7;  // days since this week began
+            ahead = 7 - weekStart + (wanted - first + 7) % 7;
+        }
+        return std::pair{end, c_.shifted(ahead)};
     }
 
     // Without a year: this year's day, or next year's once it has passed.
-    DayAt resolved(std::size_t end, std::optional<int> year, int month, int day) const {
+    At<Day> resolved(std::size_t end, std::optional<int> year, int month, int day) const {
         int y = year.value_or(c_.today.year);
         if (!year && (month < c_.today.month || (month == c_.today.month && day < c_.today.day))) ++y;
         if (!exists(y, month, day)) return std::nullopt;
         return std::pair{end, Day{y, month, day}};
     }
 
-    DayAt monthFirst(std::size_t i) const {  // "March 7", "Mar 7th, 2027"
-        const auto m = month(i);
-        if (!m) return std::nullopt;
-        const auto d = dayNumber(i + 1);
+    At<Day> date(std::size_t p) const {
+        if (const auto d = monthFirst(p)) return d;
+        if (const auto d = dayFirst(p)) return d;
+        if (const auto d = hanDate(p)) return d;
+        return numeric(p);
+    }
+
+    // A day of the month with its ordinal glued on: "7th", "1er", "5.".
+    At<int> dayNumber(std::size_t p) const {
+        const auto n = digits(p, 2);
+        if (!n || n->second < 1 || n->second > 31) return std::nullopt;
+        std::size_t end = n->first;
+        if (const auto tail = longest(end, v_.ordinalTails)) {
+            end = *tail;
+        } else if (has(end) && isLetter(t_[end])) {
+            return std::nullopt;
+        }
+        return std::pair{end, n->second};
+    }
+
+    At<int> month(std::size_t p) const {
+        auto m = longest(p, v_.months);
+        if (m && is(m->first, U'.')) ++m->first;  // "févr."
+        return m;
+    }
+
+    // An optional year after a named month: " 2027", ", 2027", " de 2027".
+    std::pair<std::size_t, std::optional<int>> year(std::size_t e) const {
+        std::size_t at = spaces(e);
+        if (at == e && !is(e, U',')) return {e, std::nullopt};
+        if (is(at, U','))
+            at = spaces(at + 1);
+        else if (const auto of = longest(at, v_.ofWords); of && space(*of))
+            at = spaces(*of);
+        if (const auto y = digits(at, 4); y && y->first - at == 4) return {y->first, y->second};
+        return {e, std::nullopt};
+    }
+
+    At<Day> monthFirst(std::size_t p) const {  // "March 7", "Mar 7th, 2027"
+        const auto m = month(p);
+        if (!m || !space(m->first)) return std::nullopt;
+        const auto d = dayNumber(spaces(m->first));
         if (!d) return std::nullopt;
         const auto [end, y] = year(d->first);
-        return resolved(end, y, *m, d->second);
+        return resolved(end, y, m->second, d->second);
     }
 
-    DayAt dayFirst(std::size_t i) const {  // "7 March", "7th of March 2027"
-        const auto d = dayNumber(i);
+    At<Day> dayFirst(std::size_t p) const {  // "7 March", "24th of December", "5. März 2027", "5 de marzo"
+        const auto d = dayNumber(p);
         if (!d) return std::nullopt;
-        std::size_t at = d->first;
-        if (word(at, "of")) ++at;
+        std::size_t at = spaces(d->first);
+        if (const auto of = longest(at, v_.ofWords); of && space(*of)) at = spaces(*of);
         const auto m = month(at);
         if (!m) return std::nullopt;
-        const auto [end, y] = year(at + 1);
-        return resolved(end, y, *m, d->second);
+        const auto [end, y] = year(m->first);
+        return resolved(end, y, m->second, d->second);
     }
 
-    // "2026-03-07", or "3/7", "3/7/27", "07.03.2027" in the locale's order; the pieces written together.
-    DayAt numeric(std::size_t i) const {
-        if (!number(i)) return std::nullopt;
-        if (mark(i + 1, '-') && t_[i].lower.size() == 4 && number(i + 2) && mark(i + 3, '-') &&
-            number(i + 4) && adjacent(i) && adjacent(i + 1) && adjacent(i + 2) && adjacent(i + 3) &&
-            t_[i + 2].lower.size() <= 2 && t_[i + 4].lower.size() <= 2) {
-            if (!exists(t_[i].value, t_[i + 2].value, t_[i + 4].value)) return std::nullopt;
-            return std::pair{i + 5, Day{t_[i].value, t_[i + 2].value, t_[i + 4].value}};
+    At<Day> hanDate(std::size_t p) const {  // "3月5日", "2027年3月5号"
+        if (v_.monthTails.empty()) return std::nullopt;
+        std::optional<int> y;
+        std::size_t at = p;
+        if (const auto n = digits(at, 4); n && n->first - at == 4) {
+            const auto tail = longest(n->first, v_.yearTails);
+            if (!tail) return std::nullopt;
+            y = n->second;
+            at = *tail;
         }
-        for (char sep : {'/', '.'}) {
-            if (!mark(i + 1, sep) || !adjacent(i) || !adjacent(i + 1) || !number(i + 2)) continue;
-            const bool three = mark(i + 3, sep) && adjacent(i + 2) && adjacent(i + 3) && number(i + 4);
-            if (!three && sep == '.') return std::nullopt;  // "3.5" is a number
-            std::vector<std::size_t> parts{i, i + 2};
-            if (three) parts.push_back(i + 4);
-            return fromParts(parts, three ? i + 5 : i + 3);
-        }
-        return std::nullopt;
+        const auto m = digits(at, 2);
+        const auto mTail = m ? longest(m->first, v_.monthTails) : std::nullopt;
+        if (!mTail) return std::nullopt;
+        const auto d = digits(*mTail, 2);
+        const auto dTail = d ? longest(d->first, v_.dayTails) : std::nullopt;
+        if (!dTail) return std::nullopt;
+        return resolved(*dTail, y, m->second, d->second);
     }
 
-    DayAt fromParts(const std::vector<std::size_t>& parts, std::size_t end) const {
+    // "2026-03-07", or "3/7", "3/7/27", "07.03.2027", "7.3." in the locale's order; the parts written
+    // together.
+    At<Day> numeric(std::size_t p) const {
+        std::vector<std::pair<std::size_t, std::size_t>> parts;  // start, end of each number
+        std::size_t at = p;
+        char32_t separator = 0;
+        while (parts.size() < 3) {
+            const auto n = digits(at, 4);
+            if (!n) return std::nullopt;
+            parts.emplace_back(at, n->first);
+            at = n->first;
+            if (!has(at) || (separator && t_[at] != separator) ||
+                (t_[at] != U'/' && t_[at] != U'.' && t_[at] != U'-') || !has(at + 1) || !isDigit(t_[at + 1]))
+                break;
+            separator = t_[at];
+            ++at;
+        }
+        if (parts.size() < 2) return std::nullopt;
+        auto value = [&](std::size_t k) {
+            int v = 0;
+            for (std::size_t i = parts[k].first; i < parts[k].second; ++i)
+                v = v * 10 + static_cast<int>(t_[i] - U'0');
+            return v;
+        };
+        auto width = [&](std::size_t k) { return parts[k].second - parts[k].first; };
+        std::size_t end = parts.back().second;
+        if (separator == U'-') {
+            if (parts.size() != 3 || width(0) != 4 || width(1) > 2 || width(2) > 2) return std::nullopt;
+            return resolved(end, value(0), value(1), value(2));
+        }
+        if (separator == U'.' && parts.size() == 2) {
+            // "3.5" is a number; "7.3." is a day and month where the day comes first.
+            if (!is(end, U'.') || order()[0] == 'm') return std::nullopt;
+            ++end;
+        }
         std::optional<int> y, m, d;
         std::size_t k = 0;
-        for (char field : c_.order) {
+        for (const char field : order()) {
             if (field == 'y' && parts.size() == 2) continue;  // "3/7": month and day alone
             if (k >= parts.size()) break;
-            const Token& t = t_[parts[k++]];
+            const std::size_t w = width(k);
+            const int v = value(k++);
             if (field == 'y') {
-                if (t.lower.size() != 2 && t.lower.size() != 4) return std::nullopt;
-                y = t.lower.size() == 2 ? 2000 + t.value : t.value;
+                if (w != 2 && w != 4) return std::nullopt;
+                y = w == 2 ? 2000 + v : v;
             } else {
-                if (t.lower.size() > 2) return std::nullopt;
-                (field == 'm' ? m : d) = t.value;
+                if (w > 2) return std::nullopt;
+                (field == 'm' ? m : d) = v;
             }
         }
         if (!m || !d) return std::nullopt;
         return resolved(end, y, *m, *d);
     }
+    const std::array<char, 3>& order() const { return v_.order; }
 
-    TimeAt time(std::size_t i) const {
-        const std::size_t at = word(i, "at") ? i + 1 : i;
-        if (word(at, "noon") || word(at, "midday")) return std::pair{at + 1, Time{12, 0}};
-        if (word(at, "midnight")) return std::pair{at + 1, Time{0, 0}};
-        if (!number(at) || t_[at].lower.size() > 2) return std::nullopt;
-        int hour = t_[at].value, minute = 0;
-        std::size_t end = at + 1;
-        bool clock = false;
-        if (mark(end, ':') && adjacent(at) && adjacent(end) && number(end + 1) &&
-            t_[end + 1].lower.size() == 2) {
-            minute = t_[end + 1].value;
-            end += 2;
-            clock = true;
+    // ----- Times -----
+
+    At<Time> time(std::size_t p) const {
+        if (const auto lead = longest(p, v_.atLeads); lead && space(*lead)) {
+            if (const auto tm = timeBody(spaces(*lead))) return tm;
         }
-        if (has(end) && t_[end].kind == Token::Kind::word &&
-            (t_[end].lower == "am" || t_[end].lower == "pm")) {
-            if (hour < 1 || hour > 12 || minute > 59) return std::nullopt;
-            if (t_[end].lower == "pm" && hour != 12) hour += 12;
-            if (t_[end].lower == "am" && hour == 12) hour = 0;
-            return std::pair{end + 1, Time{hour, minute}};
-        }
-        if (!clock || hour > 23 || minute > 59) return std::nullopt;
-        return std::pair{end, Time{hour, minute}};
+        return timeBody(p);
     }
 
-    const std::vector<Token>& t_;
+    static std::optional<Time> withPeriod(int hour, int minute, int period) {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        if (period == Period::pm && hour != 12) hour += 12;
+        if (period == Period::am && hour == 12) hour = 0;
+        if (period == Period::midday && hour <= 5) hour += 12;  // 中午1点
+        return Time{hour, minute};
+    }
+
+    At<Time> timeBody(std::size_t p) const {
+        if (const auto period = longest(p, v_.periodsBefore)) {  // "下午3点半"
+            if (const auto c = clock(spaces(period->first)); c && c->marked) {
+                if (const auto tm = withPeriod(c->hour, c->minute, period->second))
+                    return std::pair{c->end, *tm};
+            }
+        }
+        if (const auto named = longest(p, v_.namedTimes))
+            return std::pair{named->first, Time{named->second / 60, named->second % 60}};
+        const auto c = clock(p);
+        if (!c) return std::nullopt;
+        // "3pm", "3 de la tarde"; "15:30 am Freitag" is no morning.
+        if (const auto period = longest(spaces(c->end), v_.periodsAfter)) {
+            if (const auto tm = withPeriod(c->hour, c->minute, period->second))
+                return std::pair{period->first, *tm};
+        }
+        if (!c->marked || c->hour > 23) return std::nullopt;  // a bare number is no time
+        return std::pair{c->end, Time{c->hour, c->minute}};
+    }
+
+    struct Clock {
+        std::size_t end;
+        int hour, minute;
+        bool marked;  // written as a time: "15:30", "15h", "15 Uhr", "3点"
+    };
+    // An hour with its minutes: "15:30", "15.30 Uhr", "15h30", "15 h", "15 Uhr 30", "3点半", "三点二十分".
+    std::optional<Clock> clock(std::size_t p) const {
+        auto hour = digits(p, 2);
+        if (!hour) hour = hanNumber(p);
+        if (!hour || hour->second > 24) return std::nullopt;
+        const std::size_t q = hour->first;
+        Clock c{q, hour->second, 0, false};
+        auto tailAfter = [&](std::size_t at) -> std::optional<std::size_t> {
+            if (const auto t = longest(at, v_.hourTails)) return t;
+            if (space(at)) return longest(spaces(at), v_.hourTails);
+            return std::nullopt;
+        };
+        for (const char32_t mark : {U':', U'.'}) {
+            if (!is(q, mark)) continue;
+            const auto m = digits(q + 1, 2);
+            if (!m || m->first - (q + 1) != 2) return std::nullopt;
+            c.minute = m->second;
+            c.end = m->first;
+            c.marked = true;
+            const auto tail = tailAfter(c.end);
+            if (mark == U'.' && !tail) return std::nullopt;  // "15.30 Uhr", never "15.30" alone
+            if (tail) c.end = *tail;
+            return c.minute > 59 ? std::nullopt : std::optional<Clock>(c);
+        }
+        const auto tail = tailAfter(q);
+        if (!tail) return c;
+        c.end = *tail;
+        c.marked = true;
+        if (const auto words = longest(c.end, v_.minuteWords)) {  // "3点半"
+            c.end = words->first;
+            c.minute = words->second;
+            return c;
+        }
+        const std::size_t at = spaces(c.end);
+        auto minutes = digits(at, 2);
+        if (!minutes && at == c.end) minutes = hanNumber(at);
+        if (minutes && minutes->second <= 59) {
+            const auto minuteTail = longest(minutes->first, v_.minuteTails);
+            const bool twoDigits = minutes->first - at == 2;
+            if (minuteTail || (twoDigits && endsAt(minutes->first))) {  // "15h30", "15 Uhr 30", "3点20分"
+                c.minute = minutes->second;
+                c.end = minuteTail ? *minuteTail : minutes->first;
+            }
+        }
+        return c;
+    }
+
+    const Text& t_;
+    const Vocabulary& v_;
     const Context& c_;
 };
 
 }  // namespace
+}  // namespace DateInTitleReading
 
 std::optional<DateInTitle::Found> DateInTitle::find(std::string_view title, const feature::Calendar& calendar,
-                                                    feature::Date now) {
-    const std::vector<Token> all = tokens(title);
-    if (all.empty()) return std::nullopt;
-    const auto order = numericOrder(calendar.locale());
+                                                    const feature::Locale& locale, feature::Date now) {
+    using namespace DateInTitleReading;
+    const DateInTitleWords::Folded folded = DateInTitleWords::fold(title);
+    if (folded.text.empty()) return std::nullopt;
     const feature::Date today0 = calendar.startOfDay(now);
-    const Context context{calendar, today0, calendar.components(today0), {order[0], order[1], order[2]}};
-    const Reader reader(all, context);
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    const Context context{calendar, today0, calendar.components(today0)};
+    const Reader reader(folded.text, DateInTitleWords::vocabulary(locale.identifier), context);
+    for (std::size_t i = 0; i < folded.text.size(); ++i) {
         const auto match = reader.phrase(i);
         if (!match) continue;
-        const auto& [end, day, time] = *match;
         Found found;
-        found.phrase.assign(title.substr(all[i].start, all[end - 1].end - all[i].start));
-        found.date = DateComponents::ymd(day.year, day.month, day.day);
-        if (time) found.time = DateComponents::hm(time->hour, time->minute);
+        const std::size_t from = folded.from[match->start], to = folded.to[match->end - 1];
+        found.phrase.assign(title.substr(from, to - from));
+        found.date = DateComponents::ymd(match->day.year, match->day.month, match->day.day);
+        if (match->time) found.time = DateComponents::hm(match->time->hour, match->time->minute);
         return found;
     }
     return std::nullopt;

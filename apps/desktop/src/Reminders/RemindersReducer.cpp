@@ -145,7 +145,7 @@ struct Step {
         const bool hadPhrase = s.composerPhrase.has_value();
         s.composer->title = a.title;
         if (!s.composerDateRemoved) {
-            if (auto found = DateInTitle::find(a.title, calendar, nowDate())) {
+            if (auto found = DateInTitle::find(a.title, calendar, deps.locale, nowDate())) {
                 s.composer->dueDate = found->date;
                 s.composer->dueTime = found->time;
                 s.composerPhrase = found->phrase;

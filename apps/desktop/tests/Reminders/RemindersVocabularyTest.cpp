@@ -218,6 +218,7 @@ class RemindersVocabularyDates : public ::testing::Test {
   protected:
     // Thursday 17 December 2026, 10:00 in UTC.
     feature::Calendar utc = calendarIn("UTC");
+    feature::Locale english{"en_US"};
     feature::Date now = at(utc, 2026, 12, 17, 10);
 };
 
@@ -254,7 +255,7 @@ TEST_F(RemindersVocabularyDates, PhrasesResolveAgainstTheGivenNow) {
         {"today or tomorrow", "today", DateComponents::ymd(2026, 12, 17), {}},
     };
     for (const auto& c : cases) {
-        const auto found = DateInTitle::find(c.title, utc, now);
+        const auto found = DateInTitle::find(c.title, utc, english, now);
         ASSERT_TRUE(found) << c.title;
         EXPECT_EQ(*found, (DateInTitle::Found{c.phrase, c.date, c.time}))
             << c.title << " → " << describe(*found);
@@ -266,19 +267,20 @@ TEST_F(RemindersVocabularyDates, OtherWordsAndLanguagesFindNothing) {
                             "may I", "weigh 3.5 kg", "A320 at gate 4",      "room 12:30:00", "at 3",
                             "1/35",  "2026-02-30"};
     for (const char* title : titles) {
-        const auto found = DateInTitle::find(title, utc, now);
+        const auto found = DateInTitle::find(title, utc, english, now);
         EXPECT_FALSE(found) << title << " → " << describe(*found);
     }
 }
 
 TEST_F(RemindersVocabularyDates, NumericDatesFollowTheLocaleAndDaysTheTimeZone) {
-    EXPECT_EQ(DateInTitle::find("invoice 1/5", calendarIn("UTC", "en_GB"), now)->date,
+    EXPECT_EQ(DateInTitle::find("invoice 1/5", utc, feature::Locale{"en_GB"}, now)->date,
               DateComponents::ymd(2027, 5, 1));
-    EXPECT_EQ(DateInTitle::find("renew 31.12.2026", calendarIn("UTC", "de_DE"), now)->date,
+    EXPECT_EQ(DateInTitle::find("renew 31.12.2026", utc, feature::Locale{"de_DE"}, now)->date,
               DateComponents::ymd(2026, 12, 31));
     const feature::Date late = at(utc, 2026, 12, 17, 23, 30);
-    EXPECT_EQ(DateInTitle::find("tomorrow at 8am", utc, late)->date, DateComponents::ymd(2026, 12, 18));
-    EXPECT_EQ(DateInTitle::find("tomorrow at 8am", calendarIn("Asia/Tokyo"), late)->date,
+    EXPECT_EQ(DateInTitle::find("tomorrow at 8am", utc, english, late)->date,
+              DateComponents::ymd(2026, 12, 18));
+    EXPECT_EQ(DateInTitle::find("tomorrow at 8am", calendarIn("Asia/Tokyo"), english, late)->date,
               DateComponents::ymd(2026, 12, 19));
 }
 
