@@ -82,12 +82,12 @@ class Reader {
 
     // The whole phrase that starts at p, if one does.
     std::optional<Match> phrase(std::size_t p) const {
-        if (!startsAt(p) || pastLeadBefore(p)) return std::nullopt;
+        if (!startsAt(p)) return std::nullopt;
         for (const bool bareShort : {false, true}) {
             if (const auto d = day(p, bareShort)) {
                 if (const auto tm = time(separated(d->first)); tm && endsAt(tm->first))
                     return Match{p, tm->first, d->second, tm->second};
-                // A bare abbreviation ("Fr") is a day only with a time after it.
+                // An abbreviation without a lead ("Fr. 10:00") is a day only with a time after it.
                 if (!bareShort && endsAt(d->first)) return Match{p, d->first, d->second, std::nullopt};
             }
         }
@@ -161,8 +161,12 @@ class Reader {
         return best;
     }
     // A word of `words` ends at e, beginning a word of its own.
-    bool endsWith(std::size_t e, const std::vector<Text>& words, std::size_t* start = nullptr) const {
-        for (const Text& w : words) {
+    static const Text& textOf(const Text& w) { return w; }
+    static const Text& textOf(const Valued& w) { return w.word; }
+    template <class Word>
+    bool endsWith(std::size_t e, const std::vector<Word>& words, std::size_t* start = nullptr) const {
+        for (const Word& word : words) {
+            const Text& w = textOf(word);
             if (w.empty() || w.size() > e || t_.compare(e - w.size(), w.size(), w) != 0) continue;
             const std::size_t b = e - w.size();
             if (b > 0 && isWordChar(w.front()) && isWordChar(t_[b - 1])) continue;
@@ -172,14 +176,15 @@ class Reader {
         return false;
     }
 
-    // "last friday", "上周五": a past day, not one ahead.
+    // "last friday", "上周五": a past weekday, not one ahead.
     bool pastLeadBefore(std::size_t p) const {
         std::size_t e = p;
         while (e > 0 && space(e - 1)) --e;
         return endsWith(e, v_.pastLeads);
     }
 
-    // A day word of any language next to the time at [p, e), past spaces, commas and connectors.
+    // A day word of any language, or an abbreviation of this reading's ("Sat 3pm", "Fr 10:00"), next to the
+    // time at [p, e), past spaces, commas and connectors.
     bool dayWordNear(std::size_t p, std::size_t e) const {
         const auto& known = DateInTitleWords::dayWordsOfEveryLanguage();
         const auto& connectors = DateInTitleWords::connectorsOfEveryLanguage();
@@ -190,7 +195,7 @@ class Reader {
             if (b == 0 || !endsWith(b, connectors, &start) || start == b) break;
             b = start;
         }
-        if (b > 0 && endsWith(b, known)) return true;
+        if (b > 0 && (endsWith(b, known) || endsWith(b, v_.weekdayShort))) return true;
         std::size_t a = e;
         for (;;) {
             while (space(a) || is(a, U',')) ++a;
@@ -198,7 +203,7 @@ class Reader {
             if (!next || *next == a) break;
             a = *next;
         }
-        return longest(a, known).has_value();
+        return longest(a, known) || longest(a, v_.weekdayShort);
     }
 
     // ----- Numbers -----
@@ -279,12 +284,14 @@ class Reader {
             lead = true;
         }
         At<int> name = longest(at, v_.weekdays);
-        if (const auto s = longest(at, v_.weekdayShort);
-            s && (lead || bareShort || isHan(t_[at])) && (!name || s->first > name->first)) {
-            name = s;
-            if (is(name->first, U'.')) ++name->first;  // "Fr."
+        // Abbreviations after a lead ("on Mon", "el mar"), or with their full stop before a time ("Fr.
+        // 10:00"): "Sam" and "Dom" alone are names.
+        if (const auto s = longest(at, v_.weekdayShort); s && (!name || s->first > name->first)) {
+            const bool stop = is(s->first, U'.');
+            if (lead || isHan(t_[at]) || (bareShort && stop))
+                name = std::pair{stop ? s->first + 1 : s->first, s->second};
         }
-        if (!name) return std::nullopt;
+        if (!name || pastLeadBefore(p)) return std::nullopt;
         std::size_t end = name->first;
         if (const auto tail = longest(spaces(end), v_.nextTails); tail && next < 0) {
             end = *tail;
@@ -452,6 +459,7 @@ class Reader {
     }
 
     static std::optional<Time> withPeriod(int hour, int minute, int period) {
+        if (period != Period::am && hour > 12 && hour < 24) return Time{hour, minute};  // "下午15:30"
         if (hour < 1 || hour > 12) return std::nullopt;
         if (period == Period::pm && hour != 12) hour += 12;
         if (period == Period::am && hour == 12) hour = 0;

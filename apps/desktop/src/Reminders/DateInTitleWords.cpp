@@ -292,9 +292,23 @@ bool hasDigit(const Text& word) {
                        [](char32_t c) { return u_isdigit(static_cast<UChar32>(c)); });
 }
 
-// Weekday and month names, and the 12-hour markers on the side of the hour the locale writes them. Without
-// abbreviations, only the full names ("Sam" and "Jan" are names of people too).
-void addNamesFromIcu(Vocabulary& v, std::string_view language, bool abbreviations = true) {
+// The full weekday and month names of the language: the words that name a day in it.
+void addFullNamesFromIcu(std::vector<Text>& to, std::string_view language) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DateFormatSymbols symbols(icu::Locale(std::string(language).c_str()), status);
+    if (U_FAILURE(status)) return;
+    for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+        int32_t count = 0;
+        const icu::UnicodeString* days = symbols.getWeekdays(count, context, icu::DateFormatSymbols::WIDE);
+        for (int32_t i = 1; i < count; ++i) to.push_back(folded(days[i]));  // [1] is Sunday
+        const icu::UnicodeString* months = symbols.getMonths(count, context, icu::DateFormatSymbols::WIDE);
+        for (int32_t i = 0; i < count; ++i) to.push_back(folded(months[i]));
+    }
+}
+
+// Weekday and month names, full and abbreviated, and the 12-hour markers on the side of the hour where the
+// locale writes them.
+void addNamesFromIcu(Vocabulary& v, std::string_view language) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(std::string(language).c_str());
     const icu::DateFormatSymbols symbols(locale, status);
@@ -303,12 +317,6 @@ void addNamesFromIcu(Vocabulary& v, std::string_view language, bool abbreviation
         int32_t count = 0;
         const icu::UnicodeString* wide = symbols.getWeekdays(count, context, icu::DateFormatSymbols::WIDE);
         for (int32_t i = 1; i < count && i <= 7; ++i) v.weekdays.push_back({folded(wide[i]), i});
-        if (!abbreviations) {
-            const icu::UnicodeString* months =
-                symbols.getMonths(count, context, icu::DateFormatSymbols::WIDE);
-            for (int32_t i = 0; i < count && i < 12; ++i) v.months.push_back({folded(months[i]), i + 1});
-            continue;
-        }
         const icu::UnicodeString* abbreviated =
             symbols.getWeekdays(count, context, icu::DateFormatSymbols::ABBREVIATED);
         for (int32_t i = 1; i < count && i <= 7; ++i) {
@@ -323,7 +331,6 @@ void addNamesFromIcu(Vocabulary& v, std::string_view language, bool abbreviation
             }
         }
     }
-    if (!abbreviations) return;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status) || !generator) return;
@@ -333,7 +340,7 @@ void addNamesFromIcu(Vocabulary& v, std::string_view language, bool abbreviation
     int32_t count = 0;
     const icu::UnicodeString* markers = symbols.getAmPmStrings(count);
     for (int32_t i = 0; i < count && i < 2; ++i) {
-        const Text word = folded(markers[i]);
+        const Text word = folded(markers[i]);  // "p. m.", also typed "p.m." and "pm"
         Text spaceless, bare;
         for (char32_t c : word) {
             if (c != U' ') spaceless.push_back(c);
@@ -446,14 +453,15 @@ const Vocabulary& vocabulary(const std::string& locale) {
 }
 
 const std::vector<Text>& dayWordsOfEveryLanguage() {
+    // Abbreviations are left out: "Sam" and "Jan" are names of people too.
     static const std::vector<Text> words = [] {
         std::vector<Text> out;
         for (const Table& t : tables()) {
-            Vocabulary v;
-            addTable(v, t);
-            addNamesFromIcu(v, t.language, false);
-            for (const auto* list : {&v.relativeDays, &v.weekdays, &v.months})
-                for (const Valued& w : *list) out.push_back(w.word);
+            addFullNamesFromIcu(out, t.language);
+            for (const auto* pairs : {&t.relativeDays, &t.weekdays})
+                for (const auto& [w, v] : *pairs) out.push_back(folded(w));
+            for (const auto& [w, v] : t.units)  // "in 2 Tagen 15:30"; not "day" or "tag"
+                if (Text unit = folded(w); unit.size() >= 4) out.push_back(std::move(unit));
             add(out, t.pastDays);
             add(out, t.pastLeads);
             add(out, t.pastTails);

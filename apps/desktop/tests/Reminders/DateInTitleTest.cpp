@@ -71,7 +71,7 @@ TEST_F(DateInTitleLanguages, German) {
             {"Arzt am 5. März um 14.30 Uhr", "am 5. März um 14.30 Uhr", ymd(2027, 3, 5), hm(14, 30), "Arzt"},
             {"Geburtstag 24.12.", "24.12.", ymd(2026, 12, 24), none, "Geburtstag"},
             {"Rechnung 7.1.2027 zahlen", "7.1.2027", ymd(2027, 1, 7), none, "Rechnung zahlen"},
-            {"Treffen Fr 10:00", "Fr 10:00", ymd(2026, 12, 18), hm(10, 0), "Treffen"},
+            {"Treffen Fr. 10:00", "Fr. 10:00", ymd(2026, 12, 18), hm(10, 0), "Treffen"},
             {"Anruf um 3 Uhr nachmittags", "um 3 Uhr nachmittags", ymd(2026, 12, 17), hm(15, 0), "Anruf"},
             {"Feuerwerk um Mitternacht", "um Mitternacht", ymd(2026, 12, 17), hm(0, 0), "Feuerwerk"},
             {"15 Uhr 30 Samstag Kino", "15 Uhr 30 Samstag", ymd(2026, 12, 19), hm(15, 30), "Kino"},
@@ -159,6 +159,8 @@ TEST_F(DateInTitleLanguages, Chinese) {
               {"中午吃饭", "中午", ymd(2026, 12, 17), hm(12, 0), "吃饭"},
               {"明天三点二十分 打电话", "明天三点二十分", ymd(2026, 12, 18), hm(3, 20), "打电话"},
               {"明天中午1点 午餐", "明天中午1点", ymd(2026, 12, 18), hm(13, 0), "午餐"},
+              {"下午15:30 开会", "下午15:30", ymd(2026, 12, 17), hm(15, 30), "开会"},
+              {"晚上 9:00 开会", "晚上 9:00", ymd(2026, 12, 17), hm(21, 0), "开会"},
           });
 }
 
@@ -167,15 +169,21 @@ TEST_F(DateInTitleLanguages, HalfPhrasesGiveNothing) {
     // The languages' own days in an English interface.
     checkNothing("en_US", {"Zahnarzt Freitag 15:30", "Dentiste vendredi à 15:30", "Dentista viernes 15:30",
                            "Dentista sexta-feira 15:30", "牙医 周五 15:30", "牙医周五15:30",
-                           "15:30 Freitag Zahnarzt", "Arzt 5. März 15:30", "Arzt morgen um 15:30"});
+                           "15:30 Freitag Zahnarzt", "Arzt 5. März 15:30", "Arzt morgen um 15:30",
+                           "Urlaub in 2 Tagen 15:30", "dentist Sat 3pm"});
     // Days each language does not take (past ones) beside a time.
-    checkNothing("de_DE", {"Zahnarzt gestern 15:30", "Zahnarzt letzten Freitag 15:30"});
+    checkNothing("de_DE", {"Zahnarzt gestern 15:30", "Zahnarzt letzten Freitag 15:30", "Treffen Fr 10:00"});
     checkNothing("es_ES", {"Dentista ayer 15:30", "Dentista viernes pasado 15:30"});
     checkNothing("fr_FR", {"Dentiste hier 15h30", "Dentiste vendredi dernier 15h30"});
     checkNothing("pt_BR", {"Dentista ontem 15:30", "Dentista sexta passada 15:30"});
     checkNothing("zh_Hans_CN", {"昨天下午3点 牙医", "上周五下午3点 牙医"});
     // One interface's words are not another's.
     checkNothing("fr_FR", {"Zahnarzt Freitag 15:30", "Dentista viernes 15:30"});
+    checkNothing("es_ES", {"Dentiste dans 2 jours à 17h"});
+    // An abbreviation beside a time, without the lead or full stop that makes it a day: not Saturday ("Sam"
+    // is a name too), and not today either.
+    checkNothing("fr_FR", {"Appeler Sam 15h"});
+    checkNothing("es_ES", {"cena con Dom 21:00"});
 }
 
 TEST_F(DateInTitleLanguages, WordsStandOnTheirOwn) {
