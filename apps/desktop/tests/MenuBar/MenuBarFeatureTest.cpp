@@ -27,11 +27,13 @@ class MenuBarFeatureTest : public ::testing::Test {
   protected:
     feature::Calendar utc = calendarIn("UTC");
     feature::Date now = at(utc, 2026, 12, 17, 10);
+    feature::Locale locale{"en_US"};  // the interface's
 
     std::unique_ptr<feature::TestStore<Feature>> store(State state = {}) {
         return std::make_unique<feature::TestStore<Feature>>(
             std::move(state), Feature{}, [this](feature::DependencyValues& d) {
                 d.calendar = utc;
+                d.locale = locale;
                 d.now = [n = now] { return n; };
                 d.uuid = [] { return Identifiers::lower(uuid(500)); };
             });
@@ -122,6 +124,18 @@ TEST_F(MenuBarFeatureTest, APhraseFoundThenDeletedClearsTheDue) {
         st.composer->dueDate.reset();
         st.composer->dueTime.reset();
         st.composerPhrase.reset();
+    });
+}
+
+// The panel's composer reads dates in the interface's language too.
+TEST_F(MenuBarFeatureTest, TheComposerReadsTheInterfacesLanguage) {
+    locale = feature::Locale{"zh_Hans_US"};
+    auto s = store(composing(ReminderList::of(Kind::all), std::nullopt));
+    s->send(Feature::ComposerTitleChanged{"周五下午3点半 牙医"}, [](State& st) {
+        st.composer->title = "周五下午3点半 牙医";
+        st.composer->dueDate = kTomorrow;  // Friday
+        st.composer->dueTime = DateComponents::hm(15, 30);
+        st.composerPhrase = "周五下午3点半";
     });
 }
 

@@ -42,12 +42,14 @@ class RemindersFeatureTest : public ::testing::Test {
     feature::Date now = at(utc, 2026, 12, 17, 10);
     std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
     std::shared_ptr<int> nextID = std::make_shared<int>(500);
+    feature::Locale locale{"en_US"};  // the interface's
 
     std::unique_ptr<feature::TestStore<Feature>> store(State state) {
         return std::make_unique<feature::TestStore<Feature>>(
             std::move(state), Feature{}, [this](feature::DependencyValues& d) {
                 d.clock = clock;
                 d.calendar = utc;
+                d.locale = locale;
                 d.now = [n = now] { return n; };
                 d.uuid = [ids = nextID] { return Identifiers::lower(uuid((*ids)++)); };
             });
@@ -267,6 +269,23 @@ TEST_F(RemindersFeatureTest, APhraseFoundLostOrRemovedDecidesTheComposersDate) {
     made.position = 1;
     test->receive<Delegate>(is(save(made)));
     test->skipInFlightEffects();
+}
+
+// The composer reads dates in the interface's language, which the locale dependency names.
+TEST_F(RemindersFeatureTest, TheComposerReadsTheInterfacesLanguage) {
+    State s = with({});
+    s.composer = ReminderEdit::composing(uuid(400), kTeam, kToday);
+    auto english = store(s);
+    english->send(Feature::ComposerTitleChanged{"Zahnarzt Freitag 15:30"},
+                  [](State& s) { s.composer->title = "Zahnarzt Freitag 15:30"; });  // nor today at 15:30
+    locale = feature::Locale{"de_US"};
+    auto german = store(s);
+    german->send(Feature::ComposerTitleChanged{"Zahnarzt Freitag 15:30"}, [](State& s) {
+        s.composer->title = "Zahnarzt Freitag 15:30";
+        s.composer->dueDate = kTomorrow;  // Friday
+        s.composer->dueTime = DateComponents::hm(15, 30);
+        s.composerPhrase = "Freitag 15:30";
+    });
 }
 
 TEST_F(RemindersFeatureTest, AComposerHoldingOnlyItsPhraseClosesAndSavesNothing) {
