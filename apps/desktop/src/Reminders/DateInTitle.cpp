@@ -83,7 +83,10 @@ class Reader {
     // The whole phrase that starts at p, if one does.
     std::optional<Match> phrase(std::size_t p) const {
         if (!startsAt(p)) return std::nullopt;
+        const auto abbreviation = longest(p, v_.weekdayShort);
+        const bool stopped = abbreviation && is(abbreviation->first, U'.');
         for (const bool bareShort : {false, true}) {
+            if (bareShort && !stopped) break;
             if (const auto d = day(p, bareShort)) {
                 if (const auto tm = time(separated(d->first)); tm && endsAt(tm->first))
                     return Match{p, tm->first, d->second, tm->second};
@@ -149,15 +152,19 @@ class Reader {
     }
     std::optional<std::size_t> longest(std::size_t p, const std::vector<Text>& words) const {
         std::optional<std::size_t> best;
+        if (!has(p)) return best;
         for (const Text& w : words)
-            if (const auto e = word(p, w); e && (!best || *e > *best)) best = e;
+            if (!w.empty() && w.front() == t_[p])  // most words fail here, at every word of the title
+                if (const auto e = word(p, w); e && (!best || *e > *best)) best = e;
         return best;
     }
     At<int> longest(std::size_t p, const std::vector<Valued>& words) const {
         At<int> best;
+        if (!has(p)) return best;
         for (const Valued& w : words)
-            if (const auto e = word(p, w.word); e && (!best || *e > best->first))
-                best = std::pair{*e, w.value};
+            if (!w.word.empty() && w.word.front() == t_[p])
+                if (const auto e = word(p, w.word); e && (!best || *e > best->first))
+                    best = std::pair{*e, w.value};
         return best;
     }
     // A word of `words` ends at e, beginning a word of its own.

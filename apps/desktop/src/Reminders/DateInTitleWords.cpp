@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace DateInTitleWords {
@@ -384,6 +385,32 @@ void addLanguage(Vocabulary& v, std::string_view language) {
     addNamesFromIcu(v, language);
 }
 
+// Each word once (ICU's format and standalone names mostly agree, and so do languages), none empty: the
+// reader tries every word at every word of a title.
+void tidy(std::vector<Text>& words) {
+    std::erase_if(words, [](const Text& w) { return w.empty(); });
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+}
+void tidy(std::vector<Valued>& words) {
+    std::erase_if(words, [](const Valued& w) { return w.word.empty(); });
+    auto key = [](const Valued& w) { return std::tie(w.word, w.value); };
+    std::sort(words.begin(), words.end(), [&](const Valued& a, const Valued& b) { return key(a) < key(b); });
+    words.erase(std::unique(words.begin(), words.end(),
+                            [&](const Valued& a, const Valued& b) { return key(a) == key(b); }),
+                words.end());
+}
+void tidy(Vocabulary& v) {
+    for (auto* list :
+         {&v.relativeDays, &v.weekdays, &v.weekdayShort, &v.nextLeads, &v.units, &v.unitTails, &v.numbers,
+          &v.months, &v.namedTimes, &v.minuteWords, &v.periodsBefore, &v.periodsAfter})
+        tidy(*list);
+    for (auto* list : {&v.onLeads, &v.thisLeads, &v.nextTails, &v.pastLeads, &v.pastTails, &v.inLeads,
+                       &v.ofWords, &v.ordinalTails, &v.atLeads, &v.hourTails, &v.minuteTails, &v.yearTails,
+                       &v.monthTails, &v.dayTails})
+        tidy(*list);
+}
+
 // The order of year, month and day in the locale's short numeric date ("dd.MM.yy" → d, m, y).
 std::array<char, 3> numericOrder(const icu::Locale& locale) {
     std::array<char, 3> order{'m', 'd', 'y'};
@@ -448,6 +475,7 @@ const Vocabulary& vocabulary(const std::string& locale) {
     const std::string language = icuLocale.getLanguage();
     addLanguage(*v, "en");
     if (!language.empty() && language != "en") addLanguage(*v, language);
+    tidy(*v);
     v->order = numericOrder(icuLocale);
     return *made.emplace(locale, std::move(v)).first->second;
 }
@@ -467,6 +495,7 @@ const std::vector<Text>& dayWordsOfEveryLanguage() {
             add(out, t.pastTails);
         }
         std::erase_if(out, [](const Text& w) { return w.size() < 2; });  // "上" is in "晚上"
+        tidy(out);
         return out;
     }();
     return words;
@@ -482,6 +511,7 @@ const std::vector<Text>& connectorsOfEveryLanguage() {
             for (const auto* pairs : {&t.nextLeads, &t.periodsBefore})
                 for (const auto& [w, v] : *pairs) out.push_back(folded(w));
         }
+        tidy(out);
         return out;
     }();
     return words;
