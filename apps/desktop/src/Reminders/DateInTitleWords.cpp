@@ -27,8 +27,8 @@ using Pairs = std::vector<std::pair<std::string_view, int>>;
 struct Table {
     std::string_view language;
     Pairs relativeDays{};
-    Words pastDays{};
-    Pairs weekdays{};  // besides ICU's names
+    Words unreadDays{};  // words of a day that are not read: past days, a weekday without its number
+    Pairs weekdays{};    // besides ICU's names
     Words onLeads{}, thisLeads{};
     Pairs nextLeads{};
     Words nextTails{}, pastLeads{}, pastTails{}, inLeads{};
@@ -50,7 +50,7 @@ const std::vector<Table>& tables() {
                                {"tomorrow", 1},
                                {"day after tomorrow", 2},
                                {"the day after tomorrow", 2}},
-              .pastDays = {"yesterday"},
+              .unreadDays = {"yesterday"},
               .weekdays = {{"tues", 3}, {"thur", 5}, {"thurs", 5}},
               .onLeads = {"on"},
               .thisLeads = {"this"},
@@ -78,7 +78,7 @@ const std::vector<Table>& tables() {
               .periodsAfter = {{"am", am}, {"a.m.", am}, {"a.m", am}, {"pm", pm}, {"p.m.", pm}, {"p.m", pm}}},
         Table{.language = "de",
               .relativeDays = {{"heute", 0}, {"morgen", 1}, {"übermorgen", 2}, {"uebermorgen", 2}},
-              .pastDays = {"gestern", "vorgestern"},
+              .unreadDays = {"gestern", "vorgestern"},
               .onLeads = {"am"},
               .thisLeads = {"diesen", "dieser", "diesem", "kommenden", "kommender", "kommendem"},
               .nextLeads = {{"nächsten", 0}, {"nächster", 0}, {"nächstem", 0}, {"naechsten", 0}},
@@ -106,7 +106,7 @@ const std::vector<Table>& tables() {
                   {{"morgens", am}, {"vormittags", am}, {"früh", am}, {"nachmittags", pm}, {"abends", pm}}},
         Table{.language = "es",
               .relativeDays = {{"hoy", 0}, {"mañana", 1}, {"pasado mañana", 2}},
-              .pastDays = {"ayer", "anteayer", "antier"},
+              .unreadDays = {"ayer", "anteayer", "antier"},
               .onLeads = {"el"},
               .thisLeads = {"este", "esta"},
               .nextLeads = {{"próximo", 0}, {"próxima", 0}},
@@ -140,7 +140,7 @@ const std::vector<Table>& tables() {
                                {"demain", 1},
                                {"après-demain", 2},
                                {"après demain", 2}},
-              .pastDays = {"hier", "avant-hier"},
+              .unreadDays = {"hier", "avant-hier"},
               .onLeads = {"le"},
               .thisLeads = {"ce"},
               .nextTails = {"prochain"},
@@ -166,7 +166,7 @@ const std::vector<Table>& tables() {
                   {{"du matin", am}, {"de l'après-midi", pm}, {"de l'apres midi", pm}, {"du soir", pm}}},
         Table{.language = "pt",
               .relativeDays = {{"hoje", 0}, {"amanhã", 1}, {"depois de amanhã", 2}},
-              .pastDays = {"ontem", "anteontem"},
+              .unreadDays = {"ontem", "anteontem"},
               .weekdays = {{"segunda", 2}, {"terça", 3}, {"quarta", 4}, {"quinta", 5}, {"sexta", 6}},
               .onLeads = {"na", "no", "em", "dia", "no dia"},
               .thisLeads = {"esta", "este", "nesta", "neste"},
@@ -202,7 +202,7 @@ const std::vector<Table>& tables() {
                                {"明晚", 1},
                                {"后天", 2},
                                {"大后天", 3}},
-              .pastDays = {"昨天", "昨日", "昨晚", "前天"},
+              .unreadDays = {"昨天", "昨日", "昨晚", "前天", "周", "星期", "礼拜"},
               .weekdays = {{"周日", 1},
                            {"周一", 2},
                            {"周二", 3},
@@ -490,11 +490,12 @@ const std::vector<Text>& dayWordsOfEveryLanguage() {
                 for (const auto& [w, v] : *pairs) out.push_back(folded(w));
             for (const auto& [w, v] : t.units)  // "in 2 Tagen 15:30"; not "day" or "tag"
                 if (Text unit = folded(w); unit.size() >= 4) out.push_back(std::move(unit));
-            add(out, t.pastDays);
-            add(out, t.pastLeads);
-            add(out, t.pastTails);
+            for (const auto* words : {&t.pastLeads, &t.pastTails})
+                for (std::string_view w : *words)
+                    if (Text past = folded(w); past.size() >= 2)
+                        out.push_back(std::move(past));  // "上": "晚上"
+            add(out, t.unreadDays);
         }
-        std::erase_if(out, [](const Text& w) { return w.size() < 2; });  // "上" is in "晚上"
         tidy(out);
         return out;
     }();

@@ -176,7 +176,7 @@ TEST_F(DateInTitleLanguages, HalfPhrasesGiveNothing) {
     checkNothing("es_ES", {"Dentista ayer 15:30", "Dentista viernes pasado 15:30"});
     checkNothing("fr_FR", {"Dentiste hier 15h30", "Dentiste vendredi dernier 15h30"});
     checkNothing("pt_BR", {"Dentista ontem 15:30", "Dentista sexta passada 15:30"});
-    checkNothing("zh_Hans_CN", {"昨天下午3点 牙医", "上周五下午3点 牙医"});
+    checkNothing("zh_Hans_CN", {"昨天下午3点 牙医", "上周五下午3点 牙医", "周下午3点半 牙医"});
     // One interface's words are not another's.
     checkNothing("fr_FR", {"Zahnarzt Freitag 15:30", "Dentista viernes 15:30"});
     checkNothing("es_ES", {"Dentiste dans 2 jours à 17h"});
