@@ -846,6 +846,12 @@ void MeetingNotesView::placeActionBar() {
     const int y = rest + (barMoves_ ? static_cast<int>(std::lround((1 - barProgress_) * away)) : 0);
     actionBar_->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
     actionBar_->raise();
+    // The editors keep the lines they reveal above the bar where it comes to rest.
+    const int scrollBottom = scroll_->mapTo(this, QPoint(0, scroll_->height())).y();
+    const int covered =
+        barShown_ ? std::max(scrollBottom - (rest + actionBar_->contentsMargins().top()), 0) : 0;
+    for (MarkdownEditor* editor : {notesEditor_, enhancedEditor_, failedEditor_})
+        if (editor) editor->textView()->setBottomInset(covered);
 }
 
 void MeetingNotesView::bindAlerts() {

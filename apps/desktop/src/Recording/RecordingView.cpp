@@ -315,6 +315,8 @@ class RecordingView::Area : public QWidget {
         const int barY = h - 20 - barSize.height() + barRoom.bottom();
         bar->setGeometry((w - barSize.width()) / 2, barY, barSize.width(), barSize.height());
         bar->raise();
+        // The notes keep the lines they reveal above the capsule.
+        notes->textView()->setBottomInset(std::max(h - (barY + barRoom.top()), 0));
         const QSize cardSize = card->size();
         const int cardY = barY + barRoom.top() - 10 - kCardHeight - kCardTop;
         // Coming in, the card rises from the bottom edge.

@@ -283,6 +283,49 @@ TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
     EXPECT_EQ(static_cast<MarkdownEditorWidget*>(editor)->rebuilds(), rebuilds);
 }
 
+// At the smallest window the line being typed in "My notes", and the line a page key moves to, stand above
+// the action bar's capsule and inside the page's visible area.
+TEST(MeetingView, theTypedLineStaysClearOfTheActionBar) {
+    Page page;
+    page.answer = [](State& s, const Action& a) {
+        if (const auto* b = std::get_if<MeetingFeature::Binding>(&a))
+            if (const auto* m = std::get_if<MeetingFeature::Binding::SetMeeting>(&b->change))
+                s.meeting = m->value;
+    };
+    page.state.tab = Tab::myNotes;
+    page.show();
+    page.view->resize(860, 560);
+    auto* text = page.view->findChild<tessaline::MarkdownTextView*>(QStringLiteral("noteNotes"));
+    auto* copy = page.find<QAbstractButton>(AccessibilityID::noteCopy);
+    ASSERT_TRUE(text && copy);
+    QApplication::setActiveWindow(page.view.get());
+    text->setFocus();
+    text->setSelection({5, 0});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    ASSERT_TRUE(copy->isVisible());
+    QWidget* window = page.view.get();
+    const auto expectCaretInSight = [&](const std::string& after) {
+        QCoreApplication::processEvents();
+        const QRectF caret = text->caretRect(text->selection().location);
+        const QPoint top = text->mapTo(window, caret.topLeft().toPoint());
+        const QPoint bottom = text->mapTo(window, caret.bottomLeft().toPoint());
+        EXPECT_LE(bottom.y(), copy->mapTo(window, QPoint(0, 0)).y()) << after;
+        EXPECT_GE(top.y(), page.view->scrollArea()->viewport()->mapTo(window, QPoint(0, 0)).y()) << after;
+    };
+    for (int i = 1; i <= 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("line %1").arg(i));
+        expectCaretInSight("line " + std::to_string(i));
+    }
+    EXPECT_GT(page.view->scrollArea()->verticalScrollBar()->value(), 0) << "the page scrolled";
+    for (const auto key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        expectCaretInSight(key == Qt::Key_PageUp ? "page up" : "page down");
+    }
+    EXPECT_TRUE(page.state.meeting.notes.ends_with("line 16"));
+}
+
 TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
     Page page;
     page.state.tab = Tab::transcript;

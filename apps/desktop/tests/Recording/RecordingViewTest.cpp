@@ -340,16 +340,55 @@ TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
 
+// At the smallest window the line being typed, and the line a page key moves to, stand above the bar's
+// capsule and inside the notes' visible area.
+TEST(RecordingView, TheTypedLineStaysClearOfTheBar) {
+    Page page;
+    page.held.apply = [](State& s, const Action& action) {
+        if (const auto* b = std::get_if<Feature::Binding>(&action))
+            if (const auto* notes = std::get_if<Feature::Binding::SetNotes>(&b->change))
+                s.notes = notes->value;
+    };
+    page.view->resize(860, 560);
+    QApplication::setActiveWindow(page.view);
+    page.notes()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), page.notes());
+    QWidget* stop = page.button(Accessibility::text(AccessibilityID::recordStop));
+    auto* area = page.find<QScrollArea>("recordNotesArea");
+    ASSERT_TRUE(stop && area);
+    const auto expectCaretInSight = [&](const std::string& after) {
+        QApplication::processEvents();
+        tessaline::MarkdownTextView* text = page.notes();
+        const QRectF caret = text->caretRect(text->selection().location);
+        const QPoint top = text->mapTo(page.view, caret.topLeft().toPoint());
+        const QPoint bottom = text->mapTo(page.view, caret.bottomLeft().toPoint());
+        EXPECT_LE(bottom.y(), stop->mapTo(page.view, QPoint(0, 0)).y()) << after;
+        EXPECT_GE(top.y(), area->viewport()->mapTo(page.view, QPoint(0, 0)).y()) << after;
+    };
+    for (int i = 1; i <= 16; ++i) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("line %1").arg(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        expectCaretInSight("line " + std::to_string(i));
+    }
+    EXPECT_GT(area->verticalScrollBar()->value(), 0) << "the notes scrolled";
+    for (const auto key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        expectCaretInSight(key == Qt::Key_PageUp ? "page up" : "page down");
+    }
+    EXPECT_EQ(page.notes()->selection().location, page.notes()->displayText().size());
+}
+
 // The notes paint the page's colour whatever the application palette, in both appearances, and follow a
 // change of appearance as the portal announces it, the page around them too.
 TEST(RecordingView, NotesTakeThePageColoursAndFollowTheAppearance) {
     Appearance appearance(QDBusConnection(QStringLiteral("no-portal")));
     Appearance::install(&appearance);
     const auto announce = [&](uint scheme) {
-        ASSERT_TRUE(QMetaObject::invokeMethod(
-            &appearance, "settingChanged", Qt::DirectConnection,
-            Q_ARG(QString, QStringLiteral("org.freedesktop.appearance")),
-            Q_ARG(QString, QStringLiteral("color-scheme")), Q_ARG(QDBusVariant, QDBusVariant(scheme))));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&appearance, "settingChanged", Qt::DirectConnection,
+                                              Q_ARG(QString, QStringLiteral("org.freedesktop.appearance")),
+                                              Q_ARG(QString, QStringLiteral("color-scheme")),
+                                              Q_ARG(QDBusVariant, QDBusVariant(scheme))));
         QApplication::processEvents();
     };
     const auto rgb = [](const QColor& c) {

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <set>
@@ -422,6 +423,65 @@ TEST(TextViewFrame, AFittingViewRevealsInThePageAroundItsScrollArea) {
     const QRectF caret = view->caretRect(last);
     const QPointF inPage = view->mapTo(page.viewport(), caret.bottomLeft().toPoint());
     EXPECT_NEAR(inPage.y(), page.viewport()->height() - 24, 1.5) << "24 pt above the page's bottom edge";
+}
+
+// Floating controls over the bottom of the page: the line being typed, the line a page key moves to and a
+// found match stand above them, for a view that scrolls in its page and for one that scrolls itself.
+TEST(TextViewFrame, RevealsKeepTheTextAboveTheBottomInset) {
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "fits its content" : "scrolls itself");
+        QScrollArea page;
+        page.resize(360, 240);
+        page.setWidgetResizable(true);
+        page.setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        auto* stack = new QVBoxLayout(content);
+        stack->setContentsMargins(0, 0, 0, fits ? 80 : 0);
+        auto* view = new MarkdownTextView;
+        view->setFitsContent(fits);
+        view->setBaseFont(QStringLiteral("DejaVu Sans"), 14);
+        view->setConfiguration(viewConfiguration());
+        stack->addWidget(view);
+        page.setWidget(content);
+        page.show();
+        view->setMarkdown(QStringLiteral("first"), Range{5, 0});
+        view->setBottomInset(60);
+        QApplication::setActiveWindow(&page);
+        view->setFocus();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const auto caretInSight = [&](const std::string& after) {
+            QCoreApplication::processEvents();
+            const QRectF caret = view->caretRect(view->selection().location);
+            const QPoint top = view->mapTo(page.viewport(), caret.topLeft().toPoint());
+            const QPoint bottom = view->mapTo(page.viewport(), caret.bottomLeft().toPoint());
+            EXPECT_LE(bottom.y(), page.viewport()->height() - 60) << after;
+            EXPECT_GE(top.y(), 0) << after;
+        };
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            caretInSight("return " + std::to_string(i));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("line %1").arg(i));
+            caretInSight("line " + std::to_string(i));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        caretInSight("a last empty line");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            caretInSight("page down " + std::to_string(i));
+        }
+        EXPECT_EQ(view->selection().location, view->displayText().size()) << "six pages reach the end";
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            caretInSight("page up " + std::to_string(i));
+        }
+        EXPECT_EQ(view->selection().location, 0);
+        const qsizetype match = view->displayText().indexOf(QLatin1String("line 17"));
+        ASSERT_TRUE(view->scrollFindMatchIntoView({match, 7}));
+        const QRectF found = view->caretRect(match);
+        EXPECT_LE(view->mapTo(page.viewport(), found.bottomLeft().toPoint()).y(),
+                  page.viewport()->height() - 60);
+    }
 }
 
 // ---- Find ----

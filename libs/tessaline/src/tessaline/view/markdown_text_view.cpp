@@ -717,6 +717,10 @@ void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_End:
             return runCommand(
                 (ctrl ? QStringLiteral("moveToEndOfDocument") : QStringLiteral("moveToEndOfLine")) + extend);
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (ctrl) break;
+            return movePage(event->key() == Qt::Key_PageUp ? -1 : 1, shift);
         case Qt::Key_Escape:
             return runCommand(QStringLiteral("cancelOperation"));
         default:
@@ -734,6 +738,30 @@ void MarkdownTextView::runCommand(const QString& command) {
     if (!coordinator_->doCommand(command)) performCommand(command);
     const Range sel = buffer_.selection();
     scrollRangeToVisible({sel.location, 0});
+}
+
+// A page is the part of the visible area the floating controls leave free, less a line so that one line
+// stays in sight: the text scrolls by it and the caret keeps its place on screen.
+void MarkdownTextView::movePage(int direction, bool extend) {
+    const Range sel = buffer_.selection();
+    const qsizetype from = extend && anchor_ == sel.location ? sel.end() : sel.location;
+    QScrollArea* area = enclosingScrollArea();
+    if (!area || !area->widget()) {
+        preferredX_.reset();
+        moveTo(direction < 0 ? 0 : buffer_.length(), extend);
+        return scrollRangeToVisible({buffer_.selection().location, 0});
+    }
+    const QRectF caret = caretRect(from, buffer_.affinity());
+    if (!preferredX_) preferredX_ = caret.left() - textOrigin().x();
+    const double keep = *preferredX_;
+    const double page = std::max(uncoveredHeight(area) - lineHeight(), lineHeight());
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(int(std::lround(bar->value() + direction * page)));
+    const double y = caret.center().y() + direction * page;
+    const qsizetype at = y < 0 ? 0 : y >= height() ? buffer_.length() : indexAt({keep + textOrigin().x(), y});
+    moveTo(at, extend);
+    preferredX_ = keep;
+    scrollRangeToVisible({buffer_.selection().location, 0});
 }
 
 void MarkdownTextView::insertTyped(const QString& text) {

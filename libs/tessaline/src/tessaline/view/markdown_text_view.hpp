@@ -131,6 +131,10 @@ class MarkdownTextView : public QWidget,
     void headerHeightDidChange() override;
     // The next scrollRangeToVisible is skipped (the caller moves the selection itself).
     bool suppressAutoRevealOnce = false;
+    // How much of the bottom of the visible area the host's floating controls cover: reveals, find, paste
+    // and page moves keep the text they bring into view above it. The text still scrolls under them.
+    void setBottomInset(double inset);
+    double bottomInset() const { return bottomInset_; }
     // The sideways-scrolling overlays of wide tables.
     const WideTableOverlays& wideTableOverlays() const { return *overlays_; }
     // Selected text keeps its own colours (the selection only paints behind it).
@@ -328,7 +332,10 @@ class MarkdownTextView : public QWidget,
     double lineHeight() const;
     void watchScrollArea();
     void revealInScrollArea(const QRectF& widgetRect);
-    void revealIn(QScrollArea* area, const QRectF& widgetRect);
+    void revealIn(QScrollArea* area, const QRectF& widgetRect, double bottomInset);
+    // The visible height of the area that reveals scroll, less what the floating controls cover.
+    double uncoveredHeight(QScrollArea* area) const;
+    void movePage(int direction, bool extend);
     void insertMarkdownBlock(const QString& text, const QString& actionName);
     std::optional<QUrl> receiveImageData(const QMimeData* data, const QUrl& planned);
     std::optional<Qt::DropAction> dropActionFor(const QMimeData* data, Qt::KeyboardModifiers modifiers,
@@ -359,6 +366,7 @@ class MarkdownTextView : public QWidget,
     bool tableWidthChangeQueued_ = false;
     QBasicTimer liveResize_;
     std::optional<QColor> caretColor_;
+    double bottomInset_ = 0;
 
     // Caret and selection.
     bool caretShown_ = true;

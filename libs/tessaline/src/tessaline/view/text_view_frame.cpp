@@ -5,6 +5,7 @@
 #include "tessaline/render/fonts.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QScopedValueRollback>
@@ -21,6 +22,8 @@ namespace {
 
 // How far from the visible edge a revealed line comes to stand.
 constexpr double kRevealMargin = 24;
+// How many nested layouts above a view as tall as its content take its new height before a reveal.
+constexpr int kLayoutLevels = 8;
 // A live resize has ended when the width stayed put this long.
 constexpr int kLiveResizeSettleMs = 150;
 
@@ -398,6 +401,14 @@ void MarkdownTextView::applyTableWidthChange() {
 
 // ---- Reveal ----
 
+void MarkdownTextView::setBottomInset(double inset) {
+    bottomInset_ = std::max(inset, 0.0);
+}
+
+double MarkdownTextView::uncoveredHeight(QScrollArea* area) const {
+    return std::max(area->viewport()->height() - bottomInset_, 0.0);
+}
+
 void MarkdownTextView::scrollRangeToVisible(Range range) {
     if (std::exchange(suppressAutoRevealOnce, false)) return;
     if (range.location > buffer_.length()) return;
@@ -412,21 +423,27 @@ void MarkdownTextView::revealRect(const QRectF& widgetRect) {
 void MarkdownTextView::revealInScrollArea(const QRectF& widgetRect) {
     QScrollArea* area = enclosingScrollArea();
     if (!area || !area->widget()) return;
-    revealIn(area, widgetRect);
+    // A view as tall as its content has just grown by the line typed: the layouts above it take its new
+    // height first, one level a pass, or the scroll range would stop short of the line.
+    if (fitsContent())
+        for (int pass = 0; pass < kLayoutLevels; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The floating controls stand over the area that shows the view.
+    revealIn(area, widgetRect, bottomInset_);
     // A view as tall as its content scrolls with the page around its own scroll area.
     if (!fitsContent()) return;
     for (QWidget* w = area->parentWidget(); w; w = w->parentWidget()) {
         if (auto* outer = qobject_cast<QScrollArea*>(w); outer && outer->widget()) {
-            revealIn(outer, widgetRect);
+            revealIn(outer, widgetRect, 0);
             return;
         }
     }
 }
 
-void MarkdownTextView::revealIn(QScrollArea* area, const QRectF& widgetRect) {
+void MarkdownTextView::revealIn(QScrollArea* area, const QRectF& widgetRect, double bottomInset) {
     const QPointF top = mapTo(area->viewport(), widgetRect.topLeft());
     const double bottom = top.y() + widgetRect.height();
-    const double visible = area->viewport()->height();
+    const double visible = std::max(area->viewport()->height() - bottomInset, 0.0);
     QScrollBar* bar = area->verticalScrollBar();
     // Outside the visible band the line comes to stand a margin inside its nearer edge.
     if (top.y() < 0)
@@ -462,7 +479,7 @@ bool MarkdownTextView::scrollFindMatchIntoView(Range range) {
     if (!line) return false;
     const QRectF inView = line->translated(textOrigin());
     const double top = mapTo(area->viewport(), inView.topLeft().toPoint()).y();
-    const double visible = area->viewport()->height();
+    const double visible = uncoveredHeight(area);
     if (top >= 0 && top + inView.height() <= visible) return true;
     scrollAreaTo(area, area->verticalScrollBar()->value() + top - 0.2 * visible);
     return true;
