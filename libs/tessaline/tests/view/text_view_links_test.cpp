@@ -2,6 +2,10 @@
 // wiki links go to the host.
 #include "text_view_support.hpp"
 
+#include "tessaline/render/fonts.hpp"
+
+#include <QMouseEvent>
+
 namespace tessaline::test {
 namespace {
 
@@ -21,6 +25,86 @@ struct LinkEditor : Editor {
         QCoreApplication::processEvents();
     }
 };
+
+// The format the layout draws a character with.
+QTextCharFormat drawnFormat(const MarkdownTextView& view, qsizetype index) {
+    for (const auto& p : view.textLayout().placedParagraphs()) {
+        if (index < p.range.location || index >= p.range.end() || !p.layout) continue;
+        for (const QTextLayout::FormatRange& f : p.layout->formats())
+            if (p.range.location + f.start <= index && index < p.range.location + f.start + f.length)
+                return f.format;
+    }
+    return {};
+}
+
+// Every kind of link looks the same: the theme's link colour, underlined, the pointing hand over it and no
+// spelling marks in it; a plain click on its middle follows it and leaves the caret where it was.
+TEST(TextViewLinks, EveryLinkLooksAndActsLikeALink) {
+    struct Resolver : WikiLinkResolver {
+        std::optional<WikiLinkResolution> resolve(const QString& name, Range) const override {
+            return WikiLinkResolution{name, true};
+        }
+    };
+    EditorConfiguration c = viewConfiguration();
+    c.markdown.theme.link = Color::rgb(0x2F, 0x3E, 0x9E);
+    c.markdown.services.wikiLinks = std::make_shared<Resolver>();
+    struct Case {
+        const char* markdown;
+        const char* shown;  // the link's text, clicked in its middle
+        const char* opens;  // the address opened, or none for a wiki link
+    } cases[] = {
+        {"see [the docz](https://exampel.org/docz) now", "the docz", "https://exampel.org/docz"},
+        {"see https://exampel.org/docz and more", "exampel.org/docz", "https://exampel.org/docz"},
+        {"see www.exampel.org/docz and more", "www.exampel.org", "http://www.exampel.org/docz"},
+        {"mail anna@exampel.org today", "anna@exampel.org", "mailto:anna@exampel.org"},
+        {"see [[Roadmapp]] now", "Roadmapp", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.markdown);
+        Editor e(QStringLiteral("intro\n\n") + QString::fromUtf8(k.markdown), 600, 300, c);
+        std::vector<QUrl> opened;
+        std::vector<QString> followed;
+        e.view->openUrl = [&](const QUrl& url) { opened.push_back(url); };
+        e.view->onLinkClick = [&](const QString& id) { followed.push_back(id); };
+        e.view->setSelection({2, 0});
+        QCoreApplication::processEvents();
+        const QString shown = QString::fromUtf8(k.shown);
+        const qsizetype at = e.text().indexOf(shown, 7);
+        ASSERT_GE(at, 0);
+        for (qsizetype i = at; i < at + shown.size(); ++i) {
+            const QTextCharFormat f = drawnFormat(*e.view, i);
+            EXPECT_EQ(f.foreground().color(), qColor(c.markdown.theme.link, e.view->palette())) << i;
+            EXPECT_TRUE(f.fontUnderline()) << i;
+        }
+        EXPECT_FALSE(drawnFormat(*e.view, 7).fontUnderline()) << "the text before it";
+
+        e.view->checkSpellingNow();
+        for (Range r : e.view->misspellings())
+            EXPECT_FALSE(r.location < at + shown.size() && at < r.end())
+                << "marked " << e.text().mid(r.location, r.length).toStdString();
+
+        const QPointF middle = e.characterCenter(at + shown.size() / 2);
+        QMouseEvent move(QEvent::MouseMove, middle, e.view->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(e.view, &move);
+        EXPECT_EQ(e.view->cursor().shape(), Qt::PointingHandCursor);
+        const QPointF before = e.characterCenter(8);
+        QMouseEvent away(QEvent::MouseMove, before, e.view->mapToGlobal(before), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(e.view, &away);
+        EXPECT_EQ(e.view->cursor().shape(), Qt::IBeamCursor);
+
+        e.click(middle);
+        QCoreApplication::processEvents();
+        if (k.opens) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].toString(), QString::fromUtf8(k.opens));
+        } else {
+            EXPECT_EQ(followed, std::vector<QString>{QStringLiteral("Roadmapp")});
+        }
+        EXPECT_EQ(e.selection(), (Range{2, 0})) << "the caret stays where it was";
+    }
+}
 
 TEST(TextViewLinks, OnlyWebAndMailLinksOpen) {
     struct Case {

@@ -26,7 +26,8 @@ const T* valueOf(const TextAttributes& attributes, AttributeKey key) {
 
 }  // namespace
 
-QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette) {
+QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette,
+                                const Color& linkColor) {
     QTextCharFormat format;
     QFont font = qFont(FontSpec{});
     if (const auto* spec = valueOf<FontSpec>(attributes, AttributeKey::Font)) font = qFont(*spec);
@@ -45,6 +46,10 @@ QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette
     }
     if (const auto* s = valueOf<std::int64_t>(attributes, AttributeKey::StrikethroughStyle); s && *s != 0) {
         format.setFontStrikeOut(true);
+    }
+    if (const auto* link = valueOf<QString>(attributes, AttributeKey::Link); link && !link->isEmpty()) {
+        format.setForeground(qColor(linkColor, palette));
+        format.setFontUnderline(true);
     }
     return format;
 }
@@ -154,7 +159,8 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     QList<QTextLayout::FormatRange> formats;
     store_->forEachRun(p.range, [&](Range run, std::uint32_t id, const TextAttributes& attributes) {
         auto it = formats_.find(id);
-        if (it == formats_.end()) it = formats_.emplace(id, characterFormat(attributes, palette_)).first;
+        if (it == formats_.end())
+            it = formats_.emplace(id, characterFormat(attributes, palette_, linkColor_)).first;
         QTextCharFormat format = it->second;
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});

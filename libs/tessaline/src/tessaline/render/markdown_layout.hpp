@@ -18,7 +18,10 @@
 namespace tessaline {
 
 // The Qt format of one attribute set: font, kern as letter spacing, colours, underline, strikethrough.
-QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette);
+// Text that carries a link, whatever made it one (a Markdown link, a detected address, a wiki link), is
+// drawn in `linkColor` with a single underline.
+QTextCharFormat characterFormat(const TextAttributes& attributes, const QPalette& palette,
+                                const Color& linkColor = Color::system(Color::Role::Link));
 
 struct CharacterLocation {
     double x = 0;
@@ -50,6 +53,12 @@ class MarkdownLayout {
         formats_.clear();
     }
     const QPalette& palette() const { return palette_; }
+    // The theme's colour of link text.
+    void setLinkColor(const Color& color) {
+        if (color == linkColor_) return;
+        linkColor_ = color;
+        formats_.clear();
+    }
     // The look of the empty line after a final line break: the body's font and paragraph style, not those
     // of the block the break ends (nothing: that block's).
     struct ExtraLine {
@@ -138,6 +147,7 @@ class MarkdownLayout {
     const AttributeStore* store_;
     double width_ = 600;
     QPalette palette_;
+    Color linkColor_ = Color::system(Color::Role::Link);
     std::optional<Color> codeBand_;
     std::optional<ExtraLine> extraLine_;
     // Character formats by interned attribute id, for one store generation and palette.

@@ -197,6 +197,7 @@ void MarkdownTextView::applyExtraLine() {
 void MarkdownTextView::relayoutAll() {
     applyExtraLine();
     layout_->setPalette(palette());
+    layout_->setLinkColor(coordinator_->configuration().markdown.theme.link);
     const auto& highlighter = coordinator_->configuration().markdown.services.syntaxHighlighter;
     layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
     layout_->setWidth(columnWidth(width()));
@@ -1066,6 +1067,15 @@ std::optional<QString> MarkdownTextView::linkAt(qsizetype index) const {
     return *link;
 }
 
+bool MarkdownTextView::isOverLink(QPointF point, qsizetype index) const {
+    if (!linkAt(index)) return false;
+    const QRectF at = caretRect(index), after = caretRect(index + 1);
+    if (point.y() < at.top() || point.y() > at.bottom() || point.x() < at.left()) return false;
+    if (after.top() == at.top()) return point.x() <= after.left();
+    // The last character of a line: about a character's width, or the line's end where the link wraps on.
+    return linkAt(index + 1).has_value() || point.x() <= at.left() + 0.6 * lineHeight();
+}
+
 std::optional<std::pair<Range, bool>> MarkdownTextView::taskCheckbox(QPointF point) const {
     if (buffer_.length() == 0 || layout_->paragraphCount() == 0) return std::nullopt;
     const QPointF at = point - textOrigin();
@@ -1219,15 +1229,13 @@ void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         if (buffer_.isEditable() && taskCheckbox(point)) return setCursor(Qt::ArrowCursor);
-        if (!buffer_.isEditable()) {
-            qsizetype index = indexAt(point);
-            if (point.x() < caretRect(index).left() && index > 0) --index;
-            return setCursor(linkAt(index) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        }
+        qsizetype index = indexAt(point);
+        if (point.x() < caretRect(index).left() && index > 0) --index;
+        // Link text shows the pointing hand, editable or not (a click follows it).
+        if (isOverLink(point, index)) return setCursor(Qt::PointingHandCursor);
+        if (!buffer_.isEditable()) return setCursor(Qt::ArrowCursor);
         // A coloured span shows an I-beam in its own ink, when the configuration asks for it.
         if (coordinator_->configuration().cursorFollowsSpanInk) {
-            qsizetype index = indexAt(point);
-            if (point.x() < caretRect(index).left() && index > 0) --index;
             if (index < buffer_.length()) {
                 const TextAttributes& a = buffer_.attributes().attributesAt(index);
                 const Color* ink = attribute<Color>(a, AttributeKey::ForegroundColor);

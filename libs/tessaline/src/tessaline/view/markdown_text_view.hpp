@@ -295,6 +295,8 @@ class MarkdownTextView : public QWidget,
     void extendGranularSelection(qsizetype position);
     bool toggleTaskCheckboxAt(QPointF point);
     std::optional<QString> linkAt(qsizetype index) const;
+    // Whether a widget point stands on the link character `index` (the one under it) itself.
+    bool isOverLink(QPointF point, qsizetype index) const;
     // The link under a press, read before the caret move shows its source.
     struct PressedLink {
         QString target;

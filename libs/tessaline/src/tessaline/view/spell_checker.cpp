@@ -36,12 +36,17 @@ bool SpellChecker::isCorrect(const QString& word) const {
 
 namespace {
 
+// Code, formulas and markers turn spelling off; link text (an address, a note's name) is never prose.
 bool spellingOff(const AttributeStore& store, qsizetype at) {
     if (at >= store.length()) return false;
     const TextAttributes& a = store.attributesAt(at);
     const auto it = a.find(AttributeKey::SpellingState);
-    return it != a.end() && std::holds_alternative<std::int64_t>(it->second) &&
-           std::get<std::int64_t>(it->second) == 0;
+    if (it != a.end() && std::holds_alternative<std::int64_t>(it->second) &&
+        std::get<std::int64_t>(it->second) == 0)
+        return true;
+    const auto link = a.find(AttributeKey::Link);
+    return link != a.end() && std::holds_alternative<QString>(link->second) &&
+           !std::get<QString>(link->second).isEmpty();
 }
 
 bool hasLetter(QStringView word) {
