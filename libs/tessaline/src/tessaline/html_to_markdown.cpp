@@ -372,12 +372,17 @@ class Renderer {
     }
 
     // Appends a rendered inline; a link right after a "!" of the text keeps that "!" as text, so the two
-    // never read as a picture.
+    // never read as a picture. A blank on both sides of the join (around a picture or another element
+    // that renders to nothing) is one blank, as a browser shows it.
     static void appendInline(QString& out, const QString& piece) {
         if (piece.startsWith(u'[') && out.endsWith(u'!')) {
             qsizetype slashes = 0;
             while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
             if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
+        }
+        if (piece.startsWith(u' ') && out.endsWith(u' ')) {
+            out += QStringView(piece).mid(1);
+            return;
         }
         out += piece;
     }

@@ -72,6 +72,21 @@ TEST(TextViewPaste, SourcesInOrder) {
              d.setText(QStringLiteral("a bold word"));
          },
          "a bold word"},
+        {"HTML alone of one paragraph pastes the text it shows",
+         [](QMimeData& d) {
+             d.setHtml(
+                 QStringLiteral("<p>Click <a href=\"https://example.org/x\">there</a> <b>bold</b></p>"));
+         },
+         "Click there bold"},
+        {"HTML alone loses a picture and the blank beside it",
+         [](QMimeData& d) { d.setHtml(QStringLiteral("<p>see <img src=\"x.png\"> here&nbsp;now</p>")); },
+         "see here now"},
+        {"converted HTML loses a picture and the blank beside it",
+         [](QMimeData& d) {
+             d.setHtml(QStringLiteral("<ul><li>see <img src=\"x.png\"> here</li></ul>"));
+             d.setText(QStringLiteral("see  here"));
+         },
+         "- see here"},
         {"typographic bullets and blank lines are normalised",
          [](QMimeData& d) { d.setText(QStringLiteral("\u2022 first\n\n\n\n\n  \u25E6 second")); },
          "- first\n\n  - second"},

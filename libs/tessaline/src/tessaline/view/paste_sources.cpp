@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextDocumentFragment>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,26 @@ QString normalizePastedText(const QString& text) {
     out.replace(bullets, QStringLiteral("\\1- "));
     out.replace(blankLines, QStringLiteral("\n\n"));
     return out.trimmed();
+}
+
+QString plainTextOfHtml(const QString& html) {
+    const QString shown = QTextDocumentFragment::fromHtml(html).toPlainText();
+    QString out;
+    out.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        if (c == QChar(0x00A0)) {
+            out += u' ';
+        } else if (c == QChar::ObjectReplacementCharacter) {
+            // A blank on either side stays, once.
+            const bool blankAfter =
+                i + 1 < shown.size() && (shown[i + 1] == u' ' || shown[i + 1] == QChar(0x00A0));
+            if (blankAfter && out.endsWith(u' ')) ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 int countTags(const QString& html, const QString& name, int limit) {

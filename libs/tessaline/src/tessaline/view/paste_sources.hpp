@@ -19,6 +19,9 @@ QString normalizePastedText(const QString& text);
 bool htmlHasStructure(const QString& html);
 // How often "<name" opens a tag (up to `limit`).
 int countTags(const QString& html, const QString& name, int limit);
+// The text a browser shows for HTML, as a plain-text paste takes it: what a picture or another object stood
+// for is gone, and the blanks around it are one.
+QString plainTextOfHtml(const QString& html);
 // The last line is a table row without a final line break.
 bool endsWithTableRow(const QString& text);
 // The first readable text file among the URLs: a regular local file with a text extension, below the size

@@ -81,10 +81,14 @@ PasteboardImageReader::ClipboardImageCache& clipboardImages() {
 void MarkdownTextView::pasteConvertedLater(const QString& html, const QString& plain, const QString& name) {
     auto promise = std::make_shared<QPromise<QString>>();
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, html] {
         const QString text = watcher->future().resultCount() > 0 ? watcher->future().result() : QString();
         watcher->deleteLater();
-        if (!text.isEmpty() && buffer_.isEditable()) insertPastedMarkdown(text, name);
+        if (!buffer_.isEditable()) return;
+        if (!text.isEmpty()) return insertPastedMarkdown(text, name);
+        // Neither converted nor offered as text: the plain-text paste, here on the main thread.
+        if (const QString shown = plainTextOfHtml(html).trimmed(); !shown.isEmpty())
+            insertPastedText(shown, buffer_.selection(), name);
     });
     watcher->setFuture(promise->future());
     promise->start();
@@ -150,6 +154,14 @@ bool MarkdownTextView::pasteFrom(const QMimeData& data) {
                 insertPastedMarkdown(text, name);
                 return true;
             }
+        }
+    }
+    // Last the plain-text paste: HTML offered without text of its own, which the converter declined.
+    if (data.hasHtml()) {
+        const QString text = plainTextOfHtml(data.html()).trimmed();
+        if (!text.isEmpty()) {
+            insertPastedText(text, buffer_.selection(), name);
+            return true;
         }
     }
     return false;
