@@ -2,7 +2,9 @@
 // restyles always leave the store a fresh load would build.
 #include "editor_session.hpp"
 
+#include <deque>
 #include <random>
+#include <tuple>
 
 namespace tessaline {
 namespace {
@@ -98,23 +100,55 @@ const QString kFixtures[] = {
         "Para\n\n## Sub\n\n* a\n  * b\n\n| x | y |\n| - | - |\n| 1 | 2 |\n\n$$\nx^2\n$$\n\ntail [[Node]]"),
 };
 
-// Random edits, caret moves and undo steps; after each, the store must equal a fresh load's.
-void runRandomSession(const QString& fixture, unsigned seed, int steps) {
-    Session s;
-    s.load(fixture + u'|');
-    std::mt19937 rng(seed);
-    const QString alphabet = QStringLiteral("ab *_`#->[]()=~!|$\n\n\t1.x ");
-    for (int step = 0; step < steps; ++step) {
-        const int op = std::uniform_int_distribution<int>(0, 9)(rng);
-        const QString before = test::marked(s.buffer.text(), s.buffer.selection());
-        std::string did;
+// Where a store differs from a fresh load's of the same text and selection: empty when equal, else the
+// keys that differ at the first unit that does, and the text around it.
+std::string storeDifference(Session& s) {
+    Session fresh;
+    fresh.view.columnWidth = s.view.columnWidth;
+    fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
+    const AttributeStore& expected = fresh.buffer.attributes();
+    const AttributeStore& actual = s.buffer.attributes();
+    if (expected.length() != actual.length()) return "lengths differ";
+    qsizetype first = 0;
+    while (first < expected.length() && expected.attributesAt(first) == actual.attributesAt(first)) ++first;
+    if (first == expected.length()) return {};
+    const TextAttributes& want = expected.attributesAt(first);
+    const TextAttributes& got = actual.attributesAt(first);
+    std::string keys;
+    for (const auto& [k, v] : want)
+        if (!got.count(k) || !(got.at(k) == v)) keys += attributeKeyName(k).toStdString() + " ";
+    for (const auto& [k, v] : got)
+        if (!want.count(k)) keys += attributeKeyName(k).toStdString() + "(extra) ";
+    return keys + "differ at " + std::to_string(first) + " in \"" +
+           s.buffer.text()
+               .mid(std::max<qsizetype>(first - 20, 0), 40)
+               .replace(u'\n', QStringLiteral("\\n"))
+               .toStdString() +
+           "\"";
+}
+
+QString escaped(QString text) {
+    return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+}
+
+// A random session of edits, caret moves, undo steps and outdents over a fixture, each step named so that a
+// failure can be read and replayed.
+class RandomSession {
+  public:
+    RandomSession(const QString& fixture, unsigned seed) : rng_(seed) { s.load(fixture + u'|'); }
+
+    // One step; returns what it did.
+    std::string step() {
+        static const QString alphabet = QStringLiteral("ab *_`#->[]()=~!|$\n\n\t1.x ");
+        const int op = std::uniform_int_distribution<int>(0, 9)(rng_);
         const qsizetype n = s.buffer.length();
-        auto at = [&] { return std::uniform_int_distribution<qsizetype>(0, n)(rng); };
+        auto at = [&] { return std::uniform_int_distribution<qsizetype>(0, n)(rng_); };
+        std::string did;
         if (op <= 3) {
             s.buffer.setSelection({at(), 0});
-            const QChar c = alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(rng)];
-            did =
-                "type '" + QString(c).toStdString() + "' at " + std::to_string(s.buffer.selection().location);
+            const QChar c = alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(rng_)];
+            did = "type '" + escaped(QString(c)).toStdString() + "' at " +
+                  std::to_string(s.buffer.selection().location);
             if (c == u'\n')
                 s.command(QStringLiteral("insertNewline"));
             else if (c == u'\t')
@@ -124,7 +158,7 @@ void runRandomSession(const QString& fixture, unsigned seed, int steps) {
         } else if (op == 4 && n > 0) {
             const qsizetype a = std::min(at(), n);
             const qsizetype len =
-                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(8, n - a))(rng);
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(8, n - a))(rng_);
             s.buffer.setSelection({a, len});
             did = "delete back at " + std::to_string(a) + " length " + std::to_string(len);
             s.command(QStringLiteral("deleteBackward"));
@@ -132,41 +166,83 @@ void runRandomSession(const QString& fixture, unsigned seed, int steps) {
             s.coordinator.setCurrentInput(op == 7 ? InputKind::MouseUp : InputKind::KeyDown);
             s.buffer.setSelection({at(), 0});
             s.coordinator.setCurrentInput(InputKind::None);
+            did = std::string(op == 7 ? "click" : "caret key") + " to " +
+                  std::to_string(s.buffer.selection().location);
         } else if (op == 8) {
             s.buffer.undo();
+            did = "undo";
         } else {
+            did = "outdent at " + std::to_string(s.buffer.selection().location);
             s.command(QStringLiteral("insertBacktab"));
         }
         Session::drain();
+        return did;
+    }
 
-        Session fresh;
-        fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
-        ASSERT_EQ(fresh.buffer.text(), s.buffer.text());
-        const auto expected = test::units(fresh.buffer.attributes());
-        const auto actual = test::units(s.buffer.attributes());
-        if (expected == actual) continue;
-        qsizetype first = 0;
-        while (expected[first] == actual[first]) ++first;
-        std::string keys;
-        for (const auto& [k, v] : expected[first])
-            if (!actual[first].count(k) || !(actual[first].at(k) == v))
-                keys += attributeKeyName(k).toStdString() + " ";
-        FAIL() << "seed " << seed << " step " << step << " (" << did << ") in "
-               << QString(before).replace(u'\n', QStringLiteral("\\n")).toStdString() << ": " << keys
-               << "differ at " << first << " in "
-               << test::marked(s.buffer.text(), s.buffer.selection())
-                      .replace(u'\n', QStringLiteral("\\n"))
-                      .toStdString();
+    Session s;
+
+  private:
+    std::mt19937 rng_;
+};
+
+// Runs `steps` steps of a seed's session; from step `checkFrom` on, after each, the store must equal a fresh
+// load's. A failure names the seed and step, the difference, the last edits and how to replay it.
+void runRandomSession(const QString& fixture, unsigned seed, int steps, int checkFrom = 0) {
+    RandomSession session(fixture, seed);
+    std::deque<std::string> recent;
+    for (int step = 0; step < steps; ++step) {
+        const QString before = test::marked(session.s.buffer.text(), session.s.buffer.selection());
+        recent.push_back(std::to_string(step) + ": " + session.step() + " in \"" +
+                         escaped(before).toStdString() + "\"");
+        if (recent.size() > 8) recent.pop_front();
+        if (step < checkFrom) continue;
+        const std::string difference = storeDifference(session.s);
+        if (difference.empty()) continue;
+        std::string edits;
+        for (const std::string& line : recent) edits += "\n  " + line;
+        FAIL() << "seed " << seed << " step " << step << ": " << difference << "\nnow \""
+               << escaped(test::marked(session.s.buffer.text(), session.s.buffer.selection())).toStdString()
+               << "\"\nlast edits:" << edits << "\nreplay: EDITOR_INVARIANT_SEED=" << seed
+               << " EDITOR_INVARIANT_STEPS=" << step + 1
+               << " tessaline_editor_tests --gtest_filter=EditorPipeline.IncrementalRestylesEqualAFreshLoad";
     }
 }
 
+// Seeds 1 and 2 edit the first fixture, 3 and 4 the second.
+const QString& fixtureOf(unsigned seed) {
+    return kFixtures[((seed - 1) / 2) % std::size(kFixtures)];
+}
+
+// EDITOR_INVARIANT_STEPS makes the sessions longer; EDITOR_INVARIANT_SEED runs that seed alone.
 TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
     const int steps = qEnvironmentVariableIntValue("EDITOR_INVARIANT_STEPS");
     const int perRun = steps > 0 ? steps : 2500;
-    unsigned seed = 1;
-    for (const QString& fixture : kFixtures)
-        for (int run = 0; run < 2; ++run) runRandomSession(fixture, seed++, perRun);
+    bool ok = false;
+    const unsigned only = qEnvironmentVariable("EDITOR_INVARIANT_SEED").toUInt(&ok);
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        if (!ok || seed == only) runRandomSession(fixtureOf(seed), seed, perRun);
 }
+
+// Three long sessions, each checked in parts that run as tests of their own: a part replays the steps
+// before it unchecked and checks its own.
+constexpr int kLongSessionSteps = 50'000;
+constexpr int kLongSessionParts = 10;
+
+class LongSession : public ::testing::TestWithParam<std::tuple<unsigned, int>> {};
+
+TEST_P(LongSession, IncrementalRestylesEqualAFreshLoad) {
+    const auto [seed, part] = GetParam();
+    const int size = kLongSessionSteps / kLongSessionParts;
+    runRandomSession(fixtureOf(seed), seed, (part + 1) * size, part * size);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorPipeline, LongSession,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u),
+                                            ::testing::Range(0, kLongSessionParts)),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(std::get<0>(info.param)) + "Part" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // ---- Long notes: the parse in pages of blocks ----
 
@@ -181,31 +257,6 @@ QString longNote(int sections) {
         if (i % 8 == 3 && i < 40) out += kTable + u'\n';
     }
     return out + QStringLiteral("end");
-}
-
-// The store a fresh load of the same text and selection builds; empty when equal, else where it differs.
-std::string storeDifference(Session& s) {
-    Session fresh;
-    fresh.view.columnWidth = s.view.columnWidth;
-    fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
-    const auto expected = test::units(fresh.buffer.attributes());
-    const auto actual = test::units(s.buffer.attributes());
-    if (expected == actual) return {};
-    if (expected.size() != actual.size()) return "lengths differ";
-    qsizetype first = 0;
-    while (expected[first] == actual[first]) ++first;
-    std::string keys;
-    for (const auto& [k, v] : expected[first])
-        if (!actual[first].count(k) || !(actual[first].at(k) == v))
-            keys += attributeKeyName(k).toStdString() + " ";
-    for (const auto& [k, v] : actual[first])
-        if (!expected[first].count(k)) keys += attributeKeyName(k).toStdString() + "(extra) ";
-    return keys + "differ at " + std::to_string(first) + " in \"" +
-           s.buffer.text()
-               .mid(std::max<qsizetype>(first - 20, 0), 40)
-               .replace(u'\n', QStringLiteral("\\n"))
-               .toStdString() +
-           "\"";
 }
 
 // Blocks that hold their own place in the text (tables, display formulas) keep it right when an edit far

@@ -35,6 +35,43 @@ bool meetsOrTouches(Range a, Range b) {
     return a.location <= b.end() && b.location <= a.end();
 }
 
+// The blocks on either side of an edit whose text is unchanged but which the edit split off a block or joined
+// to one (a "$$" or fence line made or broken, a line break typed or undone): their tokens may differ (a code
+// span pairs other backticks). Walks away from the edit `changed` (new text; the text changed in length by
+// `delta`) until a block stands where it stood before, as it was; beyond it the text parses as before.
+std::vector<Range> reshapedBlocks(const ParsedMarkdown& before, const ParsedMarkdown& now, Range changed,
+                                  qsizetype delta) {
+    std::vector<Range> out;
+    if (changed.location == kNotFound || before.length() != now.length() - delta) return out;
+    // Whether `b` (new text) stood at `was` (old text) as it is.
+    const auto stood = [&before](const Block& b, qsizetype was) {
+        const auto [at, end] = before.blocksMeeting(was, was);
+        for (std::size_t j = at; j < end; ++j) {
+            const Block old = before.block(j);
+            if (old.range.location == was && old.range.length == b.range.length && old.kind == b.kind)
+                return true;
+        }
+        return false;
+    };
+    const std::size_t count = now.blockCount();
+    const auto [first, last] = now.blocksMeeting(changed.location, changed.end());
+    // Below the edit.
+    for (std::size_t i = first; i < count; ++i) {
+        const Block b = now.block(i);
+        if (b.range.location < changed.end()) continue;  // it meets the edit
+        if (stood(b, b.range.location - delta)) break;
+        if (b.range.length > 0) out.push_back(b.range);
+    }
+    // Above it.
+    for (std::size_t i = std::min(last, count); i-- > 0;) {
+        const Block b = now.block(i);
+        if (b.range.end() > changed.location) continue;  // it meets the edit
+        if (stood(b, b.range.location)) break;
+        if (b.range.length > 0) out.push_back(b.range);
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- Lifecycle ----
@@ -598,6 +635,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     for (Range r : paragraphRanges(B.location, B.length)) scope.push_back(r);
     const auto [oldFences, newFences] = backtickCensus(E, D, editCount);
 
+    const std::shared_ptr<const ParsedDocument> parsedBefore = std::exchange(parseAtLastChange_, nullptr);
     const auto parsed = parsedDocument(
         t, editCount == 1 ? std::optional<TextEdit>(TextEdit{E, D.value_or(kUnknownChange)}) : std::nullopt);
     const std::set<std::size_t> preChange =
@@ -641,11 +679,16 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
                 (!withinLine || (b.range.location < to && b.range.end() > from)))
                 scope.push_back(b.range);
     }
+    if (parsedBefore && D && std::none_of(scope.begin(), scope.end(), [N](Range r) {
+            return r == Range{0, N};
+        }))
+        for (Range r : reshapedBlocks(*parsedBefore->parse(), *parsed->parse(), B, *D)) scope.push_back(r);
     if (isUndoOrRedo || pendingListStructureEdit_) {
         pendingListStructureEdit_ = false;
         if (auto run = orderedListWidening(*parsed, {B, P, previous, next})) scope.push_back(*run);
     }
     applyStylesOver(scope, *parsed);
+    parseAtLastChange_ = parsed;
     view_->updateContentHeight();
 
     previousActiveTokenIndices_ = activeTokenIndices_;
@@ -894,6 +937,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
                                                 std::optional<Range> selection) {
     isRebuildingDocument_ = true;
     resolvedCaretColor_.reset();
+    parseAtLastChange_.reset();
     QString display;
     if (rawSource()) {
         display = storageText;
@@ -953,6 +997,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     } else {
         activeTokenIndices_.clear();
     }
+    parseAtLastChange_ = parsed;
     if (selection) buffer_.setSelection(*selection);
     buffer_.setTypingAttributes(base);
     lastScope_ = {{0, display.size()}};

@@ -417,6 +417,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Parse cache.
     DocumentParseState parseState_;
     std::shared_ptr<const ParsedDocument> cachedParsedDocument_;
+    // The parse the last text change was styled from: the text as it stood before the next change.
+    std::shared_ptr<const ParsedDocument> parseAtLastChange_;
     qsizetype cachedParsedLength_ = -1;
     std::uint64_t cachedParseGeneration_ = ~std::uint64_t{0};
     std::uint64_t parseGeneration_ = 0;
