@@ -17,9 +17,11 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 #include <functional>
@@ -100,6 +102,13 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
   public:
     TranscriptListModel* model = nullptr;
     int width = 600;
+    // The selected part of a row's text.
+    std::function<std::pair<int, int>(int)> selected;
+
+    // Where a line's text starts in its row's rectangle.
+    static QPoint textOrigin(const QRect& r) {
+        return {r.left() + kPadH + kSpeaker + kTime + 2 * kGap, r.top() + kPadV};
+    }
 
     int rowHeight(int row, int at) const {
         const TranscriptItem& item = model->items[std::size_t(row)];
@@ -148,7 +157,15 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
             const int x = r.left() + kPadH + kSpeaker + kTime + 2 * kGap;
             QTextLayout text(QString::fromStdString(line->text), bodyFont, p->device());
             layOut(text, textWidth(r.width()));
-            text.draw(p, QPointF(x, top));
+            QList<QTextLayout::FormatRange> selection;
+            if (const auto [from, to] = selected ? selected(index.row()) : std::pair(0, 0); to > from) {
+                QTextCharFormat format;
+                QColor wash = Theme::accent.color();
+                wash.setAlphaF(0.28);
+                format.setBackground(wash);
+                selection.append({from, to - from, format});
+            }
+            text.draw(p, QPointF(x, top), selection);
         } else {
             ResumedDivider::paint(*p, r, model->labels[std::size_t(index.row())]);
         }
@@ -161,12 +178,15 @@ TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
     delegate_ = new TranscriptRowDelegate;
     delegate_->setParent(this);
     delegate_->model = model_;
+    delegate_->selected = [this](int row) { return selectedRange(row); };
     setModel(model_);
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The text is selected, not the rows.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::ClickFocus);
     setSpacing(0);
     setUniformItemSizes(false);
@@ -195,6 +215,8 @@ void TranscriptListView::setItems(std::vector<TranscriptItem> items, std::option
             model_->items = std::move(items);
             model_->focused = focusedLine;
         });
+        // Other rows: a selection in the old ones means nothing in them.
+        anchor_ = end_ = {};
         updateGeometry();
     } else {
         model_->focused = focusedLine;
@@ -241,12 +263,32 @@ void TranscriptListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
 }
 
+int TranscriptListView::lineLength(int row) const {
+    if (row < 0 || row >= int(model_->items.size())) return 0;
+    const auto* line = std::get_if<TranscriptEntry>(&model_->items[std::size_t(row)].value);
+    return line ? int(QString::fromStdString(line->text).size()) : 0;
+}
+
+std::pair<int, int> TranscriptListView::selectedRange(int row) const {
+    const TextPoint from = std::min(anchor_, end_), to = std::max(anchor_, end_);
+    if (from == to || row < from.row || row > to.row) return {0, 0};
+    return {row == from.row ? from.offset : 0, row == to.row ? to.offset : lineLength(row)};
+}
+
 QString TranscriptListView::selectedText() const {
+    const TextPoint from = std::min(anchor_, end_), to = std::max(anchor_, end_);
+    if (from == to) return {};
     QStringList lines;
-    for (int row = 0; row < int(model_->items.size()); ++row) {
-        if (!selectionModel()->isRowSelected(row, {})) continue;
-        if (const auto* line = std::get_if<TranscriptEntry>(&model_->items[std::size_t(row)].value))
-            lines << QString::fromStdString(line->text);
+    for (int row = from.row; row <= to.row && row < int(model_->items.size()); ++row) {
+        const auto* line = std::get_if<TranscriptEntry>(&model_->items[std::size_t(row)].value);
+        if (!line) continue;
+        const auto [a, b] = selectedRange(row);
+        const QString part = QString::fromStdString(line->text).mid(a, b - a);
+        if (from.row == to.row) return part;
+        // As the row shows it: the speaker, the time from the meeting's start, the text.
+        lines << (line->speaker == Speaker::me ? Texts::tr("You") : Texts::tr("Them")) +
+                     QStringLiteral(" (") + QString::fromStdString(transcriptTimestamp(line->offset)) +
+                     QStringLiteral("): ") + part;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -256,19 +298,146 @@ void TranscriptListView::copySelection() const {
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
+void TranscriptListView::selectAll() {
+    if (model_->items.empty()) return;
+    anchor_ = {0, 0};
+    end_ = {int(model_->items.size()) - 1, lineLength(int(model_->items.size()) - 1)};
+    viewport()->update();
+}
+
+TranscriptListView::TextPoint TranscriptListView::pointAt(QPoint at) const {
+    const int rows = int(model_->items.size());
+    if (rows == 0) return {};
+    // Above the first row or below the last: the text's start or end.
+    if (at.y() < visualRect(model_->index(0)).top()) return {0, 0};
+    QModelIndex index = indexAt(at);
+    if (!index.isValid()) return {rows - 1, lineLength(rows - 1)};
+    const int row = index.row();
+    const auto* line = std::get_if<TranscriptEntry>(&model_->items[std::size_t(row)].value);
+    if (!line) return {row, 0};
+    const QRect r = visualRect(index);
+    const QPoint origin = TranscriptRowDelegate::textOrigin(r);
+    QTextLayout text(QString::fromStdString(line->text), Theme::systemFont(14));
+    layOut(text, TranscriptRowDelegate::textWidth(r.width()));
+    const QPointF inText = at - origin;
+    if (inText.y() < 0) return {row, 0};
+    for (int i = 0; i < text.lineCount(); ++i) {
+        const QTextLine l = text.lineAt(i);
+        if (inText.y() <= l.y() + l.height() + kLineSpacing || i + 1 == text.lineCount())
+            return {row, inText.x() < 0 ? (i == 0 ? 0 : l.textStart()) : l.xToCursor(inText.x())};
+    }
+    return {row, lineLength(row)};
+}
+
+void TranscriptListView::moveTo(TextPoint to, bool extend) {
+    end_ = to;
+    if (!extend) anchor_ = to;
+    viewport()->update();
+}
+
+// Where a selection key moves the moving end: a character, a line, the line's start or end.
+TranscriptListView::TextPoint TranscriptListView::stepped(TextPoint from, int key) const {
+    const int rows = int(model_->items.size());
+    switch (key) {
+        case Qt::Key_Left:
+            if (from.offset > 0) return {from.row, from.offset - 1};
+            return from.row > 0 ? TextPoint{from.row - 1, lineLength(from.row - 1)} : from;
+        case Qt::Key_Right:
+            if (from.offset < lineLength(from.row)) return {from.row, from.offset + 1};
+            return from.row + 1 < rows ? TextPoint{from.row + 1, 0} : from;
+        case Qt::Key_Up:
+            return from.row > 0 ? TextPoint{from.row - 1, std::min(from.offset, lineLength(from.row - 1))}
+                                : TextPoint{0, 0};
+        case Qt::Key_Down:
+            return from.row + 1 < rows
+                       ? TextPoint{from.row + 1, std::min(from.offset, lineLength(from.row + 1))}
+                       : TextPoint{from.row, lineLength(from.row)};
+        case Qt::Key_Home:
+            return {from.row, 0};
+        case Qt::Key_End:
+            return {from.row, lineLength(from.row)};
+        default:
+            return from;
+    }
+}
+
 void TranscriptListView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copySelection();
-        event->accept();
-        return;
+        return event->accept();
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return event->accept();
+    }
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (model_->items.empty()) break;
+            moveTo(stepped(end_, event->key()), event->modifiers() & Qt::ShiftModifier);
+            return event->accept();
+        default:
+            break;
     }
     QListView::keyPressEvent(event);
 }
 
+void TranscriptListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QListView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    dragging_ = true;
+    moveTo(pointAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    event->accept();
+}
+
+void TranscriptListView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return event->ignore();
+    moveTo(pointAt(event->position().toPoint()), true);
+    event->accept();
+}
+
+void TranscriptListView::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    event->accept();
+}
+
+void TranscriptListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const TextPoint at = pointAt(event->position().toPoint());
+    const auto* line = at.row < int(model_->items.size())
+                           ? std::get_if<TranscriptEntry>(&model_->items[std::size_t(at.row)].value)
+                           : nullptr;
+    if (!line) return event->accept();
+    // The word around the point.
+    const QString text = QString::fromStdString(line->text);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(at.offset);
+    int from = at.offset, to = at.offset;
+    if (!words.isAtBoundary() || (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
+        to = int(words.toNextBoundary());
+        words.setPosition(at.offset);
+        if (!(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+            from = int(words.toPreviousBoundary());
+    }
+    anchor_ = {at.row, std::max(from, 0)};
+    end_ = {at.row, to < 0 ? int(text.size()) : to};
+    dragging_ = false;
+    viewport()->update();
+    event->accept();
+}
+
 void TranscriptListView::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex at = indexAt(event->pos());
-    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {}))
-        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    // A line outside the selection is selected whole first.
+    const TextPoint at = pointAt(event->pos());
+    const TextPoint from = std::min(anchor_, end_), to = std::max(anchor_, end_);
+    if (from == to || at < from || to < at) {
+        anchor_ = {at.row, 0};
+        end_ = {at.row, lineLength(at.row)};
+        viewport()->update();
+    }
     QMenu menu(this);
     QAction* copy = menu.addAction(Texts::tr("Copy"));
     copy->setEnabled(!selectedText().isEmpty());

@@ -1,7 +1,9 @@
 // A meeting's transcript as a list: one row per line (speaker, time from the start, wrapping text) and a
 // divider at each resume point, the focused line highlighted in place. The list is as tall as its rows;
-// the page around it scrolls. Lines can be selected (click, shift and control clicks, Ctrl+A) and their text
-// copied with Ctrl+C or the context menu.
+// the page around it scrolls. The lines' text is selected as text, across words and lines: by dragging,
+// shift clicks, double clicks (a word), Ctrl+A, and the shift arrows, Home and End; Ctrl+C or the context
+// menu copies it. A selection within one line copies its text; one over several lines copies each line
+// with its speaker and time.
 #pragma once
 
 // moc cannot read the feature library's concepts; it needs none of these declarations.
@@ -35,9 +37,20 @@ class TranscriptListView : public QListView {
     QRect lineRect(const QUuid& line) const;
     // The accessibility identifier of each row, in order ("noteTranscriptLine.mic.3", "transcriptResumed").
     QStringList rowIdentifiers() const;
-    // The text of the selected lines in transcript order, one per line; dividers are left out.
+    // A place in the text: a row and a UTF-16 offset in its line's text (0 in a divider).
+    struct TextPoint {
+        int row = 0;
+        int offset = 0;
+        friend bool operator==(const TextPoint&, const TextPoint&) = default;
+        friend auto operator<=>(const TextPoint&, const TextPoint&) = default;
+    };
+    // What the copy takes: the selected part of one line, or "Speaker (m:ss): text" for each line of a
+    // selection over several; dividers are left out. Empty without a selection.
     QString selectedText() const;
     void copySelection() const;
+    void selectAll() override;
+    // The selected part of a row's text, as [from, to); empty when the row has none selected.
+    std::pair<int, int> selectedRange(int row) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -49,8 +62,23 @@ class TranscriptListView : public QListView {
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // The text place nearest a point of the viewport.
+    TextPoint pointAt(QPoint viewportPoint) const;
+    int lineLength(int row) const;
+    // Moves the selection's moving end; `extend` keeps its anchor, else the selection collapses there.
+    void moveTo(TextPoint to, bool extend);
+    TextPoint stepped(TextPoint from, int key) const;
+
     TranscriptListModel* model_;
     TranscriptRowDelegate* delegate_;
+    // The selection runs from the anchor to the moving end; equal ends select nothing.
+    TextPoint anchor_;
+    TextPoint end_;
+    bool dragging_ = false;
 };

@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/FolderChip.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/Theme.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Meetings/TranscriptList.hpp"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -362,16 +364,22 @@ TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
     EXPECT_FALSE(focus->isVisible());
 }
 
-TEST(MeetingView, selectedTranscriptLinesCopyTheirTextWithTheKeyboardAndTheMenu) {
+// The transcript's text is selected as text: a drag over two words copies those words, a selection over
+// several lines copies each line with its speaker and time (the divider left out), the shift keys move the
+// selection's end, Ctrl+A takes everything, and the menu's Copy on a line outside the selection takes that
+// line alone.
+TEST(MeetingView, transcriptTextIsSelectedAcrossWordsAndLinesAndCopied) {
     Page page;
     page.state.tab = Tab::transcript;
+    const char* texts[] = {"Morning. The budget review went well.", "Thanks, <b>great</b> to hear.",
+                           "Next up is hiring."};
     for (std::uint64_t seq : {1, 2, 3}) {
         TranscriptEntry e;
         e.lineSeq = seq;
-        e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+        e.id = TranscriptEntry::makeID(seq == 2 ? AudioChannel::Mic : AudioChannel::System, seq);
         e.speaker = seq == 2 ? Speaker::me : Speaker::them;
         e.offset = double(seq) * 10;
-        e.text = "line " + std::to_string(seq) + " <b>as typed</b>";
+        e.text = texts[seq - 1];
         page.state.transcript.append(e);
     }
     page.state.resumptions = {{feature::Date{1'800'000'015}, 15}};  // a divider after the first line
@@ -382,18 +390,59 @@ TEST(MeetingView, selectedTranscriptLinesCopyTheirTextWithTheKeyboardAndTheMenu)
     ASSERT_TRUE(list);
     ASSERT_EQ(list->rowIdentifiers().size(), 4);
 
-    // A click on the first line, a shift click on the last: the divider between is left out.
-    const auto rowCentre = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(3));
+    // Where a character of a row's text stands: laid out as the row draws it.
+    const auto charPoint = [&](int row, const QString& word, bool after) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        const QString text = list->model()->index(row, 0).data().toString();
+        QTextLayout layout(text, Theme::systemFont(14));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        const int at = int(text.indexOf(word)) + (after ? int(word.size()) : 0);
+        // The text starts after the speaker and time columns, as the row lays them out.
+        return QPoint(r.left() + 8 + 40 + 52 + 24 + int(std::lround(line.cursorToX(at))) + (after ? -1 : 1),
+                      r.top() + 6 + 8);
+    };
+    const auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    };
+
+    // A drag across "budget review".
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, charPoint(0, "budget", false));
+    QTest::mouseMove(list->viewport(), charPoint(0, "review", true));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, charPoint(0, "review", true));
     ASSERT_EQ(QApplication::focusWidget(), list);
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("line 1 <b>as typed</b>\nline 2 <b>as typed</b>\nline 3 <b>as typed</b>"));
+    EXPECT_EQ(copied(), QStringLiteral("budget review"));
+
+    // A shift click on the last line: from "budget" on, each line with its speaker and time.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, charPoint(3, "hiring", true));
+    EXPECT_EQ(copied(), QStringLiteral("Them (0:10): budget review went well.\n"
+                                       "You (0:20): Thanks, <b>great</b> to hear.\n"
+                                       "Them (0:30): Next up is hiring"));
+
+    // The keyboard: a click before "Next", then Shift+End and Shift+Left twice.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, charPoint(3, "Next", false));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(copied(), QStringLiteral("Next up is hirin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_TRUE(copied().startsWith(QStringLiteral("You (0:20): "))) << "up past the divider to the line";
+
+    // A double click takes a word; Ctrl+A everything.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, charPoint(2, "great", false));
+    EXPECT_EQ(copied(), QStringLiteral("great"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(copied(), QStringLiteral("Them (0:10): Morning. The budget review went well.\n"
+                                       "You (0:20): Thanks, <b>great</b> to hear.\n"
+                                       "Them (0:30): Next up is hiring."));
 
     // The context menu's Copy on a line outside the selection copies that line alone.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, charPoint(0, "Morning", false));
     QGuiApplication::clipboard()->clear();
     QTimer::singleShot(0, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -402,10 +451,10 @@ TEST(MeetingView, selectedTranscriptLinesCopyTheirTextWithTheKeyboardAndTheMenu)
         menu->actions().front()->trigger();
         menu->close();
     });
-    QContextMenuEvent context(QContextMenuEvent::Mouse, rowCentre(3),
-                              list->viewport()->mapToGlobal(rowCentre(3)));
+    const QPoint onLast = charPoint(3, "up", false);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, onLast, list->viewport()->mapToGlobal(onLast));
     QCoreApplication::sendEvent(list->viewport(), &context);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("line 3 <b>as typed</b>"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Next up is hiring."));
 }
 
 TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {
