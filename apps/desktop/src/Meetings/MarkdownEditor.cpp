@@ -94,7 +94,8 @@ tessaline::EditorConfiguration MarkdownEditor::editorConfiguration(double margin
     m.theme.bodyText = color(Theme::ink);
     m.theme.caret = color(Theme::accent);
     m.theme.mutedText = color(Theme::inkSecondary);
-    m.theme.disabledText = color(Theme::inkFaint);
+    // The system's tertiary label colour, read from the palette when drawn.
+    m.theme.disabledText = Color::system(Color::Role::TertiaryLabel);
     m.theme.headingMarker = color(Theme::inkFaint);
     m.theme.listBullet = color(Theme::inkSecondary);
     m.theme.link = color(Theme::accent);

@@ -5,6 +5,8 @@
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/inline_parser.hpp>
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,6 +14,10 @@
 #include <algorithm>
 
 namespace {
+
+constexpr int kBlockSpacing = 6;  // between blocks
+constexpr int kHeadingTop = 10;   // above a heading
+constexpr int kLineSpacing = 3;   // extra between the lines of a block
 
 bool isSpaceSeparator(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -136,7 +142,9 @@ QString MarkdownNote::inlineHTML(const std::vector<InlineSpan>& spans) {
 MarkdownNote::MarkdownNote(const QString& text, bool showsCursor, QWidget* parent) : QWidget(parent) {
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(6);
+    rows_->setSpacing(kBlockSpacing);
+    // As tall as its rows: a taller pane leaves the room below them, not between them.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setText(text, showsCursor);
 }
 
@@ -144,30 +152,58 @@ void MarkdownNote::setText(const QString& text, bool showsCursor) {
     if (text == text_ && showsCursor == showsCursor_ && rows_->count() > 0) return;
     text_ = text;
     showsCursor_ = showsCursor;
+    rebuild();
+}
+
+// A new palette, scheme or style: the rows take its colours.
+bool MarkdownNote::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+            rebuild();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void MarkdownNote::rebuild() {
+    // Never from a row's own event: only the page's renders and this widget's events come here.
     while (QLayoutItem* item = rows_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const std::vector<MarkdownBlock> all = blocks(text);
+    const std::vector<MarkdownBlock> all = blocks(text_);
     const QString ink = Theme::ink.color().name();
     const QString cursor =
         QStringLiteral("<span style=\"color:%1\"> \u258D</span>").arg(Theme::accent.color().name());
     for (std::size_t i = 0; i < all.size(); ++i) {
         const MarkdownBlock& b = all[i];
+        const bool heading = b.kind == MarkdownBlock::Kind::heading;
         QString html = inlineHTML(inlineText(b.text));
-        if (showsCursor && i + 1 == all.size()) html += cursor;
-        auto* label = new QLabel(QStringLiteral("<span style=\"color:%1\">%2</span>").arg(ink, html));
+        if (showsCursor_ && i + 1 == all.size()) html += cursor;
+        // The extra line spacing of the notes, as a line height of the font's own plus 3 pt.
+        const QFont font = heading ? Theme::systemFont(16, QFont::DemiBold) : Theme::systemFont(14);
+        const int lineHeight = QFontMetrics(font).lineSpacing() + kLineSpacing;
+        auto* label = new QLabel(QStringLiteral("<div style=\"color:%1; line-height:%2px\">%3</div>")
+                                     .arg(ink)
+                                     .arg(lineHeight)
+                                     .arg(html));
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setFont(b.kind == MarkdownBlock::Kind::heading ? Theme::systemFont(16, QFont::DemiBold)
-                                                              : Theme::systemFont(14));
-        if (b.kind == MarkdownBlock::Kind::heading) label->setContentsMargins(0, 10, 0, 0);
+        label->setFont(font);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        if (heading) label->setContentsMargins(0, kHeadingTop, 0, 0);
         if (b.kind != MarkdownBlock::Kind::bullet) {
             rows_->addWidget(label);
             continue;
         }
         auto* row = new QWidget;
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(b.depth * 18, 0, 0, 0);
         line->setSpacing(8);

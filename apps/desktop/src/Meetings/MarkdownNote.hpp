@@ -1,6 +1,8 @@
 // A Markdown text shown read-only with a small line-based subset: "## " headings, bullets in two depths,
 // paragraphs, and inline formatting inside each. The AI note shows through it while it is being written,
-// with a cursor mark after its last block.
+// with a cursor mark after its last block. Its fonts and spacing are the notes' (14 pt text with 3 pt
+// between lines, 16 pt semibold headings 10 pt below what precedes them, 6 pt between blocks); its colours
+// are the appearance's in effect and follow a change of it.
 #pragma once
 
 #include <QString>
@@ -44,7 +46,13 @@ class MarkdownNote : public QWidget {
     // The spans as the rich text of a label.
     static QString inlineHTML(const std::vector<InlineSpan>& spans);
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
+    // Builds the rows again from the text, in the colours of the appearance in effect.
+    void rebuild();
+
     QVBoxLayout* rows_;
     QString text_;
     bool showsCursor_ = false;

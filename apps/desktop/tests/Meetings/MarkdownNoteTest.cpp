@@ -1,7 +1,14 @@
 // The read-only note's line subset and inline spans.
 #include "Meetings/MarkdownNote.hpp"
 
+#include "Design/Appearance.hpp"
+#include "Design/Theme.hpp"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <ostream>
 
@@ -66,6 +73,53 @@ TEST(MarkdownNote, inlineSpansKeepFormattingAndDropLinks) {
         {"**unclosed", {{"**unclosed"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(MarkdownNote::inlineText(c.text), c.spans) << c.text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The note as the page shows it: the rows stacked 6 pt apart whatever room the pane gives, a heading 10 pt
+// below what precedes it, the italic line without its markers, and the colours of the appearance in
+// effect, again after a change of appearance.
+TEST(MarkdownNote, rowsStackAsTheNotesDoAndFollowTheAppearance) {
+    Appearance::setOverride(ColorScheme::light);
+    QWidget pane;
+    auto* stack = new QVBoxLayout(&pane);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* note = new MarkdownNote(QStringLiteral("*Written by a rule.*\n## You\n\n- first\n- second"), true);
+    stack->addWidget(note);
+    pane.resize(600, 900);  // far taller than the rows
+    pane.show();
+    QApplication::processEvents();
+
+    std::vector<QLabel*> texts;
+    for (QLabel* label : note->findChildren<QLabel*>())
+        if (label->textFormat() == Qt::RichText) texts.push_back(label);
+    ASSERT_EQ(texts.size(), 4u);
+    const auto top = [&](QLabel* l) { return l->mapTo(note, QPoint(0, 0)).y(); };
+    const auto bottom = [&](QLabel* l) { return l->mapTo(note, QPoint(0, l->height())).y(); };
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        // A heading's top margin is inside its label.
+        EXPECT_LE(top(texts[i + 1]) - bottom(texts[i]), 6) << "between row " << i << " and the next";
+        EXPECT_GE(top(texts[i + 1]) - bottom(texts[i]), 0);
+    }
+    EXPECT_EQ(texts[1]->contentsMargins().top(), 10) << "the heading";
+    EXPECT_FALSE(texts[0]->text().contains(u'*')) << texts[0]->text().toStdString();
+    EXPECT_TRUE(texts[0]->text().contains(QLatin1String("<i>Written by a rule.</i>")));
+    EXPECT_TRUE(texts[0]->text().contains(Theme::ink.resolve(ColorScheme::light).name()));
+
+    Appearance::setOverride(ColorScheme::dark);
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QApplication::sendEvent(note, &change);
+    QApplication::processEvents();
+    texts.clear();
+    for (QLabel* label : note->findChildren<QLabel*>())
+        if (label->textFormat() == Qt::RichText) texts.push_back(label);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts[0]->text().contains(Theme::ink.resolve(ColorScheme::dark).name()));
+    EXPECT_TRUE(texts[3]->text().contains(Theme::accent.resolve(ColorScheme::dark).name())) << "the cursor";
+    Appearance::setOverride(std::nullopt);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(NoteEditor, configurationGivesEveryHeadingTheSameSizeAndTheMarkersTheMargin
     ASSERT_EQ(c.markdown.extensions.size(), 2u);
     EXPECT_TRUE(c.markdown.services.syntaxHighlighter->highlight("int x;", QStringLiteral("cpp")).empty());
     EXPECT_EQ(MarkdownEditor::defaultMargin(), std::min(MarkdownEditor::markerGutterWidth(), 32.0));
+    // Disabled text (a wiki link to nothing) is the system's tertiary label, not a design colour.
+    EXPECT_EQ(c.markdown.theme.disabledText, tessaline::Color::system(tessaline::Color::Role::TertiaryLabel));
 }
 
 TEST(NoteEditor, marginGrowsWithThePageUpToTheMarkerGutter) {
