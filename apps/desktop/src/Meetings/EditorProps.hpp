@@ -52,8 +52,6 @@ struct EditorProps {
     // Keys the remembered scroll offsets, selections, undo histories and requests; a new one on the same
     // editor switches documents.
     QString documentId;
-    // Set: the editor's view and state outlive it and go to the next editor made with the same key.
-    std::optional<QString> parkingKey;
     bool isEditable = true;
     // A focus request in, the editor's actual focus out (on a later turn of the event loop).
     std::optional<Binding<bool>> isFocused;
@@ -82,6 +80,6 @@ struct EditorProps {
     std::function<void(const QString& documentId, double offset)> onPersistScrollOffset;
     std::function<std::optional<double>(const QString& documentId)> restoreScrollOffset;
     std::function<bool(QPointF)> isCursorExcluded;
-    // Called with the text view after every build, new or taken back from parking.
+    // Called with the text view once it is built.
     std::function<void(tessaline::MarkdownTextView&)> onTextViewReady;
 };

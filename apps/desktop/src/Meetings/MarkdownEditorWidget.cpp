@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <map>
 
 using tessaline::MarkdownTextView;
 using tessaline::Range;
@@ -42,7 +41,7 @@ class EditorScrollArea : public QScrollArea {
 
 }  // namespace
 
-// The parkable part: the widgets, the reconciler's memory and the port over them.
+// The editor's parts: the widgets, the reconciler's memory and the port over them.
 struct MarkdownEditorWidget::Stack : public TextViewPort {
     std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
     QVBoxLayout* frameLayout = new QVBoxLayout(frame.get());
@@ -58,7 +57,7 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
     bool fits = false;
     QObject deferred;
 
-    // The bindings and callbacks the editor keeps from the props it was made (or taken back) with.
+    // The bindings and callbacks the editor keeps from the props it was made with.
     Binding<QString> text = Binding<QString>::constant({});
     Binding<bool> wikiLink = Binding<bool>::constant(false);
     std::function<void(const QString&)> onLinkClick;
@@ -267,55 +266,26 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
 };
 
-namespace {
-
-// Parking: the stacks waiting under a key, and how many editors of each key are alive.
-std::map<QString, std::unique_ptr<MarkdownEditorWidget::Stack>>& parkedStacks() {
-    static std::map<QString, std::unique_ptr<MarkdownEditorWidget::Stack>> parked;
-    return parked;
-}
-
-std::map<QString, int>& parkingCounts() {
-    static std::map<QString, int> counts;
-    return counts;
-}
-
-}  // namespace
-
-MarkdownEditorWidget::MarkdownEditorWidget(EditorProps props, QWidget* parent) : QWidget(parent) {
+MarkdownEditorWidget::MarkdownEditorWidget(EditorProps props, QWidget* parent)
+    : QWidget(parent), stack_(std::make_unique<Stack>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    parkingKey_ = props.parkingKey;
-    if (props.parkingKey) {
-        ++parkingCounts()[*props.parkingKey];
-        auto& parked = parkedStacks();
-        if (auto it = parked.find(*props.parkingKey); it != parked.end()) {
-            stack_ = std::move(it->second);
-            parked.erase(it);
-            stack_->session.beginScrollRestore(props.documentId);
-        }
-    }
-    const bool takenBack = stack_ != nullptr;
-    if (!takenBack) {
-        stack_ = std::make_unique<Stack>();
-        Stack& s = *stack_;
-        s.view->setConfiguration(props.configuration);
-        s.session.recordFingerprints(props.configuration.markdown.services);
-        s.view->setBaseFont(props.fontName, props.fontSize);
-        s.session.fontName = props.fontName;
-        s.session.fontSize = props.fontSize;
-        s.view->setEditable(props.isEditable);
-    }
-    // A stack taken back from parking takes this editor's insets too.
-    stack_->scroll->setSafeAreaInsets(props.configuration.markdown.safeAreaInsets);
-    stack_->frame->setParent(this);
-    stack_->frame->setSizePolicy(sizePolicy());
-    layout->addWidget(stack_->frame.get());
-    stack_->frame->show();
-    stack_->adopt(props);
-    if (props.onTextViewReady && stack_->view) props.onTextViewReady(*stack_->view);
+    Stack& s = *stack_;
+    s.view->setConfiguration(props.configuration);
+    s.session.recordFingerprints(props.configuration.markdown.services);
+    s.view->setBaseFont(props.fontName, props.fontSize);
+    s.session.fontName = props.fontName;
+    s.session.fontSize = props.fontSize;
+    s.view->setEditable(props.isEditable);
+    s.scroll->setSafeAreaInsets(props.configuration.markdown.safeAreaInsets);
+    s.frame->setParent(this);
+    s.frame->setSizePolicy(sizePolicy());
+    layout->addWidget(s.frame.get());
+    s.frame->show();
+    s.adopt(props);
+    if (props.onTextViewReady && s.view) props.onTextViewReady(*s.view);
     apply(std::move(props));
 }
 
@@ -328,17 +298,6 @@ void MarkdownEditorWidget::dismantle() {
     s.session.expirePendingScrollRestore(s.now());
     if (s.session.documentId && !s.session.pendingScrollRestoreDocumentId && s.session.onPersistScrollOffset)
         s.session.onPersistScrollOffset(*s.session.documentId, s.scrollOffset());
-    if (!parkingKey_) return;
-    // The last editor of a key parks its stack; the others drop theirs.
-    auto& counts = parkingCounts();
-    const auto found = counts.find(*parkingKey_);
-    const int left = (found == counts.end() ? 1 : found->second) - 1;
-    counts[*parkingKey_] = std::max(left, 0);
-    if (left > 0 || !s.view) return;
-    s.leaveDocument(s.session.documentId);
-    s.frame->hide();
-    s.frame->setParent(nullptr);
-    parkedStacks()[*parkingKey_] = std::move(stack_);
 }
 
 EditorReconciler::End MarkdownEditorWidget::apply(EditorProps props) {
@@ -355,15 +314,6 @@ const EditorSession& MarkdownEditorWidget::session() const {
 
 int MarkdownEditorWidget::rebuilds() const {
     return stack_->rebuilds;
-}
-
-int MarkdownEditorWidget::parkingUseCount(const QString& key) {
-    auto it = parkingCounts().find(key);
-    return it == parkingCounts().end() ? 0 : it->second;
-}
-
-bool MarkdownEditorWidget::isParked(const QString& key) {
-    return parkedStacks().count(key) > 0;
 }
 
 QSize MarkdownEditorWidget::sizeHint() const {

@@ -1,8 +1,6 @@
 // The Markdown editor as a page embeds it: one long-lived widget per pane, given the props of each render
 // through apply(). It builds the text view (inside its own scroll area, or as tall as its content for pages
-// that scroll themselves), keeps it in step with the props, and takes it down again. An editor made with a
-// parking key hands its view, text, undo history and remembered state to the next editor with that key
-// instead of dropping them when it goes.
+// that scroll themselves), keeps it in step with the props, and takes it down again.
 #pragma once
 
 #include "Meetings/EditorProps.hpp"
@@ -27,10 +25,6 @@ class MarkdownEditorWidget : public QWidget {
     // How often the text was loaded into the view (a document, text or font change; never an echo).
     int rebuilds() const;
 
-    // The editors of a key alive now, and whether a stack waits under it.
-    static int parkingUseCount(const QString& key);
-    static bool isParked(const QString& key);
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -42,5 +36,4 @@ class MarkdownEditorWidget : public QWidget {
     void dismantle();
 
     std::unique_ptr<Stack> stack_;
-    std::optional<QString> parkingKey_;
 };

@@ -262,31 +262,4 @@ TEST(EditorReconciler, theScrollAreaAndTheTextViewTakeTheConfiguredScrollersSafe
     }
 }
 
-TEST(EditorReconciler, theLastEditorOfAParkingKeyParksItsStackForTheNext) {
-    const QString key = QStringLiteral("reconciler-test-key");
-    Host host;
-    auto props = [&] {
-        EditorProps p = host.props();
-        p.parkingKey = key;
-        return p;
-    };
-    auto first = std::make_unique<MarkdownEditorWidget>(props());
-    auto second = std::make_unique<MarkdownEditorWidget>(props());
-    EXPECT_EQ(MarkdownEditorWidget::parkingUseCount(key), 2);
-    tessaline::MarkdownTextView* kept = second->textView();
-    first.reset();
-    EXPECT_FALSE(MarkdownEditorWidget::isParked(key));
-    second.reset();
-    EXPECT_TRUE(MarkdownEditorWidget::isParked(key));
-    EXPECT_EQ(MarkdownEditorWidget::parkingUseCount(key), 0);
-    int ready = 0;
-    EditorProps again = props();
-    again.onTextViewReady = [&](tessaline::MarkdownTextView&) { ++ready; };
-    MarkdownEditorWidget third(again);
-    EXPECT_EQ(third.textView(), kept);
-    EXPECT_EQ(ready, 1);
-    EXPECT_FALSE(MarkdownEditorWidget::isParked(key));
-    EXPECT_EQ(MarkdownEditorWidget::parkingUseCount(key), 1);
-}
-
 }  // namespace
