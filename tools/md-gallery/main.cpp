@@ -134,6 +134,13 @@ int saveEditorPictures(const QString& out) {
          {0, 0},
          {},
          true},
+        // Every kind of link looks the same, with no spelling marks in it.
+        {"links",
+         QStringLiteral("See https://exampel.org/docz and mail ana@exampel.org, or read [the plann]"
+                        "(https://exampel.org/plan) and www.exampel.org today.\n"),
+         {0, 0},
+         {},
+         true},
         {"spelling-off",
          QStringLiteral("We agred on the releese date.\n\nNo marks while spelling is off.\n"),
          {0, 0},
