@@ -1,6 +1,7 @@
 #include "Meetings/MarkdownNote.hpp"
 
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/inline_parser.hpp>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -138,6 +140,11 @@ MarkdownNote::MarkdownNote(const QString& text, bool showsCursor, QWidget* paren
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(6);
     setText(text, showsCursor);
+    // Its rows' colours are written into their text: they are written again.
+    ThemeBinding::onSchemeChange(this, [this] {
+        const QString shown = std::exchange(text_, QString());
+        setText(shown, showsCursor_);
+    });
 }
 
 void MarkdownNote::setText(const QString& text, bool showsCursor) {
@@ -173,9 +180,7 @@ void MarkdownNote::setText(const QString& text, bool showsCursor) {
         line->setSpacing(8);
         auto* glyph = new QLabel(b.depth == 0 ? QStringLiteral("\u2022") : QStringLiteral("\u25E6"));
         glyph->setFont(Theme::systemFont(14));
-        QPalette palette = glyph->palette();
-        palette.setColor(QPalette::WindowText, Theme::inkSecondary.color());
-        glyph->setPalette(palette);
+        ThemeBinding::color(glyph, QPalette::WindowText, Theme::inkSecondary);
         line->addWidget(glyph, 0, Qt::AlignTop);
         line->addWidget(label, 1);
         rows_->addWidget(row);
