@@ -128,13 +128,14 @@ QWidget* icons() {
     auto* layout = new QHBoxLayout(holder);
     layout->setSpacing(16);
     for (int state : {0, 1, 2}) {
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("menuBarIcon.%1").arg(state));
         // Three times its size, to be looked at.
-        QPixmap pixmap = QPixmap::fromImage(MenuBarIcon::image(state, Appearance::current(), 3));
-        pixmap.setDevicePixelRatio(1);
-        label->setPixmap(pixmap);
-        label->setFixedSize(pixmap.size());
+        QWidget* label = gallery::retaken([state] {
+            QPixmap pixmap = QPixmap::fromImage(MenuBarIcon::image(state, Appearance::current(), 3));
+            pixmap.setDevicePixelRatio(1);
+            return pixmap;
+        });
+        label->setObjectName(QStringLiteral("menuBarIcon.%1").arg(state));
+        label->setFixedSize(MenuBarIcon::size(state) * 3);
         layout->addWidget(label);
     }
     layout->addStretch(1);
