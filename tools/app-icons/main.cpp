@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -16,24 +15,13 @@ namespace {
 
 constexpr int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
-// The tile fills the canvas with the lockup badge's proportions: corner 14/56, the mark inset 5/56.
-void paintIcon(QPainter& painter, qreal side) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(0, 0, side, side), side * 14 / 56, side * 14 / 56);
-    painter.fillPath(tile, Qt::white);
-    const qreal inset = side * 5 / 56;
-    PelmosetMark::paint(painter, QRectF(inset, inset, side - 2 * inset, side - 2 * inset),
-                        ColorScheme::light);
-}
-
 bool writePng(const QDir& root, int side) {
     const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(side);
     if (!root.mkpath(folder)) return false;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintIcon(painter, side);
+    PelmosetMark::paintAppIcon(painter, side);
     painter.end();
     return image.save(root.filePath(folder + QStringLiteral("/pelmoset.png")), "PNG");
 }
@@ -48,7 +36,7 @@ bool writeSvg(const QDir& root) {
     svg.setTitle(QStringLiteral("pelmoset"));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
-    paintIcon(painter, 64);
+    PelmosetMark::paintAppIcon(painter, 64);
     return painter.end();
 }
 

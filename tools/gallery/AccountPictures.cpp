@@ -58,17 +58,19 @@ QWidget* accountAlert(Confirmation confirmation) {
     AccountFeature::State state = accountState();
     state.error.reset();
     state.confirmation = std::move(confirmation);
-    auto* page = static_cast<AccountView*>(accountPage(std::move(state)));
-    page->show();
-    QCoreApplication::processEvents();
-    auto* picture = new QLabel;
-    if (QMessageBox* box = page->alert()) {
-        box->show();
+    return gallery::retaken([state] {
+        auto* page = static_cast<AccountView*>(accountPage(state));
+        page->show();
         QCoreApplication::processEvents();
-        picture->setPixmap(box->grab());
-    }
-    delete page;
-    return picture;
+        QPixmap picture;
+        if (QMessageBox* box = page->alert()) {
+            box->show();
+            QCoreApplication::processEvents();
+            picture = box->grab();
+        }
+        delete page;
+        return picture;
+    });
 }
 
 QWidget* footer(AppFeature::AccountStatus status, bool open) {
@@ -86,12 +88,18 @@ QWidget* footer(AppFeature::AccountStatus status, bool open) {
 // The open menu, grabbed on its own beside the highlighted footer.
 QWidget* openMenu() {
     auto* held = static_cast<AccountFooter*>(footer(AppFeature::AccountStatus::ready, true));
-    auto* picture = new QLabel;
-    if (QWidget* menu = held->menu()) {
-        menu->show();
-        QCoreApplication::processEvents();
-        picture->setPixmap(menu->grab());
-    }
+    // The menu closes as a popup does: each picture is taken from a footer of its own.
+    auto* picture = gallery::retaken([] {
+        auto* opened = static_cast<AccountFooter*>(footer(AppFeature::AccountStatus::ready, true));
+        QPixmap taken;
+        if (QWidget* menu = opened->menu()) {
+            menu->show();
+            QCoreApplication::processEvents();
+            taken = menu->grab();
+        }
+        delete opened;
+        return taken;
+    });
     return gallery::column({picture, held}, 260, 8);
 }
 
@@ -213,21 +221,21 @@ QWidget* teamPageWithMenu() {
     const Team team = teamState(Role::owner).team;
     AppFeature::State state = teamPageState(team, true);
     state.teamMenuOpen = TeamMenu{team.id, TeamMenu::Place::screen};
-    auto presenter = std::make_shared<PicturedMenu>();
-    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(std::move(state)), team,
-                              pageEnvironment(), presenter);
-    view->resize(860, 420);
-    view->show();
-    QCoreApplication::processEvents();
-    QPixmap page = view->grab();
-    {
-        QPainter painter(&page);
-        painter.drawPixmap(view->mapFromGlobal(presenter->at), presenter->picture);
-    }
-    delete view;
-    auto* picture = new QLabel;
-    picture->setPixmap(page);
-    return picture;
+    return gallery::retaken([team, state] {
+        auto presenter = std::make_shared<PicturedMenu>();
+        auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(state), team,
+                                  pageEnvironment(), presenter);
+        view->resize(860, 420);
+        view->show();
+        QCoreApplication::processEvents();
+        QPixmap page = view->grab();
+        {
+            QPainter painter(&page);
+            painter.drawPixmap(view->mapFromGlobal(presenter->at), presenter->picture);
+        }
+        delete view;
+        return page;
+    });
 }
 
 void add(std::vector<Entry>& all) {

@@ -6,6 +6,7 @@
 
 #include <feature/date.hpp>
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +33,10 @@ struct Entry {
     std::function<QWidget*()> make;
     std::optional<Theme::ThemeColor> backdrop;
 };
+
+// A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
+// of the scheme, as those windows would be drawn.
+QWidget* retaken(std::function<QPixmap()> take);
 
 // Children side by side, or one above the other in a column of the given width.
 QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12);

@@ -128,40 +128,45 @@ QWidget* icons() {
     auto* layout = new QHBoxLayout(holder);
     layout->setSpacing(16);
     for (int state : {0, 1, 2}) {
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("menuBarIcon.%1").arg(state));
         // Three times its size, to be looked at.
-        QPixmap pixmap = QPixmap::fromImage(MenuBarIcon::image(state, Appearance::current(), 3));
-        pixmap.setDevicePixelRatio(1);
-        label->setPixmap(pixmap);
-        label->setFixedSize(pixmap.size());
+        QWidget* label = gallery::retaken([state] {
+            QPixmap pixmap = QPixmap::fromImage(MenuBarIcon::image(state, Appearance::current(), 3));
+            pixmap.setDevicePixelRatio(1);
+            return pixmap;
+        });
+        label->setObjectName(QStringLiteral("menuBarIcon.%1").arg(state));
+        label->setFixedSize(MenuBarIcon::size(state) * 3);
         layout->addWidget(label);
     }
     layout->addStretch(1);
     return holder;
 }
 
-// A bar of the given scheme with the icon's squares at every size the hosts ask for, state by state.
+// The icon's squares at every size the hosts ask for, state by state: on a light and a dark bar inked for
+// them, then the mark for a bar of unknown colour on both.
 class IconBars : public QWidget {
   public:
-    IconBars() { setFixedSize(2 * (3 * 60 + 20), 5 * 56 + 10); }
+    IconBars() { setFixedSize(4 * (3 * 60 + 20), 5 * 56 + 10); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         int x = 0;
-        for (ColorScheme bar : {ColorScheme::light, ColorScheme::dark}) {
-            p.fillRect(QRect(x, 0, 3 * 60 + 10, height()),
-                       bar == ColorScheme::light ? QColor(0xF2, 0xF2, 0xF0) : QColor(0x1F, 0x1F, 0x22));
-            int y = 6;
-            for (int side : MenuBarIcon::kSquareSides) {
-                for (int state : {0, 1, 2}) {
-                    const QImage square = MenuBarIcon::square(state, MenuBarIcon::barScheme(bar), side);
-                    p.drawImage(QPoint(x + 6 + state * 60 + (48 - side) / 2, y + (48 - side) / 2), square);
+        for (const bool known : {true, false}) {
+            for (ColorScheme bar : {ColorScheme::light, ColorScheme::dark}) {
+                p.fillRect(QRect(x, 0, 3 * 60 + 10, height()),
+                           bar == ColorScheme::light ? QColor(0xF2, 0xF2, 0xF0) : QColor(0x1F, 0x1F, 0x22));
+                const MenuBarIcon::BarScheme ink = known ? MenuBarIcon::barScheme(bar) : std::nullopt;
+                int y = 6;
+                for (int side : MenuBarIcon::kSquareSides) {
+                    for (int state : {0, 1, 2}) {
+                        const QImage square = MenuBarIcon::square(state, ink, side);
+                        p.drawImage(QPoint(x + 6 + state * 60 + (48 - side) / 2, y + (48 - side) / 2), square);
+                    }
+                    y += 56;
                 }
-                y += 56;
+                x += 3 * 60 + 20;
             }
-            x += 3 * 60 + 20;
         }
     }
 };

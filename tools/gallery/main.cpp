@@ -1,8 +1,9 @@
-// pelmoset-gallery --out DIR [--verify] [--road]: saves a picture of every design component, in the light and
-// the dark appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen. With --verify it reads every
-// picture back and fails when one is empty or a single flat colour. With --road it also runs the end-to-end
-// road (under the test services: PipeWire, D-Bus, the keyring), which saves the real application's window at
-// each step as DIR/Road/<road>-<step>.png.
+// pelmoset-gallery --out DIR [--verify] [--road] [--follow-scheme]: saves a picture of every design component,
+// in the light and the dark appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen. With
+// --verify it reads every picture back and fails when one is empty or a single flat colour. With
+// --follow-scheme it instead switches the scheme both ways under every picture (SchemeFollow.hpp). With
+// --road it also runs the end-to-end road (under the test services: PipeWire, D-Bus, the keyring), which saves
+// the real application's window at each step as DIR/Road/<road>-<step>.png.
 #include "Account/SignInView.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
@@ -26,6 +27,7 @@
 #include "Design/StyledButton.hpp"
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TornEdge.hpp"
 #include "Design/FolderChip.hpp"
@@ -48,6 +50,7 @@
 #include "Workspace/NameColorView.hpp"
 
 #include "Gallery.hpp"
+#include "SchemeFollow.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,7 +63,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -78,6 +83,16 @@ feature::Locale chosenLocale{"en_US"};
 
 feature::Locale locale() {
     return chosenLocale;
+}
+
+QWidget* retaken(std::function<QPixmap()> take) {
+    auto* picture = new QLabel;
+    picture->setPixmap(take());
+    ThemeBinding::onSchemeChange(picture, [picture, take = std::move(take)] {
+        // Its windows are made after the change has reached every widget.
+        QTimer::singleShot(0, picture, [picture, take] { picture->setPixmap(take()); });
+    });
+    return picture;
 }
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
@@ -338,11 +353,9 @@ void addReminderComposer(std::vector<Entry>& all) {
                            auto* field = new QLineEdit(dated ? QStringLiteral("Send the slides") : QString());
                            field->setPlaceholderText(QStringLiteral("New reminder"));
                            field->setFrame(false);
-                           QPalette colours = field->palette();
-                           colours.setColor(QPalette::Base, Theme::surface.color());
-                           colours.setColor(QPalette::Text, Theme::ink.color());
-                           colours.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
-                           field->setPalette(colours);
+                           ThemeBinding::color(field, QPalette::Base, Theme::surface);
+                           ThemeBinding::color(field, QPalette::Text, Theme::ink);
+                           ThemeBinding::color(field, QPalette::PlaceholderText, Theme::inkFaint);
                            ReminderComposer::Inputs inputs{
                                dated ? std::optional<std::string>("Tomorrow, 09:00") : std::nullopt,
                                design,
@@ -479,16 +492,18 @@ QWidget* markerPicture(bool expanded) {
         client.markerY = [] { return std::optional<double>(0.3); };
         return client;
     }();
-    auto* controller = new MarkerPanelController(preferences, [] { return std::optional<QRect>(QRect(0, 0, 800, 600)); });
-    // Showing collapses the marker first; this state only shows, so it stays as set.
-    controller->show(recordingStoreOf(state));
-    controller->relayout(false);
-    QCoreApplication::processEvents();
-    auto* picture = new QLabel;
-    picture->setPixmap(controller->panel()->grab());
-    controller->hide();
-    delete controller;
-    return picture;
+    return gallery::retaken([state] {
+        auto* controller =
+            new MarkerPanelController(preferences, [] { return std::optional<QRect>(QRect(0, 0, 800, 600)); });
+        // Showing collapses the marker first; this state only shows, so it stays as set.
+        controller->show(recordingStoreOf(state));
+        controller->relayout(false);
+        QCoreApplication::processEvents();
+        const QPixmap picture = controller->panel()->grab();
+        controller->hide();
+        delete controller;
+        return picture;
+    });
 }
 
 void addRecordingPictures(std::vector<Entry>& all) {
@@ -569,10 +584,12 @@ void addRecordingPictures(std::vector<Entry>& all) {
                                                true,
                                                false};
                        auto* chip = new FolderChip(model, {}, {});
-                       auto* items = chip->itemsMenu();
-                       items->ensurePolished();
-                       auto* picture = new QLabel;
-                       picture->setPixmap(items->grab());
+                       QPointer<QMenu> items = chip->itemsMenu();
+                       auto* picture = gallery::retaken([items] {
+                           if (!items) return QPixmap();
+                           items->ensurePolished();
+                           return items->grab();
+                       });
                        return column({chip, picture}, 320, 4);
                    }});
 }
@@ -600,14 +617,15 @@ AppFeature::State signedInWithPill() {
 // A picture of the alert as the root view opens it.
 QWidget* alertPicture(RootAlert::Kind kind, const AppFeature::State& state) {
     const std::optional<RootAlert> alert = rootAlert(kind, state);
-    auto* picture = new QLabel;
-    if (!alert) return picture;
-    QMessageBox* box = RootAlerts::makeBox(*alert, nullptr, [](const AppFeature::Action&) {});
-    box->show();
-    QCoreApplication::processEvents();
-    picture->setPixmap(box->grab());
-    delete box;
-    return picture;
+    if (!alert) return new QLabel;
+    return gallery::retaken([alert = *alert] {
+        QMessageBox* box = RootAlerts::makeBox(alert, nullptr, [](const AppFeature::Action&) {});
+        box->show();
+        QCoreApplication::processEvents();
+        const QPixmap picture = box->grab();
+        delete box;
+        return picture;
+    });
 }
 
 void addRootPictures(std::vector<Entry>& all) {
@@ -742,19 +760,21 @@ QWidget* meetingPage(MeetingFeature::State state) {
 
 // The alert the page opens, grabbed on its own.
 QWidget* meetingAlert(MeetingFeature::State state, bool unfile) {
-    auto* page = meetingPage(std::move(state));
-    page->show();
-    QCoreApplication::processEvents();
-    auto* page_ = static_cast<MeetingNotesView*>(page);
-    QMessageBox* box = unfile ? page_->unfileConfirmation() : page_->deleteConfirmation();
-    auto* picture = new QLabel;
-    if (box) {
-        box->show();
+    return gallery::retaken([state, unfile] {
+        auto* page = meetingPage(state);
+        page->show();
         QCoreApplication::processEvents();
-        picture->setPixmap(box->grab());
-    }
-    delete page;
-    return picture;
+        auto* page_ = static_cast<MeetingNotesView*>(page);
+        QMessageBox* box = unfile ? page_->unfileConfirmation() : page_->deleteConfirmation();
+        QPixmap picture;
+        if (box) {
+            box->show();
+            QCoreApplication::processEvents();
+            picture = box->grab();
+        }
+        delete page;
+        return picture;
+    });
 }
 
 void addMeetingPictures(std::vector<Entry>& all) {
@@ -1013,10 +1033,12 @@ std::vector<Entry> entries() {
                        auto* menu = new MicrophoneMenu(true, {});
                        menu->render({inputs, InputChoice::device("webcam"), inputs[1]});
                        // The items as they open under the label.
-                       auto* items = menu->itemsMenu();
-                       items->ensurePolished();
-                       auto* picture = new QLabel;
-                       picture->setPixmap(items->grab());
+                       QPointer<QMenu> items = menu->itemsMenu();
+                       auto* picture = gallery::retaken([items] {
+                           if (!items) return QPixmap();
+                           items->ensurePolished();
+                           return items->grab();
+                       });
                        return column({menu, picture}, 520, 4);
                    }});
     all.push_back({QStringLiteral("Updates"), "updateBanner", "rest",
@@ -1035,6 +1057,17 @@ std::vector<Entry> entries() {
     addMeetingPictures(all);
     for (auto* add : gallery::pictureSets()) add(all);
     return all;
+}
+
+// Laid out at its size and shown, as a picture is taken.
+void showStage(Stage& stage) {
+    stage.adjustSize();
+    // Wrapping text asks for its height at the width it got.
+    if (stage.hasHeightForWidth())
+        stage.resize(stage.width(), std::max(stage.height(), stage.heightForWidth(stage.width())));
+    stage.show();
+    // Columns pass a new height up one level per turn of the event loop.
+    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
 }
 
 bool verify(const QString& file) {
@@ -1105,7 +1138,12 @@ int main(int argc, char** argv) {
     parser.addOption(out);
     parser.addOption(check);
     parser.addOption(road);
+    const QCommandLineOption follow(
+        QStringLiteral("follow-scheme"),
+        QStringLiteral("Switch the scheme both ways under every picture, through the "
+                       "portal stand-in of scripts/test-services."));
     parser.addOption(language);
+    parser.addOption(follow);
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fprintf(stderr, "pelmoset-gallery: --out DIR is required\n");
@@ -1124,6 +1162,22 @@ int main(int argc, char** argv) {
         FormatLocale::apply(parser.value(language).toStdString());
     }
     const QDir root(parser.value(out));
+    if (parser.isSet(follow)) {
+        std::vector<gallery::StagedPicture> pictures;
+        for (const Entry& entry : entries()) {
+            pictures.push_back({QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state), [entry] {
+                                    auto stage = std::make_unique<Stage>(entry.make(), entry.backdrop);
+                                    showStage(*stage);
+                                    return std::unique_ptr<QWidget>(std::move(stage));
+                                }});
+        }
+        const int failed = gallery::followScheme(pictures, root);
+        if (failed < 0) {
+            std::printf("skipped: no portal stand-in (source scripts/test-services)\n");
+            return 77;
+        }
+        return failed == 0 ? 0 : 1;
+    }
     int failures = 0;
     int saved = 0;
     for (const Entry& entry : entries()) {
@@ -1131,13 +1185,7 @@ int main(int argc, char** argv) {
              {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
             Appearance::setOverride(scheme);
             Stage stage(entry.make(), entry.backdrop);
-            stage.adjustSize();
-            // Wrapping text asks for its height at the width it got.
-            if (stage.hasHeightForWidth())
-                stage.resize(stage.width(), std::max(stage.height(), stage.heightForWidth(stage.width())));
-            stage.show();
-            // Columns pass a new height up one level per turn of the event loop.
-            for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+            showStage(stage);
             const QString file =
                 root.filePath(QStringLiteral("%1/%2.%3.%4.png")
                                   .arg(entry.area, entry.name, entry.state, QString::fromLatin1(word)));

@@ -1638,6 +1638,10 @@
         <source>Quit pelmoset</source>
         <translation>pelmoset beenden</translation>
     </message>
+    <message>
+        <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
+        <translation>pelmoset wird beendet, sobald die Aufnahme gestoppt und ihre Notizen gesichert sind.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1638,6 +1638,10 @@
         <source>Quit pelmoset</source>
         <translation>Salir de pelmoset</translation>
     </message>
+    <message>
+        <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
+        <translation>pelmoset se cierra en cuanto la grabación se detenga y sus notas se guarden.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

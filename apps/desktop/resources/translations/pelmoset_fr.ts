@@ -1638,6 +1638,10 @@
         <source>Quit pelmoset</source>
         <translation>Quitter pelmoset</translation>
     </message>
+    <message>
+        <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
+        <translation>pelmoset quitte dès que l’enregistrement est arrêté et ses notes enregistrées.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1638,6 +1638,10 @@
         <source>Quit pelmoset</source>
         <translation>Sair do pelmoset</translation>
     </message>
+    <message>
+        <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
+        <translation>O pelmoset fecha assim que a gravação parar e as notas dela forem salvas.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1609,6 +1609,10 @@
         <source>Quit pelmoset</source>
         <translation>退出 pelmoset</translation>
     </message>
+    <message>
+        <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
+        <translation>录音停止并保存笔记后，pelmoset 将退出。</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

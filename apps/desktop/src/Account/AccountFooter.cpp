@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 
@@ -177,9 +178,7 @@ void AccountFooter::openMenu(const Person& person) {
     popup->setObjectName(QStringLiteral("accountMenu"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setAutoFillBackground(true);
-    QPalette palette = popup->palette();
-    palette.setColor(QPalette::Window, Theme::surface.color());
-    popup->setPalette(palette);
+    ThemeBinding::color(popup, QPalette::Window, Theme::surface);
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto send = [this](AppFeature::Action action) { store_.send(std::move(action)); };

@@ -15,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
@@ -50,15 +52,15 @@ void onQuitSignal(int) {
     [[maybe_unused]] auto written = ::write(quitSignalPipe[1], &byte, 1);
 }
 
-void quitOnSignals(QObject* context) {
+void quitOnSignals(QObject* context, std::function<void()> quit) {
     if (quitSignalPipe[0] < 0 && ::pipe2(quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(quitSignalPipe[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [quit = std::move(quit)] {
         char bytes[16];
         while (::read(quitSignalPipe[0], bytes, sizeof bytes) > 0) {
         }
         Log::Logger("app").notice("quitting on a signal");
-        QCoreApplication::quit();
+        quit();
     });
     struct sigaction action {};
     action.sa_handler = &onQuitSignal;
@@ -91,7 +93,8 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
     : instance_(std::move(instance)),
       executor_(std::make_unique<feature::qt::MainExecutor>(QCoreApplication::instance())),
       store_(AppFeature::State(), AppFeature{},
-             feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}) {
+             feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}),
+      quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
     window_.setRootView(new RootView(store_.view()));
     connectWindow(window_, store_.view());
 }
@@ -150,25 +153,24 @@ void Application::writePendingEdits() {
 }
 
 void Application::start() {
+    // The application ends only by a quit: a window closed into the tray, or the last panel closed, is not
+    // one.
+    QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window_, [this] {
         window_.hide();
         quitting_ = true;
         writePendingEdits();
     });
 #ifndef QT_NO_SESSIONMANAGER
-    // The session's end (logout) quits, which writes what is pending.
+    // The session's end (logout) quits, which writes what is pending; nobody is there to answer a question.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
-                     [](QSessionManager&) { QCoreApplication::quit(); });
+                     [this](QSessionManager&) { quitNow(); });
 #endif
-    quitOnSignals(&window_);
-    auto* quit = new QAction(&window_);
-    quit->setObjectName("quit");
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    window_.addAction(quit);
-    QObject::connect(quit, &QAction::triggered, &window_, [this] {
-        if (window_.mayQuit()) QCoreApplication::quit();
-    });
+    quitOnSignals(&window_, [this] { quitNow(); });
+    // Asked on the next turn, not from inside the close event that asked.
+    QObject::connect(
+        &window_, &pelmoset::MainWindow::quitRequested, &window_, [this] { quitRequest_.ask(); },
+        Qt::QueuedConnection);
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();
@@ -177,19 +179,56 @@ void Application::start() {
     if (instance_) instance_->serve(window_);
 }
 
+void Application::quitNow() {
+    window_.hide();
+    QCoreApplication::quit();
+}
+
 // While no tray host shows the icon the main window's menu opens and closes the same panel under the
 // window's top-right corner; the item is there only then.
 void Application::installStatusItem() {
     if (statusItem_) return;
+    std::unique_ptr<StatusItem> item = StatusItem::tray();
+    item->menuRequested = [this](std::optional<QPoint> at) { showTrayMenu(at); };
     statusItem_ = std::make_unique<StatusItemController>(
-        store_.view(), StatusItem::tray(), StatusItemController::Platform::live(&window_),
-        PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(), feature::Locale::current()});
+        store_.view(), std::move(item), StatusItemController::Platform::live(&window_),
+        PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(),
+                         feature::Locale::current()});
     QAction* open = window_.menuBar()->addAction(Texts::tr("Reminders"));
     open->setObjectName("menu.menuBarPanel");
     QObject::connect(open, &QAction::triggered, &window_, [this] {
         const QPoint corner = window_.mapToGlobal(QPoint(window_.width() - 1, 0));
         statusItem_->toggleFrom(QRect(corner - QPoint(MenuBarPanelView::kWidth / 2, 0), QSize(1, 1)));
     });
-    open->setVisible(!statusItem_->isHosted());
-    statusItem_->hostChanged = [open](bool hosted) { open->setVisible(!hosted); };
+    const auto follow = [this, open](bool hosted) {
+        open->setVisible(!hosted);
+        window_.setClosesToTray(hosted);
+        // With the host gone, a window closed into the tray would leave nothing on screen: it comes back.
+        if (!hosted && !window_.isVisible() && !quitting_) {
+            Log::Logger("app").notice("the tray host went: the window comes back");
+            window_.showNormal();
+            window_.raise();
+        }
+    };
+    follow(statusItem_->isHosted());
+    statusItem_->hostChanged = follow;
+}
+
+void Application::showTrayMenu(std::optional<QPoint> at) {
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("trayMenu"));
+    QAction* open = menu.addAction(Texts::tr("Open pelmoset"));
+    open->setObjectName(QStringLiteral("trayMenu.open"));
+    menu.addSeparator();
+    QAction* quit = menu.addAction(Texts::tr("Quit pelmoset"));
+    quit->setObjectName(QStringLiteral("trayMenu.quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
+    if (chosen == open) {
+        window_.showNormal();
+        window_.raise();
+        window_.activateWindow();
+    } else if (chosen == quit) {
+        quitRequest_.ask();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "App/AppFeature.hpp"
 #include "App/MainWindow.hpp"
+#include "App/QuitRequest.hpp"
 #include "App/SingleInstance.hpp"
 #include "MenuBar/StatusItemController.hpp"
 
@@ -11,6 +12,9 @@
 #include <feature/store.hpp>
 
 #include <memory>
+#include <optional>
+
+#include <QPoint>
 
 class Application {
   public:
@@ -34,8 +38,14 @@ class Application {
     pelmoset::MainWindow window_;
     // The tray icon and its panels; goes before the window and the store it watches.
     std::unique_ptr<StatusItemController> statusItem_;
+    // The person's quit: asks before it ends a recording.
+    QuitRequest quitRequest_;
 
     void installStatusItem();
+    // The tray icon's menu: open the window, quit.
+    void showTrayMenu(std::optional<QPoint> at);
+    // Every quit ends here: the window goes first, so the quit's closing of windows reaches no question.
+    void quitNow();
     // Waits, bounded, until the quit's writes of pending edits have ended; logs what was not written, and
     // once the meetings whose notes or audio the store refused.
     void writePendingEdits();

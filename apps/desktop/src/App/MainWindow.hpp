@@ -1,4 +1,6 @@
-// The one main window: its menu commands and the root view that fills it.
+// The one main window: its menu commands, the root view that fills it, and what closing it does: with a tray
+// host showing the icon it only hides the window (the application stays in the tray), without one it asks to
+// quit.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,7 @@ class MainWindow : public QMainWindow {
 
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
     QAction* newNoteAction() const { return newNote_; }
+    QAction* quitAction() const { return quit_; }
 
     // The root view; later areas fill it.
     void setRootView(QWidget* view);
@@ -28,6 +31,9 @@ class MainWindow : public QMainWindow {
     // application running.
     void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
     bool mayQuit() const { return !mayQuit_ || mayQuit_(); }
+    // While a tray host shows the icon, closing the window hides it; otherwise closing asks to quit.
+    void setClosesToTray(bool closesToTray) { closesToTray_ = closesToTray; }
+    bool closesToTray() const { return closesToTray_; }
 
   public slots:
     // A link the system opened in the application, as written: the link parsers read its text, which a
@@ -38,14 +44,18 @@ class MainWindow : public QMainWindow {
     void urlOpened(const QString& link);
     void checkForUpdatesTriggered();
     void newNoteTriggered();
+    // The person asked to quit: the Quit command (Ctrl+Q), or the window's close without a tray host.
+    void quitRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     std::function<bool()> mayQuit_;
+    bool closesToTray_ = false;
     QAction* checkForUpdates_;
     QAction* newNote_;
+    QAction* quit_;
 };
 
 }  // namespace pelmoset

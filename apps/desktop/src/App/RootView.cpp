@@ -11,6 +11,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Permissions/OnboardingViews.hpp"
@@ -389,9 +390,7 @@ RootView::RootView(RootViewStore store, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), lastState_(QGuiApplication::applicationState()) {
     setObjectName(QStringLiteral("root"));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    setPalette(palette);
+    ThemeBinding::color(this, QPalette::Window, Theme::page);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

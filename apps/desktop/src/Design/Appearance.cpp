@@ -7,8 +7,12 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 #include <atomic>
 
@@ -26,6 +30,8 @@ const QString kEnableAnimations = QStringLiteral("enable-animations");
 std::atomic<int> overrideScheme{-1};
 std::atomic<int> sharedScheme{-1};
 Appearance* sharedInstance = nullptr;
+// The scheme the widgets were last given (-1 before the first), on the main thread.
+int restyledScheme = -1;
 
 // Portal values arrive as variants inside variants (Read) or as one variant (ReadOne).
 QVariant unwrapped(QVariant value) {
@@ -83,7 +89,38 @@ void applyPalette(ColorScheme scheme) {
     if (QApplication::palette() != wanted) QApplication::setPalette(wanted);
 }
 
+// Gives every widget the scheme in effect when it is not the one they have: the palette first, then the
+// style sheets polished again, the event to each widget (which may make or retire widgets: the list is held
+// by guarded pointers), then a redraw.
+void restyle() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    const ColorScheme scheme = Appearance::current();
+    applyPalette(scheme);
+    if (std::exchange(restyledScheme, static_cast<int>(scheme)) == static_cast<int>(scheme)) return;
+    Log::Logger("app").debug("restyling for the {} scheme",
+                             Log::pub(scheme == ColorScheme::dark ? "dark" : "light"));
+    std::vector<QPointer<QWidget>> widgets;
+    for (QWidget* widget : QApplication::allWidgets()) widgets.emplace_back(widget);
+    // A widget with a style sheet of its own took its palette when the sheet was polished, and keeps it
+    // through a change of the application palette: polished again, it takes the new one. Then the colours
+    // that views give themselves go over it.
+    for (const QPointer<QWidget>& widget : widgets) {
+        if (widget && !widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
+    }
+    for (const QPointer<QWidget>& widget : widgets) {
+        if (!widget) continue;
+        QEvent changed(Appearance::schemeChangeEvent());
+        QCoreApplication::sendEvent(widget, &changed);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) window->update();
+}
+
 }  // namespace
+
+QEvent::Type Appearance::schemeChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 Appearance::Appearance(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
     if (!bus_.isConnected()) return;
@@ -138,7 +175,7 @@ ColorScheme Appearance::current() {
 
 void Appearance::setOverride(std::optional<ColorScheme> scheme) {
     overrideScheme.store(scheme ? static_cast<int>(*scheme) : -1);
-    applyPalette(current());
+    restyle();
 }
 
 // color-scheme: 1 prefers dark, 2 prefers light, 0 states no preference (the palette decides).
@@ -169,10 +206,8 @@ void Appearance::settingChanged(const QString& group, const QString& key, const 
     emit changed();
 }
 
-// The shared appearance's scheme is what adaptive colours draw with; every window redraws in it.
+// The shared appearance's scheme is what adaptive colours draw with; every widget follows it.
 void Appearance::publish() {
     sharedScheme.store(static_cast<int>(scheme()));
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    applyPalette(current());
-    for (QWidget* window : QApplication::topLevelWidgets()) window->update();
+    restyle();
 }

@@ -1,10 +1,16 @@
 // The appearance in effect: dark or light, and whether motion should be reduced. Both come from the desktop
 // portal's settings ("color-scheme", "enable-animations") and follow its SettingChanged signal; without a
 // portal answer the scheme follows the lightness of the application palette.
+//
+// A change of the scheme in effect (the shared appearance's, or a forced one) is applied in one place: the
+// application palette is set for it, every widget receives a `schemeChangeEvent()` (views that keep colours
+// of their own give them again: ThemeBinding does it for palette roles and style sheets), and every window
+// is drawn again. Colours read at paint time (ThemeColor::color()) follow by themselves.
 #pragma once
 
 #include <QDBusConnection>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +39,11 @@ class Appearance : public QObject {
     static ColorScheme current();
     // Forces every adaptive colour to one scheme (the gallery's light and dark pictures), or lifts the force.
     static void setOverride(std::optional<ColorScheme> scheme);
+    // The portal's own preference, none when it states none or does not answer.
+    std::optional<ColorScheme> portalScheme() const { return portalScheme_; }
+
+    // The event every widget receives after the scheme in effect changed, once the palette is set for it.
+    static QEvent::Type schemeChangeEvent();
 
   signals:
     void changed();

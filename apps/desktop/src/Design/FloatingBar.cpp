@@ -1,6 +1,7 @@
 #include "Design/FloatingBar.hpp"
 
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QEvent>
 #include <QPainter>
@@ -52,9 +53,7 @@ void FloatingBar::changeEvent(QEvent* event) {
 }
 
 void FloatingBar::applyInk() {
-    QPalette ink = palette();
-    ink.setColor(QPalette::WindowText, Theme::ink.color());
-    ink.setColor(QPalette::ButtonText, Theme::ink.color());
-    ink.setColor(QPalette::Text, Theme::ink.color());
-    setPalette(ink);
+    ThemeBinding::color(this, QPalette::WindowText, Theme::ink);
+    ThemeBinding::color(this, QPalette::ButtonText, Theme::ink);
+    ThemeBinding::color(this, QPalette::Text, Theme::ink);
 }

@@ -5,6 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -39,6 +40,8 @@ FolderChip::FolderChip(Model model, Pick pick, PickTeam pickTeam, QWidget* paren
     Accessibility::apply(this, AccessibilityID::folderChip);
     model_ = std::move(model);
     rebuild();
+    // The menu's marks are pictures in the ink of the scheme they were drawn in.
+    ThemeBinding::onSchemeChange(this, [this] { rebuild(); });
 }
 
 void FolderChip::render(const Model& model) {

@@ -99,6 +99,17 @@ void PelmosetMark::forceScheme(std::optional<ColorScheme> scheme) {
     update();
 }
 
+void PelmosetMark::paintAppIcon(QPainter& painter, qreal side) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, side, side), side * 14 / 56, side * 14 / 56);
+    painter.fillPath(tile, Qt::white);
+    const qreal inset = side * 5 / 56;
+    paint(painter, QRectF(inset, inset, side - 2 * inset, side - 2 * inset), ColorScheme::light);
+    painter.restore();
+}
+
 void PelmosetMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, QRectF(rect()), forced_.value_or(Appearance::current()));

@@ -28,6 +28,9 @@ class PelmosetMark : public QWidget {
     static QRectF markRect(const QSizeF& canvas);
     // Draws the mark into rect's centred square, in the given scheme.
     static void paint(QPainter& painter, const QRectF& rect, ColorScheme scheme);
+    // The application icon of `side` points from the painter's origin: the mark, light, on its white tile
+    // (corner 14/56 of the side, the mark inset 5/56).
+    static void paintAppIcon(QPainter& painter, qreal side);
 
     // Draws in this scheme whatever the appearance (the lockup's badge is always light).
     void forceScheme(std::optional<ColorScheme> scheme);

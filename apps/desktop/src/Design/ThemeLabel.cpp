@@ -1,6 +1,7 @@
 #include "ThemeLabel.hpp"
 
 #include "Design/PlainText.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QPainter>
 
@@ -15,6 +16,8 @@ ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::Them
     setForegroundRole(QPalette::WindowText);
     setFont(font);
     applyColor();
+    // Subclasses draw their own text from the palette: it follows the scheme before any paint.
+    ThemeBinding::onSchemeChange(this, [this] { applyColor(); });
 }
 
 ThemeLabel* ThemeLabel::eyebrow(const QString& text, const Theme::ThemeColor& color, QWidget* parent) {

@@ -11,6 +11,7 @@
 #include "Design/Retire.hpp"
 #include "Design/SessionBanners.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/FlowLayout.hpp"
 #include "Home/HomeParts.hpp"
@@ -481,8 +482,10 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     barRow->setContentsMargins(12, 0, 12, 0);
     barRow->setSpacing(10);
     auto* glass = new QLabel;
-    glass->setPixmap(Icons::pixmap(QStringLiteral("magnifyingglass"), 15, Theme::inkSecondary.color(),
-                                   devicePixelRatioF()));
+    ThemeBinding::follow(glass, [glass, dpr = devicePixelRatioF()] {
+        glass->setPixmap(
+            Icons::pixmap(QStringLiteral("magnifyingglass"), 15, Theme::inkSecondary.color(), dpr));
+    });
     barRow->addWidget(glass);
     field_ = new QLineEdit;
     Accessibility::apply(field_, AccessibilityID::searchField, qs(Texts::localized("Search")));

@@ -3,6 +3,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <tessaline/extension_registry.hpp>
@@ -162,7 +163,8 @@ MarkdownEditor::MarkdownEditor(Inputs inputs, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+    // The text, its tables and pictures are drawn again in a new scheme.
+    ThemeBinding::onSchemeChange(this, [this] {
         if (Appearance::current() != scheme_) applyProps();
     });
 }

@@ -1,6 +1,7 @@
 #include "Meetings/MarkdownNote.hpp"
 
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/inline_parser.hpp>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -146,6 +148,11 @@ MarkdownNote::MarkdownNote(const QString& text, bool showsCursor, QWidget* paren
     // As tall as its rows: a taller pane leaves the room below them, not between them.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setText(text, showsCursor);
+    // Its rows' colours are written into their text: they are written again.
+    ThemeBinding::onSchemeChange(this, [this] {
+        const QString shown = std::exchange(text_, QString());
+        setText(shown, showsCursor_);
+    });
 }
 
 void MarkdownNote::setText(const QString& text, bool showsCursor) {
@@ -209,9 +216,7 @@ void MarkdownNote::rebuild() {
         line->setSpacing(8);
         auto* glyph = new QLabel(b.depth == 0 ? QStringLiteral("\u2022") : QStringLiteral("\u25E6"));
         glyph->setFont(Theme::systemFont(14));
-        QPalette palette = glyph->palette();
-        palette.setColor(QPalette::WindowText, Theme::inkSecondary.color());
-        glyph->setPalette(palette);
+        ThemeBinding::color(glyph, QPalette::WindowText, Theme::inkSecondary);
         line->addWidget(glyph, 0, Qt::AlignTop);
         line->addWidget(label, 1);
         rows_->addWidget(row);

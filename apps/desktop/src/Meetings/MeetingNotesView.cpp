@@ -11,6 +11,7 @@
 #include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/ConflictBanner.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -117,9 +118,7 @@ QString fromStd(const std::string& s) {
 }
 
 void setColor(QWidget* w, const Theme::ThemeColor& c, QPalette::ColorRole role = QPalette::WindowText) {
-    QPalette palette = w->palette();
-    palette.setColor(role, c.color());
-    w->setPalette(palette);
+    ThemeBinding::color(w, role, c);
 }
 
 QLabel* textLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent) {
@@ -194,8 +193,9 @@ QWidget* writingLabel() {
     layout->setSpacing(8);
     auto* dot = new QWidget(row);
     dot->setFixedSize(7, 7);
-    dot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 3px;").arg(Theme::accent.color().name()));
+    ThemeBinding::styleSheet(dot, [] {
+        return QStringLiteral("background: %1; border-radius: 3px;").arg(Theme::accent.color().name());
+    });
     layout->addWidget(dot);
     layout->addWidget(ThemeLabel::eyebrow(Texts::tr("Writing the note…"), Theme::accent, row));
     layout->addStretch(1);
@@ -220,8 +220,10 @@ class SuggestionsBanner : public QWidget {
         button->setFlat(true);
         button->setFont(Theme::systemFont(12, QFont::DemiBold));
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; color: %1; }").arg(Theme::accent.color().name()));
+        ThemeBinding::styleSheet(button, [] {
+            return QStringLiteral("QPushButton { border: none; color: %1; }")
+                .arg(Theme::accent.color().name());
+        });
         connect(button, &QPushButton::clicked, this, [review = std::move(review)] { review(); });
         row->addWidget(button);
     }
@@ -400,9 +402,9 @@ void MeetingNotesView::build() {
     title_->setFont(titleFont);
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::Base, Qt::transparent);
-    titlePalette.setColor(QPalette::Text, Theme::ink.color());
-    titlePalette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
     title_->setPalette(titlePalette);
+    ThemeBinding::color(title_, QPalette::Text, Theme::ink);
+    ThemeBinding::color(title_, QPalette::PlaceholderText, Theme::inkFaint);
     connect(title_, &NoteTitleField::textEdited, this, [this](const QString& text) {
         const State* now = store_.state();
         if (!now) return;

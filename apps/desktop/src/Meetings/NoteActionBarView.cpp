@@ -5,6 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -118,9 +119,7 @@ void NoteActionBarView::setInputs(NoteActionBar::Parts parts, bool isResuming, b
     static_cast<BarButton*>(resume_)->setGlyph(isResuming ? BarButton::Glyph::spinner
                                                           : BarButton::Glyph::dot);
     rule_->setVisible(parts.resume && parts.copy);
-    QPalette palette = rule_->palette();
-    palette.setColor(QPalette::Window, Theme::rule.color());
-    rule_->setPalette(palette);
+    ThemeBinding::color(rule_, QPalette::Window, Theme::rule);
     copy_->setVisible(parts.copy);
     copy_->setEnabled(canCopy);
     copy_->setToolTip(canCopy ? QString() : Texts::tr("You can copy the note once it's written."));

@@ -16,16 +16,35 @@ constexpr qreal kHole = 10;
 constexpr qreal kRowGap = 6;
 constexpr qreal kSlot = 22;    // the frame's height: a square slot's side
 constexpr qreal kInset = 0.5;  // what the dot keeps from a square's edge
+constexpr qreal kRim = 1.25;   // the rim around the mark on a bar of unknown colour, in points
 
-// The mark's parts as one silhouette in one colour.
-void paintSilhouette(QPainter& p, const QRectF& rect, const QColor& color) {
+// The mark's ink, the rim's (none on a bar of known colour) and the dot's red.
+struct Inks {
+    QColor mark;
+    std::optional<QColor> rim;
+    QColor dot;
+};
+Inks inksFor(MenuBarIcon::BarScheme bar) {
+    if (bar) return {Theme::ink.resolve(*bar), std::nullopt, Theme::danger.resolve(*bar)};
+    return {Theme::ink.resolve(ColorScheme::light), Theme::ink.resolve(ColorScheme::dark),
+            Theme::danger.resolve(ColorScheme::light)};
+}
+
+// The mark's parts as one silhouette in one colour, inside its rim when it has one.
+void paintSilhouette(QPainter& p, const QRectF& rect, const Inks& inks) {
     const QRectF square = PelmosetMark::markRect(rect.size()).translated(rect.topLeft());
     const qreal scale = square.width() / 64.0;
     p.save();
     p.translate(square.topLeft());
     p.scale(scale, scale);
+    if (inks.rim) {
+        p.setPen(QPen(*inks.rim, 2 * kRim * 64.0 / kMark, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(*inks.rim);
+        for (const PelmosetMark::Part& part : PelmosetMark::parts())
+            if (!part.isEye) p.drawPath(part.path);
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(color);
+    p.setBrush(inks.mark);
     for (const PelmosetMark::Part& part : PelmosetMark::parts())
         if (!part.isEye) p.drawPath(part.path);
     p.restore();
@@ -33,11 +52,10 @@ void paintSilhouette(QPainter& p, const QRectF& rect, const QColor& color) {
 
 // State 0 or 1 with the mark's top-left corner at `origin`, in points on `p`'s coordinates. State 1's hole
 // clears only the mark: mark and hole are drawn as one layer first.
-void paintMark(QPainter& p, QImage& target, int state, QPointF origin, ColorScheme scheme) {
-    const QColor ink = Theme::ink.resolve(scheme);
-    const QColor red = Theme::danger.resolve(scheme);
+void paintMark(QPainter& p, QImage& target, int state, QPointF origin, MenuBarIcon::BarScheme scheme) {
+    const Inks inks = inksFor(scheme);
     if (state != 1) {
-        paintSilhouette(p, QRectF(origin, QSizeF(kMark, kMark)), ink);
+        paintSilhouette(p, QRectF(origin, QSizeF(kMark, kMark)), inks);
         return;
     }
     QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
@@ -46,7 +64,7 @@ void paintMark(QPainter& p, QImage& target, int state, QPointF origin, ColorSche
     QPainter lp(&layer);
     lp.setRenderHint(QPainter::Antialiasing);
     lp.setTransform(p.transform());
-    paintSilhouette(lp, QRectF(origin, QSizeF(kMark, kMark)), ink);
+    paintSilhouette(lp, QRectF(origin, QSizeF(kMark, kMark)), inks);
     lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     lp.setPen(Qt::NoPen);
     lp.setBrush(Qt::black);
@@ -57,15 +75,16 @@ void paintMark(QPainter& p, QImage& target, int state, QPointF origin, ColorSche
     p.drawImage(QPointF(0, 0), layer);
     p.restore();
     p.setPen(Qt::NoPen);
-    p.setBrush(red);
+    p.setBrush(inks.dot);
     p.drawEllipse(QRectF(origin + QPointF(13, -1), QSizeF(kDot, kDot)));
 }
 
 // State 2: the mark, the gap and the dot as one row from `left`, vertically centred on `middle`.
-void paintRow(QPainter& p, qreal left, qreal middle, ColorScheme scheme) {
-    paintSilhouette(p, QRectF(left, middle - kMark / 2, kMark, kMark), Theme::ink.resolve(scheme));
+void paintRow(QPainter& p, qreal left, qreal middle, MenuBarIcon::BarScheme scheme) {
+    const Inks inks = inksFor(scheme);
+    paintSilhouette(p, QRectF(left, middle - kMark / 2, kMark, kMark), inks);
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::danger.resolve(scheme));
+    p.setBrush(inks.dot);
     p.drawEllipse(QRectF(left + kMark + kRowGap, middle - kDot / 2, kDot, kDot));
 }
 
@@ -77,7 +96,7 @@ QSize size(int state) {
     return {state == 2 ? 45 : 32, 22};
 }
 
-QImage image(int state, ColorScheme scheme, qreal dpr) {
+QImage image(int state, BarScheme scheme, qreal dpr) {
     const QSize points = size(state);
     QImage out(points * dpr, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);
@@ -92,7 +111,7 @@ QImage image(int state, ColorScheme scheme, qreal dpr) {
     return out;
 }
 
-QImage square(int state, ColorScheme scheme, int pixels) {
+QImage square(int state, BarScheme scheme, int pixels) {
     QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
@@ -131,8 +150,11 @@ QString themedName(int state) {
     return QStringLiteral("pelmoset-tray-symbolic");
 }
 
-ColorScheme barScheme(std::optional<ColorScheme> portalPreference) {
-    return portalPreference.value_or(ColorScheme::dark);
+BarScheme barScheme(std::optional<ColorScheme> portalPreference, std::optional<QColor> barColor) {
+    if (portalPreference) return portalPreference;
+    if (barColor && barColor->isValid())
+        return barColor->lightnessF() < 0.5 ? ColorScheme::dark : ColorScheme::light;
+    return std::nullopt;
 }
 
 }  // namespace MenuBarIcon

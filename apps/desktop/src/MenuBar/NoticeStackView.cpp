@@ -7,6 +7,7 @@
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
@@ -480,9 +481,7 @@ QWidget* NoticeStackView::makeFooter(const NoticesFeature::State& state) {
     auto* line = new QWidget(footer);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::hairline.color());
-    line->setPalette(palette);
+    ThemeBinding::color(line, QPalette::Window, Theme::hairline);
     column->addWidget(line);
 
     auto* row = new QHBoxLayout;

@@ -40,6 +40,17 @@ QRectF frame(const QRectF& anchor, const QRectF& available, const QSizeF& conten
     return {x, y, content.width(), height};
 }
 
+QRectF pointAnchor(const QPointF& point, const QRectF& available) {
+    const QRectF dot(point, QSizeF(1, 1));
+    if (point.y() < available.top()) return {point.x(), point.y(), 1, available.top() - point.y()};
+    if (point.y() >= available.bottom())
+        return {point.x(), available.bottom(), 1, point.y() + 1 - available.bottom()};
+    if (point.x() < available.left()) return {point.x(), point.y(), available.left() - point.x(), 1};
+    if (point.x() >= available.right())
+        return {available.right(), point.y(), point.x() + 1 - available.right(), 1};
+    return dot;
+}
+
 QRectF topRightAnchor(const QRectF& available) {
     return {available.right() - kMargin - 1, available.top() + kMargin - kGap - 1, 1, 1};
 }

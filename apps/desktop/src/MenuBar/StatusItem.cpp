@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -18,7 +21,7 @@ const Log::Logger& trayLog() {
 }
 
 // The squares at every size the hosts ask for, at the screen's device-pixel ratio too.
-QIcon squareIcon(int state, ColorScheme scheme) {
+QIcon squareIcon(int state, std::optional<ColorScheme> scheme) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QIcon icon;
     for (int pixels : MenuBarIcon::squarePixelSizes(screen ? screen->devicePixelRatio() : 1))
@@ -27,18 +30,19 @@ QIcon squareIcon(int state, ColorScheme scheme) {
 }
 
 // Qt's tray icon settles once per process whether it speaks StatusNotifierItem or XEmbed, when first asked:
-// it is asked only while no watcher is on the bus, so it always is the XEmbed one.
+// it is made only while no watcher is on the bus, so it always is the XEmbed one.
 class TrayStatusItem : public StatusItem {
   public:
-    TrayStatusItem() : notifier_(QDBusConnection::sessionBus()) {
+    explicit TrayStatusItem(QDBusConnection bus) : notifier_(std::move(bus)) {
         notifier_.activated = [this](std::optional<QPoint> at) {
             if (clicked) clicked(at);
         };
+        notifier_.contextMenuRequested = [this](std::optional<QPoint> at) { rightClicked(at); };
         notifier_.hostChanged = [this] { follow(); };
         follow();
     }
 
-    void setIcon(int state, ColorScheme scheme, const QString& toolTip) override {
+    void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip) override {
         icon_ = Icon{state, scheme, toolTip};
         notifier_.setIcon(state, scheme, toolTip);
         if (embedded_) {
@@ -47,53 +51,95 @@ class TrayStatusItem : public StatusItem {
         }
     }
     QRect geometry() const override { return embedded_ ? embedded_->geometry() : QRect(); }
+    std::optional<QColor> barColor() const override { return embedded_ ? barColor_ : std::nullopt; }
     bool isHosted() const override {
-        if (notifier_.hasWatcher()) return notifier_.isRegistered();
+        if (notifier_.isRegistered()) return true;
         return embedded_ && QSystemTrayIcon::isSystemTrayAvailable();
     }
 
   private:
     struct Icon {
         int state;
-        ColorScheme scheme;
+        std::optional<ColorScheme> scheme;
         QString toolTip;
     };
 
-    // A watcher on the bus: the StatusNotifierItem alone. None: the XEmbed icon, which docks in an X tray
-    // whenever one is there.
+    void rightClicked(std::optional<QPoint> at) {
+        if (menuRequested)
+            menuRequested(at);
+        else if (clicked)
+            clicked(at);
+    }
+
+    // Taken by a watcher: the StatusNotifierItem alone. Not taken: the XEmbed icon, which docks in an X tray
+    // whenever one is there; it is made only while no watcher is on the bus (above) and kept while one is
+    // there but has not taken the item yet.
     void follow() {
-        if (notifier_.hasWatcher()) {
+        if (notifier_.isRegistered()) {
             if (embedded_) trayLog().info("tray icon moved to the status notifier watcher");
             embedded_.reset();
-        } else if (!embedded_) {
+        } else if (!embedded_ && !notifier_.hasWatcher()) {
             embedded_ = std::make_unique<QSystemTrayIcon>();
             embedded_->setObjectName("menuBarIcon");
-            // No context menu: both buttons toggle the panel.
-            QObject::connect(embedded_.get(), &QSystemTrayIcon::activated, embedded_.get(),
-                             [this](QSystemTrayIcon::ActivationReason reason) {
-                                 if (reason == QSystemTrayIcon::Trigger ||
-                                     reason == QSystemTrayIcon::Context ||
-                                     reason == QSystemTrayIcon::DoubleClick) {
-                                     if (clicked) clicked(std::nullopt);
-                                 }
-                             });
+            // The left button toggles the panel, the right one asks for the menu.
+            QObject::connect(
+                embedded_.get(), &QSystemTrayIcon::activated, embedded_.get(),
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Context)
+                        rightClicked(std::nullopt);
+                    else if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) &&
+                             clicked)
+                        clicked(std::nullopt);
+                });
             if (icon_) {
                 embedded_->setIcon(squareIcon(icon_->state, icon_->scheme));
                 embedded_->setToolTip(icon_->toolTip);
             }
             embedded_->show();
+            barColor_.reset();
+            readBarOnceEmbedded(0);
             trayLog().info("tray icon offered to the X tray");
         }
         if (hostChanged) hostChanged();
     }
 
+    // The X tray shows its own background behind the icon's transparent corners, where the mark never
+    // reaches: their colour is the bar's. Read once the icon has its place, which the tray gives later.
+    void readBarOnceEmbedded(int attempt) {
+        QTimer::singleShot(kBarReadPauseMs, &notifier_, [this, attempt] {
+            if (!embedded_ || barColor_) return;
+            const QRect at = embedded_->geometry();
+            QScreen* screen = at.isValid() ? QGuiApplication::screenAt(at.center()) : nullptr;
+            if (!screen) {
+                if (attempt + 1 < kBarReadAttempts) readBarOnceEmbedded(attempt + 1);
+                return;
+            }
+            const QImage shown = screen->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
+            if (shown.width() < 2 || shown.height() < 2) return;
+            const QColor corner = shown.pixelColor(0, 0);
+            for (const QPoint p : {QPoint(shown.width() - 1, 0), QPoint(0, shown.height() - 1),
+                                   QPoint(shown.width() - 1, shown.height() - 1)}) {
+                // Corners that disagree show more than the bar (a gradient, another window): not read.
+                const QColor other = shown.pixelColor(p);
+                if (std::abs(other.lightness() - corner.lightness()) > 24) return;
+            }
+            barColor_ = corner;
+            trayLog().info("the X tray's bar is {}", Log::pub(corner.name().toStdString()));
+            if (hostChanged) hostChanged();
+        });
+    }
+
+    static constexpr int kBarReadPauseMs = 250;
+    static constexpr int kBarReadAttempts = 40;
+
     StatusNotifierItem notifier_;
     std::unique_ptr<QSystemTrayIcon> embedded_;
+    std::optional<QColor> barColor_;
     std::optional<Icon> icon_;
 };
 
 }  // namespace
 
-std::unique_ptr<StatusItem> StatusItem::tray() {
-    return std::make_unique<TrayStatusItem>();
+std::unique_ptr<StatusItem> StatusItem::tray(QDBusConnection bus) {
+    return std::make_unique<TrayStatusItem>(std::move(bus));
 }

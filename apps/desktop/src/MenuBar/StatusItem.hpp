@@ -1,10 +1,14 @@
 // The application's item in the tray: an icon picture, clicks, and where the icon is on screen. The live one
-// is our StatusNotifierItem while a watcher is on the session bus, else an XEmbed icon (QSystemTrayIcon) when
-// an X tray is there, and moves between the two as watchers come and go; tests use their own.
+// is our StatusNotifierItem once a watcher on the session bus has taken it, else an XEmbed icon
+// (QSystemTrayIcon) when an X tray is there, and moves between the two as watchers come and go: the XEmbed
+// icon stays until the watcher has taken the item, so a watcher that refuses or restarts leaves the icon
+// where it was. Tests use their own.
 #pragma once
 
 #include "Design/Appearance.hpp"
 
+#include <QColor>
+#include <QDBusConnection>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -17,17 +21,23 @@ class StatusItem {
   public:
     virtual ~StatusItem() = default;
 
-    // The icon state's picture, inked for a bar of `scheme`.
-    virtual void setIcon(int state, ColorScheme scheme, const QString& toolTip) = 0;
+    // The icon state's picture, inked for a bar of `scheme` (none: of unknown colour).
+    virtual void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip) = 0;
     // The icon's rectangle on screen; empty where the host does not tell (StatusNotifierItem).
     virtual QRect geometry() const = 0;
     // Whether a tray host shows the icon.
     virtual bool isHosted() const = 0;
+    // The colour of the bar behind the icon, where the host lets it be read.
+    virtual std::optional<QColor> barColor() const { return std::nullopt; }
 
-    // A left or right click on the icon, at the point the host gave (StatusNotifierItem's Activate).
+    // A left click on the icon, at the point the host gave (StatusNotifierItem's Activate); a right click too
+    // while `menuRequested` is unset.
     std::function<void(std::optional<QPoint>)> clicked;
-    // The host appeared or went.
+    // A right click: the host asks for the item's menu, at the point it gave.
+    std::function<void(std::optional<QPoint>)> menuRequested;
+    // The host appeared or went, or the bar's colour became known.
     std::function<void()> hostChanged;
 
-    static std::unique_ptr<StatusItem> tray();
+    // The live item, its StatusNotifierItem on `bus`.
+    static std::unique_ptr<StatusItem> tray(QDBusConnection bus = QDBusConnection::sessionBus());
 };

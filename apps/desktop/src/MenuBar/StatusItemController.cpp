@@ -180,21 +180,16 @@ StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<
         iconClicked();
     };
     item_->hostChanged = [this] {
-        // The item hands the picture it holds to the new host itself.
+        // The item hands the picture it holds to the new host itself; a bar whose colour became known gets
+        // its ink.
+        followBar();
         if (hostChanged) hostChanged(item_->isHosted());
     };
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this] { QTimer::singleShot(0, this, [this] { syncActivity(); }); });
-    barScheme_ = MenuBarIcon::barScheme(portalPreference());
-    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
-        barScheme_ = MenuBarIcon::barScheme(portalPreference());
-        if (iconState_ >= 0) {
-            const int state = iconState_;
-            iconState_ = -1;
-            renderIcon(state);
-        }
-    });
+    barScheme_ = MenuBarIcon::barScheme(portalPreference(), item_->barColor());
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] { followBar(); });
     QTimer::singleShot(0, this, [this] { syncActivity(); });
     observation_ = store_.observe([this](const State*, const State* after) {
         if (after) observed();
@@ -239,6 +234,17 @@ void StatusItemController::observed() {
         updatePanel(s.isOpen);
         updateNoticePanel(s.showsNotices);
     });
+}
+
+void StatusItemController::followBar() {
+    const MenuBarIcon::BarScheme bar = MenuBarIcon::barScheme(portalPreference(), item_->barColor());
+    if (bar == barScheme_) return;
+    barScheme_ = bar;
+    if (iconState_ >= 0) {
+        const int state = iconState_;
+        iconState_ = -1;
+        renderIcon(state);
+    }
 }
 
 void StatusItemController::renderIcon(int state) {
@@ -310,7 +316,10 @@ QRect StatusItemController::anchor() const {
     if (openAnchor_) return *openAnchor_;
     const QRect icon = item_->geometry();
     if (icon.isValid() && !icon.isEmpty()) return icon;
-    if (activationPoint_) return QRect(*activationPoint_, QSize(1, 1));
+    if (activationPoint_) {
+        const QRectF available(platform_.availableGeometry(*activationPoint_));
+        return PanelPlacement::pointAnchor(QPointF(*activationPoint_), available).toAlignedRect();
+    }
     return PanelPlacement::topRightAnchor(QRectF(platform_.availableGeometry(std::nullopt))).toAlignedRect();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "App/RootAlerts.hpp"
+#include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelModel.hpp"
 #include "MenuBar/StatusItem.hpp"
 #include "Recording/RecordingView.hpp"
@@ -111,6 +112,8 @@ class StatusItemController : public QObject {
 
     void observed();
     void renderIcon(int state);
+    // The bar's scheme again (the portal, the bar's colour); the icon is drawn again when it changed.
+    void followBar();
     void apply(const Glue& glue);
     void updatePanel(bool isOpen);
     void updateNoticePanel(bool visible);
@@ -132,7 +135,7 @@ class StatusItemController : public QObject {
     NoticesFeature::State renderedNotices_;
     std::optional<Glue> glue_;
     int iconState_ = -1;
-    ColorScheme barScheme_ = ColorScheme::dark;
+    MenuBarIcon::BarScheme barScheme_;
     qreal scrollLimit_ = 420;
     AnchoredPanel* panel_;
     AnchoredPanel* noticePanel_;

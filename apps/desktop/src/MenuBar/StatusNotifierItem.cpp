@@ -11,7 +11,10 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDir>
+#include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,11 +89,16 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
                                   Log::pub(bus_.lastError().message().toStdString()));
         return;
     }
-    watcher_ = new QDBusServiceWatcher(
-        kWatcherService, bus_,
-        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { watcherAppeared(); });
-    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] { watcherGone(); });
+    // A new owner is a new watcher (a host restarted, or replaced the name's owner at once): it knows no
+    // items.
+    watcher_ = new QDBusServiceWatcher(kWatcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) {
+                if (owner.isEmpty())
+                    watcherGone();
+                else
+                    watcherAppeared();
+            });
     if (bus_.interface()->isServiceRegistered(kWatcherService)) watcherAppeared();
 }
 
@@ -103,35 +111,54 @@ StatusNotifierItem::~StatusNotifierItem() {
 void StatusNotifierItem::watcherAppeared() {
     hasWatcher_ = true;
     registered_ = false;
+    ++generation_;
+    retryMs_ = kFirstRetryMs;
+    registerWithWatcher();
+    if (hostChanged) hostChanged();
+}
+
+void StatusNotifierItem::registerWithWatcher() {
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        if (!hasWatcher_) return;
-        const QDBusPendingReply<> reply = *done;
-        if (reply.isError()) {
-            statusNotifierLog().error("the status notifier watcher refused the item: {}",
-                                      Log::pub(reply.error().message().toStdString()));
-            return;
-        }
-        registered_ = true;
-        statusNotifierLog().info("status notifier item registered");
-        if (hostChanged) hostChanged();
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, generation = generation_](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                if (!hasWatcher_ || generation != generation_) return;
+                const QDBusPendingReply<> reply = *done;
+                if (reply.isError()) {
+                    retryLater(reply.error());
+                    return;
+                }
+                registered_ = true;
+                statusNotifierLog().info("status notifier item registered");
+                if (hostChanged) hostChanged();
+            });
+}
+
+// The error's name says why (UnknownObject: the watcher's object is not there yet; ServiceUnknown: it
+// went); its message is often empty.
+void StatusNotifierItem::retryLater(const QDBusError& error) {
+    statusNotifierLog().error("the status notifier watcher refused the item: {} {}; trying again in {} ms",
+                              Log::pub(error.name().toStdString()), Log::pub(error.message().toStdString()),
+                              Log::pub(retryMs_));
+    QTimer::singleShot(retryMs_, this, [this, generation = generation_] {
+        if (hasWatcher_ && !registered_ && generation == generation_) registerWithWatcher();
     });
-    if (hostChanged) hostChanged();
+    retryMs_ = std::min(retryMs_ * 2, kLastRetryMs);
 }
 
 void StatusNotifierItem::watcherGone() {
     if (!hasWatcher_) return;
     hasWatcher_ = false;
+    ++generation_;
     registered_ = false;
     statusNotifierLog().info("the status notifier watcher left the bus");
     if (hostChanged) hostChanged();
 }
 
-void StatusNotifierItem::setIcon(int state, ColorScheme scheme, const QString& toolTip) {
+void StatusNotifierItem::setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip) {
     TrayPixmaps pixmaps;
     for (int side : MenuBarIcon::kSquareSides)
         pixmaps.append(pixmapOf(MenuBarIcon::square(state, scheme, side)));
@@ -145,7 +172,7 @@ void StatusNotifierItem::setIcon(int state, ColorScheme scheme, const QString& t
 }
 
 // The themed name resolves in a folder of our own laid out as the hicolor theme; rewritten on each change.
-void StatusNotifierItem::writeThemeFolder(int state, ColorScheme scheme) {
+void StatusNotifierItem::writeThemeFolder(int state, std::optional<ColorScheme> scheme) {
     if (!themeFolder_) {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         themeFolder_ = std::make_unique<QTemporaryDir>((runtime.isEmpty() ? QDir::tempPath() : runtime) +
@@ -181,9 +208,12 @@ void StatusNotifierItem::SecondaryActivate(int x, int y) {
     Activate(x, y);
 }
 
-// No menu of its own: the right button opens the panel too.
 void StatusNotifierItem::ContextMenu(int x, int y) {
-    Activate(x, y);
+    if (!contextMenuRequested) {
+        Activate(x, y);
+        return;
+    }
+    contextMenuRequested(x == 0 && y == 0 ? std::nullopt : std::optional<QPoint>(QPoint(x, y)));
 }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}

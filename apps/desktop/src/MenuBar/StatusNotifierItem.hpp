@@ -1,13 +1,16 @@
 // The application's StatusNotifierItem on a session bus, our own over QtDBus: the item object with its icon
 // (a themed name, the icon theme folder that holds it, and the pictures at the hosts' sizes), registered with
-// the org.kde.StatusNotifierWatcher whenever one is on the bus, again each time one appears. Activate and
-// ContextMenu report the point the host gave (none when it gave 0, 0).
+// the org.kde.StatusNotifierWatcher whenever one is on the bus, again each time the name gets a new owner (a
+// restarted host). A refused registration is tried again after a growing pause, for as long as that watcher
+// stays: a watcher owns its name before it exports its object, so the first answer may be UnknownObject.
+// Activate and ContextMenu report the point the host gave (none when it gave 0, 0).
 #pragma once
 
 #include "Design/Appearance.hpp"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -66,6 +69,9 @@ class StatusNotifierItem : public QObject {
   public:
     static constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char* kItemPath = "/StatusNotifierItem";
+    // The pause before the first retry of a refused registration; each next one doubles, up to the last.
+    static constexpr int kFirstRetryMs = 250;
+    static constexpr int kLastRetryMs = 30000;
 
     explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
@@ -76,10 +82,12 @@ class StatusNotifierItem : public QObject {
     bool isRegistered() const { return registered_; }
     QString serviceName() const { return serviceName_; }
 
-    void setIcon(int state, ColorScheme scheme, const QString& toolTip);
+    void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip);
 
     // The host's click, at the point it gave.
     std::function<void(std::optional<QPoint>)> activated;
+    // The host's request for the item's menu (the right button), at the point it gave; unset, it is a click.
+    std::function<void(std::optional<QPoint>)> contextMenuRequested;
     // The watcher appeared, went, or took the item.
     std::function<void()> hostChanged;
 
@@ -110,13 +118,18 @@ class StatusNotifierItem : public QObject {
   private:
     void watcherAppeared();
     void watcherGone();
-    void writeThemeFolder(int state, ColorScheme scheme);
+    void registerWithWatcher();
+    void retryLater(const QDBusError& error);
+    void writeThemeFolder(int state, std::optional<ColorScheme> scheme);
 
     QDBusConnection bus_;
     QString serviceName_;
     QDBusServiceWatcher* watcher_ = nullptr;
     bool hasWatcher_ = false;
     bool registered_ = false;
+    // Counts the watchers seen: an answer or a retry meant for an earlier one is dropped.
+    int generation_ = 0;
+    int retryMs_ = kFirstRetryMs;
     QString iconName_;
     TrayPixmaps pixmaps_;
     QString toolTip_;

@@ -1,4 +1,5 @@
 #include "Permissions/OnboardingParts.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,9 +35,7 @@ void BusySpinner::paintEvent(QPaintEvent*) {
 
 QVBoxLayout* centredColumn(QWidget* page, int width, int spacing) {
     page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    page->setPalette(palette);
+    ThemeBinding::color(page, QPalette::Window, Theme::page);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "Design/Icons.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Permissions/OnboardingParts.hpp"
@@ -97,7 +98,9 @@ QWidget* allowedLabel(AudioChannel channel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* check = new QLabel;
-    check->setPixmap(Icons::pixmap(QStringLiteral("checkmark"), 12, Theme::success.color()));
+    ThemeBinding::follow(check, [check] {
+        check->setPixmap(Icons::pixmap(QStringLiteral("checkmark"), 12, Theme::success.color()));
+    });
     layout->addWidget(check);
     layout->addWidget(
         new ThemeLabel(Texts::tr("Allowed"), Theme::systemFont(13, QFont::Medium), Theme::success));
@@ -105,13 +108,16 @@ QWidget* allowedLabel(AudioChannel channel) {
     return label;
 }
 
-QPushButton* plainButton(const QString& text, int size, const Theme::ThemeColor& color, QFont::Weight weight) {
+QPushButton* plainButton(const QString& text, int size, const Theme::ThemeColor& color,
+                         QFont::Weight weight) {
     auto* button = new QPushButton(text);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::systemFont(size, weight));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(color.color().name()));
+    ThemeBinding::styleSheet(button, [color] {
+        return QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+            .arg(color.color().name());
+    });
     return button;
 }
 
@@ -119,9 +125,7 @@ QFrame* divider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::hairline.color());
-    line->setPalette(palette);
+    ThemeBinding::color(line, QPalette::Window, Theme::hairline);
     return line;
 }
 
@@ -190,9 +194,7 @@ QWidget* PermissionsView::makeFirstAccess() {
 QWidget* PermissionsView::makeSettings() {
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Theme::page.color());
-    page->setPalette(palette);
+    ThemeBinding::color(page, QPalette::Window, Theme::page);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -205,8 +207,10 @@ QWidget* PermissionsView::makeSettings() {
     back->setFlat(true);
     back->setFixedSize(30, 30);
     back->setCursor(Qt::PointingHandCursor);
-    back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
-                                devicePixelRatioF()));
+    ThemeBinding::follow(back, [back] {
+        back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
+                                    back->devicePixelRatioF()));
+    });
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     back->setAccessibleName(Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { send_(Feature::BackTapped{}); });
@@ -341,7 +345,8 @@ void PermissionsView::fade(QWidget* widget) {
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setEasingCurve(reduceMotion_ ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
-    connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    connect(animation, &QPropertyAnimation::finished, widget,
+            [widget] { widget->setGraphicsEffect(nullptr); });
     animation->start();
 }
 

@@ -5,6 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -34,6 +35,10 @@ MicrophoneMenu::MicrophoneMenu(bool fillsWidth, std::function<void(InputChoice)>
     setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     Accessibility::apply(this, AccessibilityID::recordMicrophone, Texts::tr("Microphone"));
     render(Model{});
+    // The check marks are pictures in the ink of the scheme they were drawn in.
+    ThemeBinding::onSchemeChange(this, [this] {
+        if (model_) rebuild();
+    });
 }
 
 void MicrophoneMenu::render(const Model& model) {

@@ -9,6 +9,7 @@
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/ConflictBanner.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -473,9 +474,9 @@ void RecordingView::buildHeader(QWidget* header) {
     title_->setTextMargins(0, 0, 0, 0);
     QPalette palette = title_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Theme::ink.color());
-    palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
     title_->setPalette(palette);
+    ThemeBinding::color(title_, QPalette::Text, Theme::ink);
+    ThemeBinding::color(title_, QPalette::PlaceholderText, Theme::inkFaint);
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
         send(RecordingFeature::Binding{RecordingFeature::Binding::SetTitle{text.toStdString()}});
     });
@@ -544,9 +545,7 @@ void RecordingView::buildBottom(QWidget* bottom) {
     auto* rule = new QWidget(card);
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
-    QPalette rulePalette = rule->palette();
-    rulePalette.setColor(QPalette::Window, Theme::hairline.color());
-    rule->setPalette(rulePalette);
+    ThemeBinding::color(rule, QPalette::Window, Theme::hairline);
     cardStack->addWidget(rule);
 
     auto* body = new QStackedWidget(card);
@@ -609,10 +608,8 @@ void RecordingView::buildBottom(QWidget* bottom) {
     auto* micRow = new QHBoxLayout(micHolder);
     micRow->setContentsMargins(12, 0, 12, 0);
     MicrophoneMenu* microphone = MicrophoneMenu::over<RecordingFeature>(store_, false, micHolder);
-    QPalette micPalette = microphone->palette();
-    micPalette.setColor(QPalette::ButtonText, Theme::mutedInk.color());
-    micPalette.setColor(QPalette::WindowText, Theme::mutedInk.color());
-    microphone->setPalette(micPalette);
+    ThemeBinding::color(microphone, QPalette::ButtonText, Theme::mutedInk);
+    ThemeBinding::color(microphone, QPalette::WindowText, Theme::mutedInk);
     micRow->addWidget(microphone, 0, Qt::AlignVCenter);
     micHolder->setFixedHeight(40);
     row->addWidget(micHolder, 0, Qt::AlignVCenter);

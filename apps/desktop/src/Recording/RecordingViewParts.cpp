@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/Icons.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
 #include <QEvent>
@@ -69,9 +70,7 @@ RunningTime::RunningTime(const QFont& font, const Theme::ThemeColor& color, QStr
     setFont(font);
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, color_.color());
-    setPalette(palette);
+    ThemeBinding::color(this, QPalette::WindowText, color_);
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &RunningTime::refresh);
     timer_->start();
@@ -154,9 +153,7 @@ CapsuleButton* makeStopButton(QWidget* parent) {
     auto* title = new QLabel(Texts::tr("Stop"), stop);
     title->setFont(Theme::systemFont(13, QFont::Medium));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, Theme::ink.color());
-    title->setPalette(palette);
+    ThemeBinding::color(title, QPalette::WindowText, Theme::ink);
     row->addWidget(title, 0, Qt::AlignVCenter);
     stop->setFixedHeight(40);
     stop->setText(Texts::tr("Stop"));

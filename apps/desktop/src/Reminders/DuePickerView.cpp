@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
@@ -30,9 +31,7 @@ QFrame* divider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::hairline.color());
-    line->setPalette(palette);
+    ThemeBinding::color(line, QPalette::Window, Theme::hairline);
     return line;
 }
 
@@ -320,10 +319,12 @@ void DuePickerView::rebuild() {
     timeRow->addStretch(1);
     const QString text = qs(inputs_.timeText);
     if (timeField_->text() != text) timeField_->setText(text);
-    timeField_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px; "
-                       "color: %3; }")
-            .arg(C::well.color().name(), Theme::hairline.color().name(), Theme::ink.color().name()));
+    ThemeBinding::styleSheet(timeField_, [] {
+        return QStringLiteral(
+                   "QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px; "
+                   "color: %3; }")
+            .arg(C::well.color().name(), Theme::hairline.color().name(), Theme::ink.color().name());
+    });
     timeRow->addWidget(timeField_);
     timeField_->show();
     timeRows->addLayout(timeRow);

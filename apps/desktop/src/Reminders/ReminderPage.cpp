@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
@@ -46,9 +47,7 @@ class TitleField : public QPlainTextEdit {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
         document()->setDocumentMargin(0);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Text, Theme::ink.color());
-        setPalette(palette);
+        ThemeBinding::color(this, QPalette::Text, Theme::ink);
         connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { fit(); });
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { fit(); });

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Reminders/ReminderPaint.hpp"
 
 #include <QEnterEvent>
@@ -94,7 +95,7 @@ ReminderToastView::ReminderToastView(ToastText text, std::function<void()> act,
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, dark() ? 128 : 64));
+    ThemeBinding::follow(this, [shadow] { shadow->setColor(QColor(0, 0, 0, dark() ? 128 : 64)); });
     setGraphicsEffect(shadow);
 }
 

@@ -8,6 +8,7 @@
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DuePickerView.hpp"
@@ -152,9 +153,7 @@ QPushButton* textButton(const QString& text, const QFont& font, const Theme::The
     button->setFlat(true);
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color.color());
-    button->setPalette(palette);
+    ThemeBinding::color(button, QPalette::ButtonText, color);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 10px; }"));
     return button;
 }
@@ -540,9 +539,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             banner->setObjectName(QStringLiteral("remindersMovesBanner"));
             banner->setFixedHeight(36);
             banner->setAutoFillBackground(true);
-            QPalette palette = banner->palette();
-            palette.setColor(QPalette::Window, Theme::accentTint.color());
-            banner->setPalette(palette);
+            ThemeBinding::color(banner, QPalette::Window, Theme::accentTint);
             auto* row = new QHBoxLayout(banner);
             row->setContentsMargins(12, 0, 12, 0);
             row->setSpacing(10);

@@ -5,6 +5,7 @@
 #include "Design/RollingText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DueTexts.hpp"
@@ -169,9 +170,7 @@ QWidget* MovesCard::rowFor(const MoveItem& item) {
     auto* rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, Theme::hairline.color());
-    rule->setPalette(palette);
+    ThemeBinding::color(rule, QPalette::Window, Theme::hairline);
     column->addWidget(rule);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(14, 10, 14, 10);

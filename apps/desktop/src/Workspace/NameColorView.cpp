@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
 
@@ -101,10 +102,12 @@ NameColorView::NameColorView(const NameColorFeature::State& state, Send send, QW
     field_->setFixedHeight(36);
     field_->setTextMargins(10, 0, 10, 0);
     field_->setFrame(false);
-    field_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; "
-                       "color: %3; }")
-            .arg(Theme::wash.color().name(), Theme::hairline.color().name(), Theme::ink.color().name()));
+    ThemeBinding::styleSheet(field_, [] {
+        return QStringLiteral(
+                   "QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; "
+                   "color: %3; }")
+            .arg(Theme::wash.color().name(), Theme::hairline.color().name(), Theme::ink.color().name());
+    });
     Accessibility::apply(field_, AccessibilityID::nameField, QString::fromStdString(texts.placeholder));
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         send_(Feature::Binding{Feature::Binding::SetName{text.toStdString()}});

@@ -2,6 +2,7 @@
 // be opened, the banner over a note the store refused, the end notices of a refused save or a damaged file
 // set aside, and the question before quitting with what the store refused still held.
 #include "App/MainWindow.hpp"
+#include "App/QuitRequest.hpp"
 #include "App/RootView.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
@@ -187,8 +188,8 @@ TEST(RootViewStorage, EndNoticesOfARefusedNoteAndADamagedFile) {
     }
 }
 
-// Quitting (closing the window quits) with a note or audio the store refused asks first; keeping the
-// application open keeps the window; without a refusal the quit asks nothing.
+// Quitting (closing the window without a tray host asks to quit) with a note or audio the store refused asks
+// first; keeping the application open keeps the window; without a refusal the quit asks nothing.
 TEST(RootViewStorage, QuittingWithWhatTheStoreRefusedAsksFirst) {
     struct Row {
         const char* name;
@@ -220,8 +221,16 @@ TEST(RootViewStorage, QuittingWithWhatTheStoreRefusedAsksFirst) {
                 if (row.answer && b->text() == row.answer) b->click();
         });
         answer.start();
-        EXPECT_EQ(shown.window.close(), row.quits);
+        int quits = 0;
+        QuitRequest request(shown.root.store(), shown.window, [&] {
+            ++quits;
+            shown.window.hide();
+        });
+        QObject::connect(&shown.window, &pelmoset::MainWindow::quitRequested, &request,
+                         [&] { request.ask(); });
+        EXPECT_FALSE(shown.window.close());
         answer.stop();
+        EXPECT_EQ(quits, row.quits ? 1 : 0);
         EXPECT_EQ(shown.window.isVisible(), !row.quits);
         if (!row.answer) {
             EXPECT_EQ(asked, QString());

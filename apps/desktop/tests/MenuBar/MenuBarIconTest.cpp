@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace fixtures;
@@ -174,6 +178,67 @@ TEST(MenuBarIconPicture, TheSizesOfferedFollowTheDevicePixelRatio) {
     EXPECT_EQ(MenuBarIcon::squarePixelSizes(1), (std::vector<int>{16, 22, 24, 32, 48}));
     EXPECT_EQ(MenuBarIcon::squarePixelSizes(2), (std::vector<int>{16, 22, 24, 32, 44, 48, 64, 96}));
     EXPECT_EQ(MenuBarIcon::squarePixelSizes(1.5), (std::vector<int>{16, 22, 24, 32, 33, 36, 48, 72}));
+}
+
+}  // namespace
+
+namespace {
+
+// The contrast of two colours as WCAG reckons it, from their relative luminances.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// The icon laid on a bar of `bar`, as the host shows it.
+QImage onBar(const QImage& icon, const QColor& bar) {
+    QImage shown(icon.size(), QImage::Format_ARGB32);
+    shown.fill(bar);
+    QPainter p(&shown);
+    p.drawImage(0, 0, icon);
+    return shown;
+}
+
+// The darkest and lightest contrast any shown pixel has with the bar: the mark reads when some of it stands
+// well apart from the bar.
+double bestContrast(const QImage& shown, const QColor& bar) {
+    double best = 1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) best = std::max(best, contrast(shown.pixelColor(x, y), bar));
+    return best;
+}
+
+// Without a desktop preference the bar's colour decides where it is known (trayer's light grey, a dark
+// panel), and otherwise the mark is drawn to read on light and dark bars alike.
+TEST(MenuBarIconPicture, TheInkReadsOnTheBarItIsDrawnFor) {
+    EXPECT_EQ(MenuBarIcon::barScheme(ColorScheme::dark, QColor("#dcdad5")), ColorScheme::dark);
+    EXPECT_EQ(MenuBarIcon::barScheme(ColorScheme::light, std::nullopt), ColorScheme::light);
+    EXPECT_EQ(MenuBarIcon::barScheme(std::nullopt, QColor("#dcdad5")), ColorScheme::light);
+    EXPECT_EQ(MenuBarIcon::barScheme(std::nullopt, QColor("#23252f")), ColorScheme::dark);
+    EXPECT_EQ(MenuBarIcon::barScheme(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(MenuBarIcon::barScheme(std::nullopt, QColor()), std::nullopt);
+
+    const QColor bars[] = {QColor("#dcdad5"), QColor("#ffffff"), QColor("#f6f5f1"),
+                           QColor("#23252f"), QColor("#000000"), QColor("#3c3f41")};
+    for (const QColor& bar : bars) {
+        SCOPED_TRACE(bar.name().toStdString());
+        const MenuBarIcon::BarScheme known = MenuBarIcon::barScheme(std::nullopt, bar);
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(state);
+            EXPECT_GE(bestContrast(onBar(MenuBarIcon::square(state, known, 22), bar), bar), 4.5);
+            EXPECT_GE(bestContrast(onBar(MenuBarIcon::square(state, std::nullopt, 22), bar), bar), 4.5);
+        }
+        // The mark inked for the other kind of bar is what the desktop's light bars showed: it does not read.
+        const ColorScheme wrong = *known == ColorScheme::light ? ColorScheme::dark : ColorScheme::light;
+        EXPECT_LT(bestContrast(onBar(MenuBarIcon::square(0, wrong, 22), bar), bar), 4.5);
+    }
 }
 
 }  // namespace

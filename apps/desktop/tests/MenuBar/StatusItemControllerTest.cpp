@@ -21,12 +21,16 @@ namespace {
 
 class FakeItem : public StatusItem {
   public:
-    std::optional<std::pair<int, ColorScheme>> picture;
+    std::optional<std::pair<int, MenuBarIcon::BarScheme>> picture;
     QRect where{900, 3, 32, 22};
     bool hosted = true;
-    void setIcon(int state, ColorScheme scheme, const QString&) override { picture = {state, scheme}; }
+    std::optional<QColor> bar;
+    void setIcon(int state, std::optional<ColorScheme> scheme, const QString&) override {
+        picture = {state, scheme};
+    }
     QRect geometry() const override { return where; }
     bool isHosted() const override { return hosted; }
+    std::optional<QColor> barColor() const override { return bar; }
 };
 
 class StatusItemControllerTest : public ::testing::Test {
@@ -105,9 +109,21 @@ TEST_F(StatusItemControllerTest, TheMainWindowIsAskedForOnEachEdge) {
 
 TEST_F(StatusItemControllerTest, TheIconIsDrawnForItsStateOnTheBarsScheme) {
     start();
-    // No appearance portal answers here: the bar is taken as dark.
+    // The portal states no preference (or none answers) and the host shows no bar: the mark for either bar.
     ASSERT_TRUE(item->picture);
-    EXPECT_EQ(*item->picture, std::pair(0, ColorScheme::dark));
+    EXPECT_EQ(*item->picture, std::pair(0, MenuBarIcon::BarScheme()));
+    // The bar's colour becomes known (an X tray's background): the ink follows it, light or dark.
+    const struct {
+        const char* bar;
+        MenuBarIcon::BarScheme scheme;
+    } bars[] = {
+        {"#dcdad5", ColorScheme::light}, {"#2b2e3b", ColorScheme::dark}, {"#f6f5f1", ColorScheme::light}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.bar);
+        item->bar = QColor(QString::fromLatin1(b.bar));
+        item->hostChanged();
+        EXPECT_EQ(*item->picture, std::pair(0, b.scheme));
+    }
     change([](State& s) { s.reminders.append(due(1, "late", DateComponents::ymd(2026, 12, 16))); });
     EXPECT_EQ(controller->iconState(), 1);
     EXPECT_EQ(item->picture->first, 1);
@@ -155,8 +171,11 @@ TEST_F(StatusItemControllerTest, ThePanelHangsFromTheIconElseTheHostsPointElseTh
         {"neither: the top right", QRect(), std::nullopt, QPoint(1920 - 6 - 340, 28 + 6)},
         {"the icon's rectangle", QRect(900, 3, 32, 22), std::nullopt, QPoint(916 - 170, 3 + 22 + 6)},
         {"the rectangle wins over the point", QRect(900, 3, 32, 22), QPoint(100, 10), QPoint(916 - 170, 31)},
-        {"the host's point, inside the bar", QRect(), QPoint(1500, 14), QPoint(1500 - 170 + 1, 28)},
-        {"the last point stays for clicks without one", QRect(), std::nullopt, QPoint(1500 - 170 + 1, 28)},
+        // 6 points from the bar's edge, wherever on the icon the host says the click was.
+        {"the host's point, inside the bar", QRect(), QPoint(1500, 14), QPoint(1500 - 170 + 1, 28 + 6)},
+        {"the host's point, at the bar's foot", QRect(), QPoint(1500, 26), QPoint(1500 - 170 + 1, 28 + 6)},
+        {"the last point stays for clicks without one", QRect(), std::nullopt,
+         QPoint(1500 - 170 + 1, 28 + 6)},
     };
     start();
     for (const auto& c : cases) {

@@ -34,10 +34,11 @@ using namespace panelfix;
 class TestWatcher : public QDBusVirtualObject {
   public:
     explicit TestWatcher(QDBusConnection bus) : bus_(std::move(bus)) {}
-    bool start() {
-        return bus_.registerVirtualObject("/StatusNotifierWatcher", this) &&
-               bus_.registerService("org.kde.StatusNotifierWatcher");
-    }
+    bool start() { return exportObject() && claimName(); }
+    // As the real watchers start: the name first, the object a moment later (a registration in between is
+    // answered UnknownObject).
+    bool claimName() { return bus_.registerService("org.kde.StatusNotifierWatcher"); }
+    bool exportObject() { return bus_.registerVirtualObject("/StatusNotifierWatcher", this); }
     void stop() {
         bus_.unregisterService("org.kde.StatusNotifierWatcher");
         bus_.unregisterObject("/StatusNotifierWatcher");
@@ -175,7 +176,7 @@ TEST(TrayPanel, RunsItsWindowTestsUnderATrayHost) {
         ASSERT_TRUE(child.waitForFinished(90000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
     }
 }
 
@@ -207,6 +208,21 @@ TEST(TrayPanelOnX11, TheIconOpensThePanelBesideItAndOutsideClicksEscapeAndTheIco
         << "the icon was never embedded";
     QTest::qWait(300);
     const QRect icon = item->geometry();
+    // The mark reads on trayer's light bar: the icon learns the bar's colour and is inked for it.
+    ASSERT_TRUE(waitUntil([&] { return item->barColor().has_value(); })) << "the bar's colour was never read";
+    EXPECT_GT(item->barColor()->lightness(), 160) << item->barColor()->name().toStdString();
+    QTest::qWait(300);
+    {
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height())
+                                 .toImage();
+        const QColor bar = shown.pixelColor(0, 0);
+        int darkest = 255;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                darkest = std::min(darkest, shown.pixelColor(x, y).lightness());
+        EXPECT_LT(darkest, 60) << "the mark on the " << bar.name().toStdString() << " bar";
+    }
     auto clickAt = [](QPoint p) {
         run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
     };
@@ -338,7 +354,8 @@ TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) 
         << "the XEmbed icon stayed";
     EXPECT_TRUE(controller.isHosted());
 
-    // The pictures: one square at each size, the mark in its frame and inked for a dark bar.
+    // The pictures: one square at each size, the mark in its frame; the bar behind a StatusNotifierItem is
+    // not known, so the mark is the dark ink inside a light rim.
     EXPECT_EQ(readProperty(watcherBus, service, "IconName").toString(), "pelmoset-tray-symbolic");
     const QString themePath = readProperty(watcherBus, service, "IconThemePath").toString();
     EXPECT_TRUE(QFileInfo::exists(themePath + "/hicolor/22x22/status/pelmoset-tray-symbolic.png"))
@@ -358,7 +375,16 @@ TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) 
         EXPECT_GE(ink.height(), 10 * u) << "the mark fills its frame";
         EXPECT_NEAR(ink.center().x(), side / 2.0, 2 * u);
         EXPECT_NEAR(ink.center().y(), side / 2.0, 2 * u);
-        EXPECT_GT(QColor::fromRgba(picture.pixel(ink.center())).lightness(), 200);
+        int light = 0, dark = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QColor c = QColor::fromRgba(picture.pixel(x, y));
+                if (c.alpha() < 250) continue;
+                light += c.lightness() > 200 ? 1 : 0;
+                dark += c.lightness() < 60 ? 1 : 0;
+            }
+        EXPECT_GT(dark, 10 * u * u) << "the mark's dark ink";
+        EXPECT_GT(light, 10 * u * u) << "its light rim";
     }
 
     // The host's click at a point inside the bar: the panel keeps to the available area.
@@ -376,10 +402,11 @@ TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) 
     const QRect frame = panel->frameGeometry();
     EXPECT_TRUE(available.contains(frame))
         << frame.top() << "-" << frame.bottom() << " in " << available.top() << "-" << available.bottom();
+    // 6 points from the bar, as under an icon.
     if (bottom)
-        EXPECT_EQ(frame.bottom(), available.bottom());
+        EXPECT_EQ(frame.bottom(), available.bottom() - 6);
     else
-        EXPECT_EQ(frame.top(), available.top());
+        EXPECT_EQ(frame.top(), available.top() + 6);
     EXPECT_NEAR(frame.center().x(), inBar.x(), 1);
     watcherBus.call(activate, QDBus::BlockWithGui, 5000);
     EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
@@ -391,6 +418,55 @@ TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) 
     EXPECT_TRUE(controller.isHosted());
     EXPECT_TRUE(hosts.back());
     QDBusConnection::disconnectFromBus("test-watcher");
+}
+
+// A watcher that owns its name before it exports its object refuses the first registration: the item tries
+// again until it is taken, and the XEmbed icon stays meanwhile. A host that restarts (its name's owner goes,
+// another comes) takes the item again, and the XEmbed icon covers the gap.
+TEST(TrayPanelOnX11, AWatcherThatExportsLateOrRestartsTakesTheItemAgain) {
+    if (!isTrayChild()) GTEST_SKIP() << "runs in the child of TrayPanel.RunsItsWindowTestsUnderATrayHost";
+    if (!onX11()) GTEST_SKIP() << "needs the X11 platform";
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (source scripts/test-services)";
+    RootBox box;
+    box.state = signedIn();
+    QWidget main;
+    main.setGeometry(200, 300, 600, 400);
+    main.show();
+    std::unique_ptr<StatusItem> tray = StatusItem::tray();
+    StatusItem* item = tray.get();
+    StatusItemController controller(box.store(), std::move(tray), StatusItemController::Platform::live(&main),
+                                    environment());
+    std::vector<bool> hosts;
+    controller.hostChanged = [&](bool hosted) { hosts.push_back(hosted); };
+    const auto embedded = [&] { return item->geometry().isValid() && item->geometry().width() > 0; };
+    ASSERT_TRUE(waitUntil(embedded)) << "the icon was never embedded";
+
+    for (const char* round : {"exports late", "restarted"}) {
+        SCOPED_TRACE(round);
+        const QString name = QStringLiteral("test-watcher-%1").arg(QString::fromLatin1(round).left(4));
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        {
+            TestWatcher watcher(bus);
+            ASSERT_TRUE(watcher.claimName());
+            // Refused meanwhile: the icon stays in the XEmbed tray and the application keeps its host.
+            QTest::qWait(1200);
+            EXPECT_TRUE(embedded()) << "the XEmbed icon went before the watcher took the item";
+            EXPECT_TRUE(controller.isHosted());
+            ASSERT_TRUE(watcher.exportObject());
+            ASSERT_TRUE(waitUntil([&] { return watcher.items().size() == 1; }, 10000))
+                << "the item never registered after the refusal";
+            EXPECT_TRUE(waitUntil([&] { return !embedded(); })) << "the XEmbed icon stayed";
+            EXPECT_TRUE(controller.isHosted());
+            EXPECT_FALSE(hosts.empty() || !hosts.back());
+            // The host goes (the next round's is a new owner of the name): the icon is back in the XEmbed
+            // tray.
+            watcher.stop();
+            EXPECT_TRUE(waitUntil(embedded)) << "the icon never came back to the XEmbed tray";
+            EXPECT_TRUE(controller.isHosted());
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
 }
 
 }  // namespace
