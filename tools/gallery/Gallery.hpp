@@ -1,8 +1,11 @@
-// What a picture file of the gallery needs: an entry per picture, the row and column holders, and the
-// registration of a file's pictures (a static `gallery::PictureSet` calling its add function).
+// The gallery's catalogue, which the gallery draws and the pointer sweep drives: an entry per picture, the
+// row and column holders, the stage a picture stands on, and the registration of a file's pictures (a static
+// `gallery::PictureSet` calling its add function).
 #pragma once
 
+#include "App/RootAlerts.hpp"
 #include "Design/Theme.hpp"
+#include "Home/MeetingSections.hpp"
 
 #include <feature/date.hpp>
 
@@ -26,12 +29,34 @@ struct Entry {
           state(std::move(state)),
           make(std::move(make)),
           backdrop(backdrop) {}
+    // A view over the root's state: `make` gives it `root()` held still; the sweep gives `over` a store
+    // that reduces what the view sends.
+    Entry(QString area, QString name, QString state, std::function<AppFeature::State()> root,
+          std::function<QWidget*(const RootViewStore&)> over,
+          std::optional<Theme::ThemeColor> backdrop = std::nullopt);
 
     QString area;
     QString name;
     QString state;
     std::function<QWidget*()> make;
     std::optional<Theme::ThemeColor> backdrop;
+    std::function<AppFeature::State()> root;             // empty for a picture of no root state
+    std::function<QWidget*(const RootViewStore&)> over;  // with `root`
+};
+
+// Every entry, in the gallery's order.
+std::vector<Entry> catalogue();
+
+// The page behind every picture, in the appearance's page colour (or a given one), with room around it.
+class Stage : public QWidget {
+  public:
+    explicit Stage(QWidget* content, std::optional<Theme::ThemeColor> backdrop = std::nullopt);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    Theme::ThemeColor backdrop_;
 };
 
 // A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
@@ -44,6 +69,16 @@ QWidget* column(std::initializer_list<QWidget*> children, int width, int spacing
 
 // The formats' locale of the pictures: en_US, or the chosen interface language on the same region ("de_US").
 feature::Locale locale();
+void setLocale(feature::Locale chosen);
+
+// The home pictures' account: Ana with her personal team, Acme (folders Design and Launch) and Beta,
+// notes over three days and open reminders; and the pages' clock (Monday 30 November 2026, 11:20 UTC),
+// calendar and locale.
+AppFeature::State workspace();
+MeetingSections::Environment pageEnvironment();
+
+// A store over a root state that only shows: what the view sends goes nowhere.
+RootViewStore still(AppFeature::State state);
 
 // A file's pictures join the gallery through one of these at namespace scope.
 struct PictureSet {

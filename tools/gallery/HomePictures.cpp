@@ -4,6 +4,7 @@
 #include "Home/HomePages.hpp"
 #include "Sidebar/SidebarView.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -22,12 +23,6 @@ PageEnvironment environment() {
     return {[] { return feature::Date{kNow}; }, feature::Calendar(options), gallery::locale()};
 }
 
-RootViewStore fixed(State state) {
-    auto held = std::make_shared<State>(std::move(state));
-    return RootViewStore([held] { return held.get(); }, [](AppFeature::Action) {},
-                         [](RootViewStore::Observer) { return feature::Observation{}; });
-}
-
 Team makeTeam(unsigned n, std::string name, std::uint32_t color, bool personal = false) {
     Team team;
     team.id = uuid(n);
@@ -38,7 +33,8 @@ Team makeTeam(unsigned n, std::string name, std::uint32_t color, bool personal =
     return team;
 }
 
-Meeting makeMeeting(unsigned n, std::string title, unsigned team, std::optional<unsigned> folder, double ago) {
+Meeting makeMeeting(unsigned n, std::string title, unsigned team, std::optional<unsigned> folder,
+                    double ago) {
     Meeting m;
     m.id = uuid(n);
     m.title = std::move(title);
@@ -108,58 +104,90 @@ QWidget* sized(QWidget* page, int width, int height) {
     return page;
 }
 
+// The pages over the root's state, each in its window's size.
+template <class Page, class... Args>
+std::function<QWidget*(const RootViewStore&)> page(int width, int height, Args... args) {
+    return [=](const RootViewStore& store) {
+        return sized(new Page(store, args..., environment()), width, height);
+    };
+}
+
+std::function<QWidget*(const RootViewStore&)> sidebar(int height) {
+    return [=](const RootViewStore& store) {
+        return sized(new SidebarView(store), SidebarView::kWidth, height);
+    };
+}
+
 void addPictures(std::vector<gallery::Entry>& all) {
     const QString area = QStringLiteral("Home");
-    all.push_back({area, "homePage", "empty", [] {
+    all.push_back({area, "homePage", "empty",
+                   [] {
                        State s;
                        Account account;
                        account.person.name = "Ana Souza";
                        s.account = account;
-                       return sized(new HomeView(fixed(s), environment()), 860, 620);
-                   }});
-    all.push_back({area, "homePage", "notesAndReminders",
-                   [] { return sized(new HomeView(fixed(workspace()), environment()), 860, 900); }});
-    all.push_back({area, "homePage", "sessionEnded", [] {
+                       return s;
+                   },
+                   page<HomeView>(860, 620)});
+    all.push_back({area, "homePage", "notesAndReminders", workspace, page<HomeView>(860, 900)});
+    all.push_back({area, "homePage", "sessionEnded",
+                   [] {
                        State s = workspace();
                        s.accountStatus = AppFeature::AccountStatus::sessionEnded;
                        s.updates.readyVersion = QStringLiteral("2.1");
                        s.reminders = {};
                        s.suggestions = {};
-                       return sized(new HomeView(fixed(s), environment()), 860, 620);
-                   }});
-    all.push_back({area, "folderPage", "notes",
-                   [] { return sized(new FolderView(fixed(workspace()), uuid(20), environment()), 860, 560); }});
-    all.push_back({area, "folderPage", "empty",
-                   [] { return sized(new FolderView(fixed(workspace()), uuid(22), environment()), 860, 420); }});
+                       return s;
+                   },
+                   page<HomeView>(860, 620)});
+    all.push_back({area, "folderPage", "notes", workspace, page<FolderView>(860, 560, uuid(20))});
+    all.push_back({area, "folderPage", "empty", workspace, page<FolderView>(860, 420, uuid(22))});
     for (const auto& [state, query] :
          {std::pair{"hint", ""}, std::pair{"nothingFound", "zebra"}, std::pair{"results", "design"}}) {
         const std::string text = query;
-        all.push_back({area, "searchPage", state, [text] {
+        all.push_back({area, "searchPage", state,
+                       [text] {
                            State s = workspace();
                            s.searchQuery = text;
-                           return sized(new SearchView(fixed(s), environment()), 860, 460);
-                       }});
+                           return s;
+                       },
+                       page<SearchView>(860, 460)});
     }
-    all.push_back({QStringLiteral("Sidebar"), "sidebar", "teamsAndLists", [] {
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "teamsAndLists",
+                   [] {
                        State s = workspace();
                        s.sidebarSelection = SidebarItem::folder(uuid(20));
                        s.remindersUI.dropTarget = uuid(52);
-                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 900);
-                   }});
-    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedTeam", [] {
+                       return s;
+                   },
+                   sidebar(900)});
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedTeam",
+                   [] {
                        State s = workspace();
                        s.collapsedTeams = {uuid(2)};
-                       s.sidebarSelection = SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today));
-                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 760);
-                   }});
-    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedSections", [] {
+                       s.sidebarSelection =
+                           SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today));
+                       return s;
+                   },
+                   sidebar(760)});
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "collapsedSections",
+                   [] {
                        State s = workspace();
                        s.collapsedSections = {SidebarSection::reminders, SidebarSection::meetings};
                        s.sidebarSelection = SidebarItem::search();
-                       return sized(new SidebarView(fixed(s)), SidebarView::kWidth, 400);
-                   }});
+                       return s;
+                   },
+                   sidebar(400)});
 }
 
 const gallery::PictureSet pictures(addPictures);
 
 }  // namespace
+
+AppFeature::State gallery::workspace() {
+    return ::workspace();
+}
+
+MeetingSections::Environment gallery::pageEnvironment() {
+    return environment();
+}

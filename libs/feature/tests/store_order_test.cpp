@@ -2,6 +2,7 @@
 // effect sees, and turns given up by effects that never started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -51,6 +52,64 @@ TEST(Store, ReentrantSendsAreReducedOneAtATimeInArrivalOrder) {
     EXPECT_EQ(store.state().seen, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
     // One notification per drained batch: A with its sends, then the observer's own send.
     EXPECT_EQ(notified, (std::vector<std::string>{"0->4", "4->5"}));
+}
+
+// Observers that send from their call, as a render does when it hides the hovered row: each call returns
+// before the next begins, the send is reduced after the notification in progress, and the observers are told
+// once more; a chain of such sends ends when the last one sends nothing.
+TEST(Store, AnObserversSendWaitsForTheNotificationInProgress) {
+    ManualExecutor main;
+    feature::Store<Order> store(Order::State{}, {&main, &main, feature::DependencyValues::test()});
+    struct Call {
+        std::string who;
+        std::size_t before, after;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    int depth = 0;
+    int deepest = 0;
+    // The first observer keeps sending until "H" has been reduced; the second only watches.
+    auto sending = store.observe([&](const Order::State& before, const Order::State& after) {
+        deepest = std::max(deepest, ++depth);
+        calls.push_back({"sender", before.seen.size(), after.seen.size()});
+        const std::string last = after.seen.back();
+        if (last < "H") store.send(Order::Named{std::string(1, static_cast<char>(last[0] + 1))});
+        // What it sent is not reduced yet: its own call sees the state it was told about.
+        EXPECT_EQ(store.state().seen.size(), after.seen.size());
+        --depth;
+    });
+    auto watching = store.observe([&](const Order::State& before, const Order::State& after) {
+        deepest = std::max(deepest, ++depth);
+        calls.push_back({"watcher", before.seen.size(), after.seen.size()});
+        --depth;
+    });
+    store.send(Order::Named{"D"});  // D sends nothing; the chain then runs E, F, G, H
+    EXPECT_EQ(store.state().seen, (std::vector<std::string>{"D", "E", "F", "G", "H"}));
+    EXPECT_EQ(deepest, 1);
+    std::vector<Call> expected;
+    for (std::size_t n = 0; n < 5; ++n) {
+        expected.push_back({"sender", n, n + 1});
+        expected.push_back({"watcher", n, n + 1});
+    }
+    EXPECT_EQ(calls, expected);
+}
+
+// An observer's send whose reduce sends more is reduced with those in one round, in the same order as when
+// sent from outside.
+TEST(Store, AnObserversSendKeepsTheOrderOfWhatItsReduceSends) {
+    ManualExecutor main;
+    feature::Store<Order> store(Order::State{}, {&main, &main, feature::DependencyValues::test()});
+    std::vector<std::vector<std::string>> seenByObserver;
+    auto observation = store.observe([&](const Order::State&, const Order::State& after) {
+        seenByObserver.push_back(after.seen);
+        if (after.seen.size() == 1) {
+            store.send(Order::Named{"A"});
+            store.send(Order::Named{"E"});
+        }
+    });
+    store.send(Order::Named{"X"});
+    EXPECT_EQ(store.state().seen, (std::vector<std::string>{"X", "A", "B", "C", "D", "E"}));
+    EXPECT_EQ(seenByObserver, (std::vector<std::vector<std::string>>{{"X"}, {"X", "A", "B", "C", "D", "E"}}));
 }
 
 TEST(Store, EffectsSeeTheStoresDependenciesAndTheScopeOverride) {

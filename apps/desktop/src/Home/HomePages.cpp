@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -325,14 +326,15 @@ void HomeView::renderBanners(const State& state) {
         kept.emplace_back(key, view);
         previous = view;
     }
-    for (const auto& [key, view] : bannerViews_) {
+    // Settled before a retire's hide can send and render the page again.
+    const auto gone = std::exchange(bannerViews_, std::move(kept));
+    for (const auto& [key, view] : gone) {
         if (animated) {
             Motion::leave(view, timing, [view] { Design::retire(view); });
         } else {
             Design::retire(view);
         }
     }
-    bannerViews_ = std::move(kept);
 }
 
 void HomeView::renderPending(const State& state) {

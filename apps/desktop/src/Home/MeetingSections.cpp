@@ -281,9 +281,13 @@ void MeetingSections::renderRow(Made& made, const Meeting& meeting) {
     made.row->render(inputs, made.time);
 }
 
+// In three steps, since showing, hiding and rendering a row under the pointer sends it Enter or Leave at once
+// and its hover reaches the store, which may render this list again before the call returns: the maps are
+// brought up to date first with no widget call that has effects; then the kept and new widgets are placed,
+// stopping as soon as a nested pass has done the work with newer fields; then what left is retired, from a
+// list of its own.
 void MeetingSections::placeWidgets(bool refresh) {
     watchScrollArea();
-    const std::span<const Meeting> list = meetings();
     const double today = environment_.calendar.startOfDay(environment_.now()).seconds;
     if (today != today_) {
         today_ = today;
@@ -292,6 +296,16 @@ void MeetingSections::placeWidgets(bool refresh) {
     const unsigned generation = ++generation_;
     const QRect window = this->window();
     const int width = this->width();
+    const std::span<const Meeting> list = meetings();
+
+    struct Placing {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        std::optional<std::size_t> render;  // a row to render from the meeting at this place in the list
+        std::string text;                   // a heading's new text, if it changed
+        double day = 0;                     // a heading's day
+    };
+    std::vector<Placing> placing;
     bool madeNew = false;
     auto place = std::partition_point(places_.begin(), places_.end(),
                                       [&](const Place& p) { return p.top + p.height <= window.top(); });
@@ -301,14 +315,14 @@ void MeetingSections::placeWidgets(bool refresh) {
             const feature::Date day = dayOf_[place->section];
             const std::string text = headingText(place->section, day);
             Heading& heading = headings_[day.seconds];
-            if (heading.label && heading.text != text) heading.label->setText(qs(text));
+            std::string changed;
+            if (heading.label && heading.text != text) changed = text;
             if (!heading.label) {
                 heading.label = makeHeading(text, this);
-                heading.label->show();
+                heading.text = text;
             }
-            heading.text = text;
             heading.seen = generation;
-            heading.label->setGeometry(geometry);
+            placing.push_back({heading.label, geometry, std::nullopt, changed, day.seconds});
         } else if (place->kind == Place::Kind::row) {
             const Meeting& meeting = list[place->meeting];
             Made& made = rows_[meeting.id];
@@ -327,48 +341,74 @@ void MeetingSections::placeWidgets(bool refresh) {
                                           this);
                 madeNew = true;
             }
-            if (refresh || !made.rendered) renderRow(made, meeting);
             made.seen = generation;
-            made.row->setGeometry(geometry);
-            made.row->show();
+            placing.push_back({made.row,
+                               geometry,
+                               refresh || !made.rendered ? std::optional(place->meeting) : std::nullopt,
+                               {},
+                               0});
         }
     }
-    // What left the window goes; a row with the keyboard focus stays while its meeting is listed.
+    // A row with the keyboard focus stays while its meeting is listed, wherever it stands.
+    for (auto& [id, made] : rows_) {
+        if (made.seen == generation || !made.row->hasFocus()) continue;
+        const auto kept = std::find_if(places_.begin(), places_.end(), [&, &id = id](const Place& p) {
+            return p.kind == Place::Kind::row && list[p.meeting].id == id;
+        });
+        if (kept == places_.end()) continue;
+        made.seen = generation;
+        placing.push_back({made.row,
+                           QRect(0, kept->top, width, kept->height),
+                           refresh ? std::optional(kept->meeting) : std::nullopt,
+                           {},
+                           0});
+    }
+    std::vector<QPointer<QWidget>> leaving;
     for (auto it = rows_.begin(); it != rows_.end();) {
-        Made& made = it->second;
-        if (made.seen != generation && made.row->hasFocus()) {
-            const auto kept = std::find_if(places_.begin(), places_.end(), [&](const Place& p) {
-                return p.kind == Place::Kind::row && list[p.meeting].id == it->first;
-            });
-            if (kept != places_.end()) {
-                if (refresh) renderRow(made, list[kept->meeting]);
-                made.seen = generation;
-                made.row->setGeometry(0, kept->top, width, kept->height);
-            }
-        }
-        if (made.seen != generation) {
-            retire(made.row);
-            it = rows_.erase(it);
-        } else {
+        if (it->second.seen == generation) {
             ++it;
+            continue;
         }
+        leaving.push_back(it->second.row);
+        it = rows_.erase(it);
     }
     for (auto it = headings_.begin(); it != headings_.end();) {
-        if (it->second.seen != generation) {
-            retire(it->second.label);
-            it = headings_.erase(it);
-        } else {
+        if (it->second.seen == generation) {
             ++it;
+            continue;
         }
+        leaving.push_back(it->second.label);
+        it = headings_.erase(it);
+    }
+
+    // Each call below may run a nested pass; once one has run, the fields read here are old.
+    const auto current = [&] { return generation_ == generation; };
+    for (const Placing& p : placing) {
+        if (!current()) break;
+        if (!p.widget) continue;
+        if (p.render) {
+            const Meeting& meeting = meetings()[*p.render];
+            renderRow(rows_.at(meeting.id), meeting);
+            if (!current() || !p.widget) break;
+        } else if (!p.text.empty()) {
+            // Its text counts as shown once set: a nested pass compares with what the label shows.
+            headings_.at(p.day).text = p.text;
+            static_cast<ThemeLabel*>(p.widget.data())->setText(qs(p.text));
+            if (!current() || !p.widget) break;
+        }
+        p.widget->setGeometry(p.geometry);
+        if (!current() || !p.widget) break;
+        p.widget->show();
     }
     // New rows join the end of the focus chain: keep it in the column's order.
-    if (madeNew) {
+    if (madeNew && current()) {
         QWidget* previous = nullptr;
         for (MeetingRow* row : madeRows()) {
             if (previous) QWidget::setTabOrder(previous, row);
             previous = row;
         }
     }
+    for (const QPointer<QWidget>& widget : leaving) retire(widget.data());
 }
 
 std::vector<MeetingRow*> MeetingSections::madeRows() const {

@@ -373,6 +373,13 @@ void NoticeStackView::render(const NoticesFeature::State& state) {
         footer_ = makeFooter(state);
         content_->addWidget(footer_);
     }
+    // A part added to a shown stack would show only at the loop's next turn, and until then its layout counts
+    // it as absent: shown now, the stack is measured with it, and its window never shrinks below it.
+    for (QWidget* part : {card_, footer_})
+        if (part) part->show();
+    content_->activate();
+    setMinimumHeight(content_->hasHeightForWidth() ? content_->totalHeightForWidth(width())
+                                                   : content_->totalMinimumSize().height());
     adjustSize();
 }
 

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using State = AppFeature::State;
 using MB = MenuBarFeature;
@@ -1068,11 +1069,14 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         leaving_.emplace_back(w);
         fadeOut(w, reduce, step);
     };
-    for (auto& [id, view] : rows_) {
+    // Out of the maps before a hide can send: a Leave that renders the panel again finds them settled.
+    const auto goneRows = std::exchange(rows_, {});
+    const auto goneTitles = std::exchange(groupTitles_, {});
+    for (const auto& [id, view] : goneRows) {
         if (animates && !reduce) view->showCompleting();
         leave(view);
     }
-    for (auto& [key, title] : groupTitles_) leave(title);
+    for (const auto& [key, title] : goneTitles) leave(title);
     std::erase_if(leaving_, [&](const QPointer<QWidget>& w) {
         // With no list shown there is nothing to fade in.
         if (!w.isNull() && !animates) retire(w.data());
@@ -1167,8 +1171,8 @@ void MenuBarPanelView::renderMeetings(const Snapshot& s) {
         meetingsLayout_->insertWidget(index++, view);
         rows[m.id] = view;
     }
-    for (auto& [id, view] : meetingRows_) retire(view);
-    meetingRows_ = std::move(rows);
+    const auto gone = std::exchange(meetingRows_, std::move(rows));
+    for (const auto& [id, view] : gone) retire(view);
 }
 
 void MenuBarPanelView::renderSuggestions(const Snapshot& s) {

@@ -1,7 +1,9 @@
 // Store<Feature>: runs one feature on the main thread. `send` reduces one action at a time: actions sent
-// while a reduce or a drain is under way queue up and are reduced in order (FIFO). The effects of a reduce
-// start after its state change; effect bodies run on the main executor, their blocking calls on the worker
-// pool, and what they send is delivered on the main thread unless their effect was cancelled meanwhile.
+// while a reduce, a drain or the observers' notification is under way queue up and are reduced in order
+// (FIFO) once the notification in progress has returned; the observers are then told again. The effects of a
+// reduce start after its state change; effect bodies run on the main executor, their blocking calls on the
+// worker pool, and what they send is delivered on the main thread unless their effect was cancelled
+// meanwhile.
 //
 // A feature is a value with `State`, `Action` and `Effect<Action> reduce(State&, const Action&)`.
 #pragma once
@@ -220,21 +222,43 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
     using Token = std::shared_ptr<CancelState>;
 
     void enqueue(Action action, Token token) {
+        if (notifying_) {
+            deferred_.emplace_back(std::move(action), std::move(token));
+            return;
+        }
         queue_.emplace_back(std::move(action), std::move(token));
         if (draining_) return;
         drain();
     }
 
+    // Reduces the queue, then tells the observers. What arrives while they are told (a render's send, or a
+    // widget event a render caused) waits until the notification in progress has returned and starts another
+    // round, so no observer is ever called inside another observer's call. Each such action is reduced with
+    // what its effects send before the next, the order it had when it was reduced at once.
     void drain() {
+        // An observer may end the store's owner; the core lives until its round is over.
+        auto keep = this->shared_from_this();
         draining_ = true;
-        // A reduce that throws leaves the store usable for the next send.
+        // A reduce or an observer that throws leaves the store usable for the next send.
         struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
         } reset{draining_};
-        std::erase_if(observers_, [](const auto& w) { return w.expired(); });
-        std::optional<State> before;
-        if (!observers_.empty()) before.emplace(state_);
+        do {
+            std::erase_if(observers_, [](const auto& w) { return w.expired(); });
+            std::optional<State> before;
+            if (!observers_.empty()) before.emplace(state_);
+            for (;;) {
+                reduceQueued();
+                if (deferred_.empty()) break;
+                queue_.push_back(std::move(deferred_.front()));
+                deferred_.pop_front();
+            }
+            if (before) notify(*before);
+        } while (!deferred_.empty());
+    }
+
+    void reduceQueued() {
         while (!queue_.empty()) {
             auto [action, token] = std::move(queue_.front());
             queue_.pop_front();
@@ -247,12 +271,18 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
             if (hook_) hook_(action, state_);
             start(std::move(effect), registry_.root, nullptr);
         }
-        draining_ = false;
-        if (before) {
-            auto observers = observers_;
-            for (auto& w : observers) {
-                if (auto fn = w.lock()) (*fn)(*before, state_);
-            }
+    }
+
+    // The observers held when the round ended; one that a render adds sees the next round.
+    void notify(const State& before) {
+        notifying_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{notifying_};
+        auto observers = observers_;
+        for (auto& w : observers) {
+            if (auto fn = w.lock()) (*fn)(before, state_);
         }
     }
 
@@ -367,7 +397,9 @@ class StoreCore : public std::enable_shared_from_this<StoreCore<F>> {
     Executor* blocking_;
     std::shared_ptr<TaskLocals> reduceLocals_;
     std::deque<std::pair<Action, Token>> queue_;
+    std::deque<std::pair<Action, Token>> deferred_;  // sent while the observers are told
     bool draining_ = false;
+    bool notifying_ = false;
     EffectRegistry registry_;
     std::vector<std::weak_ptr<Observer>> observers_;
     ReduceHook hook_;

@@ -1,5 +1,5 @@
 // The Qt side, offscreen: effects hop from a worker thread back to the GUI thread, and a bound widget renders
-// again only when a field its render read has changed.
+// again only when a field its render read has changed, and renders never nest.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "feature/qt/main_executor.hpp"
 #include "feature/qt/view_binding.hpp"
@@ -119,6 +123,78 @@ TEST(ViewBinding, RendersAgainOnlyWhenAFieldItReadChanged) {
     EXPECT_EQ(binding->renders(), 2u);
     delete label;  // the binding goes with its widget
     store.send(Loader::Click{});
+}
+
+// A child whose hiding sends, as a hovered row does when it is hidden and gets a Leave event.
+class Reporting : public QWidget {
+  public:
+    std::function<void()> hidden;
+
+  protected:
+    void hideEvent(QHideEvent*) override {
+        if (hidden) hidden();
+    }
+};
+
+// Renders that cause a send: the list's render hides a row whose hide event sends, and both views read what
+// that send changes. Each render returns before the next begins, the send is shown in one more round, and
+// nothing counts as nested.
+TEST(ViewBinding, ASendFromARenderIsShownAfterTheRenderReturns) {
+    app();
+    feature::qt::MainExecutor main(&app());
+    feature::Store<Loader> store(Loader::State{}, {&main, &main, feature::DependencyValues::test()});
+    QWidget window;
+    auto* list = new QWidget(&window);
+    auto* row = new Reporting;
+    row->setParent(list);
+    auto* count = new QLabel(&window);
+    const feature::ViewStore<Loader::State, Loader::Action> view = store.view();
+    row->hidden = [view] { view.send(Loader::Hide{}); };
+    window.show();
+    std::vector<std::string> trace;
+    int depth = 0;
+    int deepest = 0;
+    const std::size_t nestedBefore = feature::qt::ViewBinding::nestedRenders();
+    feature::qt::bind(list, store.view(), [&](feature::qt::Reader<Loader::State>& read) {
+        deepest = std::max(deepest, ++depth);
+        trace.push_back("list " + std::to_string(read(&Loader::State::clicks)) + "/" +
+                        std::to_string(read(&Loader::State::hidden)));
+        if (read(&Loader::State::clicks) > 0) row->hide();
+        trace.push_back("list done");
+        --depth;
+    });
+    feature::qt::bind(count, store.view(), [&](feature::qt::Reader<Loader::State>& read) {
+        deepest = std::max(deepest, ++depth);
+        trace.push_back("count " + std::to_string(read(&Loader::State::hidden)));
+        --depth;
+    });
+    trace.clear();
+    store.send(Loader::Click{});
+    // The count read only what the hide changed: it renders once, in the second round.
+    EXPECT_EQ(trace, (std::vector<std::string>{"list 1/0", "list done", "list 1/1", "list done", "count 1"}));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(store.state().hidden, 1);
+    EXPECT_EQ(feature::qt::ViewBinding::nestedRenders(), nestedBefore);
+}
+
+// The count itself: a render that a notification starts inside another render (here the first render of a
+// view whose send reaches a store that is idle) counts as nested.
+TEST(ViewBinding, CountsARenderThatANotificationStartsInsideAnotherRender) {
+    app();
+    feature::qt::MainExecutor main(&app());
+    feature::Store<Loader> store(Loader::State{}, {&main, &main, feature::DependencyValues::test()});
+    QLabel watcher;
+    feature::qt::bind(&watcher, store.view(), [&](feature::qt::Reader<Loader::State>& read) {
+        watcher.setText(QString::number(read(&Loader::State::clicks)));
+    });
+    const std::size_t nestedBefore = feature::qt::ViewBinding::nestedRenders();
+    QLabel sender;
+    const feature::ViewStore<Loader::State, Loader::Action> view = store.view();
+    feature::qt::bind(&sender, view, [&](feature::qt::Reader<Loader::State>& read) {
+        if (read(&Loader::State::clicks) == 0) view.send(Loader::Click{});
+    });
+    EXPECT_EQ(watcher.text(), "1");
+    EXPECT_EQ(feature::qt::ViewBinding::nestedRenders(), nestedBefore + 1);
 }
 
 }  // namespace

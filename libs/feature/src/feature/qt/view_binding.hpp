@@ -1,6 +1,8 @@
 // A view's binding to its store: the render function reads the state through a Reader, which notes the
 // fields it read; after each drained batch the widget renders again only when one of those fields changed
 // (by the fields' change tests). An equal write renders nothing. The binding ends with its widget.
+// A render that a store's notification starts while another render runs (on this thread) nests: the process
+// counts them in `nestedRenders()` for the tests. A store does not start one from a render it notifies.
 //
 //     feature::qt::bind(label, store.view(), [label](auto& read) {
 //         label->setText(QString::number(read(&State::count)));
@@ -42,6 +44,8 @@ class ViewBinding : public QObject {
   public:
     explicit ViewBinding(QWidget* widget) : QObject(widget) {}
     std::size_t renders() const { return renders_; }
+    // Renders begun by a notification inside another render, since the process started.
+    static std::size_t nestedRenders() { return nested_; }
 
     template <class S, class A>
     void start(const ViewStore<S, A>& store, std::function<void(Reader<S>&)> render) {
@@ -51,16 +55,31 @@ class ViewBinding : public QObject {
             read_.reset();
             Reader<S> reader(*state, read_);
             ++renders_;
+            Depth depth;
             render(reader);
         };
+        // A first render may run inside its parent's: that one does not nest.
         rerender();
         observation_ = store.observe([this, rerender](const S* before, const S* after) {
             if (!after) return;
-            if (!before || (changes(*before, *after) & read_).any()) rerender();
+            if (!before || (changes(*before, *after) & read_).any()) {
+                if (depth_ > 0) ++nested_;
+                rerender();
+            }
         });
     }
 
   private:
+    struct Depth {
+        Depth() { ++depth_; }
+        ~Depth() { --depth_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    // Views live on the main thread; one copy in the process (the application's library and a test share it).
+    static inline int depth_ = 0;
+    static inline std::size_t nested_ = 0;
+
     FieldSet read_;
     std::size_t renders_ = 0;
     Observation observation_;

@@ -1,0 +1,511 @@
+// A hostile pointer over every view: each state of the gallery's catalogue stands in a window of its own on
+// an X server of this program's own under openbox, a view over the root's state on a root store that reduces
+// what it sends. The pointer moves over every control in turn (X pointer warps, so enter and leave come from
+// the X server), the wheel turns down and up over every scroll area (X button events from xdotool), Tab walks
+// the focus through the view, and the pointer hovers again while a sync and a minute tick change the store.
+// Then the long lists: the home, folder, search and team pages with 3,000 notes, shown under a resting
+// pointer, wheeled, their scroll bar dragged, with store changes arriving while they scroll. After every step
+// no render may have begun inside another and no window or hand-placed panel may be smaller than its laid-out
+// content; the sanitizers of the ci tree end the program on any fault of memory or behaviour.
+#include "Gallery.hpp"
+#include "ReducingRootStore.hpp"
+
+#include "App/RootView.hpp"
+#include "Design/Fonts.hpp"
+#include "Home/MeetingSections.hpp"
+
+#include <feature/issues.hpp>
+#include <feature/qt/view_binding.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+constexpr int kSettle = 8;  // ms for the X server's events to come back after a move
+constexpr std::size_t kControls =
+    48;  // per state: enough to cross every part of a view, few enough to be quick
+constexpr int kTabs = 24;
+
+// The X server and window manager of this program, started before the QApplication.
+struct OwnDisplay {
+    QProcess server;
+    QProcess windowManager;
+
+    bool start() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return false;
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1600x1200x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp")});
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.endsWith('\n') && server.state() != QProcess::NotRunning &&
+               waited.elapsed() < 20'000) {
+            server.waitForReadyRead(200);
+            number += server.readAllStandardOutput();
+        }
+        if (!number.endsWith('\n')) return false;
+        qputenv("DISPLAY", ":" + number.trimmed());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    // After the QApplication: the window manager gives windows the keyboard as a desktop does.
+    void startWindowManager() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty()) return;
+        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        windowManager.waitForStarted();
+        QTest::qWait(400);
+    }
+    void stop() {
+        for (QProcess* p : {&windowManager, &server}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            p->waitForFinished(5000);
+        }
+    }
+};
+
+bool onOwnDisplay = false;
+
+// Runs xdotool with these arguments while the event loop turns, so its X events arrive as they are made;
+// `during` runs between turns.
+void xdotool(const QStringList& arguments, const std::function<void()>& during = {}) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(5000)) {
+        ADD_FAILURE() << "xdotool did not start";
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (tool.state() != QProcess::NotRunning && timer.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (during) during();
+        tool.waitForFinished(2);
+    }
+    QTest::qWait(kSettle);
+}
+
+void moveTo(QPoint global) {
+    QCursor::setPos(global);
+    QTest::qWait(kSettle);
+}
+
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QComboBox*>(w) ||
+           w->focusPolicy() != Qt::NoFocus || w->testAttribute(Qt::WA_Hover) || w->hasMouseTracking() ||
+           (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")));
+}
+
+// The visible controls whose middle is inside the window, top to bottom and left to right.
+std::vector<QPointer<QWidget>> controlsOf(QWidget* window) {
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible() && isControl(w) && window->rect().contains(w->mapTo(window, w->rect().center())))
+            found.push_back(w);
+    std::sort(found.begin(), found.end(), [window](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(window, QPoint(0, 0));
+        const QPoint pb = b->mapTo(window, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    // Spread over the view when there are more than the budget.
+    std::vector<QPointer<QWidget>> out;
+    const std::size_t step = std::max<std::size_t>(1, (found.size() + kControls - 1) / kControls);
+    for (std::size_t i = 0; i < found.size(); i += step) out.emplace_back(found[i]);
+    return out;
+}
+
+QString describe(const QWidget* w) {
+    QString out;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        out += QStringLiteral("%1%2 \"%3\"")
+                   .arg(p == w ? QString() : QStringLiteral(" in "), QString::fromLatin1(typeid(*p).name()),
+                        p->objectName());
+    return out;
+}
+
+// A window (or the view a stage stands in for one), or the content it places by hand, less tall than what the
+// content's layout needs at least: the panel that measured its content before the content was shown. Widths
+// are the views' own choice (a panel of fixed width may squeeze a line).
+std::vector<QString> tooSmall(const QWidget* view) {
+    std::vector<const QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) windows.push_back(top);
+    if (view && view->isVisible()) windows.push_back(view);
+    std::vector<QString> out;
+    const auto check = [&](const QWidget* w) {
+        if (!w->isVisible() || !w->layout()) return;
+        const int needed = w->layout()->totalMinimumSize().height();
+        if (w->height() + 1 >= needed) return;
+        out.push_back(QStringLiteral("%1 is %2 high, its content needs %3")
+                          .arg(describe(w))
+                          .arg(w->height())
+                          .arg(needed));
+    };
+    for (const QWidget* window : windows) {
+        // The view's own size is the catalogue's choice for its picture.
+        if (window != view) check(window);
+        if (window->layout()) continue;
+        for (QObject* child : window->children())
+            if (auto* placed = qobject_cast<QWidget*>(child); placed && !placed->isWindow()) check(placed);
+    }
+    return out;
+}
+
+// What a test gives the root store: a fixed clock at the pictures' now, their calendar and locale, fresh ids.
+void sweepDependencies(feature::DependencyValues& d) {
+    const MeetingSections::Environment environment = gallery::pageEnvironment();
+    d.now = environment.now;
+    d.calendar = environment.calendar;
+    d.locale = environment.locale;
+    d.uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); };
+}
+
+// The sync's tick (a note arrives at the top of the lists, moving every row under the pointer) and the
+// minute's (the day's counts move on).
+void syncTick(AppFeature::State& s) {
+    if (s.meetings.empty()) return;
+    Meeting arrived = *s.meetings.begin();
+    arrived.id = QUuid::createUuid();
+    arrived.title = "Arrived with the sync";
+    arrived.startedAt = feature::Date{gallery::pageEnvironment().now().seconds - 30};
+    std::vector<Meeting> all{arrived};
+    for (const Meeting& m : s.meetings) all.push_back(m);
+    s.meetings = feature::IdentifiedArray<Meeting>(std::move(all));
+}
+
+void minuteTick(AppFeature::State& s) {
+    s.countsDate = feature::Date{s.countsDate.seconds + 60};
+}
+
+// One state in its window, and the steps of the sweep with the checks after each.
+class Sweep {
+  public:
+    // `view` is the entry's view on its stage: it stands for a window of its own.
+    Sweep(QString name, QWidget* window, viewfix::ReducingRootStore* store, QWidget* view = nullptr)
+        : name_(std::move(name)), window_(window), view_(view), store_(store) {}
+
+    bool failed() const { return failed_; }
+
+    // After a step: no render inside another, no window smaller than its content.
+    void check(const char* step) {
+        if (failed_) return;
+        const std::size_t nested = feature::qt::ViewBinding::nestedRenders();
+        if (nested != nestedSeen_) {
+            ADD_FAILURE() << name_.toStdString() << ", " << step << ": " << nested - nestedSeen_
+                          << " render(s) began inside another";
+            nestedSeen_ = nested;
+            failed_ = true;
+        }
+        for (const QString& fault : tooSmall(view_)) {
+            ADD_FAILURE() << name_.toStdString() << ", " << step << ": " << fault.toStdString();
+            failed_ = true;
+        }
+    }
+
+    void overEveryControl() {
+        for (const QPointer<QWidget>& w : controlsOf(window_)) {
+            if (!w || !w->isVisible()) continue;
+            moveTo(w->mapToGlobal(w->rect().center()));
+            check("the pointer over a control");
+            if (failed_) return;
+        }
+    }
+
+    void wheelOverEveryScrollArea() {
+        std::vector<QPointer<QAbstractScrollArea>> areas;
+        for (QAbstractScrollArea* area : window_->findChildren<QAbstractScrollArea*>())
+            if (area->isVisible()) areas.emplace_back(area);
+        for (const QPointer<QAbstractScrollArea>& area : areas) {
+            if (!area || !area->isVisible()) continue;
+            moveTo(area->viewport()->mapToGlobal(area->viewport()->rect().center()));
+            for (const char* button : {"5", "4"}) {
+                xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
+                         QStringLiteral("--delay"), QStringLiteral("15"), QString::fromLatin1(button)});
+                check("the wheel over a scroll area");
+                if (failed_) return;
+            }
+        }
+    }
+
+    void tabThrough() {
+        window_->activateWindow();
+        if (!QTest::qWaitForWindowActive(window_, 2000))
+            std::fprintf(stderr, "%s: never active\n", qPrintable(name_));
+        for (int i = 0; i < kTabs; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window_.data(), Qt::Key_Tab);
+            QTest::qWait(1);
+            check("Tab");
+            if (failed_ || !window_) return;
+        }
+    }
+
+    // Over a few controls, each time while the store changes under the pointer.
+    void hoverWhileTheStoreChanges() {
+        if (!store_) return;
+        int tick = 0;
+        std::vector<QPointer<QWidget>> controls = controlsOf(window_);
+        if (controls.size() > 8) controls.resize(8);
+        for (const QPointer<QWidget>& w : controls) {
+            if (!w || !w->isVisible()) continue;
+            QCursor::setPos(w->mapToGlobal(w->rect().center()));
+            store_->change(tick++ % 2 == 0 ? syncTick : minuteTick);
+            QTest::qWait(kSettle);
+            check("a store change under the pointer");
+            if (failed_) return;
+        }
+    }
+
+  private:
+    QString name_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> view_;
+    viewfix::ReducingRootStore* store_;
+    std::size_t nestedSeen_ = feature::qt::ViewBinding::nestedRenders();
+    bool failed_ = false;
+};
+
+class PointerSweep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!onOwnDisplay) GTEST_SKIP() << "needs Xvfb, openbox and xdotool (scripts/setup)";
+    }
+};
+
+TEST_F(PointerSweep, EveryStateOfTheGallery) {
+    const std::vector<gallery::Entry> entries = gallery::catalogue();
+    ASSERT_FALSE(entries.empty());
+    int swept = 0;
+    int overTheStore = 0;
+    for (const gallery::Entry& entry : entries) {
+        const QString name = QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state);
+        std::unique_ptr<viewfix::ReducingRootStore> store;
+        QWidget* view = nullptr;
+        if (entry.root) {
+            store = std::make_unique<viewfix::ReducingRootStore>(entry.root(), sweepDependencies);
+            view = entry.over(store->store());
+            ++overTheStore;
+        } else {
+            view = entry.make();
+        }
+        auto stage = std::make_unique<gallery::Stage>(view, entry.backdrop);
+        stage->setWindowTitle(name);
+        stage->adjustSize();
+        stage->show();
+        if (!QTest::qWaitForWindowExposed(stage.get(), 5000)) {
+            ADD_FAILURE() << name.toStdString() << " was never shown";
+            continue;
+        }
+        QTest::qWait(kSettle);
+        Sweep sweep(name, stage.get(), store.get(), view);
+        sweep.check("shown");
+        sweep.overEveryControl();
+        sweep.wheelOverEveryScrollArea();
+        sweep.tabThrough();
+        sweep.hoverWhileTheStoreChanges();
+        stage.reset();
+        QTest::qWait(1);
+        ++swept;
+    }
+    std::printf("swept %d states, %d of them over a root store\n", swept, overTheStore);
+    EXPECT_GT(overTheStore, 0);
+}
+
+// ---- the long lists
+
+constexpr int kNotes = 3000;
+
+// The pictures' account with 3,000 more notes, every tenth day one, in Acme's Design folder, half an hour
+// apart; their titles read "Planning #n".
+AppFeature::State manyNotes() {
+    AppFeature::State s = gallery::workspace();
+    const Folder& design = *s.folders.begin();
+    const double now = gallery::pageEnvironment().now().seconds;
+    std::vector<Meeting> all(s.meetings.begin(), s.meetings.end());
+    for (int i = 1; i <= kNotes; ++i) {
+        Meeting m;
+        m.id = QUuid::createUuid();
+        m.title = "Planning #" + std::to_string(i);
+        m.teamID = design.teamID;
+        m.folderID = design.id;
+        m.startedAt = feature::Date{now - 3600 - i * 1800.0};
+        all.push_back(m);
+    }
+    s.meetings = feature::IdentifiedArray<Meeting>(std::move(all));
+    s.hoveredMeetingID.reset();
+    return s;
+}
+
+QScrollBar* shownScrollBar(QWidget* window) {
+    QScrollBar* best = nullptr;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        if (bar->isVisible() && bar->orientation() == Qt::Vertical && bar->maximum() > 0 &&
+            (!best || bar->maximum() > best->maximum()))
+            best = bar;
+    return best;
+}
+
+QRect handleOf(QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+
+TEST_F(PointerSweep, LongListsUnderTheWheelTheScrollBarAndTheStore) {
+    const AppFeature::State full = manyNotes();
+    const Folder design = *full.folders.begin();
+    struct Page {
+        const char* name;
+        SidebarItem selection;
+        std::string query;
+    };
+    const Page pages[] = {{"home", SidebarItem::home(), ""},
+                          {"folder", SidebarItem::folder(design.id), ""},
+                          {"search", SidebarItem::search(), "Planning"},
+                          {"team", SidebarItem::team(design.teamID), ""}};
+    for (const Page& page : pages) {
+        const QString name = QStringLiteral("long %1 page").arg(QString::fromLatin1(page.name));
+        // Launch: the window stands with the pointer resting where the list comes, then the account and its
+        // notes arrive.
+        AppFeature::State loading;
+        loading.sidebarSelection = page.selection;
+        viewfix::ReducingRootStore store(loading, sweepDependencies);
+        auto window = std::make_unique<RootView>(store.store());
+        window->setWindowTitle(name);
+        window->resize(1000, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+        moveTo(window->mapToGlobal(QPoint(650, 420)));
+        Sweep sweep(name, window.get(), &store);
+        store.change([&](AppFeature::State& s) {
+            s = full;
+            s.sidebarSelection = page.selection;
+            s.searchQuery = page.query;
+        });
+        QTest::qWait(50);
+        sweep.check("the list shown under the pointer");
+        const auto shownRows = [&] {
+            std::size_t n = 0;
+            // MeetingSections has no meta-object of its own: findChildren would answer every widget.
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (auto* list = dynamic_cast<MeetingSections*>(w); list && list->isVisible())
+                    n += list->madeRows().size();
+            return n;
+        };
+        EXPECT_GT(shownRows(), 0u) << name.toStdString() << ": no row shown";
+        QScrollBar* bar = shownScrollBar(window.get());
+        ASSERT_NE(bar, nullptr) << name.toStdString() << ": no scroll bar over 3,000 notes";
+        QPointer<QScrollBar> held(bar);
+
+        // The wheel over a hovered row, down and up, as a person scrolls.
+        moveTo(window->mapToGlobal(QPoint(650, 420)));
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"),
+                 QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")});
+        sweep.check("the wheel down over the list");
+        ASSERT_TRUE(held);
+        EXPECT_GT(held->value(), 0) << name.toStdString() << ": the wheel did not scroll";
+        EXPECT_GT(shownRows(), 0u) << name.toStdString() << ": the list went blank under the wheel";
+        // Store changes while the wheel turns.
+        int tick = 0;
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("20"),
+                 QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("4")},
+                [&] {
+                    if (++tick % 8 == 0) store.change(tick % 16 == 0 ? syncTick : minuteTick);
+                });
+        sweep.check("the wheel up while the store changes");
+
+        // The scroll bar's handle dragged down a long way and back part of it, the pointer then over the
+        // list.
+        ASSERT_TRUE(held);
+        const QRect handle = handleOf(held);
+        const QPoint grab = held->mapToGlobal(handle.center());
+        const int down = std::max(60, held->height() / 2);
+        QStringList drag{QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
+                         QStringLiteral("mousedown"), QStringLiteral("1")};
+        for (int step = 1; step <= 8; ++step)
+            drag << QStringLiteral("mousemove") << QString::number(grab.x())
+                 << QString::number(grab.y() + down * step / 8) << QStringLiteral("sleep")
+                 << QStringLiteral("0.02");
+        drag << QStringLiteral("mousemove") << QString::number(grab.x())
+             << QString::number(grab.y() + down / 3) << QStringLiteral("mouseup") << QStringLiteral("1");
+        const int before = held->value();
+        xdotool(drag);
+        sweep.check("the scroll bar dragged");
+        ASSERT_TRUE(held);
+        EXPECT_NE(held->value(), before) << name.toStdString() << ": the drag did not move the list";
+        moveTo(window->mapToGlobal(QPoint(650, 300)));
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"),
+                 QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("5")});
+        sweep.check("the wheel after the drag");
+        EXPECT_GT(shownRows(), 0u) << name.toStdString() << ": the list went blank after the drag";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    OwnDisplay display;
+    const bool listing = GTEST_FLAG_GET(list_tests);
+    onOwnDisplay =
+        !listing && display.start() && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    if (!onOwnDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Unanswered clients print what they were asked once each; the sweep's faults are its own checks.
+    std::mutex guard;
+    std::set<std::string> reported;
+    feature::setIssueReporter([&guard, &reported](std::string_view message) {
+        const std::lock_guard lock(guard);
+        if (reported.insert(std::string(message)).second)
+            std::fprintf(stderr, "issue (not a failure of the sweep): %.*s\n",
+                         static_cast<int>(message.size()), message.data());
+    });
+    Fonts::registerBundled();
+    EnglishNumerus plurals;
+    QCoreApplication::installTranslator(&plurals);
+    if (onOwnDisplay) display.startWindowManager();
+    const int result = RUN_ALL_TESTS();
+    display.stop();
+    return result;
+}
