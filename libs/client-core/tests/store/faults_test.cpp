@@ -3,7 +3,9 @@
 #include "fixture.hpp"
 #include "logging/logging.hpp"
 
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -150,15 +152,18 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
                         "notes_sync_state = 'synced' WHERE id = '") +
             kSynced + "'; UPDATE meetings SET remote_open = 1 WHERE id = '" + kLocal + "'");
     }
-    // One leaf page in the middle of the chunks.
+    // One leaf page in the middle of the chunks, and the rows it holds.
     std::int64_t page = 0;
+    std::int64_t lost = 0;
     {
         auto conn = raw(path);
-        auto leaves = conn->load<sql::decode::I64>(
-            {"SELECT pageno FROM dbstat WHERE name = 'audio_chunks' AND pagetype = 'leaf' ORDER BY pageno",
+        auto leaves = conn->load<sql::decode::I64, sql::decode::I64>(
+            {"SELECT pageno, ncell FROM dbstat WHERE name = 'audio_chunks' AND pagetype = 'leaf' ORDER BY "
+             "pageno",
              {}});
         ASSERT_GE(leaves.size(), 10u);
-        page = std::get<0>(leaves[leaves.size() / 2]);
+        std::tie(page, lost) = leaves[leaves.size() / 2];
+        ASSERT_GT(lost, 0);
     }
     overwrite_page(path, page);
     const std::string damaged = read_bytes(path);
@@ -187,6 +192,8 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
     const auto chunks = count_rows(*conn, "SELECT COUNT(*) FROM audio_chunks");
     EXPECT_LT(chunks, static_cast<std::int64_t>(kChunks));
     EXPECT_GE(chunks, static_cast<std::int64_t>(kChunks) - 6);
+    // Every chunk that is not on the damaged page is read.
+    EXPECT_EQ(chunks, static_cast<std::int64_t>(kChunks) - lost);
     auto candidates = store->upload_candidates();
     ASSERT_TRUE(candidates);
     EXPECT_EQ(candidates->size(), 1u);
