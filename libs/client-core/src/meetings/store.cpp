@@ -173,19 +173,28 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     }
 
     std::int64_t ended = 0;
+    std::vector<std::string> recovered;
     try {
-        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false))
+        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false)) {
+            for (auto& [id] : conn->load<sql::decode::Text>(
+                     {"SELECT id FROM meetings WHERE capture_state = 'recording' ORDER BY started_at_ms, id", {}}))
+                recovered.push_back(std::move(id));
             ended = conn->run({kRecoveryStatement, {}});
+        }
     } catch (const sql::Error& e) {
         logging::error(kLogTarget, "could not end the meetings a previous run left recording");
         return utils::Err{MeetingStoreError::from_database_error(e)};
     }
     if (ended > 0)
         logging::info(kLogTarget, "ended meetings a previous run left recording", {{"meetings", ended}});
+    for (const std::string& id : recovered)
+        logging::info(kLogTarget, "a meeting a previous run left recording ends where its audio ends",
+                      {{"meeting_id", id}});
 
     auto store = std::shared_ptr<MeetingStore>(
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
     store->kept_damaged_file_ = std::move(kept);
+    store->ended_at_open_ = std::move(recovered);
     return store;
 }
 
