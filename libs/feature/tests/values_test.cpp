@@ -2,6 +2,7 @@
 // paths and the locked value.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -85,6 +86,39 @@ struct DevLoginKey {
     static Value liveValue() { return std::nullopt; }
     static Value testValue() { return std::nullopt; }
 };
+
+// The current calendar, and its copies, follow the system's time zone as it changes; a calendar made for a
+// zone keeps it.
+TEST(Calendar, TheCurrentCalendarFollowsTheSystemsTimeZone) {
+    const char* was = std::getenv("TZ");
+    const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("TZ", "Europe/Berlin", 1);
+    Calendar::refreshCurrentZone();
+    const Calendar current = Calendar::current();
+    const Calendar copy = current;
+    const Calendar berlin = calendarIn("Europe/Berlin");
+    const feature::Date epoch{0};
+    EXPECT_EQ(current.timeZone(), "Europe/Berlin");
+    EXPECT_EQ(current.components(epoch).hour, 1);
+
+    ::setenv("TZ", "America/New_York", 1);
+    EXPECT_TRUE(Calendar::refreshCurrentZone());
+    EXPECT_FALSE(Calendar::refreshCurrentZone()) << "unchanged since";
+    EXPECT_EQ(current.timeZone(), "America/New_York");
+    for (const Calendar* c : {&current, &copy}) {
+        EXPECT_EQ(c->components(epoch), (feature::DateComponents{1969, 12, 31, 19, 0, 0, 4}));
+        EXPECT_EQ(c->startOfDay(epoch).seconds, -19 * 3600.0);
+        EXPECT_FALSE(c->isSameDay(epoch, feature::Date{6 * 3600.0}));
+    }
+    EXPECT_EQ(berlin.components(epoch).hour, 1);
+    EXPECT_EQ(berlin.timeZone(), "Europe/Berlin");
+
+    if (before)
+        ::setenv("TZ", before->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    Calendar::refreshCurrentZone();
+}
 
 TEST(Dependencies, TestValuesReportTheirOperationAndAnswerAPlaceholder) {
     feature::IssueCapture issues;

@@ -178,9 +178,11 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
 // Begins the meeting in the store, then announces it to the sync engine whatever the store answered.
 Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
                     feature::Date startedAt) {
-    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id, teamID,
-                        startedAt](Send send) -> Task<void> {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(), id,
+                        teamID, startedAt](Send send) -> Task<void> {
         log().info("meeting {} started in team {}", Log::pub(upper(id)), Log::pub(upper(teamID)));
+        // A sleep now waits until the recording's stop is stored (endMeeting lets it go).
+        sleep.delaySleep();
         std::optional<StorageFailure> failure;
         try {
             co_await store.begin(id, startedAt, teamID);
@@ -235,7 +237,7 @@ Effect placeMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
 
 Effect resumeMeeting(const AppFeature& feature, const QUuid& id, const UnsavedNoteEdits& edits,
                      feature::Date now) {
-    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id,
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(), id,
                         meetings = edits.meetings, enhanced = edits.enhancedEdits,
                         now](Send send) -> Task<void> {
         co_await saveEdits(store, meetings, enhanced, now, send);
@@ -250,6 +252,7 @@ Effect resumeMeeting(const AppFeature& feature, const QUuid& id, const UnsavedNo
         if (failure) {
             send(AppFeature::MeetingResumeFailed{id, *failure});
         } else {
+            sleep.delaySleep();
             send(AppFeature::MeetingResumed{id, resumption});
         }
     });
@@ -259,8 +262,8 @@ Effect resumeMeeting(const AppFeature& feature, const QUuid& id, const UnsavedNo
 // tells the sync engine the meeting ended. A cancelled task still makes every call and only sends nothing.
 Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const UnsavedNoteEdits& edits,
                   feature::Date now, bool storageAvailable) {
-    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), meeting,
-                        edits = edits.meetings, enhanced = edits.enhancedEdits, now,
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(),
+                        meeting, edits = edits.meetings, enhanced = edits.enhancedEdits, now,
                         storageAvailable](Send send) -> Task<void> {
         log().info("meeting {} ended after {} s", Log::pub(upper(meeting.id)),
                    Log::pub(static_cast<long>(std::trunc(meeting.duration))));
@@ -281,6 +284,8 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
             log().error("meeting {} not saved: the local database is unavailable",
                         Log::pub(upper(meeting.id)));
         }
+        // The stop is stored (or could not be): a sleep held back for it goes on.
+        sleep.allowSleep();
         const client_core::RemoteStatus status = co_await sync.end(meeting);
         send(AppFeature::RemoteStatusChanged{status});
     });

@@ -7,10 +7,15 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QMetaObject>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -69,19 +74,81 @@ feature::AsyncStream<Signal> follow(const QString& busAddress, bool sleeping, co
     return std::move(stream);
 }
 
+// logind's delay lock: held while the descriptor it handed out is open.
+class SleepDelay {
+  public:
+    explicit SleepDelay(QString busAddress) : busAddress_(std::move(busAddress)) {}
+
+    void take() {
+        std::lock_guard lock(mutex_);
+        if (held_) return;
+        QDBusConnection bus = connection();
+        if (!bus.isConnected()) {
+            sleepClientLog.notice("sleep is not delayed: the system bus was not reached: {}",
+                                 Log::pub(bus.lastError().message().toStdString()));
+            return;
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
+        call << QStringLiteral("sleep") << QStringLiteral("pelmoset")
+             << QStringLiteral("A recording is stopped and saved first") << QStringLiteral("delay");
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            sleepClientLog.notice("sleep is not delayed: {}", Log::pub(reply.errorMessage().toStdString()));
+            return;
+        }
+        auto fd = reply.arguments().front().value<QDBusUnixFileDescriptor>();
+        if (!fd.isValid()) {
+            sleepClientLog.notice("sleep is not delayed: logind handed out no lock");
+            return;
+        }
+        held_ = std::move(fd);
+        sleepClientLog.info("sleep is delayed while recording");
+    }
+
+    void release() {
+        std::lock_guard lock(mutex_);
+        if (!held_) return;
+        held_.reset();  // closes the descriptor: logind drops the lock
+        sleepClientLog.info("sleep is no longer delayed");
+    }
+
+    ~SleepDelay() {
+        held_.reset();
+        if (!name_.isEmpty()) QDBusConnection::disconnectFromBus(name_);
+    }
+
+  private:
+    QDBusConnection connection() {
+        if (busAddress_.isEmpty()) return QDBusConnection::systemBus();
+        static std::atomic<int> connections{0};
+        if (name_.isEmpty()) name_ = QStringLiteral("pelmoset-sleep-delay-%1").arg(connections.fetch_add(1));
+        return QDBusConnection::connectToBus(busAddress_, name_);
+    }
+
+    QString busAddress_;
+    QString name_;
+    std::mutex mutex_;
+    std::optional<QDBusUnixFileDescriptor> held_;
+};
+
 }  // namespace
 
 SleepClient SleepClient::test() {
     return {
         feature::unimplemented<feature::AsyncStream<Signal>()>("SleepClient.willSleep"),
         feature::unimplemented<feature::AsyncStream<Signal>()>("SleepClient.didWake"),
+        feature::unimplemented<void()>("SleepClient.delaySleep"),
+        feature::unimplemented<void()>("SleepClient.allowSleep"),
     };
 }
 
 SleepClient SleepClient::live(const QString& busAddress) {
+    auto delay = std::make_shared<SleepDelay>(busAddress);
     return {
         [busAddress] { return follow(busAddress, true, "the computer will sleep"); },
         [busAddress] { return follow(busAddress, false, "the computer woke"); },
+        [delay] { delay->take(); },
+        [delay] { delay->release(); },
     };
 }
 

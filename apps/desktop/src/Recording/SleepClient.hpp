@@ -1,6 +1,7 @@
 // Sleep and wake of the computer as a dependency: logind's PrepareForSleep on the system bus. Every call
 // makes an independent stream that follows the signal until its consumer stops listening; nothing earlier
-// is replayed.
+// is replayed. While a recording runs, logind's delay lock for sleep is held, so that a sleep waits (for as
+// long as logind allows) until the recording's stop is stored.
 #pragma once
 
 #include "Sync/SyncValues.hpp"
@@ -16,6 +17,11 @@ struct SleepClient {
 
     std::function<feature::AsyncStream<Signal>()> willSleep;
     std::function<feature::AsyncStream<Signal>()> didWake;
+    // Takes the delay lock ("sleep", mode "delay"); a lock already held is kept. A bus or a logind that
+    // refuses is logged and nothing is held.
+    std::function<void()> delaySleep;
+    // Lets the lock go, when one is held.
+    std::function<void()> allowSleep;
 
     // Over the system bus.
     static SleepClient live();

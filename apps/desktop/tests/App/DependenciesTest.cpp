@@ -217,6 +217,8 @@ std::vector<Operation> allOperations() {
         OPERATION(SessionStoreClient, deviceID),
         OPERATION(SleepClient, willSleep),
         OPERATION(SleepClient, didWake),
+        OPERATION(SleepClient, delaySleep),
+        OPERATION(SleepClient, allowSleep),
         OPERATION(UpdaterClient, start),
         OPERATION(UpdaterClient, events),
         OPERATION(UpdaterClient, checkForUpdates),

@@ -52,6 +52,11 @@ std::function<void(feature::DependencyValues&)> Clients::deps() const {
         };
         d.set<MeetingSyncClient>(sync);
 
+        auto sleep = SleepClient::test();
+        sleep.delaySleep = [log] { log->push_back("sleep.delay"); };
+        sleep.allowSleep = [log] { log->push_back("sleep.allow"); };
+        d.set<SleepClient>(sleep);
+
         auto client = AccountClient::testValue();
         client.deleteMeeting = [log, c](client_core::Session, QUuid m) -> feature::Task<void> {
             log->push_back("account.deleteMeeting " + Identifiers::upper(m));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,10 @@ TEST(RootMeetingsLive, NewNoteIsBegunStoppedStoredAndEndedOnTheServer) {
         d.set<AudioDevicesClient>(devices);
         d.set<MeetingStoreClient>(meetingStore);
         d.set<MeetingSyncClient>(meetingSync);
+        auto sleep = SleepClient::test();
+        sleep.delaySleep = [calls] { calls->push_back("sleep.delay"); };
+        sleep.allowSleep = [calls] { calls->push_back("sleep.allow"); };
+        d.set<SleepClient>(sleep);
     });
     store.exhaustivity = feature::Exhaustivity::off;
 
@@ -98,7 +103,12 @@ TEST(RootMeetingsLive, NewNoteIsBegunStoppedStoredAndEndedOnTheServer) {
     store.receive<AppFeature::RemoteStatusChanged>();
     EXPECT_FALSE(store.state().recording);
     ASSERT_EQ(store.state().path.size(), 1u);
-    EXPECT_EQ(*calls, std::vector<std::string>{"capture.start"});
+    // Sleep was held back from the beginning until the stop was stored.
+    std::vector<std::string> heard = *calls;
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard.back(), "sleep.allow");
+    std::sort(heard.begin(), heard.end() - 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"capture.start", "sleep.delay", "sleep.allow"}));
 
     const std::vector<Meeting> listed = runTask(meetingStore.load());
     ASSERT_EQ(listed.size(), 1u);

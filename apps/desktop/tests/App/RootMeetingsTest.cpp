@@ -165,7 +165,7 @@ TEST(RootMeetings, NewNoteBeginsInTheStoreThenAnnouncesEvenWhenTheBeginFails) {
         }
         store.receive<AppFeature::RemoteStatusChanged>(
             [](State& s) { s.remoteStatus = Status::Unavailable; });
-        EXPECT_EQ(*clients.calls, (Calls{"store.begin " + upper(kNew) + " " + upper(kPersonal),
+        EXPECT_EQ(*clients.calls, (Calls{"sleep.delay", "store.begin " + upper(kNew) + " " + upper(kPersonal),
                                          "sync.start " + upper(kNew)}));
         EXPECT_EQ(*clients.captures, Calls{"capture.start"});
         EXPECT_EQ(
@@ -256,8 +256,9 @@ TEST(RootMeetings, StopLeavesTheEndedMeetingsPageAloneAndSavesBeforeEnding) {
     EXPECT_EQ(store.state().path.size(), 1u);
     store.receive<AppFeature::Notices>([](const AppFeature::Notices& n) { return holds(n, false); });
     store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
-    EXPECT_EQ(*clients.calls, (Calls{"store.updateNotes " + upper(kM1) + " edited",
-                                     "store.save " + upper(kNew), "sync.end " + upper(kNew)}));
+    // Sleep is held back until the stop is stored.
+    EXPECT_EQ(*clients.calls, (Calls{"store.updateNotes " + upper(kM1) + " edited", "store.save " + upper(kNew),
+                                     "sleep.allow", "sync.end " + upper(kNew)}));
     EXPECT_TRUE(capture.contains("account", "meeting " + upper(kNew) + " ended after 3 s"));
 }
 
@@ -303,7 +304,7 @@ TEST(RootMeetings, StopWhileTheStoreIsUnavailableSkipsTheSaveAndStillEnds) {
     store.receive<AppFeature::Notices>();
     store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
     EXPECT_EQ(*clients.calls,
-              (Calls{"store.updateNotes " + upper(kM1) + " edited", "sync.end " + upper(kNew)}));
+              (Calls{"store.updateNotes " + upper(kM1) + " edited", "sleep.allow", "sync.end " + upper(kNew)}));
     std::vector<std::string> errors;
     for (const auto& record : capture.records()) {
         if (record.level == Log::Level::error) errors.push_back(record.message);

@@ -6,6 +6,7 @@
 #include "App/Log.hpp"
 #include "Recording/SleepClient.hpp"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -59,6 +60,31 @@ class SleepClientTest : public ::testing::Test {
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
 
+    // The locks logind holds: what, who, why and mode of each.
+    std::vector<std::vector<QString>> inhibitors() {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
+        const QDBusMessage reply = connection->call(call);
+        std::vector<std::vector<QString>> out;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            ADD_FAILURE() << reply.errorMessage().toStdString();
+            return out;
+        }
+        const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString what, who, why, mode;
+            uint uid = 0, pid = 0;
+            list.beginStructure();
+            list >> what >> who >> why >> mode >> uid >> pid;
+            list.endStructure();
+            out.push_back({what, who, why, mode});
+        }
+        list.endArray();
+        return out;
+    }
+
     TempDir dir;
     std::string address;
     std::unique_ptr<Process> bus;
@@ -98,6 +124,29 @@ TEST_F(SleepClientTest, AnEndedStreamHearsNothingMore) {
         << "the ended one logs nothing";
 }
 
+// The lock is taken once however often it is asked for, and logind drops it when it is let go.
+TEST_F(SleepClientTest, TheDelayLockIsHeldFromDelayUntilAllow) {
+    Log::Capture logs;
+    SleepClient client = SleepClient::live(QString::fromStdString(address));
+    EXPECT_TRUE(inhibitors().empty());
+    client.delaySleep();
+    client.delaySleep();
+    const auto held = inhibitors();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0], (std::vector<QString>{QStringLiteral("sleep"), QStringLiteral("pelmoset"),
+                                             QStringLiteral("A recording is stopped and saved first"),
+                                             QStringLiteral("delay")}));
+    client.allowSleep();
+    EXPECT_TRUE(eventually([&] { return inhibitors().empty(); }));
+    client.allowSleep();
+    client.delaySleep();  // the next recording takes it again
+    EXPECT_EQ(inhibitors().size(), 1u);
+    client.allowSleep();
+    EXPECT_EQ(logs.messages("power"),
+              (std::vector<std::string>{"sleep is delayed while recording", "sleep is no longer delayed",
+                                        "sleep is delayed while recording", "sleep is no longer delayed"}));
+}
+
 TEST(SleepClientTestValue, ReportsEachOperationAndEndsAtOnce) {
     IssueReporting::Capture issues;
     SleepClient client = SleepClient::test();
@@ -105,8 +154,12 @@ TEST(SleepClientTestValue, ReportsEachOperationAndEndsAtOnce) {
     StreamReader<Signal> wakes(client.didWake());
     EXPECT_FALSE(sleeps.next(1s));
     EXPECT_FALSE(wakes.next(1s));
-    EXPECT_EQ(issues.issues(), (std::vector<std::string>{"Unimplemented: SleepClient.willSleep",
-                                                         "Unimplemented: SleepClient.didWake"}));
+    client.delaySleep();
+    client.allowSleep();
+    EXPECT_EQ(issues.issues(),
+              (std::vector<std::string>{"Unimplemented: SleepClient.willSleep", "Unimplemented: SleepClient.didWake",
+                                        "Unimplemented: SleepClient.delaySleep",
+                                        "Unimplemented: SleepClient.allowSleep"}));
 }
 
 }  // namespace

@@ -113,13 +113,18 @@ struct AccountApi::Call {
 
     // The 2xx body read as Body and converted into R; a body that cannot be read, decoded or converted
     // is Rejected with the answer's status.
+    // What is fetched (the account, its teams, people, sessions) has its texts repaired first: one bad
+    // byte in a team's or a person's name costs that character, not the whole answer.
     template <typename R, typename Body, typename Convert>
     Outcome<R> read(Convert convert) && {
+        const bool fetched = request.method == Method::Get;
+        const std::string path = request.url.substr(api.base_url_.size());
         auto answer = std::move(*this).exchange();
         if (!answer.ok()) return utils::Err{answer.error()};
         std::uint16_t status = answer->status();
         auto bytes = answer->read_body(protocol::json::kAnswerLimit);
         if (!bytes.ok()) return utils::Err{AccountError::rejected(status)};
+        if (fetched) sh::repair_pulled(*bytes, path);
         auto body = protocol::json::read_body_from_bytes<Body>(*bytes);
         if (!body.ok()) return utils::Err{AccountError::rejected(status)};
         auto converted = convert(*body);

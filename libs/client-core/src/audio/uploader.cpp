@@ -208,6 +208,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
     auto connected = connector_->connect(m, s);
     if (!connected.ok()) return utils::Err{UploadError::from_socket(connected.error())};
     std::unique_ptr<socket::AudioSocket> sock = std::move(connected).value();
+    if (on_connected_) on_connected_();
     const auto store_error = [] {
         return utils::Err{UploadError{UploadError::Kind::Store, SocketError::closed(), {}, EndReason::Ended}};
     };

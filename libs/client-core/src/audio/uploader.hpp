@@ -55,6 +55,8 @@ class Uploader : public std::enable_shared_from_this<Uploader> {
     void spawn(std::function<void()> on_uploaded);
 
     void wake();
+    // Runs after each connection the socket opened (the server answers again); set before spawn.
+    void on_connected(std::function<void()> connected) { on_connected_ = std::move(connected); }
     // A new session: ends a back-off and resets the failure count.
     void session_changed();
     void stop();
@@ -80,6 +82,7 @@ class Uploader : public std::enable_shared_from_this<Uploader> {
     std::shared_ptr<sync::api::SessionSlot> slot_;
     Holds holds_;
     SessionEnded on_session_ended_;
+    std::function<void()> on_connected_;
     UploaderConfig config_;
 
     mutable std::mutex mutex_;

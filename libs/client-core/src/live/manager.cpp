@@ -40,6 +40,7 @@ constexpr auto unavailable_retry = 60s;
 constexpr std::uint64_t timeline_gap = 480;
 constexpr std::uint64_t timeline_drift = 24000;
 constexpr auto finish_timeout = 3s;
+constexpr auto held_retry = 1s;  // between tries of the lines the store refused
 constexpr std::uint64_t position_limit = std::uint64_t{1} << 63;
 
 std::string channel_text(Channel channel) {
@@ -116,7 +117,23 @@ void Inner::set_status(const std::string& meeting_id, std::optional<Channel> cha
     if (live_status) live_status->live_status(meeting_id, derived);
 }
 
-void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLine line) {
+bool Inner::store_held(const std::string& meeting_id, Channel channel, std::deque<audio::StoredLine>& held) {
+    const bool waited = held.size() > 1;
+    while (!held.empty()) {
+        if (!store->upsert_live_line(meeting_id, channel, held.front()).ok()) return false;
+        if (waited)
+            logging::info(target, "stored a held live line",
+                          {{"meeting_id", meeting_id},
+                           {"channel", channel_text(channel)},
+                           {"line_seq", held.front().line_seq}});
+        held.pop_front();
+        if (on_line_stored) on_line_stored();
+    }
+    return true;
+}
+
+void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLine line,
+                         std::deque<audio::StoredLine>& held) {
     bool committed = line.committed;
     if (committed) {
         line.end_sample = std::max(line.start_sample, line.end_sample);
@@ -124,21 +141,23 @@ void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLin
                                      line.text, true,          line.confidence,   line.language};
         protocol::fit_transcript(message);
         line.text = std::move(message.text);
-        bool refused = line.line_seq >= position_limit || line.start_sample >= position_limit ||
-                       line.end_sample >= position_limit;
-        if (!refused) {
-            audio::StoredLine stored{channel,         line.line_seq,   line.start_sample, line.text,
-                                     line.end_sample, line.confidence, line.language};
-            refused = !store->upsert_live_line(meeting_id, channel, stored).ok();
-        }
-        if (refused) {
+        if (line.line_seq >= position_limit || line.start_sample >= position_limit ||
+            line.end_sample >= position_limit) {
             logging::warn(target, "dropped a committed live line the store refused",
                           {{"meeting_id", meeting_id},
                            {"channel", channel_text(channel)},
                            {"line_seq", line.line_seq}});
             return;
         }
-        if (on_line_stored) on_line_stored();
+        held.push_back(audio::StoredLine{channel, line.line_seq, line.start_sample, line.text, line.end_sample,
+                                         line.confidence, line.language});
+        if (!store_held(meeting_id, channel, held)) {
+            logging::warn(target, "held a committed live line the store refused; retrying",
+                          {{"meeting_id", meeting_id},
+                           {"channel", channel_text(channel)},
+                           {"line_seq", line.line_seq},
+                           {"held", held.size()}});
+        }
         committed = !line.text.empty();
     }
     std::optional<std::string_view> language;
@@ -284,7 +303,7 @@ struct ActiveSession {
 };
 
 struct Work {
-    enum class Kind { Stopped, Finishing, Audio, OpenSession, PollDue };
+    enum class Kind { Stopped, Finishing, Audio, OpenSession, PollDue, StoreHeld };
     Kind kind;
     Chunk chunk;
     std::uint64_t start_sample = 0;
@@ -310,6 +329,7 @@ class ChannelTask {
             Work work = next_work();
             switch (work.kind) {
                 case Work::Kind::Stopped:
+                    left_held();
                     return;
                 case Work::Kind::Finishing:
                     finishing();
@@ -322,6 +342,9 @@ class ChannelTask {
                     break;
                 case Work::Kind::PollDue:
                     poll_due();
+                    break;
+                case Work::Kind::StoreHeld:
+                    store_held();
                     break;
             }
         }
@@ -344,6 +367,7 @@ class ChannelTask {
         for (;;) {
             ChannelEntry* entry = find_entry();
             if (!entry) return {Work::Kind::Stopped, {}, 0};
+            if (!held_.empty() && Steady::now() >= held_retry_at_) return {Work::Kind::StoreHeld, {}, 0};
             if (!active_) {
                 if (entry->finishing) return {Work::Kind::Finishing, {}, 0};
                 bool blocked = (retry_at_ && inner_->clock->now() < *retry_at_) ||
@@ -475,8 +499,7 @@ class ChannelTask {
                 std::uint64_t end = seconds_to_position(std::isnan(f->end) ? 0.0 : f->end);
                 confirmed = std::max(confirmed.value_or(0), end);
             }
-            if (auto line = lines_->line(active_->timeline, event))
-                inner_->deliver_line(meeting_id_, channel_, std::move(*line));
+            if (auto line = lines_->line(active_->timeline, event)) deliver(std::move(*line));
         }
         if (!confirmed) return;
         ActiveSession& a = *active_;
@@ -518,11 +541,35 @@ class ChannelTask {
             active_.reset();
         }
         if (lines_ && lines_->pending) {
-            inner_->deliver_line(meeting_id_, channel_,
-                                 LiveLine{"", std::nullopt, std::nullopt, lines_->next, 0, 0, false});
+            deliver(LiveLine{"", std::nullopt, std::nullopt, lines_->next, 0, 0, false});
             lines_->pending = false;
         }
+        // The meeting's upload waits for the channel: the lines the store refused are stored first.
+        while (!inner_->store_held(meeting_id_, channel_, held_)) {
+            std::unique_lock lock(inner_->mutex);
+            if (inner_->wake.wait_for(lock, held_retry, [&] { return inner_->stopped; })) {
+                lock.unlock();
+                left_held();
+                return;
+            }
+        }
         inner_->release_channel(meeting_id_, channel_);
+    }
+
+    void deliver(LiveLine line) {
+        const bool held_before = !held_.empty();
+        inner_->deliver_line(meeting_id_, channel_, std::move(line), held_);
+        if (!held_before && !held_.empty()) held_retry_at_ = Steady::now() + held_retry;
+    }
+
+    void store_held() {
+        if (!inner_->store_held(meeting_id_, channel_, held_)) held_retry_at_ = Steady::now() + held_retry;
+    }
+
+    void left_held() {
+        if (held_.empty()) return;
+        logging::warn(target, "live lines the store refused were left unstored",
+                      {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"lines", held_.size()}});
     }
 
     std::shared_ptr<Inner> inner_;
@@ -533,6 +580,8 @@ class ChannelTask {
     std::optional<Steady::time_point> open_after_;
     std::optional<LineState> lines_;
     std::uint32_t failures_ = 0;
+    std::deque<audio::StoredLine> held_;  // committed lines the store refused, oldest first
+    Steady::time_point held_retry_at_;
 };
 
 }  // namespace

@@ -69,7 +69,12 @@ struct Inner {
     std::mutex status_mutex;  // always before `mutex`; held across the status listener
 
     void set_status(const std::string& meeting_id, std::optional<Channel> channel, LiveStatus state);
-    void deliver_line(const std::string& meeting_id, Channel channel, LiveLine line);
+    // Shows the line to the transcript listener and, when it is committed, stores it; a line the store
+    // refuses waits in `held` (after the ones already there, stored first) for store_held.
+    void deliver_line(const std::string& meeting_id, Channel channel, LiveLine line,
+                      std::deque<audio::StoredLine>& held);
+    // Stores the held lines in order; false while the store refuses the first of them.
+    bool store_held(const std::string& meeting_id, Channel channel, std::deque<audio::StoredLine>& held);
     void release_channel(const std::string& meeting_id, Channel channel);
     void requeue_front(const std::string& meeting_id, Channel channel, Chunk chunk);
 };

@@ -10,6 +10,19 @@ namespace st = statements;
 namespace d = sql::decode;
 using utils::Err;
 
+namespace {
+
+// The deleted rows must not linger in the write-ahead log: it is written into the file and emptied.
+void checkpoint(sql::Connection& db) {
+    try {
+        db.execute_batch("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const sql::Error& e) {
+        logging::warn(kLogTarget, "could not empty the meeting store's log", {{"error", e.what()}});
+    }
+}
+
+}  // namespace
+
 StoreResult<std::optional<LocalAccount>> MeetingStore::account() {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::optional<LocalAccount>> {
         auto row = db.first<decode::AccountRowReader>(st::account());
@@ -35,7 +48,10 @@ StoreResult<bool> MeetingStore::adopt(const LocalAccount& account) {
             return true;
         });
     });
-    if (erased && *erased) logging::info(kLogTarget, "another account signed in; local meetings erased");
+    if (erased && *erased) {
+        logging::info(kLogTarget, "another account signed in; local meetings erased");
+        if (auto held = connection()) checkpoint(**held);
+    }
     return erased;
 }
 
@@ -50,6 +66,7 @@ StoreResult<void> MeetingStore::wipe() {
         });
     });
     if (!wiped) return wiped;
+    checkpoint(db);
     {
         auto edits = this->edits();
         if (!edits) return Err{edits.error()};

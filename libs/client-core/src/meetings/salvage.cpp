@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -82,8 +83,10 @@ struct Candidate {
     bool unsent;
 };
 
-// The rows the damaged table still lists. A damaged page ends a scan; the scan goes on past it, in steps
-// that double, up to the largest row id the table's right edge gives.
+// The rows the damaged table still lists, in row id order. A damaged page ends a scan; past it, the scan
+// goes on from the first start that reads again (found in steps that double, up to the largest row id the
+// table's right edge gives), and every row id it stepped over is read on its own, so that no readable row
+// between the damage and that start is missed.
 std::vector<Candidate> readable_rows(sqlite3* damaged, const Table& table) {
     const std::string name = table.name;
     std::int64_t last = std::numeric_limits<std::int64_t>::max();
@@ -92,27 +95,63 @@ std::vector<Candidate> readable_rows(sqlite3* damaged, const Table& table) {
         if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) last = sqlite3_column_int64(q.stmt, 0);
     }
     std::vector<Candidate> rows;
-    Statement scan(damaged, "SELECT rowid, " + std::string(table.key) + ", (" + table.unsent + ") FROM \"" +
-                                name + "\" WHERE rowid > ? ORDER BY rowid");
-    if (!scan.stmt) return rows;
+    const std::string columns = "SELECT rowid, " + std::string(table.key) + ", (" + table.unsent +
+                                ") FROM \"" + name + "\" WHERE rowid ";
+    Statement scan(damaged, columns + "> ? ORDER BY rowid");
+    Statement one(damaged, columns + "= ?");
+    if (!scan.stmt || !one.stmt) return rows;
+    auto take = [&](sqlite3_stmt* stmt) {
+        const unsigned char* key = sqlite3_column_text(stmt, 1);
+        rows.push_back({sqlite3_column_int64(stmt, 0), key ? reinterpret_cast<const char*>(key) : "",
+                        sqlite3_column_int(stmt, 2) != 0});
+    };
+    // Whether a scan that starts after `after` reads its first step (a row, or the end of the table).
+    auto reads_after = [&](std::int64_t after) {
+        sqlite3_reset(scan.stmt);
+        sqlite3_bind_int64(scan.stmt, 1, after);
+        const int rc = sqlite3_step(scan.stmt);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    // Row ids stepped over one by one at most: a longer stretch is only searched for its end.
+    constexpr std::int64_t kSingleReads = std::int64_t{1} << 20;
+
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
-    std::int64_t skip = 1;
-    for (int attempts = 0; attempts < 64; ++attempts) {
+    for (;;) {
         sqlite3_reset(scan.stmt);
         sqlite3_bind_int64(scan.stmt, 1, after);
         int rc;
         while ((rc = sqlite3_step(scan.stmt)) == SQLITE_ROW) {
-            const unsigned char* key = sqlite3_column_text(scan.stmt, 1);
-            rows.push_back({sqlite3_column_int64(scan.stmt, 0), key ? reinterpret_cast<const char*>(key) : "",
-                            sqlite3_column_int(scan.stmt, 2) != 0});
+            take(scan.stmt);
             after = rows.back().rowid;
-            skip = 1;
         }
         if (rc == SQLITE_DONE) break;
         if (after == std::numeric_limits<std::int64_t>::min()) after = 0;
-        if (after >= last || last - after <= skip) break;
-        after += skip;
-        skip *= 2;
+        if (after >= last) break;
+        // The first start past the damage that reads again: doubling steps, then halving back.
+        std::int64_t failed = after;
+        std::optional<std::int64_t> reads;
+        for (std::int64_t step = 1; last - failed > step; step *= 2) {
+            if (reads_after(failed + step)) {
+                reads = failed + step;
+                break;
+            }
+            failed += step;
+            if (step > std::numeric_limits<std::int64_t>::max() / 4) break;
+        }
+        if (!reads) reads = last;  // nothing reads again: only the single reads below are left
+        while (*reads - failed > 1) {
+            const std::int64_t middle = failed + (*reads - failed) / 2;
+            (reads_after(middle) ? *reads : failed) = middle;
+        }
+        if (*reads - after <= kSingleReads) {
+            for (std::int64_t id = after + 1; id <= *reads; ++id) {
+                sqlite3_reset(one.stmt);
+                sqlite3_bind_int64(one.stmt, 1, id);
+                if (sqlite3_step(one.stmt) == SQLITE_ROW) take(one.stmt);
+            }
+        }
+        if (*reads >= last) break;
+        after = *reads;
     }
     return rows;
 }
@@ -193,8 +232,9 @@ std::string kept_name(const std::string& path, std::int64_t now_ms) {
     std::string base = path + ".damaged-" + stamp;
     std::string name = base;
     std::error_code ec;
-    for (int n = 2;
-         fs::exists(name, ec) || fs::exists(name + "-journal", ec) || fs::exists(name + "-wal", ec); ++n)
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-journal", ec) ||
+                    fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec);
+         ++n)
         name = base + "-" + std::to_string(n);
     return name;
 }

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+
 namespace client_core::meetings {
 namespace {
 
@@ -24,6 +26,35 @@ constexpr const char* kRecoveryStatement =
 // writes nothing (it then opens a read-only file, or one another process is reading).
 constexpr const char* kLeftRecordingStatement =
     "SELECT EXISTS (SELECT 1 FROM meetings WHERE capture_state = 'recording')";
+
+// Whether the file's header names write-ahead-log mode (its read and write versions both 2).
+bool written_ahead(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return header[18] == 2 && header[19] == 2;
+}
+
+// Write-ahead-log mode: a reader elsewhere (a backup, an indexer, the sqlite3 shell) holding a transaction
+// for minutes never holds up a commit here. The mode stays with the file; a file that may not be written,
+// or that another connection holds in its old mode, keeps its rollback journal.
+void log_ahead(sql::Connection& conn) {
+    const char* file = sqlite3_db_filename(conn.handle(), "main");
+    if (!file || !*file || sqlite3_db_readonly(conn.handle(), "main") == 1) return;
+    try {
+        auto mode = conn.value<sql::decode::Text>({"PRAGMA journal_mode = WAL", {}});
+        if (mode != "wal") {
+            logging::warn(kLogTarget, "the meeting store keeps its rollback journal",
+                          {{"mode", mode.value_or("")}});
+            return;
+        }
+        // The log is checkpointed into the file as it grows (every 1,000 pages); after a long reader it
+        // is cut back to this size.
+        conn.execute_batch("PRAGMA journal_size_limit = 4194304");
+    } catch (const sql::Error& e) {
+        logging::warn(kLogTarget, "the meeting store keeps its rollback journal", {{"error", e.what()}});
+    }
+}
 
 // Opens the file and takes its lock; the error when either fails, logged.
 std::optional<MeetingStoreError> open_locked(const std::string& path, std::unique_ptr<sql::Connection>& conn,
@@ -42,6 +73,17 @@ std::optional<MeetingStoreError> open_locked(const std::string& path, std::uniqu
         if (!file_lock) {
             logging::error(kLogTarget, "could not open the meeting store", {{"reason", why}});
             return MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, why};
+        }
+        // A file in write-ahead-log mode that this process may only read cannot be read the usual way
+        // when its log cannot be made: it is read as it stands.
+        if (sqlite3_db_readonly(conn->handle(), "main") == 1 && written_ahead(file)) {
+            const std::string name = file;
+            try {
+                conn = sql::Connection::open_unchanging(name);
+            } catch (const sql::Error& e) {
+                logging::error(kLogTarget, "could not open the meeting store", {{"reason", e.what()}});
+                return MeetingStoreError::from_open_error(e);
+            }
         }
     }
     return std::nullopt;
@@ -113,6 +155,8 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         if (auto failed = open_locked(path, conn, file_lock)) return utils::Err{std::move(*failed)};
     }
 
+    log_ahead(*conn);
+
     std::size_t applied = 0;
     try {
         applied = conn->run_migrations(schema::migrations()).size();
@@ -129,19 +173,28 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     }
 
     std::int64_t ended = 0;
+    std::vector<std::string> recovered;
     try {
-        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false))
+        if (conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false)) {
+            for (auto& [id] : conn->load<sql::decode::Text>(
+                     {"SELECT id FROM meetings WHERE capture_state = 'recording' ORDER BY started_at_ms, id", {}}))
+                recovered.push_back(std::move(id));
             ended = conn->run({kRecoveryStatement, {}});
+        }
     } catch (const sql::Error& e) {
         logging::error(kLogTarget, "could not end the meetings a previous run left recording");
         return utils::Err{MeetingStoreError::from_database_error(e)};
     }
     if (ended > 0)
         logging::info(kLogTarget, "ended meetings a previous run left recording", {{"meetings", ended}});
+    for (const std::string& id : recovered)
+        logging::info(kLogTarget, "a meeting a previous run left recording ends where its audio ends",
+                      {{"meeting_id", id}});
 
     auto store = std::shared_ptr<MeetingStore>(
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
     store->kept_damaged_file_ = std::move(kept);
+    store->ended_at_open_ = std::move(recovered);
     return store;
 }
 

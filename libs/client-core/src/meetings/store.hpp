@@ -75,6 +75,9 @@ class MeetingStore {
 
     // The path the damaged file was kept under when this open set it aside; none otherwise.
     const std::optional<std::string>& kept_damaged_file() const { return kept_damaged_file_; }
+    // The meetings this open ended because a previous run left them recording (a crash, a forced quit),
+    // in the order they were started; their pages can say that the recording was cut short.
+    const std::vector<std::string>& ended_at_open() const { return ended_at_open_; }
 
     // ----- Locks, transactions and time -----
 
@@ -333,6 +336,7 @@ class MeetingStore {
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;
     std::optional<std::string> kept_damaged_file_;
+    std::vector<std::string> ended_at_open_;
 };
 
 // The id of the `meetings` row that matches `id` in one of its three spellings, exactly as stored, or none.

@@ -4,6 +4,7 @@
 #include "reminders/lists.hpp"
 #include "reminders/locked.hpp"
 #include "reminders/mod.hpp"
+#include "reminders/rules.hpp"
 #include "reminders/statements.hpp"
 
 #include <algorithm>
@@ -287,12 +288,31 @@ bool apply_pulled_suggestion(sql::Connection& conn, const reminders::RemoteSugge
 
 }  // namespace
 
+namespace {
+
+// A due date or time the server sent that the pages cannot read: said once per pull, with the record's id.
+void log_unreadable_due(std::string_view kind, const std::string& id, const std::optional<std::string>& date,
+                        const std::optional<std::string>& time) {
+    const bool bad_date = date && !reminders::rules::is_due_date(*date);
+    const bool bad_time = time && !reminders::rules::is_due_time(*time);
+    if (!bad_date && !bad_time) return;
+    logging::warn(kRemindersLogTarget, "a due date from the server does not parse",
+                  {{"kind", std::string(kind)},
+                   {"id", id},
+                   {"due_date", date.value_or("")},
+                   {"due_time", time.value_or("")}});
+}
+
+}  // namespace
+
 utils::Result<AppliedReminderChanges, ReminderError> MeetingStore::apply_reminder_changes(
     const ReminderChanges& changes) {
     const std::int64_t now = rd::clock_ms(*this);
     return rd::locked<AppliedReminderChanges>(*this, [&](sql::Connection& conn) {
         return conn.transaction([&] {
             AppliedReminderChanges applied;
+            for (const auto& r : changes.reminders) log_unreadable_due("reminder", r.id, r.due_date, r.due_time);
+            for (const auto& s : changes.suggestions) log_unreadable_due("suggestion", s.id, s.due_date, s.due_time);
             for (const auto& r : changes.reminders) applied.changed |= apply_pulled_reminder(conn, r, now);
             for (const auto& s : changes.suggestions)
                 applied.changed |= apply_pulled_suggestion(conn, s, applied.suggested_meeting_ids);

@@ -65,19 +65,48 @@ void require_not_null(const Row& row, int pos) {
 
 void Connection::Finalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-std::unique_ptr<Connection> Connection::open(const std::string& path) {
+namespace {
+
+sqlite3* open_handle(const std::string& name, int flags) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         throw Error(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    // A reader elsewhere (a backup, an indexer, the sqlite3 shell) holds its lock for moments: wait for it
-    // instead of refusing the write.
+    return db;
+}
+
+// A file URI of `path`: the characters that would start a query or fragment, and the escape itself, escaped.
+std::string file_uri(const std::string& path) {
+    std::string out = "file:";
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3F";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const std::string& path) {
+    sqlite3* db = open_handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A writer elsewhere (the sqlite3 shell, a tool repairing the file) holds its lock for moments: wait for
+    // it instead of refusing the write.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return std::unique_ptr<Connection>(new Connection(db));
+}
+
+std::unique_ptr<Connection> Connection::open_unchanging(const std::string& path) {
+    sqlite3* db = open_handle(file_uri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     return std::unique_ptr<Connection>(new Connection(db));
 }
 
@@ -87,7 +116,9 @@ Connection::~Connection() {
     sqlite3_close(db_);
 }
 
-std::string Connection::last_error() const { return sqlite3_errmsg(db_); }
+std::string Connection::last_error() const {
+    return sqlite3_errmsg(db_);
+}
 
 void Connection::execute_batch(const std::string& sql) {
     char* err = nullptr;
@@ -196,7 +227,9 @@ Connection::Cursor::~Cursor() {
     if (cached_) --cached_->users;
 }
 
-bool Connection::Cursor::read_only() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool Connection::Cursor::read_only() const {
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
 bool Connection::Cursor::step() {
     int rc = sqlite3_step(stmt_);
@@ -212,7 +245,9 @@ std::int64_t Connection::run(const Query& q) {
     return cursor.read_only() ? 0 : sqlite3_changes64(db_);
 }
 
-std::int64_t Connection::last_changes() const { return sqlite3_changes64(db_); }
+std::int64_t Connection::last_changes() const {
+    return sqlite3_changes64(db_);
+}
 
 std::vector<std::string> Connection::unknown_migrations(std::span<const Migration> migrations) {
     if (!value<decode::Bool>({"SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "

@@ -247,6 +247,9 @@ public:
     // Opens the file read-write, creating it when missing, with the busy time-out set; throws Error with
     // the library's text.
     static std::unique_ptr<Connection> open(const std::string& path);
+    // Opens the file for reading only, as a file nobody changes (its write-ahead log is not read): for a
+    // file in write-ahead-log mode that this process may not write, which the usual open cannot read.
+    static std::unique_ptr<Connection> open_unchanging(const std::string& path);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

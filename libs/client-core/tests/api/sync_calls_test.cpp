@@ -431,6 +431,95 @@ TEST_F(ApiTest, ListedColoursFallBackToGrafite) {
     EXPECT_EQ(bad.error(), CoreApiError::rejected(200));
 }
 
+// One byte of a text rewritten on the way (a proxy, a broken server) into one that is no UTF-8: what the
+// sync pulls keeps every record, the bad sequence shown as U+FFFD, with one warning per answer; answers to
+// what the client sent stay strict.
+TEST_F(ApiTest, TextsThatAreNotUtf8AreRepairedInWhatIsPulled) {
+    const std::string bad = "Pl\xFFnning";  // "Planning" with its "a" rewritten
+    const std::string shown = "Pl\xEF\xBF\xBDnning";
+    const std::string meeting =
+        R"({"meeting_id":"m0","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"TITLE","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"name":"Ana","color":"FF0000"}})";
+    auto titled = [&](std::string id, const std::string& title) {
+        std::string m = meeting;
+        m.replace(m.find("m0"), 2, id);
+        m.replace(m.find("TITLE"), 5, title);
+        return m;
+    };
+    struct Case {
+        std::string name;
+        std::string path;
+        std::string body;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"meetings", "/meetings",
+         "[" + titled("m1", "Standup") + "," + titled("m2", bad) + "," + titled("m3", "Retro") + "]",
+         [&] {
+             auto listed = api.list_meetings(session);
+             ASSERT_TRUE(listed.ok());
+             ASSERT_EQ(listed->size(), 3u);
+             EXPECT_EQ((*listed)[0].title, "Standup");
+             EXPECT_EQ((*listed)[1].title, shown);
+             EXPECT_EQ((*listed)[2].title, "Retro");
+         }},
+        // A sequence cut short by the closing quote, and a lead byte with one good continuation byte.
+        {"folders", "/folders",
+         "[{\"id\":\"f1\",\"team_id\":\"t1\",\"name\":\"A\xE2\x82\",\"color\":\"5f6372\"},"
+         "{\"id\":\"f2\",\"team_id\":\"t1\",\"name\":\"B\",\"color\":\"5f6372\"}]",
+         [&] {
+             auto folders = api.folders(session);
+             ASSERT_TRUE(folders.ok());
+             ASSERT_EQ(folders->size(), 2u);
+             EXPECT_EQ((*folders)[0].name, "A\xEF\xBF\xBD");
+             EXPECT_EQ((*folders)[1].name, "B");
+         }},
+        {"transcript", kPath + "/transcript",
+         "{\"closed\":true,\"lines\":[{\"channel\":\"mic\",\"line_seq\":1,\"start_sample\":0,\"end_sample\":1,"
+         "\"text\":\"" + bad + "\"}]}",
+         [&] {
+             auto transcript = api.transcript(session, kMeeting);
+             ASSERT_TRUE(transcript.ok());
+             ASSERT_EQ(transcript->lines.size(), 1u);
+             EXPECT_EQ(transcript->lines[0].text, shown);
+         }},
+        {"enhanced notes", kPath + "/enhanced-notes",
+         "{\"state\":\"ready\",\"body\":\"# " + bad + "\",\"title\":\"T\",\"body_version\":2}",
+         [&] {
+             auto note = api.enhanced_notes(session, kMeeting);
+             ASSERT_TRUE(note.ok());
+             EXPECT_EQ(note->body, "# " + shown);
+         }},
+        {"reminders", "/reminders",
+         "{\"reminders\":[{\"id\":\"r1\",\"team_id\":\"t\",\"title\":\"" + bad +
+             "\",\"note\":\"\",\"position\":1.5,\"source_keys\":[],\"version\":2,\"deleted\":false},"
+             "{\"id\":\"r2\",\"team_id\":\"t\",\"title\":\"Call\",\"note\":\"\",\"position\":2,\"source_keys\":[],"
+             "\"version\":1,\"deleted\":false}],\"suggestions\":[],\"cursor\":9}",
+         [&] {
+             auto changes = api.reminder_changes(session, 0);
+             ASSERT_TRUE(changes.ok());
+             ASSERT_EQ(changes->reminders.size(), 2u);
+             EXPECT_EQ(changes->reminders[0].title, shown);
+             EXPECT_EQ(changes->reminders[1].title, "Call");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logging::Capture capture;
+        fake.on("GET", c.path, Reply::json(200, c.body));
+        c.check();
+        auto repaired = capture.find("repaired text from the server that was not UTF-8", "client_core::sync::http");
+        ASSERT_EQ(repaired.size(), 1u);
+        EXPECT_EQ(repaired[0].field("pulled"), c.name);
+    }
+
+    // The server's copy in a conflict answers what was sent: not repaired.
+    fake.on("PUT", kPath + "/notes",
+            Reply::json(409, "{\"title\":\"" + bad + "\",\"notes\":\"n\",\"notes_version\":5}"));
+    auto conflict = api.put_notes(session, kMeeting, {"t", "n", 4});
+    ASSERT_FALSE(conflict.ok());
+    EXPECT_EQ(conflict.error(), CoreApiError::rejected(409));
+}
+
 TEST_F(ApiTest, LiveTokenAndResume) {
     fake.on("POST", kPath + "/live-transcription/token",
             Reply::json(201, R"(["wss://live.example/x","tok-secret"])"));

@@ -78,7 +78,13 @@ struct UploaderStoreTest : ::testing::Test {
         std::weak_ptr<meetings::MeetingStore> last = db;
         db.reset();
         ASSERT_TRUE(eventually([&] { return last.expired(); }));
-        open();
+        // The last reference going is not yet the end of its closing (the log is written into the file
+        // first): the lock is free once that is done.
+        ASSERT_TRUE(eventually([&] {
+            auto opened = meetings::MeetingStore::open(path);
+            if (opened.ok()) db = *opened;
+            return opened.ok();
+        }));
     }
     void start() {
         auto spool = spool_store(db);

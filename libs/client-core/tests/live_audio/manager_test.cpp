@@ -262,12 +262,41 @@ TEST_F(Live, CommittedLinesAreStoredAndFitted) {
     EXPECT_EQ(long_row.line.end_sample, long_row.line.start_sample);
     EXPECT_EQ(stored, 2);
 
-    // A store that refuses drops the line and the listener never sees it.
+    // A store that refuses holds the lines, in order, and is asked again until it takes them; the listener
+    // sees them at once. None is dropped.
     store->failing = true;
-    scripted->queue(final_("lost", 1.0, 2.0));
-    ASSERT_TRUE(eventually([&] { return logged("dropped a committed live line the store refused") == 1; }));
+    scripted->queue(final_("held", 1.0, 2.0));
+    scripted->queue(final_("held too", 2.0, 3.0));
+    ASSERT_TRUE(eventually(
+        [&] { return logged("held a committed live line the store refused; retrying") == 2; }));
+    EXPECT_EQ(transcripts->lines().size(), 4u);
+    EXPECT_EQ(store->lines().size(), 2u);
+    EXPECT_EQ(stored, 2);
     store->failing = false;
-    EXPECT_EQ(transcripts->lines().size(), 2u);
+    ASSERT_TRUE(eventually([&] { return store->lines().size() == 4; }));
+    EXPECT_EQ(store->lines().at({"m1", Channel::System, 2}).line.text, "held");
+    EXPECT_EQ(store->lines().at({"m1", Channel::System, 3}).line.text, "held too");
+    EXPECT_EQ(stored, 4);
+    EXPECT_EQ(logged("dropped a committed live line the store refused"), 0);
+}
+
+// A meeting that ends while the store refuses its last lines keeps its channel until they are stored:
+// the upload does not end the meeting without them.
+TEST_F(Live, AFinishingChannelStoresItsHeldLinesBeforeItIsReleased) {
+    start();
+    manager->push("m1", Channel::Mic, 0, block());
+    ASSERT_TRUE(eventually([&] { return scripted->sessions().size() == 1; }));
+    store->failing = true;
+    scripted->queue(final_("the last words", 0.0, 0.5));
+    ASSERT_TRUE(eventually(
+        [&] { return logged("held a committed live line the store refused; retrying") == 1; }));
+    manager->finish_meeting("m1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(released, 0);
+    store->failing = false;
+    ASSERT_TRUE(eventually([&] { return released == 1; }));
+    ASSERT_EQ(store->lines().size(), 1u);
+    EXPECT_EQ(store->lines().at({"m1", Channel::Mic, 0}).line.text, "the last words");
 }
 
 TEST_F(Live, AStoppedMeetingGetsNoChannel) {

@@ -270,6 +270,36 @@ TEST_F(ReminderSync, APulledCopyNeverOverwritesARecordedDecision) {
     EXPECT_EQ(text("SELECT list_id FROM move_suggestions"), "l2");
 }
 
+// A due date or time from the server that does not parse is said in the log with the record's id; the
+// record is stored as it came, its neighbours too.
+TEST_F(ReminderSync, ADueDateThatDoesNotParseIsLoggedWithItsRecordsId) {
+    const std::string good = id(), bad_date = id(), bad_time = id();
+    RemoteReminder fine = remote_of(good, 1);
+    fine.due_date = "2024-02-29";
+    fine.due_time = "09:30";
+    RemoteReminder no_day = remote_of(bad_date, 1);
+    no_day.due_date = "2023-02-29";
+    RemoteReminder no_hour = remote_of(bad_time, 1);
+    no_hour.due_date = "2024-01-02";
+    no_hour.due_time = "24:00";
+    RemoteSuggestion offered = suggestion(id(), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
+    offered.due_date = "tomorrow";
+    ReminderChanges changes;
+    changes.reminders = {fine, no_day, no_hour};
+    changes.suggestions = {offered};
+    client_core::logging::Capture capture;
+    EXPECT_TRUE(apply(changes).changed);
+    const auto said = capture.find("a due date from the server does not parse", "client_core::reminders");
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[0].field("id"), bad_date);
+    EXPECT_EQ(said[0].field("due_date"), "2023-02-29");
+    EXPECT_EQ(said[1].field("id"), bad_time);
+    EXPECT_EQ(said[1].field("due_time"), "24:00");
+    EXPECT_EQ(said[2].field("kind"), "suggestion");
+    EXPECT_EQ(said[2].field("id"), offered.id);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM reminders"), 3);
+}
+
 TEST_F(ReminderSync, TheCursorIsStoredEvenWhenEveryItemIsSkipped) {
     EXPECT_EQ(cursor(), 0);
     const std::string rid = saved(draft(id()));

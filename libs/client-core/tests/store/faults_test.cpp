@@ -3,7 +3,9 @@
 #include "fixture.hpp"
 #include "logging/logging.hpp"
 
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -123,6 +125,84 @@ TEST(StoreFaults, AReaderOrAWriterForAMomentRefusesNoChunk) {
     EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM audio_chunks"), 20);
 }
 
+// A reader that holds its transaction for longer than any write waits (a backup tool, an indexer, the
+// sqlite3 shell) while a recording process spools a chunk and a live line every 20 ms, and is killed in the
+// middle of the hold: every write it was told was stored is in the file, and none was refused.
+TEST(StoreFaults, AReaderHoldingItsTransactionRefusesNoWriteAndAKillLosesNothingStored) {
+    TempDir dir;
+    auto path = dir.file("store.db");
+    {
+        auto store = open_store(path);
+        ASSERT_TRUE(store);
+        begin(*store, kLocal);
+    }
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t recorder = ::fork();
+    if (recorder == 0) {
+        ::close(told[0]);
+        auto opened = meetings::MeetingStore::open(path);
+        if (!opened.ok()) ::_exit(1);
+        auto store = std::move(opened).value();
+        for (std::uint64_t seq = 0;; ++seq) {
+            client_core::live::StoredTranscriptLine line;
+            line.line_seq = seq;
+            line.start_sample = seq * 960;
+            line.end_sample = line.start_sample + 960;
+            line.text = "line " + std::to_string(seq);
+            // A refused write is told as such: the parent fails on it.
+            const bool stored =
+                store->spool_chunk(kLocal, chunk(seq)).ok() && store->upsert_live_line(kLocal, line).ok();
+            const std::uint64_t word = stored ? seq : ~std::uint64_t{0};
+            if (::write(told[1], &word, sizeof word) != sizeof word) ::_exit(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ::close(told[1]);
+    std::uint64_t last = 0;
+    bool refused = false;
+    auto read_told = [&] {
+        std::uint64_t word = 0;
+        if (::read(told[0], &word, sizeof word) != sizeof word) return false;
+        if (word == ~std::uint64_t{0})
+            refused = true;
+        else
+            last = word;
+        return true;
+    };
+    ASSERT_TRUE(read_told());
+
+    // The hold outlasts the writer's busy wait; the reader's count stays what it read first.
+    auto reader = raw(path);
+    reader->execute_batch("BEGIN");
+    const auto seen = count_rows(*reader, "SELECT COUNT(*) FROM audio_chunks");
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(sql::Connection::kBusyTimeoutMs + 1500);
+    while (std::chrono::steady_clock::now() < until && read_told()) {
+    }
+    ::kill(recorder, SIGKILL);
+    ::waitpid(recorder, nullptr, 0);
+    while (read_told()) {
+    }
+    ::close(told[0]);
+    EXPECT_EQ(count_rows(*reader, "SELECT COUNT(*) FROM audio_chunks"), seen);
+    reader->execute_batch("COMMIT");
+    reader.reset();
+
+    EXPECT_FALSE(refused);
+    EXPECT_GT(last, 100u);  // the writes went on during the hold
+    auto store = open_store(path);
+    ASSERT_TRUE(store);
+    auto conn = raw(path);
+    const auto chunks = count_rows(*conn, "SELECT COUNT(*) FROM audio_chunks");
+    const auto lines = count_rows(*conn, "SELECT COUNT(*) FROM transcript_lines");
+    // The kill may fall between a commit and its telling.
+    EXPECT_GE(chunks, static_cast<std::int64_t>(last) + 1);
+    EXPECT_LE(chunks, static_cast<std::int64_t>(last) + 2);
+    EXPECT_GE(lines, static_cast<std::int64_t>(last) + 1);
+    EXPECT_LE(lines, static_cast<std::int64_t>(last) + 2);
+}
+
 // Overwrites one page of the file with bytes that are no page.
 void overwrite_page(const std::string& path, std::int64_t page) {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -150,15 +230,18 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
                         "notes_sync_state = 'synced' WHERE id = '") +
             kSynced + "'; UPDATE meetings SET remote_open = 1 WHERE id = '" + kLocal + "'");
     }
-    // One leaf page in the middle of the chunks.
+    // One leaf page in the middle of the chunks, and the rows it holds.
     std::int64_t page = 0;
+    std::int64_t lost = 0;
     {
         auto conn = raw(path);
-        auto leaves = conn->load<sql::decode::I64>(
-            {"SELECT pageno FROM dbstat WHERE name = 'audio_chunks' AND pagetype = 'leaf' ORDER BY pageno",
+        auto leaves = conn->load<sql::decode::I64, sql::decode::I64>(
+            {"SELECT pageno, ncell FROM dbstat WHERE name = 'audio_chunks' AND pagetype = 'leaf' ORDER BY "
+             "pageno",
              {}});
         ASSERT_GE(leaves.size(), 10u);
-        page = std::get<0>(leaves[leaves.size() / 2]);
+        std::tie(page, lost) = leaves[leaves.size() / 2];
+        ASSERT_GT(lost, 0);
     }
     overwrite_page(path, page);
     const std::string damaged = read_bytes(path);
@@ -187,6 +270,8 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
     const auto chunks = count_rows(*conn, "SELECT COUNT(*) FROM audio_chunks");
     EXPECT_LT(chunks, static_cast<std::int64_t>(kChunks));
     EXPECT_GE(chunks, static_cast<std::int64_t>(kChunks) - 6);
+    // Every chunk that is not on the damaged page is read.
+    EXPECT_EQ(chunks, static_cast<std::int64_t>(kChunks) - lost);
     auto candidates = store->upload_candidates();
     ASSERT_TRUE(candidates);
     EXPECT_EQ(candidates->size(), 1u);

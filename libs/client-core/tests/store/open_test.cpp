@@ -162,11 +162,20 @@ TEST(StoreOpen, RecoveryEndsMeetingsLeftRecordingWithTheirAudioLength) {
     }
 
     logging::Capture capture;
-    ASSERT_TRUE(open_store(path));
+    {
+        auto reopened = open_store(path);
+        ASSERT_TRUE(reopened);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < cases.size(); ++i) expected.push_back("r" + std::to_string(i));
+        EXPECT_EQ(reopened->ended_at_open(), expected);
+    }
     auto ended = capture.find("ended meetings a previous run left recording", "client_core::meetings");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].level, logging::Level::Info);
     EXPECT_EQ(ended[0].field("meetings"), std::to_string(cases.size()));
+    auto each = capture.find("a meeting a previous run left recording ends where its audio ends");
+    ASSERT_EQ(each.size(), cases.size());
+    EXPECT_EQ(each[0].field("meeting_id"), "r0");
 
     auto conn = raw(path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -194,8 +203,10 @@ TEST(StoreOpen, RecoveryEndsMeetingsLeftRecordingWithTheirAudioLength) {
 
     // Nothing is left recording, so the next open ends nothing and says nothing of it.
     logging::Capture next;
-    ASSERT_TRUE(open_store(path));
+    auto again = open_store(path);
+    ASSERT_TRUE(again);
     EXPECT_FALSE(next.contains("ended meetings a previous run left recording"));
+    EXPECT_TRUE(again->ended_at_open().empty());
 }
 
 TEST(StoreOpen, FailedRecoveryIsReportedAndChangesNothing) {

@@ -159,7 +159,7 @@ TEST(StoreSharing, SecondStoreInOneProcessIsRefusedAndTheFirstGoesOn) {
 }
 
 // With nothing left recording the open writes nothing: it succeeds where writing is impossible, and the
-// writes that follow fail with their own errors.
+// writes that follow fail with their own errors. A reader elsewhere holds up no write.
 TEST(StoreSharing, OpeningWithNothingToRecoverWritesNothing) {
     TempDir dir;
     const auto path = dir.file("store.db");
@@ -182,18 +182,16 @@ TEST(StoreSharing, OpeningWithNothingToRecoverWritesNothing) {
             if (count_rows(*conn, "SELECT COUNT(*) FROM meetings") != 1) return 1;
             self.ready();
             self.wait_for_go();
+            // The reader goes on with what it read first; the store's commit did not wait for it.
+            if (count_rows(*conn, "SELECT COUNT(*) FROM meetings") != 1) return 2;
             conn->execute_batch("COMMIT");
             return 0;
         });
         ASSERT_TRUE(reader.wait_until_ready());
         auto store = open_store(path);
         ASSERT_TRUE(store);
-        // The write waits for the reader (the busy time-out) and then gives up: the reader holds on.
-        auto written = begin_meeting(*store, kLater);
-        ASSERT_FALSE(written.ok());
-        EXPECT_EQ(written.error(), (meetings::MeetingStoreError{Kind::Unexpected, "database is locked"}));
-        EXPECT_EQ(reader.join(), 0);
         EXPECT_TRUE(begin_meeting(*store, kLater).ok());
+        EXPECT_EQ(reader.join(), 0);
     }
     {
         SCOPED_TRACE("read-only file");

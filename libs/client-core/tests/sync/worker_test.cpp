@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace sync_test {
 namespace {
@@ -155,6 +156,44 @@ TEST_F(SyncLoop, BackOffDoublesToItsCapAndResetsAfterASyncedCycle) {
         EXPECT_EQ(retries[i].field("wait_secs"), waits[i]);
     }
     EXPECT_EQ(retries.back().field("failures"), "1");
+}
+
+// A call that reaches the Core API from another thread (an operation, an event stream, the audio socket)
+// while the loop backs off ends the wait at once; one that does not reach it leaves the wait alone.
+TEST_F(SyncLoop, TheBackOffEndsAsSoonAsAnotherCallReachesTheCoreApi) {
+    answer_health({failing(E::unreachable()), failing(E::unreachable()), failing(E::unreachable())});
+    start();
+    EXPECT_EQ(next_wait(), std::nullopt);
+    sync_->set_session(session);
+    EXPECT_EQ(next_wait(), 2s);
+    pass(2s);
+    EXPECT_EQ(next_wait(), 4s);
+    pass(4s);
+    EXPECT_EQ(next_wait(), 8s);
+
+    auto check = [&] {
+        return state().checked_call(session, [](const worker::CoreApi& api, const api::Session& s) {
+            return api.check_session(s);
+        });
+    };
+    core_->check_session = [](const api::Session&) -> api::Outcome<void> { return Err{E::unreachable()}; };
+    EXPECT_FALSE(check().ok());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(still_in_last_wait());
+
+    // A refusal is an answer too: the server is back.
+    core_->check_session = [](const api::Session&) -> api::Outcome<void> { return Err{E::rejected(422)}; };
+    EXPECT_FALSE(check().ok());
+    EXPECT_EQ(next_wait(), 60s);  // the next cycle ran without the 8 s passing, and synced
+    EXPECT_EQ(health_sessions().size(), 4u);
+    EXPECT_EQ(logged("the core api answers again; the back-off ends").size(), 1u);
+
+    // Outside a back-off an answer changes no wait.
+    core_->check_session = [](const api::Session&) -> api::Outcome<void> { return {}; };
+    EXPECT_TRUE(check().ok());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(still_in_last_wait());
+    EXPECT_EQ(health_sessions().size(), 4u);
 }
 
 TEST_F(SyncLoop, ASessionChangeMidCycleStartsTheNextCycleAtOnceAndDoesNotCountAsAFailure) {

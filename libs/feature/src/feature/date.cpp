@@ -5,10 +5,15 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 
 namespace feature {
@@ -54,6 +59,73 @@ std::string defaultZone() {
     return out;
 }
 
+// The system's time zone as it stands: TZ, else /etc/localtime. What names it (TZ and the link's target,
+// or the file's change time) is compared first, so that an unchanged zone is not read again.
+struct SystemZone {
+    std::mutex mutex;
+    bool read = false;
+    std::string signature;
+    std::string zone;
+    std::chrono::steady_clock::time_point checked;
+    // The followed calendar of the last options asked for, in `zone`.
+    std::shared_ptr<const icu::Calendar> calendar;
+    Calendar::Options options;
+};
+
+SystemZone& systemZone() {
+    static SystemZone* zone = new SystemZone;  // never destroyed: calendars are used from any thread
+    return *zone;
+}
+
+std::string zoneSignature() {
+    std::string out;
+    if (const char* tz = std::getenv("TZ")) out = std::string("TZ=") + tz;
+    char target[4096];
+    const ssize_t n = ::readlink("/etc/localtime", target, sizeof target);
+    if (n > 0) out += "|" + std::string(target, static_cast<std::size_t>(n));
+    struct stat info {};
+    if (::stat("/etc/localtime", &info) == 0)
+        out += "|" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+               std::to_string(info.st_mtim.tv_nsec);
+    return out;
+}
+
+// Under the zone's mutex: reads the system's zone when its signature changed (or `force`); true when the
+// zone itself changed.
+bool readSystemZone(SystemZone& z, bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (z.read && !force && now - z.checked < std::chrono::seconds(1)) return false;
+    z.checked = now;
+    std::string signature = zoneSignature();
+    if (z.read && signature == z.signature) return false;
+    z.signature = std::move(signature);
+    ::tzset();
+    std::unique_ptr<icu::TimeZone> detected(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    detected->getID(id);
+    std::string zone;
+    id.toUTF8String(zone);
+    if (zone.empty() || zone == "Etc/Unknown") zone = z.read ? z.zone : defaultZone();
+    const bool changed = z.read && zone != z.zone;
+    // Formatters made from here on show the new zone too.
+    if (changed) icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    z.read = true;
+    z.zone = std::move(zone);
+    return changed;
+}
+
+std::string currentZone() {
+    SystemZone& z = systemZone();
+    std::lock_guard lock(z.mutex);
+    readSystemZone(z, false);
+    return z.zone;
+}
+
+bool sameWeekRules(const Calendar::Options& a, const Calendar::Options& b) {
+    return a.locale == b.locale && a.firstWeekday == b.firstWeekday &&
+           a.minimalDaysInFirstWeek == b.minimalDaysInFirstWeek;
+}
+
 Date readDate(const icu::Calendar& cal) {
     UErrorCode status = U_ZERO_ERROR;
     UDate ms = cal.getTime(status);
@@ -68,8 +140,34 @@ Calendar::Calendar(const Options& options) : options_(options), calendar_(makeCa
 Calendar Calendar::current() {
     Options o;
     o.locale = icu::Locale::getDefault().getName();
-    o.timeZone = defaultZone();
-    return Calendar(o);
+    o.timeZone = currentZone();
+    Calendar c(o);
+    c.followsSystemZone_ = true;
+    return c;
+}
+
+bool Calendar::refreshCurrentZone() {
+    SystemZone& z = systemZone();
+    std::lock_guard lock(z.mutex);
+    return readSystemZone(z, true);
+}
+
+std::string Calendar::timeZone() const {
+    return followsSystemZone_ ? currentZone() : options_.timeZone;
+}
+
+std::shared_ptr<const icu::Calendar> Calendar::base() const {
+    if (!followsSystemZone_) return calendar_;
+    SystemZone& z = systemZone();
+    std::lock_guard lock(z.mutex);
+    readSystemZone(z, false);
+    if (z.zone == options_.timeZone) return calendar_;
+    if (!z.calendar || z.options.timeZone != z.zone || !sameWeekRules(z.options, options_)) {
+        z.options = options_;
+        z.options.timeZone = z.zone;
+        z.calendar = makeCalendar(z.options);
+    }
+    return z.calendar;
 }
 
 int Calendar::firstWeekday() const {
@@ -82,7 +180,7 @@ int Calendar::minimalDaysInFirstWeek() const {
 }
 
 std::unique_ptr<icu::Calendar> Calendar::makeAt(Date d) const {
-    std::unique_ptr<icu::Calendar> cal(calendar_->clone());
+    std::unique_ptr<icu::Calendar> cal(base()->clone());
     UErrorCode status = U_ZERO_ERROR;
     cal->setTime(d.seconds * 1000.0, status);
     return cal;
@@ -140,7 +238,7 @@ DateComponents Calendar::components(Date d) const {
 }
 
 Date Calendar::date(const DateComponents& c) const {
-    std::unique_ptr<icu::Calendar> cal(calendar_->clone());
+    std::unique_ptr<icu::Calendar> cal(base()->clone());
     cal->clear();
     cal->set(UCAL_EXTENDED_YEAR, c.year);
     cal->set(UCAL_MONTH, c.month - 1);
@@ -152,7 +250,7 @@ Date Calendar::date(const DateComponents& c) const {
 }
 
 bool operator==(const Calendar& a, const Calendar& b) {
-    return a.options_.locale == b.options_.locale && a.options_.timeZone == b.options_.timeZone &&
+    return a.options_.locale == b.options_.locale && a.timeZone() == b.timeZone() &&
            a.firstWeekday() == b.firstWeekday() && a.minimalDaysInFirstWeek() == b.minimalDaysInFirstWeek();
 }
 

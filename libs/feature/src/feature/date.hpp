@@ -54,11 +54,16 @@ class Calendar {
     Calendar();  // en_US, UTC
     explicit Calendar(const Options& options);
 
-    // The user's calendar: the environment's locale and time zone.
+    // The user's calendar: the environment's locale and the system's time zone, followed as it changes
+    // (TZ, or /etc/localtime as timedated sets it: looked at again at most once a second, or at once by
+    // refreshCurrentZone). Copies follow it too.
     static Calendar current();
+    // Reads the system's time zone now; true when it changed since it was last read.
+    static bool refreshCurrentZone();
 
     const std::string& locale() const { return options_.locale; }
-    const std::string& timeZone() const { return options_.timeZone; }
+    // The zone in force: the system's current one for a calendar that follows it.
+    std::string timeZone() const;
     int firstWeekday() const;
     int minimalDaysInFirstWeek() const;
 
@@ -75,8 +80,11 @@ class Calendar {
 
   private:
     std::unique_ptr<icu::Calendar> makeAt(Date d) const;
+    // The calendar the operations clone: this one's, or the one of the system's current zone.
+    std::shared_ptr<const icu::Calendar> base() const;
 
     Options options_;
+    bool followsSystemZone_ = false;
     std::shared_ptr<const icu::Calendar>
         calendar_;  // never changed; cloned per operation, so copies are cheap
 };

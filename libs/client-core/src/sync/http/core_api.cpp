@@ -208,7 +208,8 @@ Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& se
 }
 
 Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::Session& session) const {
-    auto bodies = json_answer<std::vector<MeetingBody>>(send(request(Method::Get, "/meetings", session)));
+    auto bodies =
+        pulled_answer<std::vector<MeetingBody>>(send(request(Method::Get, "/meetings", session)), "meetings");
     if (!bodies.ok()) return utils::Err{bodies.error()};
     std::vector<api::RemoteMeeting> out;
     out.reserve(bodies->size());
@@ -217,15 +218,16 @@ Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::S
 }
 
 Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Session& session) const {
-    auto bodies = json_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)));
+    auto bodies =
+        pulled_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)), "folders");
     if (!bodies.ok()) return utils::Err{bodies.error()};
     return lenient_folders<meetings::RemoteFolder>(*bodies);
 }
 
 Outcome<api::RemoteTranscript> HttpCoreApi::transcript(const api::Session& session,
                                                        const std::string& meeting_id) const {
-    auto body = json_answer<TranscriptBody>(
-        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/transcript", session)));
+    auto body = pulled_answer<TranscriptBody>(
+        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/transcript", session)), "transcript");
     if (!body.ok()) return utils::Err{body.error()};
     api::RemoteTranscript out;
     out.closed = body->closed;
@@ -255,8 +257,9 @@ Outcome<api::LiveToken> HttpCoreApi::live_token(const api::Session& session,
 
 Outcome<meetings::EnhancedNote> HttpCoreApi::enhanced_notes(const api::Session& session,
                                                             const std::string& meeting_id) const {
-    auto body = json_answer<EnhancedBody>(
-        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/enhanced-notes", session)));
+    auto body = pulled_answer<EnhancedBody>(
+        send(request(Method::Get, "/meetings/" + segment(meeting_id) + "/enhanced-notes", session)),
+        "enhanced notes");
     if (!body.ok()) return utils::Err{body.error()};
     auto note = api::enhanced_note(body->state, body->body, body->title, body->body_version);
     if (!note) return utils::Err{CoreApiError::rejected(200)};
@@ -317,8 +320,8 @@ Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session,
 
 Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session,
                                                             std::int64_t since) const {
-    return json_answer<api::ReminderChanges>(
-        send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)));
+    return pulled_answer<api::ReminderChanges>(
+        send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)), "reminders");
 }
 
 Outcome<api::ReminderOutcome> HttpCoreApi::put_reminder(const api::Session& session,

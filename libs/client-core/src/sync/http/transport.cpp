@@ -1,6 +1,8 @@
 #include "sync/http/transport.hpp"
 
+#include "logging/logging.hpp"
 #include "utf8.hpp"
+#include "utils/text_repair.hpp"
 
 namespace client_core::sync::http {
 
@@ -60,6 +62,13 @@ std::optional<std::string> refusal(Answer& answer) {
     auto body = answer.read_body(kReasonLimit);
     if (!body.ok()) return std::nullopt;
     return refusal_code(*body);
+}
+
+void repair_pulled(std::string& body, std::string_view what) {
+    const std::size_t repaired = utils::repair_utf8(body);
+    if (repaired == 0) return;
+    logging::warn("client_core::sync::http", "repaired text from the server that was not UTF-8",
+                  {{"pulled", std::string(what)}, {"sequences", repaired}});
 }
 
 api::CoreApiError status_error(Answer& answer) {

@@ -107,4 +107,24 @@ api::Outcome<T> json_answer(utils::Result<Answer, SendError> sent) {
     return read_result<T>(answer);
 }
 
+// Repairs a body whose texts are not all UTF-8 (each bad sequence becomes U+FFFD), with one warning that
+// names what was pulled; the reader stays strict for every other body.
+void repair_pulled(std::string& body, std::string_view what);
+
+// The outcome of a send read as T, like json_answer, but with its texts repaired first: for what the sync
+// pulls (the lists, a transcript, an AI note), where one bad byte in one record must cost that character,
+// not every record of the list.
+template <typename T>
+api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string_view what) {
+    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto bytes = answer.read_body(protocol::json::kAnswerLimit);
+    if (!bytes.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    repair_pulled(*bytes, what);
+    auto body = protocol::json::read_body_from_bytes<T>(*bytes);
+    if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    return std::move(body).value();
+}
+
 }  // namespace client_core::sync::http

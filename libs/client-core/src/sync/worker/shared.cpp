@@ -342,6 +342,16 @@ void Shared::wake() {
     flags_cv.notify_all();
 }
 
+void Shared::server_answered() {
+    {
+        std::lock_guard lock(flags_mutex);
+        if (!flags.backing_off || flags.wake) return;
+        flags.wake = true;
+    }
+    logging::info(kLogTarget, "the core api answers again; the back-off ends");
+    flags_cv.notify_all();
+}
+
 void Shared::on_session_ended(const Session& session, EndReason reason) {
     std::optional<Session> current = session_slot->get();
     if (!current || *current != session) return;  // a newer session is in force
@@ -478,7 +488,7 @@ void Shared::run() {
                     logging::warn(kLogTarget, "sync cycle could not reach the core api; retrying",
                                   {{"failures", failures},
                                    {"wait_secs", static_cast<std::int64_t>(wait.count() / 1000)}});
-                    go_on = wait_for(wait);
+                    go_on = wait_for(wait, true);
                     break;
                 }
                 case CycleOutcome::Kind::Interrupted:
@@ -547,9 +557,10 @@ void Shared::enter_wait(std::optional<std::chrono::milliseconds> wait) {
     flags_cv.notify_all();
 }
 
-bool Shared::wait_for(std::chrono::milliseconds wait) {
+bool Shared::wait_for(std::chrono::milliseconds wait, bool backoff) {
     std::unique_lock lock(flags_mutex);
     const auto deadline = timing.clock->now() + wait;
+    flags.backing_off = backoff;
     enter_wait(wait);
     bool go_on = true;
     for (;;) {
@@ -562,6 +573,7 @@ bool Shared::wait_for(std::chrono::milliseconds wait) {
     }
     flags.wake = false;
     flags.session_changed = false;
+    flags.backing_off = false;
     loop.waiting = false;
     return go_on;
 }

@@ -116,6 +116,7 @@ struct Flags {
     bool stop = false;
     bool wake = false;
     bool session_changed = false;
+    bool backing_off = false;  // the thread waits after a cycle that could not reach the Core API
 };
 
 // Which give-up table.
@@ -245,6 +246,9 @@ struct Shared : std::enable_shared_from_this<Shared> {
     // it hears is the one in force.
     RemoteStatus report_status(RemoteStatus status);
     void wake();
+    // Any call that reached the Core API (on any thread, the audio socket's included): a back-off wait
+    // under way ends at once, so that what waits is sent now rather than minutes after the outage.
+    void server_answered();
     void on_session_ended(const Session& session, EndReason reason);
 
     void record_failure(Table which, std::string_view kind, const std::string& id);
@@ -265,6 +269,7 @@ struct Shared : std::enable_shared_from_this<Shared> {
             result.emplace(call(*api, held));
         }
         log_call(started, result->ok() ? nullptr : &result->error());
+        if (result->ok() || result->error().kind() != CoreApiError::Kind::Unreachable) server_answered();
         if (!holds_session(held)) return utils::Err{CoreApiError::session_changed()};
         return std::move(*result);
     }
@@ -277,8 +282,8 @@ struct Shared : std::enable_shared_from_this<Shared> {
     void run();
     CycleOutcome cycle(const Session& session);
 
-    // Timed wait; false when the thread is to end.
-    bool wait_for(std::chrono::milliseconds wait);
+    // Timed wait; false when the thread is to end. A back-off also ends when the Core API answers again.
+    bool wait_for(std::chrono::milliseconds wait, bool backoff = false);
     // Wait without a time limit, until a session is set; false when the thread is to end.
     bool pause();
     // Notes a wait in `loop` (none: a pause); called under flags_mutex.

@@ -107,6 +107,9 @@ MeetingSync::MeetingSync(std::shared_ptr<meetings::MeetingStore> store, const st
     intake->on_written([weak] {
         if (auto shared = weak.lock()) shared->uploader->wake();
     });
+    s.uploader->on_connected([weak] {
+        if (auto shared = weak.lock()) shared->server_answered();
+    });
     // A meeting whose audio is all sent may have its end sent now.
     s.uploader->spawn([weak] {
         if (auto shared = weak.lock()) shared->wake();
