@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/AlertButtons.hpp"
 #include "Design/PlainText.hpp"
 
 #include <QCoreApplication>
@@ -212,21 +213,20 @@ QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
     constexpr const char* names[] = {"signOut", "stopRecording", "endNotice", "deleteFolder", "deleteNote"};
     box->setObjectName(QStringLiteral("alert.") + QLatin1String(names[static_cast<std::size_t>(alert.kind)]));
     PlainText::setMessage(*box, alert.title, alert.message);
+    QPushButton* confirm = nullptr;
     if (alert.confirmed) {
         // Connected before the box takes the button, so the confirming action reaches the store before the
         // box closes and reports it.
-        auto* confirm = new QPushButton(alert.confirm, box);
+        confirm = new QPushButton(alert.confirm, box);
         if (!alert.confirmID.isEmpty()) confirm->setObjectName(alert.confirmID);
         confirm->setAccessibleName(alert.confirm);
         QObject::connect(confirm, &QPushButton::clicked, box,
                          [confirmed, action = *alert.confirmed] { confirmed(action); });
         box->addButton(confirm, alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-        box->setDefaultButton(confirm);
     }
     QPushButton* cancel = box->addButton(alert.cancel, QMessageBox::RejectRole);
     cancel->setAccessibleName(alert.cancel);
-    box->setEscapeButton(cancel);
-    if (!alert.confirmed) box->setDefaultButton(cancel);
+    AlertButtons::arrange(*box, cancel, alert.destructive ? confirm : nullptr);
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "Meetings/MeetingNotesView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/AlertButtons.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
@@ -875,7 +876,7 @@ void MeetingNotesView::bindAlerts() {
                 Accessibility::apply(yes, confirmID, confirmTitle);
                 QPushButton* no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);
                 no->setObjectName(QStringLiteral("alertCancel"));
-                box->setDefaultButton(no);
+                AlertButtons::arrange(*box, no, yes);
                 // The box closes before a button's own clicked handlers run: decide by the button that
                 // closed it, so a confirmation never goes out as a cancel first.
                 connect(box, &QMessageBox::finished, this, [this, &alert, box, yes, flag, confirm, cancel] {

@@ -2,6 +2,8 @@
 
 #include "Meetings/Identifiers.hpp"
 
+#include "Design/AlertButtons.hpp"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -71,8 +73,7 @@ bool confirmQuit(QWidget* window, std::size_t count) {
                         "again."));
     QPushButton* quit = box.addButton(Texts::tr("Quit anyway"), QMessageBox::DestructiveRole);
     QPushButton* stay = box.addButton(Texts::tr("Keep pelmoset open"), QMessageBox::RejectRole);
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
+    AlertButtons::arrange(box, stay, quit);
     box.exec();
     return box.clickedButton() == quit;
 }
