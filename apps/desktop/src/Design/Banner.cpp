@@ -4,6 +4,7 @@
 
 #include "IconView.hpp"
 #include "Icons.hpp"
+#include "TextWidth.hpp"
 #include "ThemeLabel.hpp"
 
 #include <QAbstractButton>
@@ -30,7 +31,7 @@ class BannerActionButton : public QAbstractButton {
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 2, metrics.height()};
+        return {TextWidth::of(font(), text()) + 2, metrics.height()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -8,11 +8,13 @@
 #include "Design/ThemeBinding.hpp"
 
 #include <QAction>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
@@ -119,8 +121,10 @@ void FolderChip::rebuild() {
 }
 
 QSize FolderChip::sizeHint() const {
-    const QFontMetrics metrics(rowFont());
-    int width = kInset + kDot + kSpacing + metrics.horizontalAdvance(labelText()) + kInset;
+    // The text's real advance, rounded up: the paint elides against it.
+    const QFontMetricsF metrics(rowFont());
+    int width = kInset + kDot + kSpacing +
+                static_cast<int>(std::ceil(metrics.horizontalAdvance(labelText()))) + kInset;
     if (model_.isEditable) width += kSpacing + kChevron;
     return {width, kHeight};
 }
@@ -154,8 +158,8 @@ void FolderChip::paintEvent(QPaintEvent*) {
     const qreal end = area.width() - kInset - (model_.isEditable ? kSpacing + kChevron : 0);
     painter.setFont(rowFont());
     painter.setPen(ink);
-    const QFontMetrics metrics(rowFont());
-    const int room = std::max(0, static_cast<int>(end - x));
+    const QFontMetricsF metrics(rowFont());
+    const qreal room = std::max<qreal>(0, end - x);
     painter.drawText(QRectF(x, 0, room, area.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      metrics.elidedText(labelText(), Qt::ElideRight, room));
     if (model_.isEditable)

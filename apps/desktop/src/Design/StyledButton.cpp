@@ -1,5 +1,7 @@
 #include "StyledButton.hpp"
 
+#include "Design/TextWidth.hpp"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,7 +29,7 @@ void StyledButton::setButtonStyle(const ButtonStyle& style) {
 }
 
 QSize StyledButton::sizeHint() const {
-    const int label = QFontMetrics(font()).horizontalAdvance(text());
+    const int label = TextWidth::of(font(), text());
     return {label + 2 * style_.horizontalPadding(), style_.height()};
 }
 

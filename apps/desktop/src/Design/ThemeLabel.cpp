@@ -1,9 +1,12 @@
 #include "ThemeLabel.hpp"
 
 #include "Design/PlainText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
 
 #include <QPainter>
+
+#include <algorithm>
 
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
@@ -44,15 +47,26 @@ void ThemeLabel::setElided(bool elided) {
     update();
 }
 
+QSize ThemeLabel::sizeHint() const {
+    QSize hint = QLabel::sizeHint();
+    // A one-line text asks for its real advance: at its own size the paint below never elides it.
+    if (elided_) {
+        const QMargins around = contentsMargins();
+        const int needed = TextWidth::of(font(), text()) + around.left() + around.right() + 2 * margin();
+        hint.setWidth(std::max(hint.width(), needed));
+    }
+    return hint;
+}
+
 QSize ThemeLabel::minimumSizeHint() const {
     const QSize hint = QLabel::minimumSizeHint();
-    return elided_ ? QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, hint.height()) : hint;
+    return elided_ ? QSize(TextWidth::of(font(), QStringLiteral("…")) * 3, hint.height()) : hint;
 }
 
 // The appearance may have changed since the last paint; the palette follows before the text is drawn.
 void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
-    if (!elided_ || fontMetrics().horizontalAdvance(text()) <= contentsRect().width()) {
+    if (!elided_ || TextWidth::of(font(), text()) <= contentsRect().width()) {
         if (elided_ && !toolTip().isEmpty()) setToolTip(QString());
         QLabel::paintEvent(event);
         return;

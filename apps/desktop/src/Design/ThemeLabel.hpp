@@ -20,6 +20,7 @@ class ThemeLabel : public QLabel {
     // whole text is then its tool tip.
     void setElided(bool elided);
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   protected:

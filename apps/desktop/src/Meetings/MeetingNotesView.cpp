@@ -11,6 +11,7 @@
 #include "Design/MoreMenu.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -148,7 +149,7 @@ class TabButton : public QAbstractButton {
         setFont(Theme::eyebrowFont());
     }
     QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 8};
+        return {TextWidth::of(font(), text()) + 2, fontMetrics().height() + 8};
     }
 
   protected:
@@ -169,7 +170,7 @@ class AITitleChip : public QWidget {
         Accessibility::apply(this, AccessibilityID::noteAITitle, Texts::tr("AI title"));
         setFixedHeight(24);
         setFont(Theme::systemFont(12, QFont::Medium));
-        setFixedWidth(10 + 10 + 6 + fontMetrics().horizontalAdvance(Texts::tr("AI title")) + 10);
+        setFixedWidth(10 + 10 + 6 + TextWidth::of(font(), Texts::tr("AI title")) + 10);
     }
 
   protected:

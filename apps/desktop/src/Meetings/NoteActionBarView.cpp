@@ -4,6 +4,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 
@@ -43,7 +44,7 @@ class BarButton : public QAbstractButton {
     QSize sizeHint() const override {
         const int gap = glyph_ == Glyph::copy ? 7 : 8;
         const int glyph = glyph_ == Glyph::copy ? 14 : 9;
-        return {16 + glyph + gap + fontMetrics().horizontalAdvance(text()) + 16, 40};
+        return {16 + glyph + gap + TextWidth::of(font(), text()) + 16, 40};
     }
 
   protected:

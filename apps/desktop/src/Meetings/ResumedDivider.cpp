@@ -1,5 +1,6 @@
 #include "Meetings/ResumedDivider.hpp"
 
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 
 #include <QFontMetrics>
@@ -23,7 +24,7 @@ int height() {
 void paint(QPainter& painter, const QRect& row, const QString& label) {
     const QFont& font = Theme::eyebrowFont();
     // The eyebrow font upper-cases the label as it draws it.
-    const int labelWidth = QFontMetrics(font).horizontalAdvance(label.toUpper()) + 1;
+    const int labelWidth = TextWidth::of(font, label.toUpper()) + 1;
     const int ruleWidth = std::max((row.width() - labelWidth - 2 * kDividerGap) / 2, 0);
     const int middle = row.center().y();
     painter.save();

@@ -6,6 +6,7 @@
 #include "Design/PelmosetMark.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -110,7 +111,7 @@ class CutLabel : public ThemeLabel {
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        const int natural = metrics.horizontalAdvance(text()) + 1;
+        const int natural = TextWidth::of(font(), text()) + 1;
         return {natural, heightForWidth(width() > 0 ? width() : natural)};
     }
     QSize minimumSizeHint() const override { return {0, heightForWidth(width() > 0 ? width() : 1)}; }
@@ -215,7 +216,7 @@ class CountBadge : public QWidget {
   public:
     explicit CountBadge(QString text, QWidget* parent = nullptr) : QWidget(parent), text_(std::move(text)) {
         setFont(Theme::systemFont(11, QFont::DemiBold));
-        setFixedSize(QFontMetrics(font()).horizontalAdvance(text_) + 12, 18);
+        setFixedSize(TextWidth::of(font(), text_) + 12, 18);
         setAccessibleName(text_);
     }
     const QString& text() const { return text_; }

@@ -5,6 +5,7 @@
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/Retire.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -113,7 +114,7 @@ class Chip : public QAbstractButton {
         update();
     }
     bool isSelected() const { return selected_; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()) + 18, 22}; }
+    QSize sizeHint() const override { return {TextWidth::of(font(), text()) + 18, 22}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
@@ -335,7 +336,7 @@ BarButton::BarButton(const QString& text, Style style, bool stopSquare, QWidget*
 }
 
 QSize BarButton::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + (stopSquare_ ? 15 : 0) + 24, 32};
+    return {TextWidth::of(font(), text()) + (stopSquare_ ? 15 : 0) + 24, 32};
 }
 
 void BarButton::paintEvent(QPaintEvent*) {
@@ -354,7 +355,7 @@ void BarButton::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
     }
     const QColor ink = style_ == Style::filled ? QColor(Qt::white) : Theme::ink.color();
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = TextWidth::of(font(), text());
     const qreal contentWidth = textWidth + (stopSquare_ ? 15 : 0);
     qreal x = (r.width() - contentWidth) / 2;
     if (stopSquare_) {

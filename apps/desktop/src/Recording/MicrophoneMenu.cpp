@@ -4,6 +4,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 
@@ -93,7 +94,7 @@ QSize MicrophoneMenu::sizeHint() const {
     const QFontMetrics metrics(labelFont());
     const int spacing = fillsWidth_ ? 8 : 6;
     const int padding = fillsWidth_ ? 10 : 0;
-    const int text = metrics.horizontalAdvance(labelText());
+    const int text = TextWidth::of(labelFont(), labelText());
     int width = padding * 2 + kIcon + spacing + text + spacing + kChevron;
     if (!fillsWidth_) width = std::min(width, kCompactMaxWidth);
     return {width, fillsWidth_ ? std::max(28, metrics.height() + 8) : metrics.height() + 8};

@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/Icons.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
@@ -86,9 +87,9 @@ void RunningTime::setStart(feature::Date start) {
 void RunningTime::refresh() {
     const QString shown = prefix_ + RecordingParts::elapsedText(now_().timeIntervalSince(start_));
     if (shown == text()) return;
-    const int before = fontMetrics().horizontalAdvance(text());
+    const int before = TextWidth::of(font(), text());
     setText(shown);
-    if (fontMetrics().horizontalAdvance(shown) != before) emit widthChanged();
+    if (TextWidth::of(font(), shown) != before) emit widthChanged();
 }
 
 void RunningTime::changeEvent(QEvent* event) {

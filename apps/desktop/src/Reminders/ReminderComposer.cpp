@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -51,7 +52,7 @@ TeamPicker::TeamPicker(const std::optional<Team>& team, const std::vector<Team>&
 }
 
 QSize TeamPicker::sizeHint() const {
-    const int name = team_ ? QFontMetrics(Theme::systemFont(12)).horizontalAdvance(qs(team_->name)) : 0;
+    const int name = team_ ? TextWidth::of(Theme::systemFont(12), qs(team_->name)) : 0;
     const int glyph = team_ ? 10 + 6 : 0;
     return {10 + glyph + name + 6 + 8 + 10, 26};
 }
@@ -67,7 +68,7 @@ void TeamPicker::paintEvent(QPaintEvent*) {
         x += 10 + 6;
         p.setPen(Theme::ink.color());
         p.setFont(Theme::systemFont(12));
-        const int w = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(qs(team_->name));
+        const int w = TextWidth::of(Theme::systemFont(12), qs(team_->name));
         p.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, qs(team_->name));
         x += w + 6;
     }
@@ -187,7 +188,7 @@ void ReminderComposer::render(Inputs inputs) {
     chip_->setVisible(inputs_.due.has_value());
     if (inputs_.due) {
         const QString due = qs(*inputs_.due);
-        const int width = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(due) + 12 + 6 + 2;
+        const int width = TextWidth::of(Theme::systemFont(12), due) + 12 + 6 + 2;
         dueButton_->setFixedSize(width, 26);
         Accessibility::apply(dueButton_, QStringLiteral("reminderComposerDue"), due);
         dueButton_->update();

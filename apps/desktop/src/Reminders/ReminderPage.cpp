@@ -1,6 +1,7 @@
 #include "Reminders/ReminderPage.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -91,7 +92,7 @@ void paintBackChevron(QPainter& p, QPointF origin) {
 
 PaintedButton* backLink(const QString& eyebrow, std::function<void()> back) {
     const QFont& font = Theme::eyebrowFont();
-    const int width = 8 + 6 + QFontMetrics(font).horizontalAdvance(eyebrow) + 2;
+    const int width = 8 + 6 + TextWidth::of(font, eyebrow) + 2;
     auto* link = new PaintedButton(QSize(width, 20), [eyebrow, &font](QPainter& p, const PaintedButton& b) {
         p.setRenderHint(QPainter::Antialiasing);
         paintBackChevron(p, QPointF(0, (b.height() - 8) / 2.0));
@@ -111,7 +112,7 @@ PaintedButton* backLink(const QString& eyebrow, std::function<void()> back) {
 // The due chip: a capsule with the calendar and the presenter's text.
 PaintedButton* dueChip(const QString& due) {
     const QFont font = Theme::systemFont(12);
-    const int width = 10 + 12 + 6 + QFontMetrics(font).horizontalAdvance(due) + 10 + 1;
+    const int width = 10 + 12 + 6 + TextWidth::of(font, due) + 10 + 1;
     auto* chip = new PaintedButton(QSize(width, 26), [due, font](QPainter& p, const PaintedButton& b) {
         p.setRenderHint(QPainter::Antialiasing);
         if (b.isDown()) p.setOpacity(0.6);
@@ -154,7 +155,7 @@ class SourceCard : public QWidget {
         row->addWidget(name, 1);
         const QString text = qs(Texts::localized("Open at the quote")) + QStringLiteral(" \u203A");
         const QFont font = Theme::systemFont(12, QFont::Medium);
-        auto* link = new PaintedButton(QSize(QFontMetrics(font).horizontalAdvance(text) + 2, 18),
+        auto* link = new PaintedButton(QSize(TextWidth::of(font, text) + 2, 18),
                                        [text, font](QPainter& p, const PaintedButton& b) {
                                            if (b.isDown()) p.setOpacity(0.6);
                                            p.setPen(Theme::inkSecondary.color());

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderMarks.hpp"
@@ -26,7 +27,7 @@ ChipMenu::ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidg
 }
 
 QSize ChipMenu::sizeHint() const {
-    const int text = QFontMetrics(Theme::systemFont(12)).horizontalAdvance(text_);
+    const int text = TextWidth::of(Theme::systemFont(12), text_);
     return {10 + (iconSize_ ? iconSize_->width() + 6 : 0) + text + 10 + 1, 26};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -162,13 +163,12 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
             new ThemeLabel(qs(inputs_.moved->text), Theme::systemFont(12, QFont::Medium), Theme::accentInk));
         if (inputs_.moved->link) {
             const QString text = QStringLiteral("· ") + qs(*inputs_.moved->link);
-            auto* link =
-                new PaintedButton(QSize(QFontMetrics(Theme::systemFont(12)).horizontalAdvance(text) + 2, 16),
-                                  [text](QPainter& p, const PaintedButton& b) {
-                                      p.setPen(Theme::inkSecondary.color());
-                                      p.setFont(Theme::systemFont(12));
-                                      p.drawText(b.rect(), Qt::AlignVCenter | Qt::AlignLeft, text);
-                                  });
+            auto* link = new PaintedButton(QSize(TextWidth::of(Theme::systemFont(12), text) + 2, 16),
+                                           [text](QPainter& p, const PaintedButton& b) {
+                                               p.setPen(Theme::inkSecondary.color());
+                                               p.setFont(Theme::systemFont(12));
+                                               p.drawText(b.rect(), Qt::AlignVCenter | Qt::AlignLeft, text);
+                                           });
             link->setFixedSize(link->sizeHint());
             Accessibility::apply(link, QStringLiteral("reminderMovedLink"), text);
             connect(link, &QAbstractButton::clicked, this, [go = inputs_.moved->go] {

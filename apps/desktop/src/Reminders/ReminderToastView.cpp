@@ -1,6 +1,7 @@
 #include "Reminders/ReminderToastView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Reminders/ReminderPaint.hpp"
@@ -41,7 +42,7 @@ class CheckMark : public QWidget {
 class Message : public QWidget {
   public:
     explicit Message(QString text) : text_(std::move(text)) {
-        setFixedSize(QFontMetrics(Theme::systemFont(13, QFont::Medium)).horizontalAdvance(text_) + 2, 20);
+        setFixedSize(TextWidth::of(Theme::systemFont(13, QFont::Medium), text_) + 2, 20);
     }
 
   protected:
@@ -72,7 +73,7 @@ ReminderToastView::ReminderToastView(ToastText text, std::function<void()> act,
     layout->addLayout(lead);
 
     const QString label = QString::fromStdString(text_.action);
-    const int width = QFontMetrics(Theme::systemFont(13, QFont::DemiBold)).horizontalAdvance(label) + 20;
+    const int width = TextWidth::of(Theme::systemFont(13, QFont::DemiBold), label) + 20;
     auto* button = new PaintedButton(QSize(width, 26), [label](QPainter& p, const PaintedButton& b) {
         QPainterPath back;
         back.addRoundedRect(QRectF(b.rect()), 6, 6);

@@ -1,6 +1,7 @@
 #include "Reminders/SuggestionButtons.hpp"
 
 #include "Design/RollingText.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 
 #include <QFontMetrics>
@@ -79,7 +80,7 @@ void retitle(PaintedButton* button, SmallButtonStyle style, const QString& title
         p.setFont(face);
         p.drawText(b.rect(), Qt::AlignCenter | Qt::TextSingleLine, title);
     });
-    button->setSize({QFontMetrics(face).horizontalAdvance(title) + 2 * horizontalPadding(style), 28});
+    button->setSize({TextWidth::of(face, title) + 2 * horizontalPadding(style), 28});
     button->setAccessibleName(title);
 }
 

@@ -1,6 +1,7 @@
 #include "Reminders/SuggestionEditorView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderComposer.hpp"
@@ -149,7 +150,7 @@ void SuggestionEditor::render(const Inputs& inputs) {
     if (title_->text() != title) title_->setText(title);
     due_ = qs(inputs.due);
     const QFont small = Theme::systemFont(12);
-    dueChip_->setFixedSize(QFontMetrics(small).horizontalAdvance(due_) + 12 + 6 + 20, 26);
+    dueChip_->setFixedSize(TextWidth::of(small, due_) + 12 + 6 + 20, 26);
     Accessibility::apply(dueChip_, QStringLiteral("suggestionDue.") + uuid, due_);
     dueChip_->update();
     renderDetail(inputs);

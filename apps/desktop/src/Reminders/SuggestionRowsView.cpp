@@ -4,6 +4,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -249,7 +250,7 @@ SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& lis
 }
 
 QSize SuggestedListPill::sizeHint() const {
-    const int text = text_.isEmpty() ? 0 : QFontMetrics(Theme::systemFont(12)).horizontalAdvance(text_) + 1;
+    const int text = text_.isEmpty() ? 0 : TextWidth::of(Theme::systemFont(12), text_) + 1;
     return {(dot_ ? 8 + (text ? 5 : 0) : 0) + text, 18};
 }
 

@@ -13,11 +13,15 @@
 #include "Design/ThemeLabel.hpp"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -103,10 +107,12 @@ TEST(DesignButtons, DestructiveDimsWhenPressedOrDisabled) {
 TEST(DesignButtons, WidthIsTheLabelPlusPadding) {
     StyledButton filled(QStringLiteral("Continue"), ButtonStyle::filledStyle());
     StyledButton destructive(QStringLiteral("Continue"), ButtonStyle::destructiveStyle());
-    const int label = QFontMetrics(filled.font()).horizontalAdvance(QStringLiteral("Continue"));
-    EXPECT_EQ(filled.sizeHint().width(), label + 28);
-    EXPECT_EQ(destructive.sizeHint().width(),
-              QFontMetrics(destructive.font()).horizontalAdvance(QStringLiteral("Continue")));
+    // The label's real advance rounded up, so the paint never elides it at the button's own size.
+    const auto advance = [](const QFont& font) {
+        return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Continue"))));
+    };
+    EXPECT_EQ(filled.sizeHint().width(), advance(filled.font()) + 28);
+    EXPECT_EQ(destructive.sizeHint().width(), advance(destructive.font()));
 }
 
 TEST(DesignBanner, ShowsOnlyWhatItIsGiven) {

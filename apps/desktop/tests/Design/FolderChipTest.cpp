@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -155,3 +156,40 @@ TEST(FolderChip, ReadOnlyChipIsALabelWithoutMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+QImage drawn(FolderChip& chip, QSize size) {
+    chip.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    static_cast<QWidget&>(chip).render(&image);  // the chip's own render takes a model
+    return image;
+}
+
+}  // namespace
+
+// At its own size hint the chip draws the whole label: the text's part of the picture is the same as when
+// the chip has room to spare, where nothing is elided.
+TEST(FolderChip, ItsSizeHintHoldsTheWholeText) {
+    const std::vector<std::string> names = {"No folder", "Specs",   "Design reviews",
+                                            "fill iiii", "WWW mmm", "Quarterly planning, finance & ops"};
+    for (const bool editable : {true, false}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + (editable ? " editable" : " read-only"));
+            FolderChip::Model m = model();
+            m.isEditable = editable;
+            m.folders[1].name = name;
+            if (name == "No folder") m.folderID.reset();
+            Chip c(m);
+            const QSize hint = c.chip.sizeHint();
+            // The text's room, short of the capsule's rounded end, which moves with the width.
+            const int textEnd =
+                std::min(hint.width() - 8 - (editable ? 6 + 8 : 0), hint.width() - hint.height() / 2);
+            const QRect text(0, 0, textEnd, hint.height());
+            const QImage tight = drawn(c.chip, hint).copy(text);
+            const QImage roomy = drawn(c.chip, hint + QSize(200, 0)).copy(text);
+            EXPECT_TRUE(tight == roomy);
+        }
+    }
+}
