@@ -1,6 +1,7 @@
 #include "Account/AccountFooter.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Hairline.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -111,8 +112,7 @@ AccountMenu::AccountMenu(const Person& person, std::function<void()> account, st
     lines->addWidget(name);
     lines->addWidget(email);
     layout->addWidget(header);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
+    auto* divider = new Hairline(this);
     divider->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(divider);
     layout->addWidget(entry(Texts::tr("Account"), AccessibilityID::accountMenuAccount, std::move(account), this));

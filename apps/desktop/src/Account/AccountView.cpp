@@ -6,6 +6,7 @@
 #include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/Hairline.hpp"
 #include "Design/IconView.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
@@ -320,9 +321,7 @@ void AccountView::renderComputers(const Feature::State& state) {
             layout->addWidget(disconnect);
             disconnects_.push_back(disconnect);
         }
-        auto* rule = new QFrame(computers_);
-        rule->setFrameShape(QFrame::HLine);
-        rule->setFixedHeight(1);
+        auto* rule = new Hairline(computers_);
         computerRows_->addWidget(row);
         computerRows_->addWidget(rule);
     }

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -336,7 +337,7 @@ void DuePickerView::rebuild() {
         const bool chosen = inputs_.dueTime == preset;
         const QString label = qs(DuePicker::timeText(preset));
         auto* button =
-            new PaintedButton(QSize(QFontMetrics(Theme::systemFont(12)).horizontalAdvance(label) + 16, 22),
+            new PaintedButton(QSize(TextWidth::of(Theme::systemFont(12), label) + 16, 22),
                               [chosen, label](QPainter& p, const PaintedButton& b) {
                                   QPainterPath capsule;
                                   capsule.addRoundedRect(QRectF(b.rect()), 11, 11);

@@ -4,6 +4,7 @@
 #include "Design/BackButton.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/Hairline.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/PlainText.hpp"
@@ -110,11 +111,8 @@ ThemeLabel* small(const QString& text, const Theme::ThemeColor& color, QWidget* 
     return label;
 }
 
-QFrame* bottomRule(QWidget* parent) {
-    auto* rule = new QFrame(parent);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFixedHeight(1);
-    return rule;
+QWidget* bottomRule(QWidget* parent) {
+    return new Hairline(parent);
 }
 
 // A borderless pull-down menu with its label.

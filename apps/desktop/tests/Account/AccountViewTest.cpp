@@ -4,6 +4,7 @@
 #include "Account/AccountView.hpp"
 
 #include "MarkingTranslator.hpp"
+#include "Rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -299,4 +300,17 @@ TEST(AccountViews, ThePageAndTheMenuTakeTheirTextsFromTheApplicationsTables) {
               MarkingTranslator::marked("Your name"));
     AccountMenu menu(screen.state->person, [] {}, [] {}, [] {});
     EXPECT_EQ(find<QAbstractButton>(&menu, "accountMenuSignOut")->accessibleName(), MarkingTranslator::marked("Sign out"));
+}
+
+// The computer rows and the account menu are ruled by hairlines in the theme's colour, light and dark.
+TEST(AccountViews, SeparatorsAreThemedHairlines) {
+    AccountScreen screen;
+    QApplication::processEvents();
+    EXPECT_GE(rules::expectThemedRules(screen.view.get()), 2);  // one under each computer
+
+    FooterScreen footer(true);
+    QTest::mouseClick(find<QAbstractButton>(footer.footer.get(), "accountFooter"), Qt::LeftButton);
+    ASSERT_NE(footer.footer->menu(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(rules::expectThemedRules(footer.footer->menu()), 1);
 }

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include "Rules.hpp"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -472,4 +474,12 @@ TEST(TeamViews, ThePageFitsTheSmallestWindow) {
     EXPECT_LT(cut->width(), cut->fontMetrics().horizontalAdvance(email));
     cut->grab();
     EXPECT_EQ(cut->toolTip(), PlainText::toolTip(email));
+}
+
+// The member and invitation lists are ruled by hairlines in the theme's colour, light and dark.
+TEST(TeamViews, SeparatorsAreThemedHairlines) {
+    Shown shown(page(Role::owner));
+    QCoreApplication::processEvents();
+    // Under the header, after each of the two members and after the invitation.
+    EXPECT_GE(rules::expectThemedRules(shown.view.get()), 4);
 }
