@@ -595,9 +595,12 @@
         <extracomment>A button: look through the meeting&apos;s suggested tasks.</extracomment>
         <translation>Prüfen</translation>
     </message>
-    <message>
-        <source>pelmoset heard %1 tasks for you in this meeting.</source>
-        <translation>pelmoset hat in diesem Meeting %1 Aufgaben für dich erkannt.</translation>
+    <message numerus="yes">
+        <source>pelmoset heard %n tasks for you in this meeting.</source>
+        <translation>
+            <numerusform>pelmoset hat in diesem Meeting %n Aufgabe für dich erkannt.</numerusform>
+            <numerusform>pelmoset hat in diesem Meeting %n Aufgaben für dich erkannt.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Write your notes</source>

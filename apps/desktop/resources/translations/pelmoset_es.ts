@@ -595,9 +595,12 @@
         <extracomment>A button: look through the meeting&apos;s suggested tasks.</extracomment>
         <translation>Revisar</translation>
     </message>
-    <message>
-        <source>pelmoset heard %1 tasks for you in this meeting.</source>
-        <translation>pelmoset detectó %1 tareas para ti en esta reunión.</translation>
+    <message numerus="yes">
+        <source>pelmoset heard %n tasks for you in this meeting.</source>
+        <translation>
+            <numerusform>pelmoset detectó %n tarea para ti en esta reunión.</numerusform>
+            <numerusform>pelmoset detectó %n tareas para ti en esta reunión.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Write your notes</source>

@@ -595,9 +595,12 @@
         <extracomment>A button: look through the meeting&apos;s suggested tasks.</extracomment>
         <translation>Examiner</translation>
     </message>
-    <message>
-        <source>pelmoset heard %1 tasks for you in this meeting.</source>
-        <translation>pelmoset a relevé %1 tâches pour vous dans cette réunion.</translation>
+    <message numerus="yes">
+        <source>pelmoset heard %n tasks for you in this meeting.</source>
+        <translation>
+            <numerusform>pelmoset a relevé %n tâche pour vous dans cette réunion.</numerusform>
+            <numerusform>pelmoset a relevé %n tâches pour vous dans cette réunion.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Write your notes</source>

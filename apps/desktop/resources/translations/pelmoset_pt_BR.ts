@@ -595,9 +595,12 @@
         <extracomment>A button: look through the meeting&apos;s suggested tasks.</extracomment>
         <translation>Revisar</translation>
     </message>
-    <message>
-        <source>pelmoset heard %1 tasks for you in this meeting.</source>
-        <translation>O pelmoset ouviu %1 tarefas para você nesta reunião.</translation>
+    <message numerus="yes">
+        <source>pelmoset heard %n tasks for you in this meeting.</source>
+        <translation>
+            <numerusform>O pelmoset ouviu %n tarefa para você nesta reunião.</numerusform>
+            <numerusform>O pelmoset ouviu %n tarefas para você nesta reunião.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Write your notes</source>

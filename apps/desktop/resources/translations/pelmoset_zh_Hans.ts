@@ -584,9 +584,11 @@
         <extracomment>A button: look through the meeting&apos;s suggested tasks.</extracomment>
         <translation>审阅</translation>
     </message>
-    <message>
-        <source>pelmoset heard %1 tasks for you in this meeting.</source>
-        <translation>pelmoset 在本次会议中为你发现了%1项任务。</translation>
+    <message numerus="yes">
+        <source>pelmoset heard %n tasks for you in this meeting.</source>
+        <translation>
+            <numerusform>pelmoset 在本次会议中为你发现了%n项任务。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Write your notes</source>

@@ -230,7 +230,8 @@ class SuggestionsBanner : public QWidget {
         row->addWidget(button);
     }
     void setCount(std::int64_t count) {
-        text_->setText(Texts::tr("pelmoset heard %1 tasks for you in this meeting.").arg(count));
+        text_->setText(
+            Texts::tr("pelmoset heard %n tasks for you in this meeting.", nullptr, static_cast<int>(count)));
     }
 
   protected:

@@ -492,6 +492,10 @@ TEST(RootViewAlerts, EnglishCountsOfOneAreSingular) {
         {"%n meetings", 1, "1 meeting"},
         {"%n notes only you can see are deleted.", 1, "1 note only you can see is deleted."},
         {"%n open", 1, "1 open"},
+        {"pelmoset heard %n tasks for you in this meeting.", 1,
+         "pelmoset heard 1 task for you in this meeting."},
+        {"pelmoset heard %n tasks for you in this meeting.", 3,
+         "pelmoset heard 3 tasks for you in this meeting."},
     };
     for (const Case& c : cases) EXPECT_EQ(Texts::localized(c.key, nullptr, c.count), c.shown) << c.key;
 }
