@@ -116,9 +116,17 @@ QString AccountView::noticeTimeLabel(const DateComponents& time, const feature::
 
 QString AccountView::computerDetail(const ComputerSession& computer, feature::Date now,
                                     const feature::Locale& locale) {
-    if (computer.isCurrent) return qs(DueTexts::fill("%@ · in use now", {computer.model}));
-    return qs(DueTexts::fill("%@ · used %@",
-                             {computer.model, AccountTexts::relativeTimeText(computer.lastSeenAt, now, locale)}));
+    QString detail =
+        computer.isCurrent
+            ? qs(DueTexts::fill("%@ · in use now", {computer.model}))
+            : qs(DueTexts::fill("%@ · used %@", {computer.model, AccountTexts::relativeTimeText(
+                                                                     computer.lastSeenAt, now, locale)}));
+    // Without a model the line is the rest alone, not a separator with nothing before it.
+    if (qs(computer.model).trimmed().isEmpty()) {
+        detail = detail.trimmed();
+        if (detail.startsWith(QChar(0x00B7))) detail = detail.mid(1).trimmed();
+    }
+    return detail;
 }
 
 AccountView::AccountView(Store store, Environment environment, QWidget* parent)

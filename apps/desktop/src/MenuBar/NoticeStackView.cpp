@@ -101,8 +101,8 @@ class CutLabel : public ThemeLabel {
         update();
     }
     bool isDimmed() const { return dimmed_; }
-    // How many lines it shows at the current width.
-    int shownLines() const { return lines(width()).size(); }
+    // How many lines it shows at its current size.
+    int shownLines() const { return lines(width(), heldLines()).size(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
@@ -123,8 +123,9 @@ class CutLabel : public ThemeLabel {
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::WindowText));
         const QFontMetrics metrics(font());
+        // Only the lines its height holds, the last of them cut with an ellipsis when the text goes on.
         int y = 0;
-        for (const QString& line : lines(width())) {
+        for (const QString& line : lines(width(), heldLines())) {
             painter.drawText(QRect(0, y, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                              line);
             y += metrics.lineSpacing();
@@ -132,9 +133,11 @@ class CutLabel : public ThemeLabel {
     }
 
   private:
+    int heldLines() const { return std::max(1, height() / std::max(1, QFontMetrics(font()).lineSpacing())); }
     // The lines shown at `width`: the wrapped lines up to the limit, the last one cut with an ellipsis when
     // the text goes on.
-    QStringList lines(int width) const {
+    QStringList lines(int width, int most = 0) const {
+        const int limit = most > 0 ? std::min(most, maximumLines_) : maximumLines_;
         QStringList out;
         const QString whole = text();
         if (whole.isEmpty() || width <= 0) return out;
@@ -145,7 +148,7 @@ class CutLabel : public ThemeLabel {
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            if (out.size() + 1 == maximumLines_) {
+            if (out.size() + 1 == limit) {
                 // The last line shown takes the rest of the text, cut at the width.
                 out << QFontMetrics(font()).elidedText(whole.mid(line.textStart()).simplified(),
                                                        Qt::ElideRight, width);
@@ -204,12 +207,6 @@ class SnoozeButton : public StyledButton {
                      Theme::ink.color());
     }
 };
-
-QLabel* label(const QString& text, const QFont& font, const Theme::ThemeColor& color) {
-    auto* made = new ThemeLabel(text, font, color);
-    made->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return made;
-}
 
 // The count on its capsule.
 class CountBadge : public QWidget {
@@ -498,7 +495,9 @@ QWidget* NoticeStackView::makeFooter(const NoticesFeature::State& state) {
                                  footer);
     badge->setObjectName(QStringLiteral("noticeCount"));
     row->addWidget(badge, 0, Qt::AlignVCenter);
-    QLabel* summary = label(NoticeTexts::behind(state, locale_), Theme::systemFont(12), Theme::inkSecondary);
+    // The kinds behind take two lines at most, cut with an ellipsis.
+    auto* summary =
+        new CutLabel(NoticeTexts::behind(state, locale_), Theme::systemFont(12), Theme::inkSecondary, 2);
     summary->setObjectName(QStringLiteral("noticeBehind"));
     row->addWidget(summary, 1, Qt::AlignVCenter);
     auto* seeAll = new StyledButton(Texts::tr("See all"), ButtonStyle::quietStyle(Theme::accent),

@@ -314,3 +314,24 @@ TEST(AccountViews, SeparatorsAreThemedHairlines) {
     QApplication::processEvents();
     EXPECT_EQ(rules::expectThemedRules(footer.footer->menu()), 1);
 }
+
+// A computer whose model is unknown reads as its state alone, without a separator in front.
+TEST(AccountViews, AComputerWithoutAModel) {
+    struct Row {
+        const char* model;
+        bool current;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"", true, "in use now"},
+        {"", false, "used 3 hours ago"},
+        {"  ", true, "in use now"},
+        {"Desktop", false, "Desktop · used 3 hours ago"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const ComputerSession computer{"C", "Studio", row.model, kNow - 3 * 3600, row.current};
+        EXPECT_EQ(AccountView::computerDetail(computer, kNow, feature::Locale{"en_US"}),
+                  QString::fromUtf8(row.shown));
+    }
+}

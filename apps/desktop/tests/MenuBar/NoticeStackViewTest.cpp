@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
@@ -254,7 +255,7 @@ TEST(NoticeStackViews, TheHeadlineIsCutAtTwoLinesTheDetailAtOneAndTheMessageDims
     auto* detail = panel.view.findChild<QLabel*>("noticeDetail");
     ASSERT_TRUE(headline && detail);
     EXPECT_EQ(headline->text(), title) << "the whole text stays the label's";
-    EXPECT_EQ(headline->height(), 2 * headline->fontMetrics().lineSpacing());
+    EXPECT_EQ(headline->height(), 2 * headline->fontMetrics().lineSpacing()) << "DBGH";
     EXPECT_EQ(detail->height(), detail->fontMetrics().lineSpacing());
 
     // A short headline takes one line.
@@ -280,3 +281,19 @@ TEST(NoticeStackViews, TheHeadlineIsCutAtTwoLinesTheDetailAtOneAndTheMessageDims
 }
 
 }  // namespace
+
+// The footer's list of what is behind wraps to two lines at most, rather than being clipped at one.
+TEST(NoticeStackViews, TheFooterTakesTheTwoLinesItNeeds) {
+    LivePanel stacked(true);
+    stacked.post(make(BarNotice::Reminder{uuid(3), "Call the bank", "", feature::Date{0}}));
+    stacked.post(make(BarNotice::Stopped{StopReason::silence, uuid(5)}));
+    stacked.post(make(BarNotice::SuggestionsFromMeetings{7, 3}));
+    stacked.post(make(BarNotice::CallStarted{"Zoom", 812}));
+    QWidget* footer = stacked.view.findChild<QWidget*>(QStringLiteral("noticeFooter"));
+    ASSERT_NE(footer, nullptr);
+    auto* behind = footer->findChild<QLabel*>("noticeBehind");
+    ASSERT_NE(behind, nullptr);
+    ASSERT_GT(QFontMetricsF(behind->font()).horizontalAdvance(behind->text()), behind->width())
+        << behind->text().toStdString();
+    EXPECT_EQ(behind->height(), 2 * behind->fontMetrics().lineSpacing()) << behind->text().toStdString();
+}
