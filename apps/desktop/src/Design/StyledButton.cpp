@@ -1,5 +1,7 @@
 #include "StyledButton.hpp"
 
+#include "FocusRing.hpp"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +13,8 @@ StyledButton::StyledButton(const QString& title, const ButtonStyle& style, QWidg
     setFont(style_.font());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, ButtonStyle::kCornerRadius);
 }
 
 StyledButton::StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id,

@@ -4,6 +4,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
@@ -166,7 +167,9 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
 
+    // The arrows move the selection it shows; it draws no ring of its own.
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setNone(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
