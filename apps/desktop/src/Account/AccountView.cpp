@@ -66,6 +66,7 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
     layout->setSpacing(12);
     layout->addWidget(new ThemeLabel(text, Theme::systemFont(14), Theme::ink, row), 1);
     auto* toggle = new QCheckBox(row);
+    toggle->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(toggle, id, text);
     layout->addWidget(toggle);
     into->addWidget(row);
@@ -176,6 +177,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(sectionTitle(Texts::tr("Language"), column));
     language_ = new QComboBox(column);
     language_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    language_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(language_, AccessibilityID::accountLanguage, Texts::tr("Language"));
     language_->addItem(Texts::tr("Same as the system"), QString());
     language_->insertSeparator(1);
@@ -208,6 +210,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     noticeRow->addWidget(new ThemeLabel(noticeText, Theme::systemFont(14), Theme::ink, column), 1);
     noticeTime_ = new QComboBox(column);
     noticeTime_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    noticeTime_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(noticeTime_, AccessibilityID::accountNoticeTime, noticeText);
     for (const DateComponents& time : noticeTimes()) noticeTime_->addItem(noticeTimeLabel(time, environment_.locale));
     connect(noticeTime_, &QComboBox::activated, this, [this](int index) {

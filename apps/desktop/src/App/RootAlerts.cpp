@@ -218,6 +218,7 @@ QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
         auto* confirm = new QPushButton(alert.confirm, box);
         if (!alert.confirmID.isEmpty()) confirm->setObjectName(alert.confirmID);
         confirm->setAccessibleName(alert.confirm);
+        confirm->setFocusPolicy(Qt::TabFocus);
         QObject::connect(confirm, &QPushButton::clicked, box,
                          [confirmed, action = *alert.confirmed] { confirmed(action); });
         box->addButton(confirm, alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
@@ -225,6 +226,7 @@ QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
     }
     QPushButton* cancel = box->addButton(alert.cancel, QMessageBox::RejectRole);
     cancel->setAccessibleName(alert.cancel);
+    cancel->setFocusPolicy(Qt::TabFocus);
     box->setEscapeButton(cancel);
     if (!alert.confirmed) box->setDefaultButton(cancel);
     return box;

@@ -26,6 +26,7 @@ class BannerActionButton : public QAbstractButton {
         shown.setUnderline(true);
         setFont(shown);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
@@ -53,6 +54,7 @@ class BannerCloseButton : public QAbstractButton {
         : QAbstractButton(parent), color_(color) {
         setAccessibleName(Texts::tr("Close"));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(16, 16);
     }
 

@@ -144,6 +144,7 @@ class TabButton : public QAbstractButton {
         setText(title);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFont(Theme::eyebrowFont());
     }
     QSize sizeHint() const override {
@@ -218,6 +219,7 @@ class SuggestionsBanner : public QWidget {
         auto* button = new QPushButton(Texts::tr("Review") + QStringLiteral(" ›"), this);
         Accessibility::apply(button, AccessibilityID::meetingSuggestionsReview, Texts::tr("Review"));
         button->setFlat(true);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFont(Theme::systemFont(12, QFont::DemiBold));
         button->setCursor(Qt::PointingHandCursor);
         ThemeBinding::styleSheet(button, [] {
@@ -543,6 +545,7 @@ void MeetingNotesView::build() {
     failedRowLayout->addWidget(failedText);
     auto* retry = new QPushButton(Texts::tr("Try again"), failedRow);
     Accessibility::apply(retry, AccessibilityID::noteRetry, Texts::tr("Try again"));
+    retry->setFocusPolicy(Qt::TabFocus);
     connect(retry, &QPushButton::clicked, this, [this] { store_.send(MeetingFeature::RetryTapped{}); });
     retry_ = retry;
     failedRowLayout->addWidget(retry);

@@ -113,6 +113,7 @@ QPushButton* plainButton(const QString& text, int size, const Theme::ThemeColor&
     auto* button = new QPushButton(text);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(Theme::systemFont(size, weight));
     ThemeBinding::styleSheet(button, [color] {
         return QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
@@ -207,6 +208,7 @@ QWidget* PermissionsView::makeSettings() {
     back->setFlat(true);
     back->setFixedSize(30, 30);
     back->setCursor(Qt::PointingHandCursor);
+    back->setFocusPolicy(Qt::TabFocus);
     ThemeBinding::follow(back, [back] {
         back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
                                     back->devicePixelRatioF()));

@@ -61,7 +61,7 @@ class SymbolButton : public QAbstractButton {
         : QAbstractButton(parent), symbol_(std::move(symbol)), glyph_(glyph) {
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
   protected:

@@ -154,6 +154,7 @@ QPushButton* textButton(const QString& text, const QFont& font, const Theme::The
     button->setFlat(true);
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
     ThemeBinding::color(button, QPalette::ButtonText, color);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 10px; }"));
     return button;
@@ -603,6 +604,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             toggle->setObjectName(QStringLiteral("remindersDoneToggle"));
             toggle->setFlat(true);
             toggle->setCursor(Qt::PointingHandCursor);
+            toggle->setFocusPolicy(Qt::TabFocus);
             toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
             auto* label = new QHBoxLayout(toggle);
             label->setContentsMargins(10, 0, 10, 8);

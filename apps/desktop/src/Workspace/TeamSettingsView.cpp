@@ -196,6 +196,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     linkHeader->addWidget(ThemeLabel::eyebrow(Texts::tr("Invite link"), Theme::inkSecondary, linkBlock_));
     linkHeader->addStretch();
     linkToggle_ = new QCheckBox(linkBlock_);
+    linkToggle_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, Texts::tr("Invite link"));
     connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
     linkHeader->addWidget(linkToggle_);

@@ -107,6 +107,32 @@ std::vector<Case> designControls() {
 
 }  // namespace
 
+// Typing, a click on the control, typing again: every letter lands in the field, and Tab from the field
+// reaches the control.
+TEST(DesignFocus, AClickLeavesTheKeyboardInTheFieldAndTabReachesTheControl) {
+    for (const Case& c : designControls()) {
+        SCOPED_TRACE(c.name);
+        Bench bench(c.make());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.window));
+        bench.field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("buy "));
+        QAbstractButton* target = clickable(bench.control);
+        ASSERT_TRUE(target);
+        clickOn(target);
+        EXPECT_EQ(QApplication::focusWidget(), bench.field)
+            << "the click gave the keyboard to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        if (QApplication::focusWidget())
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("milk"));
+        EXPECT_EQ(bench.field->text(), QStringLiteral("buy milk"));
+
+        bench.field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), target) << "Tab does not reach it";
+    }
+}
+
 // The ring: around the control Tab reached, 2 points of the accent just outside its edge, in both
 // appearances; gone when the keyboard goes back to the field, which shows its caret instead.
 TEST(DesignFocus, TheRingStandsAroundTheTabbedControlInTheAccent) {
