@@ -1,9 +1,11 @@
 #include "MainWindow.hpp"
 
 #include "Design/PelmosetMark.hpp"
+#include "Design/TabOrder.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
@@ -71,6 +73,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     emit quitRequested();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    QWidget* target = TabOrder::next(this, QApplication::focusWidget(), next);
+    if (!target) return QMainWindow::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindow::setRootView(QWidget* view) {

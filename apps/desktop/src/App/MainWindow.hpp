@@ -49,6 +49,9 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab follow the screen's order (top to bottom, left to right), not the order the widgets
+    // were made in.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     std::function<bool()> mayQuit_;

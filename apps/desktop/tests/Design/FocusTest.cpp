@@ -9,6 +9,7 @@
 #include "Design/MoreMenu.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/TabOrder.hpp"
 #include "Design/Theme.hpp"
 
 #include <gtest/gtest.h>
@@ -179,3 +180,41 @@ TEST(DesignFocus, TheRingFollowsTheControlsShape) {
     EXPECT_FALSE(FocusRing::rings(&field)) << "a field shows its caret";
 }
 
+// Tab reads the screen: the left column before the right, top to bottom, a row left to right, whatever order
+// the widgets were made in; a header made again after the list below it keeps its place above it.
+TEST(DesignFocus, TabFollowsTheScreenNotTheOrderWidgetsWereMade) {
+    QWidget window;
+    auto* columns = new QHBoxLayout(&window);
+    auto* content = new QWidget(&window);
+    auto* sidebar = new QWidget(&window);
+    columns->addWidget(sidebar);
+    columns->addWidget(content);
+    auto* side = new QVBoxLayout(sidebar);
+    auto* body = new QVBoxLayout(content);
+    auto* header = new QHBoxLayout;
+    body->addLayout(header);
+    const auto button = [](const char* name, QWidget* parent) {
+        auto* b = new StyledButton(QString::fromLatin1(name), ButtonStyle::quietStyle(Theme::ink), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    // The list's row first, then the header's buttons (redrawn), the right one before the left one.
+    body->addWidget(button("row", content));
+    auto* second = button("share", content);
+    auto* first = button("new", content);
+    header->addWidget(first);
+    header->addWidget(second);
+    side->addWidget(button("home", sidebar));
+    side->addWidget(button("search", sidebar));
+    auto* hidden = button("hidden", sidebar);
+    side->addWidget(hidden);
+    hidden->hide();
+    window.show();
+
+    QStringList order;
+    for (QWidget* w : TabOrder::chain(&window)) order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"home", "search", "new", "share", "row"}));
+    QWidget* last = TabOrder::chain(&window).last();
+    EXPECT_EQ(TabOrder::next(&window, last, true)->objectName(), QStringLiteral("home")) << "round the end";
+    EXPECT_EQ(TabOrder::next(&window, first, false)->objectName(), QStringLiteral("search"));
+}
