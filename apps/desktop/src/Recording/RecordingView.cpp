@@ -11,6 +11,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/ConflictBanner.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
@@ -413,7 +414,8 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     connect(back, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::BackTapped{}); });
     auto* stopKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
-    stopKey->setContext(Qt::WidgetWithChildrenShortcut);
+    // The page's keys work from anywhere in the window while it is shown (a hidden page's do not).
+    stopKey->setContext(Qt::WindowShortcut);
     connect(stopKey, &QShortcut::activated, this, [this] { send(RecordingFeature::StopTapped{}); });
     auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
     backKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -421,6 +423,8 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     bindAll();
     area_->relayout();
+    // A new note is named first; a note that has its title goes on in the notes.
+    TypingFocus::whenShown(title_->text().isEmpty() ? static_cast<QWidget*>(title_) : notes_->textView());
 }
 
 void RecordingView::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
@@ -96,6 +97,8 @@ ReminderComposer::ReminderComposer(Inputs inputs, QWidget* field, QWidget* dateP
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     if (field) column->addWidget(field);
+    // Its chips and pickers are clicked while the words are typed: the keyboard stays in the field.
+    TypingFocus::keepsAround(this, field);
     chips_ = new QHBoxLayout;
     chips_->setSpacing(6);
 

@@ -11,6 +11,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/MinuteTicks.hpp"
@@ -171,6 +172,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     // The arrows move the selection it shows; it draws no ring of its own.
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::setNone(this);
+    TypingFocus::whenShown(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -323,10 +325,13 @@ void RemindersPage::render() {
             if (field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
         });
     }
-    // The page takes the keys back when nothing is being edited any more.
+    // The page takes the keys back when nothing is being edited any more, and when another list is chosen
+    // (its arrows then move through that list).
     const bool editing = ui.expanded || ui.composer;
-    if (wasEditing_ && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
+    const bool otherList = keyedList_ && *keyedList_ != m.data.list;
+    if ((wasEditing_ || otherList) && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
     wasEditing_ = editing;
+    keyedList_ = m.data.list;
 }
 
 void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
@@ -724,6 +729,11 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     actions.pickUrgency = [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); };
     actions.openSource = [this] { send(Feature::SourceTapped{}); };
     auto* page = new ReminderPage(std::move(inputs), picker, std::move(actions));
+    // Its chips and pickers are clicked while its title or description is typed: the keyboard stays there.
+    TypingFocus::keepsAround(page, page->findChild<QWidget*>(QStringLiteral("reminderTitle")));
+    // The description's editor would keep Escape for itself: there it closes the reminder, as elsewhere.
+    if (auto* description = page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote)))
+        description->installEventFilter(this);
 
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
         if (QWidget* old = item->widget()) {

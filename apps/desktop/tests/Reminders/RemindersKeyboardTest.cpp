@@ -1,0 +1,115 @@
+// The reminders page and a person at the keyboard: a click on the composer's own chips leaves the words being
+// typed in the composer, and a list chosen in the sidebar takes the keyboard so the arrows move through it.
+// Keys go to whatever has the focus; clicks where the controls stand.
+#include "Design/AccessibilityID.hpp"
+#include "PageFixtures.hpp"
+#include "ReminderFixtures.hpp"
+#include "Reminders/RemindersPage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using fixtures::at;
+using fixtures::calendarIn;
+using fixtures::reminder;
+using fixtures::uuid;
+using Kind = ReminderList::Kind;
+
+namespace {
+
+const feature::Calendar kCalendar = calendarIn("America/New_York", "en_US");
+const feature::Locale kLocale{"en_US"};
+const feature::Date kNow = at(kCalendar, 2026, 3, 11, 10, 0);
+
+struct Page {
+    pagefix::RootStore root;
+    std::unique_ptr<RemindersPage> page;
+
+    explicit Page(ReminderList list, std::vector<Reminder> reminders = {}) {
+        root.now = [] { return kNow; };
+        root.calendar = kCalendar;
+        root.locale = kLocale;
+        root.state.sidebarSelection = SidebarItem::remindersOf(list);
+        root.state.teams.append(Team::personal(uuid(900)));
+        for (auto& r : reminders) root.state.reminders.append(r);
+        root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
+        root.state.remindersUI.list = list;
+        page = std::make_unique<RemindersPage>(
+            root.store(),
+            RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale, [] { return true; }});
+        page->resize(860, 900);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QCoreApplication::processEvents();
+    }
+    QAbstractButton* button(const QString& id) const { return pagefix::button(*page, id); }
+    // The shown one: a redraw's replaced control waits hidden for its deletion.
+    QAbstractButton* shownButton(const QString& id) const {
+        for (auto* b : page->findChildren<QAbstractButton*>(id))
+            if (b->isVisible()) return b;
+        return nullptr;
+    }
+};
+
+std::string focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string("nothing");
+}
+
+}  // namespace
+
+// Words, a click on the date's "×", more words and Return: one reminder with all the words.
+TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
+    Page page(ReminderList::userList(uuid(70)));
+    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
+                      Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Test tomorrow"));
+    page.root.settle();
+    QAbstractButton* remove = page.shownButton(QStringLiteral("reminderComposerRemoveDate"));
+    ASSERT_TRUE(remove) << "the composer shows no date";
+    QTest::mouseClick(remove, Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the keyboard to " << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" again"));
+    EXPECT_EQ(QApplication::focusWidget(), field) << focusName();
+    EXPECT_TRUE(field->toPlainText().endsWith(QStringLiteral(" again")))
+        << field->toPlainText().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    const Reminder* made = nullptr;
+    for (const Reminder& r : page.root.state.reminders) made = &r;
+    ASSERT_TRUE(made) << "Return saved nothing";
+    EXPECT_NE(made->title.find("again"), std::string::npos) << made->title;
+    EXPECT_FALSE(made->dueDate) << "the removed date came back";
+}
+
+// The list chosen in the sidebar takes the keyboard from wherever it was; Down then chooses its first row.
+TEST(RemindersKeyboard, AListChosenInTheSidebarTakesTheKeyboard) {
+    std::vector<Reminder> errands{reminder(1, "Pay rent"), reminder(2, "Buy milk")};
+    for (Reminder& r : errands) r.listID = uuid(70);
+    Page page(ReminderList::of(Kind::today), errands);
+    page.page->clearFocus();
+    ASSERT_NE(QApplication::focusWidget(), page.page.get());
+    page.root.change([](AppFeature::State& s) {
+        s.sidebarSelection = SidebarItem::remindersOf(ReminderList::userList(uuid(70)));
+        s.remindersUI.list = ReminderList::userList(uuid(70));
+    });
+    page.root.settle();
+    ASSERT_EQ(QApplication::focusWidget(), page.page.get()) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    page.root.settle();
+    EXPECT_TRUE(page.root.state.remindersUI.selected.has_value()) << "Down chose no row";
+}
