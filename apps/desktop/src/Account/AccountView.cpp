@@ -3,6 +3,7 @@
 #include "Account/AccountTexts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/IconView.hpp"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -135,8 +135,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     back->setAccessibleName(Texts::tr("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
     connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
+    BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);
     barLayout->addStretch();
     page->addWidget(bar);

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/EdgeSlot.hpp"
@@ -380,10 +381,11 @@ void MeetingNotesView::build() {
     page->addWidget(header_);
 
     auto* backShortcut = new QAction(this);
-    backShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    backShortcut->setShortcuts(BackKeys::sequences());
     backShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(backShortcut, &QAction::triggered, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     addAction(backShortcut);
+    BackKeys::onEscape(this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     auto* copyShortcut = new QAction(Texts::tr("Copy note"), this);
     copyShortcut->setObjectName(QStringLiteral("noteCopyShortcut"));
     copyShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

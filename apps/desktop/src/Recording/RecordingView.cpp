@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
@@ -417,9 +418,9 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     // The page's keys work from anywhere in the window while it is shown (a hidden page's do not).
     stopKey->setContext(Qt::WindowShortcut);
     connect(stopKey, &QShortcut::activated, this, [this] { send(RecordingFeature::StopTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    backKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(backKey, &QShortcut::activated, this, [this] { send(RecordingFeature::BackTapped{}); });
+    BackKeys::install(
+        this, Qt::WindowShortcut, [this] { send(RecordingFeature::BackTapped{}); },
+        BackKeys::Escape::whenUnused);
 
     bindAll();
     area_->relayout();

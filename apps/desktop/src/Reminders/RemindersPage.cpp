@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FocusRing.hpp"
@@ -209,7 +210,8 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
-    auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
+    auto* back = new QShortcut(this);
+    back->setKeys(BackKeys::sequences());
     back->setContext(Qt::WidgetWithChildrenShortcut);
     connect(back, &QShortcut::activated, this, [this] {
         const State* s = store_.state();
@@ -879,6 +881,14 @@ void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->objectName() == Accessibility::text(AccessibilityID::reminderNote)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const State* s = store_.state();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && s && s->remindersUI.expanded) {
+            send(Feature::BackTapped{});
+            return true;
+        }
+    }
     if (watched == composerField_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/PageColumn.hpp"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,8 +144,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     auto* back = new BackButton(bar);
     Accessibility::apply(back, AccessibilityID::teamSettingsBack, Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
+    BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);
     barLayout->addStretch();
     page->addWidget(bar);

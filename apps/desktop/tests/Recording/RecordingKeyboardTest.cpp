@@ -1,10 +1,12 @@
 // The recording page and the keyboard: it opens with the keyboard where the person types (the title of a
-// new note, the notes of a named one), and its keys (Ctrl+. stop, Ctrl+[ back) work from
+// new note, the notes of a named one), and its keys (Ctrl+. stop, Ctrl+[ and Alt+Left back) work from
 // anywhere in the window while it is shown, and not once it is hidden. Keys go to whatever has the focus.
 #include "Recording/RecordingView.hpp"
 #include "RecordingViewFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <tessaline/view/markdown_text_view.hpp>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,6 +76,7 @@ TEST(RecordingKeyboard, ItsKeysWorkFromAnywhereInTheWindowWhileItIsShown) {
     const Case cases[] = {
         {"Ctrl+.", Qt::Key_Period, Qt::ControlModifier, Feature::StopTapped{}},
         {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, Feature::BackTapped{}},
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier, Feature::BackTapped{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +86,17 @@ TEST(RecordingKeyboard, ItsKeysWorkFromAnywhereInTheWindowWhileItIsShown) {
         ASSERT_EQ(w.held.sent.size(), 1u);
         EXPECT_EQ(w.held.sent[0], c.expected);
     }
+
+    // Escape in the title goes back; in the notes it stays the editor's.
+    w.held.sent.clear();
+    w.page->findChild<QLineEdit*>(QStringLiteral("recordTitle"))->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(w.held.sent, (std::vector<Feature::Action>{Feature::BackTapped{}}));
+    w.held.sent.clear();
+    w.page->findChild<tessaline::MarkdownTextView*>(QStringLiteral("recordNotes"))
+        ->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.held.sent.empty());
 
     // Hidden, the page hears none of them.
     w.page->hide();

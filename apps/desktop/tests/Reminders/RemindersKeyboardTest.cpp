@@ -1,6 +1,7 @@
 // The reminders page and a person at the keyboard: a click on the composer's own chips leaves the words being
-// typed in the composer, and a list chosen in the sidebar takes the keyboard so the arrows move through it.
-// Keys go to whatever has the focus; clicks where the controls stand.
+// typed in the composer, a list chosen in the sidebar takes the keyboard so the arrows move through it, and
+// Escape closes a reminder opened by a click or while its description is being typed. Keys go to whatever
+// has the focus; clicks where the controls stand.
 #include "Design/AccessibilityID.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
@@ -112,4 +113,30 @@ TEST(RemindersKeyboard, AListChosenInTheSidebarTakesTheKeyboard) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     page.root.settle();
     EXPECT_TRUE(page.root.state.remindersUI.selected.has_value()) << "Down chose no row";
+}
+
+// A reminder opened by a click on its row, then Escape; again with the keyboard in its description.
+TEST(RemindersKeyboard, EscapeClosesAnOpenReminderOpenedByAClickOrWhileTypingItsDescription) {
+    for (const bool inDescription : {false, true}) {
+        SCOPED_TRACE(inDescription ? "typing the description" : "opened by a click");
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+        QAbstractButton* row =
+            page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        page.root.settle();
+        ASSERT_TRUE(page.root.state.remindersUI.expanded) << "the click opened nothing";
+        QApplication::setActiveWindow(page.page.get());
+        if (inDescription) {
+            QWidget* notes =
+                page.page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote));
+            ASSERT_TRUE(notes);
+            notes->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first of the month"));
+        }
+        ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the keyboard";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        page.root.settle();
+        EXPECT_FALSE(page.root.state.remindersUI.expanded) << "Escape at " << focusName() << " left it open";
+    }
 }
