@@ -214,6 +214,8 @@ void ReminderComposer::setDatePickerOpen(bool open) {
         popup_->adjustSize();
         placePopup();
         popup_->show();
+        // The picker's one field takes the keys typed next (a time); Return there closes the picker.
+        TypingFocus::whenShown(popup_->findChild<QWidget*>(QStringLiteral("reminderTime")));
         // What is laid out later in this turn moves the chip: the popup follows once it has.
         QTimer::singleShot(0, popup_, [this] {
             if (popup_->isVisible()) placePopup();

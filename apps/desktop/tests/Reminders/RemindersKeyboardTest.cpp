@@ -97,6 +97,44 @@ TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
     EXPECT_FALSE(made->dueDate) << "the removed date came back";
 }
 
+// Words with a date, a click on the date chip: the picker's time field takes the digits typed next, its
+// Return closes the picker, and the composer's Return then saves the reminder at that time.
+TEST(RemindersKeyboard, TheDatePickerOpenedFromTheComposerTakesTheTimeTypedNext) {
+    Page page(ReminderList::userList(uuid(70)));
+    QAbstractButton* start = page.button(Accessibility::text(AccessibilityID::remindersFirst));
+    if (!start) start = page.button(Accessibility::text(AccessibilityID::remindersNew));
+    ASSERT_TRUE(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Buy milk tomorrow"));
+    page.root.settle();
+    QAbstractButton* due = page.shownButton(QStringLiteral("reminderComposerDue"));
+    ASSERT_TRUE(due) << "the composer shows no date";
+    QTest::mouseClick(due, Qt::LeftButton);
+    page.root.settle();
+    auto* time = page.page->findChild<QLineEdit*>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(time && time->isVisible()) << "no picker";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return time->window()->focusWidget() == time; }, 1000))
+        << "the picker's time field does not have its keyboard";
+    // The offscreen platform does not activate popups as a desktop does.
+    QApplication::setActiveWindow(time->window());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("930"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    EXPECT_FALSE(page.root.state.remindersUI.isDatePickerOpen);
+    QApplication::setActiveWindow(page.page.get());
+    ASSERT_EQ(QApplication::focusWidget(), field) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    const Reminder* made = nullptr;
+    for (const Reminder& r : page.root.state.reminders) made = &r;
+    ASSERT_TRUE(made) << "Return saved nothing";
+    EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+}
+
 // The list chosen in the sidebar takes the keyboard from wherever it was; Down then chooses its first row.
 TEST(RemindersKeyboard, AListChosenInTheSidebarTakesTheKeyboard) {
     std::vector<Reminder> errands{reminder(1, "Pay rent"), reminder(2, "Buy milk")};
