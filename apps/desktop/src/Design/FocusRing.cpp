@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -153,9 +154,9 @@ void setNone(QWidget* control) {
 bool rings(const QWidget* widget) {
     if (!widget || widget->isWindow() || !widget->parentWidget()) return false;
     if (widget->property(kNoneProperty).toBool()) return false;
-    // Text fields show the caret; lists and text views mark their own current place.
+    // Text fields show the caret; lists and text views mark their own current place, the menu bar its item.
     return !widget->testAttribute(Qt::WA_InputMethodEnabled) &&
-           !qobject_cast<const QAbstractScrollArea*>(widget);
+           !qobject_cast<const QAbstractScrollArea*>(widget) && !qobject_cast<const QMenuBar*>(widget);
 }
 
 qreal radius(const QWidget* widget) {
