@@ -9,6 +9,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 
+#include "FocusCheck.hpp"
 #include "Gallery.hpp"
 #include "SchemeFollow.hpp"
 
@@ -169,6 +170,13 @@ int main(int argc, char** argv) {
             if (parser.isSet(check) && !verify(file)) {
                 std::fprintf(stderr, "pelmoset-gallery: %s is empty\n", qPrintable(file));
                 ++failures;
+            }
+            if (parser.isSet(check) && scheme == ColorScheme::light) {
+                for (const QString& control : gallery::controlsTakingClickFocus(stage)) {
+                    std::fprintf(stderr, "pelmoset-gallery: in %s, %s takes the focus on a click\n",
+                                 qPrintable(file), qPrintable(control));
+                    ++failures;
+                }
             }
         }
     }

@@ -1645,6 +1645,63 @@
         <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
         <translation>pelmoset se cierra en cuanto la grabación se detenga y sus notas se guarden.</translation>
     </message>
+    <message>
+        <source>About pelmoset</source>
+        <extracomment>The About window&apos;s title: the product name, kept as it is.</extracomment>
+        <translation>Acerca de pelmoset</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>The About window: this build&apos;s version number.</extracomment>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Fuentes</translation>
+    </message>
+    <message>
+        <source>Libraries</source>
+        <translation>Bibliotecas</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <extracomment>The application menu: opens the account page, where the settings are.</extracomment>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Find in note</source>
+        <extracomment>The note&apos;s find bar: what to look for.</extracomment>
+        <translation>Buscar en la nota</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <extracomment>The note&apos;s find bar: go to the previous match.</extracomment>
+        <translation>Coincidencia anterior</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <extracomment>The note&apos;s find bar: go to the next match.</extracomment>
+        <translation>Siguiente coincidencia</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>The note&apos;s find bar: the query is nowhere in the note.</extracomment>
+        <translation>Sin coincidencias</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
+        <translation>%1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

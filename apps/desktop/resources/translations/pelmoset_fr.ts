@@ -1645,6 +1645,63 @@
         <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
         <translation>pelmoset quitte dès que l’enregistrement est arrêté et ses notes enregistrées.</translation>
     </message>
+    <message>
+        <source>About pelmoset</source>
+        <extracomment>The About window&apos;s title: the product name, kept as it is.</extracomment>
+        <translation>À propos de pelmoset</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>The About window: this build&apos;s version number.</extracomment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Polices</translation>
+    </message>
+    <message>
+        <source>Libraries</source>
+        <translation>Bibliothèques</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <extracomment>The application menu: opens the account page, where the settings are.</extracomment>
+        <translation>Réglages…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <translation>Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Find in note</source>
+        <extracomment>The note&apos;s find bar: what to look for.</extracomment>
+        <translation>Rechercher dans la note</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <extracomment>The note&apos;s find bar: go to the previous match.</extracomment>
+        <translation>Résultat précédent</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <extracomment>The note&apos;s find bar: go to the next match.</extracomment>
+        <translation>Résultat suivant</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>The note&apos;s find bar: the query is nowhere in the note.</extracomment>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
+        <translation>%1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1615,6 +1615,63 @@
         <source>pelmoset quits once the recording has stopped and its notes are saved.</source>
         <translation>录音停止并保存笔记后，pelmoset 将退出。</translation>
     </message>
+    <message>
+        <source>About pelmoset</source>
+        <extracomment>The About window&apos;s title: the product name, kept as it is.</extracomment>
+        <translation>关于 pelmoset</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>The About window: this build&apos;s version number.</extracomment>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Fonts</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Libraries</source>
+        <translation>库</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <extracomment>The application menu: opens the account page, where the settings are.</extracomment>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <extracomment>The File menu: hides the main window; the application goes on running.</extracomment>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Find in note</source>
+        <extracomment>The note&apos;s find bar: what to look for.</extracomment>
+        <translation>在笔记中查找</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <extracomment>The note&apos;s find bar: go to the previous match.</extracomment>
+        <translation>上一个匹配项</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <extracomment>The note&apos;s find bar: go to the next match.</extracomment>
+        <translation>下一个匹配项</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>The note&apos;s find bar: the query is nowhere in the note.</extracomment>
+        <translation>无匹配项</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
+        <translation>第 %1 个，共 %2 个</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

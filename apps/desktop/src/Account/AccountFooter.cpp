@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Hairline.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -22,7 +23,10 @@ namespace {
 // A plain button whose whole rectangle is the hit area; its children only draw.
 class RowButton : public QAbstractButton {
   public:
-    explicit RowButton(QWidget* parent = nullptr) : QAbstractButton(parent) {}
+    explicit RowButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+        FocusRing::setShape(this, 8);
+    }
     bool highlighted = false;
 
   protected:

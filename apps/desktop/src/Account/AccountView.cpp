@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/AlertButtons.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -68,6 +68,7 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
     layout->setSpacing(12);
     layout->addWidget(new ThemeLabel(text, Theme::systemFont(14), Theme::ink, row), 1);
     auto* toggle = new QCheckBox(row);
+    toggle->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(toggle, id, text);
     layout->addWidget(toggle);
     into->addWidget(row);
@@ -144,8 +145,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     back->setAccessibleName(Texts::tr("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
     connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
+    BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);
     barLayout->addStretch();
     page->addWidget(bar);
@@ -186,6 +186,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     l->addWidget(sectionTitle(Texts::tr("Language"), column));
     language_ = new QComboBox(column);
     language_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    language_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(language_, AccessibilityID::accountLanguage, Texts::tr("Language"));
     language_->addItem(Texts::tr("Same as the system"), QString());
     language_->insertSeparator(1);
@@ -218,6 +219,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     noticeRow->addWidget(new ThemeLabel(noticeText, Theme::systemFont(14), Theme::ink, column), 1);
     noticeTime_ = new QComboBox(column);
     noticeTime_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    noticeTime_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(noticeTime_, AccessibilityID::accountNoticeTime, noticeText);
     for (const DateComponents& time : noticeTimes()) noticeTime_->addItem(noticeTimeLabel(time, environment_.locale));
     connect(noticeTime_, &QComboBox::activated, this, [this](int index) {

@@ -24,6 +24,11 @@ class MainWindow : public QMainWindow {
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
     QAction* newNoteAction() const { return newNote_; }
     QAction* quitAction() const { return quit_; }
+    QAction* settingsAction() const { return settings_; }
+    QAction* closeWindowAction() const { return closeWindow_; }
+    QAction* aboutAction() const { return about_; }
+    // "Check for Updates…" is offered only where an update feed exists.
+    void setCanCheckForUpdates(bool can);
 
     // The root view; later areas fill it.
     void setRootView(QWidget* view);
@@ -46,16 +51,25 @@ class MainWindow : public QMainWindow {
     void newNoteTriggered();
     // The person asked to quit: the Quit command (Ctrl+Q), or the window's close without a tray host.
     void quitRequested();
+    void settingsTriggered();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab follow the screen's order (top to bottom, left to right), not the order the widgets
+    // were made in.
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    void showAbout();
+
     std::function<bool()> mayQuit_;
     bool closesToTray_ = false;
     QAction* checkForUpdates_;
     QAction* newNote_;
     QAction* quit_;
+    QAction* settings_;
+    QAction* closeWindow_;
+    QAction* about_;
 };
 
 }  // namespace pelmoset

@@ -3,7 +3,6 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Design/AlertButtons.hpp"
 #include "Design/PlainText.hpp"
 
 #include <QCoreApplication>
@@ -139,7 +138,6 @@ constexpr Singular kSingulars[] = {
     {"%n reminders tomorrow. See them in Scheduled.", "%n reminder tomorrow. See it in Scheduled."},
     {"%n suggestions to review", "%n suggestion to review"},
     {"%n reminders match this list.", "%n reminder matches this list."},
-    {"pelmoset heard %n tasks for you in this meeting.", "pelmoset heard %n task for you in this meeting."},
     {"%n suggestions", "%n suggestion"},
     {"%n people", "%n person"},
     {"%n folders", "%n folder"},
@@ -214,20 +212,23 @@ QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
     constexpr const char* names[] = {"signOut", "stopRecording", "endNotice", "deleteFolder", "deleteNote"};
     box->setObjectName(QStringLiteral("alert.") + QLatin1String(names[static_cast<std::size_t>(alert.kind)]));
     PlainText::setMessage(*box, alert.title, alert.message);
-    QPushButton* confirm = nullptr;
     if (alert.confirmed) {
         // Connected before the box takes the button, so the confirming action reaches the store before the
         // box closes and reports it.
-        confirm = new QPushButton(alert.confirm, box);
+        auto* confirm = new QPushButton(alert.confirm, box);
         if (!alert.confirmID.isEmpty()) confirm->setObjectName(alert.confirmID);
         confirm->setAccessibleName(alert.confirm);
+        confirm->setFocusPolicy(Qt::TabFocus);
         QObject::connect(confirm, &QPushButton::clicked, box,
                          [confirmed, action = *alert.confirmed] { confirmed(action); });
         box->addButton(confirm, alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+        box->setDefaultButton(confirm);
     }
     QPushButton* cancel = box->addButton(alert.cancel, QMessageBox::RejectRole);
     cancel->setAccessibleName(alert.cancel);
-    AlertButtons::arrange(*box, cancel, alert.destructive ? confirm : nullptr);
+    cancel->setFocusPolicy(Qt::TabFocus);
+    box->setEscapeButton(cancel);
+    if (!alert.confirmed) box->setDefaultButton(cancel);
     return box;
 }
 

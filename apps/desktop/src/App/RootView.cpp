@@ -245,6 +245,11 @@ bool showsRecordingView(const State& state) {
     return state.recording.has_value() && state.showsRecording;
 }
 
+// The account page opens from the menu while signed in and no recording page covers the pages.
+static bool canOpenSettings(const State& state) {
+    return state.account && state.session && !showsRecordingView(state);
+}
+
 bool showsRecordingPill(const State& state) {
     return state.recording.has_value() && !state.showsRecording;
 }
@@ -644,6 +649,10 @@ void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {
         if (const State* state = store.state(); state && canStartNote(*state))
             store.send(AppFeature::NewNoteTapped{});
     });
+    QObject::connect(&window, &pelmoset::MainWindow::settingsTriggered, &window, [store] {
+        if (const State* state = store.state(); state && canOpenSettings(*state))
+            store.send(AppFeature::AccountTapped{});
+    });
     QObject::connect(&window, &pelmoset::MainWindow::urlOpened, &window,
                      [store](const QString& link) { store.send(AppFeature::UrlOpened{link.toStdString()}); });
     // With notes or audio the store refused still held, the person decides whether to quit.
@@ -662,5 +671,13 @@ void connectWindow(pelmoset::MainWindow& window, const RootViewStore& store) {
         read(&State::permissions);
         read(&State::isWipingLocalData);
         newNote->setEnabled(canStartNote(*store.state()));
+    });
+    QAction* settings = window.settingsAction();
+    feature::qt::bind(&window, store, [settings, store](feature::qt::Reader<State>& read) {
+        read(&State::account);
+        read(&State::session);
+        read(&State::recording);
+        read(&State::showsRecording);
+        settings->setEnabled(canOpenSettings(*store.state()));
     });
 }

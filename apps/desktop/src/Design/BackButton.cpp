@@ -8,7 +8,7 @@
 BackButton::BackButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 // Resolved at every paint, so the glyph follows a change of appearance.

@@ -27,6 +27,7 @@ class BannerActionButton : public QAbstractButton {
         shown.setUnderline(true);
         setFont(shown);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
@@ -54,6 +55,7 @@ class BannerCloseButton : public QAbstractButton {
         : QAbstractButton(parent), color_(color) {
         setAccessibleName(Texts::tr("Close"));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(16, 16);
     }
 

@@ -38,7 +38,7 @@ FolderChip::FolderChip(Model model, Pick pick, PickTeam pickTeam, QWidget* paren
     : QToolButton(parent), pick_(std::move(pick)), pickTeam_(std::move(pickTeam)) {
     setAutoRaise(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(this, AccessibilityID::folderChip);
     model_ = std::move(model);
     rebuild();

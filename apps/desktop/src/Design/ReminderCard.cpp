@@ -34,6 +34,7 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
       canhoto_(canhoto) {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(caption + QStringLiteral(", ") + title);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();

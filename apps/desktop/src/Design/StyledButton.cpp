@@ -1,6 +1,7 @@
 #include "StyledButton.hpp"
 
 #include "Design/TextWidth.hpp"
+#include "FocusRing.hpp"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,6 +14,8 @@ StyledButton::StyledButton(const QString& title, const ButtonStyle& style, QWidg
     setFont(style_.font());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, ButtonStyle::kCornerRadius);
 }
 
 StyledButton::StyledButton(const QString& title, const ButtonStyle& style, AccessibilityID id,

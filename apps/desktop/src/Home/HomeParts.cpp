@@ -45,6 +45,7 @@ NewNoteButton::NewNoteButton(Send send, bool withMenu, QWidget* parent)
     Accessibility::apply(this, AccessibilityID::homeNewNote, qs(Texts::localized("New note")));
     setText(qs(Texts::localized("New note")));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QAbstractButton::clicked, this, [this] { send_(AppFeature::NewNoteTapped{}); });
 }
@@ -130,6 +131,7 @@ HomeListButton::HomeListButton(std::function<void(bool)> hover,
       fillMotion_(new QVariantAnimation(this)),
       countRoll_(new RollingText(this)) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] { action(chip_); });
     connect(fillMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         fill_ = value.toDouble();
@@ -226,6 +228,7 @@ void HomeListButton::leaveEvent(QEvent* event) {
 SuggestionsChip::SuggestionsChip(std::function<void()> action, QWidget* parent) : QAbstractButton(parent) {
     Accessibility::apply(this, AccessibilityID::homeSuggestionsChip);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 

@@ -43,6 +43,7 @@ MeetingRow::MeetingRow(MeetingRowActions actions, QWidget* parent)
     setFixedHeight(44);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { actions_.open(); });
 
     auto* layout = new QHBoxLayout(this);

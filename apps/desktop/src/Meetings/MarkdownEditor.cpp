@@ -5,6 +5,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Meetings/Identifiers.hpp"
+#include "Meetings/NoteFindBar.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>
@@ -160,6 +161,7 @@ MarkdownEditor::MarkdownEditor(Inputs inputs, QWidget* parent)
     editor_ = new MarkdownEditorWidget(props(inputs_, margin_), this);
     stack->addWidget(editor_);
     stack->addWidget(new CaretAtEnd(editor_, this), 1);
+    NoteFindBar::attach(editor_->textView());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

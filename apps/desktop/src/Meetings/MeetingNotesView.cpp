@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/AlertButtons.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/EdgeSlot.hpp"
@@ -146,6 +147,7 @@ class TabButton : public QAbstractButton {
         setText(title);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFont(Theme::eyebrowFont());
     }
     QSize sizeHint() const override {
@@ -220,6 +222,7 @@ class SuggestionsBanner : public QWidget {
         auto* button = new QPushButton(Texts::tr("Review") + QStringLiteral(" ›"), this);
         Accessibility::apply(button, AccessibilityID::meetingSuggestionsReview, Texts::tr("Review"));
         button->setFlat(true);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFont(Theme::systemFont(12, QFont::DemiBold));
         button->setCursor(Qt::PointingHandCursor);
         ThemeBinding::styleSheet(button, [] {
@@ -381,10 +384,11 @@ void MeetingNotesView::build() {
     page->addWidget(header_);
 
     auto* backShortcut = new QAction(this);
-    backShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    backShortcut->setShortcuts(BackKeys::sequences());
     backShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(backShortcut, &QAction::triggered, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     addAction(backShortcut);
+    BackKeys::onEscape(this, [this] { store_.send(MeetingFeature::BackTapped{}); });
     auto* copyShortcut = new QAction(Texts::tr("Copy note"), this);
     copyShortcut->setObjectName(QStringLiteral("noteCopyShortcut"));
     copyShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -546,6 +550,7 @@ void MeetingNotesView::build() {
     failedRowLayout->addWidget(failedText);
     auto* retry = new QPushButton(Texts::tr("Try again"), failedRow);
     Accessibility::apply(retry, AccessibilityID::noteRetry, Texts::tr("Try again"));
+    retry->setFocusPolicy(Qt::TabFocus);
     connect(retry, &QPushButton::clicked, this, [this] { store_.send(MeetingFeature::RetryTapped{}); });
     retry_ = retry;
     failedRowLayout->addWidget(retry);

@@ -24,6 +24,7 @@ class BarButton : public QAbstractButton {
         setText(title);
         setFont(Theme::systemFont(13, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         spin_.setInterval(80);
         connect(&spin_, &QTimer::timeout, this, [this] {
             step_ = (step_ + 1) % 12;

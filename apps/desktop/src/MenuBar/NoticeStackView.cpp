@@ -58,6 +58,7 @@ class CloseButton : public QAbstractButton {
     explicit CloseButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
         setFixedSize(22, 22);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setToolTip(Texts::tr("Close"));
         Accessibility::apply(this, AccessibilityID::noticeClose, Texts::tr("Close"));
     }
@@ -169,6 +170,7 @@ class MessageButton : public QAbstractButton {
   public:
     explicit MessageButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }

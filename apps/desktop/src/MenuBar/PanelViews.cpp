@@ -80,7 +80,9 @@ void strokePath(QPainter& p, const QPainterPath& path, const QColor& color, qrea
 // A whole-rectangle button over a layout of its own, dimmed while pressed.
 class PressButton : public QAbstractButton {
   public:
-    explicit PressButton(QWidget* parent = nullptr) : QAbstractButton(parent) {}
+    explicit PressButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
     std::optional<Theme::ThemeColor> fill;
@@ -333,6 +335,7 @@ BarButton::BarButton(const QString& text, Style style, bool stopSquare, QWidget*
     setFont(Theme::systemFont(13, style == Style::filled ? QFont::DemiBold : QFont::Medium));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize BarButton::sizeHint() const {
@@ -371,6 +374,7 @@ void BarButton::paintEvent(QPaintEvent*) {
 IconButton::IconButton(Glyph glyph, QWidget* parent) : QAbstractButton(parent), glyph_(glyph) {
     setFixedSize(26, 26);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void IconButton::paintEvent(QPaintEvent*) {

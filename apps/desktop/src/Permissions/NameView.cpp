@@ -5,6 +5,7 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Permissions/NameStep.hpp"
 #include "Permissions/OnboardingParts.hpp"
@@ -129,6 +130,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     column->addLayout(note);
 
     render(state);
+    TypingFocus::whenShown(field_);
 }
 
 void NameView::render(const NameFeature::State& state) {

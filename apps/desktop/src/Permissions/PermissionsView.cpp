@@ -1,6 +1,7 @@
 #include "Permissions/PermissionsView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
 #include "Design/StyledButton.hpp"
@@ -18,7 +19,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +113,7 @@ QPushButton* plainButton(const QString& text, int size, const Theme::ThemeColor&
     auto* button = new QPushButton(text);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(Theme::systemFont(size, weight));
     ThemeBinding::styleSheet(button, [color] {
         return QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
@@ -207,6 +208,7 @@ QWidget* PermissionsView::makeSettings() {
     back->setFlat(true);
     back->setFixedSize(30, 30);
     back->setCursor(Qt::PointingHandCursor);
+    back->setFocusPolicy(Qt::TabFocus);
     ThemeBinding::follow(back, [back] {
         back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
                                     back->devicePixelRatioF()));
@@ -214,8 +216,7 @@ QWidget* PermissionsView::makeSettings() {
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     back->setAccessibleName(Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { send_(Feature::BackTapped{}); });
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    connect(shortcut, &QShortcut::activated, this, [this] { send_(Feature::BackTapped{}); });
+    BackKeys::install(this, Qt::WindowShortcut, [this] { send_(Feature::BackTapped{}); });
     barRow->addWidget(back);
     barRow->addStretch(1);
     layout->addWidget(bar);

@@ -3,6 +3,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderChip.hpp"
@@ -11,6 +12,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/ConflictBanner.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
@@ -61,7 +63,7 @@ class SymbolButton : public QAbstractButton {
         : QAbstractButton(parent), symbol_(std::move(symbol)), glyph_(glyph) {
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
   protected:
@@ -413,14 +415,17 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     connect(back, &QAbstractButton::clicked, this, [this] { send(RecordingFeature::BackTapped{}); });
     auto* stopKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
-    stopKey->setContext(Qt::WidgetWithChildrenShortcut);
+    // The page's keys work from anywhere in the window while it is shown (a hidden page's do not).
+    stopKey->setContext(Qt::WindowShortcut);
     connect(stopKey, &QShortcut::activated, this, [this] { send(RecordingFeature::StopTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    backKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(backKey, &QShortcut::activated, this, [this] { send(RecordingFeature::BackTapped{}); });
+    BackKeys::install(
+        this, Qt::WindowShortcut, [this] { send(RecordingFeature::BackTapped{}); },
+        BackKeys::Escape::whenUnused);
 
     bindAll();
     area_->relayout();
+    // A new note is named first; a note that has its title goes on in the notes.
+    TypingFocus::whenShown(title_->text().isEmpty() ? static_cast<QWidget*>(title_) : notes_->textView());
 }
 
 void RecordingView::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
@@ -97,6 +98,8 @@ ReminderComposer::ReminderComposer(Inputs inputs, QWidget* field, QWidget* dateP
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     if (field) column->addWidget(field);
+    // Its chips and pickers are clicked while the words are typed: the keyboard stays in the field.
+    TypingFocus::keepsAround(this, field);
     chips_ = new QHBoxLayout;
     chips_->setSpacing(6);
 
@@ -212,6 +215,8 @@ void ReminderComposer::setDatePickerOpen(bool open) {
         popup_->adjustSize();
         placePopup();
         popup_->show();
+        // The picker's one field takes the keys typed next (a time); Return there closes the picker.
+        TypingFocus::whenShown(popup_->findChild<QWidget*>(QStringLiteral("reminderTime")));
         // What is laid out later in this turn moves the chip: the popup follows once it has.
         QTimer::singleShot(0, popup_, [this] {
             if (popup_->isVisible()) placePopup();

@@ -1,6 +1,7 @@
 #include "Reminders/ReminderMarks.hpp"
 
 #include "Design/Appearance.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/Motion.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/Identifiers.hpp"
@@ -149,6 +150,8 @@ ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::funct
     if (!reducesMotion_) reducesMotion_ = [] { return Appearance::shared().reducesMotion(); };
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, FocusRing::kCapsule);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });

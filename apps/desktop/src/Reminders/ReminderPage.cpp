@@ -5,6 +5,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Reminders/DueTexts.hpp"
@@ -400,6 +401,8 @@ void ReminderPage::setDatePickerOpen(bool open) {
         popup_->adjustSize();
         placePopup();
         popup_->show();
+        // The picker's one field takes the keys typed next (a time); Return there closes the picker.
+        TypingFocus::whenShown(popup_->findChild<QWidget*>(QStringLiteral("reminderTime")));
         placePopupSoon();
     } else if (!open && popup_->isVisible()) {
         popup_->hide();

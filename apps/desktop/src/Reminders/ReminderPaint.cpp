@@ -5,6 +5,7 @@
 PaintedButton::PaintedButton(QSize size, Paint paint, QWidget* parent)
     : QAbstractButton(parent), size_(size), paint_(std::move(paint)) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PaintedButton::paintEvent(QPaintEvent*) {

@@ -61,7 +61,11 @@ ThemeLabel* title(const std::string& text, bool done) {
 // The open row's body: the title line and the chips, as one button.
 class OpenButton : public QAbstractButton {
   public:
-    OpenButton() { setCursor(Qt::PointingHandCursor); }
+    OpenButton() {
+        setCursor(Qt::PointingHandCursor);
+        // The list's arrows choose a row; a click must not take the keyboard from the list.
+        setFocusPolicy(Qt::NoFocus);
+    }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
     bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
@@ -89,6 +93,7 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
     circle_ = new ReminderCircle(inputs_.isDone, inputs_.isCircleHovered && !moved, 18, std::move(complete));
     Accessibility::apply(circle_, QStringLiteral("reminderCircle.") + uuid, circle_->accessibleName());
     circle_->installEventFilter(this);
+    circle_->setFocusPolicy(Qt::NoFocus);  // Space on the list's selected row completes it
     if (moved) dim(circle_, 0.5);
     row->addWidget(circle_, 0, Qt::AlignTop);
 
@@ -228,6 +233,7 @@ DoneReminderRow::DoneReminderRow(const Reminder& reminder, const std::string& ca
     row->setSpacing(12);
     auto* circle = new ReminderCircle(true, false, 18, std::move(reopen));
     Accessibility::apply(circle, QStringLiteral("reminderCircle.") + uuid, circle->accessibleName());
+    circle->setFocusPolicy(Qt::NoFocus);
     row->addWidget(circle, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);

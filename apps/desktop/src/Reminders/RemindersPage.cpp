@@ -2,14 +2,17 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/MinuteTicks.hpp"
@@ -153,6 +156,7 @@ QPushButton* textButton(const QString& text, const QFont& font, const Theme::The
     button->setFlat(true);
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
     ThemeBinding::color(button, QPalette::ButtonText, color);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 10px; }"));
     return button;
@@ -166,7 +170,10 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
 
+    // The arrows move the selection it shows; it draws no ring of its own.
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setNone(this);
+    TypingFocus::whenShown(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -203,7 +210,8 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     scroll_->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
-    auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
+    auto* back = new QShortcut(this);
+    back->setKeys(BackKeys::sequences());
     back->setContext(Qt::WidgetWithChildrenShortcut);
     connect(back, &QShortcut::activated, this, [this] {
         const State* s = store_.state();
@@ -319,10 +327,13 @@ void RemindersPage::render() {
             if (field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
         });
     }
-    // The page takes the keys back when nothing is being edited any more.
+    // The page takes the keys back when nothing is being edited any more, and when another list is chosen
+    // (its arrows then move through that list).
     const bool editing = ui.expanded || ui.composer;
-    if (wasEditing_ && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
+    const bool otherList = keyedList_ && *keyedList_ != m.data.list;
+    if ((wasEditing_ || otherList) && !editing && isVisible()) setFocus(Qt::OtherFocusReason);
     wasEditing_ = editing;
+    keyedList_ = m.data.list;
 }
 
 void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
@@ -600,6 +611,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
             toggle->setObjectName(QStringLiteral("remindersDoneToggle"));
             toggle->setFlat(true);
             toggle->setCursor(Qt::PointingHandCursor);
+            toggle->setFocusPolicy(Qt::TabFocus);
             toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
             auto* label = new QHBoxLayout(toggle);
             label->setContentsMargins(10, 0, 10, 8);
@@ -719,6 +731,11 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     actions.pickUrgency = [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); };
     actions.openSource = [this] { send(Feature::SourceTapped{}); };
     auto* page = new ReminderPage(std::move(inputs), picker, std::move(actions));
+    // Its chips and pickers are clicked while its title or description is typed: the keyboard stays there.
+    TypingFocus::keepsAround(page, page->findChild<QWidget*>(QStringLiteral("reminderTitle")));
+    // The description's editor would keep Escape for itself: there it closes the reminder, as elsewhere.
+    if (auto* description = page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote)))
+        description->installEventFilter(this);
 
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
         if (QWidget* old = item->widget()) {
@@ -864,6 +881,14 @@ void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->objectName() == Accessibility::text(AccessibilityID::reminderNote)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const State* s = store_.state();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && s && s->remindersUI.expanded) {
+            send(Feature::BackTapped{});
+            return true;
+        }
+    }
     if (watched == composerField_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

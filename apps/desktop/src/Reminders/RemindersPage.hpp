@@ -97,6 +97,7 @@ class RemindersPage : public QWidget {
     RemindersPageMotion* motion_;
     QLabel* savedMark_;
     std::optional<QUuid> selected_;          // the selection as last rendered
+    std::optional<ReminderList> keyedList_;  // the list the page last rendered, for its keys
     std::optional<ReminderList> shownList_;  // the list the column last showed; absent: the open page
     bool rendered_ = false;
 };

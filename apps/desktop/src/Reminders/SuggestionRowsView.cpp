@@ -44,7 +44,10 @@ ThemeLabel* label(const QString& text, const QFont& font, const Theme::ThemeColo
 
 class OpenArea : public QAbstractButton {
   public:
-    OpenArea() { setCursor(Qt::PointingHandCursor); }
+    OpenArea() {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
     int heightForWidth(int w) const override { return layout() ? layout()->totalHeightForWidth(w) : -1; }

@@ -5,6 +5,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
@@ -163,7 +164,9 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     setObjectName(QStringLiteral("SuggestionsView"));
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
+    // The arrows move the selection it shows; it draws no ring of its own.
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setNone(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -65,6 +65,7 @@ class PaintedControl : public QAbstractButton {
     PaintedControl(QSize size, std::function<void()> action, QWidget* parent = nullptr)
         : QAbstractButton(parent), size_(size) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }
     void setPaint(Paint paint) {
@@ -417,6 +418,7 @@ SidebarRow::SidebarRow(int leading, std::function<void()> action, QWidget* paren
     setFixedHeight(34);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 

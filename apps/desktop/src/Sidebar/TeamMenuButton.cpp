@@ -17,6 +17,7 @@ TeamMenuButton::TeamMenuButton(Send send, Team team, TeamMenu::Place place,
     setFixedSize(sizeHint());
     setAccessibleName(QString::fromStdString(Texts::localized("More")));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         send_(AppFeature::TeamMenuToggled{TeamMenu{team_.id, place_}});
     });

@@ -5,6 +5,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
@@ -114,6 +115,7 @@ NameColorView::NameColorView(const NameColorFeature::State& state, Send send, QW
     });
     connect(field_, &QLineEdit::returnPressed, this, [this] { send_(Feature::SubmitTapped{}); });
     layout->addWidget(field_);
+    TypingFocus::whenShown(field_);
 
     swatches_ = new SwatchPicker([this](std::uint32_t color) { send_(Feature::ColorPicked{color}); });
     layout->addWidget(swatches_);

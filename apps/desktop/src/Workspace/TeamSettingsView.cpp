@@ -2,6 +2,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
+#include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,8 +142,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     auto* back = new BackButton(bar);
     Accessibility::apply(back, AccessibilityID::teamSettingsBack, Texts::tr("Back"));
     connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
-    auto* backKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this);
-    connect(backKey, &QShortcut::activated, this, [this] { send(Feature::BackTapped{}); });
+    BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
     barLayout->addWidget(back);
     barLayout->addStretch();
     page->addWidget(bar);
@@ -194,6 +193,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     linkHeader->addWidget(ThemeLabel::eyebrow(Texts::tr("Invite link"), Theme::inkSecondary, linkBlock_));
     linkHeader->addStretch();
     linkToggle_ = new QCheckBox(linkBlock_);
+    linkToggle_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, Texts::tr("Invite link"));
     connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
     linkHeader->addWidget(linkToggle_);

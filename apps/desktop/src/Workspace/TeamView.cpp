@@ -58,6 +58,7 @@ class Disc : public QWidget {
 class CardButton : public QAbstractButton {
   public:
     CardButton(const Folder& folder, int count, QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* card = new FolderCard(QString::fromStdString(folder.name), folder.color, count, this);

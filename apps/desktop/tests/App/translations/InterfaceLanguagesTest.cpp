@@ -70,8 +70,9 @@ TEST_P(InterfaceLanguages, ControlsShowTheLanguagesWords) {
     EXPECT_EQ(next->text(), QString::fromUtf8(l.next));
 
     pelmoset::MainWindow window;
-    EXPECT_EQ(window.newNoteAction()->text(), QString::fromUtf8(l.newNote));
-    EXPECT_EQ(window.checkForUpdatesAction()->text(), QString::fromUtf8(l.updates));
+    // Each item carries its Alt letter.
+    EXPECT_EQ(window.newNoteAction()->text().remove(QLatin1Char('&')), QString::fromUtf8(l.newNote));
+    EXPECT_EQ(window.checkForUpdatesAction()->text().remove(QLatin1Char('&')), QString::fromUtf8(l.updates));
 
     // The editor's own menu, the undone step's name included.
     tessaline::MarkdownTextView editor;

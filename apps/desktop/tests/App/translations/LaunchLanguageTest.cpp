@@ -69,7 +69,8 @@ TEST(LaunchLanguageChild, OneLaunch) {
         Application application(nullptr);
         application.start();
         QTest::qWait(300);
-        EXPECT_EQ(application.window().newNoteAction()->text(), QString::fromUtf8(step.newNote));
+        EXPECT_EQ(application.window().newNoteAction()->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(step.newNote));
     }
     if (first) LanguageClient::live(settings).set(QStringLiteral("fr"));
 }

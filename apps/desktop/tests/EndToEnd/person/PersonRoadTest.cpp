@@ -15,6 +15,7 @@
 #include "App/Application.hpp"
 #include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/FocusRing.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Recording/ReplayLaunch.hpp"
 
@@ -1488,6 +1489,162 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
     for (const QUuid& id : {fromHome, fromPage})
         EXPECT_FALSE(shown(QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(id)));
     picture("5-relaunched");
+}
+
+// A person with the keyboard alone, from launch: Tab and Space reach every page, and one flow is done on each
+// with keys only: a list named in its sheet; a reminder typed into a list's composer, then opened with
+// Return and closed with Escape; a team named; a search typed; a note started with Ctrl+N, named at once and
+// stopped with Ctrl+.; the account page opened with Ctrl+, and left with Escape; and signing out from the
+// footer's menu. At each stop the picture shows the ring around the control that has the keyboard.
+TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
+    // Tab until the keyboard is at `name`; the places it went through say the order when it never gets there.
+    const auto tabTo = [&](const QString& name) {
+        QStringList passed;
+        for (int i = 0; i < 80 && !focusIs(name); ++i) {
+            press(QStringLiteral("Tab"));
+            passed << QString::fromStdString(focusName());
+        }
+        ASSERT_TRUE(focusIs(name)) << "Tab never reached " << name.toStdString() << ": "
+                                   << passed.join(QStringLiteral(", ")).toStdString();
+    };
+    // The control with the keyboard wears the ring (a field shows its caret instead).
+    const auto atStop = [&](const char* step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "nothing has the keyboard at " << step;
+        if (FocusRing::rings(focus)) {
+            const QRect control(focus->mapToGlobal(QPoint(0, 0)), focus->size());
+            QWidget* ring = shown(QStringLiteral("focusRing"));
+            ASSERT_TRUE(ring) << "no ring around " << focusName() << " at " << step;
+            const QRect around(ring->mapToGlobal(QPoint(0, 0)), ring->size());
+            EXPECT_TRUE(around.contains(control.center()) && around.intersects(control))
+                << "the ring stands away from " << focusName() << " at " << step;
+        }
+        picture(step);
+    };
+    const auto sheetFieldHasTheKeyboard = [&] {
+        return QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::nameField)); },
+                               kStep);
+    };
+
+    // A list: the sidebar's "New list", its sheet's name field, Return.
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::sidebarNewList)));
+    ASSERT_NO_FATAL_FAILURE(atStop("1-new-list"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) != nullptr; }, kStep));
+    ASSERT_TRUE(sheetFieldHasTheKeyboard())
+        << "the sheet's field does not have the keyboard: " << focusName();
+    typeInField(QStringLiteral("Errands"));
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listNamed("Errands") != nullptr; }, kStep)) << "no list Errands";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::list) == nullptr; }, kStep));
+
+    // A reminder: the list chosen with Space takes the keyboard (Errands, just made, is the chosen one: "All"
+    // is chosen instead); its composer takes the words.
+    ASSERT_TRUE(waitShown(listRow(ReminderList::userList(listNamed("Errands")->id))));
+    const QString row = listRow(ReminderList::of(ReminderList::Kind::all));
+    ASSERT_TRUE(waitShown(row));
+    ASSERT_NO_FATAL_FAILURE(tabTo(row));
+    ASSERT_NO_FATAL_FAILURE(atStop("2-list-row"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(QStringLiteral("RemindersView")); }, kStep))
+        << "the chosen list does not have the keyboard: " << focusName();
+    const QString first = Accessibility::text(AccessibilityID::remindersFirst);
+    const QString add = Accessibility::text(AccessibilityID::remindersNew);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(first) || shown(add); }, kStep));
+    ASSERT_NO_FATAL_FAILURE(tabTo(shown(first) ? first : add));
+    ASSERT_NO_FATAL_FAILURE(atStop("3-new-reminder"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+    type(QStringLiteral("Post the letters"));
+    ASSERT_NO_FATAL_FAILURE(atStop("4-composer"));
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reminderStarting("Post the letters") != nullptr; }, kStep))
+        << "Return stored no reminder";
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !state().remindersUI.composer && focusIs(QStringLiteral("RemindersView")); }, kStep))
+        << "after the composer the keyboard is at " << focusName();
+    press(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.selected.has_value(); }, kStep))
+        << "Down chose none";
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.expanded.has_value(); }, kStep))
+        << "Return opened none";
+    ASSERT_NO_FATAL_FAILURE(atStop("5-reminder-open"));
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.expanded; }, kStep))
+        << "Escape left it open";
+
+    // A team: "Create team", its name, Return.
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::sidebarCreateTeam)));
+    ASSERT_NO_FATAL_FAILURE(atStop("6-create-team"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rootView().sheet(RootView::Sheet::createTeam) != nullptr; }, kStep));
+    ASSERT_TRUE(sheetFieldHasTheKeyboard()) << focusName();
+    typeInField(QStringLiteral("Keys"));
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return teamNamed("Keys") != nullptr; }, kStep)) << "no team Keys";
+
+    // A search: Ctrl+K, the words.
+    press(QStringLiteral("ctrl+k"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::searchField)); }, kStep))
+        << focusName();
+    type(QStringLiteral("letters"));
+    EXPECT_EQ(state().searchQuery, "letters");
+    ASSERT_NO_FATAL_FAILURE(atStop("7-search"));
+
+    // A note: Ctrl+N puts the keyboard in its title; Ctrl+. stops it from wherever the keyboard is.
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::sidebarHome)));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state().sidebarSelection.kind == SidebarItem::Kind::home; }, kStep));
+    press(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording && state().showsRecording; }, kStep))
+        << "Ctrl+N started no note";
+    const QString title = Accessibility::text(AccessibilityID::recordTitle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(title); }, kStep))
+        << "after Ctrl+N the keyboard is at " << focusName();
+    typeInField(QStringLiteral("Keyboard standup"));
+    ASSERT_NO_FATAL_FAILURE(atStop("8-note"));
+    press(QStringLiteral("Tab"));
+    press(QStringLiteral("ctrl+period"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !state().recording || state().recording->isConfirmingStop; }, kStep))
+        << "Ctrl+. did not stop the note";
+    if (state().recording) {
+        ASSERT_TRUE(waitShown(QStringLiteral("alert.stopRecording")));
+        awaitXFocus();
+        picture("9-stop");
+        press(QStringLiteral("Return"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep)) << "the note still records";
+
+    // The account page: Ctrl+, and back with Escape.
+    press(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(waitShown(Accessibility::text(AccessibilityID::accountScreen)))
+        << "Ctrl+, opened no account page";
+    picture("10-account");
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shown(Accessibility::text(AccessibilityID::accountScreen)); }, kStep))
+        << "Escape did not leave the account page";
+
+    // Signing out: the footer's menu, its "Sign out", the alert's Return.
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountFooter)));
+    ASSERT_NO_FATAL_FAILURE(atStop("11-footer"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(waitShown(QStringLiteral("accountMenu")));
+    ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountMenuSignOut)));
+    ASSERT_NO_FATAL_FAILURE(atStop("12-sign-out"));
+    press(QStringLiteral("space"));
+    ASSERT_TRUE(waitShown(QStringLiteral("alert.signOut")));
+    awaitXFocus();
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) != RootContent::signedIn; }, kSignIn))
+        << "still signed in";
+    picture("13-signed-out");
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The reminders page and a person at the keyboard: a click on the composer's own chips leaves the words being
+// typed in the composer, a list chosen in the sidebar takes the keyboard so the arrows move through it, and
+// Escape closes a reminder opened by a click or while its description is being typed. Keys go to whatever
+// has the focus; clicks where the controls stand.
+#include "Design/AccessibilityID.hpp"
+#include "PageFixtures.hpp"
+#include "ReminderFixtures.hpp"
+#include "Reminders/RemindersPage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using fixtures::at;
+using fixtures::calendarIn;
+using fixtures::reminder;
+using fixtures::uuid;
+using Kind = ReminderList::Kind;
+
+namespace {
+
+const feature::Calendar kCalendar = calendarIn("America/New_York", "en_US");
+const feature::Locale kLocale{"en_US"};
+const feature::Date kNow = at(kCalendar, 2026, 3, 11, 10, 0);
+
+struct Page {
+    pagefix::RootStore root;
+    std::unique_ptr<RemindersPage> page;
+
+    explicit Page(ReminderList list, std::vector<Reminder> reminders = {}) {
+        root.now = [] { return kNow; };
+        root.calendar = kCalendar;
+        root.locale = kLocale;
+        root.state.sidebarSelection = SidebarItem::remindersOf(list);
+        root.state.teams.append(Team::personal(uuid(900)));
+        for (auto& r : reminders) root.state.reminders.append(r);
+        root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
+        root.state.remindersUI.list = list;
+        page = std::make_unique<RemindersPage>(
+            root.store(),
+            RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale, [] { return true; }});
+        page->resize(860, 900);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QCoreApplication::processEvents();
+    }
+    QAbstractButton* button(const QString& id) const { return pagefix::button(*page, id); }
+    // The shown one: a redraw's replaced control waits hidden for its deletion.
+    QAbstractButton* shownButton(const QString& id) const {
+        for (auto* b : page->findChildren<QAbstractButton*>(id))
+            if (b->isVisible()) return b;
+        return nullptr;
+    }
+};
+
+std::string focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string("nothing");
+}
+
+}  // namespace
+
+// Words, a click on the date's "×", more words and Return: one reminder with all the words.
+TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
+    Page page(ReminderList::userList(uuid(70)));
+    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
+                      Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Test tomorrow"));
+    page.root.settle();
+    QAbstractButton* remove = page.shownButton(QStringLiteral("reminderComposerRemoveDate"));
+    ASSERT_TRUE(remove) << "the composer shows no date";
+    QTest::mouseClick(remove, Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    ASSERT_EQ(QApplication::focusWidget(), field) << "the click gave the keyboard to " << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" again"));
+    EXPECT_EQ(QApplication::focusWidget(), field) << focusName();
+    EXPECT_TRUE(field->toPlainText().endsWith(QStringLiteral(" again")))
+        << field->toPlainText().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    const Reminder* made = nullptr;
+    for (const Reminder& r : page.root.state.reminders) made = &r;
+    ASSERT_TRUE(made) << "Return saved nothing";
+    EXPECT_NE(made->title.find("again"), std::string::npos) << made->title;
+    EXPECT_FALSE(made->dueDate) << "the removed date came back";
+}
+
+// Words with a date, a click on the date chip: the picker's time field takes the digits typed next, its
+// Return closes the picker, and the composer's Return then saves the reminder at that time.
+TEST(RemindersKeyboard, TheDatePickerOpenedFromTheComposerTakesTheTimeTypedNext) {
+    Page page(ReminderList::userList(uuid(70)));
+    QAbstractButton* start = page.button(Accessibility::text(AccessibilityID::remindersFirst));
+    if (!start) start = page.button(Accessibility::text(AccessibilityID::remindersNew));
+    ASSERT_TRUE(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Buy milk tomorrow"));
+    page.root.settle();
+    QAbstractButton* due = page.shownButton(QStringLiteral("reminderComposerDue"));
+    ASSERT_TRUE(due) << "the composer shows no date";
+    QTest::mouseClick(due, Qt::LeftButton);
+    page.root.settle();
+    auto* time = page.page->findChild<QLineEdit*>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(time && time->isVisible()) << "no picker";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return time->window()->focusWidget() == time; }, 1000))
+        << "the picker's time field does not have its keyboard";
+    // The offscreen platform does not activate popups as a desktop does.
+    QApplication::setActiveWindow(time->window());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("930"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    EXPECT_FALSE(page.root.state.remindersUI.isDatePickerOpen);
+    QApplication::setActiveWindow(page.page.get());
+    ASSERT_EQ(QApplication::focusWidget(), field) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    page.root.settle();
+    const Reminder* made = nullptr;
+    for (const Reminder& r : page.root.state.reminders) made = &r;
+    ASSERT_TRUE(made) << "Return saved nothing";
+    EXPECT_EQ(made->dueTime, DateComponents::hm(9, 30));
+}
+
+// The list chosen in the sidebar takes the keyboard from wherever it was; Down then chooses its first row.
+TEST(RemindersKeyboard, AListChosenInTheSidebarTakesTheKeyboard) {
+    std::vector<Reminder> errands{reminder(1, "Pay rent"), reminder(2, "Buy milk")};
+    for (Reminder& r : errands) r.listID = uuid(70);
+    Page page(ReminderList::of(Kind::today), errands);
+    page.page->clearFocus();
+    ASSERT_NE(QApplication::focusWidget(), page.page.get());
+    page.root.change([](AppFeature::State& s) {
+        s.sidebarSelection = SidebarItem::remindersOf(ReminderList::userList(uuid(70)));
+        s.remindersUI.list = ReminderList::userList(uuid(70));
+    });
+    page.root.settle();
+    ASSERT_EQ(QApplication::focusWidget(), page.page.get()) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    page.root.settle();
+    EXPECT_TRUE(page.root.state.remindersUI.selected.has_value()) << "Down chose no row";
+}
+
+// A reminder opened by a click on its row, then Escape; again with the keyboard in its description.
+TEST(RemindersKeyboard, EscapeClosesAnOpenReminderOpenedByAClickOrWhileTypingItsDescription) {
+    for (const bool inDescription : {false, true}) {
+        SCOPED_TRACE(inDescription ? "typing the description" : "opened by a click");
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+        QAbstractButton* row =
+            page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        page.root.settle();
+        ASSERT_TRUE(page.root.state.remindersUI.expanded) << "the click opened nothing";
+        QApplication::setActiveWindow(page.page.get());
+        if (inDescription) {
+            QWidget* notes =
+                page.page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote));
+            ASSERT_TRUE(notes);
+            notes->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first of the month"));
+        }
+        ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the keyboard";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        page.root.settle();
+        EXPECT_FALSE(page.root.state.remindersUI.expanded) << "Escape at " << focusName() << " left it open";
+    }
+}
