@@ -2,7 +2,6 @@
 
 #include "Account/AccountTexts.hpp"
 #include "Design/AccessibilityID.hpp"
-#include "Design/AlertButtons.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
@@ -379,16 +378,13 @@ void AccountView::renderAlert(const Feature::State& state) {
     }
     PlainText::setMessage(*box, box->text(), box->informativeText());
     QPushButton* yes = nullptr;
-    QPushButton* no = nullptr;
     if (confirm) {
         yes = box->addButton(confirmTitle, confirmRole);
         yes->setObjectName(QStringLiteral("accountAlertConfirm"));
-        no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);
+        box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     } else {
-        no = box->addButton(Texts::tr("OK"), QMessageBox::RejectRole);
+        box->addButton(Texts::tr("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     }
-    no->setObjectName(QStringLiteral("accountAlertCancel"));
-    AlertButtons::arrange(*box, no, confirmRole == QMessageBox::DestructiveRole ? yes : nullptr);
     connect(box, &QMessageBox::finished, this, [this, box, yes, confirm] {
         if (closingAlert_ || alert_ != box) return;
         // The confirming button sends its action first; the reducer then clears the confirmation.

@@ -1,7 +1,6 @@
 #include "Meetings/MeetingNotesView.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Design/AlertButtons.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
@@ -883,7 +882,7 @@ void MeetingNotesView::bindAlerts() {
                 Accessibility::apply(yes, confirmID, confirmTitle);
                 QPushButton* no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);
                 no->setObjectName(QStringLiteral("alertCancel"));
-                AlertButtons::arrange(*box, no, yes);
+                box->setDefaultButton(no);
                 // The box closes before a button's own clicked handlers run: decide by the button that
                 // closed it, so a confirmation never goes out as a cancel first.
                 connect(box, &QMessageBox::finished, this, [this, &alert, box, yes, flag, confirm, cancel] {

@@ -2,8 +2,6 @@
 
 #include "Meetings/Identifiers.hpp"
 
-#include "Design/AlertButtons.hpp"
-
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,7 +71,8 @@ bool confirmQuit(QWidget* window, std::size_t count) {
                         "again."));
     QPushButton* quit = box.addButton(Texts::tr("Quit anyway"), QMessageBox::DestructiveRole);
     QPushButton* stay = box.addButton(Texts::tr("Keep pelmoset open"), QMessageBox::RejectRole);
-    AlertButtons::arrange(box, stay, quit);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
     box.exec();
     return box.clickedButton() == quit;
 }
