@@ -216,6 +216,11 @@ std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state) {
     return menu;
 }
 
+bool awaitsFirstSync(const RootState& state) {
+    return state.firstSync == AppFeature::FirstSync::awaited && state.session.has_value() &&
+           state.remoteStatus == client_core::RemoteStatus::Available;
+}
+
 bool showsRecordingMarker(const RootState& state) {
     return state.recording.has_value() && !state.isAppActive && state.markerEnabled;
 }

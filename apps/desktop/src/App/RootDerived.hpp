@@ -80,6 +80,9 @@ bool hasOpenReminders(const RootState& state);
 // Every team in display order, each with its folders in folder order.
 std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state);
 bool showsRecordingMarker(const RootState& state);
+// Signed in, the store held no meetings and the sync's first pass has not been reported while the server is
+// reachable: the home page says it is loading.
+bool awaitsFirstSync(const RootState& state);
 // No recording, no resumption, an account, no sign-in, naming or permissions sheet, no wipe under way.
 bool canStartNote(const RootState& state);
 // The team the sidebar selects (a folder's team by its folder); none for the other entries.

@@ -424,7 +424,8 @@ TEST_F(SyncPull, NothingIsListedWithoutAnAccountOrWhenTheStoreFails) {
     EXPECT_TRUE(api().calls().empty());
 }
 
-TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsNothing) {
+// Nothing changed, but the page of an empty store waits for the first pass: its end is told, empty.
+TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsTheEndOfThePass) {
     list({});
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
     const auto listed = logged("meetings listed");
@@ -433,7 +434,7 @@ TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsNothing) {
     const auto reconciled = logged("meetings reconciled");
     ASSERT_EQ(reconciled.size(), 1u);
     EXPECT_EQ(reconciled[0].text(), "meetings reconciled  added=0 changed=0 removed=0");
-    EXPECT_TRUE(listener().calls().empty());
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{changed({})});
 }
 
 // ----- The merge -----

@@ -121,6 +121,8 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
 
     auto local = store.local_meeting_uuids();
     if (!local) return {};
+    // A store that held nothing hears of the pass's end even when nothing came: the page stops waiting.
+    const bool was_empty = local->empty();
     std::set<std::string> skipped;
     {
         std::lock_guard lock(shared.skipped_restores_mutex);
@@ -187,7 +189,11 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
     append_new(changed, merged->inserted);
     append_new(changed, merged->changed);
     append_new(changed, merged->removed);
-    report_meetings_changed(shared, changed);
+    if (changed.empty() && was_empty) {
+        shared.listener->meetings_changed({});
+    } else {
+        report_meetings_changed(shared, changed);
+    }
     return {};
 }
 
