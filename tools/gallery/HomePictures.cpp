@@ -129,6 +129,17 @@ void addPictures(std::vector<gallery::Entry>& all) {
                        return s;
                    },
                    page<HomeView>(860, 620)});
+    all.push_back({area, "homePage", "firstSync",
+                   [] {
+                       State s;
+                       Account account;
+                       account.person.name = "Ana Souza";
+                       s.account = account;
+                       s.session = client_core::Session{"session", "device"};
+                       s.firstSync = AppFeature::FirstSync::awaited;
+                       return s;
+                   },
+                   page<HomeView>(860, 620)});
     all.push_back({area, "homePage", "notesAndReminders", workspace, page<HomeView>(860, 900)});
     all.push_back({area, "homePage", "sessionEnded",
                    [] {

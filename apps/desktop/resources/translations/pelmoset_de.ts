@@ -550,6 +550,10 @@
         <translation>Noch keine Notizen</translation>
     </message>
     <message>
+        <source>Loading your notes…</source>
+        <translation>Notizen werden geladen …</translation>
+    </message>
+    <message>
         <source>When the meeting starts, create a new note.</source>
         <translation>Zu Beginn des Meetings einfach eine neue Notiz erstellen.</translation>
     </message>

@@ -550,6 +550,10 @@
         <translation>Aún no hay notas</translation>
     </message>
     <message>
+        <source>Loading your notes…</source>
+        <translation>Cargando tus notas…</translation>
+    </message>
+    <message>
         <source>When the meeting starts, create a new note.</source>
         <translation>Cuando empiece la reunión, crea una nota nueva.</translation>
     </message>

@@ -550,6 +550,10 @@
         <translation>Aucune note pour l’instant</translation>
     </message>
     <message>
+        <source>Loading your notes…</source>
+        <translation>Chargement de vos notes…</translation>
+    </message>
+    <message>
         <source>When the meeting starts, create a new note.</source>
         <translation>Quand la réunion commence, créez une nouvelle note.</translation>
     </message>

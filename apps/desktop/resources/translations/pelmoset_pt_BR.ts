@@ -550,6 +550,10 @@
         <translation>Nenhuma nota ainda</translation>
     </message>
     <message>
+        <source>Loading your notes…</source>
+        <translation>Carregando suas notas…</translation>
+    </message>
+    <message>
         <source>When the meeting starts, create a new note.</source>
         <translation>Quando a reunião começar, crie uma nova nota.</translation>
     </message>

@@ -539,6 +539,10 @@
         <translation>还没有笔记</translation>
     </message>
     <message>
+        <source>Loading your notes…</source>
+        <translation>正在载入你的笔记…</translation>
+    </message>
+    <message>
         <source>When the meeting starts, create a new note.</source>
         <translation>会议开始时，新建一条笔记吧。</translation>
     </message>

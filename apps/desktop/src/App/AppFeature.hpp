@@ -127,6 +127,9 @@ struct AppFeature : AppDependencies {
 
     // Whether someone is signed in on this computer and whether the server still takes the session.
     enum class AccountStatus { loading, signedOut, ready, sessionEnded };
+    // unknown until the session's first meetings load answers; awaited when it found none, until the sync
+    // reports its first pass; ended after that, or when the store held meetings.
+    enum class FirstSync { unknown, awaited, ended };
 
     // The one alert about a deletion or an invitation that failed, or a session another device ended; also
     // a note the store refused while its page was not shown, and a damaged store file set aside.
@@ -248,6 +251,9 @@ struct AppFeature : AppDependencies {
         std::optional<std::string> pendingInviteToken;
         bool meetingsStarted = false;
         bool loadOwnedByMeChain = false;
+        // Whether the sync's first pass is awaited: the session's first load found no meetings here and the
+        // sync has not reported since. Meanwhile the home page says it is loading, not that there are none.
+        FirstSync firstSync = FirstSync::unknown;
         feature::IdentifiedArray<Team> teams{Team::personal(Team::placeholderID())};
         feature::IdentifiedArray<Folder> folders;
         feature::IdentifiedArray<Reminder> reminders;
@@ -298,7 +304,7 @@ struct AppFeature : AppDependencies {
                                 remoteStatus, session, account, accountStatus, isAccountMenuOpen,
                                 isConfirmingSignOut, isAppActive, calls, alertedCallPIDs, endNotice,
                                 pendingSignInCode, pendingInviteToken, meetingsStarted, loadOwnedByMeChain,
-                                teams, folders, reminders, suggestions, lists, listSuggestions,
+                                firstSync, teams, folders, reminders, suggestions, lists, listSuggestions,
                                 moveSuggestions, quotes, countsDate, sidebarSelection, collapsedSections,
                                 collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID, invitations,
                                 folderPendingDeletion, meetingPendingDeletion, resumingMeeting, searchQuery,
@@ -333,6 +339,8 @@ struct AppFeature : AppDependencies {
         std::optional<std::vector<Folder>> folders;
         bool fromMeChain = false;
         std::vector<QUuid> changed;
+        // Read after the sync reported a pass.
+        bool fromSync = false;
     };
     struct RemindersLoaded {
         std::vector<Reminder> reminders;

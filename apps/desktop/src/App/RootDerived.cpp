@@ -79,17 +79,63 @@ void adoptAcceptedList(RootState& state, const ReminderListModel& list, const QU
 }
 
 std::vector<Reminder> shownReminders(const RootState& state) {
-    return state.remindersUI.hidingDeletedReminder(elements(state.reminders));
+    std::vector<Reminder> shown;
+    shown.reserve(state.reminders.size());
+    forEachShownReminder(state, [&](const Reminder& reminder) { shown.push_back(reminder); });
+    return shown;
 }
 
+namespace {
+
+// The last figures and what they were reckoned from, per thread. The collections are held by their shared
+// storage, so an unchanged one compares in O(1).
+struct CountsMemo {
+    feature::IdentifiedArray<Reminder> reminders;
+    feature::IdentifiedArray<Suggestion> suggestions;
+    std::optional<QUuid> hidden;
+    feature::Date now;
+    feature::Calendar calendar;
+    ReminderCounts counts;
+};
+
+struct ListCountsMemo {
+    feature::IdentifiedArray<Reminder> reminders;
+    QHash<QUuid, std::int64_t> open;
+};
+
+}  // namespace
+
 ReminderCounts reminderCounts(const RootState& state) {
-    return ReminderCounts::compute(shownReminders(state), elements(state.suggestions), state.countsDate,
-                                   feature::dependencies().calendar);
+    thread_local std::optional<CountsMemo> memo;
+    const auto hidden = state.remindersUI.deletedReminderID();
+    const feature::Calendar& calendar = feature::dependencies().calendar;
+    if (memo && memo->reminders.sharesStorage(state.reminders) &&
+        memo->suggestions.sharesStorage(state.suggestions) && memo->hidden == hidden &&
+        memo->now == state.countsDate && memo->calendar == calendar) {
+        return memo->counts;
+    }
+    ReminderCounts::Tally tally(state.countsDate, calendar);
+    forEachShownReminder(state, [&](const Reminder& reminder) { tally.add(reminder); });
+    for (const Suggestion& suggestion : state.suggestions) tally.add(suggestion);
+    memo = CountsMemo{state.reminders, state.suggestions, hidden, state.countsDate, calendar, tally.counts()};
+    return memo->counts;
+}
+
+std::int64_t openRemindersInList(const RootState& state, const QUuid& listID) {
+    thread_local std::optional<ListCountsMemo> memo;
+    if (!memo || !memo->reminders.sharesStorage(state.reminders)) {
+        QHash<QUuid, std::int64_t> open;
+        for (const Reminder& reminder : state.reminders) {
+            if (reminder.listID && !reminder.completedAt) ++open[*reminder.listID];
+        }
+        memo = ListCountsMemo{state.reminders, std::move(open)};
+    }
+    return memo->open.value(listID, 0);
 }
 
 int menuBarIconState(const RootState& state) {
-    return MenuBarFeature::iconState(shownReminders(state), state.recording.has_value(), state.countsDate,
-                                     feature::dependencies().calendar);
+    if (state.recording.has_value()) return 2;
+    return reminderCounts(state).overdue > 0 ? 1 : 0;
 }
 
 std::vector<ReminderGroup> panelGroups(const RootState& state) {
@@ -133,10 +179,7 @@ QHash<ReminderList, std::int64_t> listCounts(const RootState& state) {
     out.insert(ReminderList::of(ReminderList::Kind::scheduled), counts.scheduled);
     out.insert(ReminderList::of(ReminderList::Kind::all), counts.open);
     for (const ReminderListModel& list : shownLists(state)) {
-        const auto open =
-            std::count_if(state.reminders.begin(), state.reminders.end(),
-                          [&](const Reminder& r) { return r.listID == list.id && !r.completedAt; });
-        out.insert(ReminderList::userList(list.id), static_cast<std::int64_t>(open));
+        out.insert(ReminderList::userList(list.id), openRemindersInList(state, list.id));
     }
     return out;
 }
@@ -171,6 +214,11 @@ std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state) {
         menu.push_back(std::move(entry));
     }
     return menu;
+}
+
+bool awaitsFirstSync(const RootState& state) {
+    return state.firstSync == AppFeature::FirstSync::awaited && state.session.has_value() &&
+           state.remoteStatus == client_core::RemoteStatus::Available;
 }
 
 bool showsRecordingMarker(const RootState& state) {

@@ -1,4 +1,5 @@
-// What the root state computes for the views and the root reducer, afresh on every call and never cached:
+// What the root state computes for the views and the root reducer, afresh on every call (the reminder figures
+// are kept until their inputs change):
 // the reminders screen with the root's reminder data lent into it and the reminder figures, the new-note
 // menu and the presentation flags, the account's application, the unsaved note edits and deletability,
 // where meetings are filed and which pages list them, the meeting screens on the stack, and the small list
@@ -41,7 +42,21 @@ void adoptAcceptedList(RootState& state, const ReminderListModel& list, const QU
 
 // The reminders minus the one an undo toast holds as deleted.
 std::vector<Reminder> shownReminders(const RootState& state);
+// Calls `fn` with each of the reminders minus the one an undo toast holds as deleted, in order, read in
+// place.
+template <class Fn>
+void forEachShownReminder(const RootState& state, Fn&& fn) {
+    const std::optional<QUuid> hidden = state.remindersUI.deletedReminderID();
+    for (const Reminder& reminder : state.reminders) {
+        if (!hidden || reminder.id != *hidden) fn(reminder);
+    }
+}
+// Reckoned again only when the reminders, the suggestions, the hidden reminder, `countsDate` or the calendar
+// changed (an unchanged collection is the same shared storage), else the last figures.
 ReminderCounts reminderCounts(const RootState& state);
+// The list's reminders that are not completed, the undo toast's deleted one included; counted again only when
+// the reminders changed.
+std::int64_t openRemindersInList(const RootState& state, const QUuid& listID);
 // 2 while a recording is presented, 1 with a shown reminder overdue at `countsDate`, else 0.
 int menuBarIconState(const RootState& state);
 // The menu-bar panel's list grouped as it shows it, reckoned from `countsDate` in `calendar` (the current
@@ -65,6 +80,9 @@ bool hasOpenReminders(const RootState& state);
 // Every team in display order, each with its folders in folder order.
 std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state);
 bool showsRecordingMarker(const RootState& state);
+// Signed in, the store held no meetings and the sync's first pass has not been reported while the server is
+// reachable: the home page says it is loading.
+bool awaitsFirstSync(const RootState& state);
 // No recording, no resumption, an account, no sign-in, naming or permissions sheet, no wipe under way.
 bool canStartNote(const RootState& state);
 // The team the sidebar selects (a folder's team by its folder); none for the other entries.

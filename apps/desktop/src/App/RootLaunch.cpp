@@ -341,7 +341,8 @@ Effect observeMeetingsChanged(const AppFeature& feature) {
             } catch (const StorageFailure&) {
             }
             if (meetings) {
-                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids)});
+                send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids),
+                                                true});
             }
         }
     });

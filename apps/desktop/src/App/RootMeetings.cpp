@@ -459,6 +459,11 @@ AutoStop::Date autoStopDate(feature::Date date) {
 
 Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
     state.storageStatus = AppFeature::StorageStatus::ready();
+    if (loaded.fromSync || !loaded.meetings.empty()) {
+        state.firstSync = AppFeature::FirstSync::ended;
+    } else if (state.firstSync == AppFeature::FirstSync::unknown) {
+        state.firstSync = AppFeature::FirstSync::awaited;
+    }
     if (loaded.fromMeChain) state.loadOwnedByMeChain = false;
     if (loaded.folders) RootEffects::replaceFolders(state, *loaded.folders);
     std::set<QUuid> loadedIDs;

@@ -2,6 +2,8 @@
 
 #include "Meetings/Identifiers.hpp"
 
+#include <QHash>
+
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -277,21 +279,108 @@ std::optional<SearchQuery> SearchQuery::make(std::string_view query, const featu
     return SearchQuery(std::move(folded), turkic);
 }
 
+namespace {
+
+// Slices end before an ASCII byte, never inside a character; no ASCII character composes with what comes
+// before it, so composing slice by slice gives the text's own composed form.
+constexpr std::size_t kSlice = 1024;
+
+std::size_t sliceEnd(std::string_view text, std::size_t from) {
+    std::size_t end = std::min(text.size(), from + kSlice);
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    return end;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+struct FoldedEntry {
+    std::int64_t notesVersion = 0;
+    bool turkic = false;
+    std::string source;  // the notes it was made from
+    std::string folded;
+    std::uint64_t seen = 0;
+};
+
+struct FoldedCache {
+    QHash<QUuid, FoldedEntry> entries;
+    std::uint64_t generation = 0;
+};
+
+FoldedCache& foldedCache() {
+    thread_local FoldedCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::string foldedForSearch(std::string_view text, bool turkic) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = sliceEnd(text, i);
+        const std::string_view slice = text.substr(i, end - i);
+        if (isAscii(slice)) {
+            appendFolded(slice, folded, turkic);
+        } else {
+            appendFolded(Texts::nfc(slice), folded, turkic);
+        }
+        i = end;
+    }
+    return folded;
+}
+
+bool SearchQuery::matchesFolded(std::string_view folded) const {
+    return folded.find(folded_) != std::string_view::npos;
+}
+
+FoldedNotes::Pass::Pass() : generation_(++foldedCache().generation) {}
+
+FoldedNotes::Pass::~Pass() {
+    auto& entries = foldedCache().entries;
+    for (auto it = entries.begin(); it != entries.end();) {
+        it = it->seen == generation_ ? std::next(it) : entries.erase(it);
+    }
+}
+
+bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting) {
+    if (meeting.notes.empty()) return false;
+    FoldedEntry& entry = foldedCache().entries[meeting.id];
+    entry.seen = generation_;
+    const bool current = entry.notesVersion == meeting.notesVersion && entry.turkic == query.turkic() &&
+                         entry.source.size() == meeting.notes.size() && entry.source == meeting.notes;
+    if (!current) {
+        entry.notesVersion = meeting.notesVersion;
+        entry.turkic = query.turkic();
+        entry.source = meeting.notes;
+        entry.folded = foldedForSearch(meeting.notes, query.turkic());
+    }
+    return query.matchesFolded(entry.folded);
+}
+
+void FoldedNotes::Pass::keep(const Meeting& meeting) {
+    auto& entries = foldedCache().entries;
+    if (auto it = entries.find(meeting.id); it != entries.end()) it->seen = generation_;
+}
+
+std::size_t FoldedNotes::size() {
+    return static_cast<std::size_t>(foldedCache().entries.size());
+}
+
 bool SearchQuery::matches(std::string_view text) const {
     // Folds a slice at a time into one reused buffer and searches what is new, so a match near the start of a
     // long note ends the work early. Slices end before an ASCII byte, never inside a character.
-    constexpr std::size_t kSlice = 1024;
     thread_local std::string folded;
     thread_local std::string composed;
     folded.clear();
     std::size_t searchedUpTo = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t end = std::min(text.size(), i + kSlice);
-        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        const std::size_t end = sliceEnd(text, i);
         const std::string_view slice = text.substr(i, end - i);
         // The query is composed; so is the text it is looked for in (ASCII is already).
-        const bool ascii = std::all_of(slice.begin(), slice.end(), [](char c) { return (c & 0x80) == 0; });
+        const bool ascii = isAscii(slice);
         appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded, turkic_);
         i = end;
         if (folded.size() < folded_.size()) continue;

@@ -11,6 +11,8 @@
 
 #include <QUuid>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,13 +62,42 @@ class SearchQuery {
     static std::optional<SearchQuery> make(std::string_view query, const feature::Locale& locale = {});
 
     bool matches(std::string_view text) const;
+    // Whether a text already folded (by `foldedForSearch` with this query's `turkic`) contains the query.
+    bool matchesFolded(std::string_view folded) const;
     // The trimmed, case-folded query.
     const std::string& folded() const { return folded_; }
+    bool turkic() const { return turkic_; }
 
   private:
     SearchQuery(std::string folded, bool turkic) : folded_(std::move(folded)), turkic_(turkic) {}
     std::string folded_;
     bool turkic_ = false;
+};
+
+// The composed (NFC), case-folded form of a text that `SearchQuery::matchesFolded` looks in.
+std::string foldedForSearch(std::string_view text, bool turkic);
+
+// The folded forms of the meetings' notes, made once for a text and kept between searches on this thread, so
+// a keystroke only looks for the query. An entry is made again when the meeting's notes version or text
+// changed; a search drops the entries of the meetings it did not see.
+class FoldedNotes {
+  public:
+    // One search over a collection: the entries it did not see go when it ends.
+    class Pass {
+      public:
+        Pass();
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        bool matches(const SearchQuery& query, const Meeting& meeting);
+        // Keeps the meeting's entry, if it has one, without looking in it.
+        void keep(const Meeting& meeting);
+
+      private:
+        std::uint64_t generation_;
+    };
+    // The number of entries kept on this thread.
+    static std::size_t size();
 };
 
 // The meetings, in their order, whose title contains the query, or else whose notes do; none for a query
@@ -77,8 +108,14 @@ std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view q
     std::vector<Meeting> found;
     const auto search = SearchQuery::make(query, locale);
     if (!search) return found;
+    FoldedNotes::Pass notes;
     for (const Meeting& meeting : meetings) {
-        if (search->matches(meeting.title) || search->matches(meeting.notes)) found.push_back(meeting);
+        if (search->matches(meeting.title)) {
+            notes.keep(meeting);
+            found.push_back(meeting);
+        } else if (notes.matches(*search, meeting)) {
+            found.push_back(meeting);
+        }
     }
     return found;
 }

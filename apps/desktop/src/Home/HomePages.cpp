@@ -196,6 +196,12 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     column->addWidget(sections_);
     empty_ = makeEmptyHome();
     column->addWidget(empty_);
+    loading_ = quietText(Texts::localized("Loading your notes…"));
+    Accessibility::apply(loading_, AccessibilityID::loading, loading_->text());
+    loading_->setAlignment(Qt::AlignHCenter);
+    loading_->setContentsMargins(10, 72, 10, 0);
+    loading_->setVisible(false);
+    column->addWidget(loading_);
     column->addStretch(1);
 
     minute_ = new QTimer(this);
@@ -217,6 +223,8 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         read(&State::listSuggestions);
         read(&State::remindersUI);
         read(&State::countsDate);
+        read(&State::firstSync);
+        read(&State::session);
         render();
     });
 }
@@ -252,7 +260,9 @@ void HomeView::render() {
     setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
     setShown(sections_, hasMeetings, sectionsShown_);
-    setShown(empty_, !hasMeetings, emptyShown_);
+    const bool loading = !hasMeetings && awaitsFirstSync(*state);
+    setShown(empty_, !hasMeetings && !loading, emptyShown_);
+    setShown(loading_, loading, loadingShown_);
     rendered_ = true;
 }
 

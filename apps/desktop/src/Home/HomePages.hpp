@@ -39,6 +39,8 @@ class HomeView : public QWidget {
     std::vector<QWidget*> banners() const;
     QWidget* pendingBlock() const { return pending_; }
     QWidget* emptyHome() const { return empty_; }
+    // Shown in place of the empty home while the first sync is awaited.
+    QLabel* loadingText() const { return loading_; }
 
   private:
     void render();
@@ -64,9 +66,11 @@ class HomeView : public QWidget {
     std::map<QUuid, HomeListButton*> chipButtons_;
     MeetingSections* sections_;
     QWidget* empty_;
+    QLabel* loading_;
     bool pendingShown_ = false;
     bool sectionsShown_ = false;
     bool emptyShown_ = false;
+    bool loadingShown_ = false;
     bool rendered_ = false;
     QTimer* minute_;
 };

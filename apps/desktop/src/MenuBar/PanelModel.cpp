@@ -129,10 +129,11 @@ std::vector<PanelGroupModel> groups(const State& state, const feature::Calendar&
 std::int64_t tomorrowCount(const State& state, const feature::Calendar& calendar) {
     const DateComponents tomorrow = DateComponents::dayOf(calendar.addingDays(1, state.countsDate), calendar);
     std::int64_t count = 0;
-    for (const Reminder& r : shownReminders(state))
+    forEachShownReminder(state, [&](const Reminder& r) {
         if (r.isOpen() && r.dueDate && r.dueDate->year == tomorrow.year && r.dueDate->month == tomorrow.month &&
             r.dueDate->day == tomorrow.day)
             ++count;
+    });
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include <feature/date.hpp>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,27 @@ struct ReminderCounts {
                                   const std::vector<Suggestion>& suggestions, feature::Date now,
                                   const feature::Calendar& calendar);
 
+    // Counts as `compute` does, one reminder and one suggestion at a time, for callers that read their
+    // collections in place.
+    class Tally;
+
     friend bool operator==(const ReminderCounts&, const ReminderCounts&) = default;
+};
+
+class ReminderCounts::Tally {
+  public:
+    Tally(feature::Date now, const feature::Calendar& calendar);
+    void add(const Reminder& reminder);
+    void add(const Suggestion& suggestion);
+    ReminderCounts counts() const;
+
+  private:
+    feature::Date now_;
+    const feature::Calendar& calendar_;
+    feature::Date today0_;
+    feature::Date weekEnd_;
+    ReminderCounts counts_;
+    std::set<QUuid> meetings_;
 };
 
 std::string describe(const ReminderCounts& counts);

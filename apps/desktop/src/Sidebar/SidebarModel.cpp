@@ -38,10 +38,7 @@ std::vector<ReminderRow> builtInRows(const RootState& state) {
 std::vector<ListRow> listRows(const RootState& state) {
     std::vector<ListRow> rows;
     for (const ReminderListModel& list : shownLists(state)) {
-        const auto open = std::count_if(state.reminders.begin(), state.reminders.end(), [&](const Reminder& r) {
-            return r.listID == list.id && !r.completedAt;
-        });
-        rows.push_back({list, static_cast<std::int64_t>(open), state.remindersUI.dropTarget == list.id,
+        rows.push_back({list, openRemindersInList(state, list.id), state.remindersUI.dropTarget == list.id,
                         isHighlighted(state, SidebarItem::remindersOf(ReminderList::userList(list.id)))});
     }
     return rows;

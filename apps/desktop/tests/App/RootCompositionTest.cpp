@@ -119,8 +119,10 @@ TEST(RootComposition, AnAccountAppearingAnnouncesCallsOrMarksThemDuringARecordin
                     [notice](State& s) { s.notices.stack.append(**notice); });
             }
         }
-        store.receive<AppFeature::MeetingsLoaded>(
-            [](State& s) { s.storageStatus = AppFeature::StorageStatus::ready(); });
+        store.receive<AppFeature::MeetingsLoaded>([](State& s) {
+            s.storageStatus = AppFeature::StorageStatus::ready();
+            s.firstSync = AppFeature::FirstSync::awaited;
+        });
     }
 }
 

@@ -249,3 +249,66 @@ TEST(RootDerivedOrdering, SearchFoldsCaseInTheUsersLocale) {
         EXPECT_EQ(query->matches(c.text), c.matches) << c.locale << ": " << c.query << " in " << c.text;
     }
 }
+
+// The meetings' notes are folded once and kept between keystrokes: non-ASCII matches as `matches` finds them,
+// and a note whose text changes (with or without a new version) or a query in another locale is looked up
+// in the text as it now stands.
+TEST(RootDerivedOrdering, SearchOverKeptNotesMatchesNonAsciiAsTheTextStands) {
+    const auto ids = [](const std::vector<Meeting>& found) {
+        std::vector<QUuid> out;
+        for (const Meeting& m : found) out.push_back(m.id);
+        return out;
+    };
+    Meeting decomposed = meeting("0a000000-0000-0000-0000-000000000001", 3);
+    decomposed.notes = std::string(2000, 'x') + " Le cafe\xCC\x81 du coin, STRASSE";  // é as e and a mark
+    Meeting composed = meeting("0a000000-0000-0000-0000-000000000002", 2);
+    composed.notes =
+        "Die Stra\xC3\x9F"
+        "e, \xC3\x89T\xC3\x89 " +
+        std::string(3000, 'y') + " caf\xC3\xA9";
+    Meeting turkish = meeting("0a000000-0000-0000-0000-000000000003", 1);
+    turkish.notes = "\xC4\xB0STANBUL toplant\xC4\xB1s\xC4\xB1 ILIK";
+    std::vector<Meeting> meetings = {decomposed, composed, turkish};
+
+    struct Case {
+        const char* query;
+        const char* locale;
+        std::vector<QUuid> found;
+    };
+    const std::vector<Case> cases = {
+        {"caf\xC3\xA9", "en_US", {decomposed.id, composed.id}},
+        {"cafe\xCC\x81", "en_US", {decomposed.id, composed.id}},
+        {"strasse", "en_US", {decomposed.id, composed.id}},
+        {"\xC3\xA9t\xC3\xA9", "en_US", {composed.id}},
+        {"ilik", "en_US", {turkish.id}},
+        {"ilik", "tr_TR", {}},  // in Turkish the capital I is the small dotless ı
+        {"istanbul", "tr_TR", {turkish.id}},
+        {"\xC4\xB1l\xC4\xB1k", "tr_TR", {turkish.id}},
+        {"ilik", "en_US", {turkish.id}},  // and back: the note is folded again for the locale
+        {"cafe du", "en_US", {}},
+    };
+    // Twice over: the first pass folds the notes, the second reads the kept forms.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(ids(searchMeetings(meetings, c.query, feature::Locale{c.locale})), c.found)
+                << "pass " << pass << ", " << c.locale << ": " << c.query;
+        }
+    }
+    EXPECT_EQ(FoldedNotes::size(), 3u);
+
+    // The text changes under the same version, then with a new one: the search reads the new text.
+    meetings[0].notes = "no accent here: cafe";
+    EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)), std::vector<QUuid>{composed.id});
+    meetings[0].notes = "Caf\xC3\x89 au lait";
+    meetings[0].notesVersion = 4;
+    EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)),
+              (std::vector<QUuid>{decomposed.id, composed.id}));
+    // A title match keeps the note's kept form; a meeting no longer searched leaves none behind.
+    meetings[1].title = "Caf\xC3\xA9 planning";
+    EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)),
+              (std::vector<QUuid>{decomposed.id, composed.id}));
+    EXPECT_EQ(FoldedNotes::size(), 3u);
+    meetings.pop_back();
+    EXPECT_EQ(ids(searchMeetings(meetings, "ilik", kEnglish)), std::vector<QUuid>{});
+    EXPECT_EQ(FoldedNotes::size(), 2u);
+}

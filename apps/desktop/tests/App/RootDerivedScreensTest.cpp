@@ -278,6 +278,59 @@ TEST(RootDerivedScreens, ReminderFiguresOfTheRoot) {
     EXPECT_TRUE(panelGroups(state).empty());  // only completed ones
 }
 
+// The figures are kept between calls and reckoned again whenever one of their inputs changed: the reminders
+// (changed in place, added, removed), the suggestions, the undo toast, the date and the calendar's zone.
+TEST(RootDerivedScreens, ReminderFiguresFollowEveryChangeOfTheirInputs) {
+    feature::Calendar::Options utc;
+    utc.timeZone = "UTC";
+    feature::Calendar::Options tokyo;
+    tokyo.timeZone = "Asia/Tokyo";
+    // 2026-12-28 20:00 UTC, the 29th 05:00 in Tokyo.
+    const feature::Date evening{1'798'488'000};
+    const auto figures = [](const RootState& state, const feature::Calendar::Options& zone) {
+        return feature::withDependencies(
+            [&](feature::DependencyValues& d) { d.calendar = feature::Calendar(zone); },
+            [&] {
+                const ReminderCounts c = reminderCounts(state);
+                return std::vector<std::int64_t>{c.open,
+                                                 c.today,
+                                                 c.overdue,
+                                                 c.scheduled,
+                                                 c.suggestions,
+                                                 menuBarIconState(state),
+                                                 openRemindersInList(state, id(30))};
+            });
+    };
+    Reminder dueToday = reminder(40, 1, 30);
+    dueToday.dueDate = DateComponents::ymd(2026, 12, 28);
+    Reminder dueTomorrow = reminder(41, 2);
+    dueTomorrow.dueDate = DateComponents::ymd(2026, 12, 29);
+    RootState state;
+    state.countsDate = evening;
+    state.reminders = feature::IdentifiedArray<Reminder>{dueToday, dueTomorrow};
+    using Figures = std::vector<std::int64_t>;  // open, today, overdue, scheduled, suggestions, icon, in list
+    EXPECT_EQ(figures(state, utc), (Figures{2, 1, 0, 2, 0, 0, 1}));
+    EXPECT_EQ(figures(state, utc), (Figures{2, 1, 0, 2, 0, 0, 1}));
+    // In Tokyo it is already the 29th: the 28th is overdue and the 29th is today.
+    EXPECT_EQ(figures(state, tokyo), (Figures{2, 2, 1, 2, 0, 1, 1}));
+
+    state.reminders.modify(id(40), [](Reminder& r) { r.completedAt = feature::Date{10}; });
+    EXPECT_EQ(figures(state, tokyo), (Figures{1, 1, 0, 1, 0, 0, 0}));
+    state.reminders.append(reminder(42, 3, 30));
+    EXPECT_EQ(figures(state, tokyo), (Figures{2, 1, 0, 1, 0, 0, 1}));
+    state.remindersUI.toast = ReminderToast{ReminderToast::Deleted{dueTomorrow}};
+    EXPECT_EQ(figures(state, tokyo), (Figures{1, 0, 0, 0, 0, 0, 1}));  // the list still counts its own
+    state.remindersUI.toast.reset();
+    state.suggestions = feature::IdentifiedArray<Suggestion>{suggestion(60, 70)};
+    EXPECT_EQ(figures(state, tokyo), (Figures{2, 1, 0, 1, 1, 0, 1}));
+    state.countsDate = feature::Date{evening.seconds + 2 * 86'400};
+    EXPECT_EQ(figures(state, tokyo), (Figures{2, 1, 1, 1, 1, 1, 1}));
+    state.reminders.remove(id(41));
+    EXPECT_EQ(figures(state, tokyo), (Figures{1, 0, 0, 0, 1, 0, 1}));
+    state.recording = recordingOf(id(77));
+    EXPECT_EQ(figures(state, tokyo)[5], 2);
+}
+
 TEST(RootDerivedScreens, RecentMeetingsAndOpenWork) {
     RootState state;
     for (unsigned n = 1; n <= 3; ++n) state.meetings.append(meeting(n, 1, std::nullopt, n * 10.0));

@@ -52,6 +52,7 @@ TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionO
     store.receive<AppFeature::MeetingsLoaded>([](State& s) {
         s.storageStatus = AppFeature::StorageStatus::ready();
         s.loadOwnedByMeChain = false;
+        s.firstSync = AppFeature::FirstSync::awaited;  // an empty store waits for the sync's first pass
     });
     // The server answers after the account is shown; a failure other than a refusal changes nothing.
     store.receive<AppFeature::MeFinished>();
@@ -283,8 +284,10 @@ TEST(RootLaunch, CreatedAccountPresentsTheNameStep) {
         s.signIn = std::nullopt;
         s.naming = NameFeature::State(kSession, "Ana Souza", 0xC2553A);
     });
-    store.receive<AppFeature::MeetingsLoaded>(
-        [](State& s) { s.storageStatus = AppFeature::StorageStatus::ready(); });
+    store.receive<AppFeature::MeetingsLoaded>([](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::ready();
+        s.firstSync = AppFeature::FirstSync::awaited;
+    });
     EXPECT_EQ(store.state().accountStatus, AccountStatus::loading);
 }
 
@@ -485,6 +488,7 @@ TEST(RootLaunch, ADamagedStoreSetAsideIsToldWithItsPath) {
     store.receive<AppFeature::MeetingsLoaded>([](State& s) {
         s.storageStatus = AppFeature::StorageStatus::ready();
         s.loadOwnedByMeChain = false;
+        s.firstSync = AppFeature::FirstSync::awaited;  // an empty store waits for the sync's first pass
     });
     store.receive<AppFeature::MeFinished>();
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });

@@ -95,7 +95,13 @@ TEST(RootMeetings, LoadedListMergesByVersionAndForgetsWhatVanished) {
         State initial = desk();
         c.setup(initial);
         Store store(initial, {}, Clients{}.deps());
-        store.send(c.loaded, c.expected);
+        // A first load without meetings waits for the sync's first pass; one with meetings does not.
+        const auto firstSync =
+            c.loaded.meetings.empty() ? AppFeature::FirstSync::awaited : AppFeature::FirstSync::ended;
+        store.send(c.loaded, [&](State& s) {
+            c.expected(s);
+            s.firstSync = firstSync;
+        });
     }
 }
 

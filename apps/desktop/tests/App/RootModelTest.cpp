@@ -60,6 +60,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "pendingInviteToken",
                                                "meetingsStarted",
                                                "loadOwnedByMeChain",
+                                               "firstSync",
                                                "teams",
                                                "folders",
                                                "reminders",
@@ -106,7 +107,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "storeFile"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 63u);
+    EXPECT_EQ(feature::fieldCount<State>(), 64u);
     EXPECT_EQ(names, expected);
 }
 

@@ -718,7 +718,8 @@ TEST(RootSignIn, WipeFailedAndDeletedTwice) {
         });
         // Then the meetings load that the refresh chain owned, reading what the wipe left.
         store.receive<AppFeature::MeetingsLoaded>(
-            [](const AppFeature::MeetingsLoaded& m) { return !m.fromMeChain; }, {});
+            [](const AppFeature::MeetingsLoaded& m) { return !m.fromMeChain; },
+            [](State& s) { s.firstSync = AppFeature::FirstSync::awaited; });
         EXPECT_EQ(world.only({"sync.setSession", "wipe.", "store.wipe", "session.clear"}), row.calls);
         const auto all = *world.calls;
         EXPECT_LT(std::find(all.begin(), all.end(), "store.wipe") - all.begin(),

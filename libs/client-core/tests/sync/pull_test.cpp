@@ -2,6 +2,8 @@
 #include "sync/fixture.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -107,7 +109,7 @@ TEST_P(RestoreRule, Outcome) {
     EXPECT_TRUE(worker::pull_meetings(shared(), session, false));
 
     EXPECT_EQ(contains(api().calls(), call("transcript", row.listed.meeting_id)), row.restored);
-    EXPECT_EQ(logged("meeting restored", "meeting_id", row.listed.meeting_id).size(), row.restored ? 1u : 0u);
+    EXPECT_EQ(logged("meetings restored", "first", row.listed.meeting_id).size(), row.restored ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +132,59 @@ INSTANTIATE_TEST_SUITE_P(
                                   ASSERT_TRUE(f.store().delete_meeting(kM1));
                               },
                               false}),
+    [](const auto& info) { return info.param.name; });
+
+// ----- A large restore goes out in batches -----
+
+std::string numbered_id(int i) {
+    char tail[13];
+    std::snprintf(tail, sizeof tail, "%012d", i);
+    return std::string("0190a1b2-c3d4-7e5f-8a9b-") + tail;
+}
+
+struct BatchRow {
+    std::string name;
+    int meetings;
+    std::chrono::milliseconds per_transcript;
+    std::vector<std::size_t> batches;  // the sizes of the reports made while restoring, then of the last one
+};
+
+class RestoreBatches : public PullFixture, public ::testing::WithParamInterface<BatchRow> {};
+
+TEST_P(RestoreBatches, ReportedAndLoggedABatchAtATime) {
+    const BatchRow& row = GetParam();
+    std::vector<api::RemoteMeeting> listed;
+    for (int i = 0; i < row.meetings; ++i)
+        listed.push_back(remote(numbered_id(i), kPerson, 1'700'000'000'000 - i));
+    list(listed);
+    api().transcript = [this, &row](const api::Session&, const std::string&) -> TranscriptAnswer {
+        clock().advance(row.per_transcript);
+        return closed_transcript();
+    };
+
+    EXPECT_TRUE(worker::pull_meetings(shared(), session, false));
+
+    const std::vector<std::string> calls = listener().calls();
+    ASSERT_EQ(calls.size(), row.batches.size());
+    EXPECT_EQ(logged("meetings restored").size(), row.batches.size());
+    int next = 0;
+    for (std::size_t b = 0; b < row.batches.size(); ++b) {
+        std::vector<std::string> ids;
+        for (std::size_t k = 0; k < row.batches[b]; ++k) ids.push_back(numbered_id(next++));
+        EXPECT_EQ(calls[b], changed(ids)) << "batch " << b;
+        EXPECT_EQ(logged("meetings restored", "first", ids.front()).size(), 1u) << "batch " << b;
+    }
+    EXPECT_EQ(next, row.meetings);
+    for (int i = 0; i < row.meetings; ++i) EXPECT_TRUE(stored(numbered_id(i))) << i;
+    EXPECT_TRUE(logged("meeting restored").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sync, RestoreBatches,
+    ::testing::Values(BatchRow{"ByCount", 250, std::chrono::milliseconds(1), {100, 100, 50}},
+                      // A slow server: a batch goes out once it has been open half a second.
+                      BatchRow{"ByTime", 5, std::chrono::milliseconds(300), {3, 2}},
+                      BatchRow{"Small", 2, std::chrono::milliseconds(1), {2}}),
     [](const auto& info) { return info.param.name; });
 
 // ----- The outcomes of one restore -----
@@ -255,7 +310,8 @@ TEST_P(RestoreOutcome, Outcome) {
         EXPECT_EQ(int_column(kM3, "transcript_final"), 1);
     }
     EXPECT_EQ(stored(kM1), row.second_stored);
-    EXPECT_EQ(logged("meeting restored", "meeting_id", kM1).size(), row.name == "Restored" ? 1u : 0u);
+    // Both restored meetings make one batch, logged once.
+    EXPECT_EQ(logged("meetings restored", "last", kM1).size(), row.name == "Restored" ? 1u : 0u);
     for (const char* warning : {"skipped restoring a meeting", "could not store a restored meeting"}) {
         const auto found = logged(warning, "meeting_id", kM1);
         EXPECT_EQ(found.size(), row.warning == warning ? 1u : 0u) << warning;
@@ -368,7 +424,8 @@ TEST_F(SyncPull, NothingIsListedWithoutAnAccountOrWhenTheStoreFails) {
     EXPECT_TRUE(api().calls().empty());
 }
 
-TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsNothing) {
+// Nothing changed, but the page of an empty store waits for the first pass: its end is told, empty.
+TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsTheEndOfThePass) {
     list({});
     ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
     const auto listed = logged("meetings listed");
@@ -377,7 +434,7 @@ TEST_F(SyncPull, AnEmptyListingOfAnEmptyStoreReportsNothing) {
     const auto reconciled = logged("meetings reconciled");
     ASSERT_EQ(reconciled.size(), 1u);
     EXPECT_EQ(reconciled[0].text(), "meetings reconciled  added=0 changed=0 removed=0");
-    EXPECT_TRUE(listener().calls().empty());
+    EXPECT_EQ(listener().calls(), std::vector<std::string>{changed({})});
 }
 
 // ----- The merge -----

@@ -62,6 +62,40 @@ void append_new(std::vector<std::string>& ids, const std::vector<std::string>& m
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
 
+// A large account's restore is reported while it runs, a batch at a time: each full batch is logged and told
+// to the listener, so the page shows the meetings as they are stored. What is left at the end goes out with
+// the list's merge.
+class RestoredBatches {
+  public:
+    static constexpr std::size_t kSize = 100;
+    static constexpr std::chrono::milliseconds kTime{500};
+
+    explicit RestoredBatches(Shared& shared) : shared_(shared) {}
+
+    void add(const std::string& meeting_id) {
+        const auto now = shared_.timing.clock->now();
+        if (pending_.empty()) opened_ = now;
+        pending_.push_back(meeting_id);
+        if (pending_.size() >= kSize || now - opened_ >= kTime) report_meetings_changed(shared_, take());
+    }
+
+    // The meetings restored since the last batch went out, logged as one batch.
+    std::vector<std::string> take() {
+        std::vector<std::string> batch = std::move(pending_);
+        pending_.clear();
+        if (!batch.empty()) {
+            logging::info(kLogTarget, "meetings restored",
+                          {{"meetings", batch.size()}, {"first", batch.front()}, {"last", batch.back()}});
+        }
+        return batch;
+    }
+
+  private:
+    Shared& shared_;
+    std::vector<std::string> pending_;
+    utils::SteadyClock::time_point opened_{};
+};
+
 }  // namespace
 
 StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled) {
@@ -87,13 +121,15 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
 
     auto local = store.local_meeting_uuids();
     if (!local) return {};
+    // A store that held nothing hears of the pass's end even when nothing came: the page stops waiting.
+    const bool was_empty = local->empty();
     std::set<std::string> skipped;
     {
         std::lock_guard lock(shared.skipped_restores_mutex);
         skipped = shared.skipped_restores;
     }
 
-    std::vector<std::string> restored;
+    RestoredBatches restored(shared);
     for (const api::RemoteMeeting& meeting : listed) {
         const auto& recorder = meeting.recorded_by.person_id;
         if (!recorder || *recorder != **person) continue;
@@ -109,7 +145,7 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
             const CoreApiError& error = transcript.error();
             if (error.kind() == Kind::SessionChanged) return utils::Err{error};
             if (hands_up_server_errors_and_session_changes(error)) {
-                report_meetings_changed(shared, restored);
+                report_meetings_changed(shared, restored.take());
                 return utils::Err{error};
             }
             logging::warn(kLogTarget, "skipped restoring a meeting",
@@ -132,17 +168,17 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
             if (again && *again == *person) continue;
             return {};
         }
-        logging::info(kLogTarget, "meeting restored", {{"meeting_id", meeting.meeting_id}});
         store_resumptions(shared, meeting.meeting_id, transcript->resumptions);
-        restored.push_back(meeting.meeting_id);
+        restored.add(meeting.meeting_id);
     }
+    std::vector<std::string> changed = restored.take();
 
     std::vector<meetings::PulledMeeting> all;
     all.reserve(listed.size());
     for (const api::RemoteMeeting& meeting : listed) all.push_back(pulled(meeting));
     auto merged = store.apply_meeting_list(*person, all, *synced_stopped, folders_pulled);
     if (!merged) {
-        report_meetings_changed(shared, restored);
+        report_meetings_changed(shared, changed);
         return {};
     }
     (void)store.forget_deletions_through(*generation);
@@ -150,10 +186,14 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
                    {{"added", merged->inserted.size()},
                     {"changed", merged->changed.size()},
                     {"removed", merged->removed.size()}});
-    append_new(restored, merged->inserted);
-    append_new(restored, merged->changed);
-    append_new(restored, merged->removed);
-    report_meetings_changed(shared, restored);
+    append_new(changed, merged->inserted);
+    append_new(changed, merged->changed);
+    append_new(changed, merged->removed);
+    if (changed.empty() && was_empty) {
+        shared.listener->meetings_changed({});
+    } else {
+        report_meetings_changed(shared, changed);
+    }
     return {};
 }
 

@@ -1,0 +1,123 @@
+// The home page while a large account's first sync runs, on a real root store: it says it is loading while
+// the store held nothing and the sync has not reported, shows the rows of the first batch as they come, and
+// says there are no notes only when there are none (the sync's pass ended empty, or the server is away).
+#include "../App/RootDerivedFixtures.hpp"
+#include "Design/Motion.hpp"
+#include "Home/HomePages.hpp"
+#include "ReducingRootStore.hpp"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rootfix;
+using State = AppFeature::State;
+
+State signedInWithSession() {
+    State s;
+    s.account = account(person(9), {team(1, "Personal", Role::owner, true)});
+    s.teams = feature::IdentifiedArray<Team>({team(1, "Personal", Role::owner, true)});
+    s.accountStatus = AppFeature::AccountStatus::ready;
+    s.session = client_core::Session{"session-1", "device-1"};
+    return s;
+}
+
+PageEnvironment environment() {
+    feature::Calendar::Options options;
+    options.timeZone = "UTC";
+    return {[] { return feature::Date{1'796'000'100}; }, feature::Calendar(options), feature::Locale{"en_US"},
+            [] { return true; }};
+}
+
+// What the page shows in place of the list: "loading", "empty", "rows" (once its motion has ended).
+std::string shown(HomeView& view) {
+    for (QWidget* part : {static_cast<QWidget*>(view.loadingText()), view.emptyHome(),
+                          static_cast<QWidget*>(view.sections())}) {
+        EXPECT_TRUE(QTest::qWaitFor([part] { return !Motion::isMoving(part); }, 3000));
+    }
+    std::string out;
+    if (view.loadingText()->isVisibleTo(&view)) out += "loading ";
+    if (view.emptyHome()->isVisibleTo(&view)) out += "empty ";
+    if (view.sections()->isVisibleTo(&view)) out += "rows ";
+    return out;
+}
+
+AppFeature::MeetingsLoaded launchLoad(std::vector<Meeting> meetings) {
+    return AppFeature::MeetingsLoaded{std::move(meetings), std::vector<Folder>{}, false, {}};
+}
+
+AppFeature::MeetingsLoaded syncReport(std::vector<Meeting> meetings, std::vector<QUuid> changed) {
+    return AppFeature::MeetingsLoaded{std::move(meetings), std::nullopt, false, std::move(changed), true};
+}
+
+TEST(HomeFirstSync, SaysItIsLoadingUntilTheSyncReportsAndShowsTheFirstBatchAsItComes) {
+    viewfix::ReducingRootStore root(signedInWithSession());
+    HomeView view(root.store(), environment());
+    view.resize(800, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    root.store().send(launchLoad({}));
+    EXPECT_EQ(root.state().firstSync, AppFeature::FirstSync::awaited);
+    EXPECT_EQ(shown(view), "loading ");
+    EXPECT_EQ(view.loadingText()->text(), QStringLiteral("Loading your notes…"));
+    EXPECT_EQ(view.loadingText()->objectName(), QStringLiteral("loading"));
+
+    // The server away: nothing is coming for now, and the page says so; back, it waits again.
+    root.store().send(AppFeature::RemoteStatusChanged{client_core::RemoteStatus::Unavailable});
+    EXPECT_EQ(shown(view), "empty ");
+    root.store().send(AppFeature::RemoteStatusChanged{client_core::RemoteStatus::Available});
+    EXPECT_EQ(shown(view), "loading ");
+
+    // The first batch: its rows replace the loading text; the next one adds to them.
+    root.store().send(syncReport({meeting(30, 1, std::nullopt, 1'796'000'000)}, {id(30)}));
+    EXPECT_EQ(shown(view), "rows ");
+    EXPECT_EQ(root.state().firstSync, AppFeature::FirstSync::ended);
+    root.store().send(
+        syncReport({meeting(30, 1, std::nullopt, 1'796'000'000), meeting(31, 1, std::nullopt, 1'795'000'000)},
+                   {id(31)}));
+    EXPECT_EQ(root.state().meetings.size(), 2u);
+    EXPECT_EQ(shown(view), "rows ");
+}
+
+TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {
+    {
+        SCOPED_TRACE("an empty account");
+        viewfix::ReducingRootStore root(signedInWithSession());
+        HomeView view(root.store(), environment());
+        view.show();
+        root.store().send(launchLoad({}));
+        EXPECT_EQ(shown(view), "loading ");
+        // The pass ends with nothing: the core reports it all the same.
+        root.store().send(syncReport({}, {}));
+        EXPECT_EQ(shown(view), "empty ");
+        // A later launch load of the same session does not wait again.
+        root.store().send(launchLoad({}));
+        EXPECT_EQ(shown(view), "empty ");
+    }
+    {
+        SCOPED_TRACE("a store that held notes, all deleted since");
+        viewfix::ReducingRootStore root(signedInWithSession());
+        HomeView view(root.store(), environment());
+        view.show();
+        root.store().send(launchLoad({meeting(30, 1, std::nullopt, 1'796'000'000)}));
+        EXPECT_EQ(shown(view), "rows ");
+        root.store().send(syncReport({}, {id(30)}));
+        EXPECT_EQ(shown(view), "empty ");
+    }
+    {
+        SCOPED_TRACE("signed out");
+        State s = signedInWithSession();
+        s.session.reset();
+        viewfix::ReducingRootStore root(s);
+        HomeView view(root.store(), environment());
+        view.show();
+        root.store().send(launchLoad({}));
+        EXPECT_EQ(shown(view), "empty ");
+    }
+}
+
+}  // namespace
