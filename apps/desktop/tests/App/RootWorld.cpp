@@ -160,6 +160,8 @@ void World::apply(feature::DependencyValues& d) const {
         log->push_back("observe.willSleep");
         return feature::AsyncStream<Signal>::finished();
     };
+    sleep.delaySleep = [] {};
+    sleep.allowSleep = [] {};
     d.set<SleepClient>(sleep);
 
     auto sync = MeetingSyncClient::testValue();
