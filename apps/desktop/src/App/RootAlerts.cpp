@@ -138,6 +138,7 @@ constexpr Singular kSingulars[] = {
     {"%n reminders tomorrow. See them in Scheduled.", "%n reminder tomorrow. See it in Scheduled."},
     {"%n suggestions to review", "%n suggestion to review"},
     {"%n reminders match this list.", "%n reminder matches this list."},
+    {"pelmoset heard %n tasks for you in this meeting.", "pelmoset heard %n task for you in this meeting."},
     {"%n suggestions", "%n suggestion"},
     {"%n people", "%n person"},
     {"%n folders", "%n folder"},

@@ -1,5 +1,6 @@
 // The root's reminder clock and its answers to notices, calls and the menu-bar panel, through the exhaustive
 // test store with an in-memory reminder store and a test clock.
+#include "Recording/SleepClient.hpp"
 #include "RootRemindersFixture.hpp"
 
 #include "App/Log.hpp"
@@ -275,6 +276,10 @@ TEST(RootReminders, RecordFromANoticeStartsAPersonalNoteOnlyWhileTheCallLasts) {
         auto starting = [world](feature::DependencyValues& d) {
             world.apply(d);
             d.uuid = [] { return Identifiers::lower(kMeetingA); };
+            auto sleep = d.get<SleepClient>();
+            sleep.delaySleep = [] {};
+            sleep.allowSleep = [] {};
+            d.set<SleepClient>(sleep);
             auto prefs = d.get<RecordingPreferencesClient>();
             prefs.inputChoice = [] { return InputChoice::automatic(); };
             d.set<RecordingPreferencesClient>(prefs);

@@ -183,8 +183,8 @@ TEST_F(MeetingStoreIntegration, ATextThatIsNotUtf8IsRefusedAndTheStoreStillLists
 // A damaged file: the reminder operations raise Storage with the store error's own text.
 TEST_F(MeetingStoreIntegration, ADamagedFileRaisesStorageWithItsPrefix) {
     MeetingStore store(path());
-    // The write-ahead log too: an open store reads the pages it holds there.
-    for (const std::string& file : {std::string(path()), std::string(path()) + "-wal"}) {
+    // Its log and index too: an open store reads the pages it holds there.
+    for (const std::string& file : {std::string(path()), std::string(path()) + "-wal", std::string(path()) + "-shm"}) {
         std::ofstream junk(file, std::ios::binary | std::ios::trunc);
         junk << std::string(8192, 'x');
     }

@@ -255,8 +255,8 @@ TEST(HostileStatus, NoStatusPointerOnTheDeclaredErrorPath) {
         Bytes{});
     core_export_meeting_store_update_notes(store.self(), broken_text(), text_arg("T"), text_arg("N"),
                                            value_arg(kStart), 0, nullptr);
-    // The write-ahead log too: an open store reads the pages it holds there.
-    for (const std::string& file : {store.path(), store.path() + "-wal"}) {
+    // Its log and index too: an open store reads the pages it holds there.
+    for (const std::string& file : {store.path(), store.path() + "-wal", store.path() + "-shm"}) {
         std::ofstream junk(file, std::ios::binary | std::ios::trunc);
         junk << std::string(8192, 'x');
     }

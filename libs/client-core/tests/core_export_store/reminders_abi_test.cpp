@@ -250,8 +250,8 @@ TEST_F(RemindersAbi, MoveSuggestionsAreTheirCountAndThreeTexts) {
 // A damaged file crosses as Storage carrying the store error's text, its "storage corrupted: " prefix first.
 TEST(RemindersAbiStorage, ADamagedFileCrossesAsStorageWithTheStoresText) {
     AbiStore store;
-    // The write-ahead log too: an open store reads the pages it holds there.
-    for (const std::string& file : {store.path(), store.path() + "-wal"}) {
+    // Its log and index too: an open store reads the pages it holds there.
+    for (const std::string& file : {store.path(), store.path() + "-wal", store.path() + "-shm"}) {
         std::ofstream junk(file, std::ios::binary | std::ios::trunc);
         junk << std::string(8192, 'x');
     }
