@@ -3,12 +3,14 @@
 #include "Design/FocusRing.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
+#include "Design/ThemeBinding.hpp"
 #include "Meetings/Identifiers.hpp"
 
 #include <tessaline/editor/native_text_view_coordinator.hpp>
 #include <tessaline/view/markdown_text_view.hpp>
 
 #include <QAbstractButton>
+#include <QTimer>
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -89,17 +91,21 @@ NoteFindBar::NoteFindBar(tessaline::MarkdownTextView* view, QWidget* host)
     field_->setFont(Theme::systemFont(13));
     QPalette palette = field_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Theme::ink.color());
-    palette.setColor(QPalette::PlaceholderText, Theme::inkFaint.color());
     field_->setPalette(palette);
+    ThemeBinding::color(field_, QPalette::Text, Theme::ink);
+    ThemeBinding::color(field_, QPalette::PlaceholderText, Theme::inkFaint);
     row->addWidget(field_, 1);
 
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("noteFindCount"));
     count_->setFont(Theme::systemFont(12));
-    QPalette muted = count_->palette();
-    muted.setColor(QPalette::WindowText, Theme::inkSecondary.color());
-    count_->setPalette(muted);
+    ThemeBinding::color(count_, QPalette::WindowText, Theme::inkSecondary);
+    // A scheme change restyles the note, which drops the find marks: they are shown again after it.
+    ThemeBinding::onSchemeChange(this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !matches_.empty()) highlight(current_);
+        });
+    });
     row->addWidget(count_);
 
     //: The note's find bar: go to the previous match.

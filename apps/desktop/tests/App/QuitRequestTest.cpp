@@ -128,7 +128,7 @@ TEST(MainWindowClose, HidesIntoTheTrayOrAsksToQuit) {
     }
     pelmoset::MainWindow window;
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(window.quitAction()->text(), "Quit pelmoset");
+    EXPECT_EQ(window.quitAction()->text().remove(QLatin1Char('&')), "Quit pelmoset");
     QSignalSpy asked(&window, &pelmoset::MainWindow::quitRequested);
     window.quitAction()->trigger();
     EXPECT_EQ(asked.count(), 1);

@@ -296,4 +296,7 @@ TEST(NoticeStackViews, TheFooterTakesTheTwoLinesItNeeds) {
     ASSERT_GT(QFontMetricsF(behind->font()).horizontalAdvance(behind->text()), behind->width())
         << behind->text().toStdString();
     EXPECT_EQ(behind->height(), 2 * behind->fontMetrics().lineSpacing()) << behind->text().toStdString();
+    // The notices' waits on the test clock end with the panel.
+    stacked.store.core().cancelAll();
+    QCoreApplication::processEvents();
 }
