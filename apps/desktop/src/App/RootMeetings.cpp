@@ -386,7 +386,8 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
             co_return std::nullopt;
         };
         for (const PageVersion& shown : pages) {
-            const std::optional<client_core::NotesCopy> copy = co_await newer(shown.version);
+            Task<std::optional<client_core::NotesCopy>> asking = newer(shown.version);
+            const std::optional<client_core::NotesCopy> copy = co_await asking;
             if (!copy) continue;
             bool editorIsMe = false;
             if (copy->last_edited_by && me) {
@@ -397,12 +398,12 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
                 shown.page, AppPath::MeetingAction{MeetingFeature::NotesReplaced{*copy, editorIsMe}}}});
         }
         if (recordingVersion) {
-            if (const auto copy = co_await newer(*recordingVersion)) {
-                send(toRecording(RecordingFeature::NotesReplaced{*copy}));
-            }
+            Task<std::optional<client_core::NotesCopy>> asking = newer(*recordingVersion);
+            if (const auto copy = co_await asking) send(toRecording(RecordingFeature::NotesReplaced{*copy}));
         }
         if (listVersion) {
-            if (const auto copy = co_await newer(*listVersion)) send(AppFeature::NotesRefreshed{id, *copy});
+            Task<std::optional<client_core::NotesCopy>> asking = newer(*listVersion);
+            if (const auto copy = co_await asking) send(AppFeature::NotesRefreshed{id, *copy});
         }
     });
 }
