@@ -4,7 +4,7 @@
 // same meetings. One query matches near the end of a few notes (nearly the whole text is read), one early in
 // many, one nowhere. The last line reports the ratio root / plain in CPU time (the machine is shared).
 #include "App/RootDerived.hpp"
-#include "App/RootOrdering.hpp"
+#include "Shared/RootOrdering.hpp"
 
 #include "ratio_report.hpp"
 

@@ -1,7 +1,7 @@
 // dueLabel for 1,000 reminders (cached formatters, the relative words, the weekday rules) next to ICU's
 // SimpleDateFormat::format on prebuilt formatters doing the same formatting (time, weekday, day and month),
 // in en_US and de_DE. The last lines report the ratio dueLabel / bare ICU in CPU time per locale.
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include "ratio_report.hpp"
 

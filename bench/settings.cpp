@@ -1,7 +1,7 @@
 // Reading preferences through the settings store (lock, lookup, kind check) next to a bare QJsonObject lookup
 // of the same keys with the same kind checks. The last line reports the ratio store / bare in CPU time (the
 // machine is shared, so wall time is noisy).
-#include "App/SettingsStore.hpp"
+#include "Base/SettingsStore.hpp"
 
 #include "ratio_report.hpp"
 

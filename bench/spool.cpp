@@ -10,7 +10,7 @@
 #include "audio/encoder.hpp"
 #include "audio/intake.hpp"
 #include "audio/meeting_spool.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "meeting_merger.hpp"
 #include "meetings/store.hpp"
 #include "repeated.hpp"

@@ -1,6 +1,6 @@
 // pushAudio of 480-sample blocks through the sync client next to the binding's pushAudio called directly,
 // each into a meeting begun in one store, with the replay live source (no network).
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "support/core_api_fake.hpp"

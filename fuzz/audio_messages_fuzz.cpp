@@ -1,6 +1,6 @@
 // The live-audio socket's decoders on arbitrary bytes: binary messages of both directions and text
 // messages of both directions. A message that decodes must encode back to a message that decodes the same.
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The account page with its alerts, the sidebar's account footer and its menu, the invitation sheet, team
 // settings and the team page with its menu.
-#include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
 #include "Gallery.hpp"
+#include "Sidebar/AccountFooter.hpp"
+#include "Window/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
-#include "Workspace/TeamView.hpp"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The keyboard's marks: the focus ring around the design system's buttons, chips and rows, the note's find
 // bar with a query and its count, and the About window.
-#include "App/AboutDialog.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/StyledButton.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/NoteFindBar.hpp"
+#include "Window/AboutDialog.hpp"
 
 #include "Gallery.hpp"
 

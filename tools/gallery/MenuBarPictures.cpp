@@ -4,8 +4,8 @@
 
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
-#include "MenuBar/PanelViews.hpp"
 #include "Reminders/DuePickerView.hpp"
+#include "Window/PanelViews.hpp"
 
 #include <QLabel>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "App/RootAlerts.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
-#include "Reminders/RemindersPage.hpp"
-#include "Reminders/SuggestionsPage.hpp"
+#include "Window/RemindersPage.hpp"
+#include "Window/SuggestionsPage.hpp"
 
 #include <QObject>
 

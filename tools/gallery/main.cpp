@@ -4,8 +4,8 @@
 // --follow-scheme it instead switches the scheme both ways under every picture (SchemeFollow.hpp). With --road
 // it also runs the end-to-end road (under the test services: PipeWire, D-Bus, the keyring), which saves the
 // real application's window at each step as DIR/Road/<road>-<step>.png.
-#include "App/FormatLocale.hpp"
-#include "App/Translations.hpp"
+#include "Base/FormatLocale.hpp"
+#include "Base/Translations.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "devserver/ws_server.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <gtest/gtest.h>
 

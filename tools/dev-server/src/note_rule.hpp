@@ -2,7 +2,7 @@
 // a closed transcript by a fixed rule, with no model behind it. The note says so in its first line.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <optional>
 #include <string>

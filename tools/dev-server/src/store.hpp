@@ -4,7 +4,7 @@
 #pragma once
 
 #include "json/json.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "sql/sql.hpp"
 
 #include <cstdint>

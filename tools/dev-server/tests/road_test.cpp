@@ -2,7 +2,7 @@
 // calls and event stream, and the audio socket, on a free port of 127.0.0.1.
 #include "account/account_api.hpp"
 #include "audio/socket.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "note_rule.hpp"
 #include "server.hpp"
 #include "store.hpp"

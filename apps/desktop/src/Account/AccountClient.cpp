@@ -1,7 +1,7 @@
 #include "Account/AccountClient.hpp"
 
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
 #include <feature/dependencies.hpp>

@@ -6,8 +6,8 @@
 #include "Account/AccountModels.hpp"
 #include "AccountApi.hpp"
 #include "AccountRecords.hpp"
+#include "Shared/Workspace.hpp"
 #include "Storage/MeetingStoreClient.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/task.hpp>
 

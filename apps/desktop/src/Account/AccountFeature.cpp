@@ -3,13 +3,13 @@
 #include "Account/AccountClient.hpp"
 #include "Account/AccountTexts.hpp"
 #include "Account/LanguageClient.hpp"
-#include "App/Log.hpp"
-#include "App/LoginItemClient.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Base/LoginItemClient.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Names.hpp"
 #include "Storage/MeetingStoreClient.hpp"
-#include "Workspace/Names.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>

@@ -5,10 +5,10 @@
 
 #include "Account/AccountModels.hpp"
 #include "AccountRecords.hpp"
-#include "Reminders/DateComponents.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Shared/DateComponents.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
+#include "Shared/Workspace.hpp"
 #include "SyncRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/cases.hpp>
 #include <feature/effect.hpp>

@@ -1,6 +1,6 @@
 #include "Account/AccountModels.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "AccountRecords.hpp"
+#include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/date.hpp>
 

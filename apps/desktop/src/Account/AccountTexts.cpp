@@ -1,7 +1,7 @@
 #include "Account/AccountTexts.hpp"
 
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <unicode/listformatter.h>
 #include <unicode/reldatefmt.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AccountRecords.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
 #include <feature/identified_array.hpp>

@@ -1,9 +1,9 @@
 #include "DeviceInfoClient.hpp"
 
-#include "App/AppLocale.hpp"
-#include "App/BundleInfo.hpp"
-#include "App/IssueReporting.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/AppLocale.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/SettingsStore.hpp"
 
 #include <systemd/sd-id128.h>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "LanguageClient.hpp"
 
-#include "App/AppLocale.hpp"
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/AppLocale.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 
 namespace {
 

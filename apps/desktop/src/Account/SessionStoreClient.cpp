@@ -1,8 +1,8 @@
 #include "Account/SessionStoreClient.hpp"
 
 #include "Account/Keychain.hpp"
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,8 +3,8 @@
 #include "Account/AccountClient.hpp"
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>

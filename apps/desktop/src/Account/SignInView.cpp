@@ -1,6 +1,6 @@
 #include "Account/SignInView.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"

@@ -2,8 +2,8 @@
 
 #include "Account/PKCE.hpp"
 #include "Account/SignInLink.hpp"
-#include "App/BundleInfo.hpp"
-#include "App/Log.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Base/Log.hpp"
 
 #include <feature/dependencies.hpp>
 

@@ -1,7 +1,7 @@
 #include "Account/WipePendingClient.hpp"
 
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 
 namespace {
 

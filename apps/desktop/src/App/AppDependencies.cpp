@@ -1,7 +1,7 @@
 #include "App/AppDependencies.hpp"
 
-#include "App/IssueReporting.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Shared/Identifiers.hpp"
 
 QUuid UuidHandle::operator()() const {
     const std::string text = feature::dependencies().uuid();

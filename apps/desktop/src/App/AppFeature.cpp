@@ -7,7 +7,7 @@
 #include "App/RootReminders.hpp"
 #include "App/RootSignIn.hpp"
 #include "App/RootWorkspace.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/compose.hpp>
 #include <feature/task.hpp>

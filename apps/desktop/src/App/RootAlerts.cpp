@@ -1,6 +1,6 @@
 #include "App/RootAlerts.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"

@@ -1,6 +1,6 @@
 #include "App/RootDerived.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
 

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "App/RootOrdering.hpp"
-#include "Reminders/ReminderCounts.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/ReminderCounts.hpp"
+#include "Shared/ReminderGroup.hpp"
+#include "Shared/RootOrdering.hpp"
 
 #include <feature/identified_array.hpp>
 #include <feature/navigation.hpp>

@@ -4,7 +4,7 @@
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
 #include "App/RootReminders.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>

@@ -2,9 +2,9 @@
 
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/SourceKey.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/task.hpp>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/ReminderGroup.hpp"
 
 #include <feature/date.hpp>
 #include <feature/identified_array.hpp>

@@ -4,7 +4,7 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationLink.hpp"
 
 #include <feature/task.hpp>

@@ -3,7 +3,7 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/task.hpp>

@@ -3,7 +3,7 @@
 // controls take a parameterised form: the raw value, a full stop and the item's key.
 #pragma once
 
-#include "Meetings/Speaker.hpp"
+#include "Shared/Speaker.hpp"
 
 #include <QString>
 #include <QUuid>

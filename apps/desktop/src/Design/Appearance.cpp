@@ -1,6 +1,6 @@
 #include "Appearance.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/Theme.hpp"
 
 #include <QApplication>

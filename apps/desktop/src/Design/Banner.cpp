@@ -1,6 +1,6 @@
 #include "Banner.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "IconView.hpp"
 #include "Icons.hpp"

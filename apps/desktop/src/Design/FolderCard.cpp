@@ -1,6 +1,6 @@
 #include "FolderCard.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Picotado.hpp"
 #include "Theme.hpp"

@@ -6,7 +6,7 @@
 
 // moc cannot read the model's headers; it needs none of their types.
 #ifndef Q_MOC_RUN
-#include "Workspace/Workspace.hpp"
+#include "Shared/Workspace.hpp"
 #endif
 
 #include <QToolButton>

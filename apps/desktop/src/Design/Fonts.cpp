@@ -1,6 +1,6 @@
 #include "Fonts.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <QDir>
 #include <QFontDatabase>

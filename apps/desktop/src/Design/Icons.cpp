@@ -1,6 +1,6 @@
 #include "Icons.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <QImage>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "MoreMenu.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Icons.hpp"
 #include "Theme.hpp"

@@ -1,6 +1,6 @@
 #include "PasteboardClient.hpp"
 
-#include "App/IssueReporting.hpp"
+#include "Base/IssueReporting.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Design/SessionBanners.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"

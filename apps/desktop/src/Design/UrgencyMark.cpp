@@ -3,8 +3,8 @@
 #include "Design/Appearance.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/Theme.hpp"
-#include "Reminders/ReminderMarks.hpp"
 
 #include <QPainter>
 #include <QPauseAnimation>

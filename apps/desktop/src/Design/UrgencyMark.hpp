@@ -5,7 +5,7 @@
 // name the level's name.
 #pragma once
 
-#include "Reminders/ListColor.hpp"
+#include "Shared/ListColor.hpp"
 
 #include <QColor>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Home/HomeModel.hpp"
 
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QString>
 

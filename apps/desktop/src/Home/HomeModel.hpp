@@ -5,7 +5,7 @@
 #pragma once
 
 #include "App/RootDerived.hpp"
-#include "Reminders/ReminderCounts.hpp"
+#include "Shared/ReminderCounts.hpp"
 
 #include <feature/date.hpp>
 

@@ -15,7 +15,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/FlowLayout.hpp"
 #include "Home/HomeParts.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 

@@ -5,13 +5,13 @@
 #include "Design/Motion.hpp"
 #include "Design/Picotado.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/RollingText.hpp"
 #include "Design/SleepingTovikSticker.hpp"
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/ReminderMarks.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarGlyphs.hpp"
 
 #include <QContextMenuEvent>

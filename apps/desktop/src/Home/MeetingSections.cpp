@@ -9,8 +9,8 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>

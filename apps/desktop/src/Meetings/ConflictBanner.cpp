@@ -1,6 +1,6 @@
 #include "Meetings/ConflictBanner.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
                                QWidget* parent)

@@ -4,8 +4,8 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/NoteFindBar.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>

@@ -1,9 +1,9 @@
 #include "Meetings/MeetingFeature.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/PasteboardClient.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/SourceKey.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 

@@ -2,12 +2,12 @@
 // placement in a team and folder, deletion, resuming, retrying the AI note and copying.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
 #include "Meetings/NoteActionBar.hpp"
-#include "Storage/StorageFailure.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/StorageFailure.hpp"
+#include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
 #include "SyncRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/cases.hpp>
 #include <feature/effect.hpp>

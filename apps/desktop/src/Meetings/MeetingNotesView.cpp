@@ -16,12 +16,12 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/ConflictBanner.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MarkdownNote.hpp"
 #include "Meetings/NoteActionBarView.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Meetings/TranscriptList.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

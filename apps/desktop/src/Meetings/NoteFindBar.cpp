@@ -4,7 +4,7 @@
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <tessaline/editor/native_text_view_coordinator.hpp>
 #include <tessaline/view/markdown_text_view.hpp>

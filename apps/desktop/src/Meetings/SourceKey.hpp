@@ -2,7 +2,7 @@
 // reminders carry such keys as text ("me:12", "them:7"); the application only reads that form.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/ResumedDivider.hpp"
-#include "Meetings/TranscriptItem.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <QAbstractListModel>
 #include <QApplication>

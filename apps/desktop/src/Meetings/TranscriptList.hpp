@@ -8,7 +8,7 @@
 
 // moc cannot read the feature library's concepts; it needs none of these declarations.
 #ifndef Q_MOC_RUN
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
 
 #include <feature/date.hpp>
 #endif

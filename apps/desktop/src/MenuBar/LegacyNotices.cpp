@@ -1,8 +1,8 @@
 #include "LegacyNotices.hpp"
 
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
-#include "App/LoginItemClient.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
+#include "Base/LoginItemClient.hpp"
 
 LegacyNotices LegacyNotices::live() {
     static const LegacyNotices client{[] {

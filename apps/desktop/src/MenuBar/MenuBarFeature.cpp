@@ -1,9 +1,9 @@
 #include "MenuBar/MenuBarFeature.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/DateInTitle.hpp"
 #include "Reminders/DuePicker.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/ReminderGroup.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/issues.hpp>

@@ -3,10 +3,10 @@
 // feature as delegate actions.
 #pragma once
 
-#include "Reminders/DateComponents.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderEdit.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/DateComponents.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderEdit.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
 #include <feature/cases.hpp>

@@ -1,6 +1,6 @@
 #include "MenuBar/NoticesFeature.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 
 #include <feature/clock.hpp>

@@ -1,6 +1,6 @@
 #include "MenuBar/NoticesFeatureRules.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
 #include "MenuBar/StatusItem.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/StatusNotifierItem.hpp"
 

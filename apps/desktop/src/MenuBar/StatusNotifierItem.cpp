@@ -1,6 +1,6 @@
 #include "MenuBar/StatusNotifierItem.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 
 #include <QCoreApplication>

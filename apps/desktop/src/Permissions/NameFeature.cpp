@@ -1,10 +1,10 @@
 #include "Permissions/NameFeature.hpp"
 
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
 #include "Permissions/NameStep.hpp"
-#include "Workspace/Names.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Names.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>

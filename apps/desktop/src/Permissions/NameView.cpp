@@ -6,9 +6,9 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Permissions/NameStep.hpp"
 #include "Permissions/OnboardingParts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "Permissions/PermissionsClient.hpp"
 
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Permissions/PermissionsLive.hpp"
 #include "Recording/CaptureEvent.hpp"
 #include "Recording/PipeWireGraph.hpp"

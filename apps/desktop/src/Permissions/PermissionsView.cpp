@@ -8,9 +8,9 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Permissions/OnboardingParts.hpp"
 #include "Permissions/PermissionsSteps.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "AudioDevicesClient.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "GraphReading.hpp"
 #include "MeetingApps.hpp"
 #include "PipeWireGraph.hpp"

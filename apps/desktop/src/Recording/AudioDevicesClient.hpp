@@ -4,7 +4,7 @@
 #pragma once
 
 #include "AudioInputDevice.hpp"
-#include "CallInput.hpp"
+#include "Shared/CallInput.hpp"
 
 #include <feature/async_stream.hpp>
 

@@ -2,7 +2,7 @@
 // sound, whichever is later), or 900 s without sound on either channel. Holds dates only; does no timing.
 #pragma once
 
-#include "CallInput.hpp"
+#include "Shared/CallInput.hpp"
 #include "StopReason.hpp"
 
 #include <chrono>

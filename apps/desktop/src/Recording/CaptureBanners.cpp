@@ -1,6 +1,6 @@
 #include "Recording/CaptureBanners.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"

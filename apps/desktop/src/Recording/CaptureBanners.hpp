@@ -5,7 +5,7 @@
 
 // moc cannot read the model's headers; it needs none of their types.
 #ifndef Q_MOC_RUN
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
 #endif
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "CaptureDrain.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 namespace {
 

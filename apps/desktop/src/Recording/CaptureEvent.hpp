@@ -2,7 +2,7 @@
 // its end).
 #pragma once
 
-#include "CoreInterface/SyncRecords.hpp"
+#include "SyncRecords.hpp"
 
 #include <string_view>
 #include <variant>

@@ -1,7 +1,7 @@
 // The events of one capture, in order, from the capture's threads to its one consumer.
 #pragma once
 
-#include "App/EventChannel.hpp"
+#include "Base/EventChannel.hpp"
 #include "CaptureEvent.hpp"
 
 using CaptureEventStream = EventChannel<CaptureEvent>;

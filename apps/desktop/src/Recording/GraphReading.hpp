@@ -4,9 +4,9 @@
 
 #include "AudioInputDevice.hpp"
 #include "AudioProcess.hpp"
-#include "CallInput.hpp"
 #include "MeetingApps.hpp"
 #include "PipeWireGraph.hpp"
+#include "Shared/CallInput.hpp"
 
 #include <cstdint>
 #include <optional>

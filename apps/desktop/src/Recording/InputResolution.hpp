@@ -3,8 +3,8 @@
 #pragma once
 
 #include "AudioInputDevice.hpp"
-#include "CallInput.hpp"
 #include "InputChoice.hpp"
+#include "Shared/CallInput.hpp"
 
 #include <optional>
 #include <string>

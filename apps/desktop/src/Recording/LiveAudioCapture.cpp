@@ -1,6 +1,6 @@
 #include "LiveAudioCapture.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <thread>
 

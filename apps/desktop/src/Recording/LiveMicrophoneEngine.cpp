@@ -1,6 +1,6 @@
 #include "LiveMicrophoneEngine.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "GraphReading.hpp"
 #include "PipeWireCaptureStream.hpp"
 #include "PipeWireGraph.hpp"

@@ -1,6 +1,6 @@
 #include "MeetingApps.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <QFile>
 #include <QJsonArray>

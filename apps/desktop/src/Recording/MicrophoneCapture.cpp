@@ -1,6 +1,6 @@
 #include "MicrophoneCapture.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "SerialWorker.hpp"
 
 namespace {

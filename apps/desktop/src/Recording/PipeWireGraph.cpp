@@ -1,6 +1,6 @@
 #include "PipeWireGraph.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "PipeWireSupport.hpp"
 
 #include <pipewire/extensions/metadata.h>

@@ -1,13 +1,13 @@
 #include "Recording/RecordingFeature.hpp"
 
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/InputResolution.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
 #include "Recording/SoundSettingsClient.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 

@@ -3,18 +3,18 @@
 // confirmation, the automatic stop's bookkeeping and the marker panel's place.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
 #include "Meetings/MeetingFeature.hpp"
 #include "Recording/AudioInputDevice.hpp"
 #include "Recording/AutoStop.hpp"
-#include "Recording/CallInput.hpp"
 #include "Recording/CaptureEvent.hpp"
 #include "Recording/InputChoice.hpp"
 #include "Recording/StopReason.hpp"
 #include "Recording/TranscriptLines.hpp"
+#include "Shared/CallInput.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
 #include "SyncRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/clock.hpp>
 #include <feature/date.hpp>

@@ -1,8 +1,8 @@
 #include "Recording/RecordingMarker.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"

@@ -1,6 +1,6 @@
 #include "Recording/RecordingPill.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"

@@ -1,7 +1,7 @@
 #include "Recording/RecordingPreferencesClient.hpp"
 
-#include "App/IssueReporting.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/SettingsStore.hpp"
 
 #include <string>
 #include <utility>

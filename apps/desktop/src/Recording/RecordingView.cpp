@@ -14,13 +14,13 @@
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
 #include "Meetings/ConflictBanner.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/ResumedDivider.hpp"
-#include "Meetings/TranscriptItem.hpp"
 #include "Recording/CaptureBanners.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Recording/RecordingViewParts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <feature/dependencies.hpp>
 

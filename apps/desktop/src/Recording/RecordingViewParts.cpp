@@ -1,11 +1,11 @@
 #include "Recording/RecordingViewParts.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include "Design/Icons.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Meetings/TranscriptItem.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>

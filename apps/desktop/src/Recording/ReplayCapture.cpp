@@ -1,7 +1,7 @@
 #include "ReplayCapture.hpp"
 
-#include "App/Log.hpp"
 #include "AudioLevelMeter.hpp"
+#include "Base/Log.hpp"
 
 #include <sndfile.h>
 

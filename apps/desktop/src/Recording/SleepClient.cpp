@@ -1,6 +1,6 @@
 #include "SleepClient.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "SleepReceiver.hpp"
 
 #include <feature/dependencies.hpp>

@@ -4,7 +4,7 @@
 // long as logind allows) until the recording's stop is stored.
 #pragma once
 
-#include "Sync/SyncValues.hpp"
+#include "Shared/SyncValues.hpp"
 
 #include <feature/async_stream.hpp>
 

@@ -1,6 +1,6 @@
 #include "Recording/SoundSettingsClient.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <feature/dependencies.hpp>
 

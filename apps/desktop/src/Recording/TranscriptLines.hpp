@@ -3,7 +3,7 @@
 // view follows each line that arrived even when it repeats one already shown.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
 
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>

@@ -1,7 +1,7 @@
 #include "Reminders/DateInTitle.hpp"
 
 #include "Reminders/DateInTitleWords.hpp"
-#include "Reminders/Reminder.hpp"
+#include "Shared/Reminder.hpp"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 // interface).
 #pragma once
 
-#include "Reminders/DateComponents.hpp"
+#include "Shared/DateComponents.hpp"
 
 #include <feature/date.hpp>
 

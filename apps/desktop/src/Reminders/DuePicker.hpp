@@ -2,7 +2,7 @@
 // text, the shown month's step and its grid of weeks. The picker's view is DuePickerView.
 #pragma once
 
-#include "Reminders/DateComponents.hpp"
+#include "Shared/DateComponents.hpp"
 
 #include <feature/date.hpp>
 

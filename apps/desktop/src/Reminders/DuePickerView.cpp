@@ -6,9 +6,9 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderPaint.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

@@ -2,13 +2,13 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

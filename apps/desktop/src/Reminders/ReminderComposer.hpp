@@ -2,7 +2,7 @@
 // the parent's due picker in a popup and can be removed), the team picker and the "Return to save" hint.
 #pragma once
 
-#include "Workspace/Workspace.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QToolButton>
 #include <QUuid>

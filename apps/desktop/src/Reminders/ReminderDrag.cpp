@@ -1,6 +1,6 @@
 #include "Reminders/ReminderDrag.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QJsonDocument>
 #include <QJsonObject>

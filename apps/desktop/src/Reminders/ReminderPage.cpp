@@ -1,19 +1,19 @@
 #include "Reminders/ReminderPage.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/MarkdownEditor.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "Meetings/EditorProps.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderEdit.hpp"
-#include "Reminders/ReminderListModel.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderEdit.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,11 +2,11 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QMenu>
 #include <QPainter>

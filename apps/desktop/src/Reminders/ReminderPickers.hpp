@@ -2,8 +2,8 @@
 // show the values given and report each choice; the parent rebuilds them with the new value.
 #pragma once
 
-#include "Reminders/ListColor.hpp"
-#include "Reminders/ReminderListModel.hpp"
+#include "Shared/ListColor.hpp"
+#include "Shared/ReminderListModel.hpp"
 
 #include <QToolButton>
 #include <QUuid>

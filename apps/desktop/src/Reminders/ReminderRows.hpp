@@ -3,9 +3,9 @@
 // clicks and hover through closures; hover and selection live with the parent.
 #pragma once
 
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "Reminders/ReminderStoreClient.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "CoreInterface.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
 

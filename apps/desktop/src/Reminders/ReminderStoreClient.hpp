@@ -6,8 +6,8 @@
 // ReminderWriteOrder does.
 #pragma once
 
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 
 #include <feature/task.hpp>

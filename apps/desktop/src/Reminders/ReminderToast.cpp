@@ -1,6 +1,6 @@
 #include "Reminders/ReminderToast.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <fmt/format.h>
 

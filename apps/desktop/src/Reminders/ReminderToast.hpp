@@ -2,10 +2,10 @@
 // deletion or dismissal until it ends ("Undo").
 #pragma once
 
-#include "Reminders/DateComponents.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/DateComponents.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
 #include "Reminders/ReminderWriteOrder.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,8 +1,8 @@
 #include "Reminders/RemindersFeature.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/DateInTitle.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/ReminderGroup.hpp"
 
 #include <feature/dependencies.hpp>
 

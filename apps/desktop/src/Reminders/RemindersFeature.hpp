@@ -4,14 +4,14 @@
 // must be stored or navigated leaves as a Delegate request.
 #pragma once
 
-#include "Reminders/DateComponents.hpp"
-#include "Reminders/ListColor.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderEdit.hpp"
-#include "Reminders/ReminderListModel.hpp"
 #include "Reminders/ReminderToast.hpp"
+#include "Shared/DateComponents.hpp"
+#include "Shared/ListColor.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderEdit.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 #include "Workspace/NameColorFeature.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/date.hpp>
 #include <feature/cases.hpp>

@@ -1,9 +1,9 @@
 #include "Reminders/RemindersPageModel.hpp"
 
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/RemindersReducer.hpp"
-#include "Reminders/TeamOrder.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/TeamOrder.hpp"
 
 #include <algorithm>
 

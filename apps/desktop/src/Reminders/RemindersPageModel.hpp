@@ -4,11 +4,11 @@
 // builds it afresh at each render and each minute.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
-#include "Reminders/ReminderGroup.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/RemindersFeature.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/ReminderGroup.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
 #include <feature/identified_array.hpp>

@@ -3,10 +3,10 @@
 // timers, each under its own cancellation id.
 #include "Reminders/RemindersReducer.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/DateInTitle.hpp"
 #include "Reminders/DuePicker.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/ReminderGroup.hpp"
 
 #include <feature/compose.hpp>
 #include <feature/dependencies.hpp>

@@ -7,11 +7,11 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionButtons.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>

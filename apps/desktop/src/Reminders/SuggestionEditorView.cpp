@@ -1,15 +1,15 @@
 #include "Reminders/SuggestionEditorView.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -3,9 +3,9 @@
 // cancels. The page owns every value; the editor reports through closures.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QPointer>
 #include <QWidget>

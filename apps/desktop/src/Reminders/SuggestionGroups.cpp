@@ -1,6 +1,6 @@
 #include "Reminders/SuggestionGroups.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QHash>
 

@@ -2,9 +2,9 @@
 // first, the group without a meeting last), and the offers to make a new list or to move reminders into one.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
 
 #include <QUuid>
 

@@ -2,19 +2,19 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Meetings/TranscriptItem.hpp"
-#include "Reminders/DueTexts.hpp"
-#include "Reminders/ListColor.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionButtons.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/ListColor.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <QAbstractButton>
 #include <QChildEvent>

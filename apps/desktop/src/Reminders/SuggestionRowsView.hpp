@@ -4,10 +4,10 @@
 #pragma once
 
 #include "Design/Motion.hpp"
-#include "Meetings/Meeting.hpp"
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QToolButton>
 #include <QUuid>

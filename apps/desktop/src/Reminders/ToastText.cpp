@@ -1,6 +1,6 @@
 #include "Reminders/ToastText.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <string>
 

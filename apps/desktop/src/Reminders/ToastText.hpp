@@ -1,8 +1,8 @@
 // The two texts of the reminders toast: what happened, and the button's word ("Undo" or "See").
 #pragma once
 
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderToast.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <feature/date.hpp>
 

@@ -1,6 +1,6 @@
 #include "Sidebar/FolderActions.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QMenu>
 

@@ -2,8 +2,8 @@
 // built-in reminder lists, the plus, the collapse chevron, the team badge and the three dots of a team's menu.
 #pragma once
 
-#include "Reminders/ListColor.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/ListColor.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <QColor>
 #include <QPainterPath>

@@ -1,9 +1,8 @@
 #include "Sidebar/SidebarModel.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
-
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <algorithm>
 

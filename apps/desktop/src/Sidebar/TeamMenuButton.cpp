@@ -2,7 +2,7 @@
 
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarModel.hpp"
 
 #include <QPainter>

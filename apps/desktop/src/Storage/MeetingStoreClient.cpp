@@ -1,7 +1,7 @@
 #include "Storage/MeetingStoreClient.hpp"
 
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/StoreConversions.hpp"
 
 #include <feature/dependencies.hpp>

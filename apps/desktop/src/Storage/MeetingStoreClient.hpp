@@ -4,9 +4,9 @@
 #pragma once
 
 #include "MeetingStore.hpp"
-#include "Meetings/Meeting.hpp"
-#include "Storage/StorageFailure.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/StorageFailure.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/task.hpp>
 

@@ -2,7 +2,7 @@
 // person can do. It draws nothing, and takes no space, while no failure is given.
 #pragma once
 
-#include "Storage/StorageFailure.hpp"
+#include "Shared/StorageFailure.hpp"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Storage/StorageTexts.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QMessageBox>
 #include <QPushButton>

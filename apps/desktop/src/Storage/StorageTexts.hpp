@@ -2,7 +2,7 @@
 // opened, and where a damaged file was kept.
 #pragma once
 
-#include "Storage/StorageFailure.hpp"
+#include "Shared/StorageFailure.hpp"
 
 #include <QString>
 

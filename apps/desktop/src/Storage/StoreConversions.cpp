@@ -1,7 +1,7 @@
 #include "Storage/StoreConversions.hpp"
 
-#include "Meetings/Identifiers.hpp"
-#include "Storage/StorageFailure.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/StorageFailure.hpp"
 
 #include <unicode/timezone.h>
 

@@ -3,9 +3,9 @@
 // record whose required id does not parse failing the whole answer with `invalidRecord`.
 #pragma once
 
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Workspace.hpp"
 #include "StoreRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/date.hpp>
 

@@ -5,7 +5,7 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/StorageTexts.hpp"
 
 #include <QCoreApplication>

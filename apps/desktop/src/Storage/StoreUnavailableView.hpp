@@ -2,7 +2,7 @@
 // nothing was changed; in place of the sign-in and every page.
 #pragma once
 
-#include "Storage/StorageFailure.hpp"
+#include "Shared/StorageFailure.hpp"
 
 #include <QString>
 #include <QWidget>

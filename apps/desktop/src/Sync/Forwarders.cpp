@@ -1,7 +1,7 @@
 #include "Sync/Forwarders.hpp"
 
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 
 namespace {
 

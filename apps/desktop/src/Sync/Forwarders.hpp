@@ -4,8 +4,8 @@
 #pragma once
 
 #include "CoreListeners.hpp"
-#include "Meetings/Meeting.hpp"
-#include "Sync/SyncValues.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/SyncValues.hpp"
 
 #include <feature/async_stream.hpp>
 #include <feature/locked.hpp>

@@ -1,8 +1,8 @@
 #include "Sync/MeetingSyncClient.hpp"
 
-#include "App/BundleInfo.hpp"
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/StoreConversions.hpp"
 
 #include <feature/dependencies.hpp>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "MeetingSync.hpp"
-#include "Meetings/Meeting.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/SyncValues.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/Forwarders.hpp"
-#include "Sync/SyncValues.hpp"
 
 #include <feature/async_stream.hpp>
 #include <feature/task.hpp>

@@ -1,7 +1,7 @@
 #include "UpdateDriver.hpp"
 
-#include "App/BundleInfo.hpp"
-#include "App/Log.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Base/Log.hpp"
 
 namespace {
 

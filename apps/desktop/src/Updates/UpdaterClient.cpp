@@ -1,6 +1,6 @@
 #include "UpdaterClient.hpp"
 
-#include "App/IssueReporting.hpp"
+#include "Base/IssueReporting.hpp"
 #include "UpdateDriver.hpp"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "Workspace/InvitationFeature.hpp"
 
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/dependencies.hpp>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "AccountRecords.hpp"
+#include "Shared/Workspace.hpp"
 #include "SyncRecords.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>

@@ -5,8 +5,8 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

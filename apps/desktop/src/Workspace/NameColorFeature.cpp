@@ -1,7 +1,7 @@
 #include "Workspace/NameColorFeature.hpp"
 
-#include "Meetings/Identifiers.hpp"
-#include "Workspace/Names.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Names.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>

@@ -6,7 +6,7 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

@@ -1,10 +1,10 @@
 #include "Workspace/TeamSettingsFeature.hpp"
 
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/PasteboardClient.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Workspace/Names.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Names.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/dependencies.hpp>

@@ -1,6 +1,6 @@
 #include "Workspace/TeamSettingsRules.hpp"
 
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

@@ -13,8 +13,8 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 

@@ -1,8 +1,8 @@
 // The live account client on the real core AccountApi against the core's local Core API fake.
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 #include "support/core_api_fake.hpp"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 #include "Account/AccountFeature.hpp"
 #include "Account/AccountTexts.hpp"
 #include "Account/LanguageClient.hpp"
-#include "App/Log.hpp"
-#include "App/LoginItemClient.hpp"
-#include "App/SettingsStore.hpp"
-#include "App/XdgAutostartEntry.hpp"
+#include "Base/Log.hpp"
+#include "Base/LoginItemClient.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Base/XdgAutostartEntry.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
+#include "Shared/StorageFailure.hpp"
 #include "Storage/MeetingStoreClient.hpp"
-#include "Storage/StorageFailure.hpp"
 
 #include <feature/test_store.hpp>
 

@@ -1,8 +1,8 @@
 // The account values: conversions from the server's and the local store's records, and initials.
 #include "Account/AccountClient.hpp"
 #include "Account/AccountModels.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/issues.hpp>
 

@@ -1,7 +1,7 @@
 // The account page and the sidebar's account footer offscreen: each control by its identifier and the action
 // it sends, what is disabled while a call runs, the alert's dismissal rule, the footer's mark and menu.
-#include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
+#include "Sidebar/AccountFooter.hpp"
 
 #include "MarkingTranslator.hpp"
 #include "Rules.hpp"

@@ -1,6 +1,6 @@
 // The PKCE pair: RFC 7636's example, the form of generated pairs, and the registry's values.
 #include "Account/PKCE.hpp"
-#include "App/IssueReporting.hpp"
+#include "Base/IssueReporting.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>

@@ -5,7 +5,7 @@
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Account/SignInFeature.hpp"
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <feature/async_stream.hpp>
 #include <feature/test_store.hpp>

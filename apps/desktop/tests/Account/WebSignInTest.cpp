@@ -2,8 +2,8 @@
 // page's state, over a stand-in browser that records what it was asked to open.
 #include "Account/SignInLink.hpp"
 #include "Account/WebSignInClient.hpp"
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 #include "RunTask.hpp"
 
 #include <gtest/gtest.h>

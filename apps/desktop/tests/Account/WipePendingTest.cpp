@@ -1,7 +1,7 @@
 // The pending-wipe flag over a real settings file.
 #include "Account/WipePendingClient.hpp"
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The app log: private arguments hidden, levels as journal priorities, records seen by a capture.
-#include "App/BundleInfo.hpp"
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The person's quit and the window's close: during a recording the quit asks "Stop recording?" first, and
 // stops the recording and waits for it to end before it quits; keeping it recording quits nothing. Closing
 // the window hides it while a tray host shows the icon, and asks to quit otherwise.
-#include "App/MainWindow.hpp"
-#include "App/QuitRequest.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
+#include "Window/MainWindow.hpp"
+#include "Window/QuitRequest.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "App/RootDerived.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QString>
 

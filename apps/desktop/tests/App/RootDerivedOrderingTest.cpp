@@ -1,7 +1,7 @@
 // The collection orders and the text rules of the root state: stable ties, localised and plain name orders,
 // the name key and the search query's trimming and folding.
-#include "App/RootOrdering.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/RootOrdering.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // adoption and the sync engine's statuses.
 #include "RootFixture.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <gtest/gtest.h>
 

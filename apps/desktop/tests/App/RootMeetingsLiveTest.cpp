@@ -4,8 +4,8 @@
 // has heard its start and its end.
 #include "RootFixture.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 #include "support/core_api_fake.hpp"
 
 #include <gtest/gtest.h>

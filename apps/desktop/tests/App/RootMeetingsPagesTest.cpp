@@ -1,7 +1,7 @@
 // The root's answers about resuming and deleting meetings and the relays of remote changes to every open
 // page of a meeting, through the exhaustive test store.
 #include "RootMeetingsFixture.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
 
 using namespace rootmeetings;
 TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {

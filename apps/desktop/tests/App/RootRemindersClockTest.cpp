@@ -3,12 +3,12 @@
 #include "Recording/SleepClient.hpp"
 #include "RootRemindersFixture.hpp"
 
-#include "App/Log.hpp"
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
+#include "Base/Log.hpp"
 #include "Recording/AudioCaptureClient.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/RemindersReducer.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <gtest/gtest.h>
 

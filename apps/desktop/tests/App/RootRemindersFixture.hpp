@@ -5,7 +5,7 @@
 #include "RootFixture.hpp"
 
 #include "App/RootReminders.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/clock.hpp>
 

@@ -5,10 +5,10 @@
 
 #include "Account/PKCE.hpp"
 #include "Account/WebSignInClient.hpp"
-#include "App/Log.hpp"
 #include "App/RootSignIn.hpp"
-#include "App/SingleInstance.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Window/SingleInstance.hpp"
 
 #include <feature/async_stream.hpp>
 

@@ -1,9 +1,9 @@
 // The root view's onboarding steps and permissions page offscreen: the step's view fills the window, its
 // controls are found by their identifiers, and what they send reaches the root as the step's action.
-#include "App/MainWindow.hpp"
-#include "App/RootView.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
+#include "Window/MainWindow.hpp"
+#include "Window/RootView.hpp"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

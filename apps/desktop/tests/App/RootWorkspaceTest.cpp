@@ -3,9 +3,9 @@
 // name step and forgetting a team.
 #include "RootFixture.hpp"
 
-#include "App/Log.hpp"
 #include "App/RootEffects.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The settings file: kinds kept across a reload, a broken file set aside, writes seen at once everywhere.
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,9 +1,9 @@
 // One instance per user: the claim of the socket, what a later launch forwards, and what the running one
 // accepts, over a real local socket in a private temporary runtime folder.
-#include "App/SingleInstance.hpp"
+#include "Window/SingleInstance.hpp"
 
 #include "Account/SignInLink.hpp"
-#include "App/MainWindow.hpp"
+#include "Window/MainWindow.hpp"
 #include "Workspace/InvitationLink.hpp"
 
 #include <gtest/gtest.h>

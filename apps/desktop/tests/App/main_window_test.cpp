@@ -1,8 +1,8 @@
 // The main window as the desktop shows it: its name, its least size, its two menu commands and activation.
-#include "App/AboutDialog.hpp"
-#include "App/AppActivationClient.hpp"
-#include "App/BundleInfo.hpp"
-#include "MainWindow.hpp"
+#include "Base/AppActivationClient.hpp"
+#include "Base/BundleInfo.hpp"
+#include "Window/AboutDialog.hpp"
+#include "Window/MainWindow.hpp"
 
 #include <QAction>
 #include <QApplication>

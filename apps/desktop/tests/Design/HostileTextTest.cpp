@@ -1,7 +1,6 @@
 // Names and titles that look like markup are drawn as written, in every view that shows one: labels,
 // tooltips, message boxes and menu entries. Each view gets each text; what its widgets draw is read back as
 // the platform would draw it (rich text through a text document, plain text as it stands).
-#include "Account/AccountFooter.hpp"
 #include "App/RootAlerts.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/PlainText.hpp"
@@ -9,6 +8,7 @@
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 #include "Reminders/ReminderRows.hpp"
+#include "Sidebar/AccountFooter.hpp"
 #include "Workspace/InvitationView.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The icon set: every name has a drawable SVG, tinted in the colour asked; an unknown name draws nothing.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/Icons.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Colours, fonts and the column: values that every view draws with.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"

@@ -4,11 +4,11 @@
 // run destroys.
 #include "RoadProcess.hpp"
 
-#include "App/IssueReporting.hpp"
-#include "App/LaunchLanguage.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
+#include "Window/LaunchLanguage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RoadServer.hpp"
 
 #include "audio/socket.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "note_rule.hpp"
 #include "records.hpp"
 #include "server.hpp"

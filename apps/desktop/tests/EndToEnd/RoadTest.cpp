@@ -12,14 +12,14 @@
 
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/Application.hpp"
 #include "App/RootAlerts.hpp"
-#include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Recording/PipeWireGraph.hpp"
-#include "Recording/ReplayLaunch.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Window/Application.hpp"
+#include "Window/ReplayLaunch.hpp"
+#include "Window/RootView.hpp"
 
 #include <tessaline/view/markdown_text_view.hpp>
 

@@ -1,6 +1,6 @@
 // Rows kept by key between renders of a column on a shown window: order, reuse, retirement, and new rows
 // that land in the column instead of opening windows of their own.
-#include "Home/KeyedRows.hpp"
+#include "Design/KeyedRows.hpp"
 
 #include <QApplication>
 #include <QPushButton>

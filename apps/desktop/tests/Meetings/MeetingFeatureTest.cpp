@@ -1,7 +1,7 @@
 // The meeting screen through the exhaustive test store on a test clock: opening and loading, the debounced
 // saves and their failures, conflicts and copies from elsewhere, placement, deletion, resume, retry, copy,
 // and leaving with edits pending (under a host that presents the screen, so dismissing is seen).
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Meetings/MeetingFeature.hpp"
 #include "Storage/MeetingStoreClient.hpp"

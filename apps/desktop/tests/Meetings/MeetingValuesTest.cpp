@@ -1,6 +1,6 @@
 // Meeting values: ids of transcript lines, shown titles, day sections and the date texts against ICU's own.
-#include "Meetings/Identifiers.hpp"
-#include "Meetings/Meeting.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Meeting.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The transcript list's rows (lines with the resume markers merged in), the time text of a line, and line
 // keys read from their text form.
 #include "Meetings/SourceKey.hpp"
-#include "Meetings/TranscriptItem.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // root is asserted. Thursday 17 December 2026, 10:00 UTC.
 #include "../Reminders/ReminderFixtures.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "MenuBar/MenuBarFeature.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/test_store.hpp>
 

@@ -1,4 +1,4 @@
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "MenuBar/NoticesFeature.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 

@@ -7,7 +7,7 @@
 #include "../Reminders/ReminderFixtures.hpp"
 
 #include "App/RootAlerts.hpp"
-#include "MenuBar/PanelModel.hpp"
+#include "Window/PanelModel.hpp"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // list, the empty texts with the tomorrow count, the recent meetings, the composer's chips and the list title.
 #include "PanelFixture.hpp"
 
-#include "Reminders/DueTexts.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <gtest/gtest.h>
 

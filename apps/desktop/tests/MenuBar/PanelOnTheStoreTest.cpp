@@ -7,14 +7,14 @@
 #include "App/AppFeature.hpp"
 #include "CoreInterface.hpp"
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "MenuBar/PanelViews.hpp"
-#include "Reminders/ReminderMarks.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
+#include "Window/PanelViews.hpp"
 
 #include <feature/clock.hpp>
 #include <feature/qt/main_executor.hpp>

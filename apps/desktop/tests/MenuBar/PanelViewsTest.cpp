@@ -3,7 +3,7 @@
 #include "PanelFixture.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "MenuBar/PanelViews.hpp"
+#include "Window/PanelViews.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

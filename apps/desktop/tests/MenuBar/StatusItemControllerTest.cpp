@@ -3,8 +3,8 @@
 // answered, the notice panel's generations, the two menus and the activity flag.
 #include "PanelFixture.hpp"
 
-#include "MenuBar/PanelViews.hpp"
-#include "MenuBar/StatusItemController.hpp"
+#include "Window/PanelViews.hpp"
+#include "Window/StatusItemController.hpp"
 
 #include <QAction>
 #include <QKeyEvent>

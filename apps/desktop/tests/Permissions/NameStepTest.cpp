@@ -1,5 +1,5 @@
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Permissions/NameFeature.hpp"
 #include "Permissions/NameStep.hpp"
 

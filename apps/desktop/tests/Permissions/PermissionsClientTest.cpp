@@ -1,5 +1,5 @@
-#include "App/Log.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Permissions/PermissionsLive.hpp"
 #include "RunTask.hpp"
 

@@ -2,7 +2,7 @@
 // neutrally (streams that have ended, no default input).
 #include "RunTask.hpp"
 
-#include "App/IssueReporting.hpp"
+#include "Base/IssueReporting.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 

@@ -2,7 +2,7 @@
 // stalls the push (nothing lost within the room, one logged drop with its length beyond it, the channel
 // missing until audio flows again), and a timeline that follows the stream's own count under jittered host
 // times.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Recording/CaptureDrain.hpp"
 #include "Recording/CaptureRing.hpp"
 #include "Recording/SerialWorker.hpp"

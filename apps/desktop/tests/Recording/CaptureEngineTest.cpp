@@ -1,6 +1,6 @@
 // The capture engine: the sample clock, the checked push's refusal reports, one session at a time, input
 // requests and the order of stops, over scripted channels.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Recording/CaptureClock.hpp"
 #include "Recording/LiveAudioCapture.hpp"
 

@@ -1,6 +1,6 @@
 // The microphone channel over a scripted engine: access, set-up with its fallback to the default, restarts
 // on changes of the choice and of the sources, blocks and levels, and nothing pushed after stop.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Recording/MicrophoneCapture.hpp"
 
 #include <gtest/gtest.h>

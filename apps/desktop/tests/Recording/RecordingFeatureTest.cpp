@@ -2,7 +2,7 @@
 // the debounced autosave and its failure, copies from elsewhere, the transcript merge, the stop
 // confirmation, the capture run with its tick and its stop, the automatic stop, the microphone switch, the
 // feeds, the restore of a resumed meeting and the placement of the note.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/RecordingFeature.hpp"

@@ -1,6 +1,6 @@
 // The recording preferences over a temporary settings file: a fresh installation, the stored forms, values
 // of another kind than the key's, and two clients over one file.
-#include "App/SettingsStore.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "Design/FolderChip.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/MarkdownEditor.hpp"
-#include "Meetings/TranscriptItem.hpp"
 #include "RecordingViewFixture.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/qt/main_executor.hpp>

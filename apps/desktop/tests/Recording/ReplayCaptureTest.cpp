@@ -1,6 +1,6 @@
 // Replay of recorded channel files: the case folder's channels, unusable files, the blocks and their pace,
 // levels, the end and a stop in the middle.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Recording/LiveAudioCapture.hpp"
 #include "Recording/ReplayCapture.hpp"
 

@@ -4,10 +4,10 @@
 #include "pipewire/PipeWireHarness.hpp"
 
 #include "Recording/AudioCaptureClient.hpp"
-#include "Recording/ReplayLaunch.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
 #include "Sync/MeetingSyncClient.hpp"
+#include "Window/ReplayLaunch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // bus; the test value's reports.
 #include "pipewire/PipeWireHarness.hpp"
 
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 #include "Recording/SleepClient.hpp"
 
 #include <QDBusArgument>

@@ -1,7 +1,7 @@
 #include "ReminderFixtures.hpp"
 #include "Reminders/DuePicker.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ToastText.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Small builders shared by the reminder tests.
 #pragma once
 
-#include "Reminders/Reminder.hpp"
-#include "Reminders/ReminderListModel.hpp"
+#include "Shared/Reminder.hpp"
+#include "Shared/ReminderListModel.hpp"
 
 #include <feature/date.hpp>
 

@@ -3,12 +3,12 @@
 // one after another from the left, or together; and the urgency mark's name in a suggestion row.
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Design/UrgencyMark.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/ReminderMarks.hpp"
-#include "Reminders/RemindersPage.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
+#include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // ordering and counts on ordinary and daylight-saving days.
 #include "ReminderFixtures.hpp"
 
-#include "Reminders/ReminderCounts.hpp"
 #include "Reminders/ReminderDrag.hpp"
-#include "Reminders/ReminderGroup.hpp"
+#include "Shared/ReminderCounts.hpp"
+#include "Shared/ReminderGroup.hpp"
 
 #include <gtest/gtest.h>
 

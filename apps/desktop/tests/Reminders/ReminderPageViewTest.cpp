@@ -1,13 +1,13 @@
 // The reminder page and the suggested list pill offscreen: each control, found by its identifier, calls what
 // it is given, and the page shows only the blocks its inputs ask for.
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

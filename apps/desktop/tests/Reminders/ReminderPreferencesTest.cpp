@@ -1,7 +1,7 @@
 // The reminder preferences over a temporary settings file: defaults, the stored forms, and what a
 // hand-edited file reads as.
-#include "App/SettingsStore.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
 
 #include <feature/issues.hpp>
 

@@ -2,11 +2,11 @@
 // the store for the records and failures a real one will not produce on demand.
 #include "ReminderFixtures.hpp"
 
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "CoreInterface.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/issues.hpp>
 

@@ -1,15 +1,15 @@
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Design/ReminderMarks.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Reminders/ReminderMarks.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/SuggestionCardsView.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Writes run in ticket order, one at a time, whatever order their runs are called in; a dropped ticket
 // gives its turn away; drain waits for the queue, bounded.
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Reminders/ReminderWriteOrder.hpp"
 #include "RunTask.hpp"
 

@@ -2,8 +2,8 @@
 // every request it sends is asserted. Thursday 17 December 2026, 10:00 UTC.
 #include "ReminderFixtures.hpp"
 
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/RemindersReducer.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <feature/test_store.hpp>
 

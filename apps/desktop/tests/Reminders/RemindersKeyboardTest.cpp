@@ -5,7 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/RemindersPage.hpp"
+#include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/ReminderToastView.hpp"
-#include "Reminders/RemindersPage.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 

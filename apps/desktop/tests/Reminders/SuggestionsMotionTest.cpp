@@ -7,7 +7,7 @@
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/SuggestionButtons.hpp"
-#include "Reminders/SuggestionsPage.hpp"
+#include "Window/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // send, which cell each suggestion shows, and the scroll to the focused meeting.
 #include "Design/AccessibilityID.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/DueTexts.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
-#include "Reminders/SuggestionsPage.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Window/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>
 

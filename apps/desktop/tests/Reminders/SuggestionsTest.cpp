@@ -1,7 +1,7 @@
-#include "Meetings/TranscriptItem.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/SuggestionGroups.hpp"
-#include "Reminders/TeamOrder.hpp"
+#include "Shared/TeamOrder.hpp"
+#include "Shared/TranscriptItem.hpp"
 
 #include <gtest/gtest.h>
 

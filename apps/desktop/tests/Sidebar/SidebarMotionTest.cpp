@@ -3,8 +3,8 @@
 // section hides the rows at once, and reduced motion makes each a 0.15 s ease.
 #include "../App/RootDerivedFixtures.hpp"
 #include "Design/Motion.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "ReducingRootStore.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarView.hpp"
 
 #include <QPointer>

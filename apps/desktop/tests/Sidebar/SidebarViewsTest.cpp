@@ -3,8 +3,8 @@
 // hides while the recording covers the page; and the team menu runs its chosen item.
 #include "../Home/ViewFixture.hpp"
 #include "Design/AccessibilityID.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderDrag.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarView.hpp"
 
 #include <QAbstractButton>

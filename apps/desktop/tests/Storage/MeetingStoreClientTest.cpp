@@ -1,8 +1,8 @@
 // The store client on the real core in a temporary XDG_DATA_HOME, and with substitutes of the store for
 // the failures a real one will not produce on demand.
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 
 #include <feature/issues.hpp>

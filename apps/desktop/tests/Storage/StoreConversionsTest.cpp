@@ -1,7 +1,7 @@
 // The rules between the store's records and the application's values, and the storage failure.
 #include "CoreInterface.hpp"
-#include "Meetings/Identifiers.hpp"
-#include "Storage/StorageFailure.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/StorageFailure.hpp"
 #include "Storage/StoreConversions.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The sync client with a substitute of the core's sync object (ids, fixed answers, log lines, the two
 // mends, cancelled callers), its forwarders, and a real core with the replay live source.
-#include "App/Log.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/Log.hpp"
 #include "RunTask.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "support/core_api_fake.hpp"
 

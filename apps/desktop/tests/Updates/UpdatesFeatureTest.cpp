@@ -1,7 +1,7 @@
 // The updates feature through the exhaustive test store: the updater's events in order, the taps, and a build
 // without an update feed.
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 #include "Updates/UpdateDriver.hpp"
 #include "Updates/UpdaterClient.hpp"
 #include "Updates/UpdatesFeature.hpp"

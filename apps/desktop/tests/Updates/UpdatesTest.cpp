@@ -1,6 +1,6 @@
 // The updater: the driver's answers to a framework, the no-feed log lines, the clients and the banner.
-#include "App/IssueReporting.hpp"
-#include "App/Log.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/Log.hpp"
 #include "Updates/UpdateBanner.hpp"
 #include "Updates/UpdateDriver.hpp"
 #include "Updates/UpdaterClient.hpp"

@@ -1,6 +1,6 @@
 // The invitation link's parser and the invitation sheet's reducer through the exhaustive test store.
 #include "Account/AccountClient.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationFeature.hpp"
 #include "Workspace/InvitationLink.hpp"
 

@@ -1,4 +1,4 @@
-#include "Reminders/ListColor.hpp"
+#include "Shared/ListColor.hpp"
 #include "Workspace/NameColorFeature.hpp"
 
 #include <feature/compose.hpp>

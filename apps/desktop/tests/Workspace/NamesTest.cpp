@@ -1,5 +1,5 @@
 // The one trimming rule for names: Unicode white space at both ends goes, everything else stays.
-#include "Workspace/Names.hpp"
+#include "Shared/Names.hpp"
 
 #include <gtest/gtest.h>
 

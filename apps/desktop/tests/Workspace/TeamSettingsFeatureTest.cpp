@@ -2,9 +2,9 @@
 // with the colour queue, leaving and deleting, the people merge, and every people call. The account calls
 // answer at once from what the test set up, or wait where a test needs a call in flight.
 #include "Account/AccountClient.hpp"
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 #include "Design/PasteboardClient.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsFeature.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 

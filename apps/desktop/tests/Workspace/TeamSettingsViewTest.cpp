@@ -6,11 +6,11 @@
 #include "Design/PasteboardClient.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Sidebar/TeamMenuAnchor.hpp"
+#include "Window/TeamView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
-#include "Workspace/TeamView.hpp"
 
 #include "MarkingTranslator.hpp"
 

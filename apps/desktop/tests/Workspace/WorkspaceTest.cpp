@@ -1,6 +1,6 @@
 // The workspace values: conversions from the core's records, initials, keys and the placement order.
-#include "Meetings/Identifiers.hpp"
-#include "Workspace/Workspace.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tests' main: an offscreen QApplication, the issue reporter that fails the running test, and one child
 // mode (--pasteboard-child TEXT) that copies text with the live clipboard and serves it until it is killed.
-#include "App/IssueReporting.hpp"
+#include "Base/IssueReporting.hpp"
 #include "Design/PasteboardClient.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // frame becomes one Opus packet, and up to 10 consecutive packets make one chunk for the upload.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "utils/result.hpp"
 
 #include <cstdint>

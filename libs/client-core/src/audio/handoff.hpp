@@ -4,7 +4,7 @@
 // for the delivery, whatever the delivery waits for (the intake, the live transcription, the store).
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <chrono>
 #include <cstddef>

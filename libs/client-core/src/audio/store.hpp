@@ -3,7 +3,7 @@
 // (spool_store); tests may stand in a store of their own.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "meetings/error.hpp"
 #include "meetings/sync_records.hpp"
 #include "utils/result.hpp"

@@ -2,7 +2,7 @@
 // of a channel's lines, and the noise flags of a stored transcript.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "live/event.hpp"
 
 #include <cstdint>

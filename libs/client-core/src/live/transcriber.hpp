@@ -1,7 +1,7 @@
 // The interface between a live channel and a source of transcript results.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "live/event.hpp"
 #include "sync/session.hpp"
 #include "utils/result.hpp"

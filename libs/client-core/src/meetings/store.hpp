@@ -2,7 +2,7 @@
 // the edits lock, and the clock the operations read.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "live/lines.hpp"
 #include "meetings/error.hpp"
 #include "meetings/file_lock.hpp"
@@ -10,7 +10,7 @@
 #include "meetings/records.hpp"
 #include "meetings/sync_records.hpp"
 #include "reminders/lists.hpp"
-#include "reminders/mod.hpp"
+#include "reminders/store.hpp"
 #include "reminders/records.hpp"
 #include "reminders/remote.hpp"
 #include "sql/sql.hpp"
@@ -256,7 +256,7 @@ class MeetingStore {
     // ----- Reminders, suggestions, lists and the reminder sync -----
     // (reminders/*.cpp)
 
-    // Reminders and suggestions, for the application (reminders/mod.cpp).
+    // Reminders and suggestions, for the application (reminders/store.cpp).
     utils::Result<std::vector<reminders::ReminderRecord>, reminders::ReminderError> reminders();
     utils::Result<reminders::ReminderRecord, reminders::ReminderError> save_reminder(
         const reminders::ReminderDraft& draft);

@@ -2,7 +2,7 @@
 // the core and do not cross the core interface.
 #pragma once
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "meetings/records.hpp"
 #include "utils/time.hpp"
 

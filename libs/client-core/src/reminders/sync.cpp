@@ -3,7 +3,7 @@
 #include "logging/logging.hpp"
 #include "reminders/lists.hpp"
 #include "reminders/locked.hpp"
-#include "reminders/mod.hpp"
+#include "reminders/store.hpp"
 #include "reminders/rules.hpp"
 #include "reminders/statements.hpp"
 

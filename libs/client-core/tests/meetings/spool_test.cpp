@@ -1,7 +1,7 @@
 // The audio spool, transcript lines, loaded transcripts and recovery of a recording cut off by a crash.
 #include "fixture.hpp"
 
-#include "lib.hpp"
+#include "audio_messages.hpp"
 
 #include <sqlite3.h>
 

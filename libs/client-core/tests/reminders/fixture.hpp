@@ -3,7 +3,7 @@
 
 #include "meetings/store.hpp"
 #include "reminders/lists.hpp"
-#include "reminders/mod.hpp"
+#include "reminders/store.hpp"
 #include "reminders/records.hpp"
 #include "sql/sql.hpp"
 #include "utils/ids.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "devserver/audio_socket.hpp"
-#include "lib.hpp"
+#include "audio_messages.hpp"
 #include "support/ws_server.hpp"
 
 #include <chrono>

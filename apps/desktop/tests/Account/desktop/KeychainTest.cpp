@@ -2,7 +2,7 @@
 // (which exports PELMOSET_KEYRING once its Secret Service answers). Each test starts without the two items.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/Log.hpp"
+#include "Base/Log.hpp"
 
 #include <gtest/gtest.h>
 #include <QDirIterator>

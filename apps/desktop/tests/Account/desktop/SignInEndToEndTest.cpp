@@ -4,9 +4,9 @@
 // local Core API that checks the verifier against the challenge, and the session in gnome-keyring.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/Application.hpp"
-#include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Window/Application.hpp"
+#include "Window/RootView.hpp"
 
 #include "support/core_api_fake.hpp"
 

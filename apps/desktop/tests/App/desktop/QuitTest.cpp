@@ -2,10 +2,10 @@
 // folder of its own against a Core API on 127.0.0.1 that takes every request and never answers, gets
 // SIGTERM at several moments of its start. It must end by itself, normally and with status 0, having
 // stopped and waited for every thread of the core before its exit.
-#include "PrivateFolders.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "MeetingStore.hpp"
-#include "Recording/ReplayLaunch.hpp"
+#include "PrivateFolders.hpp"
+#include "Window/ReplayLaunch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The catalogues against the code and against themselves: lupdate run now over the sources finds exactly the
 // entries the committed .ts files hold, each translation keeps its source's placeholders, and every entry is
 // translated.
-#include "App/Translations.hpp"
+#include "Base/Translations.hpp"
 #include "Catalogue.hpp"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The interface in each of its languages: controls found by identifier show that language's words, and a
 // counted text takes the language's plural form (French and Brazilian Portuguese count 0 as one, Chinese has a
 // single form).
-#include "App/FormatLocale.hpp"
-#include "App/MainWindow.hpp"
-#include "App/Translations.hpp"
+#include "Base/FormatLocale.hpp"
+#include "Base/Translations.hpp"
 #include "Design/FolderCard.hpp"
 #include "Permissions/NameView.hpp"
+#include "Window/MainWindow.hpp"
 
 #include <gtest/gtest.h>
 #include <tessaline/view/markdown_text_view.hpp>

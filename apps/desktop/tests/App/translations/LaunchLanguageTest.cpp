@@ -2,9 +2,9 @@
 // process of this binary with the system's languages set to German and a home of its own. The language the
 // account page stores then wins at the next launch, over the system's.
 #include "Account/LanguageClient.hpp"
-#include "App/Application.hpp"
-#include "App/LaunchLanguage.hpp"
-#include "App/SettingsStore.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Window/Application.hpp"
+#include "Window/LaunchLanguage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "Account/AccountClient.hpp"
 #include "CoreInterface.hpp"
-#include "Meetings/Identifiers.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 

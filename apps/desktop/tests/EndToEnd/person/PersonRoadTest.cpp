@@ -12,12 +12,12 @@
 #include "RoadServer.hpp"
 
 #include "Account/Keychain.hpp"
-#include "App/Application.hpp"
-#include "App/RootView.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
 #include "Meetings/NoteTitleField.hpp"
-#include "Recording/ReplayLaunch.hpp"
+#include "Window/Application.hpp"
+#include "Window/ReplayLaunch.hpp"
+#include "Window/RootView.hpp"
 
 #include "records.hpp"
 #include "store.hpp"

@@ -10,9 +10,9 @@
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
 
-#include "App/RootView.hpp"
 #include "Design/Fonts.hpp"
 #include "Home/MeetingSections.hpp"
+#include "Window/RootView.hpp"
 
 #include <feature/issues.hpp>
 #include <feature/qt/view_binding.hpp>

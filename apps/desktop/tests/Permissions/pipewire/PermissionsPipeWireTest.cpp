@@ -1,5 +1,5 @@
 // The live permissions client against the private PipeWire of scripts/test-services, and without any.
-#include "App/SettingsStore.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Permissions/PermissionsLive.hpp"
 #include "PipeWireHarness.hpp"
 #include "RunTask.hpp"

@@ -4,13 +4,13 @@
 // entry as they were.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/LoginItemClient.hpp"
-#include "App/SettingsStore.hpp"
-#include "App/XdgAutostartEntry.hpp"
+#include "Base/LoginItemClient.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Base/XdgAutostartEntry.hpp"
 #include "Permissions/PermissionsClient.hpp"
-#include "Recording/ReplayLaunch.hpp"
-#include "Reminders/ReminderPreferencesClient.hpp"
 #include "RunTask.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
+#include "Window/ReplayLaunch.hpp"
 
 #include <feature/dependencies.hpp>
 

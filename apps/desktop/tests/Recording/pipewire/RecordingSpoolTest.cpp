@@ -5,20 +5,20 @@
 // tool, each chunk split with the protocol library and decoded with libopus.
 #include "PipeWireHarness.hpp"
 
-#include "App/SettingsStore.hpp"
-#include "Meetings/Identifiers.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/PipeWireGraph.hpp"
 #include "Recording/RecordingFeature.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Shared/Workspace.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
-#include "Workspace/Workspace.hpp"
 
 #include <feature/qt/main_executor.hpp>
 #include <feature/store.hpp>
-#include <lib.hpp>
+#include <audio_messages.hpp>
 
 #include <gtest/gtest.h>
 #include <opus.h>

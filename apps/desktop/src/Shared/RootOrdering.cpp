@@ -1,0 +1,392 @@
+#include "Shared/RootOrdering.hpp"
+
+#include "Shared/Identifiers.hpp"
+
+#include <QHash>
+
+#include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace {
+
+// One collator per locale and thread: making one costs far more than a comparison, and a collator must not be
+// shared between threads.
+const icu::Collator* standardCollator(const feature::Locale& locale) {
+    thread_local std::map<std::string, std::unique_ptr<icu::Collator>> collators;
+    auto it = collators.find(locale.identifier);
+    if (it != collators.end()) return it->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale(locale.identifier.c_str()), status));
+    if (U_FAILURE(status)) {
+        collator.reset();
+    } else {
+        // Tertiary strength: letters and accents order first; case and width only break ties, so only
+        // equal names compare as the same.
+        collator->setStrength(icu::Collator::TERTIARY);
+        collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        if (U_FAILURE(status)) collator.reset();
+    }
+    return collators.emplace(locale.identifier, std::move(collator)).first->second.get();
+}
+
+icu::StringPiece piece(std::string_view text) {
+    return icu::StringPiece(text.data(), static_cast<int32_t>(text.size()));
+}
+
+constexpr std::array<char, 128> kAsciiFold = [] {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 128; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return table;
+}();
+
+void appendFoldedCodePoint(UChar32 c, std::string_view original, std::string& out);
+
+struct TwoByteFolding {
+    std::array<char, 7> bytes{};  // a full folding is at most three code points
+    std::size_t length = 0;
+};
+
+// The foldings of U+0080 to U+07FF, made once.
+const std::array<TwoByteFolding, 0x780>& twoByteFoldings() {
+    static const auto table = [] {
+        std::array<TwoByteFolding, 0x780> foldings;
+        for (UChar32 c = 0x80; c < 0x800; ++c) {
+            char original[2];
+            int32_t length = 0;
+            U8_APPEND_UNSAFE(original, length, c);
+            std::string folded;
+            appendFoldedCodePoint(c, std::string_view(original, 2), folded);
+            auto& entry = foldings[static_cast<std::size_t>(c - 0x80)];
+            entry.length = std::min(folded.size(), entry.bytes.size());
+            std::copy_n(folded.data(), entry.length, entry.bytes.data());
+        }
+        return foldings;
+    }();
+    return table;
+}
+
+// Appends the case folding of `text` to `out`. Folding maps each code point on its own: runs of ASCII bytes
+// go through the table in bulk, characters that folding leaves alone are copied as they are, and only the
+// rest go through ICU.
+// In Turkish and Azeri the dotted and dotless i are two letters: I folds to ı and İ to i (ICU's
+// U_FOLD_CASE_EXCLUDE_SPECIAL_I, which changes only these two).
+void appendFolded(std::string_view text, std::string& out, bool turkic = false) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            int32_t end = i + 1;
+            while (end < length && bytes[end] < 0x80 && !(turkic && bytes[end] == 'I')) ++end;
+            if (turkic && bytes[i] == 'I') {
+                out += "\xC4\xB1";
+                ++i;
+                continue;
+            }
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - i));
+            char* to = out.data() + at;
+            for (int32_t k = i; k < end; ++k) *to++ = kAsciiFold[bytes[k]];
+            i = end;
+            continue;
+        }
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD, as ICU repairs an invalid sequence
+            continue;
+        }
+        if (turkic && c == 0x130) {
+            out += 'i';
+            continue;
+        }
+        if (c < 0x800) {  // two bytes: Latin, Greek, Cyrillic and the like, from a table
+            const TwoByteFolding& folding = twoByteFoldings()[static_cast<std::size_t>(c - 0x80)];
+            out.append(folding.bytes.data(), folding.length);
+            continue;
+        }
+        appendFoldedCodePoint(
+            c, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)), out);
+    }
+}
+
+// Appends the folding of one code point (its UTF-8 bytes in `original`).
+void appendFoldedCodePoint(UChar32 c, std::string_view original, std::string& out) {
+    if (!u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) {
+        out.append(original);
+        return;
+    }
+    UChar source[2];
+    int32_t sourceLength = 0;
+    U16_APPEND_UNSAFE(source, sourceLength, c);
+    UChar folded[8];  // a full folding is at most three code points
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t foldedLength = u_strFoldCase(folded, 8, source, sourceLength, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status)) {
+        out.append(original);
+        return;
+    }
+    char utf8[32];
+    int32_t utf8Length = 0;
+    for (int32_t k = 0; k < foldedLength;) {
+        UChar32 f;
+        U16_NEXT(folded, k, foldedLength, f);
+        U8_APPEND_UNSAFE(utf8, utf8Length, f);
+    }
+    out.append(utf8, static_cast<std::size_t>(utf8Length));
+}
+
+bool isTrimmed(UChar32 c) {
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+}  // namespace
+
+int localizedStandardCompare(std::string_view a, std::string_view b, const feature::Locale& locale) {
+    if (const icu::Collator* collator = standardCollator(locale)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = collator->compareUTF8(piece(a), piece(b), status);
+        if (U_SUCCESS(status)) return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    }
+    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
+
+bool identifierBefore(const QUuid& a, const QUuid& b) {
+    // QUuid's own operator< looks at the variant first; the text order is that of the fields in turn.
+    if (a.data1 != b.data1) return a.data1 < b.data1;
+    if (a.data2 != b.data2) return a.data2 < b.data2;
+    if (a.data3 != b.data3) return a.data3 < b.data3;
+    return std::lexicographical_compare(std::begin(a.data4), std::end(a.data4), std::begin(b.data4),
+                                        std::end(b.data4));
+}
+
+bool newestFirst(const Meeting& a, const Meeting& b) {
+    return a.startedAt > b.startedAt;
+}
+
+std::vector<Meeting> newestFirst(std::vector<Meeting> meetings) {
+    std::stable_sort(meetings.begin(), meetings.end(),
+                     [](const Meeting& a, const Meeting& b) { return newestFirst(a, b); });
+    return meetings;
+}
+
+bool areInIncreasingOrder(const Folder& a, const Folder& b, const feature::Locale& locale) {
+    const int order = localizedStandardCompare(a.name, b.name, locale);
+    if (order != 0) return order < 0;
+    return identifierBefore(a.id, b.id);
+}
+
+void sortFolders(std::vector<Folder>& folders, const feature::Locale& locale) {
+    std::stable_sort(folders.begin(), folders.end(),
+                     [&](const Folder& a, const Folder& b) { return areInIncreasingOrder(a, b, locale); });
+}
+
+bool areInIncreasingOrder(const PlacementTeam& a, const PlacementTeam& b) {
+    return placementOrder(a.name, a.id, b.name, b.id);
+}
+
+void sortForDisplay(std::vector<Team>& teams, const feature::Locale& locale) {
+    std::stable_sort(teams.begin(), teams.end(), [&](const Team& a, const Team& b) {
+        if (a.isPersonal != b.isPersonal) return a.isPersonal;
+        const int order = localizedStandardCompare(a.name, b.name, locale);
+        if (order != 0) return order < 0;
+        return identifierBefore(a.id, b.id);
+    });
+}
+
+bool noticeComesBefore(feature::Date dateA, const QUuid& reminderA, feature::Date dateB,
+                       const QUuid& reminderB) {
+    if (!(dateA == dateB)) return dateA < dateB;
+    return identifierBefore(reminderA, reminderB);
+}
+
+std::string nameKey(std::string_view text) {
+    icu::UnicodeString folded = icu::UnicodeString::fromUTF8(piece(text));
+    folded.foldCase();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfd->normalize(folded, status) : folded;
+    if (U_FAILURE(status)) decomposed = folded;
+
+    icu::UnicodeString key;
+    bool pendingSpace = false;
+    for (int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        i += U16_LENGTH(c);
+        if (u_isUWhiteSpace(c)) {
+            pendingSpace = !key.isEmpty();
+            continue;
+        }
+        if (u_charType(c) == U_NON_SPACING_MARK) continue;
+        if (pendingSpace) key.append(static_cast<UChar>(u' '));
+        pendingSpace = false;
+        key.append(c);
+    }
+    std::string out;
+    key.toUTF8String(out);
+    return out;
+}
+
+std::string_view trimmedSearchQuery(std::string_view query) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(query.data());
+    const auto length = static_cast<int32_t>(query.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !isTrimmed(c)) break;
+        start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !isTrimmed(c)) break;
+        end = previous;
+    }
+    return query.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::string caseFolded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendFolded(text, out);
+    return out;
+}
+
+std::optional<SearchQuery> SearchQuery::make(std::string_view query, const feature::Locale& locale) {
+    const std::string_view trimmed = trimmedSearchQuery(query);
+    if (trimmed.empty()) return std::nullopt;
+    const std::string language = icu::Locale(locale.identifier.c_str()).getLanguage();
+    const bool turkic = language == "tr" || language == "az";
+    std::string folded;
+    appendFolded(Texts::nfc(trimmed), folded, turkic);
+    return SearchQuery(std::move(folded), turkic);
+}
+
+namespace {
+
+// Slices end before an ASCII byte, never inside a character; no ASCII character composes with what comes
+// before it, so composing slice by slice gives the text's own composed form.
+constexpr std::size_t kSlice = 1024;
+
+std::size_t sliceEnd(std::string_view text, std::size_t from) {
+    std::size_t end = std::min(text.size(), from + kSlice);
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    return end;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+struct FoldedEntry {
+    std::int64_t notesVersion = 0;
+    bool turkic = false;
+    std::string source;  // the notes it was made from
+    std::string folded;
+    std::uint64_t seen = 0;
+};
+
+struct FoldedCache {
+    QHash<QUuid, FoldedEntry> entries;
+    std::uint64_t generation = 0;
+};
+
+FoldedCache& foldedCache() {
+    thread_local FoldedCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::string foldedForSearch(std::string_view text, bool turkic) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = sliceEnd(text, i);
+        const std::string_view slice = text.substr(i, end - i);
+        if (isAscii(slice)) {
+            appendFolded(slice, folded, turkic);
+        } else {
+            appendFolded(Texts::nfc(slice), folded, turkic);
+        }
+        i = end;
+    }
+    return folded;
+}
+
+bool SearchQuery::matchesFolded(std::string_view folded) const {
+    return folded.find(folded_) != std::string_view::npos;
+}
+
+FoldedNotes::Pass::Pass() : generation_(++foldedCache().generation) {}
+
+FoldedNotes::Pass::~Pass() {
+    auto& entries = foldedCache().entries;
+    for (auto it = entries.begin(); it != entries.end();) {
+        it = it->seen == generation_ ? std::next(it) : entries.erase(it);
+    }
+}
+
+bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting) {
+    if (meeting.notes.empty()) return false;
+    FoldedEntry& entry = foldedCache().entries[meeting.id];
+    entry.seen = generation_;
+    const bool current = entry.notesVersion == meeting.notesVersion && entry.turkic == query.turkic() &&
+                         entry.source.size() == meeting.notes.size() && entry.source == meeting.notes;
+    if (!current) {
+        entry.notesVersion = meeting.notesVersion;
+        entry.turkic = query.turkic();
+        entry.source = meeting.notes;
+        entry.folded = foldedForSearch(meeting.notes, query.turkic());
+    }
+    return query.matchesFolded(entry.folded);
+}
+
+void FoldedNotes::Pass::keep(const Meeting& meeting) {
+    auto& entries = foldedCache().entries;
+    if (auto it = entries.find(meeting.id); it != entries.end()) it->seen = generation_;
+}
+
+std::size_t FoldedNotes::size() {
+    return static_cast<std::size_t>(foldedCache().entries.size());
+}
+
+bool SearchQuery::matches(std::string_view text) const {
+    // Folds a slice at a time into one reused buffer and searches what is new, so a match near the start of a
+    // long note ends the work early. Slices end before an ASCII byte, never inside a character.
+    thread_local std::string folded;
+    thread_local std::string composed;
+    folded.clear();
+    std::size_t searchedUpTo = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = sliceEnd(text, i);
+        const std::string_view slice = text.substr(i, end - i);
+        // The query is composed; so is the text it is looked for in (ASCII is already).
+        const bool ascii = isAscii(slice);
+        appendFolded(ascii ? slice : std::string_view(composed = Texts::nfc(slice)), folded, turkic_);
+        i = end;
+        if (folded.size() < folded_.size()) continue;
+        const std::size_t from = searchedUpTo + 1 > folded_.size() ? searchedUpTo + 1 - folded_.size() : 0;
+        if (std::string_view(folded).find(folded_, from) != std::string_view::npos) return true;
+        searchedUpTo = folded.size();
+    }
+    return false;
+}

@@ -1,0 +1,58 @@
+#include "Shared/StorageFailure.hpp"
+
+#include "CoreInterface.hpp"
+#include "StoreRecords.hpp"
+
+const char* StorageFailure::description() const {
+    switch (case_) {
+        case Case::unexpected:
+            return "unexpected";
+        case Case::applicationSupportUnavailable:
+            return "applicationSupportUnavailable";
+        case Case::storageUnavailable:
+            return "storageUnavailable";
+        case Case::corrupted:
+            return "corrupted";
+        case Case::diskFull:
+            return "diskFull";
+        case Case::migrationFailed:
+            return "migrationFailed";
+        case Case::invalidRecord:
+            return "invalidRecord";
+        case Case::newerVersion:
+            return "newerVersion";
+    }
+    return "unexpected";
+}
+
+StorageFailure StorageFailure::fromCurrentException() {
+    using Kind = client_core::MeetingStoreError::Kind;
+    try {
+        throw;
+    } catch (const StorageFailure& failure) {
+        return failure;
+    } catch (const client_core::MeetingStoreError& error) {
+        switch (error.kind) {
+            case Kind::StorageUnavailable:
+                return StorageFailure(Case::storageUnavailable);
+            case Kind::Corrupted:
+                return StorageFailure(Case::corrupted);
+            case Kind::DiskFull:
+                return StorageFailure(Case::diskFull);
+            case Kind::MigrationFailed:
+                return StorageFailure(Case::migrationFailed);
+            case Kind::InvalidRecord:
+                return StorageFailure(Case::invalidRecord);
+            case Kind::Unexpected:
+                return unexpected(error.message);
+            // A store this build cannot migrate, left untouched.
+            case Kind::NewerVersion:
+                return StorageFailure(Case::newerVersion);
+        }
+        return unexpected(error.message);
+    } catch (const std::exception& error) {
+        return unexpected(error.what());
+    } catch (...) {
+        return unexpected("unknown error");
+    }
+}

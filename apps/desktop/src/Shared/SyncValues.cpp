@@ -1,0 +1,88 @@
+#include "Shared/SyncValues.hpp"
+
+namespace SyncNames {
+
+using namespace client_core;
+
+std::string of(RemoteStatus status) {
+    switch (status) {
+        case RemoteStatus::Available:
+            return "available";
+        case RemoteStatus::Unavailable:
+            return "unavailable";
+        case RemoteStatus::Outdated:
+            return "outdated";
+        case RemoteStatus::SessionEnded:
+            return "sessionEnded";
+        case RemoteStatus::Disconnected:
+            return "disconnected";
+        case RemoteStatus::AccountDeleted:
+            return "accountDeleted";
+    }
+    return "unavailable";
+}
+
+std::string of(RetryOutcome outcome) {
+    switch (outcome) {
+        case RetryOutcome::Accepted:
+            return "accepted";
+        case RetryOutcome::Refreshed:
+            return "refreshed";
+        case RetryOutcome::Unreachable:
+            return "unreachable";
+        case RetryOutcome::Failed:
+            return "failed";
+    }
+    return "failed";
+}
+
+std::string of(LiveStatus status) {
+    switch (status) {
+        case LiveStatus::Connecting:
+            return "connecting";
+        case LiveStatus::Active:
+            return "active";
+        case LiveStatus::Down:
+            return "down";
+    }
+    return "down";
+}
+
+std::string of(AudioChannel channel) {
+    return channel == AudioChannel::Mic ? "mic" : "system";
+}
+
+std::string of(ResumeError error) {
+    switch (error) {
+        case ResumeError::Offline:
+            return "Offline";
+        case ResumeError::NotRecorder:
+            return "NotRecorder";
+        case ResumeError::StillRecording:
+            return "StillRecording";
+        case ResumeError::Failed:
+            return "Failed";
+    }
+    return "Failed";
+}
+
+std::string of(const TranscriptError& error) {
+    switch (error.kind) {
+        case TranscriptError::Kind::SignedOut:
+            return "SignedOut";
+        case TranscriptError::Kind::Unreachable:
+            return "Unreachable";
+        case TranscriptError::Kind::Rejected:
+            return "Rejected(status: " + std::to_string(error.status) + ")";
+        case TranscriptError::Kind::Storage:
+            return "Storage";
+    }
+    return "Unreachable";
+}
+
+std::string of(const LiveSource& source) {
+    if (source.kind == LiveSource::Kind::Cloud) return "cloud";
+    return "replay(referencePath: \"" + source.reference_path + "\")";
+}
+
+}  // namespace SyncNames

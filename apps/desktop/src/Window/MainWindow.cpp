@@ -1,0 +1,132 @@
+#include "MainWindow.hpp"
+
+#include "Base/BundleInfo.hpp"
+#include "Design/PelmosetMark.hpp"
+#include "Design/TabOrder.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Window/AboutDialog.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace pelmoset {
+
+namespace {
+
+// The installed theme's application icon; where none is installed (a build run in place), the same picture
+// drawn here.
+QIcon applicationIcon() {
+    QIcon drawn;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        PelmosetMark::paintAppIcon(painter, side);
+        painter.end();
+        drawn.addPixmap(picture);
+    }
+    return QIcon::fromTheme(QStringLiteral("pelmoset"), drawn);
+}
+
+// A menu text with its first letter as the Alt key (Alt+F for "File"); a literal "&" stays one.
+QString withMnemonic(QString text) {
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i).isLetterOrNumber()) return text.insert(i, QLatin1Char('&'));
+    return text;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("main");
+    setWindowTitle("pelmoset");
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(minimumWidth, minimumHeight);
+    setWindowIcon(applicationIcon());
+
+    //: The application menu: the product name, kept as it is.
+    QMenu* app = menuBar()->addMenu(withMnemonic(Texts::tr("pelmoset")));
+    app->setObjectName("menu.app");
+    checkForUpdates_ = app->addAction(withMnemonic(Texts::tr("Check for Updates…")));
+    checkForUpdates_->setObjectName("menu.checkForUpdates");
+    connect(checkForUpdates_, &QAction::triggered, this, &MainWindow::checkForUpdatesTriggered);
+    // Without a feed there is nothing to check (updating stays off).
+    setCanCheckForUpdates(BundleInfo::main().feedURL.has_value() && !BundleInfo::main().feedURL->empty());
+    //: The application menu: opens the account page, where the settings are.
+    settings_ = app->addAction(withMnemonic(Texts::tr("Settings…")));
+    settings_->setObjectName("menu.settings");
+    settings_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(settings_, &QAction::triggered, this, &MainWindow::settingsTriggered);
+    app->addSeparator();
+    quit_ = app->addAction(withMnemonic(Texts::tr("Quit pelmoset")));
+    quit_->setObjectName("menu.quit");
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // From the panels too, and while the window is hidden in the tray.
+    quit_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quit_, &QAction::triggered, this, &MainWindow::quitRequested);
+
+    QMenu* file = menuBar()->addMenu(withMnemonic(Texts::tr("File")));
+    file->setObjectName("menu.file");
+    newNote_ = file->addAction(withMnemonic(Texts::tr("New note")));
+    newNote_->setObjectName("menu.newNote");
+    newNote_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newNote_, &QAction::triggered, this, &MainWindow::newNoteTriggered);
+    //: The File menu: hides the main window; the application goes on running.
+    closeWindow_ = file->addAction(withMnemonic(Texts::tr("Close Window")));
+    closeWindow_->setObjectName("menu.closeWindow");
+    closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeWindow_, &QAction::triggered, this, &QWidget::hide);
+
+    QMenu* help = menuBar()->addMenu(withMnemonic(Texts::tr("Help")));
+    help->setObjectName("menu.help");
+    about_ = help->addAction(withMnemonic(Texts::tr("About pelmoset")));
+    about_->setObjectName("menu.about");
+    about_->setShortcut(QKeySequence::HelpContents);
+    connect(about_, &QAction::triggered, this, &MainWindow::showAbout);
+
+    setRootView(new QWidget);
+}
+
+void MainWindow::setCanCheckForUpdates(bool can) {
+    checkForUpdates_->setEnabled(can);
+}
+
+void MainWindow::showAbout() {
+    if (about_->property("open").toBool()) return;
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    about_->setProperty("open", true);
+    connect(dialog, &QObject::destroyed, about_, [about = about_] { about->setProperty("open", false); });
+    dialog->open();
+}
+
+// The application's own quit hides the window first, so a close that arrives here is the person's (the close
+// button, the window manager's key) or a quit from outside with the window shown.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closesToTray_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    emit quitRequested();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    QWidget* target = TabOrder::next(this, QApplication::focusWidget(), next);
+    if (!target) return QMainWindow::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void MainWindow::setRootView(QWidget* view) {
+    view->setObjectName(view->objectName().isEmpty() ? QStringLiteral("root") : view->objectName());
+    setCentralWidget(view);
+}
+
+}  // namespace pelmoset

@@ -1,0 +1,223 @@
+#include "Window/TeamView.hpp"
+
+#include "App/RootDerived.hpp"
+#include "Design/AccessibilityID.hpp"
+#include "Design/FolderCard.hpp"
+#include "Design/PageColumn.hpp"
+#include "Design/PageHeader.hpp"
+#include "Design/PlainText.hpp"
+#include "Design/Theme.hpp"
+#include "Design/ThemeLabel.hpp"
+#include "Home/HomeParts.hpp"
+#include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
+#include "Sidebar/TeamMenuButton.hpp"
+
+#include <feature/qt/view_binding.hpp>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardWidth = 198;
+constexpr int kCardGap = 13;
+
+// A member's disc with a ring of the page colour, so overlapping discs stay apart.
+class Disc : public QWidget {
+  public:
+    Disc(const Member& member, QWidget* parent)
+        : QWidget(parent), initials_(QString::fromStdString(member.initials())), color_(member.color) {
+        setFixedSize(24, 24);
+        setToolTip(PlainText::toolTip(QString::fromStdString(member.name)));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(1, 1, 22, 22);
+        painter.setPen(QPen(Theme::page.color(), 2));
+        painter.setBrush(Theme::colorFromRGB(color_));
+        painter.drawEllipse(circle);
+        painter.setPen(Qt::white);
+        painter.setFont(Theme::systemFont(9, QFont::DemiBold));
+        painter.drawText(circle, Qt::AlignCenter, initials_);
+    }
+
+  private:
+    QString initials_;
+    std::uint32_t color_;
+};
+
+// A folder card as a plain button.
+class CardButton : public QAbstractButton {
+  public:
+    CardButton(const Folder& folder, int count, QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new FolderCard(QString::fromStdString(folder.name), folder.color, count, this);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(card);
+        setFixedSize(kCardWidth, card->sizeHint().height());
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLoaded) {
+    const int n = static_cast<int>(notes);
+    if (team.isPersonal) return Texts::tr("Personal · %n notes", nullptr, n);
+    if (peopleLoaded) {
+        //: The first count is of people, the second (the plural form) of notes.
+        return Texts::tr("Team · %lld people · %n notes", nullptr, n)
+            .replace(QStringLiteral("%lld"), QString::number(team.members.size()));
+    }
+    return Texts::tr("Team · %n notes", nullptr, n);
+}
+
+TeamView::TeamView(Store store, Team team, MeetingSections::Environment environment,
+                   std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), team_(std::move(team)) {
+    setObjectName(QStringLiteral("TeamView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The screen as one container; the root names the page itself by its slot.
+    auto* screen = new QWidget(this);
+    outer->addWidget(screen);
+    Accessibility::apply(screen, AccessibilityID::teamScreen);
+    auto* page = new QVBoxLayout(screen);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
+
+    auto* bar = new QWidget(screen);
+    bar->setFixedHeight(52);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 0, 16, 0);
+    barLayout->setSpacing(8);
+    barLayout->addStretch();
+    auto* people = new QWidget(bar);
+    auto* discs = new QHBoxLayout(people);
+    discs->setContentsMargins(0, 0, 0, 0);
+    discs->setSpacing(-6);
+    QStringList names;
+    for (const Member& member : team_.members) {
+        discs->addWidget(new Disc(member, people));
+        names << QString::fromStdString(member.name);
+    }
+    Accessibility::apply(people, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
+    barLayout->addWidget(people);
+    menu_ = new TeamMenuButton(send, team_, TeamMenu::Place::screen, std::move(presenter), bar);
+    Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
+    barLayout->addWidget(menu_);
+    newNote_ = new NewNoteControl(send, false, bar);
+    barLayout->addWidget(newNote_);
+    page->addWidget(bar);
+
+    QWidget* column = addPageColumn(page, screen, {32, 16, 32, 0}, 640);
+    auto* document = new QVBoxLayout(column);
+    document->setContentsMargins(0, 0, 0, 0);
+    document->setSpacing(12);
+    auto* top = new QWidget(column);
+    auto* stack = new QVBoxLayout(top);
+    stack->setContentsMargins(0, 0, 0, 28);
+    stack->setSpacing(26);
+    header_ = new PageHeader({}, QString::fromStdString(team_.name), top);
+    stack->addWidget(header_);
+    folders_ = new QWidget(top);
+    auto* folderStack = new QVBoxLayout(folders_);
+    folderStack->setContentsMargins(10, 0, 10, 0);
+    folderStack->setSpacing(10);
+    folderStack->addWidget(ThemeLabel::eyebrow(QString::fromStdString(Texts::localized("Folders")),
+                                               Theme::inkSecondary, folders_));
+    auto* gridHolder = new QWidget(folders_);
+    grid_ = new QGridLayout(gridHolder);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(kCardGap);
+    grid_->setVerticalSpacing(kCardGap);
+    grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The columns follow the width the holder is given.
+    gridHolder->installEventFilter(this);
+    folderStack->addWidget(gridHolder);
+    stack->addWidget(folders_);
+    folders_->hide();  // until the team has a folder
+    document->addWidget(top);
+    sections_ = new MeetingSections(send, std::move(environment), column);
+    document->addWidget(sections_);
+    document->addStretch();
+
+    feature::qt::bind(this, store_, [this](feature::qt::Reader<AppFeature::State>& read) {
+        read(&AppFeature::State::meetings);
+        read(&AppFeature::State::folders);
+        read(&AppFeature::State::peopleLoaded);
+        read(&AppFeature::State::teamMenuOpen);
+        read(&AppFeature::State::signIn);
+        // What the meeting rows show besides the meetings and folders.
+        read(&AppFeature::State::hoveredMeetingID);
+        read(&AppFeature::State::account);
+        read(&AppFeature::State::teams);
+        read(&AppFeature::State::suggestions);
+        read(&AppFeature::State::resumingMeeting);
+        render(*store_.state());
+    });
+}
+
+void TeamView::render(const AppFeature::State& state) {
+    const auto meetings = meetingsInTeam(state, team_.id);
+    header_->eyebrowLabel()->setText(
+        countsLine(team_, static_cast<std::int64_t>(meetings.size()), state.peopleLoaded.count(team_.id) > 0));
+    menu_->render(state.teamMenuOpen);
+    newNote_->button()->render({}, !state.signIn.has_value());
+    const auto counts = meetingCountsByFolder(state);
+    std::vector<std::pair<Folder, int>> shown;
+    for (const Folder& folder : state.folders) {
+        if (folder.teamID != team_.id) continue;
+        const auto count = counts.find(folder.id);
+        shown.emplace_back(folder, count == counts.end() ? 0 : static_cast<int>(count->second));
+    }
+    // The cards are made again only when what they show changed, not on every hover of a row.
+    if (shown != shownCards_) {
+        shownCards_ = shown;
+        for (QWidget* card : cards_) card->deleteLater();
+        cards_.clear();
+        for (const auto& [folder, count] : shown) {
+            auto* card = new CardButton(folder, count, grid_->parentWidget());
+            Accessibility::apply(card, QStringLiteral("teamFolderCard.") + Accessibility::uuidText(folder.id),
+                                 QString::fromStdString(folder.name));
+            connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] {
+                store_.send(AppFeature::SidebarItemSelected{SidebarItem::folder(id)});
+            });
+            cards_.push_back(card);
+        }
+        folders_->setVisible(!cards_.empty());
+        columns_ = 0;
+        placeCards();
+    }
+    sections_->render(state, meetings, {true, false});
+}
+
+bool TeamView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == grid_->parentWidget()) placeCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+// As many 198-point columns as fit, 13 points apart.
+void TeamView::placeCards() {
+    const int width = std::max(grid_->parentWidget()->width(), kCardWidth);
+    const int columns = std::max(1, (width + kCardGap) / (kCardWidth + kCardGap));
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QWidget* card : cards_) grid_->removeWidget(card);
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        grid_->addWidget(cards_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+}
