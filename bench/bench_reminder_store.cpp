@@ -2,10 +2,10 @@
 // conversion of every record) next to the direct core call; and finding the date in a 200-character title
 // next to ICU parsing the found phrase alone. The last lines report both ratios: the reads in wall time (the
 // client's work runs on the worker pool), the scans in CPU time.
+#include "Base/Texts.hpp"
 #include "Reminders/DateInTitle.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
-#include "Shared/Identifiers.hpp"
 #include "ratio_report.hpp"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include "Account/LanguageClient.hpp"
 #include "Base/Log.hpp"
 #include "Base/LoginItemClient.hpp"
+#include "Base/Texts.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
@@ -147,9 +148,9 @@ Effect decideDeletion(State& state, const Feature::PreviewLoaded& loaded) {
         return Effect::none();
     }
     if (const Team* team = keptTeamWithUnsyncedNotes(state, preview, loaded.unsynced)) {
-        state.error = DueTexts::fill(
-            "The notes of the %@ team on this computer haven't synced yet. Wait and try again.",
-            {team->name});
+        state.error =
+            Texts::fill("The notes of the %@ team on this computer haven't synced yet. Wait and try again.",
+                        {team->name});
         return Effect::none();
     }
     state.confirmation = Feature::Confirmation{Feature::Confirmation::Delete{AccountTexts::deletionSentences(

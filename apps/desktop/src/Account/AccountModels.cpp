@@ -1,5 +1,6 @@
 #include "Account/AccountModels.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <algorithm>

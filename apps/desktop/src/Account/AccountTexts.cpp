@@ -1,5 +1,6 @@
 #include "Account/AccountTexts.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
 
@@ -38,15 +39,15 @@ std::vector<std::string> deletionSentences(std::uint64_t personalNotes,
     sentences.push_back(
         Texts::localized("%n notes only you can see are deleted.", nullptr, static_cast<int>(personalNotes)));
     for (const auto& team : deletedTeams) {
-        sentences.push_back(DueTexts::put(
+        sentences.push_back(Texts::put(
             Texts::localized("The %@ team is deleted, with %n notes.", nullptr, static_cast<int>(team.notes)),
             {team.name}));
     }
     for (const auto& team : keptTeams) {
         if (team.notes == 0) continue;
-        sentences.push_back(DueTexts::put(Texts::localized("%n notes stay in the %@ team, with your name.",
-                                                           nullptr, static_cast<int>(team.notes)),
-                                          {team.name}));
+        sentences.push_back(Texts::put(Texts::localized("%n notes stay in the %@ team, with your name.",
+                                                        nullptr, static_cast<int>(team.notes)),
+                                       {team.name}));
     }
     std::set<QUuid> named;
     addTeamIDs(deletedTeams, named);
@@ -65,7 +66,7 @@ std::vector<std::string> deletionSentences(std::uint64_t personalNotes,
 
 std::string onlyOwnerMessage(const std::vector<std::string>& teams, const feature::Locale& locale) {
     if (teams.size() == 1) {
-        return DueTexts::fill(
+        return Texts::fill(
             "You're the only owner of the %@ team. Hand its ownership to someone else before deleting "
             "the account.",
             {teams.front()});
@@ -85,7 +86,7 @@ std::string onlyOwnerMessage(const std::vector<std::string>& teams, const featur
     } else {  // without the locale's data: a plain comma list
         for (std::size_t i = 0; i < teams.size(); ++i) joined += (i ? ", " : "") + teams[i];
     }
-    return DueTexts::fill(
+    return Texts::fill(
         "You're the only owner of the %@ teams. Hand their ownership to someone else before deleting "
         "the account.",
         {joined});

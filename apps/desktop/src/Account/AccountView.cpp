@@ -1,6 +1,7 @@
 #include "Account/AccountView.hpp"
 
 #include "Account/AccountTexts.hpp"
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
@@ -16,7 +17,6 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -118,9 +118,9 @@ QString AccountView::computerDetail(const ComputerSession& computer, feature::Da
                                     const feature::Locale& locale) {
     QString detail =
         computer.isCurrent
-            ? qs(DueTexts::fill("%@ · in use now", {computer.model}))
-            : qs(DueTexts::fill("%@ · used %@", {computer.model, AccountTexts::relativeTimeText(
-                                                                     computer.lastSeenAt, now, locale)}));
+            ? qs(Texts::fill("%@ · in use now", {computer.model}))
+            : qs(Texts::fill("%@ · used %@", {computer.model, AccountTexts::relativeTimeText(
+                                                                  computer.lastSeenAt, now, locale)}));
     // Without a model the line is the rest alone, not a separator with nothing before it.
     if (qs(computer.model).trimmed().isEmpty()) {
         detail = detail.trimmed();
@@ -355,7 +355,7 @@ void AccountView::renderAlert(const Feature::State& state) {
     QMessageBox::ButtonRole confirmRole = QMessageBox::AcceptRole;
     if (const auto* disconnect = std::get_if<Confirmation::Disconnect>(&confirmation.value)) {
         const ComputerSession* computer = state.computers.find(disconnect->sessionID);
-        box->setText(qs(DueTexts::fill("Disconnect %@?", {computer ? computer->name : std::string()})));
+        box->setText(qs(Texts::fill("Disconnect %@?", {computer ? computer->name : std::string()})));
         box->setInformativeText(Texts::tr("It leaves your account. If it's recording, the recording stops."));
         confirm = Feature::DisconnectConfirmed{};
         confirmTitle = Texts::tr("Disconnect");

@@ -4,7 +4,7 @@
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Base/Log.hpp"
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>

@@ -1,6 +1,6 @@
 #include "Account/SignInView.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"

@@ -7,6 +7,7 @@
 #include "App/RootReminders.hpp"
 #include "App/RootSignIn.hpp"
 #include "App/RootWorkspace.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <feature/compose.hpp>

@@ -1,6 +1,6 @@
 #include "App/RootAlerts.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"

@@ -1,6 +1,6 @@
 #include "App/RootDerived.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <feature/dependencies.hpp>
 

@@ -4,6 +4,7 @@
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
 #include "App/RootReminders.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>

@@ -2,6 +2,7 @@
 
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
+#include "Base/Texts.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"

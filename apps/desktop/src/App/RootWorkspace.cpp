@@ -3,6 +3,7 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 

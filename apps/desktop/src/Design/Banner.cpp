@@ -1,6 +1,6 @@
 #include "Banner.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "IconView.hpp"
 #include "Icons.hpp"

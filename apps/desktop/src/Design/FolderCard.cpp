@@ -1,6 +1,6 @@
 #include "FolderCard.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Picotado.hpp"
 #include "Theme.hpp"

@@ -1,6 +1,6 @@
 #include "MoreMenu.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Icons.hpp"
 #include "Theme.hpp"

@@ -1,11 +1,11 @@
 #include "Design/ReminderMarks.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Motion.hpp"
 #include "Design/Theme.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QLineF>
 #include <QPainter>
@@ -137,7 +137,7 @@ std::string urgencyExplanation(Urgency urgency, const std::string& reason) {
                       : urgency == Urgency::medium
                           ? QT_TRANSLATE_NOOP("Pelmoset", "Medium urgency because %@")
                           : QT_TRANSLATE_NOOP("Pelmoset", "High urgency because %@");
-    return DueTexts::fill(key, {text.toStdString()});
+    return Texts::fill(key, {text.toStdString()});
 }
 
 ReminderCircle::ReminderCircle(bool isDone, bool isHovered, int size, std::function<void()> action,

@@ -1,6 +1,6 @@
 #include "Design/SessionBanners.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"

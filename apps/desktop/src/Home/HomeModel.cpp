@@ -1,7 +1,7 @@
 #include "Home/HomeModel.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QString>
 
@@ -52,7 +52,7 @@ std::string greeting(const std::optional<std::string>& name, feature::Date now,
     const char* key = morning     ? QT_TRANSLATE_NOOP("Pelmoset", "Good morning, %@")
                       : afternoon ? QT_TRANSLATE_NOOP("Pelmoset", "Good afternoon, %@")
                                   : QT_TRANSLATE_NOOP("Pelmoset", "Good evening, %@");
-    return DueTexts::fill(key, {*first});
+    return Texts::fill(key, {*first});
 }
 
 std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale) {
@@ -235,8 +235,8 @@ FolderPageModel folderPage(const RootState& state, const Folder& folder) {
     model.team = teamOfFolder(state, folder.id);
     model.notes = meetingsInFolder(state, folder.id);
     model.countLine =
-        DueTexts::put(Texts::localized("%n notes · %@", nullptr, static_cast<int>(model.notes.size())),
-                      {model.team ? model.team->name : std::string()});
+        Texts::put(Texts::localized("%n notes · %@", nullptr, static_cast<int>(model.notes.size())),
+                   {model.team ? model.team->name : std::string()});
     model.darkText = (folder.color & 0xFFFFFF) == 0xD9A400;
     if (model.team) {
         for (const Member& member : model.team->members) {

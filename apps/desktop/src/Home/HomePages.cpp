@@ -1,5 +1,6 @@
 #include "Home/HomePages.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/DocumentColumn.hpp"
@@ -15,7 +16,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/FlowLayout.hpp"
 #include "Home/HomeParts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 

@@ -1,5 +1,6 @@
 #include "Home/HomeParts.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
@@ -11,7 +12,6 @@
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarGlyphs.hpp"
 
 #include <QContextMenuEvent>

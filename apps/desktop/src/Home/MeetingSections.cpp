@@ -1,5 +1,6 @@
 #include "Home/MeetingSections.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Fonts.hpp"
@@ -10,7 +11,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>

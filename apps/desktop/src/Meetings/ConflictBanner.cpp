@@ -1,6 +1,6 @@
 #include "Meetings/ConflictBanner.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
                                QWidget* parent)

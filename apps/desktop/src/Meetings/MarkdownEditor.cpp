@@ -1,11 +1,11 @@
 #include "Meetings/MarkdownEditor.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Meetings/NoteFindBar.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>

@@ -1,6 +1,7 @@
 #include "Meetings/MeetingFeature.hpp"
 
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Shared/Identifiers.hpp"

@@ -1,5 +1,6 @@
 #include "Meetings/MeetingNotesView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
@@ -21,7 +22,6 @@
 #include "Meetings/NoteActionBarView.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Meetings/TranscriptList.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

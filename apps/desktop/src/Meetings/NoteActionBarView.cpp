@@ -1,6 +1,6 @@
 #include "Meetings/NoteActionBarView.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"

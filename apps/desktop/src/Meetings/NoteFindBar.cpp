@@ -1,10 +1,10 @@
 #include "Meetings/NoteFindBar.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <tessaline/editor/native_text_view_coordinator.hpp>
 #include <tessaline/view/markdown_text_view.hpp>

@@ -1,10 +1,10 @@
 #include "Meetings/TranscriptList.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"
 #include "Meetings/ResumedDivider.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"
 
 #include <QAbstractListModel>

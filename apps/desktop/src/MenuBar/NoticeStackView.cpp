@@ -1,5 +1,6 @@
 #include "MenuBar/NoticeStackView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
@@ -12,7 +13,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <unicode/listformatter.h>
 #include <unicode/measfmt.h>

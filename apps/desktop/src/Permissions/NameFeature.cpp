@@ -2,8 +2,8 @@
 
 #include "Account/AccountClient.hpp"
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Permissions/NameStep.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/Names.hpp"
 
 #include <feature/dependencies.hpp>

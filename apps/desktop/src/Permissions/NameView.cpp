@@ -1,6 +1,7 @@
 #include "Permissions/NameView.hpp"
 
 #include "Account/AccountModels.hpp"
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -8,7 +9,6 @@
 #include "Design/TypingFocus.hpp"
 #include "Permissions/NameStep.hpp"
 #include "Permissions/OnboardingParts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "Permissions/PermissionsFeature.hpp"
 
+#include "Base/Texts.hpp"
 #include "Permissions/PermissionsSteps.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>

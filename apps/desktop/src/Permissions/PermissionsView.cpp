@@ -1,5 +1,6 @@
 #include "Permissions/PermissionsView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/DocumentColumn.hpp"
@@ -10,7 +11,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Permissions/OnboardingParts.hpp"
 #include "Permissions/PermissionsSteps.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

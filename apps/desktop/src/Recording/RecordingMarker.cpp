@@ -1,6 +1,6 @@
 #include "Recording/RecordingMarker.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Base/Log.hpp"
 #include "Design/AccessibilityID.hpp"

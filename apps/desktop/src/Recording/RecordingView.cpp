@@ -1,5 +1,6 @@
 #include "Recording/RecordingView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackButton.hpp"
@@ -19,7 +20,6 @@
 #include "Recording/CaptureBanners.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Recording/RecordingViewParts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"
 
 #include <feature/dependencies.hpp>

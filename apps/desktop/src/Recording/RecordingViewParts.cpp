@@ -1,6 +1,6 @@
 #include "Recording/RecordingViewParts.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Design/Icons.hpp"
 #include "Design/TextWidth.hpp"

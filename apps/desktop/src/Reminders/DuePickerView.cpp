@@ -1,5 +1,6 @@
 #include "Reminders/DuePickerView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
 #include "Design/TextWidth.hpp"
@@ -8,7 +9,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

@@ -1,5 +1,6 @@
 #include "Reminders/ReminderComposer.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
@@ -8,7 +9,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
 #include "Reminders/ReminderPaint.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

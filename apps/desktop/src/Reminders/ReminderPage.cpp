@@ -1,5 +1,6 @@
 #include "Reminders/ReminderPage.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
@@ -13,7 +14,6 @@
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "Reminders/ReminderPickers.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Reminders/ReminderPaint.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QMenu>
 #include <QPainter>

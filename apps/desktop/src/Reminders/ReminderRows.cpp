@@ -1,5 +1,6 @@
 #include "Reminders/ReminderRows.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
@@ -7,7 +8,6 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Reminders/ReminderPaint.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

@@ -1,8 +1,8 @@
 #include "Reminders/RemindersPageModel.hpp"
 
+#include "Base/Texts.hpp"
 #include "Reminders/RemindersReducer.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/TeamOrder.hpp"
 
 #include <algorithm>
@@ -123,13 +123,14 @@ std::optional<MovedLabel> RemindersPageModel::movedLabel(const Reminder& reminde
             const Team* t = team(reason.team);
             if (!t) return std::nullopt;
             //: The place a reminder went to: a team, a list or a day.
-            return MovedLabel{DueTexts::fill("Moved to %@", {t->name}), std::nullopt, {}};
+            return MovedLabel{Texts::fill("Moved to %@", {t->name}), std::nullopt, {}};
         }
         case PinReason::Kind::moved: {
             const std::string text =
-                reason.due ? DueTexts::fill("Moved to %@", {DueTexts::dueLabel(reason.due, reason.time, now,
-                                                                               calendar, locale, true)})
-                           : Texts::localized("No date");
+                reason.due
+                    ? Texts::fill("Moved to %@",
+                                  {DueTexts::dueLabel(reason.due, reason.time, now, calendar, locale, true)})
+                    : Texts::localized("No date");
             const auto& lists = data.lists;
             const std::string link = DueTexts::seeInLabel(reason.to, [&lists](const QUuid& id) {
                 const ReminderListModel* l = lists.find(id);

@@ -3,6 +3,7 @@
 // timers, each under its own cancellation id.
 #include "Reminders/RemindersReducer.hpp"
 
+#include "Base/Texts.hpp"
 #include "Reminders/DateInTitle.hpp"
 #include "Reminders/DuePicker.hpp"
 #include "Shared/Identifiers.hpp"

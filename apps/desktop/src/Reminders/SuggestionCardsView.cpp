@@ -1,5 +1,6 @@
 #include "Reminders/SuggestionCardsView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/RollingText.hpp"

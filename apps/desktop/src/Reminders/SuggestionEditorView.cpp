@@ -1,5 +1,6 @@
 #include "Reminders/SuggestionEditorView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
@@ -9,7 +10,6 @@
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QCoreApplication>
 #include <QFrame>

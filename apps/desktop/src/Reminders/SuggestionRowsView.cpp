@@ -1,5 +1,6 @@
 #include "Reminders/SuggestionRowsView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
@@ -12,7 +13,6 @@
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/ListColor.hpp"
 #include "Shared/TranscriptItem.hpp"
 
@@ -227,7 +227,7 @@ SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& lis
         dot_ = Theme::colorFromRGB(ListColors::rgb(list->color));
         text_ = qs(list->name);
     } else if (proposed) {
-        text_ = qs(DueTexts::fill("New list: %@", {*proposed}));
+        text_ = qs(Texts::fill("New list: %@", {*proposed}));
     } else {
         text_ = qs(Texts::localized("No list"));
     }

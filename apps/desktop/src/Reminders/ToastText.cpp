@@ -1,6 +1,6 @@
 #include "Reminders/ToastText.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <string>
 
@@ -39,7 +39,7 @@ ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, cons
     return std::visit(
         Overloaded{
             [&](const ReminderToast::Completed& completed) {
-                return ToastText{DueTexts::fill("“%@” completed", {completed.title}), undo};
+                return ToastText{Texts::fill("“%@” completed", {completed.title}), undo};
             },
             [&](const ReminderToast::Deleted&) {
                 return ToastText{Texts::localized("Reminder deleted"), undo};
@@ -47,11 +47,10 @@ ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, cons
             [&](const ReminderToast::Created& created) {
                 if (!created.due) return ToastText{Texts::localized("Created with no date"), see};
                 const auto due = DueTexts::dueLabel(created.due, created.time, now, calendar, locale, true);
-                return ToastText{DueTexts::fill("Created for %@", {due}), see};
+                return ToastText{Texts::fill("Created for %@", {due}), see};
             },
             [&](const ReminderToast::Accepted& accepted) {
-                return ToastText{DueTexts::fill("Accepted · in %@", {placeName(accepted.list, listName)}),
-                                 see};
+                return ToastText{Texts::fill("Accepted · in %@", {placeName(accepted.list, listName)}), see};
             },
             [&](const ReminderToast::Dismissed&) {
                 return ToastText{Texts::localized("Suggestion dismissed"), undo};
@@ -63,9 +62,9 @@ ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, cons
                 return ToastText{Texts::localized("Suggestion dismissed"), undo};
             },
             [&](const ReminderToast::MovesAccepted& moves) {
-                return ToastText{DueTexts::put(Texts::localized("Moved %n to %@", nullptr,
-                                                                static_cast<int>(moves.moves.size())),
-                                               {moves.list.name}),
+                return ToastText{Texts::put(Texts::localized("Moved %n to %@", nullptr,
+                                                             static_cast<int>(moves.moves.size())),
+                                            {moves.list.name}),
                                  undo};
             },
             [&](const ReminderToast::MovesDismissed&) {

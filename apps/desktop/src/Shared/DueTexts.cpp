@@ -1,6 +1,6 @@
 #include "Shared/DueTexts.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
@@ -142,41 +142,6 @@ int dayDistance(feature::Date from, feature::Date to, const feature::Calendar& c
     return calendar.daysBetween(from, to);
 }
 
-std::string fill(const char* key, std::initializer_list<std::string> values) {
-    return put(Texts::localized(key), values);
-}
-
-// A translation may reorder the values with positions: "%2$@ … %1$lld" takes the second, then the first.
-std::string put(const std::string& text, std::initializer_list<std::string> values) {
-    std::string out;
-    auto value = values.begin();
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '%' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
-            text[i + 2] == '$') {
-            const auto position = static_cast<std::size_t>(text[i + 1] - '1');
-            const std::size_t kind = i + 3;
-            const std::size_t width = text.compare(kind, 1, "@") == 0     ? 1
-                                      : text.compare(kind, 3, "lld") == 0 ? 3
-                                                                          : 0;
-            if (width > 0 && position < values.size()) {
-                out += *(values.begin() + position);
-                i = kind + width;
-                continue;
-            }
-        }
-        if (value != values.end() && text.compare(i, 2, "%@") == 0) {
-            out += *value++;
-            i += 2;
-        } else if (value != values.end() && text.compare(i, 4, "%lld") == 0) {
-            out += *value++;
-            i += 4;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 std::string lowered(const std::string& text, const feature::Locale& locale) {
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
     unicode.toLower(icu::Locale(locale.identifier.c_str()));
@@ -226,7 +191,7 @@ std::string seeInLabel(const ReminderList& list, const ListName& listName) {
             return Texts::localized("See in Scheduled ›");
         case ReminderList::Kind::list:
             if (auto name = listName ? listName(list.list) : std::nullopt)
-                return DueTexts::fill("See in %@ ›", {*name});
+                return Texts::fill("See in %@ ›", {*name});
             break;
         case ReminderList::Kind::all:
         case ReminderList::Kind::suggestions:
@@ -243,7 +208,7 @@ std::string noticeLabel(const std::optional<DateComponents>& dueTime, const Date
         946684800.0 + noticeTime.hour.value_or(0) * 3600.0 + noticeTime.minute.value_or(0) * 60.0;
     const std::string shown = formatWith(formatter(locale.identifier, "jmm", "GMT", Context::standard, true),
                                          feature::Date{seconds});
-    return DueTexts::fill("Alert at %@", {shown});
+    return Texts::fill("Alert at %@", {shown});
 }
 
 std::string completedLabel(feature::Date completedAt, feature::Date now, const feature::Calendar& calendar,
@@ -254,7 +219,7 @@ std::string completedLabel(feature::Date completedAt, feature::Date now, const f
     } else {
         text = format(completedAt, "dMMM", calendar, locale);
     }
-    return DueTexts::fill("Completed %@", {text});
+    return Texts::fill("Completed %@", {text});
 }
 
 }  // namespace DueTexts

@@ -17,12 +17,6 @@
 
 namespace DueTexts {
 
-// lupdate reads fill() as tr() of the "Pelmoset" context, like Texts::localized; the compiler never sees
-// this.
-#ifdef PELMOSET_TRANSLATION_SCAN
-Q_DECLARE_TR_FUNCTIONS(Pelmoset)
-#endif
-
 enum class Context { standard, standalone, middleOfSentence };
 
 // `date` formatted in the calendar's time zone with the locale's pattern for the template ("jmm", "EEE",
@@ -50,12 +44,6 @@ std::string noticeLabel(const std::optional<DateComponents>& dueTime, const Date
 
 std::string completedLabel(feature::Date completedAt, feature::Date now, const feature::Calendar& calendar,
                            const feature::Locale& locale);
-
-// The text of a localisation key with "%@" (a text) or "%lld" (a number) put in, in order.
-std::string fill(const char* key, std::initializer_list<std::string> values);
-// The same for a text already localised, such as one whose count chose its plural form
-// (put(Texts::localized("Moved %n to %@", nullptr, count), {list})).
-std::string put(const std::string& text, std::initializer_list<std::string> values);
 
 // The text lower-cased with the locale's rules.
 std::string lowered(const std::string& text, const feature::Locale& locale);

@@ -1,9 +1,5 @@
 #include "Shared/Identifiers.hpp"
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-#include <QCoreApplication>
-
 namespace Identifiers {
 
 std::optional<QUuid> parse(std::string_view text) {
@@ -28,37 +24,3 @@ std::string lower(const QUuid& id) {
 }
 
 }  // namespace Identifiers
-
-namespace Texts {
-
-std::string nfc(std::string_view utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    if (U_FAILURE(status)) return std::string(utf8);
-    if (normalizer->isNormalized(source, status) && U_SUCCESS(status)) {
-        std::string out;
-        source.toUTF8String(out);  // repairs invalid sequences the same way
-        return out;
-    }
-    status = U_ZERO_ERROR;
-    const icu::UnicodeString normal = normalizer->normalize(source, status);
-    std::string out;
-    (U_SUCCESS(status) ? normal : source).toUTF8String(out);
-    return out;
-}
-
-std::string localized(const char* key, const char* comment) {
-    return tr(key, comment).toStdString();
-}
-
-std::string localized(const char* key, const char* comment, int count) {
-    return tr(key, comment, count).toStdString();
-}
-
-QString tr(const char* key, const char* comment, int count) {
-    return QCoreApplication::translate("Pelmoset", key, comment, count);
-}
-
-}  // namespace Texts

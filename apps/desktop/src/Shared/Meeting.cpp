@@ -2,6 +2,7 @@
 
 #include "Shared/Names.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"
 

@@ -1,5 +1,6 @@
 #include "Shared/Reminder.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <fmt/format.h>

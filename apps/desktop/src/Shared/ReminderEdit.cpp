@@ -1,6 +1,6 @@
 #include "Shared/ReminderEdit.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "Shared/RootOrdering.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <QHash>
 

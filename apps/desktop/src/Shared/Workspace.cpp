@@ -1,5 +1,6 @@
 #include "Shared/Workspace.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 #include <unicode/brkiter.h>

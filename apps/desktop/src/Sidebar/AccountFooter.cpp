@@ -1,12 +1,12 @@
 #include "Sidebar/AccountFooter.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

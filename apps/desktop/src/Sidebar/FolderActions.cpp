@@ -1,6 +1,6 @@
 #include "Sidebar/FolderActions.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <QMenu>
 

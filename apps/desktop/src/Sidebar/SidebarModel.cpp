@@ -1,8 +1,8 @@
 #include "Sidebar/SidebarModel.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <algorithm>
 
@@ -113,7 +113,7 @@ QString teamBadgeLetter(const std::string& name) {
 }
 
 std::string invitationHelp(const Invitation& invitation) {
-    return DueTexts::fill("%@ invited you to the %@ team", {invitation.inviterName, invitation.team.name});
+    return Texts::fill("%@ invited you to the %@ team", {invitation.inviterName, invitation.team.name});
 }
 
 }  // namespace SidebarModel

@@ -1,5 +1,6 @@
 #include "Sidebar/SidebarView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/Icons.hpp"
@@ -10,7 +11,6 @@
 #include "Design/RollingText.hpp"
 #include "Design/Theme.hpp"
 #include "Reminders/ReminderDrag.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Sidebar/SidebarGlyphs.hpp"

@@ -1,8 +1,8 @@
 #include "Sidebar/TeamMenuButton.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Sidebar/SidebarModel.hpp"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Storage/StorageTexts.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #include "Storage/StoreConversions.hpp"
 
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/StorageFailure.hpp"
 

@@ -1,11 +1,11 @@
 #include "Storage/StoreUnavailableView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Storage/StorageTexts.hpp"
 
 #include <QCoreApplication>

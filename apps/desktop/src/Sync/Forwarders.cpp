@@ -1,6 +1,7 @@
 #include "Sync/Forwarders.hpp"
 
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Base/BundleInfo.hpp"
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Storage/StoreConversions.hpp"
 

@@ -1,10 +1,10 @@
 #include "Window/AboutDialog.hpp"
 
 #include "Base/BundleInfo.hpp"
+#include "Base/Texts.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,6 +3,7 @@
 #include "App/AppDependencies.hpp"
 #include "App/RootAlerts.hpp"
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "CoreInterface.hpp"
 #include "Design/FocusRing.hpp"
 #include "Shared/Identifiers.hpp"

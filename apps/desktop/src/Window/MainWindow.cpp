@@ -1,9 +1,9 @@
 #include "MainWindow.hpp"
 
 #include "Base/BundleInfo.hpp"
+#include "Base/Texts.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/TabOrder.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Window/AboutDialog.hpp"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "Window/PanelModel.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ReminderGroup.hpp"

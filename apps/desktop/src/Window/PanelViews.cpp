@@ -1,6 +1,7 @@
 #include "Window/PanelViews.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
@@ -11,7 +12,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Reminders/DuePickerView.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

@@ -1,7 +1,7 @@
 #include "Window/QuitRequest.hpp"
 
 #include "Base/Log.hpp"
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 #include "Window/MainWindow.hpp"
 
 #include <QMessageBox>

@@ -1,5 +1,6 @@
 #include "Window/RemindersPage.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackKeys.hpp"
@@ -22,7 +23,6 @@
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/ToastText.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/MinuteTicks.hpp"
 
 #include <feature/qt/view_binding.hpp>

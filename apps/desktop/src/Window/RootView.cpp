@@ -1,6 +1,6 @@
 #include "Window/RootView.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"

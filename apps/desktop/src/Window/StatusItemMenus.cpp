@@ -1,8 +1,8 @@
 #include "Window/StatusItemMenus.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Base/Texts.hpp"
 #include "Design/Theme.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <QAction>
 #include <QCoreApplication>

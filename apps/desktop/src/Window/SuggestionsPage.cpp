@@ -1,6 +1,7 @@
 #include "Window/SuggestionsPage.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/ButtonStyle.hpp"
@@ -19,7 +20,6 @@
 #include "Reminders/SuggestionEditorView.hpp"
 #include "Reminders/ToastText.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Shared/MinuteTicks.hpp"
 #include "Shared/TeamOrder.hpp"
 

@@ -1,6 +1,7 @@
 #include "Window/TeamView.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FolderCard.hpp"
 #include "Design/PageColumn.hpp"
@@ -10,7 +11,6 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>

@@ -1,12 +1,12 @@
 #include "Workspace/InvitationView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -161,7 +161,7 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
         const Invitation& invitation = read(&InvitationFeature::State::invitation);
         static_cast<AvatarPair*>(avatars_)->show(invitation);
         title_->setText(QString::fromStdString(
-            DueTexts::fill("%@ invited you to the %@ team", {invitation.inviterName, invitation.team.name})));
+            Texts::fill("%@ invited you to the %@ team", {invitation.inviterName, invitation.team.name})));
         const bool working = read(&InvitationFeature::State::isWorking);
         accept_->setEnabled(!working);
         decline_->setEnabled(!working);
@@ -170,9 +170,9 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
         error_->setText(error ? QString::fromStdString(*error) : QString());
         expiry_->setVisible(invitation.expiresAt.has_value());
         if (invitation.expiresAt) {
-            expiry_->setText(QString::fromStdString(DueTexts::fill(
-                "Invitation valid until %@",
-                {abbreviatedDateText(*invitation.expiresAt, calendar_, locale_).toStdString()})));
+            expiry_->setText(QString::fromStdString(
+                Texts::fill("Invitation valid until %@",
+                            {abbreviatedDateText(*invitation.expiresAt, calendar_, locale_).toStdString()})));
         }
     });
 }

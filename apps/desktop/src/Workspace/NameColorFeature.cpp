@@ -1,6 +1,6 @@
 #include "Workspace/NameColorFeature.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 #include "Shared/Names.hpp"
 
 #include <feature/dependencies.hpp>

@@ -1,12 +1,12 @@
 #include "Workspace/NameColorView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

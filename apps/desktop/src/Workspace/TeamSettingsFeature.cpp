@@ -2,6 +2,7 @@
 
 #include "Account/AccountClient.hpp"
 #include "Base/Log.hpp"
+#include "Base/Texts.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/Names.hpp"

@@ -1,6 +1,6 @@
 #include "Workspace/TeamSettingsRules.hpp"
 
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

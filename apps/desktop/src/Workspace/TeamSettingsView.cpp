@@ -1,5 +1,6 @@
 #include "Workspace/TeamSettingsView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
@@ -14,7 +15,6 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 
@@ -358,9 +358,10 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
     const bool confirming = read(&Feature::State::isConfirmingDelete);
     deleteBlock_->setVisible(owner && !confirming);
     deleteConfirm_->setVisible(owner && confirming);
-    deleteQuestion_->setText(qs(DueTexts::fill("Delete the %@ team? Its folders and their notes are deleted. Each "
-                                               "person's notes without a folder go to their Personal.",
-                                               {team.name})));
+    deleteQuestion_->setText(
+        qs(Texts::fill("Delete the %@ team? Its folders and their notes are deleted. Each "
+                       "person's notes without a folder go to their Personal.",
+                       {team.name})));
     deleteConfirmButton_->setEnabled(!working);
 
     inviteControls_->setVisible(owner);
@@ -390,7 +391,7 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         layout->addWidget(new Avatar(qs(member.initials()), member.color, 30, row));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        const std::string name = member.isMe ? DueTexts::fill("%@ (you)", {member.name}) : member.name;
+        const std::string name = member.isMe ? Texts::fill("%@ (you)", {member.name}) : member.name;
         auto* nameLabel = new ThemeLabel(qs(name), Theme::systemFont(14, QFont::Medium), Theme::ink, row);
         auto* emailLabel = new ThemeLabel(qs(member.email), Theme::systemFont(12), Theme::inkSecondary, row);
         for (ThemeLabel* label : {nameLabel, emailLabel}) {
@@ -441,7 +442,7 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         email->setElided(true);
         lines->addWidget(email);
         auto* until = new ThemeLabel(
-            qs(DueTexts::fill(
+            qs(Texts::fill(
                 "Pending · until %@",
                 {InvitationView::abbreviatedDateText(invite.expiresAt, calendar_, locale_).toStdString()})),
             Theme::systemFont(12), Theme::inkSecondary, row);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "App/RootDerived.hpp"
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <QString>
 

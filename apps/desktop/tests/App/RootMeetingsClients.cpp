@@ -1,5 +1,6 @@
 // The meeting tests' clients, compiled once instead of in every test file that sets them up.
 #include "RootMeetingsFixture.hpp"
+#include "Shared/Identifiers.hpp"
 
 namespace rootmeetings {
 

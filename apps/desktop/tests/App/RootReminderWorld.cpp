@@ -1,5 +1,6 @@
 // The reminder tests' world, compiled once instead of in every test file that sets it up.
 #include "RootRemindersFixture.hpp"
+#include "Shared/Identifiers.hpp"
 
 namespace reminderfixture {
 

@@ -5,7 +5,7 @@
 #include "RootFixture.hpp"
 
 #include "App/RootReminders.hpp"
-#include "Shared/Identifiers.hpp"
+#include "Base/Texts.hpp"
 
 #include <feature/clock.hpp>
 

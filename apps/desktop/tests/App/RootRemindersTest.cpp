@@ -9,6 +9,7 @@
 #include "Recording/AudioCaptureClient.hpp"
 #include "Reminders/RemindersReducer.hpp"
 #include "Shared/DueTexts.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The root view offscreen: what fills the window for each root state, the sheets and alerts it opens and the
 // actions they send, and the window's commands. The root store here is a plain state with a record of what
 // was sent; `answer` plays the root's part where a test needs the field cleared as the root clears it.
+#include "Base/Texts.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
 #include "Workspace/NameColorView.hpp"

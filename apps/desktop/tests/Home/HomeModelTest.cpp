@@ -3,6 +3,7 @@
 // the day headings, the folder card and the search page's body.
 #include "../App/RootDerivedFixtures.hpp"
 #include "Home/HomeModel.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "Home/HomePages.hpp"
 #include "Home/HomeParts.hpp"
 #include "Home/MeetingSections.hpp"
+#include "Shared/Identifiers.hpp"
 #include "ViewFixture.hpp"
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 #include "PanelFixture.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
 
 #include <QAbstractButton>

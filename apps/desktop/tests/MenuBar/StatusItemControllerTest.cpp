@@ -3,6 +3,7 @@
 // answered, the notice panel's generations, the two menus and the activity flag.
 #include "PanelFixture.hpp"
 
+#include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
 #include "Window/StatusItemController.hpp"
 

@@ -1,5 +1,6 @@
 // The reminder page and the suggested list pill offscreen: each control, found by its identifier, calls what
 // it is given, and the page shows only the blocks its inputs ask for.
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Meetings/MarkdownEditor.hpp"
@@ -7,7 +8,6 @@
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
-#include "Shared/Identifiers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // rows' order, the keys it sends and ignores, what clicks on its controls send, and that its transitions end
 // where a page drawn afresh stands, with nothing left half transparent: the column's parts, the moves banner
 // and the undo toast floating over the bottom edge.
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -11,7 +12,6 @@
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>

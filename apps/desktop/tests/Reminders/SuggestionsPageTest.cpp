@@ -1,12 +1,12 @@
 // The suggestions page: its count line, the meetings' day texts and places, and offscreen what its controls
 // send, which cell each suggestion shows, and the scroll to the focused meeting.
+#include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Theme.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Shared/Identifiers.hpp"
 #include "Window/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>

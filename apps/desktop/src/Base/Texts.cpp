@@ -1,0 +1,76 @@
+#include "Base/Texts.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <QCoreApplication>
+
+#include <cstddef>
+
+namespace Texts {
+
+std::string nfc(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    if (U_FAILURE(status)) return std::string(utf8);
+    if (normalizer->isNormalized(source, status) && U_SUCCESS(status)) {
+        std::string out;
+        source.toUTF8String(out);  // repairs invalid sequences the same way
+        return out;
+    }
+    status = U_ZERO_ERROR;
+    const icu::UnicodeString normal = normalizer->normalize(source, status);
+    std::string out;
+    (U_SUCCESS(status) ? normal : source).toUTF8String(out);
+    return out;
+}
+
+std::string localized(const char* key, const char* comment) {
+    return tr(key, comment).toStdString();
+}
+
+std::string localized(const char* key, const char* comment, int count) {
+    return tr(key, comment, count).toStdString();
+}
+
+QString tr(const char* key, const char* comment, int count) {
+    return QCoreApplication::translate("Pelmoset", key, comment, count);
+}
+
+std::string fill(const char* key, std::initializer_list<std::string> values) {
+    return put(Texts::localized(key), values);
+}
+
+// A translation may reorder the values with positions: "%2$@ … %1$lld" takes the second, then the first.
+std::string put(const std::string& text, std::initializer_list<std::string> values) {
+    std::string out;
+    auto value = values.begin();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '%' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
+            text[i + 2] == '$') {
+            const auto position = static_cast<std::size_t>(text[i + 1] - '1');
+            const std::size_t kind = i + 3;
+            const std::size_t width = text.compare(kind, 1, "@") == 0     ? 1
+                                      : text.compare(kind, 3, "lld") == 0 ? 3
+                                                                          : 0;
+            if (width > 0 && position < values.size()) {
+                out += *(values.begin() + position);
+                i = kind + width;
+                continue;
+            }
+        }
+        if (value != values.end() && text.compare(i, 2, "%@") == 0) {
+            out += *value++;
+            i += 2;
+        } else if (value != values.end() && text.compare(i, 4, "%lld") == 0) {
+            out += *value++;
+            i += 4;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace Texts
