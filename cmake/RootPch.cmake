@@ -1,6 +1,6 @@
 # The root feature's interface (App/AppFeature.hpp) costs every unit that includes it about 20 s of processor
-# time and 900 MB before its own code. Precompiled once, with the library, it is loaded instead by the library
-# and by all the programs (tests, the gallery, the entry point): a header is used only under the compile line it
+# time and 900 MB before its own code. Precompiled once, with the root feature's area (pelmoset_root), it is
+# loaded instead by that area, the areas above it and all the programs (tests, the gallery, the entry point): a header is used only under the compile line it
 # was made with, up to definitions it does not read, so the library's units that take it have no definitions
 # of their own (PipeWire's -D_REENTRANT stays with the units that include PipeWire). Only the sources that reach
 # the header through the application's own includes take it; the rest compile as before, without loading it.
@@ -110,8 +110,11 @@ function(pelmoset_root_pch target)
     if(NOT PELMOSET_BUILD_TESTS)
       return()
     endif()
-    # The programs compile with the library's public flags, so they load the library's header.
-    target_precompile_headers(${target} REUSE_FROM pelmoset_app)
+    # The programs compile with the library's public flags, so they load the root area's header.
+    target_precompile_headers(${target} REUSE_FROM pelmoset_root)
+  elseif(NOT target STREQUAL "pelmoset_root")
+    # The areas above the root compile with its flags as well (their include folders aside).
+    target_precompile_headers(${target} REUSE_FROM pelmoset_root)
   else()
     target_precompile_headers(${target} PRIVATE ${PELMOSET_ROOT_HEADER})
   endif()
