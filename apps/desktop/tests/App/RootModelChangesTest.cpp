@@ -140,23 +140,9 @@ TEST(RootModel, ASessionPrintsWithoutItsId) {
 }
 
 TEST(RootModel, ListsForTheReduceStep) {
-    Member first{id(1), "Ana", "ana@example.com", Role::owner, 0, true};
-    Member other{id(2), "Bo", "bo@example.com", Role::member, 0, false};
-    Member second = first;
-    second.id = id(3);
-    EXPECT_EQ(RootLists::signedInMember({other}), std::nullopt);
-    EXPECT_EQ(RootLists::signedInMember({other, first, second}), first);
-    EXPECT_EQ(RootLists::signedInMember({}), std::nullopt);
-
-    CallInput call;
-    call.pid = 42;
-    CallInput later = call;
-    later.pid = 7;
-    EXPECT_EQ(RootLists::callPIDs({call, later}), (std::vector<std::int32_t>{42, 7}));
-    EXPECT_EQ(RootLists::meetingIDs({meeting(2, 0), meeting(1, 0)}), (std::vector<QUuid>{id(2), id(1)}));
-
     // The pages of one meeting, bottom first, past pages of another meeting and of another kind.
-    feature::StackState<AppPath::State> path;
+    RootState state;
+    auto& path = state.path;
     const AppPath::MeetingPage page{meetingPage(1)};
     const AppPath::MeetingPage otherPage{meetingPage(2)};
     const auto bottom = path.push(AppPath::AccountPage{accountPage()});
@@ -164,15 +150,7 @@ TEST(RootModel, ListsForTheReduceStep) {
     path.push(otherPage);
     const auto top = path.push(page);
     (void)bottom;
-    EXPECT_EQ(RootLists::meetingPageIDs(path, id(1)), (std::vector<feature::StackElementId>{firstPage, top}));
-    EXPECT_TRUE(RootLists::meetingPageIDs(path, id(9)).empty());
-
-    EXPECT_TRUE(RootLists::resumeFailedSends({}).isNone());
-    EXPECT_FALSE(RootLists::resumeFailedSends({firstPage, top}).isNone());
-
-    feature::IdentifiedArray<Folder> folders{folder(1, id(8), "A"), folder(2, id(9), "B"),
-                                             folder(3, id(8), "C")};
-    auto kept = RootLists::filtered(folders, [](const Folder& f) { return f.teamID == id(8); });
-    EXPECT_EQ(kept.ids(), (std::vector<QUuid>{id(1), id(3)}));
-    EXPECT_NE(kept.find(id(3)), nullptr);
+    EXPECT_EQ(RootEffects::meetingPageIDs(state, id(1)),
+              (std::vector<feature::StackElementId>{firstPage, top}));
+    EXPECT_TRUE(RootEffects::meetingPageIDs(state, id(9)).empty());
 }

@@ -3,7 +3,8 @@
 
 #include "App/AppFeature.hpp"
 #include "App/RootCasePaths.hpp"
-#include "App/RootLists.hpp"
+#include "App/RootDerived.hpp"
+#include "App/RootEffects.hpp"
 #include "RootTemplates.hpp"
 
 #include "feature/case_path.hpp"

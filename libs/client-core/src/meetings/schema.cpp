@@ -331,29 +331,7 @@ DROP TABLE lists;
 namespace order {
 
 using sql::asc;
-using sql::desc;
 
-std::vector<sql::Order> meetings_newest_first() {
-    return {desc(MeetingsTable::started_at_ms)};
-}
-std::vector<sql::Order> meetings_oldest_first() {
-    return {asc(MeetingsTable::started_at_ms)};
-}
-std::vector<sql::Order> meetings_by_end() {
-    return {asc(MeetingsTable::ended_at_ms)};
-}
-std::vector<sql::Order> meetings_by_team() {
-    return {asc(MeetingsTable::team_id)};
-}
-std::vector<sql::Order> chunks_to_send() {
-    return {asc(AudioChunksTable::seq), asc(AudioChunksTable::channel)};
-}
-std::vector<sql::Order> transcript() {
-    return {asc(TranscriptLinesTable::start_sample), asc(TranscriptLinesTable::channel)};
-}
-std::vector<sql::Order> lines_to_send() {
-    return {asc(TranscriptLinesTable::channel), asc(TranscriptLinesTable::line_seq)};
-}
 std::vector<sql::Order> resumptions() {
     return {asc(ResumptionsTable::start_sample)};
 }

@@ -236,20 +236,6 @@ inline constexpr std::array<std::string_view, 13> kTables{
 // The orderings of the lists the store returns.
 namespace order {
 
-// The application's meeting list: newest start first.
-std::vector<sql::Order> meetings_newest_first();
-// Meetings the sync engine and the uploader work through, oldest start first.
-std::vector<sql::Order> meetings_oldest_first();
-// Ended meetings checked for closed transcripts and AI notes, earliest end first.
-std::vector<sql::Order> meetings_by_end();
-// Counts of meetings waiting to be sent, one per team.
-std::vector<sql::Order> meetings_by_team();
-// Spooled frames of a meeting to send.
-std::vector<sql::Order> chunks_to_send();
-// The transcript of a meeting.
-std::vector<sql::Order> transcript();
-// Lines of a meeting waiting to be sent.
-std::vector<sql::Order> lines_to_send();
 std::vector<sql::Order> resumptions();
 std::vector<sql::Order> teams();
 std::vector<sql::Order> folders();

@@ -317,15 +317,6 @@ TEST(Orderings, RenderAsQualifiedColumnsWithTheirDirection) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {order::meetings_newest_first(), "meetings", "`meetings`.`started_at_ms` DESC"},
-        {order::meetings_oldest_first(), "meetings", "`meetings`.`started_at_ms` ASC"},
-        {order::meetings_by_end(), "meetings", "`meetings`.`ended_at_ms` ASC"},
-        {order::meetings_by_team(), "meetings", "`meetings`.`team_id` ASC"},
-        {order::chunks_to_send(), "audio_chunks", "`audio_chunks`.`seq` ASC, `audio_chunks`.`channel` ASC"},
-        {order::transcript(), "transcript_lines",
-         "`transcript_lines`.`start_sample` ASC, `transcript_lines`.`channel` ASC"},
-        {order::lines_to_send(), "transcript_lines",
-         "`transcript_lines`.`channel` ASC, `transcript_lines`.`line_seq` ASC"},
         {order::resumptions(), "resumptions", "`resumptions`.`start_sample` ASC"},
         {order::teams(), "teams", "`teams`.`position` ASC"},
         {order::folders(), "folders", "`folders`.`name` ASC, `folders`.`id` ASC"},
