@@ -11,9 +11,13 @@
 #include "Shared/Identifiers.hpp"
 
 #include <feature/compose.hpp>
+#include <feature/fields.hpp>
 #include <feature/task.hpp>
 
+#include <optional>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -260,15 +264,70 @@ using Action = AppFeature::Action;
 using Effect = RootEffects::Effect;
 using Send = feature::Send<AppFeature::Action>;
 
-// The root's own answer to one action, from the handlers of its area; an action no area handles answers
-// none.
+// The root's dispatch: which handler file owns which of the root's actions, each case named once below. A
+// case with no line does not compile (`Owner` has no general definition), nor does a case named twice.
+// - RootLaunch.cpp: the application's life (the launch task, activation, sleep, quitting), the account's
+//   loading and adoption, the server's status.
+// - RootMeetings.cpp: meetings, their notes, transcripts and deletion, new notes, the recording, search and
+//   hover, and the path's meeting pages.
+// - RootWorkspace.cpp: the sidebar, teams, folders, invitations, naming, the presented destination, and the
+//   path's team pages (the path actions the meeting pages leave).
+// - RootReminders.cpp: reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls.
+// - RootSignIn.cpp: sign-in and sign-out, the account menu and page, permissions, the end notices, links.
+using Reduce = std::optional<Effect> (*)(const AppFeature&, RootState&, const Action&);
+
+// The handlers of one case, asked in order until one answers.
+template <Reduce... Handlers>
+struct Handled {
+    static std::optional<Effect> reduce(const AppFeature& feature, RootState& state, const Action& action) {
+        std::optional<Effect> answer;
+        ((answer = Handlers(feature, state, action)).has_value() || ...);
+        return answer;
+    }
+};
+using ByLaunch = Handled<&RootLaunch::reduce>;
+using ByMeetings = Handled<&RootMeetings::reduce>;
+using ByMeetingsThenWorkspace = Handled<&RootMeetings::reduce, &RootWorkspace::reduce>;
+using ByWorkspace = Handled<&RootWorkspace::reduce>;
+using ByReminders = Handled<&RootReminders::reduce>;
+using BySignIn = Handled<&RootSignIn::reduce>;
+
+template <class Case>
+struct Owner;
+#define ROOT_OWNER(Handlers, Case) \
+    template <>                    \
+    struct Owner<AppFeature::Case> : Handlers {};
+#define ROOT_OWNS(Handlers, ...) FEATURE_FOR_EACH(ROOT_OWNER, Handlers, __VA_ARGS__)
+
+ROOT_OWNS(ByLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
+          QuitWritten, RemoteStatusChanged, AccountLoaded, MeFinished, AccountAdopted)
+ROOT_OWNS(ByMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, RecordingBegun,
+          TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, MeetingRetitled, NotesChanged,
+          NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed,
+          MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled, MeetingResumed,
+          MeetingResumeFailed, NewNoteStarted, NewNoteTapped, QuotesLoaded, MeetingTapped, MeetingHovered,
+          MeetingHoverEnded, SearchQueryChanged, Recording, RecordingPillTapped)
+ROOT_OWNS(ByMeetingsThenWorkspace, PathAction)
+ROOT_OWNS(ByWorkspace, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
+          TeamMenuDismissed, TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated,
+          FolderEditTapped, FolderUpdated, FolderDeleteTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
+          FolderDeleted, FolderPeopleLoaded, FoldersLoaded, FoldersChanged, TeamSettingsTapped,
+          InvitationTapped, Naming, DestinationAction)
+ROOT_OWNS(ByReminders, RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen,
+          HomeCardTapped, ReviewSuggestions, NewReminderTapped, ReminderClockFired, SystemDidWake, Notices,
+          NoticeResponseAction, MenuBar, CallInputsChanged)
+ROOT_OWNS(BySignIn, UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped,
+          AccountMenuToggled, AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
+          EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped)
+#undef ROOT_OWNS
+#undef ROOT_OWNER
+
+// The root's own answer to one action, from the handler that owns its case; none when the handler leaves it.
 Effect coreReduce(const AppFeature& feature, RootState& state, const Action& action) {
-    if (auto handled = RootLaunch::reduce(feature, state, action)) return std::move(*handled);
-    if (auto handled = RootMeetings::reduce(feature, state, action)) return std::move(*handled);
-    if (auto handled = RootWorkspace::reduce(feature, state, action)) return std::move(*handled);
-    if (auto handled = RootReminders::reduce(feature, state, action)) return std::move(*handled);
-    if (auto handled = RootSignIn::reduce(feature, state, action)) return std::move(*handled);
-    return Effect::none();
+    std::optional<Effect> handled = std::visit(
+        [&](const auto& c) { return Owner<std::decay_t<decltype(c)>>::reduce(feature, state, action); },
+        static_cast<const Action::Cases&>(action));
+    return handled ? std::move(*handled) : Effect::none();
 }
 
 // The custom list the menu-bar panel shows goes back to Today once no shown list has its id.
@@ -325,7 +384,6 @@ Effect alertNewCalls(RootState& state, const AppFeature& feature) {
     }
     return Effect::concatenate(std::move(notices));
 }
-
 
 }  // namespace RootEffects
 
