@@ -2,20 +2,25 @@
 
 #include "Design/Appearance.hpp"
 
+#include <tessaline/view/markdown_text_view.hpp>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace gallery {
@@ -87,6 +92,60 @@ class PortalBus {
     bool connected_ = false;
 };
 
+// Counts what a turn of the event loop delivered that moves or reshapes widgets: while a turn still has
+// any, the layouts have not settled (a column passes a new height up one level per turn).
+class GeometryWatch : public QObject {
+  public:
+    GeometryWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~GeometryWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int take() { return std::exchange(count_, 0); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::LayoutRequest:
+            case QEvent::Resize:
+            case QEvent::Move:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Polish:
+            case QEvent::PolishRequest:
+            case QEvent::StyleChange:
+            case QEvent::FontChange:
+            case QEvent::ContentsRectChange:
+                if (watched->isWidgetType()) ++count_;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    int count_ = 0;
+};
+
+// Turns of the event loop until one moves nothing and no editor has paragraphs left to lay out; then the
+// editors' spelling is checked at once, as its idle pass would after a quarter of a second, so that a stage
+// made now and one made a while ago show the same marks. The limit only stops a view that never settles
+// (which the comparison then reports).
+void settle(QWidget& stage) {
+    constexpr int kMostTurns = 200;
+    GeometryWatch watch;
+    // Asked again each turn: a view that renders again may replace its editors.
+    const auto editors = [&stage] { return stage.findChildren<tessaline::MarkdownTextView*>(); };
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+        QCoreApplication::processEvents();
+        const auto shown = editors();
+        const bool laying = std::any_of(shown.begin(), shown.end(), [](tessaline::MarkdownTextView* editor) {
+            return editor->textLayout().hasPending();
+        });
+        if (watch.take() == 0 && !laying) break;
+    }
+    for (tessaline::MarkdownTextView* editor : editors()) editor->checkSpellingNow();
+    QCoreApplication::processEvents();
+}
+
 // The portal's change, as the application hears it: its SettingChanged reaches the appearance.
 bool switchTo(PortalBus& portal, const Appearance& appearance, ColorScheme scheme) {
     if (!portal.setScheme(scheme)) return false;
@@ -96,13 +155,11 @@ bool switchTo(PortalBus& portal, const Appearance& appearance, ColorScheme schem
         if (waited.elapsed() > 5000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    // What the change posted (deferred re-renders, layouts one level per turn).
-    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
     return true;
 }
 
 QImage picture(QWidget& stage) {
-    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+    settle(stage);
     return stage.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 

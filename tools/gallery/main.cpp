@@ -5,6 +5,7 @@
 // it also runs the end-to-end road (under the test services: PipeWire, D-Bus, the keyring), which saves the
 // real application's window at each step as DIR/Road/<road>-<step>.png.
 #include "Base/FormatLocale.hpp"
+#include "Base/Log.hpp"
 #include "Base/Translations.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
@@ -26,6 +27,14 @@
 #include <vector>
 
 namespace {
+
+// The offscreen platform's note for each window that asks what it does not do (raise, size hints): a line per
+// picture, which says nothing about the pictures.
+QtMessageHandler platformHandler = nullptr;
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support "))) return;
+    platformHandler(type, context, message);
+}
 
 // Laid out at its size and shown, as a picture is taken.
 void showStage(gallery::Stage& stage) {
@@ -90,6 +99,10 @@ static int runRoad(const QString& folder) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every scheme switch logs at debug: only on request (PELMOSET_LOG_LEVEL=debug), so that what went wrong
+    // stands out.
+    Log::setStandardErrorLevel(Log::Level::info);
+    platformHandler = qInstallMessageHandler(withoutPlatformNotes);
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

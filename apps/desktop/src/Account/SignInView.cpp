@@ -112,8 +112,20 @@ class WrappingLabel : public ThemeLabel {
     using ThemeLabel::ThemeLabel;
 
   protected:
+    // Only at a width its layout gave it: a hidden page's labels keep a stale width (a grab still sends
+    // them its resize), and a stacked widget takes every page's minimum, so lines counted there would hold
+    // the whole form taller than it is.
     void resizeEvent(QResizeEvent* event) override {
         ThemeLabel::resizeEvent(event);
+        if (isVisible()) holdLines();
+    }
+    void showEvent(QShowEvent* event) override {
+        ThemeLabel::showEvent(event);
+        holdLines();
+    }
+
+  private:
+    void holdLines() {
         const int needed = heightForWidth(width());
         if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
     }

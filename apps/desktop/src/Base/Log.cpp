@@ -5,8 +5,11 @@
 #include <systemd/sd-journal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Log {
 namespace {
@@ -21,6 +24,20 @@ spdlog::logger& standardError() {
         return made;
     }();
     return *logger;
+}
+
+// The level asked for by PELMOSET_LOG_LEVEL, if any.
+std::optional<Level> askedLevel() {
+    const char* asked = std::getenv("PELMOSET_LOG_LEVEL");
+    if (asked == nullptr) return std::nullopt;
+    for (const Level level : {Level::error, Level::defaultLevel, Level::info, Level::debug})
+        if (levelName(level) == asked) return level;
+    return std::nullopt;
+}
+
+std::atomic<int>& standardErrorLevel() {
+    static std::atomic<int> level{static_cast<int>(askedLevel().value_or(Level::debug))};
+    return level;
 }
 
 std::mutex& capturesMutex() {
@@ -63,10 +80,15 @@ std::string_view levelName(Level level) {
     return "default";
 }
 
+void setStandardErrorLevel(Level fallback) {
+    standardErrorLevel().store(static_cast<int>(askedLevel().value_or(fallback)));
+}
+
 void write(Level level, std::string_view category, std::string message) {
     const Record record{level, std::string(kSubsystem), std::string(category), std::move(message)};
-    standardError().log(spdlog::level::info, "{} [{}:{}] {}", levelName(level), record.subsystem,
-                        record.category, record.message);
+    if (static_cast<int>(level) <= standardErrorLevel().load())
+        standardError().log(spdlog::level::info, "{} [{}:{}] {}", levelName(level), record.subsystem,
+                            record.category, record.message);
     sd_journal_send("MESSAGE=%s", record.message.c_str(), "PRIORITY=%d", journalPriority(level),
                     "SYSLOG_IDENTIFIER=pelmoset", "PELMOSET_SUBSYSTEM=%s", record.subsystem.c_str(),
                     "PELMOSET_CATEGORY=%s", record.category.c_str(), nullptr);

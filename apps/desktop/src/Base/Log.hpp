@@ -58,6 +58,11 @@ decltype(auto) shown(const T& arg) {
 
 void write(Level level, std::string_view category, std::string message);
 
+// The most detailed level written to standard error: PELMOSET_LOG_LEVEL ("error", "default", "info" or
+// "debug") when it is set, else `fallback` (debug until this is called). The journal and captures get every
+// level.
+void setStandardErrorLevel(Level fallback);
+
 // Every record written while a capture is installed also goes to it (tests read what was logged).
 class Capture {
   public:

@@ -64,6 +64,12 @@ feature::AsyncStream<Signal> follow(const QString& busAddress, bool sleeping, co
     });
     receiver->moveToThread(&powerThread());
     bus.connect(kService, kPath, kInterface, kSignal, receiver, SLOT(prepareForSleep(bool)));
+    // The match rule goes to the bus without an answer; the bus takes a connection's messages in order, so
+    // once a later call is answered the rule is in place and the stream hears every signal from now on.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    bus.call(ping, QDBus::Block, 5000);
     continuation.onTermination([receiver, bus, name]() mutable {
         QMetaObject::invokeMethod(receiver, [receiver, bus, name]() mutable {
             bus.disconnect(kService, kPath, kInterface, kSignal, receiver, SLOT(prepareForSleep(bool)));

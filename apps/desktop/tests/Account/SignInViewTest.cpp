@@ -1,5 +1,6 @@
 // The sign-in view offscreen: which controls each phase shows, by identifier, and the action each sends.
 #include "Account/SignInView.hpp"
+#include "Design/Appearance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +184,33 @@ TEST(SignInView, ProgressTextsWrapInsideTheColumn) {
             for (const QRect& other : taken) EXPECT_FALSE(other.intersects(frame));
             taken.push_back(frame);
         }
+    }
+}
+
+// Hidden and shown again (the window closed to the tray and opened), then the scheme changed: the form
+// stands where it stood. The pages not shown keep their labels' stale widths, and a grab still sends those
+// labels their resize; the lines counted there must not hold the form taller.
+TEST(SignInView, AWindowHiddenAndShownKeepsTheFormInPlaceThroughASchemeChange) {
+    const std::pair<const char*, Phase> phases[] = {{"idle", Phase{Phase::Idle{}}},
+                                                    {"finishing", Phase{Phase::Finishing{}}}};
+    for (const auto& [name, phase] : phases) {
+        SCOPED_TRACE(name);
+        Screen screen(phase);
+        screen.view->setFixedSize(860, 660);
+        QApplication::processEvents();
+        QWidget* browser = screen.shown("signInBrowser");
+        ASSERT_NE(browser, nullptr);
+        const QPoint before = browser->mapTo(screen.view.get(), QPoint(0, 0));
+        screen.view->hide();
+        screen.view->show();
+        (void)screen.view->grab();
+        Appearance::setOverride(ColorScheme::dark);
+        for (int turn = 0; turn < 8; ++turn) QApplication::processEvents();
+        Appearance::setOverride(std::nullopt);
+        for (int turn = 0; turn < 8; ++turn) QApplication::processEvents();
+        const QPoint after = browser->mapTo(screen.view.get(), QPoint(0, 0));
+        EXPECT_EQ(after.y(), before.y()) << "the browser button moved";
+        EXPECT_EQ(after.x(), before.x()) << "the browser button moved";
     }
 }
 

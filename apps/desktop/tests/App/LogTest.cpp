@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 TEST(AppLog, PrivateArgumentsAreHiddenPublicOnesShown) {
     Log::Capture log;
     const Log::Logger storage("storage");
@@ -38,6 +44,58 @@ TEST(AppLog, CapturesNestAndStopWhenGone) {
     }
     Log::Logger("app").info("two");
     EXPECT_EQ(outer.messages("app"), (std::vector<std::string>{"one", "two"}));
+}
+
+// What reaches standard error: the levels up to the one set, PELMOSET_LOG_LEVEL first when it names one;
+// captures get every level either way.
+TEST(AppLog, StandardErrorTakesTheLevelsUpToTheOneAskedFor) {
+    const std::optional<std::string> before =
+        std::getenv("PELMOSET_LOG_LEVEL") ? std::optional<std::string>(std::getenv("PELMOSET_LOG_LEVEL"))
+                                          : std::nullopt;
+    struct Case {
+        const char* asked;  // PELMOSET_LOG_LEVEL, unset when null
+        Log::Level fallback;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> every{"error", "default", "info", "debug"};
+    const Case cases[] = {
+        {nullptr, Log::Level::info, {"error", "default", "info"}},
+        {nullptr, Log::Level::debug, every},
+        {nullptr, Log::Level::error, {"error"}},
+        {"debug", Log::Level::info, every},
+        {"default", Log::Level::debug, {"error", "default"}},
+        {"loud", Log::Level::info, {"error", "default", "info"}},  // not a level: the fallback holds
+    };
+    for (const Case& c : cases) {
+        if (c.asked)
+            setenv("PELMOSET_LOG_LEVEL", c.asked, 1);
+        else
+            unsetenv("PELMOSET_LOG_LEVEL");
+        Log::setStandardErrorLevel(c.fallback);
+        Log::Capture log;
+        testing::internal::CaptureStderr();
+        const Log::Logger app("app");
+        app.error("line at error");
+        app.notice("line at default");
+        app.info("line at info");
+        app.debug("line at debug");
+        const std::string written = testing::internal::GetCapturedStderr();
+        const std::string what = std::string(c.asked ? c.asked : "unset") + ", fallback " +
+                                 std::string(Log::levelName(c.fallback));
+        for (const std::string& level : every) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), level) != c.shown.end();
+            EXPECT_EQ(written.find(level + " [dev.pelmoset.macos:app] line at " + level) != std::string::npos,
+                      shown)
+                << what << ": " << level << " in\n"
+                << written;
+        }
+        EXPECT_EQ(log.records().size(), 4u) << what;
+    }
+    if (before)
+        setenv("PELMOSET_LOG_LEVEL", before->c_str(), 1);
+    else
+        unsetenv("PELMOSET_LOG_LEVEL");
+    Log::setStandardErrorLevel(Log::Level::debug);
 }
 
 TEST(AppIssueReporting, ACaptureTakesIssuesAndTheRunnerIsKnown) {

@@ -29,14 +29,17 @@ class SleepClientTest : public ::testing::Test {
         bus = std::make_unique<Process>(
             "/usr/bin/dbus-daemon",
             std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--address=" + address});
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path / "system_bus"); }));
+        // The socket is there before the bus takes connections on it: connecting is tried until it holds.
+        ASSERT_TRUE(eventually([&] {
+            QDBusConnection::disconnectFromBus(QStringLiteral("sleep-test"));
+            connection = std::make_unique<QDBusConnection>(
+                QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("sleep-test")));
+            return connection->isConnected();
+        })) << "the private bus takes no connection";
         logind = std::make_unique<Process>(
             "/usr/bin/python3",
             std::vector<std::string>{"-m", "dbusmock", "--system", "--template", "logind"},
             std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + address});
-        connection = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("sleep-test")));
-        ASSERT_TRUE(connection->isConnected());
         ASSERT_TRUE(eventually(
             [&] {
                 return connection->interface()
@@ -97,8 +100,6 @@ TEST_F(SleepClientTest, PrepareForSleepTrueThenFalseGiveOneSleepAndOneWake) {
     SleepClient client = SleepClient::live(QString::fromStdString(address));
     StreamReader<Signal> sleeps(client.willSleep());
     StreamReader<Signal> wakes(client.didWake());
-    // The match rules are in place once a round trip to the bus has passed.
-    std::this_thread::sleep_for(300ms);
 
     prepareForSleep(true);
     EXPECT_TRUE(sleeps.next(3s));
@@ -116,7 +117,6 @@ TEST_F(SleepClientTest, AnEndedStreamHearsNothingMore) {
     SleepClient client = SleepClient::live(QString::fromStdString(address));
     auto wakes = std::make_unique<StreamReader<Signal>>(client.didWake());
     StreamReader<Signal> other(client.didWake());
-    std::this_thread::sleep_for(300ms);
     wakes.reset();
     prepareForSleep(false);
     EXPECT_TRUE(other.next(3s)) << "every stream has its own receiver";

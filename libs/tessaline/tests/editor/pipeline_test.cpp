@@ -223,26 +223,19 @@ TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
         if (!ok || seed == only) runRandomSession(fixtureOf(seed), seed, perRun);
 }
 
-// Three long sessions, each checked in parts that run as tests of their own: a part replays the steps
-// before it unchecked and checks its own.
+// Three long sessions, a test each, checked after every step. One run per seed: parts that each replayed the
+// steps before them unchecked ran five and a half times the steps.
 constexpr int kLongSessionSteps = 50'000;
-constexpr int kLongSessionParts = 10;
 
-class LongSession : public ::testing::TestWithParam<std::tuple<unsigned, int>> {};
+class LongSession : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(LongSession, IncrementalRestylesEqualAFreshLoad) {
-    const auto [seed, part] = GetParam();
-    const int size = kLongSessionSteps / kLongSessionParts;
-    runRandomSession(fixtureOf(seed), seed, (part + 1) * size, part * size);
+    const unsigned seed = GetParam();
+    runRandomSession(fixtureOf(seed), seed, kLongSessionSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorPipeline, LongSession,
-                         ::testing::Combine(::testing::Values(1u, 2u, 3u),
-                                            ::testing::Range(0, kLongSessionParts)),
-                         [](const auto& info) {
-                             return "Seed" + std::to_string(std::get<0>(info.param)) + "Part" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EditorPipeline, LongSession, ::testing::Values(1u, 2u, 3u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // ---- Long notes: the parse in pages of blocks ----
 
