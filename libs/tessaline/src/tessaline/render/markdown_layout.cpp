@@ -304,10 +304,10 @@ void MarkdownLayout::relayout(Shaping shaping) {
     paragraphs_.clear();
     pendingCount_ = 0;
     edited();
-    const auto pieces = split({0, text_->size()});
-    paragraphs_.reserve(pieces.size());
+    const auto segments = split({0, text_->size()});
+    paragraphs_.reserve(segments.size());
     const bool now = shaping == Shaping::Now || text_->size() <= kPromptUnits;
-    for (const auto& [range, term] : pieces) {
+    for (const auto& [range, term] : segments) {
         if (now) {
             paragraphs_.push_back(makeParagraph(range, term));
         } else {
@@ -330,16 +330,16 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const qsizetype from = paragraphs_[a].range.location;
     const qsizetype oldEnd = paragraphs_[b].withTerminator().end();
     const qsizetype newEnd = std::clamp<qsizetype>(oldEnd + delta, from, text_->size());
-    const auto pieces = split({from, newEnd - from});
+    const auto segments = split({from, newEnd - from});
     // The window must end at a break or at the text's end; anything else means the edit was misreported.
-    if (pieces.empty() || (pieces.back().second == 0 && pieces.back().first.end() != text_->size())) {
+    if (segments.empty() || (segments.back().second == 0 && segments.back().first.end() != text_->size())) {
         return relayout(shaping);
     }
     edited();
     std::vector<Paragraph> fresh;
-    fresh.reserve(pieces.size());
+    fresh.reserve(segments.size());
     for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
-    for (const auto& [range, term] : pieces) {
+    for (const auto& [range, term] : segments) {
         if (shaping == Shaping::Now) {
             fresh.push_back(makeParagraph(range, term));
         } else {
