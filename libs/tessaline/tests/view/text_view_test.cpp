@@ -130,6 +130,39 @@ TEST(TextViewCaret, SelectionByWordAndParagraph) {
     EXPECT_GE(e.selection().length, 13);
 }
 
+// A paragraph long enough to be laid out in segments reads as one: the caret crosses the segments and a third
+// click takes it whole.
+TEST(TextViewCaret, ASegmentOfALongParagraphIsCrossedAndSelectedAsOne) {
+    QString word;
+    while (word.size() < 40 * 1024) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    Editor e(QStringLiteral("before\n\n") + word + QStringLiteral("\n\nafter"));
+    const auto& layout = e.view->textLayout();
+    const std::size_t segment = layout.paragraphAt(8 + word.size() / 2);
+    ASSERT_TRUE(layout.isContinuation(layout.placedParagraphs()[segment]));
+    const qsizetype start = layout.placedParagraphs()[segment].range.location;
+    e.view->setSelection({start + 1, 0});
+    for (qsizetype expected : {start, start - 1}) {
+        e.key(Qt::Key_Left);
+        EXPECT_EQ(e.selection().location, expected) << "one character a key across the segments";
+    }
+    for (qsizetype expected : {start, start + 1}) {
+        e.key(Qt::Key_Right);
+        EXPECT_EQ(e.selection().location, expected);
+    }
+    e.view->setSelection({start + 1, 0});
+    e.key(Qt::Key_Backspace);
+    e.key(Qt::Key_Backspace);
+    EXPECT_EQ(e.text().size(), 8 + word.size() - 2 + 7) << "deletes across the segments";
+    EXPECT_EQ(e.selection().location, start - 1);
+    e.view->scrollRangeToVisible({start, 0});
+    const QPointF inside = e.view->caretRect(start).center() + QPointF(3, 0);
+    QTest::mouseDClick(e.view, Qt::LeftButton, {}, inside.toPoint());
+    QTest::mousePress(e.view, Qt::LeftButton, {}, inside.toPoint(), 10);
+    QTest::mouseRelease(e.view, Qt::LeftButton, {}, inside.toPoint());
+    EXPECT_EQ(e.selection().location, 8) << "a third click takes the whole paragraph";
+    EXPECT_GT(e.selection().length, word.size() - 2);
+}
+
 // ---- Heading markers in the margin ----
 
 TEST(TextViewCaret, MarginMarkerMovesAndDeleteBackward) {

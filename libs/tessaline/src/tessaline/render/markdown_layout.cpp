@@ -64,6 +64,29 @@ double tailOf(const ParagraphStyle& style) {
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
 
+// A paragraph longer than this is laid out and painted in segments of about kSegmentUnits: the line breaker's
+// cost grows faster than a paragraph's length (with the square of it in a word without a break), and a
+// segment is what one slice, one edit and one paint touch.
+constexpr qsizetype kLongParagraphUnits = 16 * 1024;
+constexpr qsizetype kSegmentUnits = 8 * 1024;
+
+bool isBlankUnit(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Where the segment from `start` ends, before `end`: after the last blank in its second half, so the segment
+// ends as a wrapped line would; in a word without one, at a character's edge (never inside a surrogate
+// pair, before a combining mark or after a joiner).
+qsizetype segmentEnd(const QString& t, qsizetype start, qsizetype end) {
+    const qsizetype limit = std::min(start + kSegmentUnits, end);
+    for (qsizetype j = limit; j > start + kSegmentUnits / 2; --j)
+        if (isBlankUnit(t[j - 1]) && !isBlankUnit(t[j])) return j;
+    qsizetype cut = limit;
+    while (cut > start + 1 && (t[cut].isLowSurrogate() || t[cut].isMark() || t[cut - 1] == QChar(0x200D)))
+        --cut;
+    return cut;
+}
+
 // The average advance of a font, for estimated heights; the last one asked is kept.
 double averageAdvance(const FontSpec& spec) {
     thread_local FontSpec last;
@@ -104,16 +127,53 @@ void MarkdownLayout::setWidth(double width) {
 std::vector<std::pair<Range, qsizetype>> MarkdownLayout::split(Range range) const {
     std::vector<std::pair<Range, qsizetype>> out;
     const QString& t = *text_;
+    // A paragraph, or the part of one that the range holds, past kLongParagraphUnits goes in segments.
+    auto add = [&](qsizetype start, qsizetype end, qsizetype term) {
+        if (end - start > kLongParagraphUnits) {
+            for (qsizetype cut; end - start > kSegmentUnits; start = cut) {
+                cut = segmentEnd(t, start, end);
+                out.push_back({{start, cut - start}, 0});
+            }
+        }
+        out.push_back({{start, end - start}, term});
+    };
     qsizetype s = range.location;
     for (qsizetype i = range.location; i < range.end(); ++i) {
         if (!isParagraphBreak(t[i])) continue;
         const qsizetype term = (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1;
-        out.push_back({{s, i - s}, term});
+        add(s, i, term);
         i += term - 1;
         s = i + 1;
     }
-    if (s < range.end() || range.end() == t.size()) out.push_back({{s, range.end() - s}, 0});
+    if (s < range.end() || range.end() == t.size()) add(s, range.end(), 0);
     return out;
+}
+
+bool MarkdownLayout::isContinuation(const Paragraph& p) const {
+    return p.range.location > 0 && p.range.location <= text_->size() &&
+           !isParagraphBreak((*text_)[p.range.location - 1]);
+}
+
+bool MarkdownLayout::continues(const Paragraph& p) const {
+    return p.terminator == 0 && p.range.end() < text_->size();
+}
+
+void MarkdownLayout::joinSegments(Paragraph& p) const {
+    // A segment goes on the line below the segment before it, as a wrapped line does.
+    if (isContinuation(p)) {
+        p.style.firstLineHeadIndent = p.style.headIndent;
+        p.style.paragraphSpacingBefore = 0;
+    }
+    if (continues(p)) p.style.paragraphSpacing = 0;
+}
+
+Range MarkdownLayout::sourceParagraph(qsizetype position) const {
+    if (paragraphs_.empty()) return {0, 0};
+    std::size_t first = paragraphAt(position), last = first;
+    while (first > 0 && isContinuation(paragraphs_[first])) --first;
+    while (last + 1 < paragraphs_.size() && continues(paragraphs_[last])) ++last;
+    const qsizetype from = paragraphs_[first].range.location;
+    return {from, paragraphs_[last].withTerminator().end() - from};
 }
 
 MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizetype terminator) const {
@@ -146,6 +206,7 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         p.layout->setFont(qFont(extraLine_->font));
     } else {
         if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+        joinSegments(p);
         const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
         p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
     }
@@ -212,6 +273,7 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     const TextAttributes& first = store_->attributesAt(at);
     p.style = {};
     if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+    joinSegments(p);
     const FontSpec* font = valueOf<FontSpec>(first, AttributeKey::Font);
     const FontSpec spec = font ? *font : FontSpec{};
     double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
@@ -331,8 +393,11 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const qsizetype oldEnd = paragraphs_[b].withTerminator().end();
     const qsizetype newEnd = std::clamp<qsizetype>(oldEnd + delta, from, text_->size());
     const auto segments = split({from, newEnd - from});
-    // The window must end at a break or at the text's end; anything else means the edit was misreported.
-    if (segments.empty() || (segments.back().second == 0 && segments.back().first.end() != text_->size())) {
+    // The window must end at a break, at the text's end or where a segment of a long paragraph ended (the
+    // segment after it stays); anything else means the edit was misreported.
+    const bool endsInSegments = continues(paragraphs_[b]) && b + 1 < paragraphs_.size();
+    if (segments.empty() ||
+        (segments.back().second == 0 && segments.back().first.end() != text_->size() && !endsInSegments)) {
         return relayout(shaping);
     }
     edited();

@@ -1,6 +1,9 @@
 // The note laid out for drawing: each paragraph of the source in its own QTextLayout, its formats read from
 // the attribute store, placed one below the other with the paragraph style's line heights, spacing and
 // indents. The layout string is the source itself, so positions map 1:1 and hidden runs stay in the text.
+// A very long paragraph is held in segments of a few thousand units, each a Paragraph of its own that goes on
+// from the one before without spacing or a first-line indent: no layout, edit or paint touches more than a
+// few segments of it.
 #pragma once
 
 #include "tessaline/render/attribute_runs.hpp"
@@ -33,7 +36,7 @@ class MarkdownLayout {
   public:
     struct Paragraph {
         Range range;               // without its terminator
-        qsizetype terminator = 0;  // units of its line break
+        qsizetype terminator = 0;  // units of its line break (none for a segment the next one goes on from)
         std::unique_ptr<QTextLayout> layout;
         ParagraphStyle style;
         double top = 0;  // of its first line, after the spacing before it
@@ -110,6 +113,10 @@ class MarkdownLayout {
     double height() const;
     // The paragraph holding a position (the last one for the end of the text).
     std::size_t paragraphAt(qsizetype position) const;
+    // The whole paragraph of the source holding a position, its terminator included (all its segments).
+    Range sourceParagraph(qsizetype position) const;
+    // Whether a paragraph is a segment that goes on from the one before it.
+    bool isContinuation(const Paragraph& paragraph) const;
     // The last paragraph placed at or above `y`.
     std::size_t paragraphAtHeight(double y) const;
 
@@ -141,7 +148,12 @@ class MarkdownLayout {
     void wrap(Paragraph& paragraph) const;
     void place() { placeFrom(0); }
     void edited() const { heightsAt_.clear(); }
+    // The paragraphs and segments of a range that starts a paragraph or a segment, with their terminators.
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
+    // Whether the next paragraph is a segment that goes on from this one.
+    bool continues(const Paragraph& paragraph) const;
+    // A segment's style: no spacing or first-line indent where it meets the segments beside it.
+    void joinSegments(Paragraph& paragraph) const;
 
     const QString* text_;
     const AttributeStore* store_;

@@ -784,6 +784,11 @@ qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward
         if (rel >= p.range.length) return std::min(p.range.location + p.range.length + p.terminator, length);
         return p.range.location + p.layout->nextCursorPosition(int(rel), mode);
     }
+    if (rel <= 0 && i > 0 && layout_->isContinuation(p)) {
+        // Into the segment this one goes on from, as within one paragraph.
+        const auto& before = layout_->paragraph(i - 1);
+        return before.range.location + before.layout->previousCursorPosition(int(before.range.length), mode);
+    }
     if (rel <= 0) return i == 0 ? 0 : paragraphs[i - 1].range.end();
     if (rel > p.range.length) return p.range.end();
     return p.range.location + p.layout->previousCursorPosition(int(rel), mode);
@@ -843,8 +848,7 @@ Range MarkdownTextView::wordAt(qsizetype position) const {
 }
 
 Range MarkdownTextView::paragraphAt(qsizetype position) const {
-    if (layout_->paragraphCount() == 0) return {0, 0};
-    return layout_->placedParagraphs()[layout_->paragraphAt(position)].withTerminator();
+    return layout_->sourceParagraph(position);
 }
 
 Range MarkdownTextView::granularRange(qsizetype position) const {
@@ -1116,12 +1120,14 @@ bool MarkdownTextView::toggleTaskCheckboxAt(QPointF point) {
 }
 
 bool MarkdownTextView::handleParagraphGapClick(QPointF point) {
-    const auto& paragraphs = layout_->paragraphs();
-    if (paragraphs.empty()) return false;
+    if (layout_->paragraphCount() == 0) return false;
     const QPointF at = point - textOrigin();
-    std::size_t i = 0;
-    while (i + 1 < paragraphs.size() && at.y() >= paragraphs[i + 1].top) ++i;
-    const auto& f = paragraphs[i];
+    // Only the paragraphs beside the point are laid out: a click must not lay out a long note whole.
+    layout_->layOutBand(at.y() - 1, at.y() + 1);
+    const auto& paragraphs = layout_->placedParagraphs();
+    const std::size_t i = layout_->paragraphAtHeight(at.y());
+    if (i + 1 < paragraphs.size()) (void)layout_->paragraph(i + 1);
+    const auto& f = layout_->paragraph(i);
     const double lastBottom = f.top + (f.lineTops.empty() ? 0 : f.lineTops.back() + f.lineHeights.back());
     if (i + 1 >= paragraphs.size() || at.y() <= lastBottom || at.y() >= paragraphs[i + 1].top) return false;
     const auto& n = paragraphs[i + 1];
