@@ -69,6 +69,7 @@ MarkdownTextView::MarkdownTextView(QWidget* parent)
         setFocus(Qt::MouseFocusReason);
         setSelection({at, 0});
     };
+    host.reportsChanges = true;
     overlays_ = std::make_unique<WideTableOverlays>(std::move(host));
     coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
     buffer_.setDelegate(this);
@@ -202,6 +203,7 @@ void MarkdownTextView::relayoutAll() {
     layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
     layout_->setWidth(columnWidth(width()));
     layout_->relayout(MarkdownLayout::Shaping::Deferred);
+    overlays_->textReset();
     laidOutLength_ = buffer_.length();
     updateContentHeight(std::nullopt, QStringLiteral("?"));
     schedulePendingLayout();
@@ -250,6 +252,7 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     if (loading_) return;
     if (buffer_.length() != laidOutLength_) return relayoutAll();
     layout_->restyled(scopes);
+    overlays_->restyled(scopes);
     schedulePendingLayout();
     updateContentHeight();
     update();
@@ -277,6 +280,7 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         // The coordinator restyles the new text next; it is shaped then, once.
         layout_->textEdited(hull->location, hull->length - delta, hull->length,
                             MarkdownLayout::Shaping::Deferred);
+        overlays_->textEdited(hull->location, hull->length - delta, hull->length);
         // Marks the edit touched are checked again; the others move with the text.
         std::vector<Range> kept;
         const qsizetype oldEnd = hull->end() - delta;
@@ -289,6 +293,7 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         misspellings_ = std::move(kept);
     } else {
         layout_->relayout(MarkdownLayout::Shaping::Deferred);
+        overlays_->textReset();
     }
     laidOutLength_ = buffer.length();
     coordinator_->didChangeText(buffer);
