@@ -283,7 +283,12 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     p.height = lines * std::max(line, 1.0);
 }
 
-void MarkdownLayout::placeFrom(std::size_t from) const {
+void MarkdownLayout::placeNow() const {
+    if (unplacedFrom_ >= paragraphs_.size()) {
+        unplacedFrom_ = ~std::size_t{0};
+        return;
+    }
+    std::size_t from = std::exchange(unplacedFrom_, ~std::size_t{0});
     double y = 0;
     if (from > 0 && from <= paragraphs_.size()) {
         const Paragraph& before = paragraphs_[from - 1];
@@ -308,6 +313,7 @@ void MarkdownLayout::ensure(std::size_t index) const {
     --pendingCount_;
     edited();
     if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index);
+    placeNow();
 }
 
 void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
@@ -323,6 +329,7 @@ void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
         moved = moved || p.height != estimated;
     }
     if (moved) placeFrom(first);
+    placeNow();
 }
 
 void MarkdownLayout::setPending(std::size_t index) {
@@ -331,6 +338,7 @@ void MarkdownLayout::setPending(std::size_t index) {
     const double height = p.height;
     p.pending = true;
     ++pendingCount_;
+    pendingFrom_ = std::min(pendingFrom_, index);
     // The laid-out height is the better guess; the style may have changed with the attributes.
     estimate(p);
     if (!p.lineHeights.empty()) p.height = height;
@@ -344,15 +352,18 @@ const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const
         edited();
         placeFrom(0);
     }
+    placeNow();
     return paragraphs_;
 }
 
 const MarkdownLayout::Paragraph& MarkdownLayout::paragraph(std::size_t index) const {
     ensure(index);
+    placeNow();
     return paragraphs_[index];
 }
 
 void MarkdownLayout::layOutBand(double top, double bottom) const {
+    placeNow();
     if (pendingCount_ == 0 || paragraphs_.empty()) return;
     auto i = std::size_t(std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top,
                                           [](const Paragraph& p, double y) { return p.top + p.height < y; }) -
@@ -365,6 +376,7 @@ void MarkdownLayout::layOutBand(double top, double bottom) const {
 void MarkdownLayout::relayout(Shaping shaping) {
     paragraphs_.clear();
     pendingCount_ = 0;
+    pendingFrom_ = 0;
     edited();
     const auto segments = split({0, text_->size()});
     paragraphs_.reserve(segments.size());
@@ -414,11 +426,18 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         }
     }
     for (std::size_t i = b + 1; i < paragraphs_.size(); ++i) paragraphs_[i].range.location += delta;
-    paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                      paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
-    paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                       std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    place();
+    if (fresh.size() == b + 1 - a) {
+        // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
+        std::move(fresh.begin(), fresh.end(), paragraphs_.begin() + static_cast<std::ptrdiff_t>(a));
+    } else {
+        paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
+                          paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
+                           std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    }
+    pendingFrom_ = std::min(pendingFrom_, a);
+    // Tops above the edit stand; below it they are placed from its first paragraph.
+    placeFrom(a);
 }
 
 void MarkdownLayout::restyled(Range range) {
@@ -456,13 +475,10 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
             layOut(paragraphs_[i]);
         }
     }
-    // The rest still pending is laid out with it when that is small, which places every top; else the tops
-    // below the edit are placed here.
-    if (now && pendingCount_ > 0) {
-        layOutPending();
-        if (pendingCount_ == 0) return;
-    }
-    place();
+    // The rest still pending is laid out with it when that is small; the tops below the first paragraph
+    // restyled are placed again.
+    if (now && pendingCount_ > 0) layOutPending();
+    if (!touched.empty()) placeFrom(touched.front());
 }
 
 void MarkdownLayout::layOutPending() {
@@ -483,13 +499,18 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
     edited();
     QElapsedTimer clock;
     clock.start();
-    for (Paragraph& p : paragraphs_) {
+    std::size_t i = std::min(pendingFrom_, paragraphs_.size());
+    while (i < paragraphs_.size() && !paragraphs_[i].pending) ++i;
+    const std::size_t first = i;
+    for (; i < paragraphs_.size(); ++i) {
+        Paragraph& p = paragraphs_[i];
         if (!p.pending) continue;
         layOut(p);
         --pendingCount_;
         if (pendingCount_ == 0 || clock.elapsed() >= budgetMs) break;
     }
-    place();
+    pendingFrom_ = pendingCount_ == 0 ? paragraphs_.size() : i;
+    placeFrom(first);
     return pendingCount_ > 0;
 }
 
@@ -528,6 +549,7 @@ double MarkdownLayout::heightAt(double width) {
 }
 
 double MarkdownLayout::height() const {
+    placeNow();
     return paragraphs_.empty() ? 0 : paragraphs_.back().top + paragraphs_.back().height;
 }
 
@@ -539,6 +561,7 @@ std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
 }
 
 std::size_t MarkdownLayout::paragraphAtHeight(double y) const {
+    placeNow();
     if (paragraphs_.empty()) return 0;
     // By halving: tops grow down the text.
     const auto after = std::upper_bound(paragraphs_.begin() + 1, paragraphs_.end(), y,
@@ -587,6 +610,7 @@ int lineIndexAt(const QTextLayout& layout, qsizetype relative) {
 std::vector<QRectF> MarkdownLayout::runRects(Range range,
                                              std::optional<std::pair<double, double>> band) const {
     std::vector<QRectF> out;
+    placeNow();
     if (paragraphs_.empty() || range.length <= 0) return out;
     // Without a band every paragraph of the range is needed: laid out together, placed once.
     if (!band) ensureRange(paragraphAt(range.location), paragraphAt(range.end()));

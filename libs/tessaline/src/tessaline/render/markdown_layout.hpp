@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -106,7 +107,10 @@ class MarkdownLayout {
     std::size_t paragraphCount() const { return paragraphs_.size(); }
     // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
     // lines (its layout may be missing).
-    const std::vector<Paragraph>& placedParagraphs() const { return paragraphs_; }
+    const std::vector<Paragraph>& placedParagraphs() const {
+        placeNow();
+        return paragraphs_;
+    }
     // Lays out the paragraphs that meet the band from `top` to `bottom` (placed again as each one gets its
     // real height).
     void layOutBand(double top, double bottom) const;
@@ -141,7 +145,11 @@ class MarkdownLayout {
     void ensure(std::size_t index) const;
     // The same for the paragraphs from `first` to `last`, placed once.
     void ensureRange(std::size_t first, std::size_t last) const;
-    void placeFrom(std::size_t index) const;
+    // The tops from paragraph `index` on are to be placed again; placeNow() places them, which every
+    // reading of geometry does first, so a change of several paragraphs (an edit, its restyle) walks the
+    // paragraphs below it once.
+    void placeFrom(std::size_t index) const { unplacedFrom_ = std::min(unplacedFrom_, index); }
+    void placeNow() const;
     // Leaves paragraph `index` pending (its old height stands as the estimate).
     void setPending(std::size_t index);
     // Breaks the paragraph's lines for the width, keeping its formats.
@@ -168,6 +176,10 @@ class MarkdownLayout {
     // Laid out on demand from const geometry queries, so the pending state is a cache.
     mutable std::vector<Paragraph> paragraphs_;
     mutable std::size_t pendingCount_ = 0;
+    // No paragraph before this one is pending.
+    mutable std::size_t pendingFrom_ = 0;
+    // The first paragraph whose top is out of date (none at the paragraph count or past it).
+    mutable std::size_t unplacedFrom_ = ~std::size_t{0};
     // Heights measured at other widths for the present text and attributes.
     mutable std::vector<std::pair<double, double>> heightsAt_;
 };
