@@ -227,7 +227,9 @@ void MarkdownTextView::layOutPendingSlice() {
         const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
         anchor = {k, placed[k].top};
     }
-    layout_->layOutPendingFor(8);
+    constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000;
+    const bool typing = sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
+    layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
     if (anchor) pendingScrollShift_ += layout_->placedParagraphs()[anchor->first].top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
@@ -678,6 +680,7 @@ void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
         explicit InputScope(NativeTextViewCoordinator& c) : c(c) { c.setCurrentInput(InputKind::KeyDown); }
         ~InputScope() { c.setCurrentInput(InputKind::None); }
     } scope(*coordinator_);
+    sinceKey_.start();
     if (event == QKeySequence::Undo) return undo();
     if (event == QKeySequence::Redo) return redo();
     if (event == QKeySequence::Copy) return copy();
@@ -955,6 +958,7 @@ void MarkdownTextView::performCommand(const QString& name) {
 
 void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
     if (!buffer_.isEditable()) return event->ignore();
+    sinceKey_.start();
     coordinator_->setCurrentInput(InputKind::KeyDown);
     const QString commit = event->commitString();
     const QString preedit = event->preeditString();
