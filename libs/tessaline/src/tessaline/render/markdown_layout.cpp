@@ -87,15 +87,20 @@ qsizetype segmentEnd(const QString& t, qsizetype start, qsizetype end) {
     return cut;
 }
 
-// The average advance of a font, for estimated heights; the last one asked is kept.
+// The average advance of a font, for estimated heights. A note estimates with a few fonts in turn (body,
+// headings, code), so the last few asked are kept: making font metrics costs far more than an estimate.
 double averageAdvance(const FontSpec& spec) {
-    thread_local FontSpec last;
-    thread_local double advance = -1;
-    if (advance < 0 || !(last == spec)) {
-        last = spec;
-        advance = std::max(QFontMetricsF(qFont(spec)).averageCharWidth(), 1.0);
-    }
-    return advance;
+    struct Known {
+        FontSpec spec;
+        double advance;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.spec == spec) return k.advance;
+    if (known.size() >= kKept) known.erase(known.begin());
+    known.push_back({spec, std::max(QFontMetricsF(qFont(spec)).averageCharWidth(), 1.0)});
+    return known.back().advance;
 }
 
 }  // namespace
