@@ -437,6 +437,32 @@ TEST(TextViewFrame, FitsContentInsideAScrollAreaAndReveals) {
 namespace tessaline::test {
 namespace {
 
+// In a long note only the blocks in sight are reported and measured: the others stay unlaid-out until the
+// note is scrolled to them, and then they are reported.
+TEST(TextViewCodeBlocks, ALongNoteReportsAndLaysOutOnlyTheBlocksInSight) {
+    QString text;
+    for (int i = 0; text.size() < 200 * 1024; ++i)
+        text += QStringLiteral("Point %1 of the meeting.\n\n```sh\nrun %1\n```\n\n").arg(i);
+    ScrollAreaView page(QString(), true, 500, 300);
+    std::vector<CodeBlockSelection> last;
+    page.view->onCodeBlockSelectionChange = [&](const std::vector<CodeBlockSelection>& s) { last = s; };
+    page.view->setMarkdown(text, Range{0, 0});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.view->textLayout().hasPending()) << "the long note is laid out in slices";
+    page.view->setSelection({1, 0});
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.front().code, QStringLiteral("run 0\n"));
+    EXPECT_LT(last.size(), 20u) << "only the blocks in sight";
+    const auto& layout = page.view->textLayout();
+    const qsizetype far = text.lastIndexOf(QStringLiteral("```sh"));
+    EXPECT_TRUE(layout.placedParagraphs()[layout.paragraphAt(far)].pending)
+        << "a block far below is not laid out for the report";
+    page.area.verticalScrollBar()->setValue(page.area.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(last.empty()) << "scrolled to the end, its blocks are reported";
+    EXPECT_EQ(last.back().code, text.mid(far + 6, text.indexOf(u'\n', far + 6) - far - 5));
+}
+
 TEST(TextViewCodeBlocks, ReportsBlocksInViewExceptTheOneBeingEdited) {
     const QString text = QStringLiteral("intro\n\n```sh\nmake\n```\n\nmiddle\n\n```\nplain\n```\n");
     Editor e(text);

@@ -368,19 +368,22 @@ void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this] { reportCodeBlockSelections(); });
     }
+    const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
+    if (!parsed) return;
     if (afterParse) {
-        const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
-        if (!parsed) return;
-        codeBlockTokens_ = parsed->classified().codeBlock;
         CodeBlockKey key{parsed->version, scrollY, layout_->width(), coordinator_->activeTokenIndices()};
         if (key == lastCodeBlockKey_) return;
         lastCodeBlockKey_ = std::move(key);
     } else {
         lastCodeBlockKey_.reset();
     }
-    // Only the blocks in sight are measured.
+    // Only the blocks in sight are measured, found among the tokens of the lines in sight: a long note's
+    // other blocks are neither listed nor laid out.
     const QRect visible =
         area ? QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size()) : rect();
+    const double top = visible.top() - textOrigin().y();
+    const Range shown = layout_->textRangeIn(top, top + visible.height());
+    codeBlockTokens_ = parsed->tokensNear(shown.location, shown.end())->of(MarkdownTokenKind::Tag::CodeBlock);
     const QString& text = buffer_.text();
     std::vector<CodeBlockSelection> out;
     for (const auto& [index, token] : codeBlockTokens_) {
