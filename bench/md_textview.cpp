@@ -1,8 +1,10 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
-// paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text. Then
+// paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text; a
+// typing replay through the shown view in notes of 1 and 5 MB. Then
 // the view of a 1 MB note rebuilt (parse, styling, layout, the first frame) next to a plain QTextLayout of
 // its paragraphs at the same width; the closing line prints the ratio of the medians of the repetitions.
 #include "ratio_report.hpp"
+#include "repeated.hpp"
 
 #include "section_note.hpp"
 #include "tessaline/view/markdown_text_view.hpp"
@@ -10,12 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -92,6 +96,113 @@ void BM_QTextEditKeyToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_QTextEditKeyToFrame)->Unit(benchmark::kMicrosecond);
 
+struct Replay {
+    std::string name;
+    bench::Percentiles keys;
+};
+std::vector<Replay> replays;
+std::vector<Replay> peerReplays;
+
+// The peer: the same replay in a QTextEdit holding the plain note.
+void BM_QTextEditTypingReplay(benchmark::State& state) {
+    const QString text = sectionNote(state.range(0) * 1024 * 1024);
+    const QString typed = QStringLiteral("and one more point to note ");
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextEdit edit;
+        edit.resize(700, 600);
+        edit.setPlainText(text);
+        edit.show();
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(int(text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3));
+        edit.setTextCursor(cursor);
+        edit.ensureCursorVisible();
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            QElapsedTimer timer;
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+            QApplication::sendEvent(&edit, &press);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            edit.viewport()->repaint();
+            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+        };
+        for (QChar c : typed) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
+    }
+    peerReplays.push_back({std::to_string(state.range(0)) + " MB", bench::percentiles(keys)});
+}
+BENCHMARK(BM_QTextEditTypingReplay)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// A sentence typed through the shown view and taken back, each key sent to the focused widget, the event
+// loop turned and the viewport painted; the text is checked at the end. In a note of 1 MB or 5 MB, plain or
+// with a table in every section, either once it is laid out whole or from the moment it opens (the keys
+// then meet the layout's slices). Reports the key's p50 and p99 in ms.
+void BM_TypingReplay(benchmark::State& state) {
+    const qsizetype bytes = state.range(0) * 1024 * 1024;
+    const bool tables = state.range(1) != 0;
+    const bool settled = state.range(2) != 0;
+    QString text = sectionNote(bytes);
+    if (tables) {
+        const QString table =
+            QStringLiteral("| Owner | Task | Due |\n|---|---|---|\n| Ana | Send the recap | Monday |\n\n");
+        for (qsizetype at = text.indexOf(QStringLiteral("## Section")); at >= 0;
+             at = text.indexOf(QStringLiteral("## Section"), at + table.size() + 10))
+            text.insert(at, table);
+    }
+    const QString typed = QStringLiteral("and one more point to note ");
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
+        view->setMarkdown(text, Range{at, 0});
+        view->setFocus();
+        QCoreApplication::processEvents();
+        if (settled)
+            while (view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view->scrollRangeToVisible({at, 0});
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget* focused = QApplication::focusWidget();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+            QApplication::sendEvent(focused ? focused : view, &press);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            area.viewport()->repaint();
+            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+        };
+        for (QChar c : typed) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
+        state.PauseTiming();
+        if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
+        state.ResumeTiming();
+    }
+    const auto p = bench::percentiles(keys);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    replays.push_back({std::to_string(state.range(0)) + " MB" + (tables ? " with tables" : "") +
+                           (settled ? ", laid out" : ", just opened"),
+                       p});
+}
+BENCHMARK(BM_TypingReplay)
+    ->ArgsProduct({{1, 5}, {0, 1}, {1, 0}})
+    ->ArgNames({"MB", "tables", "settled"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 constexpr qsizetype kRebuiltBytes = 1024 * 1024;
 
 // Loading the 1 MB note into a view on screen, up to its first frame. Each load is of a note the view does
@@ -138,7 +249,22 @@ void BM_PlainQTextLayout1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainQTextLayout1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+void printReplays() {
+    for (const Replay& r : replays) {
+        const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
+        const auto peer = std::find_if(peerReplays.begin(), peerReplays.end(),
+                                       [&](const Replay& p) { return p.name == size; });
+        if (peer == peerReplays.end()) continue;
+        std::printf(
+            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms; QTextEdit p50 %.1f ms, p99 %.1f ms "
+            "(%.2fx)\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99, peer->keys.p50, peer->keys.p99,
+            peer->keys.p99 > 0 ? r.keys.p99 / peer->keys.p99 : 0);
+    }
+}
+
 void closingLine(const bench::Medians& medians) {
+    printReplays();
     const double ours = medians.real("BM_TextViewRebuild1MB/repeats:5/real_time");
     const double peer = medians.real("BM_PlainQTextLayout1MB/repeats:5/real_time");
     if (ours <= 0 || peer <= 0) return;

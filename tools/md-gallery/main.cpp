@@ -96,7 +96,13 @@ int saveEditorPictures(const QString& out) {
         "\t- Second level: this one wraps as well, and its wrapped line starts under its text\n"
         "\t\t- Third level: the deepest item, with words enough to wrap here too\n"
         "\t\t- Third level, short\n- Back at the first level\n");
+    // A paragraph long enough to be held in two segments: the second goes on as a wrapped line would.
+    QString longParagraph = QStringLiteral("## Pasted\n\n");
+    for (int i = 0; longParagraph.size() < 17 * 1024; ++i)
+        longParagraph += QStringLiteral("sentence %1 of a very long pasted paragraph, ").arg(i);
+    longParagraph += QStringLiteral("\n\nAfter it.\n");
     const std::vector<State> states{
+        {"long-paragraph", longParagraph, {0, 0}, {}},
         {"images", images, {qsizetype(images.size()), 0}, {}, false, true},
         {"images-active", images, {images.indexOf(QLatin1String("Bar")) + 2, 0}, {}, false, true},
         {"images-fallback", images, {qsizetype(images.size()), 0}, {}, false, false},

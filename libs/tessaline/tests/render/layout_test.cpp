@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace tessaline {
 namespace {
 
@@ -299,6 +301,107 @@ TEST(MarkdownLayoutLongText, ARestyleWhileSlicesArePendingPlacesTheParagraphsBel
     fresh.layout.relayout();
     for (std::size_t i = 1; i < 4; ++i)
         EXPECT_DOUBLE_EQ(doc.layout.placedParagraphs()[i].top, fresh.layout.paragraphs()[i].top) << i;
+}
+
+// Very long paragraphs, as the world may send them: a word without a break, a sentence, emoji.
+struct LongParagraph {
+    const char* name;
+    QString body;
+};
+
+std::vector<LongParagraph> longParagraphs() {
+    QString word, sentence, emoji;
+    while (word.size() < 40 * 1024) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    while (sentence.size() < 40 * 1024) sentence += QStringLiteral("several words of a sentence ");
+    while (emoji.size() < 40 * 1024) emoji += QStringLiteral("\U0001F600e\u0301");
+    return {{"word", word}, {"sentence", sentence}, {"emoji", emoji}};
+}
+
+TEST(MarkdownLayoutLongText, ALongParagraphGoesInSegmentsThatReadAsOneParagraph) {
+    constexpr qsizetype kMostUnits = 16 * 1024;
+    ParagraphStyle style;
+    style.firstLineHeadIndent = 20;
+    style.headIndent = 4;
+    style.paragraphSpacingBefore = 5;
+    style.paragraphSpacing = 10;
+    for (const LongParagraph& c : longParagraphs()) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("before\n") + c.body + QStringLiteral("\nafter");
+        Doc doc(text);
+        doc.store.addAttribute(AttributeKey::Paragraph, style, {0, text.size()});
+        doc.layout.setWidth(300);
+        doc.layout.relayout();
+        const auto& ps = doc.layout.paragraphs();
+        const Range body{7, c.body.size()};
+        ASSERT_GT(ps.size(), 4u) << "the long paragraph is in segments";
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            EXPECT_LE(ps[i].range.length, kMostUnits) << i;
+            if (i == 0) continue;
+            const auto& before = ps[i - 1];
+            EXPECT_EQ(ps[i].range.location, before.withTerminator().end())
+                << "segments cover the text, " << i;
+            const bool segment = ps[i].range.location > body.location && ps[i].range.location < body.end();
+            EXPECT_EQ(doc.layout.isContinuation(ps[i]), segment) << i;
+            if (!segment) continue;
+            EXPECT_FALSE(text[ps[i].range.location].isLowSurrogate()) << "a pair stays whole, " << i;
+            EXPECT_FALSE(text[ps[i].range.location].isMark()) << "an accent stays with its letter, " << i;
+            EXPECT_DOUBLE_EQ(ps[i].top, before.top + before.height) << "no spacing between segments, " << i;
+            EXPECT_DOUBLE_EQ(ps[i].layout->lineAt(0).x(), 4)
+                << "a segment's first line is a wrapped one, " << i;
+            if (std::string_view(c.name) == "sentence") {
+                EXPECT_EQ(text[ps[i].range.location - 1], u' ') << "segments end after a blank, " << i;
+            }
+        }
+        EXPECT_DOUBLE_EQ(ps[1].layout->lineAt(0).x(), 20) << "the paragraph's first line keeps its indent";
+        EXPECT_EQ(doc.layout.sourceParagraph(body.location + body.length / 2),
+                  (Range{body.location, body.length + 1}));
+        // A caret on each side of every segment's start is where a hit test finds it.
+        for (std::size_t i = 2; i + 1 < ps.size(); ++i) {
+            for (qsizetype at : {ps[i].range.location - 2, ps[i].range.location, ps[i].range.location + 2}) {
+                if (text[at].isLowSurrogate() || text[at].isMark()) continue;
+                const QRectF caret = doc.layout.caretRect(at);
+                EXPECT_EQ(doc.layout.hitTest({caret.x() + 0.1, caret.center().y()}), at) << at;
+            }
+        }
+    }
+}
+
+TEST(MarkdownLayoutLongText, AnEditInALongParagraphLaysOutOnlyTheSegmentsBesideIt) {
+    for (const LongParagraph& c : longParagraphs()) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("before\n") + c.body + c.body + QStringLiteral("\nafter");
+        Doc doc(text);
+        doc.layout.setWidth(300);
+        doc.layout.relayout();
+        const QTextLayout* far = doc.layout.paragraphs()[2].layout.get();
+        const std::size_t count = doc.layout.paragraphCount();
+        qsizetype at = text.size() * 3 / 4;
+        if (doc.text[at].isLowSurrogate() || doc.text[at].isMark()) --at;
+        for (const QString& typed :
+             {QStringLiteral("x"), QStringLiteral("two words "), QStringLiteral("\n")}) {
+            doc.text.insert(at, typed);
+            doc.store.replace(at, 0, typed.size());
+            doc.layout.textEdited(at, 0, typed.size());
+            at += typed.size();
+        }
+        doc.text.remove(at - 3, 2);
+        doc.store.replace(at - 3, 2, 0);
+        doc.layout.textEdited(at - 3, 2, 0);
+        const auto& ps = doc.layout.paragraphs();
+        EXPECT_EQ(ps[2].layout.get(), far) << "a segment far from the edits keeps its layout";
+        EXPECT_LE(ps.size(), count + 3);
+        for (std::size_t i = 1; i < ps.size(); ++i) {
+            ASSERT_EQ(ps[i].range.location, ps[i - 1].withTerminator().end()) << i;
+            EXPECT_LE(ps[i].range.length, 16 * 1024) << i;
+        }
+        EXPECT_EQ(ps.back().withTerminator().end(), doc.text.size());
+        // The same geometry as a fresh layout of the edited text where their segments agree.
+        Doc fresh(doc.text);
+        fresh.layout.setWidth(300);
+        fresh.layout.relayout();
+        EXPECT_NEAR(doc.layout.height(), fresh.layout.height(), 40) << "at most a short line a moved segment";
+        EXPECT_EQ(doc.layout.caretRect(10), fresh.layout.caretRect(10));
+    }
 }
 
 TEST(MarkdownLayoutLongText, TheHeightAtAnotherWidthIsAFreshLayoutsAndLeavesTheLines) {

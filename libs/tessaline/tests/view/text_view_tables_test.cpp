@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
 #include <optional>
 
 namespace tessaline::test {
@@ -147,6 +148,77 @@ TEST(TextViewTables, TablesFollowAColumnThatNarrowsOrWidens) {
             EXPECT_LE(after->width(), *page.view->textColumnWidth() + 1) << "no wider than the column";
         }
     }
+}
+
+// Wide tables keep their sideways scrollers through edits the view reports, each pass searching only what
+// changed: after every step the overlays stand where a view opened on the same text puts them.
+TEST(TextViewTables, WideTableScrollersFollowEditsAsAFreshViewPlacesThem) {
+    const QString wide = QStringLiteral(
+        "| a | b | c |\n|---|---|---|\n| Incomprehensibilities | Antidisestablishment | "
+        "Floccinaucinihilipilification |\n");
+    const QString text = QStringLiteral("Intro\n\n") + wide + QStringLiteral("\nmiddle\n\n") + wide +
+                         QStringLiteral("\nend\n");
+    NotePage page(text, 300);
+    page.focus();
+    auto placed = [](const MarkdownTextView& view) {
+        std::vector<std::pair<qsizetype, QRect>> out;
+        for (const auto& [id, overlay] : view.wideTableOverlays().overlays())
+            out.emplace_back(overlay->anchorTextLocation(), overlay->geometry());
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    };
+    ASSERT_EQ(placed(*page.view).size(), 2u);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"lines typed above both tables",
+         [&] {
+             page.view->setSelection({5, 0});
+             press(Qt::Key_Return);
+             press(Qt::Key_Return);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("more words"));
+         }},
+        {"a line typed between them",
+         [&] {
+             page.view->setSelection({page.view->displayText().indexOf(QStringLiteral("middle")) + 6, 0});
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" and more"));
+         }},
+        {"the first table deleted",
+         [&] {
+             const qsizetype at = page.view->displayText().indexOf(wide);
+             page.view->setSelection({at, wide.size()});
+             press(Qt::Key_Backspace);
+         }},
+        {"a wide table pasted at the end",
+         [&] {
+             page.view->setSelection({page.view->displayText().size(), 0});
+             auto data = std::make_unique<QMimeData>();
+             data->setText(QStringLiteral("\n") + wide);
+             QApplication::clipboard()->setMimeData(data.release());
+             press(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a table made narrow by an edit in its cell",
+         [&] {
+             const QString row = QStringLiteral(
+                 "Incomprehensibilities | Antidisestablishment | Floccinaucinihilipilification");
+             page.view->setSelection({page.view->displayText().indexOf(row), row.size()});
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x | y | z"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        page.focus();
+        step.act();
+        page.view->setSelection({0, 0});  // the caret out of every table, so each shows as a picture
+        page.settle();
+        NotePage opened(page.view->markdown(), 300);
+        opened.view->setSelection({0, 0});
+        opened.settle();
+        EXPECT_EQ(placed(*page.view), placed(*opened.view));
+    }
+    EXPECT_EQ(placed(*page.view).size(), 1u) << "the pasted table scrolls, the narrowed one fits";
 }
 
 }  // namespace

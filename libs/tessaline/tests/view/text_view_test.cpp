@@ -130,6 +130,39 @@ TEST(TextViewCaret, SelectionByWordAndParagraph) {
     EXPECT_GE(e.selection().length, 13);
 }
 
+// A paragraph long enough to be laid out in segments reads as one: the caret crosses the segments and a third
+// click takes it whole.
+TEST(TextViewCaret, ASegmentOfALongParagraphIsCrossedAndSelectedAsOne) {
+    QString word;
+    while (word.size() < 40 * 1024) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    Editor e(QStringLiteral("before\n\n") + word + QStringLiteral("\n\nafter"));
+    const auto& layout = e.view->textLayout();
+    const std::size_t segment = layout.paragraphAt(8 + word.size() / 2);
+    ASSERT_TRUE(layout.isContinuation(layout.placedParagraphs()[segment]));
+    const qsizetype start = layout.placedParagraphs()[segment].range.location;
+    e.view->setSelection({start + 1, 0});
+    for (qsizetype expected : {start, start - 1}) {
+        e.key(Qt::Key_Left);
+        EXPECT_EQ(e.selection().location, expected) << "one character a key across the segments";
+    }
+    for (qsizetype expected : {start, start + 1}) {
+        e.key(Qt::Key_Right);
+        EXPECT_EQ(e.selection().location, expected);
+    }
+    e.view->setSelection({start + 1, 0});
+    e.key(Qt::Key_Backspace);
+    e.key(Qt::Key_Backspace);
+    EXPECT_EQ(e.text().size(), 8 + word.size() - 2 + 7) << "deletes across the segments";
+    EXPECT_EQ(e.selection().location, start - 1);
+    e.view->scrollRangeToVisible({start, 0});
+    const QPointF inside = e.view->caretRect(start).center() + QPointF(3, 0);
+    QTest::mouseDClick(e.view, Qt::LeftButton, {}, inside.toPoint());
+    QTest::mousePress(e.view, Qt::LeftButton, {}, inside.toPoint(), 10);
+    QTest::mouseRelease(e.view, Qt::LeftButton, {}, inside.toPoint());
+    EXPECT_EQ(e.selection().location, 8) << "a third click takes the whole paragraph";
+    EXPECT_GT(e.selection().length, word.size() - 2);
+}
+
 // ---- Heading markers in the margin ----
 
 TEST(TextViewCaret, MarginMarkerMovesAndDeleteBackward) {
@@ -403,6 +436,32 @@ TEST(TextViewFrame, FitsContentInsideAScrollAreaAndReveals) {
 
 namespace tessaline::test {
 namespace {
+
+// In a long note only the blocks in sight are reported and measured: the others stay unlaid-out until the
+// note is scrolled to them, and then they are reported.
+TEST(TextViewCodeBlocks, ALongNoteReportsAndLaysOutOnlyTheBlocksInSight) {
+    QString text;
+    for (int i = 0; text.size() < 200 * 1024; ++i)
+        text += QStringLiteral("Point %1 of the meeting.\n\n```sh\nrun %1\n```\n\n").arg(i);
+    ScrollAreaView page(QString(), true, 500, 300);
+    std::vector<CodeBlockSelection> last;
+    page.view->onCodeBlockSelectionChange = [&](const std::vector<CodeBlockSelection>& s) { last = s; };
+    page.view->setMarkdown(text, Range{0, 0});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.view->textLayout().hasPending()) << "the long note is laid out in slices";
+    page.view->setSelection({1, 0});
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.front().code, QStringLiteral("run 0\n"));
+    EXPECT_LT(last.size(), 20u) << "only the blocks in sight";
+    const auto& layout = page.view->textLayout();
+    const qsizetype far = text.lastIndexOf(QStringLiteral("```sh"));
+    EXPECT_TRUE(layout.placedParagraphs()[layout.paragraphAt(far)].pending)
+        << "a block far below is not laid out for the report";
+    page.area.verticalScrollBar()->setValue(page.area.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(last.empty()) << "scrolled to the end, its blocks are reported";
+    EXPECT_EQ(last.back().code, text.mid(far + 6, text.indexOf(u'\n', far + 6) - far - 5));
+}
 
 TEST(TextViewCodeBlocks, ReportsBlocksInViewExceptTheOneBeingEdited) {
     const QString text = QStringLiteral("intro\n\n```sh\nmake\n```\n\nmiddle\n\n```\nplain\n```\n");

@@ -64,15 +64,43 @@ double tailOf(const ParagraphStyle& style) {
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
 
-// The average advance of a font, for estimated heights; the last one asked is kept.
+// A paragraph longer than this is laid out and painted in segments of about kSegmentUnits: the line breaker's
+// cost grows faster than a paragraph's length (with the square of it in a word without a break), and a
+// segment is what one slice, one edit and one paint touch.
+constexpr qsizetype kLongParagraphUnits = 16 * 1024;
+constexpr qsizetype kSegmentUnits = 8 * 1024;
+
+bool isBlankUnit(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Where the segment from `start` ends, before `end`: after the last blank in its second half, so the segment
+// ends as a wrapped line would; in a word without one, at a character's edge (never inside a surrogate
+// pair, before a combining mark or after a joiner).
+qsizetype segmentEnd(const QString& t, qsizetype start, qsizetype end) {
+    const qsizetype limit = std::min(start + kSegmentUnits, end);
+    for (qsizetype j = limit; j > start + kSegmentUnits / 2; --j)
+        if (isBlankUnit(t[j - 1]) && !isBlankUnit(t[j])) return j;
+    qsizetype cut = limit;
+    while (cut > start + 1 && (t[cut].isLowSurrogate() || t[cut].isMark() || t[cut - 1] == QChar(0x200D)))
+        --cut;
+    return cut;
+}
+
+// The average advance of a font, for estimated heights. A note estimates with a few fonts in turn (body,
+// headings, code), so the last few asked are kept: making font metrics costs far more than an estimate.
 double averageAdvance(const FontSpec& spec) {
-    thread_local FontSpec last;
-    thread_local double advance = -1;
-    if (advance < 0 || !(last == spec)) {
-        last = spec;
-        advance = std::max(QFontMetricsF(qFont(spec)).averageCharWidth(), 1.0);
-    }
-    return advance;
+    struct Known {
+        FontSpec spec;
+        double advance;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.spec == spec) return k.advance;
+    if (known.size() >= kKept) known.erase(known.begin());
+    known.push_back({spec, std::max(QFontMetricsF(qFont(spec)).averageCharWidth(), 1.0)});
+    return known.back().advance;
 }
 
 }  // namespace
@@ -104,16 +132,53 @@ void MarkdownLayout::setWidth(double width) {
 std::vector<std::pair<Range, qsizetype>> MarkdownLayout::split(Range range) const {
     std::vector<std::pair<Range, qsizetype>> out;
     const QString& t = *text_;
+    // A paragraph, or the part of one that the range holds, past kLongParagraphUnits goes in segments.
+    auto add = [&](qsizetype start, qsizetype end, qsizetype term) {
+        if (end - start > kLongParagraphUnits) {
+            for (qsizetype cut; end - start > kSegmentUnits; start = cut) {
+                cut = segmentEnd(t, start, end);
+                out.push_back({{start, cut - start}, 0});
+            }
+        }
+        out.push_back({{start, end - start}, term});
+    };
     qsizetype s = range.location;
     for (qsizetype i = range.location; i < range.end(); ++i) {
         if (!isParagraphBreak(t[i])) continue;
         const qsizetype term = (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1;
-        out.push_back({{s, i - s}, term});
+        add(s, i, term);
         i += term - 1;
         s = i + 1;
     }
-    if (s < range.end() || range.end() == t.size()) out.push_back({{s, range.end() - s}, 0});
+    if (s < range.end() || range.end() == t.size()) add(s, range.end(), 0);
     return out;
+}
+
+bool MarkdownLayout::isContinuation(const Paragraph& p) const {
+    return p.range.location > 0 && p.range.location <= text_->size() &&
+           !isParagraphBreak((*text_)[p.range.location - 1]);
+}
+
+bool MarkdownLayout::continues(const Paragraph& p) const {
+    return p.terminator == 0 && p.range.end() < text_->size();
+}
+
+void MarkdownLayout::joinSegments(Paragraph& p) const {
+    // A segment goes on the line below the segment before it, as a wrapped line does.
+    if (isContinuation(p)) {
+        p.style.firstLineHeadIndent = p.style.headIndent;
+        p.style.paragraphSpacingBefore = 0;
+    }
+    if (continues(p)) p.style.paragraphSpacing = 0;
+}
+
+Range MarkdownLayout::sourceParagraph(qsizetype position) const {
+    if (paragraphs_.empty()) return {0, 0};
+    std::size_t first = paragraphAt(position), last = first;
+    while (first > 0 && isContinuation(paragraphs_[first])) --first;
+    while (last + 1 < paragraphs_.size() && continues(paragraphs_[last])) ++last;
+    const qsizetype from = paragraphs_[first].range.location;
+    return {from, paragraphs_[last].withTerminator().end() - from};
 }
 
 MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizetype terminator) const {
@@ -146,6 +211,7 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         p.layout->setFont(qFont(extraLine_->font));
     } else {
         if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+        joinSegments(p);
         const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
         p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
     }
@@ -212,6 +278,7 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     const TextAttributes& first = store_->attributesAt(at);
     p.style = {};
     if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
+    joinSegments(p);
     const FontSpec* font = valueOf<FontSpec>(first, AttributeKey::Font);
     const FontSpec spec = font ? *font : FontSpec{};
     double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
@@ -221,7 +288,12 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     p.height = lines * std::max(line, 1.0);
 }
 
-void MarkdownLayout::placeFrom(std::size_t from) const {
+void MarkdownLayout::placeNow() const {
+    if (unplacedFrom_ >= paragraphs_.size()) {
+        unplacedFrom_ = ~std::size_t{0};
+        return;
+    }
+    std::size_t from = std::exchange(unplacedFrom_, ~std::size_t{0});
     double y = 0;
     if (from > 0 && from <= paragraphs_.size()) {
         const Paragraph& before = paragraphs_[from - 1];
@@ -246,6 +318,7 @@ void MarkdownLayout::ensure(std::size_t index) const {
     --pendingCount_;
     edited();
     if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index);
+    placeNow();
 }
 
 void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
@@ -261,6 +334,7 @@ void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
         moved = moved || p.height != estimated;
     }
     if (moved) placeFrom(first);
+    placeNow();
 }
 
 void MarkdownLayout::setPending(std::size_t index) {
@@ -269,6 +343,7 @@ void MarkdownLayout::setPending(std::size_t index) {
     const double height = p.height;
     p.pending = true;
     ++pendingCount_;
+    pendingFrom_ = std::min(pendingFrom_, index);
     // The laid-out height is the better guess; the style may have changed with the attributes.
     estimate(p);
     if (!p.lineHeights.empty()) p.height = height;
@@ -282,15 +357,18 @@ const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const
         edited();
         placeFrom(0);
     }
+    placeNow();
     return paragraphs_;
 }
 
 const MarkdownLayout::Paragraph& MarkdownLayout::paragraph(std::size_t index) const {
     ensure(index);
+    placeNow();
     return paragraphs_[index];
 }
 
 void MarkdownLayout::layOutBand(double top, double bottom) const {
+    placeNow();
     if (pendingCount_ == 0 || paragraphs_.empty()) return;
     auto i = std::size_t(std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top,
                                           [](const Paragraph& p, double y) { return p.top + p.height < y; }) -
@@ -303,11 +381,12 @@ void MarkdownLayout::layOutBand(double top, double bottom) const {
 void MarkdownLayout::relayout(Shaping shaping) {
     paragraphs_.clear();
     pendingCount_ = 0;
+    pendingFrom_ = 0;
     edited();
-    const auto pieces = split({0, text_->size()});
-    paragraphs_.reserve(pieces.size());
+    const auto segments = split({0, text_->size()});
+    paragraphs_.reserve(segments.size());
     const bool now = shaping == Shaping::Now || text_->size() <= kPromptUnits;
-    for (const auto& [range, term] : pieces) {
+    for (const auto& [range, term] : segments) {
         if (now) {
             paragraphs_.push_back(makeParagraph(range, term));
         } else {
@@ -330,16 +409,19 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const qsizetype from = paragraphs_[a].range.location;
     const qsizetype oldEnd = paragraphs_[b].withTerminator().end();
     const qsizetype newEnd = std::clamp<qsizetype>(oldEnd + delta, from, text_->size());
-    const auto pieces = split({from, newEnd - from});
-    // The window must end at a break or at the text's end; anything else means the edit was misreported.
-    if (pieces.empty() || (pieces.back().second == 0 && pieces.back().first.end() != text_->size())) {
+    const auto segments = split({from, newEnd - from});
+    // The window must end at a break, at the text's end or where a segment of a long paragraph ended (the
+    // segment after it stays); anything else means the edit was misreported.
+    const bool endsInSegments = continues(paragraphs_[b]) && b + 1 < paragraphs_.size();
+    if (segments.empty() ||
+        (segments.back().second == 0 && segments.back().first.end() != text_->size() && !endsInSegments)) {
         return relayout(shaping);
     }
     edited();
     std::vector<Paragraph> fresh;
-    fresh.reserve(pieces.size());
+    fresh.reserve(segments.size());
     for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
-    for (const auto& [range, term] : pieces) {
+    for (const auto& [range, term] : segments) {
         if (shaping == Shaping::Now) {
             fresh.push_back(makeParagraph(range, term));
         } else {
@@ -349,11 +431,18 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
         }
     }
     for (std::size_t i = b + 1; i < paragraphs_.size(); ++i) paragraphs_[i].range.location += delta;
-    paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                      paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
-    paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                       std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    place();
+    if (fresh.size() == b + 1 - a) {
+        // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
+        std::move(fresh.begin(), fresh.end(), paragraphs_.begin() + static_cast<std::ptrdiff_t>(a));
+    } else {
+        paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
+                          paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
+                           std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    }
+    pendingFrom_ = std::min(pendingFrom_, a);
+    // Tops above the edit stand; below it they are placed from its first paragraph.
+    placeFrom(a);
 }
 
 void MarkdownLayout::restyled(Range range) {
@@ -391,13 +480,10 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
             layOut(paragraphs_[i]);
         }
     }
-    // The rest still pending is laid out with it when that is small, which places every top; else the tops
-    // below the edit are placed here.
-    if (now && pendingCount_ > 0) {
-        layOutPending();
-        if (pendingCount_ == 0) return;
-    }
-    place();
+    // The rest still pending is laid out with it when that is small; the tops below the first paragraph
+    // restyled are placed again.
+    if (now && pendingCount_ > 0) layOutPending();
+    if (!touched.empty()) placeFrom(touched.front());
 }
 
 void MarkdownLayout::layOutPending() {
@@ -418,13 +504,18 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
     edited();
     QElapsedTimer clock;
     clock.start();
-    for (Paragraph& p : paragraphs_) {
+    std::size_t i = std::min(pendingFrom_, paragraphs_.size());
+    while (i < paragraphs_.size() && !paragraphs_[i].pending) ++i;
+    const std::size_t first = i;
+    for (; i < paragraphs_.size(); ++i) {
+        Paragraph& p = paragraphs_[i];
         if (!p.pending) continue;
         layOut(p);
         --pendingCount_;
         if (pendingCount_ == 0 || clock.elapsed() >= budgetMs) break;
     }
-    place();
+    pendingFrom_ = pendingCount_ == 0 ? paragraphs_.size() : i;
+    placeFrom(first);
     return pendingCount_ > 0;
 }
 
@@ -463,6 +554,7 @@ double MarkdownLayout::heightAt(double width) {
 }
 
 double MarkdownLayout::height() const {
+    placeNow();
     return paragraphs_.empty() ? 0 : paragraphs_.back().top + paragraphs_.back().height;
 }
 
@@ -474,6 +566,7 @@ std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
 }
 
 std::size_t MarkdownLayout::paragraphAtHeight(double y) const {
+    placeNow();
     if (paragraphs_.empty()) return 0;
     // By halving: tops grow down the text.
     const auto after = std::upper_bound(paragraphs_.begin() + 1, paragraphs_.end(), y,
@@ -522,6 +615,7 @@ int lineIndexAt(const QTextLayout& layout, qsizetype relative) {
 std::vector<QRectF> MarkdownLayout::runRects(Range range,
                                              std::optional<std::pair<double, double>> band) const {
     std::vector<QRectF> out;
+    placeNow();
     if (paragraphs_.empty() || range.length <= 0) return out;
     // Without a band every paragraph of the range is needed: laid out together, placed once.
     if (!band) ensureRange(paragraphAt(range.location), paragraphAt(range.end()));

@@ -1,6 +1,9 @@
 // The note laid out for drawing: each paragraph of the source in its own QTextLayout, its formats read from
 // the attribute store, placed one below the other with the paragraph style's line heights, spacing and
 // indents. The layout string is the source itself, so positions map 1:1 and hidden runs stay in the text.
+// A very long paragraph is held in segments of a few thousand units, each a Paragraph of its own that goes on
+// from the one before without spacing or a first-line indent: no layout, edit or paint touches more than a
+// few segments of it.
 #pragma once
 
 #include "tessaline/render/attribute_runs.hpp"
@@ -10,6 +13,7 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -33,7 +37,7 @@ class MarkdownLayout {
   public:
     struct Paragraph {
         Range range;               // without its terminator
-        qsizetype terminator = 0;  // units of its line break
+        qsizetype terminator = 0;  // units of its line break (none for a segment the next one goes on from)
         std::unique_ptr<QTextLayout> layout;
         ParagraphStyle style;
         double top = 0;  // of its first line, after the spacing before it
@@ -103,13 +107,20 @@ class MarkdownLayout {
     std::size_t paragraphCount() const { return paragraphs_.size(); }
     // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
     // lines (its layout may be missing).
-    const std::vector<Paragraph>& placedParagraphs() const { return paragraphs_; }
+    const std::vector<Paragraph>& placedParagraphs() const {
+        placeNow();
+        return paragraphs_;
+    }
     // Lays out the paragraphs that meet the band from `top` to `bottom` (placed again as each one gets its
     // real height).
     void layOutBand(double top, double bottom) const;
     double height() const;
     // The paragraph holding a position (the last one for the end of the text).
     std::size_t paragraphAt(qsizetype position) const;
+    // The whole paragraph of the source holding a position, its terminator included (all its segments).
+    Range sourceParagraph(qsizetype position) const;
+    // Whether a paragraph is a segment that goes on from the one before it.
+    bool isContinuation(const Paragraph& paragraph) const;
     // The last paragraph placed at or above `y`.
     std::size_t paragraphAtHeight(double y) const;
 
@@ -134,14 +145,23 @@ class MarkdownLayout {
     void ensure(std::size_t index) const;
     // The same for the paragraphs from `first` to `last`, placed once.
     void ensureRange(std::size_t first, std::size_t last) const;
-    void placeFrom(std::size_t index) const;
+    // The tops from paragraph `index` on are to be placed again; placeNow() places them, which every
+    // reading of geometry does first, so a change of several paragraphs (an edit, its restyle) walks the
+    // paragraphs below it once.
+    void placeFrom(std::size_t index) const { unplacedFrom_ = std::min(unplacedFrom_, index); }
+    void placeNow() const;
     // Leaves paragraph `index` pending (its old height stands as the estimate).
     void setPending(std::size_t index);
     // Breaks the paragraph's lines for the width, keeping its formats.
     void wrap(Paragraph& paragraph) const;
     void place() { placeFrom(0); }
     void edited() const { heightsAt_.clear(); }
+    // The paragraphs and segments of a range that starts a paragraph or a segment, with their terminators.
     std::vector<std::pair<Range, qsizetype>> split(Range range) const;
+    // Whether the next paragraph is a segment that goes on from this one.
+    bool continues(const Paragraph& paragraph) const;
+    // A segment's style: no spacing or first-line indent where it meets the segments beside it.
+    void joinSegments(Paragraph& paragraph) const;
 
     const QString* text_;
     const AttributeStore* store_;
@@ -156,6 +176,10 @@ class MarkdownLayout {
     // Laid out on demand from const geometry queries, so the pending state is a cache.
     mutable std::vector<Paragraph> paragraphs_;
     mutable std::size_t pendingCount_ = 0;
+    // No paragraph before this one is pending.
+    mutable std::size_t pendingFrom_ = 0;
+    // The first paragraph whose top is out of date (none at the paragraph count or past it).
+    mutable std::size_t unplacedFrom_ = ~std::size_t{0};
     // Heights measured at other widths for the present text and attributes.
     mutable std::vector<std::pair<double, double>> heightsAt_;
 };

@@ -197,20 +197,7 @@ void WideTableOverlays::update(bool layoutIsCurrent, std::optional<std::vector<R
     const std::optional<double> reading = host_.readingWidth ? host_.readingWidth() : std::nullopt;
 
     if (!ranges) {
-        std::vector<Range> found;
-        std::optional<std::int64_t> last;
-        store.forEachRun({0, store.length()},
-                         [&](Range run, std::uint32_t, const TextAttributes& attributes) {
-                             const auto it = attributes.find(AttributeKey::ScrollableBlockSourceID);
-                             const std::int64_t* id =
-                                 it == attributes.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
-                             if (id && last == *id && !found.empty() && found.back().end() == run.location) {
-                                 found.back().length += run.length;
-                             } else if (id) {
-                                 found.push_back(run);
-                             }
-                             last = id ? std::optional(*id) : std::nullopt;
-                         });
+        std::vector<Range> found = currentTables();
         if (found.empty()) {
             removeAll();
             return;
@@ -274,6 +261,116 @@ void WideTableOverlays::update(bool layoutIsCurrent, std::optional<std::vector<R
         if (!seen.count(it->first)) remove(it);
         it = next;
     }
+}
+
+std::vector<Range> WideTableOverlays::tablesIn(Range range) const {
+    const AttributeStore& store = *host_.store;
+    std::vector<Range> found;
+    std::optional<std::int64_t> last;
+    store.forEachRun(range, [&](Range run, std::uint32_t, const TextAttributes& attributes) {
+        const auto it = attributes.find(AttributeKey::ScrollableBlockSourceID);
+        const std::int64_t* id = it == attributes.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+        if (id && last == *id && !found.empty() && found.back().end() == run.location) {
+            found.back().length += run.length;
+        } else if (id) {
+            found.push_back(run);
+        }
+        last = id ? std::optional(*id) : std::nullopt;
+    });
+    return found;
+}
+
+namespace {
+
+std::optional<std::int64_t> sourceIDAt(const AttributeStore& store, qsizetype at) {
+    if (at < 0 || at >= store.length()) return std::nullopt;
+    const TextAttributes& a = store.attributesAt(at);
+    const auto it = a.find(AttributeKey::ScrollableBlockSourceID);
+    const std::int64_t* id = it == a.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+    return id ? std::optional(*id) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Range> WideTableOverlays::currentTables() {
+    const AttributeStore& store = *host_.store;
+    if (!host_.reportsChanges || searchAll_) {
+        tables_ = tablesIn({0, store.length()});
+        changed_.clear();
+        searchAll_ = false;
+        return tables_;
+    }
+    if (changed_.empty()) return tables_;
+    // Each changed stretch widened to the whole of any table it meets, then searched again.
+    std::vector<Range> stretches;
+    for (Range r : changed_) {
+        qsizetype from = std::clamp<qsizetype>(r.location, 0, store.length());
+        qsizetype to = std::clamp<qsizetype>(r.end(), from, store.length());
+        Range effective;
+        for (auto id = sourceIDAt(store, from - 1); id && sourceIDAt(store, from - 1) == id;) {
+            store.attributesAt(from - 1, &effective);
+            from = effective.location;
+        }
+        for (auto id = sourceIDAt(store, to); id && sourceIDAt(store, to) == id;) {
+            store.attributesAt(to, &effective);
+            to = effective.end();
+        }
+        stretches.push_back({from, to - from});
+    }
+    changed_.clear();
+    std::sort(stretches.begin(), stretches.end(), [](Range a, Range b) { return a.location < b.location; });
+    std::vector<Range> merged;
+    for (Range r : stretches) {
+        if (!merged.empty() && r.location <= merged.back().end())
+            merged.back().length = std::max(merged.back().end(), r.end()) - merged.back().location;
+        else
+            merged.push_back(r);
+    }
+    std::vector<Range> next;
+    auto kept = tables_.begin();
+    for (Range stretch : merged) {
+        for (; kept != tables_.end() && kept->location < stretch.location; ++kept)
+            if (kept->end() <= stretch.location) next.push_back(*kept);
+        while (kept != tables_.end() && kept->location < stretch.end()) ++kept;
+        for (Range found : tablesIn(stretch)) next.push_back(found);
+    }
+    for (; kept != tables_.end(); ++kept) next.push_back(*kept);
+    tables_ = std::move(next);
+    return tables_;
+}
+
+void WideTableOverlays::textReset() {
+    searchAll_ = true;
+    tables_.clear();
+    changed_.clear();
+}
+
+void WideTableOverlays::textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength) {
+    if (searchAll_) return;
+    const qsizetype oldEnd = start + oldLength, delta = newLength - oldLength;
+    // Tables after the edit move with the text; one the edit meets is searched again with it.
+    auto move = [&](std::vector<Range>& ranges, bool dropMet) {
+        std::vector<Range> out;
+        out.reserve(ranges.size());
+        for (Range r : ranges) {
+            if (r.location >= oldEnd && !(r.location == start && oldLength == 0))
+                out.push_back({r.location + delta, r.length});
+            else if (r.end() <= start)
+                out.push_back(r);
+            else if (!dropMet)
+                out.push_back({std::min(r.location, start),
+                               std::max(r.end() + delta, start + newLength) - std::min(r.location, start)});
+        }
+        ranges = std::move(out);
+    };
+    move(tables_, true);
+    move(changed_, false);
+    changed_.push_back({start, newLength});
+}
+
+void WideTableOverlays::restyled(const std::vector<Range>& ranges) {
+    if (searchAll_) return;
+    changed_.insert(changed_.end(), ranges.begin(), ranges.end());
 }
 
 void WideTableOverlays::shift(double distance) {

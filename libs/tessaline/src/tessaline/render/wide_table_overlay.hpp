@@ -98,6 +98,9 @@ struct WideTableHost {
     std::function<double()> containerWidth;
     std::function<std::optional<double>()> readingWidth;
     std::function<void(qsizetype)> setCaret;
+    // The owner reports every change of the text and its attributes (textReset, textEdited, restyled), so
+    // a pass searches the store only where it changed; otherwise each pass searches all of it.
+    bool reportsChanges = false;
 };
 
 class WideTableOverlays {
@@ -114,6 +117,11 @@ class WideTableOverlays {
     void update(bool layoutIsCurrent, std::optional<std::vector<Range>> ranges = std::nullopt);
     // The reading column moved sideways by `distance`.
     void shift(double distance);
+    // Changes, for a host that reports them: a new text (searched whole at the next pass), an edit of
+    // `oldLength` units at `start` that became `newLength`, new attributes over ranges.
+    void textReset();
+    void textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength);
+    void restyled(const std::vector<Range>& ranges);
     void removeAll();
 
     const std::map<std::int64_t, WideTableOverlay*>& overlays() const { return overlays_; }
@@ -126,12 +134,20 @@ class WideTableOverlays {
     friend class WideTableOverlay;
     QWidget* hostView() const;
     void remove(std::map<std::int64_t, WideTableOverlay*>::iterator it);
+    // The ranges that carry a table's source id in `range` (merged where one id goes on), in text order.
+    std::vector<Range> tablesIn(Range range) const;
+    // The tables' ranges now: the last ones kept where nothing changed, the changed stretches searched.
+    std::vector<Range> currentTables();
 
     WideTableHost host_;
     std::map<std::int64_t, WideTableOverlay*> overlays_;
     std::map<std::int64_t, double> offsets_;
     bool pending_ = false;
     int passes_ = 0;
+    // For a host that reports changes: the tables found so far and what changed since.
+    std::vector<Range> tables_;
+    std::vector<Range> changed_;
+    bool searchAll_ = true;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

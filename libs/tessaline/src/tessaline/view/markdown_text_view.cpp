@@ -69,6 +69,7 @@ MarkdownTextView::MarkdownTextView(QWidget* parent)
         setFocus(Qt::MouseFocusReason);
         setSelection({at, 0});
     };
+    host.reportsChanges = true;
     overlays_ = std::make_unique<WideTableOverlays>(std::move(host));
     coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
     buffer_.setDelegate(this);
@@ -202,6 +203,7 @@ void MarkdownTextView::relayoutAll() {
     layout_->setCodeBandColor(highlighter ? std::optional(highlighter->backgroundColor()) : std::nullopt);
     layout_->setWidth(columnWidth(width()));
     layout_->relayout(MarkdownLayout::Shaping::Deferred);
+    overlays_->textReset();
     laidOutLength_ = buffer_.length();
     updateContentHeight(std::nullopt, QStringLiteral("?"));
     schedulePendingLayout();
@@ -225,7 +227,9 @@ void MarkdownTextView::layOutPendingSlice() {
         const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
         anchor = {k, placed[k].top};
     }
-    layout_->layOutPendingFor(8);
+    constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000;
+    const bool typing = sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
+    layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
     if (anchor) pendingScrollShift_ += layout_->placedParagraphs()[anchor->first].top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
@@ -250,6 +254,7 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     if (loading_) return;
     if (buffer_.length() != laidOutLength_) return relayoutAll();
     layout_->restyled(scopes);
+    overlays_->restyled(scopes);
     schedulePendingLayout();
     updateContentHeight();
     update();
@@ -277,6 +282,7 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         // The coordinator restyles the new text next; it is shaped then, once.
         layout_->textEdited(hull->location, hull->length - delta, hull->length,
                             MarkdownLayout::Shaping::Deferred);
+        overlays_->textEdited(hull->location, hull->length - delta, hull->length);
         // Marks the edit touched are checked again; the others move with the text.
         std::vector<Range> kept;
         const qsizetype oldEnd = hull->end() - delta;
@@ -289,6 +295,7 @@ void MarkdownTextView::didChangeText(TextBuffer& buffer) {
         misspellings_ = std::move(kept);
     } else {
         layout_->relayout(MarkdownLayout::Shaping::Deferred);
+        overlays_->textReset();
     }
     laidOutLength_ = buffer.length();
     coordinator_->didChangeText(buffer);
@@ -361,19 +368,22 @@ void MarkdownTextView::reportCodeBlockSelections(bool afterParse) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this] { reportCodeBlockSelections(); });
     }
+    const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
+    if (!parsed) return;
     if (afterParse) {
-        const auto parsed = coordinator_->parsedDocument(buffer_.text(), std::nullopt);
-        if (!parsed) return;
-        codeBlockTokens_ = parsed->classified().codeBlock;
         CodeBlockKey key{parsed->version, scrollY, layout_->width(), coordinator_->activeTokenIndices()};
         if (key == lastCodeBlockKey_) return;
         lastCodeBlockKey_ = std::move(key);
     } else {
         lastCodeBlockKey_.reset();
     }
-    // Only the blocks in sight are measured.
+    // Only the blocks in sight are measured, found among the tokens of the lines in sight: a long note's
+    // other blocks are neither listed nor laid out.
     const QRect visible =
         area ? QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size()) : rect();
+    const double top = visible.top() - textOrigin().y();
+    const Range shown = layout_->textRangeIn(top, top + visible.height());
+    codeBlockTokens_ = parsed->tokensNear(shown.location, shown.end())->of(MarkdownTokenKind::Tag::CodeBlock);
     const QString& text = buffer_.text();
     std::vector<CodeBlockSelection> out;
     for (const auto& [index, token] : codeBlockTokens_) {
@@ -673,6 +683,7 @@ void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
         explicit InputScope(NativeTextViewCoordinator& c) : c(c) { c.setCurrentInput(InputKind::KeyDown); }
         ~InputScope() { c.setCurrentInput(InputKind::None); }
     } scope(*coordinator_);
+    sinceKey_.start();
     if (event == QKeySequence::Undo) return undo();
     if (event == QKeySequence::Redo) return redo();
     if (event == QKeySequence::Copy) return copy();
@@ -784,6 +795,11 @@ qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward
         if (rel >= p.range.length) return std::min(p.range.location + p.range.length + p.terminator, length);
         return p.range.location + p.layout->nextCursorPosition(int(rel), mode);
     }
+    if (rel <= 0 && i > 0 && layout_->isContinuation(p)) {
+        // Into the segment this one goes on from, as within one paragraph.
+        const auto& before = layout_->paragraph(i - 1);
+        return before.range.location + before.layout->previousCursorPosition(int(before.range.length), mode);
+    }
     if (rel <= 0) return i == 0 ? 0 : paragraphs[i - 1].range.end();
     if (rel > p.range.length) return p.range.end();
     return p.range.location + p.layout->previousCursorPosition(int(rel), mode);
@@ -843,8 +859,7 @@ Range MarkdownTextView::wordAt(qsizetype position) const {
 }
 
 Range MarkdownTextView::paragraphAt(qsizetype position) const {
-    if (layout_->paragraphCount() == 0) return {0, 0};
-    return layout_->placedParagraphs()[layout_->paragraphAt(position)].withTerminator();
+    return layout_->sourceParagraph(position);
 }
 
 Range MarkdownTextView::granularRange(qsizetype position) const {
@@ -946,6 +961,7 @@ void MarkdownTextView::performCommand(const QString& name) {
 
 void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
     if (!buffer_.isEditable()) return event->ignore();
+    sinceKey_.start();
     coordinator_->setCurrentInput(InputKind::KeyDown);
     const QString commit = event->commitString();
     const QString preedit = event->preeditString();
@@ -1116,12 +1132,14 @@ bool MarkdownTextView::toggleTaskCheckboxAt(QPointF point) {
 }
 
 bool MarkdownTextView::handleParagraphGapClick(QPointF point) {
-    const auto& paragraphs = layout_->paragraphs();
-    if (paragraphs.empty()) return false;
+    if (layout_->paragraphCount() == 0) return false;
     const QPointF at = point - textOrigin();
-    std::size_t i = 0;
-    while (i + 1 < paragraphs.size() && at.y() >= paragraphs[i + 1].top) ++i;
-    const auto& f = paragraphs[i];
+    // Only the paragraphs beside the point are laid out: a click must not lay out a long note whole.
+    layout_->layOutBand(at.y() - 1, at.y() + 1);
+    const auto& paragraphs = layout_->placedParagraphs();
+    const std::size_t i = layout_->paragraphAtHeight(at.y());
+    if (i + 1 < paragraphs.size()) (void)layout_->paragraph(i + 1);
+    const auto& f = layout_->paragraph(i);
     const double lastBottom = f.top + (f.lineTops.empty() ? 0 : f.lineTops.back() + f.lineHeights.back());
     if (i + 1 >= paragraphs.size() || at.y() <= lastBottom || at.y() >= paragraphs[i + 1].top) return false;
     const auto& n = paragraphs[i + 1];

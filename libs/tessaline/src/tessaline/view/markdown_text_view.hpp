@@ -13,6 +13,7 @@
 #include "tessaline/view/spell_checker.hpp"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -408,6 +409,8 @@ class MarkdownTextView : public QWidget,
     // paragraph on screen keeps its place meanwhile.
     QBasicTimer pendingLayout_;
     double pendingScrollShift_ = 0;
+    // Since the last key: while keys arrive, slices are short so that the next key waits little.
+    QElapsedTimer sinceKey_;
     void schedulePendingLayout();
     void layOutPendingSlice();
 
