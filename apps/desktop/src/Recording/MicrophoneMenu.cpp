@@ -3,6 +3,7 @@
 #include "Meetings/Identifiers.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -127,7 +128,7 @@ void MicrophoneMenu::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     const QFontMetrics metrics(labelFont());
     const int room = std::max(0, static_cast<int>(chevronX - spacing - x));
-    const QString name = metrics.elidedText(labelText(), Qt::ElideRight, room);
+    const QString name = Elision::elide(this, metrics, labelText(), room);
     painter.drawText(QRectF(x, area.top(), room, area.height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
     Icons::paint(painter, QRectF(chevronX, middle - kChevron / 2.0, kChevron, kChevron),
