@@ -10,7 +10,11 @@ DocumentColumn::DocumentColumn(QWidget* parent) : QWidget(parent), column_(new Q
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(kSpacing);
     stack_->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A scroll area asks a child without a layout for its height at a width only when its policy says so:
+    // without it, text and rows that wrap at a narrow width would keep the height of one line.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void DocumentColumn::addWidget(QWidget* content) {
