@@ -344,7 +344,6 @@ NoticeStackView::NoticeStackView(Send send, Snooze snooze, Meetings meetings, fe
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(14, 14, 14, 14);
     content_->setSpacing(10);
-    content_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 }
 
 void NoticeStackView::render(const NoticesFeature::State& state) {
