@@ -245,7 +245,7 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     rows->addWidget(progressLine(Texts::tr("Waiting for you to sign in through the browser…"), waiting));
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    auto* reopen = new StyledButton(Texts::tr("Reopen the page"), ButtonStyle::quietStyle(Theme::accent),
+    auto* reopen = new StyledButton(Texts::tr("Reopen the page"), ButtonStyle::quietStyle(Theme::accentText),
                                     AccessibilityID::signInReopen, waiting);
     connect(reopen, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ReopenTapped{}); });
     auto* waitingCancel = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::ink),
