@@ -12,6 +12,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Switch.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -230,7 +231,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     auto* linkHeader = new QHBoxLayout;
     linkHeader->addWidget(ThemeLabel::eyebrow(Texts::tr("Invite link"), Theme::inkSecondary, linkBlock_));
     linkHeader->addStretch();
-    linkToggle_ = new QCheckBox(linkBlock_);
+    linkToggle_ = new Switch(linkBlock_);
     linkToggle_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, Texts::tr("Invite link"));
     connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
