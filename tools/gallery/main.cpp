@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
         gallery::setLocale(
             feature::Locale{FormatLocale::name(parser.value(language).toStdString(), icu::Locale("en_US"))});
         FormatLocale::apply(parser.value(language).toStdString());
+        Fonts::setInterfaceLanguage(parser.value(language));
     }
     if (parser.isSet(layout)) {
         // The watch is asked first; below it the catalogue, then the English forms.
