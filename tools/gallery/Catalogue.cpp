@@ -633,7 +633,9 @@ AppFeature::State signedInWithPill() {
     Account account;
     account.person.name = "Ana Souza";
     state.account = account;
-    RecordingFeature::State recording(QUuid::createUuid(), feature::Date{0}, QUuid::createUuid());
+    // The pill counts from its start with the wall clock: a start at the epoch read "499562:46:23".
+    RecordingFeature::State recording(QUuid::createUuid(), feature::Date{feature::Date::now().seconds - 754},
+                                      QUuid::createUuid());
     recording.title = "Weekly design sync";
     state.recording = recording;
     return state;
