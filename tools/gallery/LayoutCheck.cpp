@@ -9,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGraphicsEffect>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -74,20 +76,38 @@ QList<QWidget*> shownChildren(const QWidget* parent) {
     return shown;
 }
 
-// The width the parent's layout leaves free in the widget's row.
+// The innermost layout that holds the widget as one of its own items.
+QLayout* holderOf(QLayout* layout, const QWidget* widget) {
+    if (!layout) return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) return layout;
+        if (QLayout* inner = holderOf(item->layout(), widget)) return inner;
+    }
+    return nullptr;
+}
+
+// The width the widget's layout leaves free beside it: in a row, what its items and spacing do not take
+// (stretches give theirs); in a column or a grid, what the widget itself does not take.
 int freeWidth(const QWidget* widget) {
     const QWidget* parent = widget->parentWidget();
-    if (!parent || !parent->layout()) return 0;
+    QLayout* holder = parent ? holderOf(parent->layout(), widget) : nullptr;
+    if (!holder) return 0;
+    const QMargins m = holder->contentsMargins();
+    const int room = holder->geometry().width() - m.left() - m.right();
+    const auto* box = qobject_cast<const QBoxLayout*>(holder);
+    if (!box || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
+        return std::max(0, room - widget->width());
     int used = 0;
-    int count = 0;
-    for (const QWidget* sibling : shownChildren(parent)) {
-        const QRect g = sibling->geometry();
-        if (g.bottom() < widget->geometry().top() || g.top() > widget->geometry().bottom()) continue;
-        used += g.width();
-        ++count;
+    int items = 0;
+    for (int i = 0; i < holder->count(); ++i) {
+        QLayoutItem* item = holder->itemAt(i);
+        if (item->spacerItem()) continue;
+        if (item->widget() && (item->widget()->isHidden() || item->widget()->isWindow())) continue;
+        used += item->geometry().width();
+        ++items;
     }
-    const int spacing = std::max(0, parent->layout()->spacing());
-    return std::max(0, parent->layout()->contentsRect().width() - used - spacing * std::max(0, count - 1));
+    return std::max(0, room - used - std::max(0, box->spacing()) * std::max(0, items - 1));
 }
 
 bool isRich(const QLabel* label) {
@@ -204,10 +224,24 @@ double contrast(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Text that need not stand out: a disabled or pressed control, a row dimmed as finished or moved away, and
+// the faint ink the design keeps for incidental text (times, hints).
+bool incidental(const QWidget* widget) {
+    if (!widget->isEnabled()) return true;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isDown())
+        return true;
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (const auto* dim = qobject_cast<const QGraphicsOpacityEffect*>(at->graphicsEffect());
+            dim && dim->isEnabled() && dim->opacity() < 1)
+            return true;
+    return qobject_cast<const QLabel*>(widget) &&
+           widget->palette().color(widget->foregroundRole()) == Theme::inkFaint.color();
+}
+
 // The text's ink against the colour that fills most of its box, as drawn.
 void checkContrast(const QWidget* view, const QWidget* widget, const QImage& picture, QStringList& faults) {
     const QString text = shownText(widget);
-    if (text.trimmed().isEmpty() || !widget->isEnabled()) return;
+    if (text.trimmed().isEmpty() || incidental(widget)) return;
     QRect box(widget->mapTo(view, QPoint(0, 0)), widget->size());
     for (const QWidget* at = widget->parentWidget(); at && at != view; at = at->parentWidget())
         box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
@@ -228,6 +262,12 @@ void checkContrast(const QWidget* view, const QWidget* widget, const QImage& pic
     }
     // Nothing drawn over the fill: the text is elsewhere (a custom paint) or not drawn at all.
     if (best < 1.05) return;
+    // Thin strokes of small text never reach their colour once smoothed: a label whose drawn ink is close to
+    // its palette's is measured by the palette's.
+    if (qobject_cast<const QLabel*>(widget)) {
+        const QRgb own = widget->palette().color(widget->foregroundRole()).rgb();
+        if (contrast(own, ink) < 1.6 && contrast(own, back) > best) best = contrast(own, back), ink = own;
+    }
     const QFontInfo info(widget->font());
     const bool large = info.pixelSize() >= 24 || (info.bold() && info.pixelSize() >= 19);
     const double least = large ? 3.0 : 4.5;
