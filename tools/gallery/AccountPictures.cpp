@@ -49,9 +49,7 @@ AccountFeature::State accountState() {
 QWidget* accountPage(AccountFeature::State state) {
     auto* view = new AccountView(still<AccountFeature::State, AccountFeature::Action>(std::move(state)),
                                  AccountView::Environment{gallery::locale(), [] { return kNow; }});
-    view->resize(860, 1180);
-    view->setMinimumSize(860, 1180);
-    return view;
+    return gallery::placed(view, QSize(860, 1180), gallery::Place::content);
 }
 
 QWidget* accountAlert(Confirmation confirmation) {
@@ -152,8 +150,7 @@ TeamSettingsFeature::State teamState(Role role) {
 QWidget* teamSettings(TeamSettingsFeature::State state) {
     auto* view = new TeamSettingsView(still<TeamSettingsFeature::State, TeamSettingsFeature::Action>(std::move(state)),
                                       feature::Calendar(), gallery::locale());
-    view->setMinimumSize(1100, 760);
-    return view;
+    return gallery::placed(view, QSize(1100, 760), gallery::Place::content);
 }
 
 MeetingSections::Environment pageEnvironment() {

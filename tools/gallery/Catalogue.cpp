@@ -102,7 +102,7 @@ Entry::Entry(QString area, QString name, QString state, std::function<AppFeature
       over(std::move(over)) {}
 
 Stage::Stage(QWidget* content, std::optional<Theme::ThemeColor> backdrop)
-    : backdrop_(backdrop.value_or(Theme::page)) {
+    : content_(content), backdrop_(backdrop.value_or(Theme::page)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(content);
@@ -120,6 +120,27 @@ QWidget* retaken(std::function<QPixmap()> take) {
         QTimer::singleShot(0, picture, [picture, take] { picture->setPixmap(take()); });
     });
     return picture;
+}
+
+namespace {
+constexpr const char* kPlace = "galleryPlace";
+constexpr int kSidebarWidth = 232;  // SidebarView::kWidth
+}  // namespace
+
+QWidget* placed(QWidget* page, QSize size, Place place) {
+    page->setFixedSize(size);
+    page->setProperty(kPlace, static_cast<int>(place));
+    return page;
+}
+
+std::vector<Size> sizesOf(const QWidget* content) {
+    std::vector<Size> sizes{{QString(), std::nullopt}};
+    const QVariant place = content->property(kPlace);
+    if (!place.isValid()) return sizes;
+    const int beside = place.toInt() == static_cast<int>(Place::content) ? kSidebarWidth : 0;
+    sizes.push_back({QStringLiteral("least"), QSize(860 - beside, 560)});
+    sizes.push_back({QStringLiteral("largest"), QSize(1920 - beside, 1080)});
+    return sizes;
 }
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
@@ -487,9 +508,8 @@ TranscriptEntry galleryLine(Speaker speaker, std::uint64_t seq, double offset, c
 }
 
 QWidget* recordingPage(std::shared_ptr<RecordingFeature::State> state) {
-    auto* page = new RecordingView(recordingStoreOf(std::move(state)));
-    page->setFixedSize(900, 680);
-    return page;
+    return gallery::placed(new RecordingView(recordingStoreOf(std::move(state))), QSize(900, 680),
+                           gallery::Place::content);
 }
 
 // The marker's window as it stands on a screen, grabbed with its transparent margin.
@@ -605,9 +625,7 @@ void addRecordingPictures(std::vector<Entry>& all) {
 }
 
 QWidget* rootViewOf(const RootViewStore& store) {
-    auto* view = new RootView(store);
-    view->setFixedSize(860, 560);
-    return view;
+    return gallery::placed(new RootView(store), QSize(860, 560), gallery::Place::window);
 }
 
 AppFeature::State signedInWithPill() {
@@ -615,7 +633,9 @@ AppFeature::State signedInWithPill() {
     Account account;
     account.person.name = "Ana Souza";
     state.account = account;
-    RecordingFeature::State recording(QUuid::createUuid(), feature::Date{0}, QUuid::createUuid());
+    // The pill counts from its start with the wall clock: a start at the epoch read "499562:46:23".
+    RecordingFeature::State recording(QUuid::createUuid(), feature::Date{feature::Date::now().seconds - 754},
+                                      QUuid::createUuid());
     recording.title = "Weekly design sync";
     state.recording = recording;
     return state;
@@ -694,8 +714,7 @@ QWidget* signInViewOf(SignInFeature::State state) {
     auto* view =
         new SignInView(SignInView::Store([held] { return held.get(); }, [](SignInFeature::Action) {},
                                          [](SignInView::Store::Observer) { return feature::Observation{}; }));
-    view->setFixedSize(860, 660);
-    return view;
+    return gallery::placed(view, QSize(860, 660), gallery::Place::window);
 }
 
 void addSignInPictures(std::vector<Entry>& all) {
@@ -760,8 +779,7 @@ QWidget* meetingPage(MeetingFeature::State state) {
         MeetingViewStore([held] { return held.get(); }, [](MeetingFeature::Action) {},
                          [](MeetingViewStore::Observer) { return feature::Observation{}; }),
         environment);
-    view->setFixedSize(860, 640);
-    return view;
+    return gallery::placed(view, QSize(860, 640), gallery::Place::content);
 }
 
 // The alert the page opens, grabbed on its own.

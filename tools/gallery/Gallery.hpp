@@ -51,17 +51,32 @@ std::vector<Entry> catalogue();
 class Stage : public QWidget {
   public:
     explicit Stage(QWidget* content, std::optional<Theme::ThemeColor> backdrop = std::nullopt);
+    QWidget* content() const { return content_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
 
   private:
+    QWidget* content_;
     Theme::ThemeColor backdrop_;
 };
 
 // A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
 // of the scheme, as those windows would be drawn.
 QWidget* retaken(std::function<QPixmap()> take);
+
+// Where a page stands in the main window: filling it, or in the room beside the sidebar.
+enum class Place { window, content };
+// The page at its picture's size. Besides that picture the gallery draws it at the window's least size
+// (860×560) and at its largest (1920×1080), in the room its place leaves.
+QWidget* placed(QWidget* page, QSize size, Place place);
+
+// The sizes a picture is drawn at: its own (an empty name), then, for a placed page, "least" and "largest".
+struct Size {
+    QString name;
+    std::optional<QSize> size;
+};
+std::vector<Size> sizesOf(const QWidget* content);
 
 // Children side by side, or one above the other in a column of the given width.
 QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12);

@@ -108,7 +108,8 @@ QWidget* sized(QWidget* page, int width, int height) {
 template <class Page, class... Args>
 std::function<QWidget*(const RootViewStore&)> page(int width, int height, Args... args) {
     return [=](const RootViewStore& store) {
-        return sized(new Page(store, args..., environment()), width, height);
+        return gallery::placed(new Page(store, args..., environment()), QSize(width, height),
+                               gallery::Place::content);
     };
 }
 

@@ -118,8 +118,7 @@ QWidget* remindersPage(State s, ReminderList list) {
     held->state = std::move(s);
     auto* page = new RemindersPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
     held->setParent(page);
-    page->setFixedSize(860, 640);
-    return page;
+    return gallery::placed(page, QSize(860, 640), gallery::Place::content);
 }
 
 QWidget* suggestionsPage(State s) {
@@ -127,8 +126,7 @@ QWidget* suggestionsPage(State s) {
     held->state = std::move(s);
     auto* page = new SuggestionsPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
     held->setParent(page);
-    page->setFixedSize(860, 1100);
-    return page;
+    return gallery::placed(page, QSize(860, 1100), gallery::Place::content);
 }
 
 Suggestion suggestion(int n, std::string title, std::optional<QUuid> meeting) {

@@ -28,9 +28,7 @@ void addStorage(std::vector<gallery::Entry>& all) {
         all.push_back({QStringLiteral("Storage"), "storeUnavailable", name, [failure = failure] {
                            auto* view = new StoreUnavailableView(
                                failure, QStringLiteral("/home/ana/.local/share/Pelmoset/pelmoset.sqlite"));
-                           view->resize(860, 560);
-                           view->setFixedSize(860, 560);
-                           return static_cast<QWidget*>(view);
+                           return gallery::placed(view, QSize(860, 560), gallery::Place::window);
                        }});
     }
 }

@@ -1,9 +1,11 @@
 // pelmoset-gallery --out DIR [--verify] [--road] [--follow-scheme]: saves a picture of every entry of the
-// catalogue, in the light and the dark appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen.
+// catalogue, in the light and the dark appearance, as DIR/<area>/<entry>.<state>.<light|dark>.png, offscreen;
+// a page also at the window's least and largest size (<entry>.<state>.<least|largest>.<light|dark>.png).
 // With --verify it reads every picture back and fails when one is empty or a single flat colour. With
-// --follow-scheme it instead switches the scheme both ways under every picture (SchemeFollow.hpp). With --road
-// it also runs the end-to-end road (under the test services: PipeWire, D-Bus, the keyring), which saves the
-// real application's window at each step as DIR/Road/<road>-<step>.png.
+// --check it saves nothing and instead checks every drawn state (LayoutCheck.hpp), failing on each fault it
+// names. With --follow-scheme it instead switches the scheme both ways under every picture
+// (SchemeFollow.hpp). With --road it also runs the end-to-end road (under the test services: PipeWire, D-Bus,
+// the keyring), which saves the real application's window at each step as DIR/Road/<road>-<step>.png.
 #include "Base/FormatLocale.hpp"
 #include "Base/Log.hpp"
 #include "Base/Translations.hpp"
@@ -12,18 +14,23 @@
 
 #include "FocusCheck.hpp"
 #include "Gallery.hpp"
+#include "LayoutCheck.hpp"
 #include "SchemeFollow.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -45,6 +52,33 @@ void showStage(gallery::Stage& stage) {
     stage.show();
     // Columns pass a new height up one level per turn of the event loop.
     for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+}
+
+// The entry at one of its sizes (its own when none), on its stage, laid out and shown.
+std::unique_ptr<gallery::Stage> staged(const gallery::Entry& entry, const std::optional<QSize>& size) {
+    QWidget* content = entry.make();
+    if (size) content->setFixedSize(*size);
+    auto stage = std::make_unique<gallery::Stage>(content, entry.backdrop);
+    showStage(*stage);
+    return stage;
+}
+
+// The picture's name: <area>/<entry>.<state>[.<size>].<scheme>.
+QString pictureName(const gallery::Entry& entry, const QString& size, const char* scheme) {
+    QString name = QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state);
+    if (!size.isEmpty()) name += QLatin1Char('.') + size;
+    return name + QLatin1Char('.') + QString::fromLatin1(scheme);
+}
+
+// The catalogue's entries whose <area>/<entry>.<state> matches `pattern` (every one when it is empty).
+std::vector<gallery::Entry> chosen(const QString& pattern) {
+    std::vector<gallery::Entry> entries = gallery::catalogue();
+    if (pattern.isEmpty()) return entries;
+    const QRegularExpression match(pattern);
+    std::erase_if(entries, [&](const gallery::Entry& entry) {
+        return !match.match(QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state)).hasMatch();
+    });
+    return entries;
 }
 
 bool verify(const QString& file) {
@@ -126,9 +160,18 @@ int main(int argc, char** argv) {
     parser.addOption(check);
     parser.addOption(road);
     parser.addOption(language);
+    const QCommandLineOption layout(
+        QStringLiteral("check"),
+        QStringLiteral("Save nothing; check every state at every size and in both schemes for cut text, "
+                       "overlaps, children outside their parent, low contrast and uncounted plurals."));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Only the entries whose <area>/<entry>.<state> matches."),
+                                  QStringLiteral("PATTERN"));
     parser.addOption(follow);
+    parser.addOption(layout);
+    parser.addOption(only);
     parser.process(app);
-    if (!parser.isSet(out)) {
+    if (!parser.isSet(out) && !parser.isSet(layout)) {
         std::fprintf(stderr, "pelmoset-gallery: --out DIR is required\n");
         return 2;
     }
@@ -144,11 +187,50 @@ int main(int argc, char** argv) {
         gallery::setLocale(
             feature::Locale{FormatLocale::name(parser.value(language).toStdString(), icu::Locale("en_US"))});
         FormatLocale::apply(parser.value(language).toStdString());
+        Fonts::setInterfaceLanguage(parser.value(language));
+    }
+    if (parser.isSet(layout)) {
+        // The watch is asked first; below it the catalogue, then the English forms.
+        QTranslator catalogue;
+        std::vector<const QTranslator*> below;
+        if (parser.isSet(language) && catalogue.load(Translations::catalogue(parser.value(language))))
+            below.push_back(&catalogue);
+        below.push_back(&plurals);
+        gallery::PluralWatch watch(below);
+        QCoreApplication::installTranslator(&watch);
+        QElapsedTimer clock;
+        clock.start();
+        int states = 0;
+        int faults = 0;
+        for (const gallery::Entry& entry : chosen(parser.value(only))) {
+            for (const auto& [scheme, word] :
+                 {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+                Appearance::setOverride(scheme);
+                std::vector<gallery::Size> sizes{{QString(), std::nullopt}};
+                for (std::size_t i = 0; i < sizes.size(); ++i) {
+                    std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
+                    if (i == 0) sizes = gallery::sizesOf(stage->content());
+                    QStringList found =
+                        gallery::layoutFaults(*stage, stage->grab().toImage(), !parser.isSet(language));
+                    found += watch.take();
+                    found.removeDuplicates();
+                    ++states;
+                    for (const QString& fault : found)
+                        std::printf("%s: %s\n", qPrintable(pictureName(entry, sizes[i].name, word)),
+                                    qPrintable(fault));
+                    faults += static_cast<int>(found.size());
+                }
+            }
+        }
+        Appearance::setOverride(std::nullopt);
+        std::printf("%d states checked in %.1f s, %d faults\n", states, clock.elapsed() / 1000.0, faults);
+        return faults == 0 ? 0 : 1;
     }
     const QDir root(parser.value(out));
+    const std::vector<gallery::Entry> entries = chosen(parser.value(only));
     if (parser.isSet(follow)) {
         std::vector<gallery::StagedPicture> pictures;
-        for (const gallery::Entry& entry : gallery::catalogue()) {
+        for (const gallery::Entry& entry : entries) {
             pictures.push_back({QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state), [entry] {
                                     auto stage = std::make_unique<gallery::Stage>(entry.make(), entry.backdrop);
                                     showStage(*stage);
@@ -164,31 +246,32 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     int saved = 0;
-    for (const gallery::Entry& entry : gallery::catalogue()) {
+    for (const gallery::Entry& entry : entries) {
         for (const auto& [scheme, word] :
              {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
             Appearance::setOverride(scheme);
-            gallery::Stage stage(entry.make(), entry.backdrop);
-            showStage(stage);
-            const QString file =
-                root.filePath(QStringLiteral("%1/%2.%3.%4.png")
-                                  .arg(entry.area, entry.name, entry.state, QString::fromLatin1(word)));
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            if (!stage.grab().save(file)) {
-                std::fprintf(stderr, "pelmoset-gallery: could not save %s\n", qPrintable(file));
-                ++failures;
-                continue;
-            }
-            ++saved;
-            if (parser.isSet(check) && !verify(file)) {
-                std::fprintf(stderr, "pelmoset-gallery: %s is empty\n", qPrintable(file));
-                ++failures;
-            }
-            if (parser.isSet(check) && scheme == ColorScheme::light) {
-                for (const QString& control : gallery::controlsTakingClickFocus(stage)) {
-                    std::fprintf(stderr, "pelmoset-gallery: in %s, %s takes the focus on a click\n",
-                                 qPrintable(file), qPrintable(control));
+            std::vector<gallery::Size> sizes{{QString(), std::nullopt}};
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
+                if (i == 0) sizes = gallery::sizesOf(stage->content());
+                const QString file = root.filePath(pictureName(entry, sizes[i].name, word) + ".png");
+                QDir().mkpath(QFileInfo(file).absolutePath());
+                if (!stage->grab().save(file)) {
+                    std::fprintf(stderr, "pelmoset-gallery: could not save %s\n", qPrintable(file));
                     ++failures;
+                    continue;
+                }
+                ++saved;
+                if (parser.isSet(check) && !verify(file)) {
+                    std::fprintf(stderr, "pelmoset-gallery: %s is empty\n", qPrintable(file));
+                    ++failures;
+                }
+                if (parser.isSet(check) && scheme == ColorScheme::light && i == 0) {
+                    for (const QString& control : gallery::controlsTakingClickFocus(*stage)) {
+                        std::fprintf(stderr, "pelmoset-gallery: in %s, %s takes the focus on a click\n",
+                                     qPrintable(file), qPrintable(control));
+                        ++failures;
+                    }
                 }
             }
         }

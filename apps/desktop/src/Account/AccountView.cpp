@@ -14,6 +14,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Switch.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/DueTexts.hpp"
@@ -66,7 +67,7 @@ QCheckBox* switchRow(QVBoxLayout* into, const QString& text, AccessibilityID id)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(new ThemeLabel(text, Theme::systemFont(14), Theme::ink, row), 1);
-    auto* toggle = new QCheckBox(row);
+    auto* toggle = new Switch(row);
     toggle->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(toggle, id, text);
     layout->addWidget(toggle);

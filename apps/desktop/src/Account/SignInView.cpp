@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,9 +182,18 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     window->setSpacing(0);
     window->addWidget(new Band(this));
 
-    // The room above the form gives way first when the window is too short for the form's wrapped texts.
-    window->addItem(new QSpacerItem(0, 80, QSizePolicy::Minimum, QSizePolicy::Preferred));
-    auto* form = new QWidget(this);
+    // Below the band the form scrolls when the window is too short for it; the room above the form gives way
+    // first.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* below = new QWidget;
+    auto* belowLayout = new QVBoxLayout(below);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+    belowLayout->setSpacing(0);
+    belowLayout->addItem(new QSpacerItem(0, 80, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    auto* form = new QWidget(below);
     auto* centring = new QHBoxLayout(form);
     centring->setContentsMargins(32, 0, 32, 32);
     auto* columnWidget = new QWidget(form);
@@ -192,8 +202,13 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     centring->addWidget(columnWidget);
     centring->addStretch(1);
     QVBoxLayout* column = stack(columnWidget, 28);
-    window->addWidget(form);
-    window->addStretch(1);
+    belowLayout->addWidget(form);
+    belowLayout->addStretch(1);
+    scroll->setWidget(below);
+    // The view's own colour shows through; the scroll area would paint the palette's.
+    scroll->viewport()->setAutoFillBackground(false);
+    below->setAutoFillBackground(false);
+    window->addWidget(scroll, 1);
 
     // The two headings: the sign-in's, and the confirmation of a link's code.
     headings_ = new QStackedWidget(columnWidget);
@@ -257,7 +272,7 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     rows->addWidget(progressLine(Texts::tr("Waiting for you to sign in through the browser…"), waiting));
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    auto* reopen = new StyledButton(Texts::tr("Reopen the page"), ButtonStyle::quietStyle(Theme::accent),
+    auto* reopen = new StyledButton(Texts::tr("Reopen the page"), ButtonStyle::quietStyle(Theme::accentText),
                                     AccessibilityID::signInReopen, waiting);
     connect(reopen, &QAbstractButton::clicked, this, [this] { store_.send(Feature::ReopenTapped{}); });
     auto* waitingCancel = new StyledButton(Texts::tr("Cancel"), ButtonStyle::quietStyle(Theme::ink),

@@ -10,7 +10,11 @@ DocumentColumn::DocumentColumn(QWidget* parent) : QWidget(parent), column_(new Q
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(kSpacing);
     stack_->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A scroll area asks a child without a layout for its height at a width only when its policy says so:
+    // without it, text and rows that wrap at a narrow width would keep the height of one line.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void DocumentColumn::addWidget(QWidget* content) {
@@ -24,13 +28,17 @@ QRect DocumentColumn::columnRect(int width, int height) {
     return {(width - inner) / 2, 0, inner, height};
 }
 
+// Its own contents margins stand around the column: a page keeps room below a banner with them.
 QSize DocumentColumn::sizeHint() const {
     const QSize content = column_->sizeHint();
-    return {std::min(content.width(), kMaxWidth) + 2 * kPadding, content.height()};
+    const QMargins m = contentsMargins();
+    return {std::min(content.width(), kMaxWidth) + 2 * kPadding + m.left() + m.right(),
+            content.height() + m.top() + m.bottom()};
 }
 
 QSize DocumentColumn::minimumSizeHint() const {
-    return {2 * kPadding, column_->minimumSizeHint().height()};
+    const QMargins m = contentsMargins();
+    return {2 * kPadding + m.left() + m.right(), column_->minimumSizeHint().height() + m.top() + m.bottom()};
 }
 
 bool DocumentColumn::hasHeightForWidth() const {
@@ -38,15 +46,23 @@ bool DocumentColumn::hasHeightForWidth() const {
 }
 
 int DocumentColumn::heightForWidth(int width) const {
-    return column_->heightForWidth(columnRect(width, 0).width());
+    const QMargins m = contentsMargins();
+    const int content = column_->heightForWidth(columnRect(width - m.left() - m.right(), 0).width());
+    return content < 0 ? content : content + m.top() + m.bottom();
 }
 
 void DocumentColumn::resizeEvent(QResizeEvent*) {
-    column_->setGeometry(columnRect(width(), height()));
+    const QRect inside = contentsRect();
+    column_->setGeometry(columnRect(inside.width(), inside.height()).translated(inside.topLeft()));
 }
 
 // The column is placed by hand, not by a layout, so its content's new size stops here unless passed on.
 bool DocumentColumn::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (event->type() == QEvent::ContentsRectChange) {
+        updateGeometry();
+        column_->setGeometry(columnRect(contentsRect().width(), contentsRect().height())
+                                 .translated(contentsRect().topLeft()));
+    }
     return QWidget::event(event);
 }

@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -161,7 +162,7 @@ void FolderChip::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(rowFont());
     const qreal room = std::max<qreal>(0, end - x);
     painter.drawText(QRectF(x, 0, room, area.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     metrics.elidedText(labelText(), Qt::ElideRight, room));
+                     Elision::elide(this, metrics, labelText(), room));
     if (model_.isEditable)
         Icons::paint(painter,
                      QRectF(area.width() - kInset - kChevron, middle - kChevron / 2.0, kChevron, kChevron),

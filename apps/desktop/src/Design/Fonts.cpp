@@ -39,7 +39,32 @@ QString fallbackFamily(Fallback fallback) {
     return {};
 }
 
+bool& chineseInterface() {
+    static bool chinese = false;
+    return chinese;
+}
+
+// The system's face for Chinese text, a serif (Song, Ming) one first where the fallback is serif.
+QString cjkFamily(Fallback fallback) {
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (fallback == Fallback::serif) {
+        for (const QString& name : families)
+            if (name.contains(QStringLiteral("Serif"), Qt::CaseInsensitive) ||
+                name.contains(QStringLiteral("Song"), Qt::CaseInsensitive) ||
+                name.contains(QStringLiteral("Ming"), Qt::CaseInsensitive))
+                return name;
+    }
+    for (const QString& name : families)
+        if (!name.contains(QStringLiteral("Mono"), Qt::CaseInsensitive) || fallback == Fallback::mono)
+            return name;
+    return {};
+}
+
 }  // namespace
+
+void setInterfaceLanguage(const QString& language) {
+    chineseInterface() = language.startsWith(QStringLiteral("zh"));
+}
 
 void registerBundled() {
     static const bool registered = [] {
@@ -72,6 +97,10 @@ QFont font(const QString& family, int pixelSize, QFont::Weight weight, Fallback 
             Log::Logger("app").notice("font family {} is missing; using the system {} face", Log::pub(family),
                                       Log::pub(fallbackFamily(fallback)));
         }
+    }
+    if (chineseInterface()) {
+        const QString cjk = cjkFamily(fallback);
+        if (!cjk.isEmpty()) made.setFamilies({cjk, made.family()});
     }
     made.setPixelSize(pixelSize);
     made.setWeight(weight);

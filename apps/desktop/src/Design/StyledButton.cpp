@@ -60,5 +60,5 @@ void StyledButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(style_.labelColor());
     painter.setFont(font());
-    painter.drawText(bounds, Qt::AlignCenter, text());
+    painter.drawText(QRectF(labelRect()), Qt::AlignCenter, text());
 }

@@ -22,6 +22,8 @@ class StyledButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Where the label is centred: the whole button unless a trailing mark takes part of it.
+    virtual QRect labelRect() const { return rect(); }
     bool hitButton(const QPoint& pos) const override;
 
   private:

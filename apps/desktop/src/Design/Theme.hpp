@@ -35,6 +35,9 @@ inline constexpr ThemeColor accent{0x2F3E9E, 0x6F82E0};
 inline constexpr ThemeColor accentInk{0x1E2A75, 0xC9D0F8};
 inline constexpr ThemeColor accentTint{0xE8EBF8, 0x262E5C};
 inline constexpr ThemeColor accentSoft{0x8C9BEA, 0xA9B5F2};
+// The accent as the colour of a text button's label: the dark accent reads under 4.5:1 on the wash and the
+// accent wash, so dark takes the soft accent's lighter step.
+inline constexpr ThemeColor accentText{0x2F3E9E, 0x8C9BEA};
 inline constexpr ThemeColor danger{0xB3361C, 0xF2856B};
 inline constexpr ThemeColor success{0x1E7A47, 0x6CCB95};
 inline constexpr ThemeColor markDeep{0x1E2A75, 0x2F3E9E};

@@ -1,5 +1,6 @@
 #include "ThemeLabel.hpp"
 
+#include "Design/Elision.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -68,6 +69,7 @@ void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
     if (!elided_ || TextWidth::of(font(), text()) <= contentsRect().width()) {
         if (elided_ && !toolTip().isEmpty()) setToolTip(QString());
+        if (elided_) setProperty(Elision::kProperty, QString());
         QLabel::paintEvent(event);
         return;
     }
@@ -77,5 +79,5 @@ void ThemeLabel::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect box = contentsRect();
     painter.drawText(box, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+                     Elision::elide(this, fontMetrics(), text(), box.width()));
 }

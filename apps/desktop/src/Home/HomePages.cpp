@@ -181,10 +181,10 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     auto* title = ThemeLabel::eyebrow(qs(Texts::localized("Pending reminders")), Theme::inkSecondary);
     title->setContentsMargins(10, 0, 10, 0);
     block->addWidget(title);
+    // The cards flow onto a second line where a narrow window has no room for the three side by side.
     cards_ = new QWidget;
-    auto* cardRow = new QHBoxLayout(cards_);
+    auto* cardRow = new FlowLayout(10, cards_);
     cardRow->setContentsMargins(0, 0, 0, 0);
-    cardRow->setSpacing(10);
     block->addWidget(cards_);
     chipsRow_ = new QWidget;
     chips_ = new FlowLayout(8, chipsRow_);
@@ -353,7 +353,7 @@ void HomeView::renderPending(const State& state) {
     for (const PendingCard& card : cards) key += card.title + "|" + card.caption + "\n";
     if (key != cardsKey_) {
         cardsKey_ = key;
-        auto* row = static_cast<QHBoxLayout*>(cards_->layout());
+        QLayout* row = cards_->layout();
         while (QLayoutItem* item = row->takeAt(0)) {
             if (QWidget* w = item->widget()) {
                 w->hide();
@@ -371,7 +371,6 @@ void HomeView::renderPending(const State& state) {
             made->setObjectName(QStringLiteral("homeReminderCard.") + qs(list.key()));
             row->addWidget(made);
         }
-        row->addStretch(1);
     }
 
     const std::vector<HomeListChip> chips = homeListChips(state);

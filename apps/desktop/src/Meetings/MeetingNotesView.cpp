@@ -226,7 +226,7 @@ class SuggestionsBanner : public QWidget {
         button->setCursor(Qt::PointingHandCursor);
         ThemeBinding::styleSheet(button, [] {
             return QStringLiteral("QPushButton { border: none; color: %1; }")
-                .arg(Theme::accent.color().name());
+                .arg(Theme::accentText.color().name());
         });
         connect(button, &QPushButton::clicked, this, [review = std::move(review)] { review(); });
         row->addWidget(button);

@@ -1,10 +1,14 @@
 #include "Meetings/NoteTitleField.hpp"
 
+#include "Design/Theme.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -90,6 +94,36 @@ void NoteTitleField::insertFromMimeData(const QMimeData* source) {
 void NoteTitleField::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);
     fitHeight();
+}
+
+// Away from the keyboard a title longer than two lines is read from its start, its second line cut with an
+// ellipsis over the page's colour.
+void NoteTitleField::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    if (hasFocus() || lineCount() <= kMaximumLines) return;
+    const QTextBlock first = document()->firstBlock();
+    const QTextLayout* layout = first.layout();
+    if (!layout || layout->lineCount() < kMaximumLines) return;
+    const QTextLine last = layout->lineAt(kMaximumLines - 1);
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(first).topLeft() -
+                           QPointF(0, verticalScrollBar()->value());
+    const QRectF line = last.rect().translated(origin);
+    const QFontMetricsF metrics(font());
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qreal end = std::min<qreal>(line.left() + last.naturalTextWidth(), viewport()->width());
+    const QRectF cover(std::max<qreal>(line.left(), end - metrics.horizontalAdvance(ellipsis) - 2),
+                       line.top(), viewport()->width(), line.height());
+    QPainter painter(viewport());
+    painter.fillRect(cover, Theme::page.color());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(cover, Qt::AlignLeft | Qt::AlignVCenter, ellipsis);
+}
+
+void NoteTitleField::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
 }
 
 void NoteTitleField::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 // A note's title as a borderless field that wraps: one line, growing to a second as the title gets longer;
-// a title longer still scrolls inside the two lines. A title is one paragraph, so Return adds no line
+// a title longer still scrolls inside the two lines while it is edited, and ends its second line with an
+// ellipsis otherwise. A title is one paragraph, so Return adds no line
 // break and a pasted text's breaks become spaces. `textEdited` reports the person's edits only, never a
 // text set by the program.
 #pragma once
@@ -30,6 +31,8 @@ class NoteTitleField : public QTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     int shownHeight() const;

@@ -197,17 +197,24 @@ class SnoozeButton : public StyledButton {
     SnoozeButton() : StyledButton(Texts::tr("Snooze"), ButtonStyle::outlinedStyle()) {
         setAccessibleName(Texts::tr("Snooze"));
     }
-    QSize sizeHint() const override { return StyledButton::sizeHint() + QSize(16, 0); }
+    QSize sizeHint() const override { return StyledButton::sizeHint() + QSize(kGap + kChevron, 0); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
+    // The word keeps its padding on the leading side; the chevron follows it 6 points on, then the padding.
     void paintEvent(QPaintEvent* event) override {
         StyledButton::paintEvent(event);
         QPainter painter(this);
         painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-        Icons::paint(painter, QRectF(width() - 22, height() / 2.0 - 4, 8, 8), QStringLiteral("chevron.down"),
-                     Theme::ink.color());
+        const int x = width() - style().horizontalPadding() - kChevron;
+        Icons::paint(painter, QRectF(x, height() / 2.0 - kChevron / 2.0, kChevron, kChevron),
+                     QStringLiteral("chevron.down"), Theme::ink.color());
     }
+    QRect labelRect() const override { return rect().adjusted(0, 0, -(kGap + kChevron), 0); }
+
+  private:
+    static constexpr int kGap = 6;
+    static constexpr int kChevron = 8;
 };
 
 // The count on its capsule.
@@ -344,7 +351,6 @@ NoticeStackView::NoticeStackView(Send send, Snooze snooze, Meetings meetings, fe
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(14, 14, 14, 14);
     content_->setSpacing(10);
-    content_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 }
 
 void NoticeStackView::render(const NoticesFeature::State& state) {

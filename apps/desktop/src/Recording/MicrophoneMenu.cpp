@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +35,9 @@ MicrophoneMenu::MicrophoneMenu(bool fillsWidth, std::function<void(InputChoice)>
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The compact form asks for its whole name and gives way down to 160 points only where its row has no
+    // more room: a cap at its ideal width cut names with room to spare.
+    setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
     Accessibility::apply(this, AccessibilityID::recordMicrophone, Texts::tr("Microphone"));
     render(Model{});
     // The check marks are pictures in the ink of the scheme they were drawn in.
@@ -95,13 +99,14 @@ QSize MicrophoneMenu::sizeHint() const {
     const int spacing = fillsWidth_ ? 8 : 6;
     const int padding = fillsWidth_ ? 10 : 0;
     const int text = TextWidth::of(labelFont(), labelText());
-    int width = padding * 2 + kIcon + spacing + text + spacing + kChevron;
-    if (!fillsWidth_) width = std::min(width, kCompactMaxWidth);
+    const int width = padding * 2 + kIcon + spacing + text + spacing + kChevron;
     return {width, fillsWidth_ ? std::max(28, metrics.height() + 8) : metrics.height() + 8};
 }
 
 QSize MicrophoneMenu::minimumSizeHint() const {
-    return fillsWidth_ ? QSize(0, sizeHint().height()) : sizeHint();
+    const QSize hint = sizeHint();
+    return fillsWidth_ ? QSize(0, hint.height())
+                       : QSize(std::min(hint.width(), kCompactMaxWidth), hint.height());
 }
 
 void MicrophoneMenu::paintEvent(QPaintEvent*) {
@@ -125,9 +130,8 @@ void MicrophoneMenu::paintEvent(QPaintEvent*) {
     const qreal chevronX = area.right() - padding - kChevron;
     painter.setFont(labelFont());
     painter.setPen(text);
-    const QFontMetrics metrics(labelFont());
     const int room = std::max(0, static_cast<int>(chevronX - spacing - x));
-    const QString name = metrics.elidedText(labelText(), Qt::ElideRight, room);
+    const QString name = Elision::elide(this, QFontMetricsF(labelFont()), labelText(), qreal(room));
     painter.drawText(QRectF(x, area.top(), room, area.height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
     Icons::paint(painter, QRectF(chevronX, middle - kChevron / 2.0, kChevron, kChevron),

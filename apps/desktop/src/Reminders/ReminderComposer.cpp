@@ -161,8 +161,11 @@ ReminderComposer::ReminderComposer(Inputs inputs, QWidget* field, QWidget* dateP
     teamPicker_ = new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam);
     chips_->addWidget(teamPicker_);
     chips_->addStretch(1);
-    chips_->addWidget(
-        new ThemeLabel(qs(Texts::localized("Return to save")), Theme::systemFont(12), Theme::inkFaint));
+    // The hint gives way to the chips, cut with an ellipsis where a translation has no room.
+    auto* hint =
+        new ThemeLabel(qs(Texts::localized("Return to save")), Theme::systemFont(12), Theme::inkFaint);
+    hint->setElided(true);
+    chips_->addWidget(hint);
     column->addLayout(chips_);
     row->addLayout(column, 1);
     render(inputs_);

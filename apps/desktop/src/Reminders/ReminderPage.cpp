@@ -330,9 +330,11 @@ void ReminderPage::rebuild(QWidget* datePicker) {
     chips->addWidget(due);
     chips->addWidget(makeUrgencyPicker(edit.urgency, actions_.pickUrgency));
     chips->addWidget(new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam));
-    if (inputs_.notice) chips->addWidget(new NoticeLine(*inputs_.notice));
     chips->addStretch(1);
     detail->addLayout(chips);
+    // The notice line takes a line of its own: beside the chips a longer translation had no room and was cut
+    // mid-word.
+    if (inputs_.notice) detail->addWidget(new NoticeLine(*inputs_.notice));
     if (edit.urgency && !edit.urgencyReason.empty()) {
         auto* reason = new QWidget;
         reason->setObjectName(QStringLiteral("reminderUrgencyReason"));

@@ -1,5 +1,7 @@
 #include "Reminders/ReminderPaint.hpp"
 
+#include "Design/Elision.hpp"
+
 #include <QPainter>
 
 PaintedButton::PaintedButton(QSize size, Paint paint, QWidget* parent)
@@ -47,5 +49,7 @@ void OneLineLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(color_.color());
     p.setFont(font());
-    p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, shownText());
+    const QString shown = shownText();
+    setProperty(Elision::kProperty, shown == text() ? QString() : text());
+    p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
 }

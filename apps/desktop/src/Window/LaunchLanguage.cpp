@@ -4,6 +4,7 @@
 #include "Base/AppLocale.hpp"
 #include "Base/FormatLocale.hpp"
 #include "Base/Translations.hpp"
+#include "Design/Fonts.hpp"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ QString apply(const SettingsStore& settings) {
     const QString language = AppLocale::current(settings);
     Translations::install(language);
     FormatLocale::apply(language.toStdString());
+    Fonts::setInterfaceLanguage(language);
     return language;
 }
 

@@ -560,7 +560,7 @@ class PanelRowView : public QWidget {
                 p.setBrush(Theme::colorFromRGB(ListColors::rgb(model_->list->color)));
                 p.drawEllipse(QRectF(0, 0, 6, 6));
             }
-            if (watched == teamGlyph_ && model_->team) ReminderGlyphs::paintTeamGlyph(p, {0, 2}, *model_->team);
+            if (watched == teamGlyph_ && model_->team) ReminderGlyphs::paintTeamGlyph(p, {}, *model_->team);
             return true;
         }
         return false;

@@ -559,7 +559,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
                                           Theme::systemFont(12, QFont::Medium), Theme::accentInk));
             row->addStretch(1);
             auto* see = textButton(qs(Texts::localized("See")), Theme::systemFont(12, QFont::DemiBold),
-                                   Theme::accent, banner);
+                                   Theme::accentText, banner);
             see->setObjectName(QStringLiteral("remindersMovesSee"));
             connect(see, &QAbstractButton::clicked, this, [this] { send(Feature::MovesBannerTapped{}); });
             row->addWidget(see);

@@ -7,11 +7,14 @@
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
+#include "Design/Icons.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Switch.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/DueTexts.hpp"
@@ -19,12 +22,15 @@
 #include "Workspace/NameColorView.hpp"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,15 +121,48 @@ QWidget* bottomRule(QWidget* parent) {
     return new Hairline(parent);
 }
 
-// A borderless pull-down menu with its label.
+// A borderless pull-down menu: its label, 6 points, then a chevron, at the trailing edge of a frame 72 points
+// wide or of its content's width when that is wider.
+class MenuButton : public QToolButton {
+  public:
+    MenuButton(const QString& label, QWidget* parent) : QToolButton(parent) {
+        setText(label);
+        setAutoRaise(true);
+        setPopupMode(QToolButton::InstantPopup);
+        setFont(Theme::systemFont(13));
+        setMenu(new QMenu(this));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        return {std::max(kFrame, contentWidth()), std::max(24, QFontMetrics(font()).height() + 8)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isEnabled() ? 1.0 : 0.4);
+        const QColor ink = Theme::ink.color();
+        const int label = TextWidth::of(font(), text());
+        const int x = width() - contentWidth();
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(QRect(x, 0, label, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         text());
+        Icons::paint(painter, QRectF(x + label + kGap, height() / 2.0 - kChevron / 2.0, kChevron, kChevron),
+                     QStringLiteral("chevron.down"), ink);
+    }
+
+  private:
+    static constexpr int kFrame = 72;
+    static constexpr int kGap = 6;
+    static constexpr int kChevron = 8;
+    int contentWidth() const { return TextWidth::of(font(), text()) + kGap + kChevron; }
+};
+
 QToolButton* menuButton(const QString& label, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(label);
-    button->setAutoRaise(true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setFont(Theme::systemFont(13));
-    button->setMenu(new QMenu(button));
-    return button;
+    return new MenuButton(label, parent);
 }
 
 }  // namespace
@@ -192,7 +231,7 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     auto* linkHeader = new QHBoxLayout;
     linkHeader->addWidget(ThemeLabel::eyebrow(Texts::tr("Invite link"), Theme::inkSecondary, linkBlock_));
     linkHeader->addStretch();
-    linkToggle_ = new QCheckBox(linkBlock_);
+    linkToggle_ = new Switch(linkBlock_);
     linkToggle_->setFocusPolicy(Qt::TabFocus);
     Accessibility::apply(linkToggle_, AccessibilityID::teamSettingsLinkToggle, Texts::tr("Invite link"));
     connect(linkToggle_, &QCheckBox::clicked, this, [this](bool on) { send(Feature::LinkToggled{on}); });
@@ -416,7 +455,6 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
                 remove->setObjectName(QStringLiteral("teamSettingsRemove"));
                 connect(remove, &QAction::triggered, this, [this, id = member.id] { send(Feature::RemoveTapped{id}); });
             }
-            menu->setFixedWidth(72);
             layout->addWidget(menu);
         } else {
             auto* text = new ThemeLabel(role, Theme::systemFont(13), Theme::inkSecondary, row);
@@ -459,8 +497,8 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         connect(resend, &QAction::triggered, this, [this, id = invite.id] { send(Feature::ResendTapped{id}); });
         QAction* cancel = menu->menu()->addAction(Texts::tr("Cancel invitation"));
         cancel->setObjectName(QStringLiteral("teamSettingsCancelInvite.") + qs(invite.id));
-        connect(cancel, &QAction::triggered, this, [this, id = invite.id] { send(Feature::CancelInviteTapped{id}); });
-        menu->setFixedWidth(72);
+        connect(cancel, &QAction::triggered, this,
+                [this, id = invite.id] { send(Feature::CancelInviteTapped{id}); });
         layout->addWidget(menu);
         rows_->addWidget(row);
         rows_->addWidget(bottomRule(list));

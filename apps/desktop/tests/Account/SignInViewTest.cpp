@@ -36,6 +36,8 @@ struct Screen {
             }));
         view->resize(860, 700);
         view->show();
+        // The form's scroll area lays out its content at the loop's next turn, as it is first drawn.
+        QCoreApplication::processEvents();
     }
 
     void change(Phase phase, std::optional<std::string> error = std::nullopt) {

@@ -1,0 +1,367 @@
+// The gallery's check over every drawn view state. It reads the widget tree as laid out and the picture as
+// drawn: a text is cut only where its parent has no room left for it, layout siblings never cover each
+// other, a laid-out child stays inside its parent, text keeps 4.5:1 against what is behind it (3:1 when
+// large), and a plural key is asked with its number.
+#include "LayoutCheck.hpp"
+
+#include "Design/Elision.hpp"
+#include "Design/Theme.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QBoxLayout>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGraphicsEffect>
+#include <QHash>
+#include <QLabel>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gallery {
+
+namespace {
+
+// A widget as a failure names it: its nearest identifier and class, and the start of its text.
+QString describe(const QWidget* widget, const QString& text) {
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (at->objectName().isEmpty()) continue;
+        name = at == widget ? QStringLiteral("%1 \"%2\"").arg(name, at->objectName())
+                            : QStringLiteral("%1 in \"%2\"").arg(name, at->objectName());
+        break;
+    }
+    if (!text.isEmpty()) {
+        QString start = text.simplified();
+        if (start.size() > 40) start = start.left(39) + QChar(0x2026);
+        name += QStringLiteral(" [%1]").arg(start);
+    }
+    return name;
+}
+
+bool inLayout(const QLayout* layout, const QWidget* widget) {
+    if (!layout) return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) return true;
+        if (inLayout(item->layout(), widget)) return true;
+    }
+    return false;
+}
+
+bool laidOut(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent && inLayout(parent->layout(), widget);
+}
+
+// Children of a scroll area's viewport are cut by scrolling, not by a fault.
+bool scrolled(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+QList<QWidget*> shownChildren(const QWidget* parent) {
+    QList<QWidget*> shown;
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && child->isVisible() && !child->size().isEmpty()) shown << child;
+    }
+    return shown;
+}
+
+// The innermost layout that holds the widget as one of its own items.
+QLayout* holderOf(QLayout* layout, const QWidget* widget) {
+    if (!layout) return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) return layout;
+        if (QLayout* inner = holderOf(item->layout(), widget)) return inner;
+    }
+    return nullptr;
+}
+
+// The width the widget's layout leaves free beside it: in a row, what its items and spacing do not take
+// (stretches give theirs); in a column or a grid, what the widget itself does not take.
+int freeWidth(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    QLayout* holder = parent ? holderOf(parent->layout(), widget) : nullptr;
+    if (!holder) return 0;
+    const QMargins m = holder->contentsMargins();
+    const int room = holder->geometry().width() - m.left() - m.right();
+    const auto* box = qobject_cast<const QBoxLayout*>(holder);
+    if (!box || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
+        return std::max(0, room - widget->width());
+    int used = 0;
+    int items = 0;
+    for (int i = 0; i < holder->count(); ++i) {
+        QLayoutItem* item = holder->itemAt(i);
+        if (item->spacerItem()) continue;
+        if (item->widget() && (item->widget()->isHidden() || item->widget()->isWindow())) continue;
+        used += item->geometry().width();
+        ++items;
+    }
+    return std::max(0, room - used - std::max(0, box->spacing()) * std::max(0, items - 1));
+}
+
+bool isRich(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+QString shownText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!isRich(label)) return label->text();
+        QTextDocument document;
+        document.setHtml(label->text());
+        return document.toPlainText();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+int advance(const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return static_cast<int>(std::ceil(widest));
+}
+
+// A text cut where it need not be: an ellipsis with room left, a label clipped without one, wrapped lines
+// lost below the label's height.
+void checkCut(const QWidget* widget, QStringList& faults) {
+    const QString text = shownText(widget);
+    const QVariant elidedFrom = widget->property(Elision::kProperty);
+    if (elidedFrom.isValid() && !elidedFrom.toString().isEmpty()) {
+        const int room = widget->width() + freeWidth(widget);
+        if (widget->sizeHint().width() <= room)
+            faults << QStringLiteral("%1: elided although its %2 px fit in %3 px")
+                          .arg(describe(widget, elidedFrom.toString()))
+                          .arg(widget->sizeHint().width())
+                          .arg(room);
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const QRect box = label->contentsRect();
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height() + 1)
+                faults << QStringLiteral("%1: wrapped text cut, it needs %2 px of height and has %3")
+                              .arg(describe(widget, text))
+                              .arg(needed)
+                              .arg(label->height());
+            return;
+        }
+        const int needed =
+            isRich(label) ? label->sizeHint().width() - label->contentsMargins().left() -
+                                label->contentsMargins().right()
+                          : advance(label->font(), text) + 2 * label->margin() + std::max(0, label->indent());
+        if (needed > box.width() + 1)
+            faults << QStringLiteral("%1: text cut without an ellipsis, it needs %2 px and has %3")
+                          .arg(describe(widget, text))
+                          .arg(needed)
+                          .arg(box.width());
+        return;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        const int needed = advance(button->font(), text);
+        if (needed > button->width())
+            faults << QStringLiteral("%1: narrower than its text, %2 px for %3")
+                          .arg(describe(widget, text))
+                          .arg(button->width())
+                          .arg(needed);
+    }
+}
+
+// Laid-out siblings that cover each other, and laid-out children outside their parent.
+void checkPlacement(const QWidget* parent, QStringList& faults) {
+    const QList<QWidget*> shown = shownChildren(parent);
+    QList<QWidget*> placed;
+    for (QWidget* child : shown)
+        if (laidOut(child)) placed << child;
+    for (int i = 0; i < placed.size(); ++i) {
+        for (int j = i + 1; j < placed.size(); ++j) {
+            const QRect both = placed[i]->geometry() & placed[j]->geometry();
+            if (both.width() > 1 && both.height() > 1)
+                faults << QStringLiteral("%1 overlaps %2 by %3×%4 px")
+                              .arg(describe(placed[i], shownText(placed[i])),
+                                   describe(placed[j], shownText(placed[j])))
+                              .arg(both.width())
+                              .arg(both.height());
+        }
+        if (scrolled(placed[i])) continue;
+        const QRect g = placed[i]->geometry();
+        const QRect inside = parent->rect();
+        const int past = std::max({inside.left() - g.left(), g.right() - inside.right(),
+                                   inside.top() - g.top(), g.bottom() - inside.bottom()});
+        if (past > 1)
+            faults << QStringLiteral("%1: drawn %2 px outside %3")
+                          .arg(describe(placed[i], shownText(placed[i])))
+                          .arg(past)
+                          .arg(describe(parent, {}));
+    }
+}
+
+double luminance(QRgb rgb) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Text that need not stand out: a disabled or pressed control, a row dimmed as finished or moved away, and
+// the faint ink the design keeps for incidental text (times, hints).
+bool incidental(const QWidget* widget) {
+    if (!widget->isEnabled()) return true;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isDown())
+        return true;
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (const auto* dim = qobject_cast<const QGraphicsOpacityEffect*>(at->graphicsEffect());
+            dim && dim->isEnabled() && dim->opacity() < 1)
+            return true;
+    return qobject_cast<const QLabel*>(widget) &&
+           widget->palette().color(widget->foregroundRole()) == Theme::inkFaint.color();
+}
+
+// The text's ink against the colour that fills most of its box, as drawn.
+void checkContrast(const QWidget* view, const QWidget* widget, const QImage& picture, QStringList& faults) {
+    const QString text = shownText(widget);
+    if (text.trimmed().isEmpty() || incidental(widget)) return;
+    QRect box(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    for (const QWidget* at = widget->parentWidget(); at && at != view; at = at->parentWidget())
+        box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
+    box &= picture.rect();
+    if (box.width() < 4 || box.height() < 4) return;
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), back = it.key();
+    double best = 1;
+    QRgb ink = back;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = contrast(it.key(), back);
+        if (ratio > best) best = ratio, ink = it.key();
+    }
+    // Nothing drawn over the fill: the text is elsewhere (a custom paint) or not drawn at all.
+    if (best < 1.05) return;
+    // Thin strokes of small text never reach their colour once smoothed: a label whose drawn ink is close to
+    // its palette's is measured by the palette's.
+    if (qobject_cast<const QLabel*>(widget)) {
+        const QRgb own = widget->palette().color(widget->foregroundRole()).rgb();
+        if (contrast(own, ink) < 1.6 && contrast(own, back) > best) best = contrast(own, back), ink = own;
+    }
+    const QFontInfo info(widget->font());
+    const bool large = info.pixelSize() >= 24 || (info.bold() && info.pixelSize() >= 19);
+    const double least = large ? 3.0 : 4.5;
+    if (best < least)
+        faults << QStringLiteral("%1: contrast %2:1 (%3 on %4), under %5:1")
+                      .arg(describe(widget, text))
+                      .arg(best, 0, 'f', 2)
+                      .arg(QColor(ink).name(), QColor(back).name())
+                      .arg(least, 0, 'f', 1);
+}
+
+// A rule is the theme's hairline: a stock frame line takes the palette's shadow (black in light, white in
+// dark), and a colour taken once when the line was made misses the other scheme.
+void checkRule(const QWidget* view, const QWidget* widget, const QImage& picture, QStringList& faults) {
+    if (const auto* frame = qobject_cast<const QFrame*>(widget);
+        frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)) {
+        faults << QStringLiteral("%1: a line in the palette's colour, not the theme's hairline")
+                      .arg(describe(widget, {}));
+        return;
+    }
+    const QSize size = widget->size();
+    if (std::min(size.width(), size.height()) > 2 || std::max(size.width(), size.height()) < 16) return;
+    const QRect box = QRect(widget->mapTo(view, QPoint(0, 0)), size) & picture.rect();
+    if (box.isEmpty()) return;
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb drawn = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), drawn = it.key();
+    const QColor hairline = Theme::hairline.color();
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    if (!near(qRed(drawn), hairline.red()) || !near(qGreen(drawn), hairline.green()) ||
+        !near(qBlue(drawn), hairline.blue()))
+        faults << QStringLiteral("%1: a rule drawn in %2, not the hairline's %3")
+                      .arg(describe(widget, {}), QColor(drawn).name(), hairline.name());
+}
+
+// An English count of one before a plural word.
+void checkEnglishCount(const QWidget* widget, QStringList& faults) {
+    static const QRegularExpression one(QStringLiteral(R"((?<![\d.,:])\b1 ([a-z]+s)\b)"));
+    static const QStringList notPlural{QStringLiteral("is"),   QStringLiteral("was"),  QStringLiteral("has"),
+                                       QStringLiteral("this"), QStringLiteral("its"),  QStringLiteral("plus"),
+                                       QStringLiteral("us"),   QStringLiteral("minus")};
+    const QString text = shownText(widget);
+    for (auto match = one.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (!notPlural.contains(found.captured(1)))
+            faults << QStringLiteral("%1: \"%2\" takes the singular")
+                          .arg(describe(widget, text), found.captured(0));
+    }
+}
+
+}  // namespace
+
+QStringList layoutFaults(const QWidget& view, const QImage& picture, bool english) {
+    QStringList faults;
+    checkPlacement(&view, faults);
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty()) continue;
+        checkPlacement(widget, faults);
+        checkCut(widget, faults);
+        checkContrast(&view, widget, picture, faults);
+        checkRule(&view, widget, picture, faults);
+        if (english) checkEnglishCount(widget, faults);
+    }
+    return faults;
+}
+
+QString PluralWatch::translate(const char* context, const char* sourceText, const char* disambiguation,
+                               int n) const {
+    if (!std::strstr(sourceText, "%n")) return {};
+    if (n < 0) {
+        uncounted_ << QStringLiteral("\"%1\" asked without its number").arg(QString::fromUtf8(sourceText));
+        return {};
+    }
+    // The catalogues below answer; a key that comes back as it stands has no form for this number.
+    const QString source = QString::fromUtf8(sourceText);
+    QString answer;
+    for (const QTranslator* translator : below_) {
+        answer = translator->translate(context, sourceText, disambiguation, n);
+        if (!answer.isEmpty()) break;
+    }
+    if (answer.isEmpty()) answer = source;
+    if (answer == source && source.contains(QStringLiteral("(s)")))
+        uncounted_ << QStringLiteral("\"%1\" has no form for %2").arg(source).arg(n);
+    return {};
+}
+
+QStringList PluralWatch::take() {
+    QStringList taken;
+    taken.swap(uncounted_);
+    return taken;
+}
+
+}  // namespace gallery
