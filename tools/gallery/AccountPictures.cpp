@@ -2,6 +2,7 @@
 // settings and the team page with its menu.
 #include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
+#include "Design/SheetDialog.hpp"
 #include "Gallery.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -10,8 +11,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <memory>
 
@@ -128,6 +130,39 @@ QWidget* invitationSheet(bool failed, bool working, bool markup = false) {
     state.isWorking = working;
     return new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
                               feature::Calendar(), gallery::locale());
+}
+
+// The sheet as the root view opens it over an 860 by 560 window: the window dimmed, the card over it.
+QWidget* invitationOverWindow(const std::string& teamName) {
+    return gallery::retaken([teamName] {
+        Invitation shown = invitation(true);
+        shown.inviterName = "Ola Nordmann";
+        shown.team.name = teamName;
+        InvitationFeature::State state(shown, client_core::Session{"s", "d"});
+        QWidget window;
+        window.setFixedSize(860, 560);
+        window.setAutoFillBackground(true);
+        window.show();
+        auto* view =
+            new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
+                               feature::Calendar(), gallery::locale());
+        auto* sheet = new SheetDialog(view, &window);
+        sheet->show();
+        QCoreApplication::processEvents();
+        QPixmap picture = window.grab();
+        {
+            // The card's round corners, which a grab leaves square.
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRect card(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->size());
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(card), 12, 12);
+            painter.setClipPath(shape);
+            painter.drawPixmap(card.topLeft(), sheet->grab());
+        }
+        delete sheet;
+        return picture;
+    });
 }
 
 TeamSettingsFeature::State teamState(Role role) {
@@ -280,6 +315,8 @@ void add(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Workspace"), "invitationView", "error", [] { return invitationSheet(true, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "working", [] { return invitationSheet(false, true); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "markup", [] { return invitationSheet(false, false, true); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "sheet.longTeam",
+                   [] { return invitationOverWindow("Northern Lights Research and Field Recordings"); }});
 }
 
 const gallery::PictureSet pictures(add);
