@@ -7,6 +7,7 @@
 #include "App/FormatLocale.hpp"
 #include "App/Translations.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/DesignStyle.hpp"
 #include "Design/Fonts.hpp"
 
 #include "FocusCheck.hpp"
@@ -91,6 +92,7 @@ static int runRoad(const QString& folder) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    DesignStyle::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
