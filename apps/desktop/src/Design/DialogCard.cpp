@@ -44,6 +44,8 @@ class ScrimKeeper : public QObject {
     explicit ScrimKeeper(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
         dialog->installEventFilter(this);
     }
+    // A dialog deleted while shown takes its scrim with it.
+    ~ScrimKeeper() override { uncover(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
