@@ -14,9 +14,9 @@ namespace {
 
 constexpr qreal kCornerRadius = 12;
 
-QPainterPath cardShape(const QRectF& rect) {
+QPainterPath cardShape(const QRectF& rect, qreal radius = kCornerRadius) {
     QPainterPath path;
-    path.addRoundedRect(rect, kCornerRadius, kCornerRadius);
+    path.addRoundedRect(rect, radius, radius);
     return path;
 }
 
@@ -95,7 +95,8 @@ void paint(QWidget* dialog) {
     painter.fillRect(dialog->rect(), Theme::surface.color());
     painter.setPen(QPen(Theme::hairline.color(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(cardShape(QRectF(dialog->rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+    // Inside the mask's stepped edge, which would chip a stroke drawn on it.
+    painter.drawPath(cardShape(QRectF(dialog->rect()).adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius - 1.5));
 }
 
 void shape(QWidget* dialog) {

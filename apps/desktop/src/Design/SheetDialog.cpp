@@ -8,7 +8,7 @@ SheetDialog::SheetDialog(QWidget* content, QWidget* parent) : QDialog(parent) {
     DialogCard::prepare(this);
     auto* layout = new QVBoxLayout(this);
     // The card's hairline edge stays in sight around a view that paints its own background.
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(content);
 }
