@@ -2,7 +2,6 @@
 // settings and the team page with its menu.
 #include "Account/AccountFooter.hpp"
 #include "Account/AccountView.hpp"
-#include "Design/SheetDialog.hpp"
 #include "Gallery.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -13,7 +12,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <memory>
 
@@ -132,36 +130,16 @@ QWidget* invitationSheet(bool failed, bool working, bool markup = false) {
                               feature::Calendar(), gallery::locale());
 }
 
-// The sheet as the root view opens it over an 860 by 560 window: the window dimmed, the card over it.
+// The invitation from Ola Nordmann to a team of this name, in its sheet over the window.
 QWidget* invitationOverWindow(const std::string& teamName) {
-    return gallery::retaken([teamName] {
+    return gallery::sheetOverWindow([teamName] {
         Invitation shown = invitation(true);
         shown.inviterName = "Ola Nordmann";
         shown.team.name = teamName;
         InvitationFeature::State state(shown, client_core::Session{"s", "d"});
-        QWidget window;
-        window.setFixedSize(860, 560);
-        window.setAutoFillBackground(true);
-        window.show();
-        auto* view =
-            new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
-                               feature::Calendar(), gallery::locale());
-        auto* sheet = new SheetDialog(view, &window);
-        sheet->show();
-        QCoreApplication::processEvents();
-        QPixmap picture = window.grab();
-        {
-            // The card's round corners, which a grab leaves square.
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QRect card(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->size());
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(card), 12, 12);
-            painter.setClipPath(shape);
-            painter.drawPixmap(card.topLeft(), sheet->grab());
-        }
-        delete sheet;
-        return picture;
+        return new InvitationView(
+            still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)), feature::Calendar(),
+            gallery::locale());
     });
 }
 

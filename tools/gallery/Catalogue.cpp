@@ -1,15 +1,16 @@
 // The gallery's catalogue: every design component and view in its main states, as the gallery draws them and
 // the pointer sweep drives them. The picture files (*Pictures.cpp) add their own entries.
 #include "Account/SignInView.hpp"
+#include "App/FormatLocale.hpp"
 #include "App/RootAlerts.hpp"
 #include "App/RootView.hpp"
-#include "App/FormatLocale.hpp"
 #include "App/Translations.hpp"
 #include "Design/Banner.hpp"
 #include "Design/Canhoto.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/FolderCard.hpp"
+#include "Design/FolderChip.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Lockup.hpp"
@@ -19,6 +20,7 @@
 #include "Design/Picotado.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/SessionBanners.hpp"
+#include "Design/SheetDialog.hpp"
 #include "Design/SleepingTovikSticker.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/SuggestionStar.hpp"
@@ -26,10 +28,9 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TornEdge.hpp"
-#include "Design/FolderChip.hpp"
-#include "Recording/CaptureBanners.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Meetings/NoteActionBarView.hpp"
+#include "Recording/CaptureBanners.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Recording/RecordingMarker.hpp"
 #include "Recording/RecordingPill.hpp"
@@ -50,6 +51,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,6 +61,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -120,6 +123,31 @@ QWidget* retaken(std::function<QPixmap()> take) {
         QTimer::singleShot(0, picture, [picture, take] { picture->setPixmap(take()); });
     });
     return picture;
+}
+
+QWidget* sheetOverWindow(std::function<QWidget*()> content) {
+    return retaken([content = std::move(content)] {
+        QWidget window;
+        window.setFixedSize(860, 560);
+        window.setAutoFillBackground(true);
+        window.show();
+        auto* sheet = new SheetDialog(content(), &window);
+        sheet->show();
+        QCoreApplication::processEvents();
+        QPixmap picture = window.grab();
+        {
+            // The card's round corners, which a grab leaves square.
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRect card(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->size());
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(card), 12, 12);
+            painter.setClipPath(shape);
+            painter.drawPixmap(card.topLeft(), sheet->grab());
+        }
+        delete sheet;
+        return picture;
+    });
 }
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
@@ -706,6 +734,14 @@ void addSignInPictures(std::vector<Entry>& all) {
         {"finishing", Phase{Phase::Finishing{}}},
         {"confirming", Phase{Phase::Confirming{"code", {"Ana Souza", "ana.souza@example.com"}}}},
     };
+    all.push_back({QStringLiteral("Account"), "signInView", "sheet", [] {
+                       return gallery::sheetOverWindow([] {
+                           auto held = std::make_shared<SignInFeature::State>(std::nullopt);
+                           return new SignInView(SignInView::Store(
+                               [held] { return held.get(); }, [](SignInFeature::Action) {},
+                               [](SignInView::Store::Observer) { return feature::Observation{}; }));
+                       });
+                   }});
     for (const auto& [name, phase] : phases) {
         for (const bool withError : {false, true}) {
             all.push_back({QStringLiteral("Account"), "signInView",

@@ -62,6 +62,9 @@ class Stage : public QWidget {
 // A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
 // of the scheme, as those windows would be drawn.
 QWidget* retaken(std::function<QPixmap()> take);
+// A picture of the sheet holding `content` as the root view opens it over an 860 by 560 window: the window
+// dimmed, the card over it.
+QWidget* sheetOverWindow(std::function<QWidget*()> content);
 
 // Children side by side, or one above the other in a column of the given width.
 QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12);

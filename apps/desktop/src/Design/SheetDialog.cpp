@@ -13,6 +13,15 @@ SheetDialog::SheetDialog(QWidget* content, QWidget* parent) : QDialog(parent) {
     layout->addWidget(content);
 }
 
+void SheetDialog::showEvent(QShowEvent* event) {
+    if (QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) {
+        constexpr int kClear = 24;
+        setMaximumSize(window->size() - QSize(2 * kClear, 2 * kClear));
+        resize(sizeHint().boundedTo(maximumSize()));
+    }
+    QDialog::showEvent(event);
+}
+
 void SheetDialog::paintEvent(QPaintEvent*) {
     DialogCard::paint(this);
 }
