@@ -10,8 +10,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QMessageBox>
+#include <QPainter>
 
 #include <memory>
 
@@ -126,6 +126,19 @@ QWidget* invitationSheet(bool failed, bool working, bool markup = false) {
     state.isWorking = working;
     return new InvitationView(still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)),
                               feature::Calendar(), gallery::locale());
+}
+
+// The invitation from Ola Nordmann to a team of this name, in its sheet over the window.
+QWidget* invitationOverWindow(const std::string& teamName) {
+    return gallery::sheetOverWindow([teamName] {
+        Invitation shown = invitation(true);
+        shown.inviterName = "Ola Nordmann";
+        shown.team.name = teamName;
+        InvitationFeature::State state(shown, client_core::Session{"s", "d"});
+        return new InvitationView(
+            still<InvitationFeature::State, InvitationFeature::Action>(std::move(state)), feature::Calendar(),
+            gallery::locale());
+    });
 }
 
 TeamSettingsFeature::State teamState(Role role) {
@@ -277,6 +290,8 @@ void add(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Workspace"), "invitationView", "error", [] { return invitationSheet(true, false); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "working", [] { return invitationSheet(false, true); }});
     all.push_back({QStringLiteral("Workspace"), "invitationView", "markup", [] { return invitationSheet(false, false, true); }});
+    all.push_back({QStringLiteral("Workspace"), "invitationView", "sheet.longTeam",
+                   [] { return invitationOverWindow("Northern Lights Research and Field Recordings"); }});
 }
 
 const gallery::PictureSet pictures(add);

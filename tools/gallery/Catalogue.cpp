@@ -20,6 +20,7 @@
 #include "Design/ReminderCard.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/SessionBanners.hpp"
+#include "Design/SheetDialog.hpp"
 #include "Design/SleepingTovikSticker.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/SuggestionStar.hpp"
@@ -50,6 +51,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,6 +61,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -141,6 +144,31 @@ std::vector<Size> sizesOf(const QWidget* content) {
     sizes.push_back({QStringLiteral("least"), QSize(860 - beside, 560)});
     sizes.push_back({QStringLiteral("largest"), QSize(1920 - beside, 1080)});
     return sizes;
+}
+
+QWidget* sheetOverWindow(std::function<QWidget*()> content) {
+    return retaken([content = std::move(content)] {
+        QWidget window;
+        window.setFixedSize(860, 560);
+        window.setAutoFillBackground(true);
+        window.show();
+        auto* sheet = new SheetDialog(content(), &window);
+        sheet->show();
+        QCoreApplication::processEvents();
+        QPixmap picture = window.grab();
+        {
+            // The card's round corners, which a grab leaves square.
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRect card(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->size());
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(card), 12, 12);
+            painter.setClipPath(shape);
+            painter.drawPixmap(card.topLeft(), sheet->grab());
+        }
+        delete sheet;
+        return picture;
+    });
 }
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing) {
@@ -725,6 +753,14 @@ void addSignInPictures(std::vector<Entry>& all) {
         {"finishing", Phase{Phase::Finishing{}}},
         {"confirming", Phase{Phase::Confirming{"code", {"Ana Souza", "ana.souza@example.com"}}}},
     };
+    all.push_back({QStringLiteral("Account"), "signInView", "sheet", [] {
+                       return gallery::sheetOverWindow([] {
+                           auto held = std::make_shared<SignInFeature::State>(std::nullopt);
+                           return new SignInView(SignInView::Store(
+                               [held] { return held.get(); }, [](SignInFeature::Action) {},
+                               [](SignInView::Store::Observer) { return feature::Observation{}; }));
+                       });
+                   }});
     for (const auto& [name, phase] : phases) {
         for (const bool withError : {false, true}) {
             all.push_back({QStringLiteral("Account"), "signInView",

@@ -64,6 +64,9 @@ class Stage : public QWidget {
 // A picture of windows of their own (an alert, an open menu, a panel): taken now and again after each change
 // of the scheme, as those windows would be drawn.
 QWidget* retaken(std::function<QPixmap()> take);
+// A picture of the sheet holding `content` as the root view opens it over an 860 by 560 window: the window
+// dimmed, the card over it.
+QWidget* sheetOverWindow(std::function<QWidget*()> content);
 
 // Where a page stands in the main window: filling it, or in the room beside the sidebar.
 enum class Place { window, content };

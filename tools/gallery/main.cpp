@@ -10,6 +10,7 @@
 #include "Base/Log.hpp"
 #include "Base/Translations.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/DesignStyle.hpp"
 #include "Design/Fonts.hpp"
 
 #include "FocusCheck.hpp"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     Log::setStandardErrorLevel(Log::Level::info);
     platformHandler = qInstallMessageHandler(withoutPlatformNotes);
     QApplication app(argc, argv);
+    DesignStyle::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),

@@ -3,6 +3,7 @@
 #include "Account/AccountTexts.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/AlertBox.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
@@ -11,7 +12,6 @@
 #include "Design/IconView.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
-#include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Switch.hpp"
@@ -20,14 +20,13 @@
 #include "Shared/DueTexts.hpp"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -348,12 +347,11 @@ void AccountView::renderAlert(const Feature::State& state) {
     }
     if (!state.confirmation || alert_) return;
     const Confirmation& confirmation = *state.confirmation;
-    auto* box = new QMessageBox(this);
+    auto* box = new AlertBox(this);
     box->setObjectName(QStringLiteral("accountAlert"));
-    box->setWindowModality(Qt::WindowModal);
     std::optional<Feature::Action> confirm;
     QString confirmTitle;
-    QMessageBox::ButtonRole confirmRole = QMessageBox::AcceptRole;
+    bool destructive = false;
     if (const auto* disconnect = std::get_if<Confirmation::Disconnect>(&confirmation.value)) {
         const ComputerSession* computer = state.computers.find(disconnect->sessionID);
         box->setText(qs(Texts::fill("Disconnect %@?", {computer ? computer->name : std::string()})));
@@ -367,7 +365,7 @@ void AccountView::renderAlert(const Feature::State& state) {
         box->setInformativeText(lines.join(QLatin1Char('\n')));
         confirm = Feature::DeleteConfirmed{};
         confirmTitle = Texts::tr("Delete account");
-        confirmRole = QMessageBox::DestructiveRole;
+        destructive = true;
     } else if (const auto* blocked = std::get_if<Confirmation::Blocked>(&confirmation.value)) {
         box->setText(Texts::tr("Hand over your teams first"));
         box->setInformativeText(qs(AccountTexts::onlyOwnerMessage(blocked->teams, environment_.locale)));
@@ -377,15 +375,14 @@ void AccountView::renderAlert(const Feature::State& state) {
         confirm = Feature::SignOutConfirmed{};
         confirmTitle = Texts::tr("Sign out");
     }
-    PlainText::setMessage(*box, box->text(), box->informativeText());
-    QPushButton* yes = nullptr;
+    box->setTexts(box->text(), box->informativeText());
+    QAbstractButton* yes = nullptr;
     if (confirm) {
-        yes = box->addButton(confirmTitle, confirmRole);
+        yes = box->addConfirm(confirmTitle, destructive);
         yes->setObjectName(QStringLiteral("accountAlertConfirm"));
-        box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
-    } else {
-        box->addButton(Texts::tr("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("accountAlertCancel"));
     }
+    box->addCancel(confirm ? Texts::tr("Cancel") : Texts::tr("OK"))
+        ->setObjectName(QStringLiteral("accountAlertCancel"));
     connect(box, &QMessageBox::finished, this, [this, box, yes, confirm] {
         if (closingAlert_ || alert_ != box) return;
         // The confirming button sends its action first; the reducer then clears the confirmation.

@@ -3,11 +3,11 @@
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Design/PlainText.hpp"
+#include "Design/AlertBox.hpp"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <cstring>
 
@@ -207,29 +207,17 @@ QMessageBox* RootAlerts::box(const RootAlert& alert) {
 
 QMessageBox* RootAlerts::makeBox(const RootAlert& alert, QWidget* parent,
                                  std::function<void(const Action&)> confirmed) {
-    auto* box = new QMessageBox(parent);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::NoIcon);
+    auto* box = new AlertBox(parent);
     constexpr const char* names[] = {"signOut", "stopRecording", "endNotice", "deleteFolder", "deleteNote"};
     box->setObjectName(QStringLiteral("alert.") + QLatin1String(names[static_cast<std::size_t>(alert.kind)]));
-    PlainText::setMessage(*box, alert.title, alert.message);
+    box->setTexts(alert.title, alert.message);
     if (alert.confirmed) {
-        // Connected before the box takes the button, so the confirming action reaches the store before the
-        // box closes and reports it.
-        auto* confirm = new QPushButton(alert.confirm, box);
+        // The confirming action reaches the store before the box closes and reports it.
+        QAbstractButton* confirm = box->addConfirm(
+            alert.confirm, alert.destructive, [confirmed, action = *alert.confirmed] { confirmed(action); });
         if (!alert.confirmID.isEmpty()) confirm->setObjectName(alert.confirmID);
-        confirm->setAccessibleName(alert.confirm);
-        confirm->setFocusPolicy(Qt::TabFocus);
-        QObject::connect(confirm, &QPushButton::clicked, box,
-                         [confirmed, action = *alert.confirmed] { confirmed(action); });
-        box->addButton(confirm, alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-        box->setDefaultButton(confirm);
     }
-    QPushButton* cancel = box->addButton(alert.cancel, QMessageBox::RejectRole);
-    cancel->setAccessibleName(alert.cancel);
-    cancel->setFocusPolicy(Qt::TabFocus);
-    box->setEscapeButton(cancel);
-    if (!alert.confirmed) box->setDefaultButton(cancel);
+    box->addCancel(alert.cancel);
     return box;
 }
 

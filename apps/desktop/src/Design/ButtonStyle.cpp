@@ -9,7 +9,6 @@ QColor ButtonStyle::labelColor() const {
         case Kind::filled:
             return Qt::white;
         case Kind::outlined:
-            return Theme::ink.color();
         case Kind::quiet:
             return color.color();
         case Kind::destructive:

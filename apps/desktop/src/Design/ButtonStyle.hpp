@@ -13,7 +13,7 @@ struct ButtonStyle {
     enum class Kind { filled, outlined, quiet, destructive };
 
     Kind kind = Kind::filled;
-    // The label colour of the quiet style.
+    // The label colour of the outlined and quiet styles.
     Theme::ThemeColor color = Theme::ink;
 
     static ButtonStyle filledStyle() { return {Kind::filled, Theme::white}; }

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,9 +122,61 @@ QPointer<RingFrame>& frame() {
     return ring;
 }
 
+// How the keyboard focus last arrived, read from the events on their way: a ring is for a person at the
+// keyboard, so a focus that Tab, Backtab or a shortcut moved shows one, a click's or the one a view gives at
+// launch does not; a focus moved by code (a sheet closing, a page re-rendered) shows one while the last press
+// was a key's, not a mouse button's.
+class FocusInput : public QObject {
+  public:
+    bool keyboardFocus() const { return keyboardFocus_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                keyboard_ = true;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+                keyboard_ = false;
+                break;
+            case QEvent::FocusIn:
+                if (watched->isWidgetType())
+                    keyboardFocus_ = fromKeyboard(static_cast<QFocusEvent*>(event)->reason());
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    bool fromKeyboard(Qt::FocusReason reason) const {
+        switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                return true;
+            case Qt::MouseFocusReason:
+                return false;
+            default:
+                return keyboard_;
+        }
+    }
+
+    bool keyboard_ = false;
+    bool keyboardFocus_ = false;
+};
+
+FocusInput*& input() {
+    static FocusInput* tracker = nullptr;
+    return tracker;
+}
+
 void follow(QWidget* now) {
     QPointer<RingFrame>& ring = frame();
-    if (!FocusRing::rings(now)) {
+    if (!FocusRing::rings(now) || !input() || !input()->keyboardFocus()) {
         if (ring) ring->setTarget(nullptr);
         return;
     }
@@ -140,6 +193,9 @@ void install() {
     static bool installed = false;
     if (installed || !qApp) return;
     installed = true;
+    input() = new FocusInput;
+    input()->setParent(qApp);
+    qApp->installEventFilter(input());
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) { follow(now); });
 }
 

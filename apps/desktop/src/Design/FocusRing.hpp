@@ -1,7 +1,8 @@
 // Where the keyboard is: one ring in the accent, 2 points wide, around whichever control has the keyboard
-// focus, rounded to the control's own shape. Text fields show their caret and lists their current row, so
-// they get none; another widget that marks its focus in its own way (a page whose arrows move a selection)
-// opts out with `setNone`.
+// focus, rounded to the control's own shape, while a person at the keyboard put it there (Tab, Backtab, a
+// shortcut, or a view's own move after a key press); focus given at launch or by a click wears none. Text
+// fields show their caret and lists their current row, so they get none; another widget that marks its focus
+// in its own way (a page whose arrows move a selection) opts out with `setNone`.
 #pragma once
 
 #include <QtGlobal>

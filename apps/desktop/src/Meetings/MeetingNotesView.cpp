@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/AlertBox.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/Banner.hpp"
@@ -11,7 +12,6 @@
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Motion.hpp"
-#include "Design/PlainText.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -875,14 +875,12 @@ void MeetingNotesView::bindAlerts() {
                                  const QString& message, const QString& confirmTitle,
                                  const QString& confirmID, Action confirm, bool State::*flag, Action cancel) {
             if (wanted && !alert) {
-                auto* box = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, this);
-                box->setWindowModality(Qt::WindowModal);
-                PlainText::setMessage(*box, message, {});
-                QPushButton* yes = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
+                auto* box = new AlertBox(this);
+                box->setWindowTitle(title);
+                box->setTexts(title, message);
+                QAbstractButton* yes = box->addConfirm(confirmTitle, true);
                 Accessibility::apply(yes, confirmID, confirmTitle);
-                QPushButton* no = box->addButton(Texts::tr("Cancel"), QMessageBox::RejectRole);
-                no->setObjectName(QStringLiteral("alertCancel"));
-                box->setDefaultButton(no);
+                box->addCancel(Texts::tr("Cancel"))->setObjectName(QStringLiteral("alertCancel"));
                 // The box closes before a button's own clicked handlers run: decide by the button that
                 // closed it, so a confirmation never goes out as a cancel first.
                 connect(box, &QMessageBox::finished, this, [this, &alert, box, yes, flag, confirm, cancel] {

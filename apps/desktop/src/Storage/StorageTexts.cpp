@@ -1,9 +1,9 @@
 #include "Storage/StorageTexts.hpp"
 
 #include "Base/Texts.hpp"
+#include "Design/AlertBox.hpp"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
 
 namespace StorageTexts {
 
@@ -57,22 +57,18 @@ QString unavailableMessage(const StorageFailure& failure, const QString& store) 
 }
 
 bool confirmQuit(QWidget* window, std::size_t count) {
-    QMessageBox box(window);
+    AlertBox box(window);
     box.setObjectName(QStringLiteral("quitUnsaved"));
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(Texts::tr("Quit without saving?"));
-    box.setInformativeText(
+    box.setTexts(
+        Texts::tr("Quit without saving?"),
         count == 1
             ? Texts::tr("A note couldn't be saved. What pelmoset still holds of it is lost if it quits "
                         "now; keep it open until there is room on the disk or the storage works again.")
             : Texts::tr("Some notes couldn't be saved. What pelmoset still holds of them is lost if it "
                         "quits now; keep it open until there is room on the disk or the storage works "
                         "again."));
-    QPushButton* quit = box.addButton(Texts::tr("Quit anyway"), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(Texts::tr("Keep pelmoset open"), QMessageBox::RejectRole);
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
+    QAbstractButton* quit = box.addConfirm(Texts::tr("Quit anyway"), true);
+    box.addCancel(Texts::tr("Keep pelmoset open"));
     box.exec();
     return box.clickedButton() == quit;
 }

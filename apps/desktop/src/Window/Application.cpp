@@ -5,6 +5,7 @@
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
 #include "CoreInterface.hpp"
+#include "Design/DesignStyle.hpp"
 #include "Design/FocusRing.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
@@ -97,6 +98,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
       store_(AppFeature::State(), AppFeature{},
              feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}),
       quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
+    DesignStyle::install();
     FocusRing::install();
     window_.setRootView(new RootView(store_.view()));
     connectWindow(window_, store_.view());

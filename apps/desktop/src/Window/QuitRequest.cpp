@@ -2,10 +2,10 @@
 
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
+#include "Design/AlertBox.hpp"
 #include "Window/MainWindow.hpp"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
 
 namespace {
 
@@ -50,17 +50,12 @@ void QuitRequest::ask() {
 }
 
 bool QuitRequest::confirmStop() {
-    QMessageBox box(window_.isVisible() ? &window_ : nullptr);
+    AlertBox box(window_.isVisible() ? &window_ : nullptr);
     box.setObjectName(QStringLiteral("quitWhileRecording"));
-    box.setIcon(QMessageBox::Question);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(Texts::tr("Stop recording?"));
-    box.setInformativeText(
-        Texts::tr("pelmoset quits once the recording has stopped and its notes are saved."));
-    QPushButton* stop = box.addButton(Texts::tr("Stop"), QMessageBox::DestructiveRole);
-    QPushButton* keep = box.addButton(Texts::tr("Keep recording"), QMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
+    box.setTexts(Texts::tr("Stop recording?"),
+                 Texts::tr("pelmoset quits once the recording has stopped and its notes are saved."));
+    QAbstractButton* stop = box.addConfirm(Texts::tr("Stop"), true);
+    box.addCancel(Texts::tr("Keep recording"));
     box.exec();
     return box.clickedButton() == stop;
 }

@@ -8,6 +8,7 @@
 #include "Base/IssueReporting.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/SheetDialog.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -603,12 +604,8 @@ void RootView::renderSheets(feature::qt::Reader<State>& read) {
         const bool presented = sheetPresented(which, state);
         QDialog* open = sheets_[i];
         if (presented && !open) {
-            auto* dialog = new QDialog(window());
-            dialog->setWindowModality(Qt::WindowModal);
+            auto* dialog = new SheetDialog(makeRootSlot(sheetSlot(which), store_), window());
             dialog->setObjectName(QStringLiteral("sheet.") + rootSlotName(sheetSlot(which)));
-            auto* layout = new QVBoxLayout(dialog);
-            layout->addWidget(makeRootSlot(sheetSlot(which), store_));
-            dialog->resize(420, 320);
             sheets_[i] = dialog;
             connect(dialog, &QDialog::finished, this, [this, which, dialog] {
                 auto& slot = sheets_[static_cast<std::size_t>(which)];

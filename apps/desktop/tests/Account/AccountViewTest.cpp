@@ -212,7 +212,7 @@ TEST(AccountViews, TheAlertSendsDismissedOnceUnlessItsConfirmationWasTaken) {
                                      "someone else before deleting the account."));
         }
         screen.sent.clear();
-        alert->findChild<QPushButton*>(row.button)->click();
+        alert->findChild<QAbstractButton*>(row.button)->click();
         QApplication::processEvents();
         EXPECT_EQ(screen.count<Feature::ConfirmationDismissed>(), row.dismissed);
         EXPECT_EQ(screen.sent.size(), row.dismissed + (std::string(row.button) == "accountAlertConfirm" ? 1 : 0));

@@ -167,6 +167,56 @@ TEST(DesignFocus, TheRingStandsAroundTheTabbedControlInTheAccent) {
     Appearance::setOverride(std::nullopt);
 }
 
+// The ring is for a person at the keyboard: focus given by Tab, Backtab or a shortcut wears it, and so does
+// focus a view moves by code after a key press; focus given at launch or by a click does not. Each road
+// starts from a click on the window's empty corner, the last thing a person did before it.
+TEST(DesignFocus, TheRingShowsOnlyForTheKeyboard) {
+    FocusRing::install();
+    struct Road {
+        const char* name;
+        std::function<void(Bench&)> go;
+        bool rings;
+    };
+    const std::vector<Road> roads = {
+        {"focus given at launch", [](Bench& b) { b.control->setFocus(Qt::OtherFocusReason); }, false},
+        {"a click on the control", [](Bench& b) { clickOn(b.control); }, false},
+        {"Tab from the field",
+         [](Bench& b) {
+             b.field->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         },
+         true},
+        {"a shortcut", [](Bench& b) { b.control->setFocus(Qt::ShortcutFocusReason); }, true},
+        {"moved by code after typing",
+         [](Bench& b) {
+             b.field->setFocus(Qt::MouseFocusReason);
+             QTest::keyClicks(b.field, QStringLiteral("milk"));
+             b.control->setFocus(Qt::OtherFocusReason);
+         },
+         true},
+        {"a click after Tab",
+         [](Bench& b) {
+             b.field->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             b.field->setFocus(Qt::MouseFocusReason);
+             clickOn(b.control);
+         },
+         false},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto* button = new StyledButton(QStringLiteral("Continue"), ButtonStyle::outlinedStyle());
+        button->setFocusPolicy(Qt::StrongFocus);
+        Bench bench(button);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.window));
+        QTest::mouseClick(&bench.window, Qt::LeftButton, {}, QPoint(1, 1));
+        road.go(bench);
+        ASSERT_EQ(QApplication::focusWidget(), bench.control);
+        QWidget* ring = bench.window.findChild<QWidget*>(QStringLiteral("focusRing"));
+        EXPECT_EQ(ring && ring->isVisible(), road.rings);
+    }
+}
+
 // A capsule gets a capsule: the ring's corners follow the control's own shape.
 TEST(DesignFocus, TheRingFollowsTheControlsShape) {
     QWidget square;

@@ -265,8 +265,12 @@ class Road : public ::testing::Test {
             5000))
             << "no stop confirmation; confirming: " << (state().recording && state().recording->isConfirmingStop)
             << ", boxes: " << app_->window().findChildren<QMessageBox*>().size();
-        ASSERT_TRUE(box->defaultButton());
-        box->defaultButton()->click();
+        // Confirmed as a person does: a click on the button that reads "Stop" (Return would keep recording).
+        QAbstractButton* confirm = nullptr;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Stop")) confirm = button;
+        ASSERT_TRUE(confirm) << "no Stop button in the confirmation";
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, 20'000)) << "still recording";
     }
 

@@ -205,7 +205,8 @@ TEST(MeetingView, closingTheDeleteConfirmationCancelsOnlyWhileItIsStillAsked) {
     page.change([](State& s) { s.isConfirmingDelete = true; });
     QMessageBox* box = page.view->deleteConfirmation();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), MeetingNotesView::deleteExplanation(true));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this note?"));
+    EXPECT_EQ(box->informativeText(), MeetingNotesView::deleteExplanation(true));
     auto* confirm = box->findChild<QAbstractButton*>(QStringLiteral("noteDeleteConfirm"));
     ASSERT_TRUE(confirm);
     QTest::mouseClick(confirm, Qt::LeftButton);
@@ -221,7 +222,7 @@ TEST(MeetingView, closingTheDeleteConfirmationCancelsOnlyWhileItIsStillAsked) {
     });
     box = page.view->deleteConfirmation();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), MeetingNotesView::deleteExplanation(false));
+    EXPECT_EQ(box->informativeText(), MeetingNotesView::deleteExplanation(false));
     box->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(page.count<MeetingFeature::DeleteCancelled>(), 1);

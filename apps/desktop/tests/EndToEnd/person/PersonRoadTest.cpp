@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -420,6 +421,32 @@ class PersonRoad : public ::testing::Test {
         return focus && focus->objectName() == name;
     }
 
+    // The open alert confirmed from the keyboard as a person does: Tab from Cancel, where the alert opens, to
+    // the button that reads `confirm`, then Space (Return would take Cancel).
+    void confirmWithKeys(const QString& alert, const QString& confirm) {
+        auto* box = waitShown<QMessageBox>(alert);
+        ASSERT_TRUE(box) << "no alert " << alert.toStdString();
+        awaitXFocus();
+        const auto atConfirm = [&] {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            return button && button->window() == box && button->text() == confirm;
+        };
+        for (int i = 0; i < 4 && !atConfirm(); ++i) press(QStringLiteral("Tab"));
+        ASSERT_TRUE(atConfirm()) << "Tab never reached \"" << confirm.toStdString()
+                                 << "\"; the keyboard is at " << focusName();
+        press(QStringLiteral("space"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep)) << "Space left the alert open";
+    }
+    // Return on the open alert takes its Cancel: the alert goes and `kept` still holds after it.
+    void returnKeeps(const QString& alert, const std::function<bool()>& kept, const char* what) {
+        ASSERT_TRUE(waitShown(alert)) << "no alert " << alert.toStdString();
+        awaitXFocus();
+        press(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep)) << "Return left the alert open";
+        QTest::qWait(300);
+        EXPECT_TRUE(kept()) << "Return " << what;
+    }
+
     // The reminder of the root state whose title starts with `prefix`.
     const Reminder* reminderStarting(const std::string& prefix) {
         for (const Reminder& r : state().reminders)
@@ -516,7 +543,8 @@ class PersonRoad : public ::testing::Test {
         EXPECT_EQ(field->objectName(), Accessibility::text(AccessibilityID::nameField));
     }
 
-    // A short note recorded as a person does: Ctrl+N, a few seconds, "Stop" and the confirmation. Its id.
+    // A short note recorded as a person does: Ctrl+N, a few seconds, "Stop", Return on the confirmation
+    // (which keeps recording), "Stop" again and Tab and Space on the confirmation. Its id.
     QUuid recordNote() {
         press("ctrl+n");
         if (!QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep)) {
@@ -525,12 +553,13 @@ class PersonRoad : public ::testing::Test {
         }
         const QUuid id = state().recording->meetingID;
         QTest::qWait(2000);
+        const QString alert = QStringLiteral("alert.stopRecording");
         clickOn(Accessibility::text(AccessibilityID::recordStop));
-        if (!waitShown(QStringLiteral("alert.stopRecording"))) {
-            ADD_FAILURE() << "no confirmation of the stop";
-            return {};
-        }
-        press("Return");
+        returnKeeps(
+            alert, [&] { return state().recording && !state().recording->isConfirmingStop; },
+            "stopped the recording");
+        clickOn(Accessibility::text(AccessibilityID::recordStop));
+        confirmWithKeys(alert, QStringLiteral("Stop"));
         if (!QTest::qWaitFor([&] { return !state().recording && state().meetings.find(id); }, kStep))
             ADD_FAILURE() << "the note did not stop into the list";
         return id;
@@ -1200,19 +1229,25 @@ TEST_F(PersonRoad, AFolderIsCreatedRenamedFiledIntoAndDeleted) {
     picture("3-filed");
     clickOn(row);
 
-    // Delete: Escape on the confirmation keeps it; Return confirms.
-    for (const bool confirms : {false, true}) {
+    // Delete: Escape and Return on the confirmation keep it; Tab to "Delete folder" and Space confirm.
+    const QString alert = QStringLiteral("alert.deleteFolder");
+    for (const char* key : {"Escape", "Return", "Tab space"}) {
+        SCOPED_TRACE(key);
+        const bool confirms = std::string(key) == "Tab space";
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(row), QStringLiteral("folderDelete")));
-        ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteFolder"))) << "no confirmation";
+        ASSERT_TRUE(waitShown(alert)) << "no confirmation";
         QTest::qWait(200);
         picture(confirms ? "5-confirming" : "4-asked");
-        press(confirms ? "Return" : "Escape");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("alert.deleteFolder")); }, kStep));
-        if (!confirms) {
-            QTest::qWait(300);
-            EXPECT_TRUE(state().folders.find(id)) << "Escape deleted the folder";
-            EXPECT_TRUE(onServer("Plans"));
+        if (confirms) {
+            ASSERT_NO_FATAL_FAILURE(confirmWithKeys(alert, QStringLiteral("Delete folder")));
+            continue;
         }
+        awaitXFocus();
+        press(QString::fromLatin1(key));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep));
+        QTest::qWait(300);
+        EXPECT_TRUE(state().folders.find(id)) << key << " deleted the folder";
+        EXPECT_TRUE(onServer("Plans"));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(id); }, kStep)) << "the folder stayed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(row); }, kStep)) << "the sidebar kept the folder";
@@ -1445,8 +1480,8 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
         << "the server never filed the note";
     const QString folderRow = QStringLiteral("sidebarFolder.") + Accessibility::uuidText(*folder);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(waitShown(folderRow), QStringLiteral("folderDelete")));
-    ASSERT_TRUE(waitShown(QStringLiteral("alert.deleteFolder"))) << "no confirmation";
-    press("Return");
+    ASSERT_NO_FATAL_FAILURE(
+        confirmWithKeys(QStringLiteral("alert.deleteFolder"), QStringLiteral("Delete folder")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().folders.find(*folder); }, kStep))
         << "the folder stayed";
     picture("4-folder-deleted");
@@ -1617,7 +1652,8 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
         ASSERT_TRUE(waitShown(QStringLiteral("alert.stopRecording")));
         awaitXFocus();
         picture("9-stop");
-        press(QStringLiteral("Return"));
+        ASSERT_NO_FATAL_FAILURE(
+            confirmWithKeys(QStringLiteral("alert.stopRecording"), QStringLiteral("Stop")));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep)) << "the note still records";
 
@@ -1631,7 +1667,7 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
         QTest::qWaitFor([&] { return !shown(Accessibility::text(AccessibilityID::accountScreen)); }, kStep))
         << "Escape did not leave the account page";
 
-    // Signing out: the footer's menu, its "Sign out", the alert's Return.
+    // Signing out: the footer's menu, its "Sign out", Tab to the alert's "Sign out" and Space.
     ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountFooter)));
     ASSERT_NO_FATAL_FAILURE(atStop("11-footer"));
     press(QStringLiteral("space"));
@@ -1639,9 +1675,7 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
     ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::accountMenuSignOut)));
     ASSERT_NO_FATAL_FAILURE(atStop("12-sign-out"));
     press(QStringLiteral("space"));
-    ASSERT_TRUE(waitShown(QStringLiteral("alert.signOut")));
-    awaitXFocus();
-    press(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(confirmWithKeys(QStringLiteral("alert.signOut"), QStringLiteral("Sign out")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootContent(state()) != RootContent::signedIn; }, kSignIn))
         << "still signed in";
     picture("13-signed-out");

@@ -1,0 +1,108 @@
+#include "AlertBox.hpp"
+
+#include "ButtonStyle.hpp"
+#include "DialogCard.hpp"
+#include "PlainText.hpp"
+#include "StyledButton.hpp"
+#include "Theme.hpp"
+#include "ThemeBinding.hpp"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+constexpr int kMargin = 24;
+// The texts' width, which the box would otherwise narrow to its buttons' row.
+constexpr int kTextWidth = 300;
+
+}  // namespace
+
+AlertBox::AlertBox(QWidget* parent) : QMessageBox(parent) {
+    DialogCard::prepare(this);
+    setIcon(QMessageBox::NoIcon);
+    setTextFormat(Qt::PlainText);
+    ThemeBinding::follow(this, [this] { styleTexts(); });
+}
+
+void AlertBox::setTexts(const QString& title, const QString& message) {
+    PlainText::setMessage(*this, title, message);
+    styleTexts();
+}
+
+QAbstractButton* AlertBox::addConfirm(const QString& title, bool destructive, std::function<void()> pressed) {
+    // Outlined like Cancel, the destructive one in the danger colour: only the default is filled.
+    auto* button =
+        new StyledButton(title, destructive ? ButtonStyle{ButtonStyle::Kind::outlined, Theme::danger}
+                                            : ButtonStyle::outlinedStyle());
+    // Connected before the box takes the button, whose press closes the box.
+    if (pressed) connect(button, &QAbstractButton::clicked, this, std::move(pressed));
+    addButton(button, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    return button;
+}
+
+QAbstractButton* AlertBox::addCancel(const QString& title) {
+    auto* button = new StyledButton(title, ButtonStyle::filledStyle());
+    addButton(button, QMessageBox::RejectRole);
+    setEscapeButton(button);
+    cancel_ = button;
+    return button;
+}
+
+// Return presses the default, Cancel, whichever button has the keyboard: a confirmation is never one
+// keystroke away. Space presses the focused button (its own key handling).
+void AlertBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (cancel_) cancel_->click();
+        event->accept();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void AlertBox::showEvent(QShowEvent* event) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setContentsMargins(kMargin, kMargin - 4, kMargin, kMargin - 4);
+        grid->setHorizontalSpacing(0);
+        grid->setVerticalSpacing(10);
+        // The box keeps an indent for its icon, which an alert has none of: the texts line up with the card.
+        for (int i = 0; i < grid->count(); ++i)
+            if (QSpacerItem* indent = grid->itemAt(i)->spacerItem())
+                indent->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        grid->invalidate();
+    }
+    if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setContentsMargins(0, 8, 0, 0);
+    styleTexts();
+    QMessageBox::showEvent(event);
+    if (cancel_) cancel_->setFocus(Qt::OtherFocusReason);
+}
+
+void AlertBox::paintEvent(QPaintEvent*) {
+    DialogCard::paint(this);
+}
+
+void AlertBox::resizeEvent(QResizeEvent* event) {
+    QMessageBox::resizeEvent(event);
+    DialogCard::shape(this);
+}
+
+void AlertBox::styleTexts() {
+    if (auto* title = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        title->setFont(Theme::systemFont(15, QFont::DemiBold));
+        title->setMinimumWidth(kTextWidth);
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, Theme::ink.color());
+        title->setPalette(palette);
+    }
+    if (auto* message = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        message->setFont(Theme::systemFont(13));
+        message->setMinimumWidth(kTextWidth);
+        QPalette palette = message->palette();
+        palette.setColor(QPalette::WindowText, Theme::inkSecondary.color());
+        message->setPalette(palette);
+    }
+    update();
+}

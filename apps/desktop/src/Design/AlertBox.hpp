@@ -1,0 +1,37 @@
+// An alert drawn by the design system, on the card that sheets share (DialogCard). Its cancelling button is
+// the default: Return and Escape press it, and it takes the keyboard when the alert opens; a confirming
+// button is pressed only by a click or by Space once Tab has reached it. A destructive confirming button
+// reads in the danger colour.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+
+class AlertBox : public QMessageBox {
+    Q_OBJECT
+  public:
+    explicit AlertBox(QWidget* parent = nullptr);
+
+    // The title and the message, both plain text.
+    void setTexts(const QString& title, const QString& message);
+    // The confirming button; `pressed` runs when it is pressed, before the box closes and reports it.
+    QAbstractButton* addConfirm(const QString& title, bool destructive, std::function<void()> pressed = {});
+    // The one cancelling button: the default, Escape's and the first focus.
+    QAbstractButton* addCancel(const QString& title);
+    QAbstractButton* cancelButton() const { return cancel_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void styleTexts();
+
+    QPointer<QAbstractButton> cancel_;
+};
