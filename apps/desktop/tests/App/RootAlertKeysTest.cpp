@@ -1,8 +1,8 @@
 // The root view's confirmations with the keyboard, on a real root store: Return and Enter take the cancelling
 // button wherever the keyboard is, the confirming one included, and Escape cancels; Space on the confirming
 // button Tab reached confirms. The destructive button reads in the danger colour, the others do not.
-#include "App/MainWindow.hpp"
-#include "App/RootView.hpp"
+#include "Window/MainWindow.hpp"
+#include "Window/RootView.hpp"
 #include "Design/Theme.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
