@@ -97,12 +97,26 @@ inline Utf8Step utf8_step(const std::uint8_t* p, std::size_t n) {
     return {need + 1, true, false};
 }
 
+// The length of the run of ASCII bytes at p[0..n), eight bytes at a time.
+inline std::size_t ascii_run(const std::uint8_t* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
 }  // namespace detail
 
 // None when the bytes are valid UTF-8, else the decoding failure's text.
 inline std::optional<std::string> utf8_error(const std::uint8_t* data, std::size_t len) {
     std::size_t i = 0;
     while (i < len) {
+        i += detail::ascii_run(data + i, len - i);
+        if (i == len) break;
         const detail::Utf8Step step = detail::utf8_step(data + i, len - i);
         if (!step.valid) {
             if (step.truncated) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
@@ -116,9 +130,12 @@ inline std::optional<std::string> utf8_error(const std::uint8_t* data, std::size
 
 // The bytes as UTF-8, each maximal ill-formed subpart replaced by U+FFFD.
 inline std::string repair_utf8(const std::uint8_t* data, std::size_t len) {
+    std::size_t i = detail::ascii_run(data, len);
+    if (i == len) return std::string(reinterpret_cast<const char*>(data), len);
+    if (!utf8_error(data + i, len - i)) return std::string(reinterpret_cast<const char*>(data), len);
     std::string out;
     out.reserve(len);
-    std::size_t i = 0, clean = 0;
+    std::size_t clean = 0;
     while (i < len) {
         const detail::Utf8Step step = detail::utf8_step(data + i, len - i);
         if (step.valid) {
@@ -176,8 +193,10 @@ class Writer {
   private:
     template <typename U>
     void be(U v) {
-        for (int shift = static_cast<int>(sizeof(U) * 8) - 8; shift >= 0; shift -= 8)
-            bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
+        std::uint8_t out[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i)
+            out[i] = static_cast<std::uint8_t>(v >> ((sizeof(U) - 1 - i) * 8));
+        bytes_.insert(bytes_.end(), out, out + sizeof(U));
     }
 
     Side side_;
