@@ -261,7 +261,8 @@ int runApplication(int argc, char** argv) {
             report.set("record_transcript_lines", double(recording->transcript.size()));
             report.set("personal_team", recording->teamID.toString(QUuid::WithoutBraces).toStdString());
             report.write();
-            QCoreApplication::quit();
+            // exit, not quit: the application may turn a quit down while it records.
+            QCoreApplication::exit(0);
             return;
         }
         }
