@@ -1,11 +1,12 @@
 // One sync cycle's worth of Core API calls (12 requests) from HttpCoreApi to the local TLS fake, with
-// idle connections reused and with reuse turned off. Items are requests; the run ends with the ratio.
+// idle connections reused and with reuse turned off. Items are requests; the run ends with the ratio of the
+// medians of the reported repetitions (Google Benchmark's own calibration runs are not among them).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 
-#include "repeated.hpp"
+#include "ratio_report.hpp"
 #include "support/core_api_fake.hpp"
 #include "sync/http/core_api.hpp"
 
@@ -61,9 +62,6 @@ Server& server() {
     return s;
 }
 
-// Seconds per cycle of each repetition, by "reuse on" and "reuse off".
-bench::Repeated seconds_per_cycle;
-
 bool cycle(const sync::http::HttpCoreApi& api, const meetings::Session& s) {
     sync::api::ReminderPutBody reminder;
     reminder.team_id = "t1";
@@ -83,8 +81,7 @@ bool cycle(const sync::http::HttpCoreApi& api, const meetings::Session& s) {
     return ok;
 }
 
-void BM_SyncCycle(benchmark::State& state) {
-    bool reuse = state.range(0) != 0;
+void syncCycles(benchmark::State& state, bool reuse) {
     Server& srv = server();
     sync::http::AgentOptions options;
     options.trusted_ca_pem = srv.authority.certificate_pem();
@@ -92,7 +89,6 @@ void BM_SyncCycle(benchmark::State& state) {
     sync::http::HttpCoreApi api(srv.fake.base_url(), sync::http::Agent(options));
     meetings::Session session{"sess-1", "dev-1"};
     std::size_t connections_before = srv.fake.connections();
-    auto started = sync::http::Clock::now();
     for (auto _ : state) {
         if (!cycle(api, session)) {
             state.SkipWithError("a call failed");
@@ -100,28 +96,36 @@ void BM_SyncCycle(benchmark::State& state) {
         }
         srv.fake.clear();
     }
-    double elapsed = std::chrono::duration<double>(sync::http::Clock::now() - started).count();
     auto cycles = static_cast<double>(state.iterations());
-    seconds_per_cycle.add(reuse ? "reuse on" : "reuse off", elapsed / cycles);
     state.SetItemsProcessed(state.iterations() * kRequestsPerCycle);
     state.counters["connections/cycle"] =
         static_cast<double>(srv.fake.connections() - connections_before) / cycles;
-    state.SetLabel(reuse ? "reuse on" : "reuse off");
 }
-BENCHMARK(BM_SyncCycle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_SyncCycleReuse(benchmark::State& state) {
+    syncCycles(state, true);
+}
+void BM_SyncCycleNoReuse(benchmark::State& state) {
+    syncCycles(state, false);
+}
+BENCHMARK(BM_SyncCycleReuse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SyncCycleNoReuse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The real time per cycle of the run whose name begins with `prefix` (its options follow a slash).
+double realTime(const bench::Medians& m, const std::string& prefix) {
+    for (const std::string& name : m.names())
+        if (name.rfind(prefix + "/", 0) == 0 || name == prefix) return m.real(name);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto on = seconds_per_cycle.median("reuse on");
-    auto off = seconds_per_cycle.median("reuse off");
-    if (on && off && *on > 0) {
-        std::printf("reuse off / reuse on, time per cycle: %.2f (medians of %zu runs)\n", *off / *on,
-                    seconds_per_cycle.count("reuse on"));
-    }
-    return 0;
+    return bench::runWithMedians(argc, argv, [](const bench::Medians& m) {
+        const double on = realTime(m, "BM_SyncCycleReuse"), off = realTime(m, "BM_SyncCycleNoReuse");
+        if (on > 0)
+            std::printf(
+                "a cycle with reuse %.2f ms, without %.2f ms: reuse off / reuse on %.2f (medians, "
+                "loopback)\n",
+                on, off, off / on);
+    });
 }

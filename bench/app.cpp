@@ -8,11 +8,13 @@
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
 // object with its live dependencies; the clock runs from the parent's spawn of the child to the end of the
 // main window's first paint (the backing store flushed), so loading the libraries counts as well. The bare
-// start is the same child with a QMainWindow in place of the Application. The recording is the replay
-// capture (`--replay-case`) of the shipped case repeated to a little over a minute, with its reference as the
-// live transcript, encoded and uploaded to the development server as a real recording is; pw-record records
-// the private PipeWire's microphone and the speaker where the same system sound plays. It needs a development
-// build (the launch flags) and the private services: `source scripts/test-services` first.
+// start is bench_app_bare, a program of a QMainWindow alone (Qt Widgets and nothing else). The recording is
+// real PipeWire capture of both channels: the private PipeWire's test-tone microphone "fake-usb-mic", and a
+// fake meeting application (pw-cat under the binary name "zoom") playing the shipped case's system sound,
+// encoded and uploaded to the development server as a real recording is; pw-record records the same
+// microphone and the speaker where the same system sound plays, and both are checked to have recorded the
+// seconds they were given. It needs the development code (the launch flags; the bench and dev presets have
+// it) and the private services: `source scripts/test-services` first.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/RootAlerts.hpp"
@@ -31,6 +33,7 @@
 #include "live/replay/reference.hpp"
 #include "meetings/store.hpp"
 #include "server.hpp"
+#include "sql/sql.hpp"
 #include "utils/ids.hpp"
 
 #include <sndfile.h>
@@ -39,8 +42,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
 
@@ -119,7 +120,22 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// ----- The child: one start of the application or of a bare window, its figures written to a file -----
+// ----- The child: one start of the application, its figures written to a file -----
+
+// How far the recording's audio reaches on its timeline, in seconds, read from the store beside the
+// application (a reader of its own); none when it cannot be read.
+std::optional<double> recordedAudioSeconds() {
+    const std::string file = qEnvironmentVariable("PELMOSET_BENCH_STORE").toStdString();
+    try {
+        auto reader = client_core::sql::Connection::open(file);
+        const auto end = reader->value<client_core::sql::decode::I64>(
+            {"SELECT COALESCE(MAX(audio_end_sample), 0) FROM meetings WHERE capture_state = 'recording'",
+             {}});
+        return end ? std::optional<double>(double(*end) / 48000) : std::nullopt;
+    } catch (const client_core::sql::Error&) {
+        return std::nullopt;
+    }
+}
 
 class Report {
   public:
@@ -173,22 +189,6 @@ void failChild(Report& report, const std::string& why) {
     QCoreApplication::exit(1);
 }
 
-int runBare(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Report report;
-    QMainWindow window;
-    window.setCentralWidget(new QLabel(QStringLiteral("pelmoset")));
-    window.resize(1200, 800);
-    FrameWatch watch(&window, [] { return true; }, [&] {
-        report.set("first_frame_ms", msSinceSpawn());
-        report.set("rss_mib", residentMiB());
-        report.write();
-        QCoreApplication::quit();
-    });
-    window.show();
-    return app.exec();
-}
-
 #ifdef PELMOSET_DEV_MODE
 int runApplication(int argc, char** argv) {
     // What main() does before the Application, but the single instance: each start here is one of its own.
@@ -227,6 +227,7 @@ int runApplication(int argc, char** argv) {
         Phase phase = Phase::starting;
         std::chrono::steady_clock::time_point at;
         double cpu = 0;
+        double audio = 0;
     } stretch;
     const auto newNote = [&] { return application.window().findChild<QAction*>(QStringLiteral("menu.newNote")); };
     QTimer poll;
@@ -245,7 +246,7 @@ int runApplication(int argc, char** argv) {
             return;
         case Phase::settling:
             if (now - stretch.at < std::chrono::duration<double>(kSettleSeconds)) return;
-            stretch = {Phase::measuring, now, processCpuSeconds()};
+            stretch = {Phase::measuring, now, processCpuSeconds(), recordedAudioSeconds().value_or(-1)};
             return;
         case Phase::measuring: {
             const double wall = std::chrono::duration<double>(now - stretch.at).count();
@@ -254,11 +255,14 @@ int runApplication(int argc, char** argv) {
             poll.stop();
             report.set("record_cpu_s", processCpuSeconds() - stretch.cpu);
             report.set("record_wall_s", wall);
+            if (const auto audio = recordedAudioSeconds(); audio && stretch.audio >= 0)
+                report.set("record_audio_s", *audio - stretch.audio);
             report.set("record_missing_channels", double(recording->missingChannels.size()));
             report.set("record_transcript_lines", double(recording->transcript.size()));
             report.set("personal_team", recording->teamID.toString(QUuid::WithoutBraces).toStdString());
             report.write();
-            QCoreApplication::quit();
+            // exit, not quit: the application may turn a quit down while it records.
+            QCoreApplication::exit(0);
             return;
         }
         }
@@ -312,7 +316,8 @@ struct Child {
     bool ok = false;
 };
 
-// One child start with these extra arguments and environment; waits for it to end.
+// One child start with these extra arguments and environment; waits for it to end. The bare start is the
+// program beside this one.
 Child spawn(const fs::path& work, const QString& kind, const QStringList& arguments,
             const std::map<QString, QString>& environment = {}) {
     static int n = 0;
@@ -327,7 +332,12 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     const fs::path log = work / ("child-" + std::to_string(n) + ".log");
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(QString::fromStdString(log.string()));
-    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--bench-child"), kind} + arguments);
+    if (kind == QStringLiteral("bare")) {
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_bare"), arguments);
+    } else {
+        process.start(QCoreApplication::applicationFilePath(),
+                      QStringList{QStringLiteral("--bench-child"), kind} + arguments);
+    }
     Child child;
     if (!process.waitForFinished(-1)) return child;
     std::ifstream in(reportFile);
@@ -444,14 +454,32 @@ double wavSeconds(const fs::path& file) {
     return error || size < 44 ? 0 : double(size - 44) / (48000 * 2);
 }
 
-// pw-record of the private PipeWire's microphone and of the speaker's monitor while the system sound plays
-// into it; the CPU time of the two recorders over the stretch.
+// The meeting application: pw-cat under the binary name "zoom" (the name the application looks for),
+// playing the system sound into the speaker.
+bool startMeetingApp(QProcess& player, const fs::path& work, const fs::path& systemSound) {
+    const fs::path zoom = work / "zoom";
+    std::error_code error;
+    fs::copy_file("/usr/bin/pw-cat", zoom, fs::copy_options::overwrite_existing, error);
+    if (error) return false;
+    player.setProcessChannelMode(QProcess::ForwardedChannels);
+    player.start(QString::fromStdString(zoom.string()),
+                 {QStringLiteral("--playback"), QStringLiteral("--channels"), QStringLiteral("1"),
+                  QStringLiteral("-P"), QStringLiteral("{ application.name = Zoom }"),
+                  QString::fromStdString(systemSound.string())});
+    return player.waitForStarted(5000);
+}
+
+void stopProcess(QProcess& process) {
+    process.terminate();
+    if (!process.waitForFinished(5000)) process.kill();
+}
+
+// pw-record of the private PipeWire's microphone and of the speaker's monitor while the meeting application
+// plays the system sound into it; the CPU time of the two recorders over the stretch.
 std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSound) {
     QProcess player, mic, speaker;
-    for (QProcess* p : {&player, &mic, &speaker}) p->setProcessChannelMode(QProcess::ForwardedChannels);
-    player.start(QStringLiteral("pw-cat"), {QStringLiteral("--playback"), QStringLiteral("--target"),
-                                            QStringLiteral("fake-speaker"),
-                                            QString::fromStdString(systemSound.string())});
+    for (QProcess* p : {&mic, &speaker}) p->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!startMeetingApp(player, work, systemSound)) return std::nullopt;
     const QStringList format{QStringLiteral("--rate"), QStringLiteral("48000"), QStringLiteral("--channels"),
                              QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("s16")};
     mic.start(QStringLiteral("pw-record"), QStringList{QStringLiteral("--target"), QStringLiteral("fake-usb-mic")} +
@@ -460,7 +488,7 @@ std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSou
                   QStringList{QStringLiteral("--target"), QStringLiteral("fake-speaker"), QStringLiteral("-P"),
                               QStringLiteral("{ stream.capture.sink = true }")} +
                       format + QStringList{QString::fromStdString((work / "pw-system.wav").string())});
-    for (QProcess* p : {&player, &mic, &speaker})
+    for (QProcess* p : {&mic, &speaker})
         if (!p->waitForStarted(5000)) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(int(kSettleSeconds * 1000)));
     const auto before = std::chrono::steady_clock::now();
@@ -473,19 +501,16 @@ std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSou
     recorded.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     recorded.micSeconds = wavSeconds(work / "pw-mic.wav") - micFrom;
     recorded.systemSeconds = wavSeconds(work / "pw-system.wav") - systemFrom;
-    for (QProcess* p : {&mic, &speaker, &player}) {
-        p->terminate();
-        if (!p->waitForFinished(5000)) p->kill();
-    }
+    for (QProcess* p : {&mic, &speaker, &player}) stopProcess(*p);
     return recorded;
 }
 
 int runParent(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) {
-        std::fprintf(stderr, "app: needs the private keyring (and PipeWire for pw-record): "
-                             "source scripts/test-services first\n");
+    if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING") || qEnvironmentVariable("PELMOSET_PIPEWIRE") != "1") {
+        std::fprintf(stderr,
+                     "app: needs the private keyring and PipeWire: source scripts/test-services first\n");
         return 2;
     }
     const fs::path source = qEnvironmentVariableIsEmpty("PELMOSET_SOURCE_DIR")
@@ -524,85 +549,116 @@ int runParent(int argc, char** argv) {
     std::printf("app: development server on %s, work in %s\n", server.base_url().c_str(), work.c_str());
     std::printf("app: the first start signs in and records both channels for %.0f s\n", recordStretch());
 
-    // 1. The first start signs in and records the long case.
-    Child recording = spawn(work, QStringLiteral("app"),
-                            launch + QStringList{QStringLiteral("--replay-case"), QString::fromStdString(longCase.string())},
-                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(recordStretch())}});
-    if (!recording.ok || !recording.figures.contains("personal_team")) return 1;
-
-    // 2. The store filled to 10,000 meetings, then the starts.
-    if (auto problem = fillStore(data, recording.figures["personal_team"], kMeetings)) {
-        std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
+    // 1. The first start signs in and records the microphone and the meeting application.
+    QProcess meetingApp;
+    if (!startMeetingApp(meetingApp, work, longCase / "system.wav")) {
+        std::fprintf(stderr, "app: the fake meeting application did not start\n");
         return 1;
     }
-    // The first start after the filling is not one of the measured: its sync sends the meetings it has never
-    // sent, and the main thread takes each one's answer.
-    Child settling = spawn(work, QStringLiteral("app"), launch,
-                           {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
-                            {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")}});
-    if (!settling.ok) return 1;
-    std::printf("app: the first start after the filling, while its sync sends %d meetings never sent: first frame "
-                "%.0f ms, the meetings listed %.0f ms\n",
-                kMeetings, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
+    Child recording = spawn(work, QStringLiteral("app"), launch,
+                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(recordStretch())},
+                             {QStringLiteral("PELMOSET_BENCH_STORE"),
+                              QString::fromStdString((data / "pelmoset.sqlite").string())}});
+    stopProcess(meetingApp);
+    if (!recording.ok || !recording.figures.contains("personal_team")) return 1;
+
+    // 2. The store filled to 10,000 meetings, then the starts; PELMOSET_BENCH_RECORD_ONLY=1 leaves them out.
+    const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
     std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
-    for (int i = 0; i < kStarts; ++i) {
-        // In the Debug build the home page takes over a minute to list 10,000 meetings.
-        Child start = spawn(work, QStringLiteral("app"), launch,
-                            {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
-                             {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}});
-        if (!start.ok) return 1;
-        appFirst.push_back(number(start, "first_frame_ms"));
-        appHome.push_back(number(start, "home_frame_ms"));
-        appRss.push_back(number(start, "rss_mib"));
-        appRssSettled.push_back(number(start, "rss_settled_mib"));
+    if (starts) {
+        if (auto problem = fillStore(data, recording.figures["personal_team"], kMeetings)) {
+            std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
+            return 1;
+        }
+        // The first start after the filling is not one of the measured: its sync sends the meetings it has
+        // never sent, and the main thread takes each one's answer.
+        Child settling = spawn(work, QStringLiteral("app"), launch,
+                               {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                                {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("600")}});
+        if (!settling.ok) return 1;
         std::printf(
-            "app: start %d: first frame %.0f ms, the first screenful of %d meetings' rows %.0f ms, %.1f MiB "
-            "resident (%.1f MiB 3 s later)\n",
-            i + 1, appFirst.back(), int(number(start, "home_meetings")), appHome.back(), appRss.back(),
-            appRssSettled.back());
-        Child bare = spawn(work, QStringLiteral("bare"), {});
-        if (!bare.ok) return 1;
-        bareFirst.push_back(number(bare, "first_frame_ms"));
-        bareRss.push_back(number(bare, "rss_mib"));
-        std::printf("app: bare QMainWindow start %d: first frame %.0f ms, %.1f MiB resident\n", i + 1,
-                    bareFirst.back(), bareRss.back());
+            "app: the first start after the filling, while its sync sends %d meetings never sent: first "
+            "frame "
+            "%.0f ms, the meetings listed %.0f ms\n",
+            kMeetings, number(settling, "first_frame_ms"), number(settling, "home_frame_ms"));
+        for (int i = 0; i < kStarts; ++i) {
+            // In the Debug build the home page takes over a minute to list 10,000 meetings.
+            Child start = spawn(work, QStringLiteral("app"), launch,
+                                {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
+                                 {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}});
+            if (!start.ok) return 1;
+            appFirst.push_back(number(start, "first_frame_ms"));
+            appHome.push_back(number(start, "home_frame_ms"));
+            appRss.push_back(number(start, "rss_mib"));
+            appRssSettled.push_back(number(start, "rss_settled_mib"));
+            std::printf(
+                "app: start %d: first frame %.0f ms, the first screenful of %d meetings' rows %.0f ms, %.1f "
+                "MiB "
+                "resident (%.1f MiB 3 s later)\n",
+                i + 1, appFirst.back(), int(number(start, "home_meetings")), appHome.back(), appRss.back(),
+                appRssSettled.back());
+            Child bare = spawn(work, QStringLiteral("bare"), {});
+            if (!bare.ok) return 1;
+            bareFirst.push_back(number(bare, "first_frame_ms"));
+            bareRss.push_back(number(bare, "rss_mib"));
+            std::printf("app: bare QMainWindow start %d: first frame %.0f ms, %.1f MiB resident\n", i + 1,
+                        bareFirst.back(), bareRss.back());
+        }
     }
     forget();
 
     // 3. pw-record of the same two streams.
-    std::optional<Recorded> pw;
-    if (qEnvironmentVariableIsEmpty("PELMOSET_PIPEWIRE")) {
-        std::fprintf(stderr, "app: no private PipeWire, so no pw-record figure\n");
-    } else {
-        pw = pwRecord(work, longCase / "system.wav");
-        if (pw)
-            std::printf("app: pw-record: %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of speaker recorded\n",
-                        pw->cpuSeconds, pw->wallSeconds, pw->micSeconds, pw->systemSeconds);
-    }
+    const std::optional<Recorded> pw = pwRecord(work, longCase / "system.wav");
+    if (pw)
+        std::printf(
+            "app: pw-record: %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of speaker recorded\n",
+            pw->cpuSeconds, pw->wallSeconds, pw->micSeconds, pw->systemSeconds);
     std::error_code ignored;
     fs::remove_all(work, ignored);
 
     // The closing lines.
     const double first = median(appFirst), listed = median(appHome), bare = median(bareFirst);
-    std::printf(
-        "start-up to the first painted frame with %d meetings in the store: %.0f ms (the home page's first "
-        "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio %.2f "
-        "(first screenful %.2f); median of %d\n",
-        kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, kStarts);
-    std::printf("resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
-                "ratio %.2f\n",
-                median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));
-    const double perMinute = number(recording, "record_cpu_s") * 60 / number(recording, "record_wall_s");
-    std::printf("recording both channels (replay capture, live transcript from the reference, Opus upload to the "
-                "development server): %.2f s CPU per minute, %d channels missing, %d transcript lines\n",
-                perMinute, int(number(recording, "record_missing_channels")),
-                int(number(recording, "record_transcript_lines")));
-    if (pw && pw->wallSeconds > 0) {
-        const double pwPerMinute = pw->cpuSeconds * 60 / pw->wallSeconds;
-        std::printf("pw-record of the same two streams to files: %.2f s CPU per minute, ratio %.2f\n", pwPerMinute,
-                    pwPerMinute > 0 ? perMinute / pwPerMinute : 0.0);
+    if (starts) {
+        std::printf(
+            "start-up to the first painted frame with %d meetings in the store: %.0f ms (the home page's "
+            "first "
+            "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio "
+            "%.2f "
+            "(first screenful %.2f); median of %d\n",
+            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, kStarts);
+        std::printf(
+            "resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
+            "ratio %.2f\n",
+            median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));
     }
-    return 0;
+    const double wall = number(recording, "record_wall_s");
+    const double perMinute = number(recording, "record_cpu_s") * 60 / wall;
+    const double appAudio = number(recording, "record_audio_s");
+    std::printf(
+        "recording both channels (PipeWire capture of the microphone and the meeting application, live "
+        "transcription and Opus upload to the development server): %.2f s CPU per minute, %.1f s of audio "
+        "stored over %.1f s, %d channels missing\n",
+        perMinute, appAudio, wall, int(number(recording, "record_missing_channels")));
+    // A recorder that fell behind or stopped would look cheap: each must have kept the pace of the clock.
+    const auto kept = [](double recorded, double over) {
+        return over > 0 && std::abs(recorded - over) <= 0.1 * over;
+    };
+    bool fair = kept(appAudio, wall) && number(recording, "record_missing_channels") == 0;
+    if (!fair)
+        std::fprintf(stderr, "app: the application did not record both channels for the whole stretch\n");
+    if (!pw || pw->wallSeconds <= 0) {
+        std::fprintf(stderr, "app: pw-record did not run\n");
+        return 1;
+    }
+    if (!kept(pw->micSeconds, pw->wallSeconds) || !kept(pw->systemSeconds, pw->wallSeconds)) {
+        std::fprintf(stderr, "app: pw-record did not record both streams for the whole stretch\n");
+        fair = false;
+    }
+    const double pwPerMinute = pw->cpuSeconds * 60 / pw->wallSeconds;
+    std::printf("pw-record of the same two streams to files: %.2f s CPU per minute, ratio %.2f%s\n",
+                pwPerMinute, pwPerMinute > 0 ? perMinute / pwPerMinute : 0.0,
+                fair ? "" : " (not comparable: see above)");
+    return fair ? 0 : 1;
 }
 
 #endif
@@ -611,12 +667,11 @@ int runParent(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc >= 3 && std::string(argv[1]) == "--bench-child" ? argv[2] : "";
-    if (kind == "bare") return runBare(argc, argv);
 #ifdef PELMOSET_DEV_MODE
     if (kind == "app") return runApplication(argc, argv);
     return runParent(argc, argv);
 #else
-    std::fprintf(stderr, "app: needs a development build (its launch flags): cmake --preset dev\n");
+    std::fprintf(stderr, "app: needs the development code (its launch flags): cmake --preset bench or dev\n");
     return 0;
 #endif
 }

@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMeetings = 10'000;
 constexpr double kNow = 1'796'040'000;  // Monday, 30 November 2026, 11:20 UTC
+// The page's clock: still, but for the minute tick, which moves it a minute on each time.
+double pageNow = kNow;
 
 QUuid uuid(unsigned n) {
     return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 16, QLatin1Char('0')));
@@ -33,7 +35,7 @@ QUuid uuid(unsigned n) {
 PageEnvironment environment() {
     feature::Calendar::Options options;
     options.timeZone = "UTC";
-    return {[] { return feature::Date{kNow}; }, feature::Calendar(options), feature::Locale{"en_US"}};
+    return {[] { return feature::Date{pageNow}; }, feature::Calendar(options), feature::Locale{"en_US"}};
 }
 
 Meeting meetingAt(unsigned n, double startedAt) {
@@ -137,11 +139,16 @@ BENCHMARK(BM_Hover)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_MinuteTick(benchmark::State& state) {
     Page& p = page();
     for (auto _ : state) {
+        pageNow += 60;  // the tick comes because a minute has passed: the rows' times move on
         const auto t0 = Clock::now();
         p.view->refresh();
         QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
+    // The clock back where the other cases expect it.
+    pageNow = kNow;
+    p.view->refresh();
+    QCoreApplication::processEvents();
 }
 BENCHMARK(BM_MinuteTick)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,16 @@
 // Decoding a 10 MiB meeting list and a 20,000-line transcript with the wire bodies, next to simdjson
-// parsing the same bytes, and the UTF-8 check of the store's text columns (the shared checker with its
-// ASCII fast path, next to a check of one byte at a time). Each benchmark reports its throughput; the
-// closing lines report the ratios, from the median of repeated runs.
+// parsing the same bytes (and, for the list, simdjson decoding into the same bodies with the same checks),
+// and the UTF-8 check of the store's text columns (the shared checker with its ASCII fast path, next to a
+// check of one byte at a time). Each benchmark reports its throughput; the closing lines report the ratios,
+// from the median of repeated runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.hpp"
@@ -168,6 +171,74 @@ void simdjson_parse(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 void BM_Simdjson_MeetingList(benchmark::State& state) { simdjson_parse(state, meetings()); }
+
+// The same work as the wire bodies': simdjson's parse, then each element into a MeetingBody with the same
+// checks (an object; every required field there with its type; null or a text for the optional ones).
+namespace sj = simdjson;
+bool text_into(sj::dom::object o, const char* key, std::string& out) {
+    std::string_view v;
+    if (o[key].get_string().get(v)) return false;
+    out.assign(v);
+    return true;
+}
+bool number_into(sj::dom::object o, const char* key, std::int64_t& out) {
+    return !o[key].get_int64().get(out);
+}
+// Absent or null: none; a text: it; anything else fails.
+bool optional_into(sj::dom::object o, const char* key, std::optional<std::string>& out) {
+    sj::dom::element e;
+    if (o[key].get(e)) {
+        out.reset();
+        return true;
+    }
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    std::string_view v;
+    if (e.get_string().get(v)) return false;
+    out = std::string(v);
+    return true;
+}
+bool meeting_into(sj::dom::element e, MeetingBody& m) {
+    sj::dom::object o, r;
+    if (e.get_object().get(o) || o["recorded_by"].get_object().get(r)) return false;
+    return text_into(o, "meeting_id", m.meeting_id) && number_into(o, "started_at_ms", m.started_at_ms) &&
+           number_into(o, "ended_at_ms", m.ended_at_ms) && number_into(o, "duration_ms", m.duration_ms) &&
+           text_into(o, "title", m.title) && text_into(o, "notes", m.notes) &&
+           number_into(o, "notes_version", m.notes_version) && text_into(o, "team_id", m.team_id) &&
+           optional_into(o, "folder_id", m.folder_id) &&
+           optional_into(r, "person_id", m.recorded_by.person_id) &&
+           text_into(r, "name", m.recorded_by.name) && text_into(r, "color", m.recorded_by.color) &&
+           optional_into(o, "last_edited_by", m.last_edited_by) &&
+           optional_into(o, "last_edited_by_name", m.last_edited_by_name);
+}
+void BM_SimdjsonBodies_MeetingList(benchmark::State& state) {
+    const std::string& text = meetings();
+    sj::dom::parser parser;
+    for (auto _ : state) {
+        // Padded inside the loop: the wire reader takes the bytes as they come, too.
+        sj::padded_string padded(text);
+        sj::dom::array list;
+        if (parser.parse(padded).get_array().get(list)) {
+            state.SkipWithError("simdjson failed");
+            break;
+        }
+        std::vector<MeetingBody> out;
+        out.reserve(list.size());
+        for (sj::dom::element e : list) {
+            MeetingBody m;
+            if (!meeting_into(e, m)) {
+                state.SkipWithError("a meeting does not decode");
+                return;
+            }
+            out.push_back(std::move(m));
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SimdjsonBodies_MeetingList)->Unit(benchmark::kMillisecond);
 void BM_Simdjson_Transcript(benchmark::State& state) { simdjson_parse(state, transcript()); }
 BENCHMARK(BM_Simdjson_MeetingList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simdjson_Transcript)->Unit(benchmark::kMillisecond);
@@ -204,7 +275,9 @@ public:
             const char* peer_label;
         };
         for (const Pair& p :
-             {Pair{"MeetingList", "BM_Wire_MeetingList", "BM_Simdjson_MeetingList", "simdjson"},
+             {Pair{"MeetingList", "BM_Wire_MeetingList", "BM_SimdjsonBodies_MeetingList",
+                   "simdjson into the bodies"},
+              Pair{"MeetingList", "BM_Wire_MeetingList", "BM_Simdjson_MeetingList", "simdjson parse only"},
               Pair{"Transcript", "BM_Wire_Transcript", "BM_Simdjson_Transcript", "simdjson"},
               Pair{"Utf8Columns", "BM_Utf8_RowTexts", "BM_Utf8Bytewise_RowTexts", "bytewise"}}) {
             double ours = median(p.ours);

@@ -106,6 +106,18 @@ struct Merger : bench::MeetingMerger {
     explicit Merger(mt::MeetingStore& store) : bench::MeetingMerger(store, kPerson) {}
 };
 
+// Merges that a "while merging" case spans whole: its spools go on after its iterations until this many
+// merges have ended since it began (its first merge runs alongside the first spool).
+constexpr int kSpannedMerges = 2;
+
+// Runs `spool` (false to stop) after the iterations until the merges are spanned.
+template <class Spool>
+void spool_across_merges(const Merger* merger, Spool&& spool) {
+    if (!merger) return;
+    while (merger->rounds() < kSpannedMerges)
+        if (!spool()) return;
+}
+
 void spool_through_store(benchmark::State& state, bool merging) {
     Fixture f;
     if (!f.open()) {
@@ -117,16 +129,19 @@ void spool_through_store(benchmark::State& state, bool merging) {
     std::vector<double> us;
     us.reserve(kIterations);
     std::uint64_t seq = 0;
-    for (auto _ : state) {
+    const auto spool = [&] {
         const auto c = chunk(seq++);
         const auto t0 = Clock::now();
         auto r = f.store->spool_chunk(f.meeting, c);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (!r) {
-            state.SkipWithError(r.error().display().c_str());
-            break;
-        }
+        if (!r) state.SkipWithError(r.error().display().c_str());
+        return r.ok();
+    };
+    bool ok = true;
+    for (auto _ : state) {
+        if (!(ok = spool())) break;
     }
+    if (ok) spool_across_merges(merger.get(), spool);
     if (merger) state.counters["merges"] = merger->rounds();
     report(state, merging ? "store, merging" : "store, alone", std::move(us));
 }
@@ -163,7 +178,7 @@ void spool_through_sqlite(benchmark::State& state, bool merging) {
     std::vector<double> us;
     us.reserve(kIterations);
     std::uint64_t seq = 0;
-    for (auto _ : state) {
+    const auto spool = [&] {
         const auto c = chunk(seq++);
         const auto t0 = Clock::now();
         const auto payload = protocol::encode_client(c);
@@ -193,13 +208,19 @@ void spool_through_sqlite(benchmark::State& state, bool merging) {
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (!ok) {
             state.SkipWithError("the store's connection lock is broken");
-            break;
+            return false;
         }
         if (!*ok) {
             state.SkipWithError(sqlite3_errmsg(db));
-            break;
+            return false;
         }
+        return true;
+    };
+    bool spooled = true;
+    for (auto _ : state) {
+        if (!(spooled = spool())) break;
     }
+    if (spooled) spool_across_merges(merger.get(), spool);
     if (merger) state.counters["merges"] = merger->rounds();
     merger.reset();
     sqlite3_finalize(insert);

@@ -1,5 +1,8 @@
 // pushAudio of 480-sample blocks through the sync client next to the binding's pushAudio called directly,
-// each into a meeting begun in one store, with the replay live source (no network).
+// each into a meeting begun in one store, with the replay live source (no network). The pushes are paced as
+// a capture's are not but at a rate the core's delivery keeps up with: every second of audio pushed, the
+// clock stops while the delivery takes it, so that a push is taken, not refused by a full hand-off; the
+// share refused is counted and printed.
 #include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
@@ -11,10 +14,12 @@
 
 #include <cstdio>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,27 +61,43 @@ Setup& setup() {
     return *shared;
 }
 
+constexpr std::uint64_t kBlock = 480;
+constexpr std::uint64_t kPaceSamples = 48'000;  // a second of audio between the delivery's turns
+
+// Runs push(at) once per iteration, paced; counts the pushes refused.
+template <class Push>
+void paced(benchmark::State& state, std::uint64_t& at, Push push) {
+    std::int64_t refused = 0;
+    for (auto _ : state) {
+        if (!push(at)) ++refused;
+        at += kBlock;
+        if (at % kPaceSamples == 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state.ResumeTiming();
+        }
+    }
+    state.counters["refused"] = state.iterations() ? double(refused) / double(state.iterations()) : 0;
+}
+
 void BM_PushAudioDirect(benchmark::State& state) {
     Setup& s = setup();
-    const std::vector<float> block(480, 0.0f);
+    const std::vector<float> block(kBlock, 0.0f);
     const std::string id = Identifiers::upper(s.directMeeting);
-    std::uint64_t at = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.direct->pushAudio(id, client_core::AudioChannel::Mic, at, block));
-        at += 480;
-    }
+    static std::uint64_t at = 0;
+    paced(state, at, [&](std::uint64_t start) {
+        return s.direct->pushAudio(id, client_core::AudioChannel::Mic, start, block);
+    });
 }
 BENCHMARK(BM_PushAudioDirect);
 
 void BM_PushAudioThroughClient(benchmark::State& state) {
     Setup& s = setup();
-    const std::vector<float> block(480, 0.0f);
-    std::uint64_t at = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            s.client->pushAudio(s.clientMeeting, client_core::AudioChannel::Mic, at, block));
-        at += 480;
-    }
+    const std::vector<float> block(kBlock, 0.0f);
+    static std::uint64_t at = 0;
+    paced(state, at, [&](std::uint64_t start) {
+        return s.client->pushAudio(s.clientMeeting, client_core::AudioChannel::Mic, start, block);
+    });
 }
 BENCHMARK(BM_PushAudioThroughClient);
 
@@ -87,7 +108,9 @@ int main(int argc, char** argv) {
         const double ours = m.cpu("BM_PushAudioThroughClient"), peer = m.cpu("BM_PushAudioDirect");
         std::printf(
             "push_audio through the client %.2f us, the binding called directly %.2f us, ratio %.2f "
-            "(medians)\n",
-            ours / 1e3, peer / 1e3, peer > 0 ? ours / peer : 0.0);
+            "(medians); refused %.1f %% and %.1f %%\n",
+            ours / 1e3, peer / 1e3, peer > 0 ? ours / peer : 0.0,
+            100 * m.counter("BM_PushAudioThroughClient", "refused"),
+            100 * m.counter("BM_PushAudioDirect", "refused"));
     });
 }

@@ -518,6 +518,11 @@ struct AppFeature : AppDependencies {
         std::string storeFile;
         std::optional<std::string> keptDamagedFile;
     };
+    // The store's integrity check, left for after the launch's first list, set its damaged file aside
+    // under this path and made a new one.
+    struct DamagedStoreKept {
+        std::string path;
+    };
     // One account refresh, and the teams version it was started under.
     struct MeFinished {
         AccountResult<Account> result;
@@ -580,7 +585,7 @@ struct AppFeature : AppDependencies {
     struct SignedOut {};
     struct BannerSignInTapped {};
 
-    // The 62 cases with a payload, then the 29 without.
+    // The 63 cases with a payload, then the 29 without.
     FEATURE_CASES(Action,
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
@@ -591,8 +596,8 @@ struct AppFeature : AppDependencies {
         MeetingHoverEnded, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
         TeamCreated, CreateFolderTapped, FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped,
         FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped, SearchQueryChanged,
-        DestinationAction, PathAction, Recording, AccountLoaded, MeFinished, AccountAdopted, UrlOpened,
-        InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
+        DestinationAction, PathAction, Recording, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted,
+        UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
         SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate, QuitWritten,
         MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
         TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,

@@ -170,6 +170,14 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
         }
         if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
         send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
+        // The integrity check the store's open left for later, once the rows are on their way; a damaged
+        // file set aside now is told as one set aside at the open.
+        std::optional<std::string> kept;
+        try {
+            kept = co_await store.checkIntegrity();
+        } catch (const StorageFailure&) {
+        }
+        if (kept) send(AppFeature::DamagedStoreKept{std::move(*kept)});
     });
 }
 
@@ -673,6 +681,10 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
     }
     if (const auto* loaded = std::get_if<AppFeature::AccountLoaded>(&action)) {
         return accountLoaded(feature, state, *loaded);
+    }
+    if (const auto* kept = std::get_if<AppFeature::DamagedStoreKept>(&action)) {
+        state.endNotice = AppFeature::EndNotice::damagedStoreKept(kept->path);
+        return Effect::none();
     }
     if (const auto* finished = std::get_if<AppFeature::MeFinished>(&action)) {
         if (const auto* error = std::get_if<AccountError>(&finished->result)) {

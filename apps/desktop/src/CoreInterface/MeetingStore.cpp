@@ -38,6 +38,10 @@ std::vector<RemoteFolder> MeetingStore::folders() {
 std::optional<std::string> MeetingStore::keptDamagedFile() {
     return calls::meeting_store_kept_damaged_file(cloneHandle());
 }
+
+std::optional<std::string> MeetingStore::checkIntegrity() {
+    return calls::meeting_store_check_integrity(cloneHandle());
+}
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }

@@ -36,6 +36,9 @@ class MeetingStoreProtocol {
     virtual std::vector<RemoteFolder> folders() = 0;
     // The path the store's damaged file was kept under when opening it set that file aside; else none.
     virtual std::optional<std::string> keptDamagedFile() = 0;
+    // Runs the integrity check the open left for later (a store that only read at its open checks later);
+    // the path a damaged file was kept under when it was set aside after the open, reported once.
+    virtual std::optional<std::string> checkIntegrity() = 0;
     // The meetings that no longer record.
     virtual std::vector<MeetingRecord> list() = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
@@ -122,6 +125,7 @@ class MeetingStore : public MeetingStoreProtocol {
     std::optional<EnhancedNote> enhancedNote(const std::string& meetingId) override;
     std::vector<RemoteFolder> folders() override;
     std::optional<std::string> keptDamagedFile() override;
+    std::optional<std::string> checkIntegrity() override;
     std::vector<MeetingRecord> list() override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;

@@ -27,12 +27,13 @@ void CaptureDrain::drain(CaptureRing& ring) {
             if (!missing_) sink_.emitEvent(CaptureEvent::interrupted(channel_));
             missing_ = true;
         }
-        AudioBufferView view;
-        view.sampleRate = static_cast<double>(CaptureRing::kRate);
-        view.channels = block.channels;
-        view.frames = block.frames;
-        for (int c = 0; c < block.channels; ++c) view.data.push_back(block.samples.data() + c * block.frames);
-        const std::vector<float> samples = converter_.convert(view);
+        view_.sampleRate = static_cast<double>(CaptureRing::kRate);
+        view_.channels = block.channels;
+        view_.frames = block.frames;
+        view_.data.clear();
+        for (int c = 0; c < block.channels; ++c)
+            view_.data.push_back(block.samples.data() + c * block.frames);
+        const std::span<const float> samples = converter_.convertView(view_);
         if (samples.empty()) continue;
         // Positions follow the stream's own count from its anchor: blocks that follow each other in the
         // stream follow each other on the timeline, and a drop leaves a hole of exactly its length.

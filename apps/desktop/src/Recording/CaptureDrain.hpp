@@ -26,6 +26,7 @@ class CaptureDrain {
     AudioChannel channel_;
     CaptureSink sink_;
     MonoConverter converter_;
+    AudioBufferView view_;  // the block read, its planes kept from block to block
     AudioLevelMeter meter_;
     std::vector<float> batch_;
     std::uint64_t batchStart_ = 0;

@@ -185,7 +185,7 @@ void MicrophoneCapture::tap(std::uint64_t hostTime, const std::vector<float>& sa
     view.data = {samples.data()};
     std::lock_guard lock(mutex_);
     if (stopRequested_) return;
-    const std::vector<float> mono = converter_.convert(view);
+    const std::span<const float> mono = converter_.convertView(view);
     if (mono.empty()) return;
     if (delivering_) {
         delivering_->last = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 
 struct MonoConverter::Resampler {
@@ -29,6 +30,11 @@ double MonoConverter::resamplerRate() const {
 }
 
 std::vector<float> MonoConverter::convert(const AudioBufferView& buffer) {
+    const std::span<const float> mono = convertView(buffer);
+    return {mono.begin(), mono.end()};
+}
+
+std::span<const float> MonoConverter::convertView(const AudioBufferView& buffer) {
     if (buffer.frames == 0 || buffer.channels < 1 || !(buffer.sampleRate > 0)) return {};
     if (buffer.format != AudioBufferView::Format::float32) return {};
     const std::size_t frames = buffer.frames;
@@ -50,7 +56,7 @@ std::vector<float> MonoConverter::convert(const AudioBufferView& buffer) {
         mono = mono_;
     }
 
-    if (buffer.sampleRate == kTargetRate) return {mono.begin(), mono.end()};
+    if (buffer.sampleRate == kTargetRate) return mono;
 
     if (!resampler_ || resampler_->rate != buffer.sampleRate) {
         resampler_.reset();
@@ -64,13 +70,13 @@ std::vector<float> MonoConverter::convert(const AudioBufferView& buffer) {
         resampler_->rate = buffer.sampleRate;
     }
 
-    std::vector<float> out(outputCapacity(buffer.sampleRate, frames));
+    // Grown to the largest buffer seen, never shrunk: no allocation while the buffers keep their size.
+    resampled_.resize(std::max(resampled_.size(), outputCapacity(buffer.sampleRate, frames)));
     std::size_t used = 0;
     std::size_t produced = 0;
     // Never an end of stream: the filter's delay carries into the next buffer.
-    const soxr_error_t error =
-        soxr_process(resampler_->handle, mono.data(), frames, &used, out.data(), out.size(), &produced);
+    const soxr_error_t error = soxr_process(resampler_->handle, mono.data(), frames, &used, resampled_.data(),
+                                            resampled_.size(), &produced);
     if (error) return {};
-    out.resize(produced);
-    return out;
+    return {resampled_.data(), produced};
 }

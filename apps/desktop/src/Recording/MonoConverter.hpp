@@ -33,6 +33,9 @@ class MonoConverter {
     // Mono 48 kHz samples; empty when the buffer cannot be used (no frames, integer samples, interleaved
     // with several channels, a resampler that cannot be made).
     std::vector<float> convert(const AudioBufferView& buffer);
+    // The same samples without a copy of their own: the buffer's own mono samples where they need no
+    // change, else the converter's, valid until its next call.
+    std::span<const float> convertView(const AudioBufferView& buffer);
 
     // The output room for a buffer of this many frames at this rate: ceil(48000 / rate × frames) + 64.
     static std::size_t outputCapacity(double sampleRate, std::size_t frames);
@@ -45,4 +48,5 @@ class MonoConverter {
     struct Resampler;
     std::unique_ptr<Resampler> resampler_;
     std::vector<float> mono_;
+    std::vector<float> resampled_;
 };

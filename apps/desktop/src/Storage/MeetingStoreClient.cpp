@@ -259,6 +259,10 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
         return onStore<std::optional<std::string>>(
             provider, [](MeetingStore& store) { return store.keptDamagedFile(); });
     };
+    c.checkIntegrity = [provider] {
+        return onStore<std::optional<std::string>>(
+            provider, [](MeetingStore& store) { return store.checkIntegrity(); });
+    };
     return c;
 }
 
@@ -290,6 +294,7 @@ MeetingStoreClient MeetingStoreClient::testValue() {
     c.removeFolder = unimplemented<Task<void>(QUuid)>("MeetingStoreClient.removeFolder");
     c.keptDamagedFile =
         unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.keptDamagedFile");
+    c.checkIntegrity = unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.checkIntegrity");
     c.file = unimplemented<std::string()>("MeetingStoreClient.file");
     return c;
 }

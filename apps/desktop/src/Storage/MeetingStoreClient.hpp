@@ -53,6 +53,9 @@ struct MeetingStoreClient {
     std::function<Task<void>(QUuid id)> removeFolder;
     // The path the store's damaged file was set aside under when this launch opened it; none otherwise.
     std::function<Task<std::optional<std::string>>()> keptDamagedFile;
+    // Runs the store's integrity check where the open left it for later; the path a damaged file was then
+    // set aside under, told once; none otherwise.
+    std::function<Task<std::optional<std::string>>()> checkIntegrity;
     // Where the store's file is, for telling the person; opens nothing.
     std::function<std::string()> file;
 

@@ -54,6 +54,7 @@ struct World {
     std::optional<client_core::LocalAccount> cached;
     std::optional<StorageFailure> storeFails;    // what opening the store throws
     std::optional<std::string> keptDamagedFile;  // where opening it set a damaged file aside
+    std::optional<std::string> keptByCheck;      // where its check after the first list set one aside
     std::vector<Team> teams;
     bool loginOffered = false;
     bool loginFails = false;

@@ -493,3 +493,40 @@ TEST(RootLaunch, ADamagedStoreSetAsideIsToldWithItsPath) {
     store.receive<AppFeature::MeFinished>();
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
 }
+
+// A store whose check was left for after the open sets a damaged file aside once the launch's rows are
+// loaded: told as one set aside at the open, once.
+TEST(RootLaunch, ADamagedStoreFoundAfterTheFirstListIsToldWithItsPath) {
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.keptByCheck = "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z";
+    Store store(State{}, {}, world.deps());
+    store.send(AppFeature::Task{}, [](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::loading();
+        s.markerEnabled = false;
+        s.noticeTime = DateComponents::hm(8, 30);
+    });
+    store.receive<AppFeature::Updates>();
+    store.receive<AppFeature::AccountLoaded>([](State& s) {
+        s.session = kSession;
+        applyAccount(s, account());
+        s.accountStatus = AccountStatus::ready;
+        s.meetingsStarted = true;
+        s.loadOwnedByMeChain = true;
+    });
+    store.receive<AppFeature::MeetingsLoaded>([](State& s) {
+        s.storageStatus = AppFeature::StorageStatus::ready();
+        s.loadOwnedByMeChain = false;
+        s.firstSync = AppFeature::FirstSync::awaited;
+    });
+    store.receive<AppFeature::DamagedStoreKept>([](State& s) {
+        s.endNotice = AppFeature::EndNotice::damagedStoreKept(
+            "/data/Pelmoset/pelmoset.sqlite.damaged-20261219T050000Z");
+    });
+    store.receive<AppFeature::MeFinished>();
+    store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
+}

@@ -17,8 +17,8 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         "SidebarSectionToggled", "TeamBlockToggled", "TeamMenuToggled", "TeamCreated", "CreateFolderTapped",
         "FolderCreated", "FolderEditTapped", "FolderUpdated", "FolderDeleteTapped", "FolderDeleted",
         "FolderPeopleLoaded", "TeamSettingsTapped", "InvitationTapped", "SearchQueryChanged",
-        "DestinationAction", "PathAction", "Recording", "AccountLoaded", "MeFinished", "AccountAdopted",
-        "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
+        "DestinationAction", "PathAction", "Recording", "AccountLoaded", "DamagedStoreKept", "MeFinished",
+        "AccountAdopted", "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
         // without
         "Task", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "SystemDidWake",
         "ReminderClockFired", "FoldersChanged", "WillTerminate", "QuitWritten", "MeetingDeleteConfirmed",
@@ -27,7 +27,7 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
         "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action::Cases>, 91u);
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 92u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.

@@ -89,6 +89,8 @@ void World::apply(feature::DependencyValues& d) const {
     store.keptDamagedFile = [world]() -> feature::Task<std::optional<std::string>> {
         co_return world.keptDamagedFile;
     };
+    store.checkIntegrity = [kept = std::make_shared<std::optional<std::string>>(world.keptByCheck)]()
+        -> feature::Task<std::optional<std::string>> { co_return std::exchange(*kept, std::nullopt); };
     store.file = [] { return std::string("/data/Pelmoset/pelmoset.sqlite"); };
     store.load = [log, world]() -> feature::Task<std::vector<Meeting>> {
         log->push_back("store.load");

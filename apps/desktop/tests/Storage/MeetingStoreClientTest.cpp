@@ -289,10 +289,14 @@ TEST_F(MeetingStoreClientTest, NewerDamagedAndForeignStoresAreToldApartAndNothin
     }
     const std::string damaged = bytesOf(file);
     const auto client = freshClient();
-    const std::optional<std::string> kept = runTask(client.keptDamagedFile());
+    // Its open only reads, so the check comes later: the launch asks for it once the rows are listed.
+    EXPECT_EQ(runTask(client.keptDamagedFile()), std::nullopt);
+    const std::optional<std::string> kept = runTask(client.checkIntegrity());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->rfind(file.string() + ".damaged-", 0), 0u) << *kept;
     EXPECT_EQ(bytesOf(*kept), damaged);
+    EXPECT_EQ(runTask(client.keptDamagedFile()), kept);
+    EXPECT_EQ(runTask(client.checkIntegrity()), std::nullopt) << "told twice";
     EXPECT_EQ(runTask(client.account()), std::nullopt);
     EXPECT_EQ(client.file(), MeetingStoreClient::storeFile().string());
 }

@@ -97,12 +97,26 @@ inline Utf8Step utf8_step(const std::uint8_t* p, std::size_t n) {
     return {need + 1, true, false};
 }
 
+// The length of the run of ASCII bytes at p[0..n), eight bytes at a time.
+inline std::size_t ascii_run(const std::uint8_t* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
 }  // namespace detail
 
 // None when the bytes are valid UTF-8, else the decoding failure's text.
 inline std::optional<std::string> utf8_error(const std::uint8_t* data, std::size_t len) {
     std::size_t i = 0;
     while (i < len) {
+        i += detail::ascii_run(data + i, len - i);
+        if (i == len) break;
         const detail::Utf8Step step = detail::utf8_step(data + i, len - i);
         if (!step.valid) {
             if (step.truncated) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
@@ -116,9 +130,12 @@ inline std::optional<std::string> utf8_error(const std::uint8_t* data, std::size
 
 // The bytes as UTF-8, each maximal ill-formed subpart replaced by U+FFFD.
 inline std::string repair_utf8(const std::uint8_t* data, std::size_t len) {
+    std::size_t i = detail::ascii_run(data, len);
+    if (i == len) return std::string(reinterpret_cast<const char*>(data), len);
+    if (!utf8_error(data + i, len - i)) return std::string(reinterpret_cast<const char*>(data), len);
     std::string out;
     out.reserve(len);
-    std::size_t i = 0, clean = 0;
+    std::size_t clean = 0;
     while (i < len) {
         const detail::Utf8Step step = detail::utf8_step(data + i, len - i);
         if (step.valid) {
@@ -143,8 +160,22 @@ inline std::string repair_utf8(std::string_view text) {
 class Writer {
   public:
     explicit Writer(Side side = Side::Core) : side_(side) {}
+    // A writer that only counts the bytes it would write.
+    static Writer counting(Side side) {
+        Writer w(side);
+        w.mode_ = Mode::counting;
+        return w;
+    }
+    // A writer into the `capacity` bytes at `out`; a value that needs more is an EncodeError.
+    static Writer into(std::uint8_t* out, std::size_t capacity, Side side) {
+        Writer w(side);
+        w.mode_ = Mode::fixed;
+        w.out_ = out;
+        w.capacity_ = capacity;
+        return w;
+    }
 
-    void u8(std::uint8_t v) { bytes_.push_back(v); }
+    void u8(std::uint8_t v) { append(&v, 1); }
     void i8(std::int8_t v) { u8(static_cast<std::uint8_t>(v)); }
     void u16(std::uint16_t v) { be(v); }
     void i16(std::int16_t v) { be(static_cast<std::uint16_t>(v)); }
@@ -157,8 +188,7 @@ class Writer {
     void boolean(bool v) { u8(v ? 1 : 0); }
     void text(std::string_view v) {
         count(v.size());
-        bytes_.insert(bytes_.end(), reinterpret_cast<const std::uint8_t*>(v.data()),
-                      reinterpret_cast<const std::uint8_t*>(v.data()) + v.size());
+        append(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
     }
     void count(std::size_t n) {
         if (n > static_cast<std::size_t>(kMaxCount))
@@ -166,22 +196,47 @@ class Writer {
         i32(static_cast<std::int32_t>(n));
     }
     void case_number(std::int32_t n) { i32(n); }
-    void raw(const std::uint8_t* data, std::size_t len) { bytes_.insert(bytes_.end(), data, data + len); }
+    void raw(const std::uint8_t* data, std::size_t len) { append(data, len); }
     void reserve(std::size_t n) { bytes_.reserve(n); }
 
     Side side() const { return side_; }
+    // The bytes written (or counted) so far.
+    std::size_t size() const { return mode_ == Mode::growing ? bytes_.size() : written_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
   private:
     template <typename U>
     void be(U v) {
-        for (int shift = static_cast<int>(sizeof(U) * 8) - 8; shift >= 0; shift -= 8)
-            bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
+        std::uint8_t out[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i)
+            out[i] = static_cast<std::uint8_t>(v >> ((sizeof(U) - 1 - i) * 8));
+        append(out, sizeof(U));
+    }
+    void append(const std::uint8_t* p, std::size_t n) {
+        switch (mode_) {
+            case Mode::growing:
+                bytes_.insert(bytes_.end(), p, p + n);
+                return;
+            case Mode::counting:
+                written_ += n;
+                return;
+            case Mode::fixed:
+                if (n > capacity_ - written_) throw EncodeError("the value outgrew the bytes counted for it");
+                if (n > 0) std::memcpy(out_ + written_, p, n);
+                written_ += n;
+                return;
+        }
     }
 
+    enum class Mode { growing, counting, fixed };
+
     Side side_;
-    std::vector<std::uint8_t> bytes_;
+    Mode mode_ = Mode::growing;
+    std::vector<std::uint8_t> bytes_;  // growing
+    std::uint8_t* out_ = nullptr;      // fixed
+    std::size_t capacity_ = 0;         // fixed
+    std::size_t written_ = 0;          // counting, fixed
 };
 
 // ----- Reader -----
@@ -318,6 +373,14 @@ T read_whole(const std::uint8_t* data, std::size_t len, Side side) {
     T value = get<T>(r);
     r.finish();
     return value;
+}
+
+// The encoded size of a value.
+template <typename T>
+std::size_t encoded_size(const T& value, Side side) {
+    Writer w = Writer::counting(side);
+    put(w, value);
+    return w.size();
 }
 
 template <typename T>

@@ -23,6 +23,10 @@ std::uint8_t* allocate(std::size_t n, bool zeroed) {
 
 }  // namespace
 
+CoreBuffer unwritten_buffer(std::size_t len) {
+    return CoreBuffer{len, len, allocate(len, false)};
+}
+
 CoreBuffer make_buffer(const std::uint8_t* data, std::size_t len) {
     CoreBuffer b{len, len, allocate(len, false)};
     if (len > 0) std::memcpy(b.data, data, len);

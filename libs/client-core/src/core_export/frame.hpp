@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -39,6 +40,23 @@ inline CoreBuffer make_buffer(const std::vector<std::uint8_t>& bytes) {
 void release_buffer(const CoreBuffer& buffer);
 // The broken rule of a buffer, or none.
 const char* buffer_fault(const CoreBuffer& buffer);
+// A buffer of `len` bytes not yet written.
+CoreBuffer unwritten_buffer(std::size_t len);
+// A value encoded straight into a buffer of its exact size: counted first, then written once.
+template <typename T>
+CoreBuffer encoded_buffer(const T& value) {
+    CoreBuffer b = unwritten_buffer(codec::encoded_size(value, codec::Side::Core));
+    try {
+        codec::Writer w =
+            codec::Writer::into(b.data, static_cast<std::size_t>(b.capacity), codec::Side::Core);
+        codec::put(w, value);
+        b.len = w.size();
+    } catch (...) {
+        release_buffer(b);
+        throw;
+    }
+    return b;
+}
 
 inline std::span<const std::uint8_t> bytes_of(const CoreBuffer& b) {
     return {b.data, static_cast<std::size_t>(b.len)};
@@ -262,6 +280,23 @@ class Pending<A, abi::Kind::buf> {
     OwnedBuffer raw_;
 };
 
+// Lent samples are read where they lie, for the length of the call.
+template <typename A>
+class Pending<A, abi::Kind::samples> {
+  public:
+    explicit Pending(CoreSamples raw) : raw_(raw) {}
+    std::span<const float> decode() {
+        if (raw_.len == 0) return {};
+        if (raw_.data == nullptr) throw ArgError{std::string(A::name), "samples without data"};
+        if (raw_.len > std::numeric_limits<std::size_t>::max() / sizeof(float))
+            throw ArgError{std::string(A::name), "too many samples"};
+        return {raw_.data, static_cast<std::size_t>(raw_.len)};
+    }
+
+  private:
+    CoreSamples raw_;
+};
+
 template <typename A>
 class Pending<A, abi::Kind::handle> {
   public:
@@ -373,6 +408,10 @@ struct CType<abi::Kind::buf> {
     using type = CoreBuffer;
 };
 template <>
+struct CType<abi::Kind::samples> {
+    using type = CoreSamples;
+};
+template <>
 struct CType<abi::Kind::handle> {
     using type = std::uint64_t;
 };
@@ -390,7 +429,7 @@ CType_t<K> encode_result(V&& value) {
     } else if constexpr (K == abi::Kind::text) {
         return make_buffer(std::string_view(value));
     } else if constexpr (K == abi::Kind::buf) {
-        return make_buffer(codec::write_whole<R>(value, codec::Side::Core));
+        return encoded_buffer<R>(value);
     } else if constexpr (K == abi::Kind::handle) {
         return new_handle<R>(std::forward<V>(value));
     } else {

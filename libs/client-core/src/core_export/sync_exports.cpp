@@ -39,8 +39,8 @@ utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(
 }
 
 bool meeting_sync_push_audio(MeetingSync& self, const std::string& meeting_id, meetings::AudioChannel channel,
-                             std::uint64_t start_sample, const std::vector<float>& samples) {
-    return self.push_audio(meeting_id, channel, start_sample, std::span<const float>(samples));
+                             std::uint64_t start_sample, std::span<const float> samples) {
+    return self.push_audio(meeting_id, channel, start_sample, samples);
 }
 
 utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(

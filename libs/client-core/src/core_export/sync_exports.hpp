@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ std::vector<meetings::ResumptionMark> meeting_sync_load_resumptions(MeetingSync&
 utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(
     MeetingSync& self, const std::string& meeting_id);
 bool meeting_sync_push_audio(MeetingSync& self, const std::string& meeting_id, meetings::AudioChannel channel,
-                             std::uint64_t start_sample, const std::vector<float>& samples);
+                             std::uint64_t start_sample, std::span<const float> samples);
 utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(
     MeetingSync& self, const std::string& id);
 sync::worker::RetryOutcome meeting_sync_retry_enhance(MeetingSync& self, const std::string& meeting_id);

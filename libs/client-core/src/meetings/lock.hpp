@@ -70,6 +70,10 @@ class BreakableLock : public LockBase {
         T& operator*() const { return *lock_->value_; }
         T* operator->() const { return lock_->value_.get(); }
         T& get() const { return *lock_->value_; }
+        // Puts `value` (not null) in place of the held one, which is returned.
+        std::unique_ptr<T> replace(std::unique_ptr<T> value) const {
+            return std::exchange(lock_->value_, std::move(value));
+        }
 
       private:
         friend class BreakableLock;

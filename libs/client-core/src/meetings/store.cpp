@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
 
 namespace client_core::meetings {
 namespace {
@@ -89,6 +90,36 @@ std::optional<MeetingStoreError> open_locked(const std::string& path, std::uniqu
     return std::nullopt;
 }
 
+// Whether a migration of this build is not recorded in the file yet.
+bool migrations_pending(sql::Connection& conn) {
+    if (!conn.value<sql::decode::Bool>({"SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = '__schema_migrations')",
+                                        {}})
+             .value_or(false))
+        return true;
+    std::set<std::string> applied;
+    for (auto& [version] : conn.load<sql::decode::Text>({"SELECT version FROM __schema_migrations", {}}))
+        applied.insert(std::move(version));
+    for (const auto& m : schema::migrations())
+        if (!applied.count(m.version())) return true;
+    return false;
+}
+
+// "PRAGMA quick_check" on the file: whether it is damaged, logged when it is. A database error other than
+// damage is thrown.
+bool found_damaged(sql::Connection& conn) {
+    try {
+        auto problems = conn.quick_check();
+        if (problems.empty()) return false;
+        logging::error(kLogTarget, "the meeting store failed its integrity check",
+                       {{"problems", problems.size()}, {"first", problems.front()}});
+    } catch (const sql::Error& e) {
+        if (MeetingStoreError::from_database_error(e).kind != MeetingStoreError::Kind::Corrupted) throw;
+        logging::error(kLogTarget, "the meeting store failed its integrity check", {{"error", e.what()}});
+    }
+    return true;
+}
+
 }  // namespace
 
 MeetingStore::MeetingStore(std::unique_ptr<sql::Connection> connection, utils::Clock clock,
@@ -115,6 +146,8 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
     // A file that a newer build migrated is left exactly as it is: this build would write rows that lack
     // what the newer one requires.
     bool damaged = false;
+    bool deferred = false;
+    std::string named;
     try {
         auto unknown = conn->unknown_migrations(schema::migrations());
         if (!unknown.empty()) {
@@ -122,12 +155,11 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
                            {{"migration", unknown.back()}});
             return utils::Err{MeetingStoreError::newer_version("unknown migration " + unknown.back())};
         }
-        auto problems = conn->quick_check();
-        if (!problems.empty()) {
-            logging::error(kLogTarget, "the meeting store failed its integrity check",
-                           {{"problems", problems.size()}, {"first", problems.front()}});
-            damaged = true;
-        }
+        // The check reads the whole file; an open that only reads leaves it for later (store.hpp).
+        if (const char* name = sqlite3_db_filename(conn->handle(), "main")) named = name;
+        deferred = !named.empty() && !migrations_pending(*conn) &&
+                   !conn->value<sql::decode::Bool>({kLeftRecordingStatement, {}}).value_or(false);
+        if (!deferred) damaged = found_damaged(*conn);
     } catch (const sql::Error& e) {
         auto error = MeetingStoreError::from_migration_error(e);
         // A header that is no database at all stays as it is; damage further in is set aside below.
@@ -195,7 +227,87 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
     store->kept_damaged_file_ = std::move(kept);
     store->ended_at_open_ = std::move(recovered);
+    if (deferred) {
+        store->file_ = named;
+        store->integrity_ = Integrity::unchecked;
+        MeetingStore* self = store.get();
+        auto held = store->connection_.lock();  // new: never broken
+        (**held).gate_writes([self](sql::Connection& db) {
+            self->integrity_ = Integrity::sound;
+            if (!found_damaged(db)) return;
+            self->integrity_ = Integrity::damaged;
+            throw sql::Error("database disk image is malformed", SQLITE_CORRUPT);
+        });
+    }
     return store;
+}
+
+StoreResult<MeetingStore::ConnectionGuard> MeetingStore::connection() {
+    auto held = connection_.lock();
+    if (!held || integrity_ != Integrity::damaged) return held;
+    if (auto aside = set_damaged_aside(*held); !aside) return utils::Err{std::move(aside).error()};
+    return held;
+}
+
+StoreResult<std::optional<std::string>> MeetingStore::check_integrity() {
+    auto held = connection();
+    if (!held) return utils::Err{std::move(held).error()};
+    if (integrity_ == Integrity::unchecked) {
+        (**held).gate_writes(nullptr);
+        try {
+            integrity_ = found_damaged(**held) ? Integrity::damaged : Integrity::sound;
+        } catch (const sql::Error& e) {
+            return utils::Err{MeetingStoreError::from_database_error(e)};
+        }
+        if (integrity_ == Integrity::damaged)
+            if (auto aside = set_damaged_aside(*held); !aside) return utils::Err{std::move(aside).error()};
+    }
+    return std::exchange(newly_kept_, std::nullopt);
+}
+
+StoreResult<std::optional<std::string>> MeetingStore::kept_damaged_file() {
+    auto held = connection();
+    if (!held) return utils::Err{std::move(held).error()};
+    return kept_damaged_file_;
+}
+
+StoreResult<void> MeetingStore::set_damaged_aside(const ConnectionGuard& held) {
+    const std::string& file = file_;
+    const std::string kept = salvage::kept_name(file, clock_());
+    // The damaged connection closes before its files move (closing removes its log by name); a connection
+    // of no file stands in meanwhile.
+    held.replace(sql::Connection::open(":memory:"));
+    file_lock_.reset();
+    const bool moved = salvage::move_aside(file, kept);
+    std::unique_ptr<sql::Connection> conn;
+    std::optional<StoreFileLock> file_lock;
+    if (auto failed = open_locked(file, conn, file_lock)) return utils::Err{std::move(*failed)};
+    if (!moved) {
+        // The damaged file stays in use, and every operation fails on it as it would have.
+        logging::error(kLogTarget, "the damaged meeting store could not be moved aside");
+        held.replace(std::move(conn));
+        file_lock_ = std::move(file_lock);
+        return utils::Err{
+            MeetingStoreError{MeetingStoreError::Kind::Corrupted, "database disk image is malformed"}};
+    }
+    logging::warn(kLogTarget, "the damaged meeting store was kept aside", {{"path", kept}});
+    log_ahead(*conn);
+    try {
+        const std::size_t applied = conn->run_migrations(schema::migrations()).size();
+        logging::info(kLogTarget, "meeting store opened", {{"migrations", applied}});
+    } catch (const sql::Error& e) {
+        logging::error(kLogTarget, "could not migrate the meeting store");
+        return utils::Err{MeetingStoreError::from_migration_error(e)};
+    }
+    auto counts = salvage::copy_readable(*conn, kept);
+    logging::warn(kLogTarget, "rows of the damaged meeting store copied",
+                  {{"copied", counts.copied}, {"unreadable", counts.unreadable}});
+    held.replace(std::move(conn));
+    file_lock_ = std::move(file_lock);
+    integrity_ = Integrity::sound;
+    kept_damaged_file_ = kept;
+    newly_kept_ = kept;
+    return {};
 }
 
 std::optional<std::string> stored_meeting_id(sql::Connection& conn, std::string_view id) {

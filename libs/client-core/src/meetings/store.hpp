@@ -69,12 +69,20 @@ class MeetingStore {
     // A file that records a migration this build does not know gives NewerVersion and is left untouched.
     // A file that fails "PRAGMA quick_check" is renamed aside (kept_damaged_file), a new one made in its
     // place, and what can still be read of the work that exists only here copied into it (salvage.hpp).
+    // The check runs at the open when the open writes (a migration, a meeting left recording); otherwise
+    // the store reads at once and checks later: at check_integrity() or before its first write, whichever
+    // comes first. A first write that finds the file damaged fails as Corrupted; the next operation finds
+    // the new store in place.
 
     MeetingStore(const MeetingStore&) = delete;
     MeetingStore& operator=(const MeetingStore&) = delete;
 
-    // The path the damaged file was kept under when this open set it aside; none otherwise.
-    const std::optional<std::string>& kept_damaged_file() const { return kept_damaged_file_; }
+    // Runs the integrity check the open left for later, if it is still to run, setting a damaged file
+    // aside. The path of a file set aside after the open (by this call or before a write) and not yet
+    // reported by this call, once; none otherwise. An error when the new store cannot be made.
+    StoreResult<std::optional<std::string>> check_integrity();
+    // The path the damaged file was kept under when the store set it aside; none otherwise.
+    StoreResult<std::optional<std::string>> kept_damaged_file();
     // The meetings this open ended because a previous run left them recording (a crash, a forced quit),
     // in the order they were started; their pages can say that the recording was cut short.
     const std::vector<std::string>& ended_at_open() const { return ended_at_open_; }
@@ -82,7 +90,7 @@ class MeetingStore {
     // ----- Locks, transactions and time -----
 
     // The held connection, or Unexpected "connection lock poisoned". Always taken before the edits lock.
-    StoreResult<ConnectionGuard> connection() { return connection_.lock(); }
+    StoreResult<ConnectionGuard> connection();
     // The held edit bookkeeping, or Unexpected "edits lock poisoned". Taken alone or inside the connection
     // lock, never the other way round.
     StoreResult<EditsGuard> edits() { return edits_.lock(); }
@@ -331,11 +339,21 @@ class MeetingStore {
     // Records a folder change made here (meetings/folders.cpp).
     StoreResult<void> note_folder_edit(std::string_view folder_id);
 
+    // Moves the damaged file aside and puts a new store with what could be read of it in its place, on the
+    // held connection.
+    StoreResult<void> set_damaged_aside(const ConnectionGuard& held);
+
+    enum class Integrity { sound, unchecked, damaged };
+
     std::optional<StoreFileLock> file_lock_;  // first member: released after the connection has closed
     BreakableLock<sql::Connection> connection_;
     BreakableLock<EditBookkeeping> edits_;
     utils::Clock clock_;
+    // Under the connection lock, as is the file lock once the store is made.
+    Integrity integrity_ = Integrity::sound;
+    std::string file_;  // the file of a store whose check was left for later
     std::optional<std::string> kept_damaged_file_;
+    std::optional<std::string> newly_kept_;  // set aside after the open, until check_integrity reports it
     std::vector<std::string> ended_at_open_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "utf8.hpp"
 
@@ -209,6 +210,7 @@ Connection::Cursor::Cursor(Connection& c, const Query& q)
       cached_(c.prepared(q.text, own_)),
       stmt_(cached_ ? cached_->stmt.get() : own_.get()),
       row_(stmt_, 0) {
+    if (c.write_gate_ && !sqlite3_stmt_readonly(stmt_)) std::exchange(c.write_gate_, nullptr)(c);
     if (cached_) ++cached_->users;
     try {
         c.bind_all(stmt_, q);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -338,6 +339,10 @@ public:
     // read at all.
     std::vector<std::string> quick_check();
 
+    // Runs `gate` once, before the first statement that may change the file is bound (and forgets it); an
+    // exception it throws stops that statement. None clears it.
+    void gate_writes(std::function<void(Connection&)> gate) { write_gate_ = std::move(gate); }
+
     std::int64_t last_changes() const;
     sqlite3* handle() const { return db_; }
     std::string last_error() const;
@@ -398,6 +403,7 @@ private:
     Cached* prepared(const std::string& text, Statement& own);
     void evict_unused();
     void bind_all(sqlite3_stmt* stmt, const Query& q);
+    std::function<void(Connection&)> write_gate_;
 
     sqlite3* db_;
     std::list<Cached> lru_;  // most recently used first

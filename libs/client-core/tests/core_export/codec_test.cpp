@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -193,6 +194,44 @@ TEST(CodecTest, ApplicationReadsLeniently) {
               DecodeError::Kind::UnexpectedOptionalTag);
     EXPECT_EQ((decode_failure<std::uint64_t>(Bytes(7, 0), Side::App).kind),
               DecodeError::Kind::BufferOverflow);
+}
+
+// The checks skip ASCII eight bytes at a time: a bad or a multi-byte sequence at every place around those
+// steps is found at its index and repaired as alone.
+TEST(CodecTest, Utf8ChecksFindEverySequenceAroundTheirAsciiSteps) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before(at, 'a'), after(19 - at, 'b');
+        const std::string bad = before + "\xFF" + after;
+        EXPECT_EQ(utf8_error(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size()),
+                  "invalid utf-8 sequence of 1 bytes from index " + std::to_string(at));
+        EXPECT_EQ(repair_utf8(bad), before + "\xEF\xBF\xBD" + after);
+        const std::string cut = before + "\xE2\x82";
+        EXPECT_EQ(utf8_error(reinterpret_cast<const std::uint8_t*>(cut.data()), cut.size()),
+                  "incomplete utf-8 byte sequence from index " + std::to_string(at));
+        const std::string good = before + "\xC3\xA9" + after;
+        EXPECT_EQ(utf8_error(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()), std::nullopt);
+        EXPECT_EQ(repair_utf8(good), good);
+    }
+}
+
+// A value counted, then written into exactly that room, is the bytes the growing writer makes; a room one
+// byte short is refused, never written past.
+TEST(CodecTest, CountedWritesMatchTheGrowingWriter) {
+    const std::vector<std::optional<std::string>> value{std::string("h\xC3\xA9llo"), std::nullopt,
+                                                        std::string()};
+    const Bytes grown = write_whole(value, Side::Core);
+    ASSERT_EQ(encoded_size(value, Side::Core), grown.size());
+    Bytes room(grown.size() + 1, 0xEE);
+    Writer exact = Writer::into(room.data(), grown.size(), Side::Core);
+    put(exact, value);
+    EXPECT_EQ(exact.size(), grown.size());
+    EXPECT_EQ(Bytes(room.begin(), room.end() - 1), grown);
+    EXPECT_EQ(room.back(), 0xEE);
+    std::fill(room.begin(), room.end(), 0xEE);
+    Writer short_of_one = Writer::into(room.data(), grown.size() - 1, Side::Core);
+    EXPECT_THROW(put(short_of_one, value), EncodeError);
+    EXPECT_EQ(room[grown.size() - 1], 0xEE);
 }
 
 TEST(CodecTest, WriterRefusesCountsBeyondSigned32Bits) {

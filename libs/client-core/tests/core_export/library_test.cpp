@@ -12,6 +12,8 @@ extern "C" {
 std::size_t abi_c_size_of_buffer(void);
 std::size_t abi_c_size_of_status(void);
 std::size_t abi_c_size_of_foreign_bytes(void);
+std::size_t abi_c_size_of_samples(void);
+std::size_t abi_c_offset_of_samples_data(void);
 std::size_t abi_c_size_of_remote_status_table(void);
 std::size_t abi_c_offset_of_error_buf(void);
 std::size_t abi_c_offset_of_line_slot(void);
@@ -29,6 +31,9 @@ TEST(LibraryTest, TheCHeaderAgreesWithCxxAndCallsWorkFromC) {
     EXPECT_EQ(abi_c_size_of_status(), sizeof(CoreCallStatus));
     EXPECT_EQ(abi_c_offset_of_error_buf(), offsetof(CoreCallStatus, error_buf));
     EXPECT_EQ(abi_c_size_of_foreign_bytes(), sizeof(CoreForeignBytes));
+    EXPECT_EQ(abi_c_size_of_samples(), sizeof(CoreSamples));
+    EXPECT_EQ(abi_c_size_of_samples(), 16u);
+    EXPECT_EQ(abi_c_offset_of_samples_data(), offsetof(CoreSamples, data));
     EXPECT_EQ(abi_c_size_of_remote_status_table(), 11 * sizeof(void*));
     EXPECT_EQ(abi_c_offset_of_line_slot(), 2 * sizeof(void*));
     EXPECT_NE(abi_c_transcript_table()->line, nullptr);
@@ -50,14 +55,14 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 95);
+    EXPECT_EQ(count, 96);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
 }
 
 TEST(LibraryTest, FreeFunctions) {
-    EXPECT_EQ(core_export_contract_version(), 30u);
+    EXPECT_EQ(core_export_contract_version(), 31u);
     CoreCallStatus s{};
     CoreBuffer a = core_export_new_id(&s);
     CoreBuffer b = core_export_new_id(&s);

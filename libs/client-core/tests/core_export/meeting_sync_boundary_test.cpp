@@ -142,8 +142,9 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
     CoreCallStatus st{};
     EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text_arg(meeting), &st)),
               (Bytes{0, 0, 0, 0}));
+    const float block[] = {0.25f, -0.5f};
     (void)core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
-                                              buffer({0, 0, 0, 0}), &st);
+                                              CoreSamples{2, block}, &st);
     const Bytes status = take(core_export_meeting_sync_end_meeting(
         clone(sync), text_arg(meeting), buffer({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), buffer(Bytes(12, 0)),
         &st));
@@ -153,11 +154,18 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
     // A failing channel stops push_audio before it runs.
     CoreCallStatus bad{};
     EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 9}), 0,
-                                                  buffer({0, 0, 0, 0}), &bad),
+                                                  CoreSamples{0, nullptr}, &bad),
               0);
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(take_text(bad.error_buf),
               "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 9");
+    // Samples said to be there without their memory are refused, not read.
+    CoreCallStatus missing{};
+    EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
+                                                  CoreSamples{4800, nullptr}, &missing),
+              0);
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(take_text(missing.error_buf), "Failed to convert arg 'samples':\nsamples without data");
 
     core_export_meeting_sync_free(sync, &st);
     EXPECT_EQ(st.code, 0);

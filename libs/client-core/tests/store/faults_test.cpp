@@ -252,7 +252,9 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
     auto store = open_store(path, [] { return std::int64_t{1'797'000'000'000}; });
     ASSERT_TRUE(store);
     const std::string kept = path + ".damaged-20261211T144000Z";
-    ASSERT_EQ(store->kept_damaged_file(), kept);
+    auto kept_file = store->kept_damaged_file();
+    ASSERT_TRUE(kept_file);
+    ASSERT_EQ(*kept_file, kept);
     EXPECT_EQ(read_bytes(kept), damaged);
     EXPECT_TRUE(capture.contains("the meeting store failed its integrity check"));
     EXPECT_TRUE(capture.contains("the damaged meeting store was kept aside"));
@@ -280,7 +282,116 @@ TEST(StoreFaults, ADamagedStoreIsKeptAsideAndItsUnsentWorkCopiedIntoANewOne) {
     store.reset();
     auto again = open_store(path);
     ASSERT_TRUE(again);
-    EXPECT_FALSE(again->kept_damaged_file());
+    auto none = again->kept_damaged_file();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+}
+
+// A store that only reads at its open (up to date, nothing left recording) opens without the check and reads
+// at once; the check runs when asked for, or before the first write, and a damaged file is then set aside
+// as at an open, with the unsent work copied. The first write that finds the damage fails; the next is
+// stored in the new file.
+TEST(StoreFaults, AnOpenThatOnlyReadsChecksLaterAndStillSetsADamagedFileAside) {
+    constexpr std::uint64_t kChunks = 60;
+    enum class First { check, write };
+    for (const First first : {First::check, First::write}) {
+        SCOPED_TRACE(first == First::check ? "asked for" : "before the first write");
+        TempDir dir;
+        auto path = dir.file("store.db");
+        {
+            auto store = open_store(path);
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(store->adopt({"person", "Ada", "ada@example.com", 0x336699, "team"}));
+            begin(*store, kLocal);
+            for (std::uint64_t seq = 0; seq < kChunks; ++seq)
+                ASSERT_TRUE(store->spool_chunk(kLocal, chunk(seq, 1800)));
+            auto conn = store->connection();
+            ASSERT_TRUE(conn);
+            (**conn).execute_batch("UPDATE meetings SET capture_state = 'stopped'");
+        }
+        std::int64_t page = 0, lost = 0;
+        {
+            auto conn = raw(path);
+            auto leaves = conn->load<sql::decode::I64, sql::decode::I64>(
+                {"SELECT pageno, ncell FROM dbstat WHERE name = 'audio_chunks' AND pagetype = 'leaf' ORDER "
+                 "BY "
+                 "pageno",
+                 {}});
+            ASSERT_GE(leaves.size(), 10u);
+            std::tie(page, lost) = leaves[leaves.size() / 2];
+        }
+        overwrite_page(path, page);
+        const std::string damaged = read_bytes(path);
+
+        logging::Capture capture;
+        auto store = open_store(path, [] { return std::int64_t{1'797'000'000'000}; });
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(capture.contains("the meeting store failed its integrity check"))
+            << "checked at the open";
+        auto account = store->account();
+        ASSERT_TRUE(account);
+        ASSERT_TRUE(*account);
+        EXPECT_EQ(read_bytes(path), damaged) << "a read changed the file";
+
+        if (first == First::write) {
+            auto refused = store->spool_chunk(kLocal, chunk(kChunks, 1800));
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.error().kind, Kind::Corrupted);
+            EXPECT_TRUE(store->spool_chunk(kLocal, chunk(kChunks, 1800)));
+        }
+        const std::string kept = path + ".damaged-20261211T144000Z";
+        // Reported once.
+        auto reported = store->check_integrity();
+        ASSERT_TRUE(reported);
+        EXPECT_EQ(*reported, kept);
+        auto again = store->check_integrity();
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(*again);
+        auto kept_file = store->kept_damaged_file();
+        ASSERT_TRUE(kept_file);
+        ASSERT_EQ(*kept_file, kept);
+        EXPECT_EQ(read_bytes(kept), damaged);
+        EXPECT_TRUE(capture.contains("the meeting store failed its integrity check"));
+        EXPECT_TRUE(capture.contains("the damaged meeting store was kept aside"));
+
+        auto conn = raw(path);
+        EXPECT_TRUE(conn->quick_check().empty());
+        EXPECT_EQ(count_rows(*conn, std::string("SELECT COUNT(*) FROM meetings WHERE id = '") + kLocal + "'"),
+                  1);
+        const std::int64_t written = first == First::write ? 1 : 0;
+        EXPECT_EQ(count_rows(*conn, "SELECT COUNT(*) FROM audio_chunks"),
+                  static_cast<std::int64_t>(kChunks) - lost + written);
+        auto reread = store->account();
+        ASSERT_TRUE(reread);
+        ASSERT_TRUE(*reread);
+        EXPECT_EQ((*reread)->email, "ada@example.com");
+    }
+}
+
+// A sound store whose check was left for later passes it without a trace, and writes as always.
+TEST(StoreFaults, ASoundStoreCheckedLaterWritesAsAlways) {
+    TempDir dir;
+    auto path = dir.file("store.db");
+    {
+        auto store = open_store(path);
+        ASSERT_TRUE(store);
+        begin(*store, kLocal);
+        auto conn = store->connection();
+        ASSERT_TRUE(conn);
+        (**conn).execute_batch("UPDATE meetings SET capture_state = 'stopped'");
+    }
+    logging::Capture capture;
+    auto store = open_store(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->spool_chunk(kLocal, chunk(0)));
+    auto checked = store->check_integrity();
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(*checked);
+    auto kept = store->kept_damaged_file();
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(*kept);
+    EXPECT_FALSE(capture.contains("integrity check"));
+    EXPECT_EQ(count_rows(*raw(path), "SELECT COUNT(*) FROM audio_chunks"), 1);
 }
 
 // The store on a file system of its own, 3 MB, filled from outside: a chunk is refused as DiskFull while
