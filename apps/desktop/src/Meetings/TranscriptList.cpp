@@ -7,6 +7,8 @@
 #include "Meetings/ResumedDivider.hpp"
 #include "Meetings/TranscriptItem.hpp"
 
+#include <tessaline/render/editor_configuration.hpp>
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -308,6 +312,8 @@ void TranscriptListView::selectAll() {
 TranscriptListView::TextPoint TranscriptListView::pointAt(QPoint at) const {
     const int rows = int(model_->items.size());
     if (rows == 0) return {};
+    // A pointer beside the list (in the page's margin) stands for the row at its height.
+    at.setX(std::clamp(at.x(), 0, std::max(viewport()->width() - 1, 0)));
     // Above the first row or below the last: the text's start or end.
     if (at.y() < visualRect(model_->index(0)).top()) return {0, 0};
     QModelIndex index = indexAt(at);
@@ -391,18 +397,49 @@ void TranscriptListView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     dragging_ = true;
     moveTo(pointAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    pressAt_ = pointerAt_ = viewport()->mapTo(window(), event->position().toPoint());
+    const tessaline::DragSelectionPolicy drag;
+    autoScroll_.start(int(std::lround(1000 / std::max(drag.ticksPerSecond, 1.0))), this);
     event->accept();
 }
 
 void TranscriptListView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return event->ignore();
+    pointerAt_ = viewport()->mapTo(window(), event->position().toPoint());
     moveTo(pointAt(event->position().toPoint()), true);
     event->accept();
 }
 
 void TranscriptListView::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
+    autoScroll_.stop();
     event->accept();
+}
+
+void TranscriptListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == autoScroll_.timerId()) return autoScrollTick();
+    QListView::timerEvent(event);
+}
+
+// The text view's rule: once the pointer has moved from the press, a pointer at or past an edge of the
+// visible area scrolls by a step each tick, for as long as it stays there.
+void TranscriptListView::autoScrollTick() {
+    QScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+    if (!dragging_ || !area) return autoScroll_.stop();
+    const tessaline::DragSelectionPolicy drag;
+    const QPoint moved = pointerAt_ - pressAt_;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) <= drag.movementThreshold) return;
+    const int y = area->viewport()->mapFrom(window(), pointerAt_).y();
+    const int direction = y >= area->viewport()->height() - drag.edgeTriggerDistance ? 1
+                          : y <= drag.edgeTriggerDistance                            ? -1
+                                                                                     : 0;
+    if (direction == 0) return;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + direction * int(std::lround(drag.scrollStepPerTick)));
+    if (bar->value() == before) return;
+    moveTo(pointAt(viewport()->mapFrom(window(), pointerAt_)), true);
 }
 
 void TranscriptListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -457,6 +457,69 @@ TEST(MeetingView, transcriptTextIsSelectedAcrossWordsAndLinesAndCopied) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Next up is hiring."));
 }
 
+// A drag held below the page's visible area scrolls the page, as a text view does, and the selection's end
+// follows the pointer into the lines that come into sight; back inside, the page stays where it got to.
+TEST(MeetingView, aTranscriptDragPastTheVisibleAreaScrollsThePage) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    for (std::uint64_t seq = 1; seq <= 30; ++seq) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+        e.speaker = Speaker::them;
+        e.offset = double(seq);
+        e.text = "Line " + std::to_string(seq) + " of the meeting.";
+        page.state.transcript.append(e);
+    }
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::done;
+    page.show();
+    QTest::qWait(20);
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    QScrollArea* area = nullptr;
+    for (QWidget* w = list->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200) << "the lines make the page scroll";
+    ASSERT_EQ(bar->value(), 0);
+
+    // Just before the first line's text, after its speaker and time.
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+    const QPoint first(firstRow.left() + 8 + 40 + 52 + 24 - 2, firstRow.top() + 8);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+    // Below the visible area's bottom edge.
+    const QPoint below =
+        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), area->viewport()->height() + 20));
+    // The row at the visible bottom.
+    const auto bottomRow = [&] {
+        return list
+            ->indexAt(list->viewport()->mapFrom(area->viewport(),
+                                                QPoint(first.x(), area->viewport()->height() - 1)))
+            .row();
+    };
+    const int lastInSight = bottomRow();
+    QTest::mouseMove(list->viewport(), below);
+    for (int i = 0; i < 500 && bar->value() < 100; ++i) QTest::qWait(10);
+    ASSERT_GE(bar->value(), 100) << "the page scrolls while the pointer is held below it";
+    // The selection reaches the rows that came into sight (row r holds line r + 1).
+    const int lastRow = bottomRow();
+    EXPECT_GT(lastRow - 1, lastInSight);
+    EXPECT_TRUE(list->selectedText().contains(QStringLiteral("Line %1 of the meeting.").arg(lastRow)))
+        << "the row above the visible bottom is selected";
+
+    // Back inside the visible area: no more scrolling.
+    QTest::mouseMove(
+        list->viewport(),
+        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), area->viewport()->height() / 2)));
+    const int stopped = bar->value();
+    QTest::qWait(150);
+    EXPECT_EQ(bar->value(), stopped);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), 10)));
+    EXPECT_TRUE(list->selectedText().startsWith(QStringLiteral("Them (0:01): Line 1 of the meeting.\n")));
+}
+
 TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {
     Page page;
     page.state.tab = Tab::notes;
