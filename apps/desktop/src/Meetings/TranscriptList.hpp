@@ -4,7 +4,9 @@
 // shift clicks, double clicks (a word), Ctrl+A, and the shift arrows, Home and End; Ctrl+C or the context
 // menu copies it. A selection within one line copies its text; one over several lines copies each line
 // with its speaker and time. A drag held past the top or bottom of the page's visible area scrolls the
-// page, as a text view does, and the selection follows the pointer.
+// page, as a text view does, and the selection follows the pointer. To accessibility the list is a list of
+// its rows: a line's text, carrying its identifier ("noteTranscriptLine.mic.42") as the name of its object
+// as every control does, and each divider, read as its label ("transcriptResumed").
 #pragma once
 
 // moc cannot read the feature library's concepts; it needs none of these declarations.
@@ -39,6 +41,9 @@ class TranscriptListView : public QListView {
     QRect lineRect(const QUuid& line) const;
     // The accessibility identifier of each row, in order ("noteTranscriptLine.mic.3", "transcriptResumed").
     QStringList rowIdentifiers() const;
+    // The object standing for a row to accessibility, named by its identifier; nothing past the rows.
+    QObject* rowElement(int row) const;
+    int rowOfElement(const QObject* element) const;
     // A place in the text: a row and a UTF-16 offset in its line's text (0 in a divider).
     struct TextPoint {
         int row = 0;
@@ -86,6 +91,7 @@ class TranscriptListView : public QListView {
     TextPoint anchor_;
     TextPoint end_;
     bool dragging_ = false;
+    std::vector<QObject*> rowElements_;
     QBasicTimer autoScroll_;
     // Where the drag began and where the pointer is, in the window (the list moves under it).
     QPoint pressAt_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -362,6 +363,59 @@ TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
     EXPECT_EQ(focus->text(), QStringLiteral("system.7"));
     page.change([](State& s) { s.focusedLine.reset(); });
     EXPECT_FALSE(focus->isVisible());
+}
+
+// To accessibility the transcript is a list of its rows: each line's text carries its identifier (its
+// channel and its sequence number) as its object's name, each divider reads as its label, and each stands
+// where its row is; the children follow the lines as they change.
+TEST(MeetingView, transcriptRowsReadAsTextThatCarriesTheLinesIdentifiers) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    const auto line = [](AudioChannel channel, std::uint64_t seq, double offset, std::string text) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(channel, seq);
+        e.speaker = channel == AudioChannel::Mic ? Speaker::me : Speaker::them;
+        e.offset = offset;
+        e.text = std::move(text);
+        return e;
+    };
+    page.state.transcript.append(line(AudioChannel::Mic, 42, 10, "Morning."));
+    page.state.transcript.append(line(AudioChannel::System, 7, 20, "Hello there."));
+    page.state.resumptions = {{feature::Date{1'800'000'015}, 15}};  // between the two lines
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::done;
+    page.show();
+    QTest::qWait(20);
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    QAccessibleInterface* transcript = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(transcript);
+    EXPECT_EQ(transcript->role(), QAccessible::List);
+    ASSERT_EQ(transcript->childCount(), 3);
+    const auto identifier = [](QAccessibleInterface* row) {
+        return row && row->object() ? row->object()->objectName() : QString();
+    };
+    QAccessibleInterface* mine = transcript->child(0);
+    EXPECT_EQ(identifier(mine), QStringLiteral("noteTranscriptLine.mic.42"));
+    EXPECT_EQ(mine->text(QAccessible::Name), QStringLiteral("Morning."));
+    EXPECT_EQ(mine->role(), QAccessible::StaticText);
+    EXPECT_EQ(mine->parent(), transcript);
+    EXPECT_EQ(identifier(transcript->child(1)), QStringLiteral("transcriptResumed"));
+    EXPECT_TRUE(transcript->child(1)->text(QAccessible::Name).startsWith(QStringLiteral("Resumed")));
+    EXPECT_EQ(identifier(transcript->child(2)), QStringLiteral("noteTranscriptLine.system.7"));
+    // Where the last row is on the screen, and what is found there.
+    const QRect last = list->visualRect(list->model()->index(2, 0));
+    EXPECT_EQ(transcript->child(2)->rect(),
+              QRect(list->viewport()->mapToGlobal(last.topLeft()), last.size()));
+    const QPoint inLast = list->viewport()->mapToGlobal(last.center());
+    EXPECT_EQ(transcript->childAt(inLast.x(), inLast.y()), transcript->child(2));
+    EXPECT_EQ(transcript->indexOfChild(transcript->child(2)), 2);
+
+    page.change([&](State& s) { s.transcript.append(line(AudioChannel::Mic, 43, 30, "Next.")); });
+    ASSERT_EQ(transcript->childCount(), 4);
+    EXPECT_EQ(identifier(transcript->child(3)), QStringLiteral("noteTranscriptLine.mic.43"));
+    EXPECT_EQ(transcript->child(3)->text(QAccessible::Name), QStringLiteral("Next."));
+    EXPECT_EQ(transcript->child(4), nullptr);
 }
 
 // The transcript's text is selected as text: a drag over two words copies those words, a selection over
