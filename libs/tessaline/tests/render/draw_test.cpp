@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,13 @@ struct Drawn {
         painterPass.setSelections(std::move(selections));
         painterPass.paint(painter, {inset, 0}, QRectF(0, 0, 300, 200));
     }
+    // How many pixels of a rectangle have this colour.
+    int count(QRectF r, QRgb colour) const {
+        int n = 0;
+        for (int y = int(r.top()); y < int(r.bottom()); ++y)
+            for (int x = int(r.left()); x < int(r.right()); ++x) n += image.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    }
     QRgb at(double x, double y) const { return image.pixel(int(x), int(y)); }
     bool inkIn(QRectF r) const {
         for (int y = int(r.top()); y < int(r.bottom()); ++y) {
@@ -106,6 +114,44 @@ TEST(MarkdownDrawDecorations, CodeBandLetsTheSelectionShowThrough) {
     EXPECT_EQ(selected.at(290, y), band) << "outside the selection the band stays";
     EXPECT_NE(selected.at(rects[0].center().x(), y), band) << "the band has a hole over the selection";
     EXPECT_EQ(plain.at(rects[0].center().x(), y), band);
+}
+
+// A symbol set that knows some names; each is drawn as a square of its own colour.
+class SomeSymbols : public SymbolProvider {
+  public:
+    std::map<QString, QColor> known;
+    bool contains(const QString& name) const override { return known.count(name) > 0; }
+    void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor&) const override {
+        if (known.count(name)) painter.fillRect(rect, known.at(name));
+    }
+    QString fingerprint() const override { return QStringLiteral("some"); }
+};
+
+// A task box is the configured symbol of its state; a name the set lacks falls back to the state's default
+// symbol, and with neither no box is drawn.
+TEST(MarkdownDrawDecorations, TaskBoxesAreTheConfiguredSymbols) {
+    const auto symbols = std::make_shared<SomeSymbols>();
+    symbols->known = {{QStringLiteral("star"), Qt::red}, {QStringLiteral("checkmark.square.fill"), Qt::blue}};
+    MarkdownEditorConfiguration c;
+    c.services.symbols = symbols;
+    c.taskCheckbox.checkedSymbolName = QStringLiteral("star");
+    c.taskCheckbox.uncheckedSymbolName = QStringLiteral("circle");
+    const Drawn checked(QStringLiteral("- [x] task\n"), -1, {}, c);
+    const auto box = checked.layout->characterLocation(2);
+    ASSERT_TRUE(box);
+    const QRectF area(0, 0, box->x + 1, checked.layout->paragraphs()[0].height);
+    EXPECT_GT(checked.count(area, qRgb(255, 0, 0)), 9) << "the configured symbol";
+    const Drawn open(QStringLiteral("- [ ] task\n"), -1, {}, c);
+    MarkdownEditorConfiguration none = c;
+    none.services.symbols = std::make_shared<SomeSymbols>();
+    EXPECT_EQ(open.image, Drawn(QStringLiteral("- [ ] task\n"), -1, {}, none).image)
+        << "neither \"circle\" nor \"square\": no box";
+    symbols->known[QStringLiteral("circle")] = Qt::green;
+    EXPECT_GT(Drawn(QStringLiteral("- [ ] task\n"), -1, {}, c).count(area, qRgb(0, 255, 0)), 9)
+        << "the configured symbol of an open box";
+    c.taskCheckbox.checkedSymbolName = QStringLiteral("missing");
+    const Drawn fallback(QStringLiteral("- [x] task\n"), -1, {}, c);
+    EXPECT_GT(fallback.count(area, qRgb(0, 0, 255)), 9) << "the default symbol of a checked box";
 }
 
 TEST(MarkdownDrawDecorations, TaskBoxesBulletsAndMarginMarkers) {

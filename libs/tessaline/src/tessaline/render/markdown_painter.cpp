@@ -198,25 +198,15 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
         if (box.isEmpty()) continue;
         const double inset = std::max(side * 0.01, 0.0);
         box.adjust(inset, inset, -inset, -inset);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = qColor(checked ? theme.bodyText : theme.mutedText, palette);
-        if (checked) {
-            QPainterPath boxPath;
-            boxPath.addRoundedRect(box, side * 0.2, side * 0.2);
-            painter.fillPath(boxPath, ink);
-            QPen pen(palette.color(QPalette::Base), std::max(side * 0.12, 1.0));
-            pen.setCapStyle(Qt::RoundCap);
-            painter.setPen(pen);
-            const QPointF a(box.left() + side * 0.25, box.center().y()),
-                b(box.left() + side * 0.43, box.bottom() - side * 0.27),
-                c(box.right() - side * 0.22, box.top() + side * 0.28);
-            painter.drawPolyline(std::array<QPointF, 3>{a, b, c}.data(), 3);
-        } else {
-            painter.setPen(QPen(ink, std::max(side * 0.08, 1.0)));
-            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, side * 0.2);
-        }
-        painter.restore();
+        // The configured symbol, else the default one of its state; a set with neither draws no box.
+        const SymbolProvider* symbols = config_.services.symbols.get();
+        const TaskCheckboxStyle defaults;
+        QString name =
+            checked ? config_.taskCheckbox.checkedSymbolName : config_.taskCheckbox.uncheckedSymbolName;
+        if (symbols && !symbols->contains(name))
+            name = checked ? defaults.checkedSymbolName : defaults.uncheckedSymbolName;
+        if (!symbols || !symbols->contains(name)) continue;
+        symbols->paint(painter, box, name, qColor(checked ? theme.bodyText : theme.mutedText, palette));
     }
     // Bullets and ordered-list numbers.
     for (const AttributeRun& run : runs) {
