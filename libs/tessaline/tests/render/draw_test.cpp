@@ -116,6 +116,34 @@ TEST(MarkdownDrawDecorations, CodeBandLetsTheSelectionShowThrough) {
     EXPECT_EQ(plain.at(rects[0].center().x(), y), band);
 }
 
+// Selected text on an opaque fill is drawn in its own colours over the fill, with no highlight there; a fill
+// that lets light through shows the highlight, and so does selected text off the fill.
+TEST(MarkdownDrawDecorations, TheSelectionOverAnOpaqueFillKeepsTheFill) {
+    const QString text = QStringLiteral("plain ==marked== plain");
+    const QRgb blue = qRgb(0, 90, 255), green = qRgb(0, 200, 0);
+    for (const double alpha : {1.0, 0.5}) {
+        MarkdownEditorConfiguration c;
+        c.extensions = {std::make_shared<HighlightExtension>()};
+        c.theme.highlightColor = Color::rgb(0, 200, 0, alpha);
+        const Drawn d(text, -1, {{0, text.size()}}, c);
+        auto marked = d.layout->runRects({8, 6});
+        auto plain = d.layout->runRects({0, 5});
+        ASSERT_EQ(marked.size(), 1u);
+        ASSERT_EQ(plain.size(), 1u);
+        // Whole pixels only: the edges' columns are shared with what lies beside.
+        marked[0].adjust(1, 0, -1, 0);
+        plain[0].adjust(1, 0, -1, 0);
+        const int pixels = int(marked[0].width() * marked[0].height());
+        if (alpha == 1.0) {
+            EXPECT_EQ(d.count(marked[0], blue), 0) << "no highlight on the opaque fill";
+            EXPECT_GT(d.count(marked[0], green), pixels / 2) << "the fill shows around the text";
+        } else {
+            EXPECT_GT(d.count(marked[0], blue), pixels / 2) << "a translucent fill shows the highlight";
+        }
+        EXPECT_GT(d.count(plain[0], blue), 0) << "off the fill the highlight shows";
+    }
+}
+
 // A symbol set that knows some names; each is drawn as a square of its own colour.
 class SomeSymbols : public SymbolProvider {
   public:

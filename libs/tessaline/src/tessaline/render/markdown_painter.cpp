@@ -176,7 +176,38 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
         format.setBackground(palette.color(QPalette::Highlight));
         selectionFormats.append({int(inside.location - range.location), int(inside.length), format});
     }
-    p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+    // Selected text on an opaque fill keeps its own colours, the fill covering the highlight there: the text
+    // is drawn twice, with the selection outside those rectangles and without it inside them.
+    QPainterPath opaque;
+    if (!selectionFormats.isEmpty()) {
+        for (const AttributeRun& run : runs) {
+            const auto* c = valueOf<Color>(run.attributes, AttributeKey::MarkdownBlockBackground);
+            if (!c || qColor(*c, palette).alphaF() < 1) continue;
+            for (Range selection : selections_) {
+                if (intersection(selection, range).length < 1) continue;
+                const Range overlap = intersection(run.range, selection);
+                if (overlap.length < 1) continue;
+                for (const QRectF& rect : shiftedRects(overlap)) opaque.addRect(rect);
+            }
+        }
+    }
+    if (opaque.isEmpty()) {
+        p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+    } else {
+        QPainterPath rest;
+        rest.addRect(painter.hasClipping()
+                         ? painter.clipBoundingRect()
+                         : QRectF(painter.window()).united(p.layout->boundingRect().translated(x0, y0)));
+        rest = rest.subtracted(opaque);
+        painter.save();
+        painter.setClipPath(rest, Qt::IntersectClip);
+        p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+        painter.restore();
+        painter.save();
+        painter.setClipPath(opaque, Qt::IntersectClip);
+        p.layout->draw(&painter, QPointF(x0, y0));
+        painter.restore();
+    }
     if (!hasRange) return;
 
     // Task boxes.
