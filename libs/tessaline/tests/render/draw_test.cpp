@@ -40,26 +40,28 @@ struct Drawn {
     QImage image;
 
     Drawn(QString t, qsizetype caret, std::vector<Range> selections = {}, MarkdownEditorConfiguration c = {},
-          double inset = 0)
+          double inset = 0, QRectF clip = QRectF(0, 0, 300, 200), int height = 200)
         : text(std::move(t)), config(std::move(c)), store(text.size()) {
         MarkdownStyler::StyleRequest request;
         request.text = &text;
         request.caret = caret;
         request.configuration = &config;
         request.scopes = {{0, text.size()}};
+        request.layoutWidth = 300;
         const TextAttributes base = MarkdownStyler::applyStyles(request, store);
         layout = std::make_unique<MarkdownLayout>(&text, &store);
         layout->setPalette(lightPalette());
         layout->setCodeBandColor(config.services.syntaxHighlighter->backgroundColor());
         layout->setWidth(300);
         layout->relayout();
-        image = QImage(int(300 + inset), 200, QImage::Format_ARGB32);
+        image = QImage(int(300 + inset), height, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        painter.setClipRect(QRectF(0, clip.top(), image.width(), clip.height()));
         MarkdownPainter painterPass(*layout, store, text, config,
                                     std::get<FontSpec>(base.at(AttributeKey::Font)));
         painterPass.setSelections(std::move(selections));
-        painterPass.paint(painter, {inset, 0}, QRectF(0, 0, 300, 200));
+        painterPass.paint(painter, {inset, 0}, clip);
     }
     // How many pixels of a rectangle have this colour.
     int count(QRectF r, QRgb colour) const {
@@ -180,6 +182,32 @@ TEST(MarkdownDrawDecorations, TaskBoxesAreTheConfiguredSymbols) {
     c.taskCheckbox.checkedSymbolName = QStringLiteral("missing");
     const Drawn fallback(QStringLiteral("- [x] task\n"), -1, {}, c);
     EXPECT_GT(fallback.count(area, qRgb(0, 0, 255)), 9) << "the default symbol of a checked box";
+}
+
+// Pictures the column's width fits: a tall one shows how far below its source line an image being edited
+// hangs.
+class TallPicture : public EmbeddedImageProvider {
+  public:
+    QString fingerprint() const override { return QStringLiteral("tall"); }
+    std::optional<QImage> image(const EmbeddedImageRequest&) const override {
+        QImage image(100, 300, QImage::Format_ARGB32);
+        image.fill(qRgb(0, 160, 0));
+        return image;
+    }
+};
+
+// A paragraph is drawn wherever it draws: a repaint of the lower part of an image hanging below its source
+// line draws the image there, however far below the line that is.
+TEST(MarkdownDrawDecorations, ARepaintBelowAParagraphDrawsWhatHangsIntoIt) {
+    MarkdownEditorConfiguration c;
+    c.services.images = std::make_shared<TallPicture>();
+    const QString text = QStringLiteral("![[tall]]\n");
+    const Drawn whole(text, 3, {}, c, 0, QRectF(0, 0, 300, 400), 400);
+    const auto& line = whole.layout->paragraphs()[0];
+    const double low = line.top + line.height + 200;
+    ASSERT_GT(whole.count(QRectF(10, low, 40, 20), qRgb(0, 160, 0)), 400) << "the image hangs that far";
+    const Drawn lower(text, 3, {}, c, 0, QRectF(0, low, 300, 20), 400);
+    EXPECT_GT(lower.count(QRectF(10, low, 40, 20), qRgb(0, 160, 0)), 400);
 }
 
 TEST(MarkdownDrawDecorations, TaskBoxesBulletsAndMarginMarkers) {
