@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/DocumentColumn.hpp"
+#include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Meetings/NoteFindBar.hpp"
@@ -35,6 +36,17 @@ class CodeStyle : public tessaline::SyntaxHighlighter {
                                                    const std::optional<QString>&) const override {
         return {};
     }
+};
+
+// Task boxes and directive symbols from the application's icon set.
+class IconSymbols : public tessaline::SymbolProvider {
+  public:
+    bool contains(const QString& name) const override { return Icons::contains(name); }
+    void paint(QPainter& painter, const QRectF& rect, const QString& name,
+               const QColor& color) const override {
+        Icons::paint(painter, rect, name, color);
+    }
+    QString fingerprint() const override { return QStringLiteral("icons"); }
 };
 
 // The page's colours for the text view, which fills its background with Base and resolves its system
@@ -113,6 +125,8 @@ tessaline::EditorConfiguration MarkdownEditor::editorConfiguration(double margin
     // One renderer for every configuration.
     static const auto latex = std::make_shared<const tessaline::LatexRenderer>();
     m.services.latex = latex;
+    static const auto symbols = std::make_shared<const IconSymbols>();
+    m.services.symbols = symbols;
     m.lists.helpersEnabled = true;
     m.lists.autoClosePairsEnabled = true;
     m.lists.indentPerLevel = 18;

@@ -7,7 +7,11 @@
 #include "Meetings/ResumedDivider.hpp"
 #include "Shared/TranscriptItem.hpp"
 
+#include <tessaline/render/editor_configuration.hpp>
+
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +20,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -173,7 +179,103 @@ class TranscriptRowDelegate : public QStyledItemDelegate {
     }
 };
 
+// ---- Accessibility
+
+namespace {
+
+// The object behind one row: its name is the row's identifier.
+class TranscriptRowElement : public QObject {
+  public:
+    using QObject::QObject;
+};
+
+TranscriptListView* listOf(const QObject* element) {
+    return element ? qobject_cast<TranscriptListView*>(element->parent()) : nullptr;
+}
+
+// One row: the text of a line (or a divider's label) as static text, where the row stands on the screen.
+class TranscriptRowAccessible : public QAccessibleObject {
+  public:
+    explicit TranscriptRowAccessible(TranscriptRowElement* element) : QAccessibleObject(element) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(listOf(object()));
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.selectableText = true;
+        TranscriptListView* list = listOf(object());
+        s.invisible = !list || !list->isVisible();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        TranscriptListView* list = listOf(object());
+        const int row = list ? list->rowOfElement(object()) : -1;
+        if (t != QAccessible::Name || row < 0) return {};
+        return list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    }
+    QRect rect() const override {
+        TranscriptListView* list = listOf(object());
+        const int row = list ? list->rowOfElement(object()) : -1;
+        if (row < 0) return {};
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        return {list->viewport()->mapToGlobal(r.topLeft()), r.size()};
+    }
+};
+
+// The list: its children are the rows, in order, not its scroll bars and viewport.
+class TranscriptListAccessible : public QAccessibleWidget {
+  public:
+    explicit TranscriptListAccessible(TranscriptListView* list)
+        : QAccessibleWidget(list, QAccessible::List) {}
+
+    TranscriptListView* list() const { return static_cast<TranscriptListView*>(widget()); }
+    int childCount() const override { return list()->model()->rowCount({}); }
+    QAccessibleInterface* child(int index) const override {
+        QObject* element = list()->rowElement(index);
+        return element ? QAccessible::queryAccessibleInterface(element) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? list()->rowOfElement(child->object()) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex index = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+};
+
+QAccessibleInterface* transcriptAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TranscriptListView") && object && object->isWidgetType())
+        return new TranscriptListAccessible(static_cast<TranscriptListView*>(object));
+    if (auto* element = dynamic_cast<TranscriptRowElement*>(object); element && listOf(element))
+        return new TranscriptRowAccessible(element);
+    return nullptr;
+}
+
+}  // namespace
+
+QObject* TranscriptListView::rowElement(int row) const {
+    return row >= 0 && std::size_t(row) < rowElements_.size() ? rowElements_[std::size_t(row)] : nullptr;
+}
+
+int TranscriptListView::rowOfElement(const QObject* element) const {
+    const auto found = std::find(rowElements_.begin(), rowElements_.end(), element);
+    return found == rowElements_.end() ? -1 : int(found - rowElements_.begin());
+}
+
+// ---- The list
+
 TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(transcriptAccessible);
+        return true;
+    }();
+    (void)accessible;
     model_ = new TranscriptListModel(this);
     delegate_ = new TranscriptRowDelegate;
     delegate_->setParent(this);
@@ -217,6 +319,15 @@ void TranscriptListView::setItems(std::vector<TranscriptItem> items, std::option
         });
         // Other rows: a selection in the old ones means nothing in them.
         anchor_ = end_ = {};
+        // One element per row, named by the row's identifier; those past the rows go.
+        const std::size_t rows = model_->items.size();
+        while (rowElements_.size() > rows) {
+            delete rowElements_.back();
+            rowElements_.pop_back();
+        }
+        while (rowElements_.size() < rows) rowElements_.push_back(new TranscriptRowElement(this));
+        for (std::size_t i = 0; i < rows; ++i)
+            rowElements_[i]->setObjectName(model_->data(model_->index(int(i)), identifierRole).toString());
         updateGeometry();
     } else {
         model_->focused = focusedLine;
@@ -308,6 +419,8 @@ void TranscriptListView::selectAll() {
 TranscriptListView::TextPoint TranscriptListView::pointAt(QPoint at) const {
     const int rows = int(model_->items.size());
     if (rows == 0) return {};
+    // A pointer beside the list (in the page's margin) stands for the row at its height.
+    at.setX(std::clamp(at.x(), 0, std::max(viewport()->width() - 1, 0)));
     // Above the first row or below the last: the text's start or end.
     if (at.y() < visualRect(model_->index(0)).top()) return {0, 0};
     QModelIndex index = indexAt(at);
@@ -391,18 +504,49 @@ void TranscriptListView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     dragging_ = true;
     moveTo(pointAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    pressAt_ = pointerAt_ = viewport()->mapTo(window(), event->position().toPoint());
+    const tessaline::DragSelectionPolicy drag;
+    autoScroll_.start(int(std::lround(1000 / std::max(drag.ticksPerSecond, 1.0))), this);
     event->accept();
 }
 
 void TranscriptListView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return event->ignore();
+    pointerAt_ = viewport()->mapTo(window(), event->position().toPoint());
     moveTo(pointAt(event->position().toPoint()), true);
     event->accept();
 }
 
 void TranscriptListView::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
+    autoScroll_.stop();
     event->accept();
+}
+
+void TranscriptListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == autoScroll_.timerId()) return autoScrollTick();
+    QListView::timerEvent(event);
+}
+
+// The text view's rule: once the pointer has moved from the press, a pointer at or past an edge of the
+// visible area scrolls by a step each tick, for as long as it stays there.
+void TranscriptListView::autoScrollTick() {
+    QScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+    if (!dragging_ || !area) return autoScroll_.stop();
+    const tessaline::DragSelectionPolicy drag;
+    const QPoint moved = pointerAt_ - pressAt_;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) <= drag.movementThreshold) return;
+    const int y = area->viewport()->mapFrom(window(), pointerAt_).y();
+    const int direction = y >= area->viewport()->height() - drag.edgeTriggerDistance ? 1
+                          : y <= drag.edgeTriggerDistance                            ? -1
+                                                                                     : 0;
+    if (direction == 0) return;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + direction * int(std::lround(drag.scrollStepPerTick)));
+    if (bar->value() == before) return;
+    moveTo(pointAt(viewport()->mapFrom(window(), pointerAt_)), true);
 }
 
 void TranscriptListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,7 +3,10 @@
 // the page around it scrolls. The lines' text is selected as text, across words and lines: by dragging,
 // shift clicks, double clicks (a word), Ctrl+A, and the shift arrows, Home and End; Ctrl+C or the context
 // menu copies it. A selection within one line copies its text; one over several lines copies each line
-// with its speaker and time.
+// with its speaker and time. A drag held past the top or bottom of the page's visible area scrolls the
+// page, as a text view does, and the selection follows the pointer. To accessibility the list is a list of
+// its rows: a line's text, carrying its identifier ("noteTranscriptLine.mic.42") as the name of its object
+// as every control does, and each divider, read as its label ("transcriptResumed").
 #pragma once
 
 // moc cannot read the feature library's concepts; it needs none of these declarations.
@@ -13,6 +16,7 @@
 #include <feature/date.hpp>
 #endif
 
+#include <QBasicTimer>
 #include <QListView>
 #include <QUuid>
 
@@ -37,6 +41,9 @@ class TranscriptListView : public QListView {
     QRect lineRect(const QUuid& line) const;
     // The accessibility identifier of each row, in order ("noteTranscriptLine.mic.3", "transcriptResumed").
     QStringList rowIdentifiers() const;
+    // The object standing for a row to accessibility, named by its identifier; nothing past the rows.
+    QObject* rowElement(int row) const;
+    int rowOfElement(const QObject* element) const;
     // A place in the text: a row and a UTF-16 offset in its line's text (0 in a divider).
     struct TextPoint {
         int row = 0;
@@ -66,6 +73,7 @@ class TranscriptListView : public QListView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     // The text place nearest a point of the viewport.
@@ -74,6 +82,8 @@ class TranscriptListView : public QListView {
     // Moves the selection's moving end; `extend` keeps its anchor, else the selection collapses there.
     void moveTo(TextPoint to, bool extend);
     TextPoint stepped(TextPoint from, int key) const;
+    // One step of a drag held past the visible area: the page scrolls and the selection follows.
+    void autoScrollTick();
 
     TranscriptListModel* model_;
     TranscriptRowDelegate* delegate_;
@@ -81,4 +91,9 @@ class TranscriptListView : public QListView {
     TextPoint anchor_;
     TextPoint end_;
     bool dragging_ = false;
+    std::vector<QObject*> rowElements_;
+    QBasicTimer autoScroll_;
+    // Where the drag began and where the pointer is, in the window (the list moves under it).
+    QPoint pressAt_;
+    QPoint pointerAt_;
 };

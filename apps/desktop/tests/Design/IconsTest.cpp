@@ -37,3 +37,12 @@ TEST(DesignIcons, UnknownNameDrawsNothingAndIsLoggedOnce) {
     EXPECT_EQ(log.messages("app"), std::vector<std::string>{"no icon named no.such.symbol"});
     EXPECT_TRUE(Icons::resourcePath(QStringLiteral("no.such.symbol")).isEmpty());
 }
+
+// Drawn in one colour, a filled symbol's inner mark is a hole: the checked box's tick shows what lies
+// beneath.
+TEST(DesignIcons, TheCheckedBoxsTickIsCutOut) {
+    const QImage image = Icons::pixmap(QStringLiteral("checkmark.square.fill"), 48, Qt::red).toImage();
+    EXPECT_EQ(image.pixelColor(12, 36).alpha(), 255) << "the square is filled";
+    EXPECT_EQ(image.pixelColor(27, 24).alpha(), 0) << "on the tick's long stroke";
+    EXPECT_EQ(image.pixelColor(21, 30).alpha(), 0) << "at the tick's corner";
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -365,6 +366,59 @@ TEST(MeetingView, transcriptShowsItsStatusWithoutLinesAndNamesTheFocusedLine) {
     EXPECT_FALSE(focus->isVisible());
 }
 
+// To accessibility the transcript is a list of its rows: each line's text carries its identifier (its
+// channel and its sequence number) as its object's name, each divider reads as its label, and each stands
+// where its row is; the children follow the lines as they change.
+TEST(MeetingView, transcriptRowsReadAsTextThatCarriesTheLinesIdentifiers) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    const auto line = [](AudioChannel channel, std::uint64_t seq, double offset, std::string text) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(channel, seq);
+        e.speaker = channel == AudioChannel::Mic ? Speaker::me : Speaker::them;
+        e.offset = offset;
+        e.text = std::move(text);
+        return e;
+    };
+    page.state.transcript.append(line(AudioChannel::Mic, 42, 10, "Morning."));
+    page.state.transcript.append(line(AudioChannel::System, 7, 20, "Hello there."));
+    page.state.resumptions = {{feature::Date{1'800'000'015}, 15}};  // between the two lines
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::done;
+    page.show();
+    QTest::qWait(20);
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    QAccessibleInterface* transcript = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(transcript);
+    EXPECT_EQ(transcript->role(), QAccessible::List);
+    ASSERT_EQ(transcript->childCount(), 3);
+    const auto identifier = [](QAccessibleInterface* row) {
+        return row && row->object() ? row->object()->objectName() : QString();
+    };
+    QAccessibleInterface* mine = transcript->child(0);
+    EXPECT_EQ(identifier(mine), QStringLiteral("noteTranscriptLine.mic.42"));
+    EXPECT_EQ(mine->text(QAccessible::Name), QStringLiteral("Morning."));
+    EXPECT_EQ(mine->role(), QAccessible::StaticText);
+    EXPECT_EQ(mine->parent(), transcript);
+    EXPECT_EQ(identifier(transcript->child(1)), QStringLiteral("transcriptResumed"));
+    EXPECT_TRUE(transcript->child(1)->text(QAccessible::Name).startsWith(QStringLiteral("Resumed")));
+    EXPECT_EQ(identifier(transcript->child(2)), QStringLiteral("noteTranscriptLine.system.7"));
+    // Where the last row is on the screen, and what is found there.
+    const QRect last = list->visualRect(list->model()->index(2, 0));
+    EXPECT_EQ(transcript->child(2)->rect(),
+              QRect(list->viewport()->mapToGlobal(last.topLeft()), last.size()));
+    const QPoint inLast = list->viewport()->mapToGlobal(last.center());
+    EXPECT_EQ(transcript->childAt(inLast.x(), inLast.y()), transcript->child(2));
+    EXPECT_EQ(transcript->indexOfChild(transcript->child(2)), 2);
+
+    page.change([&](State& s) { s.transcript.append(line(AudioChannel::Mic, 43, 30, "Next.")); });
+    ASSERT_EQ(transcript->childCount(), 4);
+    EXPECT_EQ(identifier(transcript->child(3)), QStringLiteral("noteTranscriptLine.mic.43"));
+    EXPECT_EQ(transcript->child(3)->text(QAccessible::Name), QStringLiteral("Next."));
+    EXPECT_EQ(transcript->child(4), nullptr);
+}
+
 // The transcript's text is selected as text: a drag over two words copies those words, a selection over
 // several lines copies each line with its speaker and time (the divider left out), the shift keys move the
 // selection's end, Ctrl+A takes everything, and the menu's Copy on a line outside the selection takes that
@@ -456,6 +510,69 @@ TEST(MeetingView, transcriptTextIsSelectedAcrossWordsAndLinesAndCopied) {
     QContextMenuEvent context(QContextMenuEvent::Mouse, onLast, list->viewport()->mapToGlobal(onLast));
     QCoreApplication::sendEvent(list->viewport(), &context);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Next up is hiring."));
+}
+
+// A drag held below the page's visible area scrolls the page, as a text view does, and the selection's end
+// follows the pointer into the lines that come into sight; back inside, the page stays where it got to.
+TEST(MeetingView, aTranscriptDragPastTheVisibleAreaScrollsThePage) {
+    Page page;
+    page.state.tab = Tab::transcript;
+    for (std::uint64_t seq = 1; seq <= 30; ++seq) {
+        TranscriptEntry e;
+        e.lineSeq = seq;
+        e.id = TranscriptEntry::makeID(AudioChannel::System, seq);
+        e.speaker = Speaker::them;
+        e.offset = double(seq);
+        e.text = "Line " + std::to_string(seq) + " of the meeting.";
+        page.state.transcript.append(e);
+    }
+    page.state.transcriptFetch = MeetingFeature::TranscriptFetch::done;
+    page.show();
+    QTest::qWait(20);
+    auto* list = page.find<TranscriptListView>(AccessibilityID::noteTranscript);
+    ASSERT_TRUE(list);
+    QScrollArea* area = nullptr;
+    for (QWidget* w = list->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200) << "the lines make the page scroll";
+    ASSERT_EQ(bar->value(), 0);
+
+    // Just before the first line's text, after its speaker and time.
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+    const QPoint first(firstRow.left() + 8 + 40 + 52 + 24 - 2, firstRow.top() + 8);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+    // Below the visible area's bottom edge.
+    const QPoint below =
+        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), area->viewport()->height() + 20));
+    // The row at the visible bottom.
+    const auto bottomRow = [&] {
+        return list
+            ->indexAt(list->viewport()->mapFrom(area->viewport(),
+                                                QPoint(first.x(), area->viewport()->height() - 1)))
+            .row();
+    };
+    const int lastInSight = bottomRow();
+    QTest::mouseMove(list->viewport(), below);
+    for (int i = 0; i < 500 && bar->value() < 100; ++i) QTest::qWait(10);
+    ASSERT_GE(bar->value(), 100) << "the page scrolls while the pointer is held below it";
+    // The selection reaches the rows that came into sight (row r holds line r + 1).
+    const int lastRow = bottomRow();
+    EXPECT_GT(lastRow - 1, lastInSight);
+    EXPECT_TRUE(list->selectedText().contains(QStringLiteral("Line %1 of the meeting.").arg(lastRow)))
+        << "the row above the visible bottom is selected";
+
+    // Back inside the visible area: no more scrolling.
+    QTest::mouseMove(
+        list->viewport(),
+        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), area->viewport()->height() / 2)));
+    const int stopped = bar->value();
+    QTest::qWait(150);
+    EXPECT_EQ(bar->value(), stopped);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                        list->viewport()->mapFrom(area->viewport(), QPoint(first.x(), 10)));
+    EXPECT_TRUE(list->selectedText().startsWith(QStringLiteral("Them (0:01): Line 1 of the meeting.\n")));
 }
 
 TEST(MeetingView, aiNotePaneFollowsTheNotesStateAndRetriesOnlyWhenIdle) {

@@ -105,6 +105,7 @@ const QString kFixtures[] = {
 std::string storeDifference(Session& s) {
     Session fresh;
     fresh.view.columnWidth = s.view.columnWidth;
+    fresh.coordinator.setCaretShown(s.coordinator.isCaretShown());
     fresh.coordinator.rebuildDocument(s.buffer.text(), false, s.buffer.selection());
     const AttributeStore& expected = fresh.buffer.attributes();
     const AttributeStore& actual = s.buffer.attributes();
@@ -221,6 +222,34 @@ TEST(EditorPipeline, IncrementalRestylesEqualAFreshLoad) {
     const unsigned only = qEnvironmentVariable("EDITOR_INVARIANT_SEED").toUInt(&ok);
     for (unsigned seed = 1; seed <= 4; ++seed)
         if (!ok || seed == only) runRandomSession(fixtureOf(seed), seed, perRun);
+}
+
+// The caret shows only in a focused view: without it nothing around it shows its source, and its coming
+// and going restyles exactly what a fresh load in the new state differs by, wherever the caret stands.
+TEST(EditorPipeline, TheCaretShowingOrNotEqualsAFreshLoad) {
+    Session hidden;
+    hidden.coordinator.setCaretShown(false);
+    hidden.load(QStringLiteral("## T|itle\n\nSome **bold**"));
+    // A hidden heading marker is kerned to no width; a shown one is not.
+    const auto markerHidden = [&] {
+        return hidden.buffer.attributes().attributesAt(0).count(AttributeKey::Kern) > 0;
+    };
+    EXPECT_TRUE(markerHidden()) << "the heading's marker stays hidden around a caret that does not show";
+    hidden.coordinator.setCaretShown(true);
+    EXPECT_FALSE(markerHidden()) << "the caret shows: so does the marker";
+
+    for (const QString& fixture : kFixtures) {
+        for (qsizetype at = 0; at <= fixture.size(); ++at) {
+            Session s;
+            s.load(test::marked(fixture, {at, 0}));
+            for (const bool shown : {false, true}) {
+                s.coordinator.setCaretShown(shown);
+                const std::string difference = storeDifference(s);
+                ASSERT_TRUE(difference.empty())
+                    << "caret at " << at << (shown ? " shown again: " : " hidden: ") << difference;
+            }
+        }
+    }
 }
 
 // Three long sessions, a test each, checked after every step. One run per seed: parts that each replayed the

@@ -161,6 +161,64 @@ TEST(MarkdownStyleDirectives, PresentationsReplaceTheSource) {
         << "an empty body is presented";
 }
 
+// A symbol set of one name, drawn as a square of the colour asked for.
+class OneSymbol : public SymbolProvider {
+  public:
+    bool contains(const QString& name) const override { return name == QLatin1String("star.fill"); }
+    void paint(QPainter& painter, const QRectF& rect, const QString& name,
+               const QColor& color) const override {
+        if (contains(name)) painter.fillRect(rect, color);
+    }
+    QString fingerprint() const override { return QStringLiteral("one"); }
+};
+
+// A symbol comes from the configuration's symbol set, in its tint, else in the text's colour; a name the set
+// lacks leaves the source as it is.
+TEST(MarkdownStyleDirectives, SymbolsComeFromTheConfiguredSet) {
+    const QString text = QStringLiteral("a @star b");
+    const auto symbol = [&](const QString& name, std::optional<Color> tint) {
+        return style(text, -1, [&](Star& d) {
+            d.shown.tag = DirectivePresentation::Tag::Symbol;
+            d.shown.name = name;
+            d.shown.tint = tint;
+        });
+    };
+    // The test's configuration carries the built-in set, which has no "star.fill".
+    EXPECT_EQ(symbol(QStringLiteral("star.fill"), std::nullopt)->runs.size(), 1u);
+
+    const auto set = std::make_shared<OneSymbol>();
+    const FontSpec font = resolvedFontSpec(QString(), 13);
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    const Picture tinted = symbolImage(QStringLiteral("star.fill"), Color::rgb(255, 0, 0), font, set);
+    const Picture plain = symbolImage(QStringLiteral("star.fill"), std::nullopt, font, set);
+    ASSERT_TRUE(tinted);
+    ASSERT_TRUE(plain);
+    const QImage red = pictureImage(tinted, palette, 1);
+    const QImage blue = pictureImage(plain, palette, 1);
+    EXPECT_EQ(red.pixelColor(red.width() / 2, red.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+    EXPECT_FALSE(symbolImage(QStringLiteral("star"), std::nullopt, font, set)) << "not in the set";
+    EXPECT_FALSE(symbolImage(QStringLiteral("star.fill"), std::nullopt, font,
+                             MarkdownEditorServices::defaultSymbols()))
+        << "another set: its own answer, not the cached picture of the first";
+
+    auto styled = std::make_unique<Styled>();
+    styled->config.services.symbols = set;
+    styled->star->shown.tag = DirectivePresentation::Tag::Symbol;
+    styled->star->shown.name = QStringLiteral("star.fill");
+    styled->config.directiveDefinitions = {styled->star};
+    styled->config.directives =
+        DirectiveRegistry(styled->config.directiveDefinitions, styled->config.directiveSettings);
+    styled->ctx.ns = text;
+    styled->ctx.baseFont = font;
+    styled->ctx.inlineMarkerFont = resolvedFontSpec(QString(), 0.1);
+    styled->ctx.config = &styled->config;
+    const ExtensionRegistry registry({}, styled->config.directives);
+    styleInlines(InlineParser::parse(text, registry), font, styled->ctx, styled->runs);
+    EXPECT_EQ(rangesWith(styled->runs, AttributeKey::LatexRenderedImage), (std::vector<Range>{{2, 1}}));
+}
+
 TEST(MarkdownStyleDirectives, KeysAndUnknownDirectives) {
     const FontSpec f = resolvedFontSpec(QString(), 13);
     EXPECT_NE(symbolImageKey(QStringLiteral("star"), Color::rgb(1, 2, 3), f),

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -39,26 +40,35 @@ struct Drawn {
     QImage image;
 
     Drawn(QString t, qsizetype caret, std::vector<Range> selections = {}, MarkdownEditorConfiguration c = {},
-          double inset = 0)
+          double inset = 0, QRectF clip = QRectF(0, 0, 300, 200), int height = 200)
         : text(std::move(t)), config(std::move(c)), store(text.size()) {
         MarkdownStyler::StyleRequest request;
         request.text = &text;
         request.caret = caret;
         request.configuration = &config;
         request.scopes = {{0, text.size()}};
+        request.layoutWidth = 300;
         const TextAttributes base = MarkdownStyler::applyStyles(request, store);
         layout = std::make_unique<MarkdownLayout>(&text, &store);
         layout->setPalette(lightPalette());
         layout->setCodeBandColor(config.services.syntaxHighlighter->backgroundColor());
         layout->setWidth(300);
         layout->relayout();
-        image = QImage(int(300 + inset), 200, QImage::Format_ARGB32);
+        image = QImage(int(300 + inset), height, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        painter.setClipRect(QRectF(0, clip.top(), image.width(), clip.height()));
         MarkdownPainter painterPass(*layout, store, text, config,
                                     std::get<FontSpec>(base.at(AttributeKey::Font)));
         painterPass.setSelections(std::move(selections));
-        painterPass.paint(painter, {inset, 0}, QRectF(0, 0, 300, 200));
+        painterPass.paint(painter, {inset, 0}, clip);
+    }
+    // How many pixels of a rectangle have this colour.
+    int count(QRectF r, QRgb colour) const {
+        int n = 0;
+        for (int y = int(r.top()); y < int(r.bottom()); ++y)
+            for (int x = int(r.left()); x < int(r.right()); ++x) n += image.pixel(x, y) == colour ? 1 : 0;
+        return n;
     }
     QRgb at(double x, double y) const { return image.pixel(int(x), int(y)); }
     bool inkIn(QRectF r) const {
@@ -106,6 +116,98 @@ TEST(MarkdownDrawDecorations, CodeBandLetsTheSelectionShowThrough) {
     EXPECT_EQ(selected.at(290, y), band) << "outside the selection the band stays";
     EXPECT_NE(selected.at(rects[0].center().x(), y), band) << "the band has a hole over the selection";
     EXPECT_EQ(plain.at(rects[0].center().x(), y), band);
+}
+
+// Selected text on an opaque fill is drawn in its own colours over the fill, with no highlight there; a fill
+// that lets light through shows the highlight, and so does selected text off the fill.
+TEST(MarkdownDrawDecorations, TheSelectionOverAnOpaqueFillKeepsTheFill) {
+    const QString text = QStringLiteral("plain ==marked== plain");
+    const QRgb blue = qRgb(0, 90, 255), green = qRgb(0, 200, 0);
+    for (const double alpha : {1.0, 0.5}) {
+        MarkdownEditorConfiguration c;
+        c.extensions = {std::make_shared<HighlightExtension>()};
+        c.theme.highlightColor = Color::rgb(0, 200, 0, alpha);
+        const Drawn d(text, -1, {{0, text.size()}}, c);
+        auto marked = d.layout->runRects({8, 6});
+        auto plain = d.layout->runRects({0, 5});
+        ASSERT_EQ(marked.size(), 1u);
+        ASSERT_EQ(plain.size(), 1u);
+        // Whole pixels only: the edges' columns are shared with what lies beside.
+        marked[0].adjust(1, 0, -1, 0);
+        plain[0].adjust(1, 0, -1, 0);
+        const int pixels = int(marked[0].width() * marked[0].height());
+        if (alpha == 1.0) {
+            EXPECT_EQ(d.count(marked[0], blue), 0) << "no highlight on the opaque fill";
+            EXPECT_GT(d.count(marked[0], green), pixels / 2) << "the fill shows around the text";
+        } else {
+            EXPECT_GT(d.count(marked[0], blue), pixels / 2) << "a translucent fill shows the highlight";
+        }
+        EXPECT_GT(d.count(plain[0], blue), 0) << "off the fill the highlight shows";
+    }
+}
+
+// A symbol set that knows some names; each is drawn as a square of its own colour.
+class SomeSymbols : public SymbolProvider {
+  public:
+    std::map<QString, QColor> known;
+    bool contains(const QString& name) const override { return known.count(name) > 0; }
+    void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor&) const override {
+        if (known.count(name)) painter.fillRect(rect, known.at(name));
+    }
+    QString fingerprint() const override { return QStringLiteral("some"); }
+};
+
+// A task box is the configured symbol of its state; a name the set lacks falls back to the state's default
+// symbol, and with neither no box is drawn.
+TEST(MarkdownDrawDecorations, TaskBoxesAreTheConfiguredSymbols) {
+    const auto symbols = std::make_shared<SomeSymbols>();
+    symbols->known = {{QStringLiteral("star"), Qt::red}, {QStringLiteral("checkmark.square.fill"), Qt::blue}};
+    MarkdownEditorConfiguration c;
+    c.services.symbols = symbols;
+    c.taskCheckbox.checkedSymbolName = QStringLiteral("star");
+    c.taskCheckbox.uncheckedSymbolName = QStringLiteral("circle");
+    const Drawn checked(QStringLiteral("- [x] task\n"), -1, {}, c);
+    const auto box = checked.layout->characterLocation(2);
+    ASSERT_TRUE(box);
+    const QRectF area(0, 0, box->x + 1, checked.layout->paragraphs()[0].height);
+    EXPECT_GT(checked.count(area, qRgb(255, 0, 0)), 9) << "the configured symbol";
+    const Drawn open(QStringLiteral("- [ ] task\n"), -1, {}, c);
+    MarkdownEditorConfiguration none = c;
+    none.services.symbols = std::make_shared<SomeSymbols>();
+    EXPECT_EQ(open.image, Drawn(QStringLiteral("- [ ] task\n"), -1, {}, none).image)
+        << "neither \"circle\" nor \"square\": no box";
+    symbols->known[QStringLiteral("circle")] = Qt::green;
+    EXPECT_GT(Drawn(QStringLiteral("- [ ] task\n"), -1, {}, c).count(area, qRgb(0, 255, 0)), 9)
+        << "the configured symbol of an open box";
+    c.taskCheckbox.checkedSymbolName = QStringLiteral("missing");
+    const Drawn fallback(QStringLiteral("- [x] task\n"), -1, {}, c);
+    EXPECT_GT(fallback.count(area, qRgb(0, 0, 255)), 9) << "the default symbol of a checked box";
+}
+
+// Pictures the column's width fits: a tall one shows how far below its source line an image being edited
+// hangs.
+class TallPicture : public EmbeddedImageProvider {
+  public:
+    QString fingerprint() const override { return QStringLiteral("tall"); }
+    std::optional<QImage> image(const EmbeddedImageRequest&) const override {
+        QImage image(100, 300, QImage::Format_ARGB32);
+        image.fill(qRgb(0, 160, 0));
+        return image;
+    }
+};
+
+// A paragraph is drawn wherever it draws: a repaint of the lower part of an image hanging below its source
+// line draws the image there, however far below the line that is.
+TEST(MarkdownDrawDecorations, ARepaintBelowAParagraphDrawsWhatHangsIntoIt) {
+    MarkdownEditorConfiguration c;
+    c.services.images = std::make_shared<TallPicture>();
+    const QString text = QStringLiteral("![[tall]]\n");
+    const Drawn whole(text, 3, {}, c, 0, QRectF(0, 0, 300, 400), 400);
+    const auto& line = whole.layout->paragraphs()[0];
+    const double low = line.top + line.height + 200;
+    ASSERT_GT(whole.count(QRectF(10, low, 40, 20), qRgb(0, 160, 0)), 400) << "the image hangs that far";
+    const Drawn lower(text, 3, {}, c, 0, QRectF(0, low, 300, 20), 400);
+    EXPECT_GT(lower.count(QRectF(10, low, 40, 20), qRgb(0, 160, 0)), 400);
 }
 
 TEST(MarkdownDrawDecorations, TaskBoxesBulletsAndMarginMarkers) {

@@ -554,5 +554,38 @@ TEST(TextViewFocus, ReportsChangesOnlyAndAppliesRequestsWhenShown) {
         << "hiding the window withdraws focus once";
 }
 
+// A note shown beside the control that has the keyboard keeps its markers hidden, wherever its caret sits;
+// they show around the caret while the keyboard is in the note, and stay while another window is in front.
+TEST(TextViewFocus, MarkersShowAroundTheCaretOnlyWhileTheViewHasTheKeyboard) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* view = new MarkdownTextView(&window);
+    view->move(0, 40);
+    view->resize(400, 200);
+    view->setConfiguration(viewConfiguration());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    view->setMarkdown(QStringLiteral("## Title\n\nbody"), Range{0, 0});
+    QCoreApplication::processEvents();
+    // A hidden heading marker is kerned to no width; a shown one is not.
+    auto markerHidden = [&] {
+        return view->coordinator().buffer().attributes().attributesAt(0).count(AttributeKey::Kern) > 0;
+    };
+    EXPECT_TRUE(markerHidden()) << "loaded with the caret at the marker, the keyboard elsewhere";
+    view->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_FALSE(markerHidden()) << "the keyboard came: the marker shows";
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(markerHidden()) << "another window in front changes nothing";
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(markerHidden()) << "the keyboard went to another control";
+}
+
 }  // namespace
 }  // namespace tessaline::test

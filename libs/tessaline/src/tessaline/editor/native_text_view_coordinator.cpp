@@ -283,7 +283,7 @@ std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
 }
 
 std::set<std::size_t> NativeTextViewCoordinator::activeTokens(const ParsedDocument& parsed, Range selection) {
-    const bool suppressed = !buffer_.isEditable();
+    const bool suppressed = !revealsAtCaret();
     if (activeTokenMemo_ && activeTokenMemo_->version == parsed.version &&
         activeTokenMemo_->selection == selection && activeTokenMemo_->suppressed == suppressed)
         return activeTokenMemo_->result;
@@ -340,8 +340,8 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     request.scopes = scope;
     request.fontName = fontName_;
     request.fontSize = fontSize_;
-    request.caret = buffer_.isEditable() ? sel.location : -1;
-    if (buffer_.isEditable()) request.selection = sel;
+    request.caret = revealsAtCaret() ? sel.location : -1;
+    if (revealsAtCaret()) request.selection = sel;
     request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
     // Each block is styled from its own tokens, so the blocks and tokens around the scope stand in for the
     // whole lists. A wide table is told apart by its like across the whole note: the styler reads all then.
@@ -759,6 +759,49 @@ void NativeTextViewCoordinator::publishInlineSelection(const std::optional<Inlin
     });
 }
 
+// The paragraphs whose look a move of the caret from where it was to `sel` (or a change of whether it
+// shows) can change: those it leaves and enters, the selections', the pictures' around them and those of
+// the constructs that turn raw or rendered.
+std::vector<Range> NativeTextViewCoordinator::caretMoveScope(const ParsedDocument& parsed, Range sel) const {
+    const QString& t = text();
+    const qsizetype N = t.size();
+    const Range P = paragraphAt(t, {std::min(sel.location, N), 0});
+    std::vector<Range> scope{P};
+    if (P.length == 0 && sel.location > 0)
+        scope.push_back(paragraphAt(t, {std::min(sel.location, N) - 1, 0}));
+    if (previousCaretLocation_ && *previousCaretLocation_ != sel.location)
+        scope.push_back(paragraphAt(t, {std::min(*previousCaretLocation_, N), 0}));
+    for (const auto& r : {previousSelectedRange_, std::optional<Range>(sel)}) {
+        if (!r || r->length == 0) continue;
+        const qsizetype s = std::clamp<qsizetype>(r->location, 0, N);
+        const Range clipped{s, std::clamp<qsizetype>(r->end(), s, N) - s};
+        if (clipped.length > 0) scope.push_back(paragraphAt(t, clipped));
+    }
+    if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
+        const auto near = parsed.tokensNear(bounds->first, bounds->second);
+        for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
+            for (const auto& [index, token] : near->of(tag))
+                if (token.range.end() > bounds->first && token.range.location < bounds->second)
+                    scope.push_back(paragraphAt(t, token.range));
+    }
+    for (Range r : activeTokenParagraphRanges(parsed, activeTokenIndices_, previousActiveTokenIndices_))
+        scope.push_back(r);
+    return scope;
+}
+
+void NativeTextViewCoordinator::setCaretShown(bool shown) {
+    if (shown == caretShown_) return;
+    caretShown_ = shown;
+    if (rawSource() || isRebuildingDocument_ || text().isEmpty() || !buffer_.isEditable()) return;
+    const Range sel = buffer_.selection();
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    activeTokenIndices_ = activeTokens(*parsed, sel);
+    restyle(caretMoveScope(*parsed, sel), *parsed);
+    previousActiveTokenIndices_ = activeTokenIndices_;
+    previousCaretLocation_ = sel.location;
+    previousSelectedRange_ = sel;
+}
+
 void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     if (rawSource() || isRebuildingDocument_) return;
     const QString& t = text();
@@ -843,27 +886,7 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
         // Any move restyles the paragraphs it leaves and enters: the styling pass reads the caret and the
         // selection in more places than the tests above name.
         needsRestyleAfterDrag_ = false;
-        const Range P = paragraphAt(t, {sel.location, 0});
-        std::vector<Range> scope{P};
-        if (P.length == 0 && sel.location > 0) scope.push_back(paragraphAt(t, {sel.location - 1, 0}));
-        if (previousCaretLocation_ && *previousCaretLocation_ != sel.location)
-            scope.push_back(paragraphAt(t, {std::min(*previousCaretLocation_, N), 0}));
-        for (const auto& r : {previousSelectedRange_, std::optional<Range>(sel)}) {
-            if (!r || r->length == 0) continue;
-            const qsizetype s = std::clamp<qsizetype>(r->location, 0, N);
-            const Range clipped{s, std::clamp<qsizetype>(r->end(), s, N) - s};
-            if (clipped.length > 0) scope.push_back(paragraphAt(t, clipped));
-        }
-        if (const auto bounds = MarkdownStyler::scopeBounds(scope)) {
-            const auto near = parsed->tokensNear(bounds->first, bounds->second);
-            for (const Tag tag : {Tag::InlineLatex, Tag::BlockLatex, Tag::ImageEmbed})
-                for (const auto& [index, token] : near->of(tag))
-                    if (token.range.end() > bounds->first && token.range.location < bounds->second)
-                        scope.push_back(paragraphAt(t, token.range));
-        }
-        for (Range r : activeTokenParagraphRanges(*parsed, activeTokenIndices_, previousActiveTokenIndices_))
-            scope.push_back(r);
-        restyle(scope, *parsed);
+        restyle(caretMoveScope(*parsed, sel), *parsed);
     }
 
     if (onLink) {
@@ -984,8 +1007,8 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.scopes = paragraphScopes({{0, display.size()}});
         request.fontName = fontName_;
         request.fontSize = fontSize_;
-        request.caret = buffer_.isEditable() ? at.location : -1;
-        if (buffer_.isEditable()) request.selection = at;
+        request.caret = revealsAtCaret() ? at.location : -1;
+        if (revealsAtCaret()) request.selection = at;
         request.wikiLinkID = [this](Range r) { return wikiLinkID(r); };
         request.tokens = &parsed->tokens();
         request.blocks = &parsed->blocks();

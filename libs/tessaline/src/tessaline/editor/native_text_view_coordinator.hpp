@@ -315,6 +315,11 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     };
     std::optional<FocusBinding> isFocused;
     void reportFocus(bool focused);
+    // Whether the caret shows: the constructs around it show their source only while it does (the view
+    // has the keyboard focus); elsewhere, and in a view that never had it, they stay rendered. A change
+    // restyles the constructs that turn raw or rendered. True until the view says otherwise.
+    void setCaretShown(bool shown);
+    bool isCaretShown() const { return caretShown_; }
     // The user changed a spelling setting: it becomes the choice given back outside code and links.
     void captureSpellingPreferences(const EditorView::SpellingServices& current);
     // The preferences a configuration brings, not reported back.
@@ -346,6 +351,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
 
     const QString& text() const { return buffer_.text(); }
     bool rawSource() const { return configuration_.rawSourceMode; }
+    // The styling reads the caret and the selection: an editable text whose caret shows.
+    bool revealsAtCaret() const { return caretShown_ && buffer_.isEditable(); }
+    std::vector<Range> caretMoveScope(const ParsedDocument& parsed, Range selection) const;
     std::vector<Range> paragraphScopes(const std::vector<Range>& scope) const;
     void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed);
     // The table styled over `paragraph` shows a picture it would show again in a column this wide.
@@ -442,6 +450,7 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // Selection.
     std::optional<qsizetype> previousCaretLocation_;
     std::optional<Range> previousSelectedRange_;
+    bool caretShown_ = true;
     bool needsRestyleAfterDrag_ = false;
     std::optional<Color> resolvedCaretColor_;
     std::optional<QString> pendingSelectionCommand_;

@@ -7,7 +7,6 @@
 #include <QCache>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QIcon>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
@@ -69,23 +68,18 @@ QString textImageKey(const QString& text, const FontSpec& font) {
            QString::number(font.pointSize, 'g', 17);
 }
 
-Picture symbolImage(const QString& name, const std::optional<Color>& tint, const FontSpec& font) {
-    const QString key = symbolImageKey(name, tint, font);
+// The cache is the process's: the set's fingerprint keeps the pictures of two sets apart.
+Picture symbolImage(const QString& name, const std::optional<Color>& tint, const FontSpec& font,
+                    const std::shared_ptr<const SymbolProvider>& symbols) {
+    if (!symbols) return {};
+    const QString key = symbols->fingerprint() + QLatin1Char('/') + symbolImageKey(name, tint, font);
     if (Picture hit = cached(key)) return hit;
-    if (name.isEmpty() || !QIcon::hasThemeIcon(name)) return {};
-    const QIcon icon = QIcon::fromTheme(name);
+    if (name.isEmpty() || !symbols->contains(name)) return {};
     const double side = std::max(font.pointSize, 1.0);
     Picture picture =
-        makeDrawnPicture(side, side, [icon, tint, side](QPainter& painter, const QPalette& palette) {
-            const QSize pixels(int(std::ceil(side * painter.device()->devicePixelRatioF())),
-                               int(std::ceil(side * painter.device()->devicePixelRatioF())));
-            QImage image = icon.pixmap(pixels).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            if (tint) {
-                QPainter tinter(&image);
-                tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                tinter.fillRect(image.rect(), qColor(*tint, palette));
-            }
-            painter.drawImage(QRectF(0, 0, side, side), image);
+        makeDrawnPicture(side, side, [symbols, name, tint, side](QPainter& painter, const QPalette& palette) {
+            const QColor colour = tint ? qColor(*tint, palette) : palette.color(QPalette::WindowText);
+            symbols->paint(painter, QRectF(0, 0, side, side), name, colour);
         });
     store(key, picture);
     return picture;
@@ -169,7 +163,7 @@ void applyPresentation(const DirectivePresentation& presentation, const InlineNo
             y = fontMetrics(font).descent;  // minus the (negative) descender
             break;
         case DirectivePresentation::Tag::Symbol:
-            image = symbolImage(presentation.name, presentation.tint, font);
+            image = symbolImage(presentation.name, presentation.tint, font, ctx.config->services.symbols);
             if (image) y = (image->height - fontMetrics(font).xHeight) * 0.5;
             break;
     }

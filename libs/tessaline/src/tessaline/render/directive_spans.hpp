@@ -7,6 +7,7 @@
 #include "tessaline/inline_parser.hpp"
 #include "tessaline/render/markdown_ast_styler.hpp"
 
+#include <memory>
 #include <optional>
 
 namespace tessaline::MarkdownASTStyler {
@@ -19,8 +20,10 @@ std::optional<FontSpec> styleDirective(const InlineNode& node, const FontSpec& f
                                        Runs& runs);
 void applyPresentation(const DirectivePresentation& presentation, const InlineNode& node,
                        const FontSpec& font, bool isActive, const Ctx& ctx, Runs& runs);
-// A symbol of the icon theme at the font's size, tinted when asked; nothing for an unknown name.
-Picture symbolImage(const QString& name, const std::optional<Color>& tint, const FontSpec& font);
+// A symbol of the set at the font's size, in the tint or else the text's colour; nothing for a name the set
+// lacks.
+Picture symbolImage(const QString& name, const std::optional<Color>& tint, const FontSpec& font,
+                    const std::shared_ptr<const SymbolProvider>& symbols);
 // The text drawn in the font; nothing for an empty text or one of no size.
 Picture textImage(const QString& text, const FontSpec& font);
 QString symbolImageKey(const QString& name, const std::optional<Color>& tint, const FontSpec& font);

@@ -38,6 +38,11 @@ std::shared_ptr<const SyntaxHighlighter> MarkdownEditorServices::defaultSyntaxHi
     return highlighter;
 }
 
+std::shared_ptr<const SymbolProvider> MarkdownEditorServices::defaultSymbols() {
+    static const auto symbols = std::make_shared<const BuiltInSymbols>();
+    return symbols;
+}
+
 std::optional<QString> WikiLinkResolver::name(const QString&) const {
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "tessaline/directive_registry.hpp"
 #include "tessaline/extension_registry.hpp"
 #include "tessaline/render/image_embed.hpp"
+#include "tessaline/render/symbols.hpp"
 #include "tessaline/theme.hpp"
 
 #include <QString>
@@ -81,11 +82,14 @@ struct MarkdownEditorServices {
     std::shared_ptr<const EmbeddedImageProvider> images = defaultImages();
     std::shared_ptr<const LatexRenderer> latex = defaultLatex();
     std::shared_ptr<const SyntaxHighlighter> syntaxHighlighter = defaultSyntaxHighlighter();
+    // Task boxes and directive symbols, by name.
+    std::shared_ptr<const SymbolProvider> symbols = defaultSymbols();
 
     static std::shared_ptr<const WikiLinkResolver> defaultWikiLinks();
     static std::shared_ptr<const EmbeddedImageProvider> defaultImages();
     static std::shared_ptr<const LatexRenderer> defaultLatex();
     static std::shared_ptr<const SyntaxHighlighter> defaultSyntaxHighlighter();
+    static std::shared_ptr<const SymbolProvider> defaultSymbols();
 };
 
 struct MarkerStyle {
@@ -115,6 +119,7 @@ struct ListStyle {
     QString bulletGlyph(int depth) const;
 };
 
+// The symbols of a task box, by name; a name the symbol set lacks falls back to these defaults.
 struct TaskCheckboxStyle {
     QString uncheckedSymbolName = QStringLiteral("square");
     QString checkedSymbolName = QStringLiteral("checkmark.square.fill");

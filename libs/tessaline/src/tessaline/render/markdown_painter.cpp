@@ -43,18 +43,65 @@ bool MarkdownPainter::isCodeBlockBackground(const Color& color) const {
 }
 
 void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& clip) const {
-    // Pictures may hang below their line: paragraphs ending up to 60 above the clip are painted too.
-    layout_.layOutBand(clip.top() - 60, clip.bottom());
+    layout_.layOutBand(clip.top(), clip.bottom());
     const auto& paragraphs = layout_.placedParagraphs();
-    const auto first = std::lower_bound(paragraphs.begin(), paragraphs.end(), clip.top(),
-                                        [](const auto& p, double y) { return p.top + p.height + 60 < y; });
-    for (auto i = std::size_t(first - paragraphs.begin()); i < paragraphs.size(); ++i) {
+    // A paragraph's room runs from the spacing before it to the spacing after it; the rooms follow one
+    // another.
+    const auto first = std::lower_bound(
+        paragraphs.begin(), paragraphs.end(), clip.top(),
+        [](const auto& p, double y) { return p.top + p.height + p.style.paragraphSpacing < y; });
+    auto i = std::size_t(first - paragraphs.begin());
+    // One above may still draw into the clip: a picture taller than its room.
+    while (i > 0 && drawnBand(i - 1).second >= clip.top()) --i;
+    for (; i < paragraphs.size(); ++i) {
         const auto& p = paragraphs[i];
-        if (p.top > clip.bottom()) break;
-        if (p.top + p.height + 60 < clip.top()) continue;  // pictures may hang below their line
+        if (p.top - p.style.paragraphSpacingBefore > clip.bottom()) break;
+        const auto [top, bottom] = drawnBand(i);
+        if (bottom < clip.top() || top > clip.bottom()) continue;
         paintParagraph(painter, origin, i);
     }
     paintMisspellings(painter, origin, clip);
+}
+
+std::optional<QRectF> MarkdownPainter::pictureTarget(const AttributeRun& run, QPointF origin) const {
+    const auto* picture = valueOf<Picture>(run.attributes, AttributeKey::LatexRenderedImage);
+    if (!picture || !*picture || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth))
+        return std::nullopt;
+    const auto at = layout_.characterLocation(run.range.location);
+    if (!at) return std::nullopt;
+    ImageBounds bounds{0, 0, (*picture)->width, (*picture)->height};
+    if (const auto* b = valueOf<ImageBounds>(run.attributes, AttributeKey::LatexImageBounds)) bounds = *b;
+    const double x = origin.x() + at->x;
+    const auto* block = valueOf<bool>(run.attributes, AttributeKey::LatexIsBlock);
+    if (!(block && *block))
+        return QRectF(x, origin.y() + at->baseline + bounds.y - bounds.height, bounds.width, bounds.height);
+    const auto firstLine = layout_.lineBounds(run.range.location);
+    const auto lastLine = layout_.lineBounds(std::max(run.range.location, run.range.end() - 1));
+    if (!firstLine) return std::nullopt;
+    const QRectF l = lastLine ? *lastLine : *firstLine;
+    const auto* offset = valueOf<double>(run.attributes, AttributeKey::LatexBlockOffsetY);
+    const double top = offset ? *offset + l.bottom() - firstLine->height()
+                              : firstLine->top() + (firstLine->height() - bounds.height) * 0.5;
+    return QRectF(x, origin.y() + top, bounds.width, bounds.height);
+}
+
+std::pair<double, double> MarkdownPainter::drawnBand(std::size_t index) const {
+    const MarkdownLayout::Paragraph& p = layout_.paragraph(index);
+    double top = p.top, bottom = p.top + p.height;
+    const Range range = p.range;
+    if (range.length <= 0 || range.end() > store_.length()) return {top, bottom};
+    const auto* bg = valueOf<Color>(store_.attributesAt(range.location), AttributeKey::BackgroundColor);
+    if (bg && isCodeBlockBackground(*bg)) {
+        top = std::floor(p.top - p.style.paragraphSpacingBefore);
+        bottom = std::ceil(p.top + p.height + p.style.paragraphSpacing);
+    }
+    for (const AttributeRun& run : store_.runs(range)) {
+        if (const auto target = pictureTarget(run, {0, 0})) {
+            top = std::min(top, target->top());
+            bottom = std::max(bottom, target->bottom());
+        }
+    }
+    return {top, bottom};
 }
 
 void MarkdownPainter::setMisspellings(std::vector<Range> misspellings) {
@@ -142,30 +189,9 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
     }
     // Formula pictures.
     for (const AttributeRun& run : runs) {
-        const auto* picture = valueOf<Picture>(run.attributes, AttributeKey::LatexRenderedImage);
-        if (!picture || !*picture || run.attributes.count(AttributeKey::ScrollableBlockNaturalWidth))
-            continue;
-        const auto at = location(run.range.location);
-        if (!at) continue;
-        ImageBounds bounds{0, 0, (*picture)->width, (*picture)->height};
-        if (const auto* b = valueOf<ImageBounds>(run.attributes, AttributeKey::LatexImageBounds)) bounds = *b;
-        const auto* block = valueOf<bool>(run.attributes, AttributeKey::LatexIsBlock);
-        QRectF target;
-        if (block && *block) {
-            const auto first = layout_.lineBounds(run.range.location);
-            const auto last = layout_.lineBounds(std::max(run.range.location, run.range.end() - 1));
-            if (!first) continue;
-            const QRectF l = last ? *last : *first;
-            const double top = (valueOf<double>(run.attributes, AttributeKey::LatexBlockOffsetY)
-                                    ? *valueOf<double>(run.attributes, AttributeKey::LatexBlockOffsetY) +
-                                          l.bottom() - first->height()
-                                    : first->top() + (first->height() - bounds.height) * 0.5) +
-                               origin.y();
-            target = QRectF(at->x, top, bounds.width, bounds.height);
-        } else {
-            target = QRectF(at->x, at->baseline + bounds.y - bounds.height, bounds.width, bounds.height);
-        }
-        drawPicture(painter, *picture, target, palette);
+        if (const auto target = pictureTarget(run, {x0, origin.y()}))
+            drawPicture(painter, *valueOf<Picture>(run.attributes, AttributeKey::LatexRenderedImage), *target,
+                        palette);
     }
     // Text, with the selection beneath it.
     QList<QTextLayout::FormatRange> selectionFormats;
@@ -176,7 +202,38 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
         format.setBackground(palette.color(QPalette::Highlight));
         selectionFormats.append({int(inside.location - range.location), int(inside.length), format});
     }
-    p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+    // Selected text on an opaque fill keeps its own colours, the fill covering the highlight there: the text
+    // is drawn twice, with the selection outside those rectangles and without it inside them.
+    QPainterPath opaque;
+    if (!selectionFormats.isEmpty()) {
+        for (const AttributeRun& run : runs) {
+            const auto* c = valueOf<Color>(run.attributes, AttributeKey::MarkdownBlockBackground);
+            if (!c || qColor(*c, palette).alphaF() < 1) continue;
+            for (Range selection : selections_) {
+                if (intersection(selection, range).length < 1) continue;
+                const Range overlap = intersection(run.range, selection);
+                if (overlap.length < 1) continue;
+                for (const QRectF& rect : shiftedRects(overlap)) opaque.addRect(rect);
+            }
+        }
+    }
+    if (opaque.isEmpty()) {
+        p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+    } else {
+        QPainterPath rest;
+        rest.addRect(painter.hasClipping()
+                         ? painter.clipBoundingRect()
+                         : QRectF(painter.window()).united(p.layout->boundingRect().translated(x0, y0)));
+        rest = rest.subtracted(opaque);
+        painter.save();
+        painter.setClipPath(rest, Qt::IntersectClip);
+        p.layout->draw(&painter, QPointF(x0, y0), selectionFormats);
+        painter.restore();
+        painter.save();
+        painter.setClipPath(opaque, Qt::IntersectClip);
+        p.layout->draw(&painter, QPointF(x0, y0));
+        painter.restore();
+    }
     if (!hasRange) return;
 
     // Task boxes.
@@ -198,25 +255,15 @@ void MarkdownPainter::paintParagraph(QPainter& painter, QPointF origin, std::siz
         if (box.isEmpty()) continue;
         const double inset = std::max(side * 0.01, 0.0);
         box.adjust(inset, inset, -inset, -inset);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = qColor(checked ? theme.bodyText : theme.mutedText, palette);
-        if (checked) {
-            QPainterPath boxPath;
-            boxPath.addRoundedRect(box, side * 0.2, side * 0.2);
-            painter.fillPath(boxPath, ink);
-            QPen pen(palette.color(QPalette::Base), std::max(side * 0.12, 1.0));
-            pen.setCapStyle(Qt::RoundCap);
-            painter.setPen(pen);
-            const QPointF a(box.left() + side * 0.25, box.center().y()),
-                b(box.left() + side * 0.43, box.bottom() - side * 0.27),
-                c(box.right() - side * 0.22, box.top() + side * 0.28);
-            painter.drawPolyline(std::array<QPointF, 3>{a, b, c}.data(), 3);
-        } else {
-            painter.setPen(QPen(ink, std::max(side * 0.08, 1.0)));
-            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, side * 0.2);
-        }
-        painter.restore();
+        // The configured symbol, else the default one of its state; a set with neither draws no box.
+        const SymbolProvider* symbols = config_.services.symbols.get();
+        const TaskCheckboxStyle defaults;
+        QString name =
+            checked ? config_.taskCheckbox.checkedSymbolName : config_.taskCheckbox.uncheckedSymbolName;
+        if (symbols && !symbols->contains(name))
+            name = checked ? defaults.checkedSymbolName : defaults.uncheckedSymbolName;
+        if (!symbols || !symbols->contains(name)) continue;
+        symbols->paint(painter, box, name, qColor(checked ? theme.bodyText : theme.mutedText, palette));
     }
     // Bullets and ordered-list numbers.
     for (const AttributeRun& run : runs) {

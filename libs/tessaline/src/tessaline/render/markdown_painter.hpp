@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessaline {
@@ -27,6 +29,11 @@ class MarkdownPainter {
 
   private:
     void paintParagraph(QPainter& painter, QPointF origin, std::size_t index) const;
+    // Where a run's picture is drawn with the column's top left at `origin`; nothing for a run without one.
+    std::optional<QRectF> pictureTarget(const AttributeRun& run, QPointF origin) const;
+    // How far up and down a paragraph draws (layout coordinates): its lines, the code band in its spacing,
+    // its pictures (an image being edited hangs below its source line). Measured from its runs.
+    std::pair<double, double> drawnBand(std::size_t index) const;
     bool isCodeBlockBackground(const Color& color) const;
     void paintMisspellings(QPainter& painter, QPointF origin, const QRectF& clip) const;
 

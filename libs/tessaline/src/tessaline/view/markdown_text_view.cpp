@@ -72,6 +72,8 @@ MarkdownTextView::MarkdownTextView(QWidget* parent)
     host.reportsChanges = true;
     overlays_ = std::make_unique<WideTableOverlays>(std::move(host));
     coordinator_ = std::make_unique<NativeTextViewCoordinator>(buffer_, this, fontFamily_, fontSize_);
+    // No caret until the keyboard comes here: a note opened beside another control shows rendered.
+    coordinator_->setCaretShown(false);
     buffer_.setDelegate(this);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -628,6 +630,7 @@ void MarkdownTextView::hideEvent(QHideEvent* event) {
 }
 
 void MarkdownTextView::focusInEvent(QFocusEvent* event) {
+    coordinator_->setCaretShown(true);
     restartCaretBlink();
     if (!reportedFocus_) {
         reportedFocus_ = true;
@@ -640,6 +643,10 @@ void MarkdownTextView::focusInEvent(QFocusEvent* event) {
 
 void MarkdownTextView::focusOutEvent(QFocusEvent* event) {
     caretBlink_.stop();
+    // The caret's surroundings stay as they are while a menu is open or another window is in front: the
+    // focus comes back here.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        coordinator_->setCaretShown(false);
     // A context menu or a popup of the input method keeps the editor's focus.
     if (event->reason() != Qt::PopupFocusReason && reportedFocus_) {
         reportedFocus_ = false;
