@@ -208,7 +208,7 @@ struct Framed {
     }
     void settle() {
         QCoreApplication::processEvents();
-        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll.isLiveResizeActive(); }, 2000));
         QCoreApplication::processEvents();
     }
     void resize(int width) {

@@ -306,7 +306,7 @@ TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsThe
         scroll.show();
         view->setMarkdown(text, Range{0, 0});  // the view sizes itself in its container
         QCoreApplication::processEvents();
-        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll.isLiveResizeActive(); }, 2000));
         ASSERT_GT(scroll.verticalScrollBar()->maximum(), 400);
         scroll.verticalScrollBar()->setValue(200);
         NativeTextViewCoordinator& c = view->coordinator();
@@ -322,7 +322,7 @@ TEST(TextViewRestyleScopes, AClampedScrollViewsLiveResizeDefersTablesAndKeepsThe
             EXPECT_GE(during3, 3 * table.size()) << "every width restyles the table";
         else
             EXPECT_EQ(during3, 0) << "nothing while the edge is dragged";
-        QTRY_VERIFY_WITH_TIMEOUT(!scroll.isLiveResizeActive(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll.isLiveResizeActive(); }, 2000));
         QCoreApplication::processEvents();
         const qsizetype after = c.styledCharacterCount() - before - during3;
         if (during) {
@@ -363,7 +363,9 @@ TEST(TextViewRestyleScopes, EachEventStylesOnlyWhatItChanges) {
               0);
     EXPECT_TRUE(e.view->hasPendingTableWidthChange());
     const qsizetype settled =
-        styledBy([&] { QTRY_VERIFY_WITH_TIMEOUT(!e.view->hasPendingTableWidthChange(), 2000); });
+        styledBy([&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !e.view->hasPendingTableWidthChange(); }, 2000));
+        });
     EXPECT_GT(settled, 0);
     EXPECT_LE(settled, table.size() + 1) << "the table's paragraph with its line break";
 
