@@ -357,5 +357,6 @@ feature::Effect<AppFeature::Action> AppFeature::reduce(State& state, const Actio
     if (!hadAccount && state.account) effects.push_back(RootEffects::alertNewCalls(state, *this));
 
     closeGoneMenuBarList(state);
+    effects.push_back(RootEffects::armRefusedWritesRetry(state, *this));
     return Effect::merge(std::move(effects));
 }

@@ -618,7 +618,13 @@ Effect willTerminate(const AppFeature& feature, State& state) {
     // The held edits first: an open screen's newer copy of the same meeting is written after them.
     UnsavedNoteEdits edits;
     for (const auto& [id, held] : state.heldEdits) {
-        if (held.notes) edits.meetings.push_back(*held.notes);
+        if (held.notes) {
+            edits.meetings.push_back(*held.notes);
+        } else if (held.ended) {
+            // A refused end's notes; the next launch ends the meeting where its audio ends.
+            const Meeting* listed = state.meetings.find(id);
+            edits.meetings.push_back(listed ? *listed : *held.ended);
+        }
         if (held.enhanced) edits.enhancedEdits.push_back(*held.enhanced);
     }
     state.heldEdits.clear();

@@ -258,6 +258,10 @@ struct MeetingFeature {
     struct ConflictDismissed {
         bool operator==(const ConflictDismissed&) const = default;
     };
+    // The store may take writes again: the edits it refused are written at once.
+    struct SaveRetried {
+        bool operator==(const SaveRetried&) const = default;
+    };
     // The root took this screen's unsaved edits.
     struct EditsHandedOver {
         bool operator==(const EditsHandedOver&) const = default;
@@ -287,7 +291,7 @@ struct MeetingFeature {
                      RetryFinished, FolderPicked, TeamPicked, NotesReplaced, Conflicted, EnhancedConflicted,
                      EnhancedSaved, TranscriptFetchFailed, DeleteFailed, Delegate, Appeared, Disappeared,
                      CopyTapped, RetryTapped, BackTapped, UnfileConfirmed, UnfileCancelled, ConflictDismissed,
-                     EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
+                     SaveRetried, EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
                      ResumeTapped, ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
