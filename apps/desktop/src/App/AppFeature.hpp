@@ -303,6 +303,9 @@ struct AppFeature : AppDependencies {
         std::map<QUuid, HeldEdit> heldEdits;
         // A retry of the refused writes waits: armed while `unsavedMeetings` is not empty.
         bool refusedWritesRetryArmed = false;
+        // The recordings this launch found cut short by the end of a previous run (the store ended them
+        // where their audio ends); their pages say so.
+        std::set<QUuid> endedAtOpen;
         // The meetings whose edits the quit is writing; empty once they are written.
         std::vector<QUuid> writingAtQuit;
 
@@ -317,8 +320,8 @@ struct AppFeature : AppDependencies {
                                 teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop, isWipingLocalData,
                                 recording, showsRecording, windowRequests, markerEnabled, destination, signIn,
                                 naming, permissions, updates, remindersUI, noticeTime, notices, menuBar,
-                                reminderClockSince, snoozes, heldEdits, refusedWritesRetryArmed, writingAtQuit,
-                                storeFailure, storeFile)
+                                reminderClockSince, snoozes, heldEdits, refusedWritesRetryArmed, endedAtOpen,
+                                writingAtQuit, storeFailure, storeFile)
     };
 
     // MARK: actions
@@ -536,6 +539,8 @@ struct AppFeature : AppDependencies {
         std::optional<StorageFailure> storeFailure;
         std::string storeFile;
         std::optional<std::string> keptDamagedFile;
+        // The meetings the store's open ended because a previous run left them recording.
+        std::vector<QUuid> endedAtOpen;
     };
     // One account refresh, and the teams version it was started under.
     struct MeFinished {

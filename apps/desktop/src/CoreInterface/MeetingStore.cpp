@@ -38,6 +38,9 @@ std::vector<RemoteFolder> MeetingStore::folders() {
 std::optional<std::string> MeetingStore::keptDamagedFile() {
     return calls::meeting_store_kept_damaged_file(cloneHandle());
 }
+std::vector<std::string> MeetingStore::endedAtOpen() {
+    return calls::meeting_store_ended_at_open(cloneHandle());
+}
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }

@@ -36,6 +36,9 @@ class MeetingStoreProtocol {
     virtual std::vector<RemoteFolder> folders() = 0;
     // The path the store's damaged file was kept under when opening it set that file aside; else none.
     virtual std::optional<std::string> keptDamagedFile() = 0;
+    // The meetings that opening the store ended because a previous run left them recording, in the order
+    // they were started.
+    virtual std::vector<std::string> endedAtOpen() = 0;
     // The meetings that no longer record.
     virtual std::vector<MeetingRecord> list() = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
@@ -122,6 +125,7 @@ class MeetingStore : public MeetingStoreProtocol {
     std::optional<EnhancedNote> enhancedNote(const std::string& meetingId) override;
     std::vector<RemoteFolder> folders() override;
     std::optional<std::string> keptDamagedFile() override;
+    std::vector<std::string> endedAtOpen() override;
     std::vector<MeetingRecord> list() override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;

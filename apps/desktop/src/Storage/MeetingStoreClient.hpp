@@ -53,6 +53,9 @@ struct MeetingStoreClient {
     std::function<Task<void>(QUuid id)> removeFolder;
     // The path the store's damaged file was set aside under when this launch opened it; none otherwise.
     std::function<Task<std::optional<std::string>>()> keptDamagedFile;
+    // The meetings that this launch's open of the store ended because a previous run left them recording
+    // (a crash, a forced quit): they end where their stored audio ends.
+    std::function<Task<std::vector<QUuid>>()> endedAtOpen;
     // Where the store's file is, for telling the person; opens nothing.
     std::function<std::string()> file;
 

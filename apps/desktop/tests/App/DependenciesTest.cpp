@@ -149,6 +149,7 @@ std::vector<Operation> allOperations() {
         OPERATION(MeetingStoreClient, upsertFolder),
         OPERATION(MeetingStoreClient, removeFolder),
         OPERATION(MeetingStoreClient, keptDamagedFile),
+        OPERATION(MeetingStoreClient, endedAtOpen),
         OPERATION(MeetingStoreClient, file),
         OPERATION(MeetingSyncClient, start),
         OPERATION(MeetingSyncClient, end),

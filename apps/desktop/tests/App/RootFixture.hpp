@@ -54,6 +54,7 @@ struct World {
     std::optional<client_core::LocalAccount> cached;
     std::optional<StorageFailure> storeFails;    // what opening the store throws
     std::optional<std::string> keptDamagedFile;  // where opening it set a damaged file aside
+    std::vector<QUuid> endedAtOpen;              // the recordings opening it found cut short
     std::vector<Team> teams;
     bool loginOffered = false;
     bool loginFails = false;

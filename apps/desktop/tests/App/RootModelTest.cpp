@@ -103,12 +103,13 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "snoozes",
                                                "heldEdits",
                                                "refusedWritesRetryArmed",
+                                               "endedAtOpen",
                                                "writingAtQuit",
                                                "storeFailure",
                                                "storeFile"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 65u);
+    EXPECT_EQ(feature::fieldCount<State>(), 66u);
     EXPECT_EQ(names, expected);
 }
 

@@ -89,6 +89,7 @@ void World::apply(feature::DependencyValues& d) const {
     store.keptDamagedFile = [world]() -> feature::Task<std::optional<std::string>> {
         co_return world.keptDamagedFile;
     };
+    store.endedAtOpen = [world]() -> feature::Task<std::vector<QUuid>> { co_return world.endedAtOpen; };
     store.file = [] { return std::string("/data/Pelmoset/pelmoset.sqlite"); };
     store.load = [log, world]() -> feature::Task<std::vector<Meeting>> {
         log->push_back("store.load");

@@ -34,6 +34,9 @@ StoreResult<std::vector<meetings::RemoteFolder>> meeting_store_folders(MeetingSt
 StoreResult<std::optional<std::string>> meeting_store_kept_damaged_file(MeetingStore& self) {
     return self.kept_damaged_file();
 }
+StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
+    return self.ended_at_open();
+}
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
     return self.list();
 }

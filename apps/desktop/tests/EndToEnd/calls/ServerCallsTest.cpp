@@ -976,6 +976,9 @@ std::vector<Row> table() {
     {"MeetingStoreClient.keptDamagedFile", [](World& w) {
         EXPECT_EQ(runTask(w.store.keptDamagedFile()), std::nullopt);
     }},
+    {"MeetingStoreClient.endedAtOpen", [](World& w) {
+        EXPECT_TRUE(runTask(w.store.endedAtOpen()).empty());
+    }},
     {"MeetingStoreClient.file", [](World& w) {
         EXPECT_EQ(fs::path(w.store.file()), w.root / "app" / "pelmoset.sqlite");
     }},
