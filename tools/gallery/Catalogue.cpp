@@ -926,6 +926,12 @@ void addMeetingPictures(std::vector<Entry>& all) {
                            s.deleteProblem = MeetingFeature::DeleteProblem::refused;
                        }));
                    }});
+    all.push_back({QStringLiteral("Meetings"), "meetingPage", "cutShort", [with] {
+                       return meetingPage(with([](auto& s) {
+                           s.tab = Tab::myNotes;
+                           s.recordingCutShort = true;
+                       }));
+                   }});
     all.push_back({QStringLiteral("Meetings"), "meetingPage", "deleteConfirmation", [with] {
                        return meetingAlert(with([](auto& s) {
                                                s.isConfirmingDelete = true;

@@ -1706,6 +1706,10 @@
         <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
         <translation>%1 von %2</translation>
     </message>
+    <message>
+        <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
+        <translation>Die Aufnahme endete, als pelmoset unerwartet beendet wurde. Die Notiz behält, was bis dahin aufgenommen wurde.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

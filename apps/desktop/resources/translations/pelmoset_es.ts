@@ -1706,6 +1706,10 @@
         <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
+        <translation>La grabación se detuvo cuando pelmoset se cerró de forma inesperada. La nota conserva lo grabado hasta entonces.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

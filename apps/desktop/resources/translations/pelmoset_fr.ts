@@ -1706,6 +1706,10 @@
         <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
         <translation>%1 sur %2</translation>
     </message>
+    <message>
+        <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
+        <translation>L’enregistrement s’est arrêté quand pelmoset a quitté de façon inattendue. La note garde ce qui a été enregistré jusque-là.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -1706,6 +1706,10 @@
         <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
+        <translation>A gravação parou quando o pelmoset fechou inesperadamente. A nota mantém o que foi gravado até então.</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

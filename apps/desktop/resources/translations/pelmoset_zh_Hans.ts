@@ -1676,6 +1676,10 @@
         <extracomment>The note&apos;s find bar: the current match and how many there are (&quot;2 of 5&quot;).</extracomment>
         <translation>第 %1 个，共 %2 个</translation>
     </message>
+    <message>
+        <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
+        <translation>pelmoset 意外退出，录音随之停止。笔记保留了此前录下的内容。</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::MarkdownTextView</name>

@@ -104,7 +104,7 @@ struct AppDependencies {
 };
 
 // The root's long-running effects; cancelling one stops every effect registered under it.
-enum class AppCancelID { me, folderPeople, callInputs, reminderClock, wakes };
+enum class AppCancelID { me, folderPeople, callInputs, reminderClock, wakes, refusedWritesRetry };
 
 // The root's log, category "account": its reduce step and all its effects write there.
 const Log::Logger& appFeatureLog();

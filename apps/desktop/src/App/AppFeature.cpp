@@ -300,8 +300,9 @@ struct Owner;
 #define ROOT_OWNS(Handlers, ...) FEATURE_FOR_EACH(ROOT_OWNER, Handlers, __VA_ARGS__)
 
 ROOT_OWNS(ByLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, AccountLoaded, MeFinished, AccountAdopted)
-ROOT_OWNS(ByMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, RecordingBegun,
+          QuitWritten, RemoteStatusChanged, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
+ROOT_OWNS(ByMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
+          HeldWritesRewritten, RefusedWritesRetried, RecordingBegun,
           TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, MeetingRetitled, NotesChanged,
           NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed,
           MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled, MeetingResumed,
@@ -416,5 +417,6 @@ feature::Effect<AppFeature::Action> AppFeature::reduce(State& state, const Actio
     if (!hadAccount && state.account) effects.push_back(RootEffects::alertNewCalls(state, *this));
 
     closeGoneMenuBarList(state);
+    effects.push_back(RootEffects::armRefusedWritesRetry(state, *this));
     return Effect::merge(std::move(effects));
 }

@@ -115,13 +115,17 @@ struct AppFeature : AppDependencies {
         }
     };
 
-    // A closed meeting screen's edits that the store refused, with the failure.
+    // What the store refused of a meeting and the root keeps for it: a closed screen's edits, the end of a
+    // recording as it stopped, with the last failure.
     struct HeldEdit {
         std::optional<Meeting> notes;
         std::optional<MeetingFeature::EnhancedEdit> enhanced;
         StorageFailure failure{StorageFailure::Case::unexpected};
+        std::optional<Meeting> ended;
+        bool empty() const { return !notes && !enhanced && !ended; }
         friend bool operator==(const HeldEdit& a, const HeldEdit& b) {
-            return a.notes == b.notes && a.enhanced == b.enhanced && a.failure == b.failure;
+            return a.notes == b.notes && a.enhanced == b.enhanced && a.failure == b.failure &&
+                   a.ended == b.ended;
         }
     };
 
@@ -294,9 +298,14 @@ struct AppFeature : AppDependencies {
         MenuBarFeature::State menuBar;
         std::optional<feature::Date> reminderClockSince;
         std::map<QUuid, feature::Date> snoozes;
-        // Edits of closed meeting screens that the store refused, kept until a screen of the meeting takes
-        // them again or the quit writes them.
+        // Edits of closed meeting screens and recordings' ends that the store refused, kept until they are
+        // written again (a retry, or the quit) or a screen of the meeting takes the edits.
         std::map<QUuid, HeldEdit> heldEdits;
+        // A retry of the refused writes waits: armed while `unsavedMeetings` is not empty.
+        bool refusedWritesRetryArmed = false;
+        // The recordings this launch found cut short by the end of a previous run (the store ended them
+        // where their audio ends); their pages say so.
+        std::set<QUuid> endedAtOpen;
         // The meetings whose edits the quit is writing; empty once they are written.
         std::vector<QUuid> writingAtQuit;
 
@@ -311,8 +320,8 @@ struct AppFeature : AppDependencies {
                                 teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop, isWipingLocalData,
                                 recording, showsRecording, windowRequests, markerEnabled, destination, signIn,
                                 naming, permissions, updates, remindersUI, noticeTime, notices, menuBar,
-                                reminderClockSince, snoozes, heldEdits, writingAtQuit, storeFailure,
-                                storeFile)
+                                reminderClockSince, snoozes, heldEdits, refusedWritesRetryArmed, endedAtOpen,
+                                writingAtQuit, storeFailure, storeFile)
     };
 
     // MARK: actions
@@ -372,6 +381,19 @@ struct AppFeature : AppDependencies {
         // The refused edit of a page already closed, which the root then holds.
         std::optional<Meeting> notes;
         std::optional<MeetingFeature::EnhancedEdit> enhanced;
+    };
+    // The store refused a stopped recording's end, which the root then holds.
+    struct MeetingEndSaveFailed {
+        Meeting ended;
+        StorageFailure failure{StorageFailure::Case::unexpected};
+    };
+    // Every write the store refused is tried again: the store may take writes again.
+    struct RefusedWritesRetried {};
+    // A retry of a meeting's held writes ended: what of them was written, and the failure of the rest.
+    struct HeldWritesRewritten {
+        QUuid meeting;
+        HeldEdit written;
+        std::optional<StorageFailure> failure;
     };
     // The meeting the store has just begun, and the team it was begun in.
     struct RecordingBegun {
@@ -517,6 +539,8 @@ struct AppFeature : AppDependencies {
         std::optional<StorageFailure> storeFailure;
         std::string storeFile;
         std::optional<std::string> keptDamagedFile;
+        // The meetings the store's open ended because a previous run left them recording.
+        std::vector<QUuid> endedAtOpen;
     };
     // The store's integrity check, left for after the launch's first list, set its damaged file aside
     // under this path and made a new one.
@@ -585,10 +609,11 @@ struct AppFeature : AppDependencies {
     struct SignedOut {};
     struct BannerSignInTapped {};
 
-    // The 63 cases with a payload, then the 29 without.
+    // The 65 cases with a payload, then the 30 without.
     FEATURE_CASES(Action,
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
+        MeetingEndSaveFailed, HeldWritesRewritten,
         RecordingBegun, RemoteStatusChanged, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
         MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,
         MeetingDeleteFailed, MeetingDeleteTapped, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
@@ -599,6 +624,7 @@ struct AppFeature : AppDependencies {
         DestinationAction, PathAction, Recording, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted,
         UrlOpened, InvitationPreviewed, SignIn, Naming, Permissions, Updates, Task, AppBecameActive, AppResignedActive,
         SystemWillSleep, SystemDidWake, ReminderClockFired, FoldersChanged, WillTerminate, QuitWritten,
+        RefusedWritesRetried,
         MeetingDeleteConfirmed, MeetingDeleteCancelled, NewNoteTapped, NewReminderTapped, RecordingPillTapped,
         TeamMenuDismissed, CreateTeamTapped, FolderDeleteConfirmed, FolderDeleteCancelled, AccountMenuToggled,
         AccountTapped, PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,

@@ -473,6 +473,7 @@ MeetingFeature::State meetingScreen(const RootState& state, const Meeting& meeti
     screen.editedBy = isMe(state, meeting.lastEditedByID) ? std::nullopt : meeting.lastEditedBy;
     screen.isRecording = state.recording.has_value();
     screen.pendingSuggestions = suggestionsFrom(state, meeting.id);
+    screen.recordingCutShort = state.endedAtOpen.contains(meeting.id);
     // Edits that an earlier screen could not write come back on this one, pending, with the failure.
     if (const auto held = state.heldEdits.find(meeting.id); held != state.heldEdits.end()) {
         if (held->second.notes) {

@@ -33,6 +33,10 @@ Effect endSession(RootState& state, const AppFeature& feature, client_core::acco
 Effect wipeLocalData(RootState& state, const AppFeature& feature);
 Effect signOut(RootState& state, const AppFeature& feature);
 Effect saveNoteEdits(const AppFeature& feature, const UnsavedNoteEdits& edits);
+// While the store refuses a write of some meeting (`unsavedMeetings` is not empty), everything it refused is
+// tried again every kRefusedWritesRetrySeconds; the wait is armed once and ends when nothing is refused.
+inline constexpr double kRefusedWritesRetrySeconds = 5;
+Effect armRefusedWritesRetry(RootState& state, const AppFeature& feature);
 Effect stopReminderNotices(RootState& state, const AppFeature& feature);
 Effect reloadReminders(const AppFeature& feature);
 Effect reminderNoticesDue(RootState& state, const AppFeature& feature);

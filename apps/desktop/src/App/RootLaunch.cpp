@@ -72,8 +72,13 @@ Effect launchLoadEffect(const AppFeature& feature) {
         // A store that cannot be read is shown as such: signing in would only fail on it again.
         if (storeFailure) {
             log().error("launch: the store cannot be used: {}", Log::pub(caseName(*storeFailure)));
-            send(AppFeature::AccountLoaded{
-                std::move(session), std::nullopt, {}, std::move(storeFailure), store.file(), std::nullopt});
+            send(AppFeature::AccountLoaded{std::move(session),
+                                           std::nullopt,
+                                           {},
+                                           std::move(storeFailure),
+                                           store.file(),
+                                           std::nullopt,
+                                           {}});
             co_return;
         }
         std::vector<Team> teams;
@@ -86,11 +91,21 @@ Effect launchLoadEffect(const AppFeature& feature) {
             kept = co_await store.keptDamagedFile();
         } catch (const StorageFailure&) {
         }
+        std::vector<QUuid> cutShort;
+        try {
+            cutShort = co_await store.endedAtOpen();
+        } catch (const StorageFailure&) {
+        }
         log().debug("launch: session {}, cached account {}, {} teams",
                     Log::pub(std::string(session ? "stored" : "absent")),
                     Log::pub(std::string(account ? "present" : "absent")), Log::pub(teams.size()));
-        send(AppFeature::AccountLoaded{
-            std::move(session), std::move(account), std::move(teams), std::nullopt, {}, std::move(kept)});
+        send(AppFeature::AccountLoaded{std::move(session),
+                                       std::move(account),
+                                       std::move(teams),
+                                       std::nullopt,
+                                       {},
+                                       std::move(kept),
+                                       std::move(cutShort)});
     });
 }
 
@@ -475,6 +490,8 @@ Effect accountLoaded(const AppFeature& feature, State& state, const AppFeature::
     }
     if (loaded.keptDamagedFile)
         state.endNotice = AppFeature::EndNotice::damagedStoreKept(*loaded.keptDamagedFile);
+    if (!loaded.endedAtOpen.empty())
+        state.endedAtOpen.insert(loaded.endedAtOpen.begin(), loaded.endedAtOpen.end());
 #ifdef PELMOSET_DEV_MODE
     if (!loaded.session && feature.devLogin()) {
         state.pendingSignInCode.reset();
@@ -626,7 +643,13 @@ Effect willTerminate(const AppFeature& feature, State& state) {
     // The held edits first: an open screen's newer copy of the same meeting is written after them.
     UnsavedNoteEdits edits;
     for (const auto& [id, held] : state.heldEdits) {
-        if (held.notes) edits.meetings.push_back(*held.notes);
+        if (held.notes) {
+            edits.meetings.push_back(*held.notes);
+        } else if (held.ended) {
+            // A refused end's notes; the next launch ends the meeting where its audio ends.
+            const Meeting* listed = state.meetings.find(id);
+            edits.meetings.push_back(listed ? *listed : *held.ended);
+        }
         if (held.enhanced) edits.enhancedEdits.push_back(*held.enhanced);
     }
     state.heldEdits.clear();

@@ -113,6 +113,39 @@ void holdRefusedEdit(State& state, const QUuid& meeting, const std::optional<Mee
                          Log::pub(std::string(failure.description())));
 }
 
+// Keeps a recording's end that the store refused: the meeting stays shown as ended, and the retry stores
+// the end and then tells the sync engine again.
+void holdRefusedEnd(State& state, const Meeting& ended, const StorageFailure& failure) {
+    noteUnsaved(state, ended.id, failure);
+    AppFeature::HeldEdit& held = state.heldEdits[ended.id];
+    held.ended = ended;
+    held.failure = failure;
+    meetingsLog().notice("end of meeting {} kept after a failed save: {}", Log::pub(upper(ended.id)),
+                         Log::pub(std::string(failure.description())));
+}
+
+// Whether an open screen of the meeting has an edit not yet written.
+bool pageHoldsEdit(const State& state, const QUuid& meeting) {
+    for (const auto& element : state.path) {
+        const MeetingFeature::State* page = meetingPage(element.state);
+        if (page && page->meeting.id == meeting && (page->hasPendingEdit || page->hasPendingEnhancedEdit))
+            return true;
+    }
+    return false;
+}
+
+// The held end as it is written now: its times and place, with the title and notes the list has of the
+// meeting since (a screen's later edits).
+Meeting endToWrite(const State& state, const Meeting& ended) {
+    Meeting meeting = ended;
+    if (const Meeting* listed = state.meetings.find(ended.id)) {
+        meeting.title = listed->title;
+        meeting.notes = listed->notes;
+        meeting.notesVersion = listed->notesVersion;
+    }
+    return meeting;
+}
+
 // MARK: sends
 
 Effect toPage(StackElementId page, MeetingFeature::Action action) {
@@ -279,7 +312,7 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
             if (failure) {
                 log().error("meeting {} was not saved: {}", Log::pub(upper(meeting.id)),
                             Log::pub(std::string(failure->description())));
-                send(AppFeature::MeetingSaveFailed{meeting.id, *failure, std::nullopt, std::nullopt});
+                send(AppFeature::MeetingEndSaveFailed{meeting, *failure});
             }
         } else {
             log().error("meeting {} not saved: the local database is unavailable",
@@ -290,6 +323,114 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
         const client_core::RemoteStatus status = co_await sync.end(meeting);
         send(AppFeature::RemoteStatusChanged{status});
     });
+}
+
+// Writes a meeting's held writes again: its end first (which stores the row whole), then the notes and
+// the AI note; reports what was written and the failure of the rest, and tells the sync engine of an end
+// now stored.
+Effect rewriteHeld(const AppFeature& feature, const QUuid& id, const AppFeature::HeldEdit& held,
+                   std::optional<Meeting> ended, feature::Date editedAt) {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id, held, ended,
+                        editedAt](Send send) -> Task<void> {
+        AppFeature::HeldEdit written;
+        written.failure = held.failure;
+        std::optional<StorageFailure> failure;
+        if (ended) {
+            std::optional<StorageFailure> refused;
+            try {
+                co_await store.save(*ended);
+            } catch (const StorageFailure& error) {
+                refused = error;
+            }
+            if (refused)
+                failure = refused;
+            else
+                written.ended = held.ended;
+        }
+        if (held.notes) {
+            std::optional<StorageFailure> refused;
+            try {
+                co_await store.updateNotes(held.notes->id, held.notes->title, held.notes->notes, editedAt,
+                                           held.notes->notesVersion);
+            } catch (const StorageFailure& error) {
+                refused = error;
+            }
+            if (refused)
+                failure = refused;
+            else
+                written.notes = held.notes;
+        }
+        if (held.enhanced) {
+            std::optional<StorageFailure> refused;
+            try {
+                co_await store.updateEnhanced(held.enhanced->id, held.enhanced->body, editedAt,
+                                              held.enhanced->version);
+            } catch (const StorageFailure& error) {
+                refused = error;
+            }
+            if (refused)
+                failure = refused;
+            else
+                written.enhanced = held.enhanced;
+        }
+        if (failure) {
+            meetingsLog().notice("held writes of meeting {} refused again: {}", Log::pub(upper(id)),
+                                 Log::pub(std::string(failure->description())));
+        } else {
+            meetingsLog().info("held writes of meeting {} stored", Log::pub(upper(id)));
+        }
+        send(AppFeature::HeldWritesRewritten{id, written, failure});
+        if (!written.ended) co_return;
+        const client_core::RemoteStatus status = co_await sync.end(*ended);
+        send(AppFeature::RemoteStatusChanged{status});
+    });
+}
+
+// Every write the store refused is tried again: the pending edits of the screens of a meeting it refused,
+// and everything the root holds.
+Effect retryRefusedWrites(const AppFeature& feature, State& state) {
+    state.refusedWritesRetryArmed = false;
+    if (state.unsavedMeetings.empty()) return Effect::none();
+    std::vector<Effect> effects;
+    for (const auto& element : state.path) {
+        const MeetingFeature::State* page = meetingPage(element.state);
+        if (page && state.unsavedMeetings.contains(page->meeting.id))
+            effects.push_back(toPage(element.id, MeetingFeature::SaveRetried{}));
+    }
+    if (state.recording && state.unsavedMeetings.contains(state.recording->meetingID))
+        effects.push_back(Effect::send(toRecording(RecordingFeature::SaveRetried{})));
+    const feature::Date editedAt = feature.now();
+    for (const auto& [id, held] : state.heldEdits) {
+        std::optional<Meeting> ended;
+        if (held.ended) ended = endToWrite(state, *held.ended);
+        effects.push_back(rewriteHeld(feature, id, held, std::move(ended), editedAt));
+    }
+    return Effect::merge(std::move(effects));
+}
+
+// What a retry wrote is held no more (unless a newer copy took its place); the meeting's banner goes once
+// nothing of it waits.
+Effect heldWritesRewritten(State& state, const AppFeature::HeldWritesRewritten& rewritten) {
+    if (const auto found = state.heldEdits.find(rewritten.meeting); found != state.heldEdits.end()) {
+        AppFeature::HeldEdit& held = found->second;
+        if (rewritten.written.ended && held.ended == rewritten.written.ended) held.ended.reset();
+        if (rewritten.written.notes && held.notes == rewritten.written.notes) held.notes.reset();
+        if (rewritten.written.enhanced && held.enhanced == rewritten.written.enhanced) held.enhanced.reset();
+        if (rewritten.failure) held.failure = *rewritten.failure;
+        if (held.empty()) state.heldEdits.erase(found);
+    }
+    if (rewritten.failure) {
+        state.unsavedMeetings.insert_or_assign(rewritten.meeting, *rewritten.failure);
+    } else if (!state.heldEdits.contains(rewritten.meeting) && !pageHoldsEdit(state, rewritten.meeting)) {
+        state.unsavedMeetings.erase(rewritten.meeting);
+    }
+    return Effect::none();
+}
+
+// A write the store took while others wait: the others are tried at once, not at the next retry.
+Effect retryAfterWrite(const State& state) {
+    if (state.unsavedMeetings.empty() || !state.refusedWritesRetryArmed) return Effect::none();
+    return Effect::send(AppFeature::RefusedWritesRetried{});
 }
 
 // Deletes the meeting for everyone through the server. A meeting being reopened is refused at once as
@@ -696,7 +837,7 @@ Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId f
         }
         // The store takes the meeting's notes again: nothing of it is held any more.
         if (!state.heldEdits.contains(edited->meeting.id)) state.unsavedMeetings.erase(edited->meeting.id);
-        return Effect::none();
+        return retryAfterWrite(state);
     }
     if (const auto* failed = std::get_if<D::SaveFailed>(&delegate.action)) {
         noteUnsaved(state, failed->meeting, failed->failure);
@@ -796,8 +937,15 @@ std::optional<Effect> pathAction(const AppFeature& feature, State& state,
         if (std::holds_alternative<MeetingFeature::Appeared>(meeting->action)) {
             // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
             const AppPath::State* page = state.path[element->id];
-            if (const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr)
-                state.heldEdits.erase(screen->meeting.id);
+            // A held end stays held: the screen does not write it.
+            if (const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr) {
+                if (const auto held = state.heldEdits.find(screen->meeting.id);
+                    held != state.heldEdits.end()) {
+                    held->second.notes.reset();
+                    held->second.enhanced.reset();
+                    if (held->second.empty()) state.heldEdits.erase(held);
+                }
+            }
             return std::nullopt;
         }
         const auto* delegate = std::get_if<MeetingFeature::Delegate>(&meeting->action);
@@ -867,6 +1015,14 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
             return activate(feature);
         return Effect::none();
     }
+    if (std::holds_alternative<RecordingFeature::NotesSaved>(*action)) {
+        // The store took the recording's notes: it takes writes again.
+        if (!state.recording || !state.unsavedMeetings.contains(state.recording->meetingID) ||
+            state.heldEdits.contains(state.recording->meetingID))
+            return Effect::none();
+        state.unsavedMeetings.erase(state.recording->meetingID);
+        return retryAfterWrite(state);
+    }
     const auto* delegate = std::get_if<RecordingFeature::Delegate>(action);
     if (!delegate) return Effect::none();
     using D = RecordingFeature::Delegate;
@@ -889,9 +1045,12 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
     if (std::holds_alternative<D::StorageRecovered>(delegate->action)) {
         if (!state.heldEdits.contains(state.recording->meetingID))
             state.unsavedMeetings.erase(state.recording->meetingID);
-        return Effect::none();
+        return retryAfterWrite(state);
     }
-    noteUnsaved(state, state.recording->meetingID, StorageFailure(StorageFailure::Case::storageUnavailable));
+    if (const auto* failed = std::get_if<D::StorageFailed>(&delegate->action)) {
+        noteUnsaved(state, state.recording->meetingID,
+                    failed->failure.value_or(StorageFailure(StorageFailure::Case::storageUnavailable)));
+    }
     return Effect::none();
 }
 
@@ -933,6 +1092,7 @@ void replaceFolders(RootState& state, std::vector<Folder> folders) {
 void forgetMeeting(RootState& state, const QUuid& meetingID) {
     state.meetings.remove(meetingID);
     state.unsavedMeetings.erase(meetingID);
+    state.heldEdits.erase(meetingID);
     if (state.hoveredMeetingID == meetingID) state.hoveredMeetingID.reset();
     const std::vector<StackElementId> pages = meetingPageIDs(state, meetingID);
     if (!pages.empty()) state.path.popFrom(pages.front());
@@ -951,6 +1111,22 @@ Effect replacePath(RootState& state, const AppFeature& feature, std::vector<AppP
     const UnsavedNoteEdits edits = takeUnsavedNoteEdits(state);
     state.path.assign(std::move(pages));
     return saveNoteEdits(feature, edits);
+}
+
+Effect armRefusedWritesRetry(RootState& state, const AppFeature& feature) {
+    if (state.unsavedMeetings.empty()) {
+        if (!state.refusedWritesRetryArmed) return Effect::none();
+        state.refusedWritesRetryArmed = false;
+        return Effect::cancel(AppCancelID::refusedWritesRetry);
+    }
+    if (state.refusedWritesRetryArmed) return Effect::none();
+    state.refusedWritesRetryArmed = true;
+    return Effect::run([clock = feature.clock()](Send send) -> Task<void> {
+               co_await clock->sleep(feature::seconds(kRefusedWritesRetrySeconds));
+               if (co_await feature::isCancelled()) co_return;
+               send(AppFeature::RefusedWritesRetried{});
+           })
+        .cancellable(AppCancelID::refusedWritesRetry, true);
 }
 
 Effect saveNoteEdits(const AppFeature& feature, const UnsavedNoteEdits& edits) {
@@ -1045,6 +1221,13 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
                     noteUnsaved(state, a.meeting, a.failure);
                 }
                 return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::MeetingEndSaveFailed>) {
+                holdRefusedEnd(state, a.ended, a.failure);
+                return Effect::none();
+            } else if constexpr (std::is_same_v<A, AppFeature::RefusedWritesRetried>) {
+                return retryRefusedWrites(feature, state);
+            } else if constexpr (std::is_same_v<A, AppFeature::HeldWritesRewritten>) {
+                return heldWritesRewritten(state, a);
             } else if constexpr (std::is_same_v<A, AppFeature::RecordingBegun>) {
                 return recordingBegun(feature, state, a);
             } else if constexpr (std::is_same_v<A, AppFeature::TranscriptReplaced>) {

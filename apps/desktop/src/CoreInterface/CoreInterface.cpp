@@ -145,6 +145,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_begin),
     CORE_CHECK_OP(meeting_store_check_integrity),
     CORE_CHECK_OP(meeting_store_delete),
+    CORE_CHECK_OP(meeting_store_ended_at_open),
     CORE_CHECK_OP(meeting_store_enhanced_note),
     CORE_CHECK_OP(meeting_store_folders),
     CORE_CHECK_OP(meeting_store_kept_damaged_file),
@@ -202,7 +203,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 96, "the interface has 96 checksums");
+static_assert(std::size(kChecksums) == 97, "the interface has 97 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK

@@ -42,6 +42,9 @@ std::optional<std::string> MeetingStore::keptDamagedFile() {
 std::optional<std::string> MeetingStore::checkIntegrity() {
     return calls::meeting_store_check_integrity(cloneHandle());
 }
+std::vector<std::string> MeetingStore::endedAtOpen() {
+    return calls::meeting_store_ended_at_open(cloneHandle());
+}
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }

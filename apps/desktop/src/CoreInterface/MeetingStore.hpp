@@ -39,6 +39,9 @@ class MeetingStoreProtocol {
     // Runs the integrity check the open left for later (a store that only read at its open checks later);
     // the path a damaged file was kept under when it was set aside after the open, reported once.
     virtual std::optional<std::string> checkIntegrity() = 0;
+    // The meetings that opening the store ended because a previous run left them recording, in the order
+    // they were started.
+    virtual std::vector<std::string> endedAtOpen() = 0;
     // The meetings that no longer record.
     virtual std::vector<MeetingRecord> list() = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
@@ -126,6 +129,7 @@ class MeetingStore : public MeetingStoreProtocol {
     std::vector<RemoteFolder> folders() override;
     std::optional<std::string> keptDamagedFile() override;
     std::optional<std::string> checkIntegrity() override;
+    std::vector<std::string> endedAtOpen() override;
     std::vector<MeetingRecord> list() override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;

@@ -56,7 +56,7 @@ class QWidget;
     X(noteTabNotes) X(noteTabMyNotes) X(noteTabTranscript) X(noteEnhancedEditor) X(noteFailedEdit) \
     X(noteWriting) X(noteWritingLabel) X(noteCopy) X(noteCopyMenu) X(noteRetry) X(noteEditedBy) \
     X(noteConflictBanner) X(noteConflictDismiss) X(noteDelete) X(noteDeleteConfirm) X(noteDeleteError) \
-    X(noteTranscriptStatus)
+    X(noteTranscriptStatus) X(noteCutShort)
 // clang-format on
 
 enum class AccessibilityID {

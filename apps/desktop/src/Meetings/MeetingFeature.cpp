@@ -111,23 +111,24 @@ Task<void> saveEnhanced(MeetingStoreClient store, std::function<feature::Date()>
     send(Feature::EnhancedSaved{std::move(edit.body), edit.version});
 }
 
-// The debounced save of the title and notes: one second after the last edit, the meeting as it was then.
-Effect notesSave(const Meeting& meeting) {
+// The debounced save of the title and notes: one second after the last edit (or at once), the meeting as
+// it was then.
+Effect notesSave(const Meeting& meeting, bool debounced = true) {
     const auto& deps = feature::dependencies();
     return Effect::run([clock = deps.clock, now = deps.now, store = feature::dependency<MeetingStoreClient>(),
-                        meeting](Send send) -> Task<void> {
-               co_await clock->sleep(feature::seconds(1));
+                        meeting, debounced](Send send) -> Task<void> {
+               if (debounced) co_await clock->sleep(feature::seconds(1));
                co_await saveNotes(store, now, meeting, send);
            })
         .cancellable(Feature::CancelID::notesSave, true);
 }
 
-Effect enhancedSave(const State& state) {
+Effect enhancedSave(const State& state, bool debounced = true) {
     const auto& deps = feature::dependencies();
     Feature::EnhancedEdit edit{state.meeting.id, state.enhancedBody, state.enhancedVersion};
     return Effect::run([clock = deps.clock, now = deps.now, store = feature::dependency<MeetingStoreClient>(),
-                        edit](Send send) -> Task<void> {
-               co_await clock->sleep(feature::seconds(1));
+                        edit, debounced](Send send) -> Task<void> {
+               if (debounced) co_await clock->sleep(feature::seconds(1));
                co_await saveEnhanced(store, now, edit, send);
            })
         .cancellable(Feature::CancelID::enhancedSave, true);
@@ -394,6 +395,14 @@ Effect reduceCase(State& state, const Feature::EnhancedConflicted& conflicted) {
 Effect reduceCase(State& state, const Feature::ConflictDismissed&) {
     state.conflict = std::nullopt;
     return Effect::none();
+}
+
+// The store may take writes again: what it refused is written now, in place of any save still waiting.
+Effect reduceCase(State& state, const Feature::SaveRetried&) {
+    std::vector<Effect> saves;
+    if (state.hasPendingEdit) saves.push_back(notesSave(state.meeting, false));
+    if (state.hasPendingEnhancedEdit) saves.push_back(enhancedSave(state, false));
+    return Effect::merge(std::move(saves));
 }
 
 Effect reduceCase(State& state, const Feature::EditsHandedOver&) {

@@ -80,6 +80,9 @@ struct MeetingFeature {
         // The store refused the edits this screen shows (handed back by the root when it reopened with edits
         // an earlier screen could not write); cleared when the notes are written.
         std::optional<StorageFailure> unsavedFailure;
+        // The recording ended with the run that recorded it (a crash, a forced quit): the store ended it
+        // where its saved audio ends.
+        bool recordingCutShort = false;
 
         // The screen of a meeting: "Personal" as the team's name, everything else at its initial value.
         explicit State(Meeting meeting);
@@ -106,7 +109,7 @@ struct MeetingFeature {
                        hasPendingEnhancedEdit, retrying, retryProblem, otherTeams, canManage, editedBy,
                        conflict, isConfirmingDelete, isConfirmingUnfile, isDeleting, deleteProblem,
                        transcriptFetch, isRecording, isResuming, resumeProblem, pendingSuggestions,
-                       unsavedFailure)
+                       unsavedFailure, recordingCutShort)
     };
 
     // Requests to the root feature; also the action's `delegate` case.
@@ -258,6 +261,10 @@ struct MeetingFeature {
     struct ConflictDismissed {
         bool operator==(const ConflictDismissed&) const = default;
     };
+    // The store may take writes again: the edits it refused are written at once.
+    struct SaveRetried {
+        bool operator==(const SaveRetried&) const = default;
+    };
     // The root took this screen's unsaved edits.
     struct EditsHandedOver {
         bool operator==(const EditsHandedOver&) const = default;
@@ -287,7 +294,7 @@ struct MeetingFeature {
                      RetryFinished, FolderPicked, TeamPicked, NotesReplaced, Conflicted, EnhancedConflicted,
                      EnhancedSaved, TranscriptFetchFailed, DeleteFailed, Delegate, Appeared, Disappeared,
                      CopyTapped, RetryTapped, BackTapped, UnfileConfirmed, UnfileCancelled, ConflictDismissed,
-                     EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
+                     SaveRetried, EditsHandedOver, TranscriptFetchStarted, DeleteTapped, DeleteCancelled, DeleteConfirmed,
                      ResumeTapped, ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);

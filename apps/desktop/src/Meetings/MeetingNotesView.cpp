@@ -453,6 +453,13 @@ void MeetingNotesView::build() {
     Accessibility::apply(deleteError_, AccessibilityID::noteDeleteError);
     deleteSlot_ = new EdgeSlot(deleteError_, block);
     block->addWidget(deleteSlot_);
+    auto* cutShort =
+        textLabel(Texts::tr("The recording stopped when pelmoset quit unexpectedly. The note keeps "
+                            "what was recorded until then."),
+                  Theme::systemFont(13), Theme::danger, nullptr);
+    Accessibility::apply(cutShort, AccessibilityID::noteCutShort);
+    cutShortSlot_ = new EdgeSlot(cutShort, block);
+    block->addWidget(cutShortSlot_);
 
     auto* tabRow = new QWidget(block);
     auto* tabLayout = new QHBoxLayout(tabRow);
@@ -636,6 +643,7 @@ void MeetingNotesView::bindDocument() {
         const auto& conflict = read(&State::conflict);
         const bool resumeProblem = read(&State::resumeProblem);
         const auto& deleteProblem = read(&State::deleteProblem);
+        const bool cutShort = read(&State::recordingCutShort);
         const State& s = state();
         eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
                                               environment_.calendar, environment_.locale)));
@@ -659,6 +667,7 @@ void MeetingNotesView::bindDocument() {
         showSlot(resumeSlot_, resumeProblem);
         if (deleteProblem) deleteError_->setText(deleteProblemMessage(*deleteProblem));
         showSlot(deleteSlot_, deleteProblem.has_value());
+        showSlot(cutShortSlot_, cutShort);
     });
 }
 

@@ -104,6 +104,7 @@ class MeetingNotesView : public QWidget {
     std::optional<MeetingFeature::Conflict> shownConflict_;  // the banner's conflict
     EdgeSlot* resumeSlot_ = nullptr;
     EdgeSlot* deleteSlot_ = nullptr;
+    EdgeSlot* cutShortSlot_ = nullptr;
     QLabel* deleteError_ = nullptr;
     std::array<QAbstractButton*, 3> tabs_{};
     QScrollArea* scroll_ = nullptr;

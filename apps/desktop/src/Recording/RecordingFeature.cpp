@@ -59,16 +59,16 @@ const char* stopReasonName(StopReason reason) {
 
 // --- Effects ---
 
-// One second after the last edit, the title and notes as they were then, on the version they were typed
-// over. A failed write sends nothing: the edit stays pending, so the next edit or the end of the recording
-// writes it.
-Effect notesAutosave(const State& state) {
+// One second after the last edit (or at once), the title and notes as they were then, on the version they
+// were typed over. A failed write is reported and leaves the edit pending, so a retry, the next edit or the
+// end of the recording writes it.
+Effect notesAutosave(const State& state, bool debounced = true) {
     const auto& deps = feature::dependencies();
     return Effect::run([clock = deps.clock, date = deps.now,
                         store = feature::dependency<MeetingStoreClient>(), id = state.meetingID,
-                        title = state.title, notes = state.notes,
-                        version = state.notesVersion](Send send) -> Task<void> {
-               co_await clock->sleep(feature::seconds(kAutosaveDelay));
+                        title = state.title, notes = state.notes, version = state.notesVersion,
+                        debounced](Send send) -> Task<void> {
+               if (debounced) co_await clock->sleep(feature::seconds(kAutosaveDelay));
                std::optional<StorageFailure> failure;
                try {
                    co_await store.updateNotes(id, title, notes, date(), version);
@@ -78,6 +78,7 @@ Effect notesAutosave(const State& state) {
                if (failure) {
                    recordingLog().error("notes of recording {} not autosaved: {}",
                                         Log::pub(Identifiers::upper(id)), Log::pub(failure->description()));
+                   send(Feature::NotesSaveFailed{*failure});
                    co_return;
                }
                recordingLog().debug("notes of recording {} autosaved", Log::pub(Identifiers::upper(id)));
@@ -410,6 +411,15 @@ Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
 Effect reduceCase(State& state, const Feature::NotesSaved& saved) {
     if (saved.title == state.title && saved.notes == state.notes) state.hasPendingEdit = false;
     return Effect::none();
+}
+
+Effect reduceCase(State&, const Feature::NotesSaveFailed& failed) {
+    return Effect::send(delegate(Feature::Delegate::StorageFailed{failed.failure}));
+}
+
+Effect reduceCase(State& state, const Feature::SaveRetried&) {
+    if (!state.hasPendingEdit) return Effect::none();
+    return notesAutosave(state, false);
 }
 
 Effect reduceCase(State& state, const Feature::NotesReplaced& replaced) {

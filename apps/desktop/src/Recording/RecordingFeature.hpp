@@ -109,8 +109,9 @@ struct RecordingFeature {
         struct StopRequested {
             bool operator==(const StopRequested&) const = default;
         };
-        // The core refused the capture's audio.
+        // The core refused the capture's audio (no failure), or the store the notes' autosave.
         struct StorageFailed {
+            std::optional<StorageFailure> failure;
             bool operator==(const StorageFailed&) const = default;
         };
         // The core takes the capture's audio again, and has stored what it held back.
@@ -176,6 +177,15 @@ struct RecordingFeature {
         std::string title;
         std::string notes;
         bool operator==(const NotesSaved&) const = default;
+    };
+    // The store refused the autosave; the edit stays pending.
+    struct NotesSaveFailed {
+        StorageFailure failure;
+        bool operator==(const NotesSaveFailed&) const = default;
+    };
+    // The store may take writes again: a pending edit is written at once.
+    struct SaveRetried {
+        bool operator==(const SaveRetried&) const = default;
     };
     struct NotesReplaced {
         client_core::NotesCopy copy;
@@ -246,7 +256,7 @@ struct RecordingFeature {
     };
     FEATURE_CASES(Action,Binding, CaptureEvent, TranscriptLineReceived, TranscriptRestored,
                                 LiveStatusChanged, OpenPrivacySettings, Focus, FolderPicked, TeamPicked,
-                                NotesSaved, NotesReplaced, Conflicted, InputsChanged, CallInputsChanged,
+                                NotesSaved, NotesSaveFailed, SaveRetried, NotesReplaced, Conflicted, InputsChanged, CallInputsChanged,
                                 InputPicked, MarkerHovered, MarkerPlaced, MarkerMoved, Delegate, StartCapture,
                                 TranscriptToggled, TranscriptClosed, ConflictDismissed, BackTapped,
                                 OpenTapped, StopTapped, StopNow, StopConfirmed, StopCancelled, AutoStopTick);

@@ -263,6 +263,15 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
         return onStore<std::optional<std::string>>(
             provider, [](MeetingStore& store) { return store.checkIntegrity(); });
     };
+    c.endedAtOpen = [provider] {
+        return onStore<std::vector<QUuid>>(provider, [](MeetingStore& store) {
+            std::vector<QUuid> ids;
+            for (const std::string& id : store.endedAtOpen()) {
+                if (const auto parsed = Identifiers::parse(id)) ids.push_back(*parsed);
+            }
+            return ids;
+        });
+    };
     return c;
 }
 
@@ -295,6 +304,7 @@ MeetingStoreClient MeetingStoreClient::testValue() {
     c.keptDamagedFile =
         unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.keptDamagedFile");
     c.checkIntegrity = unimplemented<Task<std::optional<std::string>>()>("MeetingStoreClient.checkIntegrity");
+    c.endedAtOpen = unimplemented<Task<std::vector<QUuid>>()>("MeetingStoreClient.endedAtOpen");
     c.file = unimplemented<std::string()>("MeetingStoreClient.file");
     return c;
 }

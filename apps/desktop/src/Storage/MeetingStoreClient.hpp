@@ -56,6 +56,9 @@ struct MeetingStoreClient {
     // Runs the store's integrity check where the open left it for later; the path a damaged file was then
     // set aside under, told once; none otherwise.
     std::function<Task<std::optional<std::string>>()> checkIntegrity;
+    // The meetings that this launch's open of the store ended because a previous run left them recording
+    // (a crash, a forced quit): they end where their stored audio ends.
+    std::function<Task<std::vector<QUuid>>()> endedAtOpen;
     // Where the store's file is, for telling the person; opens nothing.
     std::function<std::string()> file;
 

@@ -150,6 +150,7 @@ std::vector<Operation> allOperations() {
         OPERATION(MeetingStoreClient, removeFolder),
         OPERATION(MeetingStoreClient, keptDamagedFile),
         OPERATION(MeetingStoreClient, checkIntegrity),
+        OPERATION(MeetingStoreClient, endedAtOpen),
         OPERATION(MeetingStoreClient, file),
         OPERATION(MeetingSyncClient, start),
         OPERATION(MeetingSyncClient, end),

@@ -55,6 +55,7 @@ struct World {
     std::optional<StorageFailure> storeFails;    // what opening the store throws
     std::optional<std::string> keptDamagedFile;  // where opening it set a damaged file aside
     std::optional<std::string> keptByCheck;      // where its check after the first list set one aside
+    std::vector<QUuid> endedAtOpen;              // the recordings opening it found cut short
     std::vector<Team> teams;
     bool loginOffered = false;
     bool loginFails = false;

@@ -60,7 +60,7 @@ TEST(RootLaunch, StoredSessionWithCachedAccountIsReadyAtOnceAndStartsTheSessionO
 
     // A later start only refreshes.
     store.send(AppFeature::AccountLoaded{
-        kSession, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt});
+        kSession, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt, {}});
     store.receive<AppFeature::MeFinished>();
     EXPECT_EQ(world.count("observe.statuses"), 1u);
     EXPECT_EQ(world.count("observe.meetingsChanged"), 1u);
@@ -80,7 +80,7 @@ TEST(RootLaunch, NoSessionPresentsSignInWithTheWaitingToken) {
     Store store(initial, {}, world.deps());
     store.send(
         AppFeature::AccountLoaded{
-            std::nullopt, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt},
+            std::nullopt, cachedAccount(), {personalTeam()}, std::nullopt, {}, std::nullopt, {}},
         [](State& s) {
             s.accountStatus = AccountStatus::signedOut;
             s.signIn = SignInFeature::State(std::string("tok-1"));
@@ -458,6 +458,35 @@ TEST(RootLaunch, AStoreThatCannotBeOpenedIsShownInsteadOfTheSignIn) {
         EXPECT_EQ(world.count("sync.setSession"), 0u);
         EXPECT_EQ(world.count("account.me"), 0u);
     }
+}
+
+// The recordings the store's open ended for a previous run are kept for this launch: their pages, and no
+// other, say that the recording was cut short.
+TEST(RootLaunch, TheRecordingsAPreviousRunLeftAreNamedOnTheirPages) {
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    Meeting cut;
+    cut.id = QUuid::fromString(QStringLiteral("c0000000-0000-4000-8000-0000000000c1"));
+    cut.title = "Standup";
+    cut.teamID = personalTeam().id;
+    Meeting whole = cut;
+    whole.id = QUuid::fromString(QStringLiteral("c0000000-0000-4000-8000-0000000000c2"));
+    world.meetings = {cut, whole};
+    world.endedAtOpen = {cut.id};
+    Store store(State{}, {}, world.deps());
+    store.exhaustivity = feature::Exhaustivity::off;
+    store.send(AppFeature::Task{});
+    store.skipReceivedActions();
+    const State& s = store.state();
+    EXPECT_EQ(s.endedAtOpen, std::set<QUuid>{cut.id});
+    ASSERT_TRUE(s.meetings.find(cut.id) && s.meetings.find(whole.id));
+    EXPECT_TRUE(meetingScreen(s, *s.meetings.find(cut.id)).recordingCutShort);
+    EXPECT_FALSE(meetingScreen(s, *s.meetings.find(whole.id)).recordingCutShort);
+    store.skipInFlightEffects();
 }
 
 // A damaged store that the opening set aside is told once, with the kept file's path; the launch goes on.

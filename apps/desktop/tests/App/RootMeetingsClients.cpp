@@ -15,8 +15,11 @@ std::function<void(feature::DependencyValues&)> Clients::deps() const {
             if (c.beginFails) throw *c.beginFails;
             co_return;
         };
-        store.save = [log](Meeting m) -> feature::Task<void> {
+        d.clock = c.clock;
+        store.save = [log, c](Meeting m) -> feature::Task<void> {
             log->push_back("store.save " + Identifiers::upper(m.id));
+            c.saved->push_back(m);
+            if (*c.refusing) throw **c.refusing;
             co_return;
         };
         store.updateNotes = [log, c](QUuid m, std::string, std::string notes, feature::Date at,
@@ -25,6 +28,13 @@ std::function<void(feature::DependencyValues&)> Clients::deps() const {
             c.editTimes->push_back(at.seconds);
             *c.now = *c.now + 1;  // a save takes time: one run must still stamp one edit time
             if (auto f = c.notesFail.find(m); f != c.notesFail.end()) throw f->second;
+            if (*c.refusing) throw **c.refusing;
+            co_return;
+        };
+        store.updateEnhanced = [log, c](QUuid m, std::string body, feature::Date,
+                                        std::int64_t) -> feature::Task<void> {
+            log->push_back("store.updateEnhanced " + Identifiers::upper(m) + " " + body);
+            if (*c.refusing) throw **c.refusing;
             co_return;
         };
         store.place = [log](QUuid m, QUuid team, std::optional<QUuid> f) -> feature::Task<void> {

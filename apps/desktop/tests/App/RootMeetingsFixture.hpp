@@ -113,6 +113,13 @@ struct Clients {
     std::shared_ptr<std::vector<double>> editTimes = std::make_shared<std::vector<double>>();
     std::shared_ptr<std::vector<double>> endedDurations = std::make_shared<std::vector<double>>();
     std::map<QUuid, StorageFailure> notesFail;
+    // While set, the store refuses every meeting, notes and AI-note write with it (a full disk).
+    std::shared_ptr<std::optional<StorageFailure>> refusing =
+        std::make_shared<std::optional<StorageFailure>>();
+    // The meetings `store.save` was given, in order.
+    std::shared_ptr<std::vector<Meeting>> saved = std::make_shared<std::vector<Meeting>>();
+    // The continuous clock: the debounced saves and the retries of refused writes wait on it.
+    std::shared_ptr<feature::TestClock> clock = std::make_shared<feature::TestClock>();
     std::optional<StorageFailure> beginFails;
     std::optional<AccountError> deleteFails;
     std::vector<TranscriptEntry> transcript;

@@ -40,6 +40,7 @@ TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {
     // Every page's edit is saved with one edit time; the failed first does not stop the second.
     store.receive<AppFeature::MeetingSaveFailed>([](State& s) {
         s.unsavedMeetings.insert_or_assign(kM1, StorageFailure(StorageFailure::Case::diskFull));
+        s.refusedWritesRetryArmed = true;
     });
     // The resumed recording captures again and restores its stored lines and resume marks.
     store.receive<AppFeature::Recording>([](State& s) {
@@ -51,6 +52,7 @@ TEST(RootMeetings, ResumedMeetingTakesThePagesNotesAndSavesEveryPagesEdit) {
     EXPECT_EQ(*clients.captures, Calls{"capture.start"});
     EXPECT_EQ(*clients.editTimes, (std::vector<double>{10'000, 10'000}));
     EXPECT_TRUE(capture.contains("meetings", "notes of meeting " + upper(kM1) + " not saved: diskFull"));
+    store.skipInFlightEffects();  // the recording's capture, and the retry of the refused write
 }
 
 TEST(RootMeetings, ResumeRequestsThatCannotBeHonouredFailAtOnce) {
@@ -243,8 +245,9 @@ TEST(RootMeetings, AnEditTheStoreRefusedOnLeavingIsKeptAndComesBackOnTheNextPage
                                 kM1, kept, std::nullopt, full}}),
                [&](State& s) {
                    s.unsavedMeetings.insert_or_assign(kM1, full);
-                   s.heldEdits[kM1] = AppFeature::HeldEdit{kept, std::nullopt, full};
+                   s.heldEdits[kM1] = AppFeature::HeldEdit{kept, std::nullopt, full, std::nullopt};
                    s.meetings.modify(kM1, [](Meeting& m) { m.notes = "typed before leaving"; });
+                   s.refusedWritesRetryArmed = true;
                });
     EXPECT_TRUE(capture.contains("meetings",
                                  "edits of meeting " + upper(kM1) + " kept after a failed save: diskFull"));
@@ -256,6 +259,7 @@ TEST(RootMeetings, AnEditTheStoreRefusedOnLeavingIsKeptAndComesBackOnTheNextPage
     EXPECT_TRUE(reopened.hasPendingEdit);
     EXPECT_EQ(reopened.unsavedFailure, std::optional<StorageFailure>(full));
     EXPECT_EQ(meetingScreen(store.state(), *store.state().meetings.find(kM2)).unsavedFailure, std::nullopt);
+    store.skipInFlightEffects();  // the retry of the refused write
 }
 
 // The quit writes at once what waits: a closed page's refused edit first, then an open page's notes and the
@@ -266,8 +270,8 @@ TEST(RootMeetings, QuittingWritesEveryPendingEditAtOnce) {
     editPage(initial, page, "typed on the page");
     Meeting held = *initial.meetings.find(kM2);
     held.notes = "refused earlier";
-    initial.heldEdits[kM2] =
-        AppFeature::HeldEdit{held, std::nullopt, StorageFailure(StorageFailure::Case::diskFull)};
+    initial.heldEdits[kM2] = AppFeature::HeldEdit{
+        held, std::nullopt, StorageFailure(StorageFailure::Case::diskFull), std::nullopt};
     RecordingFeature::State recording(kNew, feature::Date{1}, kPersonal);
     recording.notes = "typed while recording";
     recording.hasPendingEdit = true;
@@ -328,17 +332,38 @@ TEST(RootMeetings, ARefusalLastsUntilTheStoreTakesTheMeetingAgain) {
     initial.recording = recording;
     Store store(initial, {}, Clients{}.deps());
     store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::SaveFailed{kM1, full}}),
-               [&](State& s) { s.unsavedMeetings.insert_or_assign(kM1, full); });
+               [&](State& s) {
+                   s.unsavedMeetings.insert_or_assign(kM1, full);
+                   s.refusedWritesRetryArmed = true;
+               });
     Meeting saved = *initial.meetings.find(kM1);
     store.send(toPage(page, MeetingFeature::Delegate{MeetingFeature::Delegate::Edited{saved}}),
-               [&](State& s) { s.unsavedMeetings.erase(kM1); });
+               [&](State& s) {
+                   s.unsavedMeetings.erase(kM1);
+                   s.refusedWritesRetryArmed = false;
+               });
 
     // The recording runs behind the page: its refused audio is told, once.
     store.send(fromRecording(RD{RD::StorageFailed{}}), [&](State& s) {
         s.unsavedMeetings.insert_or_assign(kNew, unavailable);
         s.endNotice = AppFeature::EndNotice::noteNotSaved("Standup", false);
+        s.refusedWritesRetryArmed = true;
     });
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
     store.send(fromRecording(RD{RD::StorageFailed{}}));
-    store.send(fromRecording(RD{RD::StorageRecovered{}}), [&](State& s) { s.unsavedMeetings.erase(kNew); });
+    store.send(fromRecording(RD{RD::StorageRecovered{}}), [&](State& s) {
+        s.unsavedMeetings.erase(kNew);
+        s.refusedWritesRetryArmed = false;
+    });
+    // The recording's refused autosave is told too, as a new refusal, and its next autosave that the
+    // store takes ends it.
+    store.send(fromRecording(RD{RD::StorageFailed{full}}), [&](State& s) {
+        s.unsavedMeetings.insert_or_assign(kNew, full);
+        s.endNotice = AppFeature::EndNotice::noteNotSaved("Standup", true);
+        s.refusedWritesRetryArmed = true;
+    });
+    store.send(fromRecording(RecordingFeature::NotesSaved{"Standup", ""}), [&](State& s) {
+        s.unsavedMeetings.erase(kNew);
+        s.refusedWritesRetryArmed = false;
+    });
 }

@@ -164,8 +164,10 @@ TEST(RootMeetings, NewNoteBeginsInTheStoreThenAnnouncesEvenWhenTheBeginFails) {
             },
             [](State& s) { s.notices.stack.remove("call.7"); });
         if (c.beginFails) {
-            store.receive<AppFeature::MeetingSaveFailed>(
-                [&](State& s) { s.unsavedMeetings.insert_or_assign(kNew, *c.beginFails); });
+            store.receive<AppFeature::MeetingSaveFailed>([&](State& s) {
+                s.unsavedMeetings.insert_or_assign(kNew, *c.beginFails);
+                s.refusedWritesRetryArmed = true;
+            });
         } else {
             store.receive<AppFeature::RecordingBegun>([](State& s) { s.recording->hasBegun = true; });
         }
@@ -177,6 +179,7 @@ TEST(RootMeetings, NewNoteBeginsInTheStoreThenAnnouncesEvenWhenTheBeginFails) {
         EXPECT_EQ(
             capture.contains("account", "meeting " + upper(kNew) + " was not begun locally: unexpected"),
             c.beginFails.has_value());
+        store.skipInFlightEffects();  // the recording's capture, and the retry of what the store refused
     }
 }
 
@@ -306,6 +309,7 @@ TEST(RootMeetings, StopWhileTheStoreIsUnavailableSkipsTheSaveAndStillEnds) {
                [&](State& s) {
                    Stopping::stopped(s, Stopping::ended(1'010, 10));
                    s.unsavedMeetings.insert_or_assign(kNew, StorageFailure(StorageFailure::Case::diskFull));
+                   s.refusedWritesRetryArmed = true;
                });
     store.receive<AppFeature::Notices>();
     store.receive<AppFeature::RemoteStatusChanged>([](State& s) { s.remoteStatus = Status::Outdated; });
@@ -317,6 +321,7 @@ TEST(RootMeetings, StopWhileTheStoreIsUnavailableSkipsTheSaveAndStillEnds) {
     }
     EXPECT_EQ(errors, (std::vector<std::string>{"meeting " + upper(kNew) +
                                                 " not saved: the local database is unavailable"}));
+    store.skipInFlightEffects();  // the retry of the refused writes
 }
 
 TEST(RootMeetings, SelectingTheSameItemStillClosesTheStackAndTakesItsEdits) {
@@ -354,6 +359,7 @@ TEST(RootMeetings, AFailedSaveAwayFromItsPageIsToldOnce) {
     store.send(AppFeature::MeetingSaveFailed{kM1, full, std::nullopt, std::nullopt}, [&](State& s) {
         s.unsavedMeetings.insert_or_assign(kM1, full);
         s.endNotice = AppFeature::EndNotice::noteNotSaved("Planning", true);
+        s.refusedWritesRetryArmed = true;
     });
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
     // The same meeting again: kept, not told again.
@@ -363,4 +369,5 @@ TEST(RootMeetings, AFailedSaveAwayFromItsPageIsToldOnce) {
     // The meeting on top of the stack: its page's banner shows it.
     store.send(AppFeature::MeetingSaveFailed{kM2, full, std::nullopt, std::nullopt},
                [&](State& s) { s.unsavedMeetings.insert_or_assign(kM2, full); });
+    store.skipInFlightEffects();  // the retry of the refused writes
 }

@@ -8,7 +8,8 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         // with a payload
         "CallInputsChanged", "NoticeResponseAction", "Notices", "MenuBar", "MeetingsLoaded",
         "RemindersLoaded", "ListSaved", "ListSuggestionAccepted", "RemindersChanged", "FoldersLoaded",
-        "MeetingsLoadFailed", "MeetingSaveFailed", "RecordingBegun", "RemoteStatusChanged",
+        "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed", "HeldWritesRewritten",
+        "RecordingBegun", "RemoteStatusChanged",
         "TranscriptReplaced", "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled",
         "NotesChanged", "NotesRefreshed", "NotesConflicted", "EnhancedConflicted", "MeetingDeleted",
         "MeetingDeleteFailed", "MeetingDeleteTapped", "MeetingResumed", "MeetingResumeFailed",
@@ -21,13 +22,14 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         "AccountAdopted", "UrlOpened", "InvitationPreviewed", "SignIn", "Naming", "Permissions", "Updates",
         // without
         "Task", "AppBecameActive", "AppResignedActive", "SystemWillSleep", "SystemDidWake",
-        "ReminderClockFired", "FoldersChanged", "WillTerminate", "QuitWritten", "MeetingDeleteConfirmed",
+        "ReminderClockFired", "FoldersChanged", "WillTerminate", "QuitWritten", "RefusedWritesRetried",
+        "MeetingDeleteConfirmed",
         "MeetingDeleteCancelled", "NewNoteTapped", "NewReminderTapped", "RecordingPillTapped",
         "TeamMenuDismissed", "CreateTeamTapped", "FolderDeleteConfirmed", "FolderDeleteCancelled",
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
         "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action::Cases>, 92u);
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 95u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.
@@ -61,5 +63,5 @@ TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
         if (c.empty) ++empty;
     }
     EXPECT_EQ(visited, expected);
-    EXPECT_EQ(empty, 29u);
+    EXPECT_EQ(empty, 30u);
 }

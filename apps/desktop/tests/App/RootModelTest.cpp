@@ -102,12 +102,14 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "reminderClockSince",
                                                "snoozes",
                                                "heldEdits",
+                                               "refusedWritesRetryArmed",
+                                               "endedAtOpen",
                                                "writingAtQuit",
                                                "storeFailure",
                                                "storeFile"};
     std::vector<std::string> names;
     feature::forEachField<State>([&](const char* name, std::size_t, auto) { names.emplace_back(name); });
-    EXPECT_EQ(feature::fieldCount<State>(), 64u);
+    EXPECT_EQ(feature::fieldCount<State>(), 66u);
     EXPECT_EQ(names, expected);
 }
 

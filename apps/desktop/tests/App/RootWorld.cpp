@@ -91,6 +91,7 @@ void World::apply(feature::DependencyValues& d) const {
     };
     store.checkIntegrity = [kept = std::make_shared<std::optional<std::string>>(world.keptByCheck)]()
         -> feature::Task<std::optional<std::string>> { co_return std::exchange(*kept, std::nullopt); };
+    store.endedAtOpen = [world]() -> feature::Task<std::vector<QUuid>> { co_return world.endedAtOpen; };
     store.file = [] { return std::string("/data/Pelmoset/pelmoset.sqlite"); };
     store.load = [log, world]() -> feature::Task<std::vector<Meeting>> {
         log->push_back("store.load");

@@ -57,8 +57,8 @@ struct LivePage {
     feature::Store<Feature> store;
     std::unique_ptr<MeetingNotesView> view;
 
-    explicit LivePage(bool reduce, Meeting shown = meeting())
-        : store(State(std::move(shown)),
+    explicit LivePage(bool reduce, Meeting shown = meeting(), bool cutShort = false)
+        : store(opened(std::move(shown), cutShort),
                 feature::StoreOptions{&executor, nullptr, dependencies(copied, clock)}) {
         MeetingNotesView::Environment environment;
         environment.locale = feature::Locale{"en_US"};
@@ -80,6 +80,12 @@ struct LivePage {
         clock->advance(std::chrono::seconds(5));
         EXPECT_TRUE(QTest::qWaitFor([this] { return store.runningEffects() == 0; }, 2000))
             << "an effect outlived the page";
+    }
+
+    static State opened(Meeting shown, bool cutShort) {
+        State state(std::move(shown));
+        state.recordingCutShort = cutShort;
+        return state;
     }
 
     static feature::DependencyValues dependencies(std::shared_ptr<QString> copied,
@@ -198,6 +204,24 @@ TEST(MeetingPageMotion, TheErrorLinesOpenInPlaceAndTheSettledPageHasNoEffectLeft
         ASSERT_TRUE(QTest::qWaitFor([&] { return line->graphicsEffect() == nullptr; }, 3000));
         EXPECT_EQ(line->y(), 0);
         EXPECT_EQ(line->parentWidget()->height(), line->height());
+    }
+}
+
+// A recording that its run's end cut short says so under the title, in the error lines' place; another
+// page has no such line.
+TEST(MeetingPageMotion, ARecordingCutShortSaysSoUnderTheTitle) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "ended by its stop");
+        LivePage page(true, meeting(), cutShort);
+        auto* line = page.find<QLabel>(AccessibilityID::noteCutShort);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), cutShort);
+        if (!cutShort) continue;
+        EXPECT_EQ(line->text(),
+                  "The recording stopped when pelmoset quit unexpectedly. The note keeps what "
+                  "was recorded until then.");
+        EXPECT_GT(line->mapTo(page.view.get(), QPoint()).y(),
+                  page.find(AccessibilityID::noteTitle)->mapTo(page.view.get(), QPoint()).y());
     }
 }
 

@@ -319,6 +319,11 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     world.advance(1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes |a|0 at 1.0"}));
     EXPECT_TRUE(log.contains("recording", "notes of recording " + kMeetingText + " not autosaved: diskFull"));
+    // The root is told, so the page's banner says so and the write is tried again.
+    store.receive<Feature::NotesSaveFailed>();
+    store.receive<Delegate>([](const Delegate& d) {
+        return is(d, Delegate::StorageFailed{StorageFailure(StorageFailure::Case::diskFull)});
+    });
 
     world.notesFailure.reset();
     store.send(notesEdit("ab"), [](State& s) { s.notes = "ab"; });
@@ -327,6 +332,19 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     world.advance(1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes |ab|0 at 2.0"}));
     store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+
+    // A retry writes nothing while nothing is pending, and a pending edit at once, in place of its autosave.
+    store.send(Feature::SaveRetried{});
+    EXPECT_EQ(world.take(), Calls{});
+    store.send(notesEdit("abc"), [](State& s) {
+        s.notes = "abc";
+        s.hasPendingEdit = true;
+    });
+    store.send(Feature::SaveRetried{});
+    EXPECT_EQ(world.take(), (Calls{"updateNotes |abc|0 at 2.0"}));
+    store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    world.advance(2);
+    EXPECT_EQ(world.take(), Calls{}) << "the autosave the retry replaced writes nothing";
 }
 
 TEST(RecordingFeature, TranscriptLinesMergeByOffsetAndOnlyThisMeetingsCount) {

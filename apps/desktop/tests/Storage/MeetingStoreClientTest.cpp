@@ -152,6 +152,38 @@ TEST_F(MeetingStoreClientTest, RoundTripsOnTheRealStore) {
     EXPECT_TRUE(runTask(client.load()).empty());
 }
 
+// A meeting still recording when its run ended is named by the next open of the store, which ends it, and
+// by that open only.
+TEST_F(MeetingStoreClientTest, TheMeetingsAnOpenEndedForAPreviousRunAreNamed) {
+    auto freshClient = [] {
+        return MeetingStoreClient::live(
+            MeetingStoreClient::makeStoreProvider(&MeetingStoreClient::applicationSupportDirectory));
+    };
+    const QUuid cut = QUuid::createUuid();
+    const QUuid ended = QUuid::createUuid();
+    const QUuid team = QUuid::createUuid();
+    {
+        const auto client = freshClient();
+        runTask(client.begin(ended, feature::Date{1'700'000'000}, team));
+        Meeting m;
+        m.id = ended;
+        m.title = "Plan";
+        m.startedAt = feature::Date{1'700'000'000};
+        m.endedAt = feature::Date{1'700'000'060};
+        m.duration = 60;
+        m.teamID = team;
+        runTask(client.save(m));
+        runTask(client.begin(cut, feature::Date{1'700'000'100}, team));
+        EXPECT_TRUE(runTask(client.endedAtOpen()).empty());
+    }
+    {
+        const auto next = freshClient();
+        EXPECT_EQ(runTask(next.endedAtOpen()), std::vector<QUuid>{cut});
+        EXPECT_EQ(runTask(next.load()).size(), 2u);
+    }
+    EXPECT_TRUE(runTask(freshClient().endedAtOpen()).empty());
+}
+
 TEST_F(MeetingStoreClientTest, FailuresAreMappedAndLoggedOnce) {
     struct Case {
         MeetingStoreError error;

@@ -37,6 +37,9 @@ StoreResult<std::optional<std::string>> meeting_store_kept_damaged_file(MeetingS
 StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingStore& self) {
     return self.check_integrity();
 }
+StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self) {
+    return self.ended_at_open();
+}
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStore& self) {
     return self.list();
 }

@@ -37,6 +37,7 @@ StoreResult<std::optional<meetings::NotesCopy>> meeting_store_newer_notes(Meetin
 StoreResult<std::vector<meetings::TeamCount>> meeting_store_pending_by_team(MeetingStore& self);
 StoreResult<std::optional<std::string>> meeting_store_kept_damaged_file(MeetingStore& self);
 StoreResult<std::optional<std::string>> meeting_store_check_integrity(MeetingStore& self);
+StoreResult<std::vector<std::string>> meeting_store_ended_at_open(MeetingStore& self);
 StoreResult<bool> meeting_store_place(MeetingStore& self, const std::string& id, const std::string& team_id,
                                       const std::optional<std::string>& folder_id);
 StoreResult<void> meeting_store_remove_folder(MeetingStore& self, const std::string& id);

@@ -71,6 +71,7 @@ TEST_F(MeetingStoreAbi, AnEmptyStoreAnswersEmptySequencesAndAbsentValues) {
          be32(0)},
         {"account", core_export_meeting_store_account, Bytes{0}},
         {"kept_damaged_file", core_export_meeting_store_kept_damaged_file, Bytes{0}},
+        {"ended_at_open", core_export_meeting_store_ended_at_open, be32(0)},
         {"enhanced_note",
          [](std::uint64_t h, CoreCallStatus* s) {
              return core_export_meeting_store_enhanced_note(h, text_arg(kMeeting1), s);

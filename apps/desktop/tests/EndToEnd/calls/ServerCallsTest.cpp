@@ -979,6 +979,9 @@ std::vector<Row> table() {
     {"MeetingStoreClient.checkIntegrity", [](World& w) {
         EXPECT_EQ(runTask(w.store.checkIntegrity()), std::nullopt);
     }},
+    {"MeetingStoreClient.endedAtOpen", [](World& w) {
+        EXPECT_TRUE(runTask(w.store.endedAtOpen()).empty());
+    }},
     {"MeetingStoreClient.file", [](World& w) {
         EXPECT_EQ(fs::path(w.store.file()), w.root / "app" / "pelmoset.sqlite");
     }},
