@@ -7,11 +7,11 @@
 #include <set>
 #include <unordered_set>
 
-TEST(AccessibilityID, ListsAll184CasesInDeclarationOrder) {
+TEST(AccessibilityID, ListsEveryCaseInDeclarationOrder) {
     const auto& all = Accessibility::allCases();
-    ASSERT_EQ(all.size(), 184u);
+    ASSERT_EQ(all.size(), 185u);
     EXPECT_EQ(Accessibility::rawValue(all.front()), "homeNewNote");
-    EXPECT_EQ(Accessibility::rawValue(all.back()), "noteTranscriptStatus");
+    EXPECT_EQ(Accessibility::rawValue(all.back()), "noteCutShort");
     EXPECT_EQ(Accessibility::rawValue(all[42]), "loading");
     std::set<std::string_view> distinct;
     for (AccessibilityID id : all) {
