@@ -3,7 +3,7 @@
 
 using namespace rootmodel;
 
-TEST(RootModel, NinetyActionCasesInOrderEachWithItsCasePath) {
+TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
     const std::vector<std::string> expected = {
         // with a payload
         "CallInputsChanged", "NoticeResponseAction", "Notices", "MenuBar", "MeetingsLoaded",
