@@ -8,6 +8,22 @@
 
 namespace {
 
+constexpr int kHandOverWait = 1500;
+
+// What a field holds of a note, as a child of the field.
+class PartMark : public QObject {
+  public:
+    explicit PartMark(QWidget* field) : QObject(field) { setObjectName(kName); }
+    static constexpr char kName[] = "typingPart";
+    QByteArray part;
+    TypingFocus::Caret caret;
+};
+
+const PartMark* markOf(const QWidget* field) {
+    return static_cast<const PartMark*>(
+        field->findChild<QObject*>(QLatin1String(PartMark::kName), Qt::FindDirectChildrenOnly));
+}
+
 // Another text field of the field's window holds the keyboard: the person chose it.
 bool typingElsewhere(const QWidget* field) {
     const QWidget* focus = field->window()->focusWidget();
@@ -67,6 +83,46 @@ void whenShown(QWidget* field) {
         return;
     }
     new OnShow(field);
+}
+
+void marks(QWidget* field, const char* part, Caret caret) {
+    if (!field) return;
+    auto* mark = new PartMark(field);
+    mark->part = part;
+    mark->caret = std::move(caret);
+}
+
+std::optional<Held> heldIn(const QWidget* view) {
+    if (!view) return std::nullopt;
+    const QWidget* focus = view->window()->focusWidget();
+    if (!focus || !view->isAncestorOf(focus)) return std::nullopt;
+    for (const QWidget* at = focus; at && at != view; at = at->parentWidget())
+        if (const PartMark* mark = markOf(at))
+            return Held{mark->part, mark->caret.position ? mark->caret.position() : 0};
+    return std::nullopt;
+}
+
+void handTo(QWidget* view, const Held& held) {
+    if (!view) return;
+    for (QObject* found : view->findChildren<QObject*>(QLatin1String(PartMark::kName))) {
+        auto* mark = static_cast<PartMark*>(found);
+        if (mark->part != held.part) continue;
+        auto* field = static_cast<QWidget*>(mark->parent());
+        if (mark->caret.place) mark->caret.place(held.caret);
+        if (field->isVisible()) {
+            field->setFocus(Qt::OtherFocusReason);
+            // Hiding the view that held the keyboard may pass it on once more in this turn.
+            QTimer::singleShot(0, field, [guarded = QPointer<QWidget>(field)] {
+                if (guarded && guarded->isVisible() && !guarded->hasFocus())
+                    guarded->setFocus(Qt::OtherFocusReason);
+            });
+        } else {
+            // A page still settling shows its field in a moment; later than that the person has moved on.
+            auto* waiting = new OnShow(field);
+            QTimer::singleShot(kHandOverWait, waiting, [waiting] { waiting->deleteLater(); });
+        }
+        return;
+    }
 }
 
 }  // namespace TypingFocus

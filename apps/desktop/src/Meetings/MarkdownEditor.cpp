@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +90,14 @@ class CaretAtEnd : public QWidget {
 };
 
 }  // namespace
+
+TypingFocus::Caret MarkdownEditor::caret() const {
+    QPointer<tessaline::MarkdownTextView> view = textView();
+    return {[view] { return view ? view->selection().end() : 0; },
+            [view](qsizetype at) {
+                if (view) view->setSelection({std::min(at, view->displayText().size()), 0});
+            }};
+}
 
 double MarkdownEditor::markerGutterWidth() {
     static const double width = [] {

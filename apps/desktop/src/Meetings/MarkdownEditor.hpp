@@ -7,6 +7,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/MarkdownEditorWidget.hpp"
 
 #include <QWidget>
@@ -35,6 +36,8 @@ class MarkdownEditor : public QWidget {
 
     MarkdownEditorWidget* editor() const { return editor_; }
     tessaline::MarkdownTextView* textView() const { return editor_->textView(); }
+    // The caret of the text view, for the keyboard's hand-over to the view that replaces this one.
+    TypingFocus::Caret caret() const;
 
     // The room a level-6 heading marker and its gap take in the leading margin; measured once.
     static double markerGutterWidth();

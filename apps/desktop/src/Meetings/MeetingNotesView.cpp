@@ -16,6 +16,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Meetings/ConflictBanner.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "Meetings/MarkdownNote.hpp"
@@ -40,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -574,6 +576,22 @@ void MeetingNotesView::build() {
     // My notes.
     notesEditor_ = new MarkdownEditor(notesInputs(store_, state()));
     panes_->addWidget(new MarginEditor(notesEditor_));
+    TypingFocus::marks(title_, "title",
+                       {[this] { return qsizetype(title_->textCursor().position()); },
+                        [this](qsizetype at) {
+                            QTextCursor cursor = title_->textCursor();
+                            cursor.setPosition(int(std::min<qsizetype>(at, title_->text().size())));
+                            title_->setTextCursor(cursor);
+                        }});
+    TypingFocus::marks(notesEditor_->textView(), "notes", notesEditor_->caret());
+    // Return ends the title: the person goes on in the note that is shown.
+    connect(title_, &NoteTitleField::returnPressed, this, [this] {
+        for (MarkdownEditor* editor : {notesEditor_, enhancedEditor_, failedEditor_})
+            if (editor && editor->isVisible()) {
+                editor->textView()->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    });
 
     // The transcript.
     auto* transcriptPane = new QWidget;

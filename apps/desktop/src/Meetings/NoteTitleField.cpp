@@ -75,6 +75,7 @@ void NoteTitleField::keyPressEvent(QKeyEvent* event) {
     // A title has no line breaks: Return leaves the text as it is.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        emit returnPressed();
         return;
     }
     QTextEdit::keyPressEvent(event);

@@ -1,8 +1,8 @@
 // A note's title as a borderless field that wraps: one line, growing to a second as the title gets longer;
 // a title longer still scrolls inside the two lines while it is edited, and ends its second line with an
 // ellipsis otherwise. A title is one paragraph, so Return adds no line
-// break and a pasted text's breaks become spaces. `textEdited` reports the person's edits only, never a
-// text set by the program.
+// break (it reports `returnPressed`) and a pasted text's breaks become spaces. `textEdited` reports the
+// person's edits only, never a text set by the program.
 #pragma once
 
 #include <QTextEdit>
@@ -25,6 +25,7 @@ class NoteTitleField : public QTextEdit {
 
   signals:
     void textEdited(const QString& text);
+    void returnPressed();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

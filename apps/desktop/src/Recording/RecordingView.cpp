@@ -424,6 +424,13 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
 
     bindAll();
     area_->relayout();
+    TypingFocus::marks(title_, "title",
+                       {[this] { return qsizetype(title_->cursorPosition()); },
+                        [this](qsizetype at) { title_->setCursorPosition(int(at)); }});
+    TypingFocus::marks(notes_->textView(), "notes", notes_->caret());
+    // Return ends the title: the person goes on in the notes.
+    connect(title_, &QLineEdit::returnPressed, notes_,
+            [this] { notes_->textView()->setFocus(Qt::TabFocusReason); });
     // A new note is named first; a note that has its title goes on in the notes.
     TypingFocus::whenShown(title_->text().isEmpty() ? static_cast<QWidget*>(title_) : notes_->textView());
 }

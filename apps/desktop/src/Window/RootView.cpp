@@ -12,6 +12,7 @@
 #include "Design/Spinner.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Permissions/OnboardingViews.hpp"
@@ -531,10 +532,13 @@ void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
     showSlot(sidebarHolder_, sidebarShown_, RootSlot::sidebar);
     read(&State::recording);
     read(&State::showsRecording);
+    // The part of the note typed in while recording; the note's page takes it over when the recording ends.
+    std::optional<TypingFocus::Held> typing;
     if (showsRecordingView(state)) {
         showSlot(recordingHolder_, recordingShown_, RootSlot::recording);
         area_->setCurrentWidget(recordingHolder_);
     } else {
+        if (recordingShown_) typing = TypingFocus::heldIn(recordingHolder_);
         area_->setCurrentIndex(0);
         if (recordingShown_) {
             clear(recordingHolder_);
@@ -569,6 +573,7 @@ void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
         }
     }
     renderPages(path);
+    if (typing) TypingFocus::handTo(pages_->currentWidget(), *typing);
     read(&State::unsavedMeetings);
     storageBanner_->render(shownStorageFailure(state));
 }

@@ -308,8 +308,15 @@ TEST(MeetingPageMotion, TheTitleWrapsToTwoLinesAndTypingReachesTheStore) {
     EXPECT_EQ(page.store.state().meeting.title, "Standup with the whole design team about the launch plan");
     EXPECT_EQ(title->lineCount(), 2);
     EXPECT_GT(title->height(), oneLine * 3 / 2) << "a second line";
+    // Return adds no line break: it goes on in the note shown, here the AI note.
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(),
+              Accessibility::text(AccessibilityID::noteEnhancedEditor));
 
     // Longer still, it stays two lines high.
+    title->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     const int twoLines = title->height();
     QTest::keyClicks(QApplication::focusWidget(),
                      ", the budget, the hiring and everything else we talked about");

@@ -1643,7 +1643,13 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
         << "after Ctrl+N the keyboard is at " << focusName();
     typeInField(QStringLiteral("Keyboard standup"));
     ASSERT_NO_FATAL_FAILURE(atStop("8-note"));
-    press(QStringLiteral("Tab"));
+    // Return ends the title and goes on in the notes.
+    press(QStringLiteral("Return"));
+    const QString notes = Accessibility::text(AccessibilityID::recordNotes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(notes); }, kStep))
+        << "after Return in the title the keyboard is at " << focusName();
+    type(QStringLiteral("Agenda first"));
+    const QUuid recorded = state().recording->meetingID;
     press(QStringLiteral("ctrl+period"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !state().recording || state().recording->isConfirmingStop; }, kStep))
@@ -1656,6 +1662,18 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
             confirmWithKeys(QStringLiteral("alert.stopRecording"), QStringLiteral("Stop")));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep)) << "the note still records";
+    // The note's page takes the keyboard over in its notes, the caret where it was.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::noteNotes)); }, kStep))
+        << "after the stop the keyboard is at " << focusName();
+    type(QStringLiteral(", then questions"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Meeting* held = state().meetings.find(recorded);
+            return held && held->notes == "Agenda first, then questions";
+        },
+        kStep))
+        << "the notes are \"" << (state().meetings.find(recorded) ? state().meetings.find(recorded)->notes : "")
+        << "\"";
 
     // The account page: Ctrl+, and back with Escape.
     press(QStringLiteral("ctrl+comma"));
