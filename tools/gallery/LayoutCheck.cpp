@@ -1,7 +1,7 @@
 // The gallery's check over every drawn view state. It reads the widget tree as laid out and the picture as
 // drawn: a text is cut only where its parent has no room left for it, layout siblings never cover each
-// other, a laid-out child stays inside its parent, text keeps 4.5:1 against what is behind it (3:1 when
-// large), and a plural key is asked with its number.
+// other, a laid-out child stays inside its parent, no scroll bar is there for a hidden page, text keeps 4.5:1
+// against what is behind it (3:1 when large), and a plural key is asked with its number.
 #include "LayoutCheck.hpp"
 
 #include "Design/Elision.hpp"
@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -322,6 +324,38 @@ void checkEnglishCount(const QWidget* widget, QStringList& faults) {
     }
 }
 
+// How far the scroll area around `widget` scrolls; 0 when it does not, or there is none.
+int scrollRange(const QWidget* widget) {
+    for (const QWidget* at = widget->parentWidget(); at; at = at->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(at)) {
+            const QScrollBar* bar = area->verticalScrollBar();
+            return bar && bar->isVisible() ? bar->maximum() - bar->minimum() : 0;
+        }
+    return 0;
+}
+
+// A stack is as tall as the page it shows: a scroll bar that is there only for the room a hidden page asks
+// scrolls over nothing.
+void checkStack(const QWidget* widget, QStringList& faults) {
+    const auto* stack = qobject_cast<const QStackedWidget*>(widget);
+    if (!stack || !stack->currentWidget()) return;
+    const int range = scrollRange(stack);
+    if (range <= 0) return;
+    const int width = stack->width();
+    const auto tallness = [width](const QWidget* page) {
+        const int forWidth = page->hasHeightForWidth() ? page->heightForWidth(width) : -1;
+        return std::max(forWidth, page->minimumSizeHint().height());
+    };
+    const int needed = tallness(stack->currentWidget());
+    if (stack->height() - needed >= range)
+        faults << QStringLiteral(
+                      "%1: %2 px high for a page of %3, so its scroll area scrolls %4 px for nothing")
+                      .arg(describe(stack, {}))
+                      .arg(stack->height())
+                      .arg(needed)
+                      .arg(range);
+}
+
 }  // namespace
 
 QStringList layoutFaults(const QWidget& view, const QImage& picture, bool english) {
@@ -331,6 +365,7 @@ QStringList layoutFaults(const QWidget& view, const QImage& picture, bool englis
         if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty()) continue;
         checkPlacement(widget, faults);
         checkCut(widget, faults);
+        checkStack(widget, faults);
         checkContrast(&view, widget, picture, faults);
         checkRule(&view, widget, picture, faults);
         if (english) checkEnglishCount(widget, faults);

@@ -1,6 +1,6 @@
 // The gallery's check over a drawn view state: texts cut while there is room, siblings that overlap, children
-// drawn outside their parent, text without enough contrast, rules not in the hairline colour, and plural keys
-// asked without their number.
+// drawn outside their parent, scroll bars made by hidden pages, text without enough contrast, rules not in
+// the hairline colour, and plural keys asked without their number.
 #pragma once
 
 #include <QImage>

@@ -5,8 +5,9 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/Lockup.hpp"
-#include "Design/StyledButton.hpp"
+#include "Design/PageStack.hpp"
 #include "Design/Spinner.hpp"
+#include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TornEdge.hpp"
@@ -20,7 +21,6 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -211,7 +211,7 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     window->addWidget(scroll, 1);
 
     // The two headings: the sign-in's, and the confirmation of a link's code.
-    headings_ = new QStackedWidget(columnWidget);
+    headings_ = new PageStack(columnWidget);
     const QFont subtitleFont = Theme::systemFont(14);
     headings_->addWidget(
         heading(wrapping(Texts::tr("Sign in to pelmoset"), Theme::titleFont(), Theme::ink, nullptr),
@@ -225,7 +225,7 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     headings_->addWidget(confirmation);
     column->addWidget(headings_);
 
-    blocks_ = new QStackedWidget(columnWidget);
+    blocks_ = new PageStack(columnWidget);
     column->addWidget(blocks_);
 
     // Idle and finishing: the error, the browser button, then the provider line or the progress and Cancel.

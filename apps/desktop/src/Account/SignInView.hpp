@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedWidget;
+class PageStack;
 class StyledButton;
 class ThemeLabel;
 
@@ -42,10 +42,10 @@ class SignInView : public QWidget {
     bool rendered_ = false;
     int shownBlock_ = -1;
     bool shownError_ = false;
-    QStackedWidget* headings_;
+    PageStack* headings_;
     ThemeLabel* confirmTitle_;
     ThemeLabel* confirmSubtitle_;
-    QStackedWidget* blocks_;
+    PageStack* blocks_;
     QWidget* errorBox_;
     QLabel* errorText_;
     StyledButton* browser_;

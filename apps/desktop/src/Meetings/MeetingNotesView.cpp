@@ -12,6 +12,7 @@
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Motion.hpp"
+#include "Design/PageStack.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -47,68 +48,6 @@
 #include <QVariantAnimation>
 
 #include <cmath>
-
-// Pages of which only the current one shows and counts: the stack's size is that page's, so a long pane
-// elsewhere makes no room, and no scroll bar, for a short one. (A QStackedWidget's layout answers the
-// tallest page's height for a width, whatever page shows.)
-class PaneStack : public QWidget {
-  public:
-    explicit PaneStack(QWidget* parent = nullptr) : QWidget(parent) {
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    void addWidget(QWidget* page) {
-        page->setParent(this);
-        pages_.push_back(page);
-        if (pages_.size() == 1) {
-            page->setGeometry(rect());
-            page->show();
-        } else {
-            page->hide();
-        }
-        updateGeometry();
-    }
-    void setCurrentIndex(int index) {
-        if (index == current_ || index < 0 || index >= int(pages_.size())) return;
-        QWidget* before = currentWidget();
-        current_ = index;
-        QWidget* now = currentWidget();
-        now->setGeometry(rect());
-        now->show();
-        before->hide();
-        updateGeometry();
-    }
-    int currentIndex() const { return current_; }
-    QWidget* currentWidget() const { return pages_.empty() ? nullptr : pages_[std::size_t(current_)]; }
-
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        QWidget* page = currentWidget();
-        if (!page) return 0;
-        const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : -1;
-        return std::max(height >= 0 ? height : page->sizeHint().height(), page->minimumSizeHint().height());
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent*) override {
-        if (QWidget* page = currentWidget()) page->setGeometry(rect());
-    }
-    bool event(QEvent* event) override {
-        // A page's size changed: so did the stack's.
-        if (event->type() == QEvent::LayoutRequest) updateGeometry();
-        return QWidget::event(event);
-    }
-
-  private:
-    std::vector<QWidget*> pages_;
-    int current_ = 0;
-};
 
 namespace {
 
@@ -504,7 +443,7 @@ void MeetingNotesView::build() {
     scrollContent_ = new QVBoxLayout(content);
     scrollContent_->setContentsMargins(0, 16, 0, 20);
     scrollContent_->setSpacing(0);
-    panes_ = new PaneStack(content);
+    panes_ = new PageStack(content);
     scrollContent_->addWidget(panes_, 1);
     scroll_->setWidget(content);
     page->addWidget(scroll_, 1);
@@ -523,7 +462,7 @@ void MeetingNotesView::build() {
     bannerPage->setContentsMargins(0, 0, 0, 16);
     suggestions_ = new EdgeSlot(bannerPage, notesPane);
     notesLayout->addWidget(suggestions_);
-    aiPane_ = new PaneStack(notesPane);
+    aiPane_ = new PageStack(notesPane);
     notesLayout->addWidget(aiPane_, 1);
 
     auto* writing = new QWidget;

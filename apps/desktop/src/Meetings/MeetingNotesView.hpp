@@ -31,7 +31,7 @@ class MarkdownEditor;
 class MarginEditor;
 class FolderChip;
 class MarkdownNote;
-class PaneStack;
+class PageStack;
 class NoteActionBarView;
 class TranscriptListView;
 class EdgeSlot;
@@ -109,12 +109,12 @@ class MeetingNotesView : public QWidget {
     std::array<QAbstractButton*, 3> tabs_{};
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* scrollContent_ = nullptr;
-    PaneStack* panes_ = nullptr;
+    PageStack* panes_ = nullptr;
 
     // The Note tab.
     EdgeSlot* suggestions_ = nullptr;
     std::function<void(std::int64_t)> setSuggestionCount_;
-    PaneStack* aiPane_ = nullptr;
+    PageStack* aiPane_ = nullptr;
     MarkdownNote* writingNote_ = nullptr;
     MarkdownEditor* enhancedEditor_ = nullptr;
     QAbstractButton* retry_ = nullptr;
