@@ -22,6 +22,7 @@
 #include "Workspace/NameColorView.hpp"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,6 +34,31 @@
 #include <algorithm>
 
 namespace {
+
+// The people column beside the team's when there is room for its names, below it when there is not.
+class ColumnsFit : public QObject {
+  public:
+    ColumnsFit(QWidget* content, QBoxLayout* columns) : QObject(content), columns_(columns) {
+        content->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            constexpr int kLeft = 300, kGap = 48, kPeople = 300;
+            const bool beside = static_cast<QWidget*>(watched)->width() >= kLeft + kGap + kPeople;
+            const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+            if (columns_->direction() != direction) {
+                columns_->setDirection(direction);
+                columns_->setSpacing(beside ? kGap : 36);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QBoxLayout* columns_;
+};
 
 using Feature = TeamSettingsFeature;
 using PeopleCall = Feature::PeopleCall;
@@ -187,17 +213,18 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     page->addWidget(bar);
 
     QWidget* content = addPageColumn(page, this, {48, 28, 48, 32}, 980 - 96);
-    auto* columns = new QHBoxLayout(content);
+    auto* columns = new QBoxLayout(QBoxLayout::LeftToRight, content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(48);
 
     QVBoxLayout* left = nullptr;
     auto* leftColumn = column(content, 28, left);
     leftColumn->setFixedWidth(300);
-    columns->addWidget(leftColumn, 0, Qt::AlignTop);
+    columns->addWidget(leftColumn, 0, Qt::AlignTop | Qt::AlignLeft);
     QVBoxLayout* right = nullptr;
     auto* rightColumn = column(content, 14, right);
     columns->addWidget(rightColumn, 1, Qt::AlignTop);
+    new ColumnsFit(content, columns);
 
     // Identity.
     QVBoxLayout* l = nullptr;

@@ -474,6 +474,18 @@ TEST(TeamViews, ThePageFitsTheSmallestWindow) {
     EXPECT_LT(cut->width(), cut->fontMetrics().horizontalAdvance(email));
     cut->grab();
     EXPECT_EQ(cut->toolTip(), PlainText::toolTip(email));
+    // A name of ordinary length is read whole: with no room beside the team's column for it, the people go
+    // below that column.
+    const QString name = QString::fromStdString(start.team.members[0].name);
+    ThemeLabel* whole = nullptr;
+    for (auto* label : shown.view->findChildren<ThemeLabel*>())
+        if (label->text().startsWith(name)) whole = label;
+    ASSERT_NE(whole, nullptr) << name.toStdString();
+    EXPECT_GE(whole->width(), whole->fontMetrics().horizontalAdvance(whole->text())) << "the name is cut";
+    QWidget* field = shown.find(QStringLiteral("teamSettingsName"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_GT(whole->mapTo(shown.view.get(), QPoint(0, 0)).y(),
+              field->mapTo(shown.view.get(), QPoint(0, 0)).y());
 }
 
 // The member and invitation lists are ruled by hairlines in the theme's colour, light and dark.
