@@ -292,7 +292,10 @@ void checkRule(const QWidget* view, const QWidget* widget, const QImage& picture
     }
     const QSize size = widget->size();
     if (std::min(size.width(), size.height()) > 2 || std::max(size.width(), size.height()) < 16) return;
-    const QRect box = QRect(widget->mapTo(view, QPoint(0, 0)), size) & picture.rect();
+    // Only what shows of it: a scroll area's viewport cuts a rule that scrolls past its edge.
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (std::max(shown.width(), shown.height()) < 16) return;
+    const QRect box = shown.translated(widget->mapTo(view, QPoint(0, 0))) & picture.rect();
     if (box.isEmpty()) return;
     QHash<QRgb, int> counts;
     for (int y = box.top(); y <= box.bottom(); ++y)

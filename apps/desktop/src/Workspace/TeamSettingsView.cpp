@@ -35,29 +35,44 @@
 
 namespace {
 
-// The people column beside the team's when there is room for its names, below it when there is not.
+// The people column beside the team's when there is room for its names; when there is not, both columns
+// take the page's width, the people below.
 class ColumnsFit : public QObject {
   public:
-    ColumnsFit(QWidget* content, QBoxLayout* columns) : QObject(content), columns_(columns) {
+    ColumnsFit(QWidget* content, QBoxLayout* columns, QWidget* left, QWidget* right)
+        : QObject(content), columns_(columns), left_(left), right_(right) {
         content->installEventFilter(this);
+        place(true);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
-            constexpr int kLeft = 300, kGap = 48, kPeople = 300;
             const bool beside = static_cast<QWidget*>(watched)->width() >= kLeft + kGap + kPeople;
-            const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-            if (columns_->direction() != direction) {
-                columns_->setDirection(direction);
-                columns_->setSpacing(beside ? kGap : 36);
-            }
+            if (beside != (columns_->direction() == QBoxLayout::LeftToRight)) place(beside);
         }
         return false;
     }
 
   private:
+    static constexpr int kLeft = 300, kGap = 48, kPeople = 300;
+
+    void place(bool beside) {
+        columns_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        columns_->setSpacing(beside ? kGap : 36);
+        if (beside) {
+            left_->setFixedWidth(kLeft);
+        } else {
+            left_->setMinimumWidth(0);
+            left_->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        columns_->setAlignment(left_, beside ? Qt::AlignTop : Qt::Alignment());
+        columns_->setAlignment(right_, beside ? Qt::AlignTop : Qt::Alignment());
+    }
+
     QBoxLayout* columns_;
+    QWidget* left_;
+    QWidget* right_;
 };
 
 using Feature = TeamSettingsFeature;
@@ -219,12 +234,11 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
 
     QVBoxLayout* left = nullptr;
     auto* leftColumn = column(content, 28, left);
-    leftColumn->setFixedWidth(300);
-    columns->addWidget(leftColumn, 0, Qt::AlignTop | Qt::AlignLeft);
+    columns->addWidget(leftColumn, 0);
     QVBoxLayout* right = nullptr;
     auto* rightColumn = column(content, 14, right);
-    columns->addWidget(rightColumn, 1, Qt::AlignTop);
-    new ColumnsFit(content, columns);
+    columns->addWidget(rightColumn, 1);
+    new ColumnsFit(content, columns, leftColumn, rightColumn);
 
     // Identity.
     QVBoxLayout* l = nullptr;
