@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QThreadPool>
 
 #include <limits>
 
@@ -257,6 +258,24 @@ TEST(TextViewLongPaste, KeysTypedMidSliceLandWhereTypedAndUndoTakesThePasteInOne
     EXPECT_EQ(p.sliced.view->markdown(), redone);
     const auto afterRedo = firstDifference(*p.sliced.view, *p.whole.view);
     EXPECT_FALSE(afterRedo) << "the looks differ from " << *afterRedo;
+}
+
+// A paste overtakes a conversion still running: only the newest paste goes in.
+TEST(TextViewLongPaste, TheNewestPasteWins) {
+    Editor e(kNote);
+    e.view->setSelection({kPasteAt, 0});
+    QMimeData html;
+    pastes()[1].fill(html);
+    QMimeData plain;
+    plain.setText(QStringLiteral("second"));
+    ASSERT_TRUE(e.view->pasteFrom(html));
+    ASSERT_TRUE(e.view->pasteFrom(plain));
+    QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    QString expected = kNote;
+    expected.insert(kPasteAt, QStringLiteral("second"));
+    EXPECT_EQ(e.view->markdown(), expected);
+    EXPECT_EQ(e.view->buffer().undoStack()->count(), 1);
 }
 
 }  // namespace
