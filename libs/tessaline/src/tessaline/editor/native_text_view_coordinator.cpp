@@ -9,6 +9,7 @@
 #include "tessaline/table_model.hpp"
 #include "tessaline/text_units.hpp"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -330,8 +331,8 @@ std::vector<Range> NativeTextViewCoordinator::paragraphScopes(const std::vector<
     return out;
 }
 
-void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
-                                                const ParsedDocument& parsed) {
+void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given, const ParsedDocument& parsed,
+                                                bool tellView) {
     if (rawSource()) return;
     const std::vector<Range> scope = paragraphScopes(given);
     const Range sel = buffer_.selection();
@@ -379,11 +380,173 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
     if (!merged.empty())
         MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
     for (Range r : merged) styledCharacters_ += r.length;
+    if (!deferredStyling_.empty()) removeFromDeferredStyling(merged);
     buffer_.setTypingAttributes(base);
     lastScope_ = normalized;
     ++restyleCount_;
+    if (!tellView) return;
     view_->restyled(lastScope_);
     view_->requestWideTableOverlayUpdate();
+}
+
+namespace {
+
+// How much text around the caret a long change styles at once, and how much a slice of the rest takes.
+constexpr qsizetype kStyledAroundCaret = 16 * 1024;
+constexpr qsizetype kDeferredSliceUnits = 8 * 1024;
+
+// Where styling may start at or near `at` (towards the text's end when `forward`, else its start): before a
+// block that continues nothing above it. A list's numbers run on over blank lines into the next list.
+qsizetype styleBoundary(const ParsedMarkdown& parse, qsizetype at, bool forward) {
+    const std::size_t n = parse.blockCount();
+    if (n == 0 || at <= 0) return std::max<qsizetype>(at, 0);
+    std::size_t i = parse.blocksMeeting(at, at).first;
+    if (i >= n) return parse.length();
+    // A block that starts after `at` is a boundary only going forward; going back, the one holding it.
+    if (!forward && parse.block(i).range.location > at && i > 0) --i;
+    auto continues = [](const Block& b) {
+        return b.kind.tag == BlockKind::Tag::List || b.kind.tag == BlockKind::Tag::Blank;
+    };
+    if (forward) {
+        if (parse.block(i).range.location < at) ++i;
+        while (i < n && continues(parse.block(i))) ++i;
+        return i < n ? parse.block(i).range.location : parse.length();
+    }
+    while (i > 0 && continues(parse.block(i))) --i;
+    return i == 0 ? 0 : parse.block(i).range.location;
+}
+
+std::vector<Range> unionOf(std::vector<Range> ranges) {
+    std::erase_if(ranges, [](Range r) { return r.location == kNotFound || r.location < 0 || r.length <= 0; });
+    std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.location < b.location; });
+    std::vector<Range> out;
+    for (Range r : ranges) {
+        if (!out.empty() && r.location <= out.back().end())
+            out.back().length = std::max(out.back().end(), r.end()) - out.back().location;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Range> NativeTextViewCoordinator::deferDistantStyling(const std::vector<Range>& scope,
+                                                                  const ParsedDocument& parsed,
+                                                                  qsizetype caret) {
+    const std::vector<Range> spans = unionOf(scope);
+    qsizetype units = 0;
+    for (Range r : spans) units += r.length;
+    if (units <= deferredStylingUnits) return scope;
+    const ParsedMarkdown& parse = *parsed.parse();
+    const qsizetype N = text().size();
+    const qsizetype from =
+        styleBoundary(parse, std::clamp<qsizetype>(caret - kStyledAroundCaret / 2, 0, N), false);
+    qsizetype to = styleBoundary(parse, std::clamp<qsizetype>(caret + kStyledAroundCaret / 2, 0, N), true);
+    if (to <= caret) to = N;
+    const Range window{from, to - from};
+    // The scope's own ranges inside the window stay as they are; those across its ends are cut there.
+    std::vector<Range> now;
+    for (Range r : scope) {
+        if (r.location == kNotFound || r.location < 0 || r.length <= 0) continue;
+        if (r.location >= from && r.end() <= to)
+            now.push_back(r);
+        else if (const Range cut = intersection(r, window); cut.length > 0)
+            now.push_back(cut);
+    }
+    std::vector<Range> later = deferredStyling_;
+    for (Range r : spans) {
+        if (r.location < from) later.push_back({r.location, std::min(r.end(), from) - r.location});
+        if (r.end() > to) later.push_back({std::max(r.location, to), r.end() - std::max(r.location, to)});
+    }
+    deferredStyling_ = unionOf(std::move(later));
+    if (now.empty()) now.push_back(paragraphAt(text(), {std::min(caret, N), 0}));
+    return now;
+}
+
+void NativeTextViewCoordinator::moveDeferredStyling(Range changed, qsizetype delta) {
+    if (deferredStyling_.empty()) return;
+    const qsizetype s = changed.location, oldEnd = changed.end() - delta, newEnd = changed.end();
+    std::vector<Range> moved;
+    for (Range r : deferredStyling_) {
+        const qsizetype a = r.location < s ? r.location : (r.location >= oldEnd ? r.location + delta : s);
+        const qsizetype b = r.end() <= s ? r.end() : (r.end() >= oldEnd ? r.end() + delta : newEnd);
+        if (b > a) moved.push_back({a, b - a});
+    }
+    const qsizetype N = text().size();
+    for (Range& r : moved) r = intersection(r, {0, N});
+    deferredStyling_ = unionOf(std::move(moved));
+}
+
+bool NativeTextViewCoordinator::awaitsStyling(Range range) const {
+    return std::any_of(deferredStyling_.begin(), deferredStyling_.end(),
+                       [range](Range r) { return r.location <= range.location && range.end() <= r.end(); });
+}
+
+void NativeTextViewCoordinator::removeFromDeferredStyling(const std::vector<Range>& styled) {
+    std::vector<Range> left = deferredStyling_;
+    for (Range cut : styled) {
+        std::vector<Range> next;
+        for (Range r : left) {
+            if (r.end() <= cut.location || r.location >= cut.end()) {
+                next.push_back(r);
+                continue;
+            }
+            if (r.location < cut.location) next.push_back({r.location, cut.location - r.location});
+            if (r.end() > cut.end()) next.push_back({cut.end(), r.end() - cut.end()});
+        }
+        left = std::move(next);
+    }
+    deferredStyling_ = std::move(left);
+}
+
+bool NativeTextViewCoordinator::styleDeferredFor(int budgetMs) {
+    if (deferredStyling_.empty()) return false;
+    if (rawSource()) {
+        deferredStyling_.clear();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    const ParsedMarkdown& parse = *parsed->parse();
+    const qsizetype caret = buffer_.selection().location;
+    std::vector<Range> styled;
+    do {
+        // The waiting range nearest the caret, from its side facing the caret.
+        const auto distance = [caret](Range r) {
+            return r.end() <= caret ? caret - r.end() : std::max<qsizetype>(r.location - caret, 0);
+        };
+        const Range r = *std::min_element(deferredStyling_.begin(), deferredStyling_.end(),
+                                          [&](Range a, Range b) { return distance(a) < distance(b); });
+        qsizetype from, to;
+        // A slice may take in other waiting ranges and styled text between them: styling again is harmless.
+        if (r.end() <= caret) {
+            from = styleBoundary(parse, r.end() - kDeferredSliceUnits, false);
+            to = r.end();
+        } else {
+            from = styleBoundary(parse, r.location, false);
+            to = std::max(styleBoundary(parse, r.location + kDeferredSliceUnits, true), r.location + 1);
+        }
+        // Whole blocks: the chunk ends where a block does.
+        if (const auto [first, last] = parse.blocksMeeting(std::max(to - 1, from), std::max(to - 1, from));
+            first < last)
+            to = std::max(to, parse.block(last - 1).range.end());
+        to = std::min(to, text().size());
+        if (to <= from) {
+            removeFromDeferredStyling({r});
+            continue;
+        }
+        applyStylesOver({{from, to - from}}, *parsed, false);
+        styled.push_back({from, to - from});
+    } while (!deferredStyling_.empty() && clock.elapsed() < budgetMs);
+    // The view hears once of what the slices styled, and lays it out in its own slices.
+    lastScope_ = unionOf(std::move(styled));
+    stylingDeferred_ = true;
+    view_->restyled(lastScope_);
+    stylingDeferred_ = false;
+    view_->requestWideTableOverlayUpdate();
+    return !deferredStyling_.empty();
 }
 
 void NativeTextViewCoordinator::setBaseFont(QString fontName, double fontSize) {
@@ -566,6 +729,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     pendingScrollRestoreDocumentId.reset();  // typing gives up a pending scroll restore
 
     if (rawSource()) {
+        deferredStyling_.clear();
         storageIsDisplay_ = false;  // the stored form is not followed here
         preEdit_.reset();
         change.pendingEditCount = 0;
@@ -583,6 +747,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     const bool isUndoOrRedo = buffer_.isUndoing() || buffer_.isRedoing();
     if (buffer_.hasMarkedText()) return;  // nothing restyles or reports during a composition
 
+    if (const auto changed = buffer_.changedRange()) moveDeferredStyling(*changed, buffer_.changeInLength());
     const qsizetype caret = std::min(N, sel.location);
     previousCaretLocation_ = caret;
     // The selection as styled (undo selects what it restored), so the next move restyles all of it.
@@ -653,10 +818,18 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         pendingExtFenceTouched_ = false;
         if (newFences != oldFences || touched) scope = {{0, N}};
     }
-    for (Range r : inlineBlockParagraphRanges(*parsed, B)) scope.push_back(r);
+    // The paragraphs of B are in the scope already: only a construct across one of its ends reaches past
+    // them, so a long change looks only at its ends (reading all its tokens costs as much as styling).
+    std::vector<Range> edges{B};
+    if (B.location != kNotFound && B.length > deferredStylingUnits)
+        edges = {{B.location, 1}, {B.end() - 1, 1}};
+    for (Range edge : edges) {
+        for (Range r : inlineBlockParagraphRanges(*parsed, edge)) scope.push_back(r);
+        if (B.location == kNotFound) continue;
+        for (const auto& [index, table] : parsed->tokensNear(edge.location, edge.end())->of(Tag::Table))
+            if (overlaps(table.range, edge)) scope.push_back(paragraphAt(t, table.range));
+    }
     if (B.location != kNotFound) {
-        for (const auto& [index, table] : parsed->tokensNear(B.location, B.end())->of(Tag::Table))
-            if (overlaps(table.range, B)) scope.push_back(paragraphAt(t, table.range));
         // A table made, unmade or changed renames the like tables below it.
         if (std::exchange(pendingTableEdit_, false) || tableMeets(*parsed, B))
             for (Range r : renamedTables(*parsed, B.location)) scope.push_back(r);
@@ -687,7 +860,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         pendingListStructureEdit_ = false;
         if (auto run = orderedListWidening(*parsed, {B, P, previous, next})) scope.push_back(*run);
     }
-    applyStylesOver(scope, *parsed);
+    applyStylesOver(deferDistantStyling(scope, *parsed, caret), *parsed);
     parseAtLastChange_ = parsed;
     view_->updateContentHeight();
 
@@ -959,6 +1132,7 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
 void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool,
                                                 std::optional<Range> selection) {
     isRebuildingDocument_ = true;
+    deferredStyling_.clear();
     resolvedCaretColor_.reset();
     parseAtLastChange_.reset();
     QString display;
@@ -1106,7 +1280,7 @@ std::vector<Range> NativeTextViewCoordinator::refreshTables() {
     std::vector<Range> paragraphs;
     for (const auto& [index, table] : parsed->classified().table)
         if (auto paragraph = table.soleParagraphRange(text());
-            paragraph && !tableShownAlike(*paragraph, available))
+            paragraph && !awaitsStyling(*paragraph) && !tableShownAlike(*paragraph, available))
             paragraphs.push_back(*paragraph);
     if (paragraphs.empty()) return {};
     activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
@@ -1128,7 +1302,9 @@ void NativeTextViewCoordinator::refreshColumnPictures() {
     std::vector<Range> scope;
     const auto& classified = parsed->classified();
     for (const auto* list : {&classified.imageLink, &classified.imageEmbed, &classified.blockLatex})
-        for (const auto& [index, token] : *list) scope.push_back(paragraphAt(text(), token.range));
+        for (const auto& [index, token] : *list)
+            if (const Range paragraph = paragraphAt(text(), token.range); !awaitsStyling(paragraph))
+                scope.push_back(paragraph);
     if (scope.empty()) return;
     activeTokenIndices_ = activeTokens(*parsed, buffer_.selection());
     applyStylesOver(scope, *parsed);

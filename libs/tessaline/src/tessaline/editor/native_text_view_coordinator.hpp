@@ -231,6 +231,19 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::size_t restyleCount() const { return restyleCount_; }
     // The characters every restyle so far has styled, summed (a whole-text pass counts the whole text).
     qsizetype styledCharacterCount() const { return styledCharacters_; }
+    // A change whose styling spans more than this many units (a long paste, an undo of one) styles the
+    // blocks around the caret at once and leaves the rest to styleDeferredFor(); until then that text keeps
+    // the look it was inserted with.
+    qsizetype deferredStylingUnits = 128 * 1024;
+    bool hasDeferredStyling() const { return !deferredStyling_.empty(); }
+    // The text whose styling waits, in ascending order.
+    const std::vector<Range>& deferredStyling() const { return deferredStyling_; }
+    // The range waits for deferred styling as a whole.
+    bool awaitsStyling(Range range) const;
+    // Styles waiting blocks, those nearest the caret first, for about `budgetMs`; whether some remain.
+    bool styleDeferredFor(int budgetMs);
+    // While the view hears of text the deferred styling styled (which it may lay out later).
+    bool isStylingDeferred() const { return stylingDeferred_; }
 
     // ---- Formatting commands ----
     void applyHeading(int level);
@@ -355,7 +368,15 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool revealsAtCaret() const { return caretShown_ && buffer_.isEditable(); }
     std::vector<Range> caretMoveScope(const ParsedDocument& parsed, Range selection) const;
     std::vector<Range> paragraphScopes(const std::vector<Range>& scope) const;
-    void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed);
+    // The part of a change's scope styled now: all of it when small, else the blocks around the caret;
+    // the rest joins the deferred styling.
+    std::vector<Range> deferDistantStyling(const std::vector<Range>& scope, const ParsedDocument& parsed,
+                                           qsizetype caret);
+    // The deferred styling follows an edit of the text; styled ranges leave it.
+    void moveDeferredStyling(Range changed, qsizetype delta);
+    void removeFromDeferredStyling(const std::vector<Range>& styled);
+    // Styles the scope; `tellView` tells the view what was restyled.
+    void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed, bool tellView = true);
     // The table styled over `paragraph` shows a picture it would show again in a column this wide.
     bool tableShownAlike(Range paragraph, double available) const;
     // A table meets or touches `range`.
@@ -446,6 +467,8 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::vector<Range> lastScope_;
     std::size_t restyleCount_ = 0;
     qsizetype styledCharacters_ = 0;
+    std::vector<Range> deferredStyling_;  // ascending, disjoint
+    bool stylingDeferred_ = false;
 
     // Selection.
     std::optional<qsizetype> previousCaretLocation_;

@@ -449,7 +449,7 @@ void MarkdownLayout::restyled(Range range) {
     restyled(std::vector<Range>{range});
 }
 
-void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
+void MarkdownLayout::restyled(const std::vector<Range>& ranges, Shaping shaping) {
     if (paragraphs_.empty()) return;
     edited();
     // The paragraph spans of the ranges, merged, so a paragraph met by several is laid out once.
@@ -471,7 +471,7 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
         }
         next = std::max(next, b + 1);
     }
-    const bool now = units <= kPromptUnits;
+    const bool now = units <= kPromptUnits && shaping == Shaping::Now;
     for (std::size_t i : touched) {
         if (!now) {
             setPending(i);

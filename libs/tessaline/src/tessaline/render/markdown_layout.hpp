@@ -89,7 +89,8 @@ class MarkdownLayout {
     // The attributes of `range` changed (same text): its paragraphs are laid out again.
     void restyled(Range range);
     // The same for several ranges: each paragraph they meet, and each pending one, is laid out once.
-    void restyled(const std::vector<Range>& ranges);
+    // Deferred, the paragraphs they meet are only left pending.
+    void restyled(const std::vector<Range>& ranges, Shaping shaping = Shaping::Now);
     // Lays out the paragraphs an edit or a restyle left pending, as many as a prompt answer allows (all of
     // a short text); the rest stay pending.
     void layOutPending();

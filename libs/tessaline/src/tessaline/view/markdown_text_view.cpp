@@ -213,7 +213,7 @@ void MarkdownTextView::relayoutAll() {
 }
 
 void MarkdownTextView::schedulePendingLayout() {
-    if (!layout_->hasPending()) return;
+    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling()) return;
     if (pendingLayout_.isActive()) return;
     pendingScrollShift_ = 0;
     pendingLayout_.start(0, this);
@@ -231,7 +231,11 @@ void MarkdownTextView::layOutPendingSlice() {
     }
     constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000;
     const bool typing = sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
-    layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
+    // Text a long change left unstyled is styled first, then laid out.
+    if (coordinator_->hasDeferredStyling())
+        coordinator_->styleDeferredFor(typing ? kSliceWhileTypingMs : kSliceMs);
+    else
+        layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
     if (anchor) pendingScrollShift_ += layout_->placedParagraphs()[anchor->first].top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
@@ -245,7 +249,8 @@ void MarkdownTextView::layOutPendingSlice() {
         bar->setValue(at);
     }
     // Done once the shift is taken, or the range cannot take more of it.
-    if (!layout_->hasPending() && (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
+    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() &&
+        (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
         pendingLayout_.stop();
         pendingScrollShift_ = 0;
     }
@@ -255,7 +260,8 @@ void MarkdownTextView::layOutPendingSlice() {
 void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     if (loading_) return;
     if (buffer_.length() != laidOutLength_) return relayoutAll();
-    layout_->restyled(scopes);
+    layout_->restyled(scopes, coordinator_->isStylingDeferred() ? MarkdownLayout::Shaping::Deferred
+                                                                : MarkdownLayout::Shaping::Now);
     overlays_->restyled(scopes);
     schedulePendingLayout();
     updateContentHeight();

@@ -316,6 +316,8 @@ class MarkdownTextView : public QWidget,
     void startSelectionDrag();
     void insertPastedMarkdown(const QString& text, const QString& actionName);
     void pasteConvertedLater(const QString& html, const QString& plain, const QString& name);
+    // Counts pastes: a conversion still running when a newer paste comes inserts nothing.
+    std::uint64_t pasteSerial_ = 0;
     void pasteRawMarkdown(const QString& text, const QString& actionName);
     void insertPastedText(const QString& text, Range range, const QString& actionName);
     std::optional<Range> replaceProgrammatically(const QString& text, Range range, const QString& actionName);

@@ -77,14 +77,14 @@ PasteboardImageReader::ClipboardImageCache& clipboardImages() {
 
 // Converts on the thread pool and inserts the result once, at the selection of that moment; the plain text
 // stands in when the HTML converts to nothing. A view gone by then inserts nothing (the watcher goes with
-// it).
+// it), nor does a paste overtaken by a newer one.
 void MarkdownTextView::pasteConvertedLater(const QString& html, const QString& plain, const QString& name) {
     auto promise = std::make_shared<QPromise<QString>>();
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, html] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, html, serial = pasteSerial_] {
         const QString text = watcher->future().resultCount() > 0 ? watcher->future().result() : QString();
         watcher->deleteLater();
-        if (!buffer_.isEditable()) return;
+        if (!buffer_.isEditable() || serial != pasteSerial_) return;
         if (!text.isEmpty()) return insertPastedMarkdown(text, name);
         // Neither converted nor offered as text: the plain-text paste, here on the main thread.
         if (const QString shown = plainTextOfHtml(html).trimmed(); !shown.isEmpty())
@@ -108,6 +108,7 @@ void MarkdownTextView::paste() {
 
 bool MarkdownTextView::pasteFrom(const QMimeData& data) {
     if (!buffer_.isEditable()) return false;
+    ++pasteSerial_;
     const QString name = tr("Paste");
     if (onPasteImage && PasteboardImageReader::canPasteImage(data)) {
         if (const auto markdown = onPasteImage(data); markdown && !markdown->isEmpty()) {
