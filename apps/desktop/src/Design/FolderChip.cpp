@@ -68,7 +68,7 @@ QString FolderChip::labelText() const {
 }
 
 void FolderChip::rebuild() {
-    setAccessibleName(labelText());
+    setAccessibleName(BidiText::withoutControls(labelText()));
     setCursor(model_.isEditable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!model_.isEditable) {
         setMenu(nullptr);
