@@ -1,6 +1,7 @@
 // Pictures of the reminders pages on Wednesday 11 March 2026, 10:00 in Berlin (en_GB): the list pages (Today,
-// Scheduled, All with its done section, a list with the moves banner, first use, an open reminder, a toast),
-// the reminder page alone with and without its source, and the suggestions page.
+// Scheduled, All with its done section, a list with the moves banner, first use, an open reminder, a toast,
+// titles with directional controls), the reminder page alone with and without its source, and the
+// suggestions page.
 #include "Gallery.hpp"
 
 #include "App/RootAlerts.hpp"
@@ -182,6 +183,19 @@ void add(std::vector<gallery::Entry>& all) {
                        State s = base();
                        fill(s);
                        s.remindersUI.toast = ReminderToast{ReminderToast::Completed{"Pay rent", id(1)}};
+                       return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
+
+    // Titles whose directional controls and letters reorder only themselves: in their rows and in the toast's
+    // sentence.
+    all.push_back({area, "remindersPage", "directionalTitles", [] {
+                       State s = base();
+                       fill(s);
+                       const std::string overridden = "\u202Etxt.exe";
+                       s.reminders.append(reminder(20, overridden, DateComponents::ymd(2026, 3, 11)));
+                       s.reminders.append(reminder(21, "\u05E9\u05DC\u05D5\u05DD 2026 \u202Bnotes",
+                                                   DateComponents::ymd(2026, 3, 11)));
+                       s.remindersUI.toast = ReminderToast{ReminderToast::Completed{overridden, id(20)}};
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
 

@@ -1,5 +1,6 @@
 #include "Account/AccountTexts.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
@@ -75,7 +76,7 @@ std::string onlyOwnerMessage(const std::vector<std::string>& teams, const featur
     std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
         icu::Locale(locale.identifier.c_str()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
     std::vector<icu::UnicodeString> names;
-    for (const auto& team : teams) names.push_back(icu::UnicodeString::fromUTF8(team));
+    for (const auto& team : teams) names.push_back(icu::UnicodeString::fromUTF8(BidiText::inLine(team)));
     std::string joined;
     icu::UnicodeString out;
     if (formatter && U_SUCCESS(status)) {
@@ -84,7 +85,7 @@ std::string onlyOwnerMessage(const std::vector<std::string>& teams, const featur
     if (U_SUCCESS(status)) {
         joined = utf8(out);
     } else {  // without the locale's data: a plain comma list
-        for (std::size_t i = 0; i < teams.size(); ++i) joined += (i ? ", " : "") + teams[i];
+        for (std::size_t i = 0; i < teams.size(); ++i) joined += (i ? ", " : "") + BidiText::inLine(teams[i]);
     }
     return Texts::fill(
         "You're the only owner of the %@ teams. Hand their ownership to someone else before deleting "

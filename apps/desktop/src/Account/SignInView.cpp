@@ -1,5 +1,6 @@
 #include "Account/SignInView.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
@@ -318,11 +319,13 @@ void SignInView::render(const SignInFeature::State& state, bool animated) {
     if (confirming) block = confirmBlock;
 
     if (confirming) {
+        const QString title = Texts::tr("Sign in as %1?");
         confirmTitle_->setText(
-            Texts::tr("Sign in as %1?").arg(QString::fromStdString(confirming->preview.email)));
+            title.arg(BidiText::inLine(QString::fromStdString(confirming->preview.email), title)));
+        const QString subtitle =
+            Texts::tr("%1's account. If you didn't just ask to sign in on the website, cancel.");
         confirmSubtitle_->setText(
-            Texts::tr("%1's account. If you didn't just ask to sign in on the website, cancel.")
-                .arg(QString::fromStdString(confirming->preview.name)));
+            subtitle.arg(BidiText::inLine(QString::fromStdString(confirming->preview.name), subtitle)));
     }
     const int headingIndex = confirming ? 1 : 0;
     if (headings_->currentIndex() != headingIndex) {

@@ -1,5 +1,6 @@
 #include "App/RootAlerts.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
@@ -67,9 +68,10 @@ std::optional<RootAlert> deleteFolderAlert(const AppFeature::State& state) {
     if (!state.folderPendingDeletion) return std::nullopt;
     const Folder* folder = state.folders.find(*state.folderPendingDeletion);
     const QString name = folder ? QString::fromStdString(folder->name) : QString();
+    const QString question = Texts::tr("Delete the %1 folder?");
     return RootAlert{
         Kind::deleteFolder,
-        Texts::tr("Delete the %1 folder?").arg(name),
+        question.arg(BidiText::inLine(name, question)),
         Texts::tr("The notes stay in the team, without a folder. Each note stays visible only to whoever "
                   "recorded it."),
         Texts::tr("Delete folder"),

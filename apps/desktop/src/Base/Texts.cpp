@@ -1,5 +1,7 @@
 #include "Base/Texts.hpp"
 
+#include "Base/BidiText.hpp"
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <QCoreApplication>
@@ -43,7 +45,13 @@ std::string fill(const char* key, std::initializer_list<std::string> values) {
 }
 
 // A translation may reorder the values with positions: "%2$@ … %1$lld" takes the second, then the first.
+// A text ("%@") goes in isolated where it could reorder the sentence (BidiText::inLine); a number goes in as
+// it stands. The result is for display only: what is stored or matched keeps its values as they came.
 std::string put(const std::string& text, std::initializer_list<std::string> values) {
+    const bool sentenceReorders = BidiText::canReorder(QString::fromStdString(text));
+    const auto placed = [&](const std::string& value) {
+        return sentenceReorders ? BidiText::isolated(value) : BidiText::inLine(value);
+    };
     std::string out;
     auto value = values.begin();
     for (std::size_t i = 0; i < text.size();) {
@@ -55,13 +63,14 @@ std::string put(const std::string& text, std::initializer_list<std::string> valu
                                       : text.compare(kind, 3, "lld") == 0 ? 3
                                                                           : 0;
             if (width > 0 && position < values.size()) {
-                out += *(values.begin() + position);
+                const std::string& chosen = *(values.begin() + position);
+                out += width == 1 ? placed(chosen) : chosen;
                 i = kind + width;
                 continue;
             }
         }
         if (value != values.end() && text.compare(i, 2, "%@") == 0) {
-            out += *value++;
+            out += placed(*value++);
             i += 2;
         } else if (value != values.end() && text.compare(i, 4, "%lld") == 0) {
             out += *value++;

@@ -1,5 +1,7 @@
 #include "AccessibilityID.hpp"
 
+#include "Base/BidiText.hpp"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -66,7 +68,9 @@ QString suggestionsOpenNoteIdentifier(const QUuid& meeting) {
 
 void apply(QWidget* widget, const QString& identifier, const QString& accessibleName) {
     widget->setObjectName(identifier);
-    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+    // Read aloud in logical order: a filled text's isolation marks and a value's own controls mean nothing
+    // there.
+    if (!accessibleName.isEmpty()) widget->setAccessibleName(BidiText::withoutControls(accessibleName));
 }
 
 void apply(QWidget* widget, AccessibilityID id, const QString& accessibleName) {

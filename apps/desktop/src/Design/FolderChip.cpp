@@ -1,5 +1,6 @@
 #include "Design/FolderChip.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
@@ -62,12 +63,12 @@ const Folder* FolderChip::currentFolder(const Model& model) {
 
 QString FolderChip::labelText() const {
     const Folder* folder = currentFolder(model_);
-    return QString::fromStdString(model_.teamName) + QStringLiteral(" · ") +
-           (folder ? QString::fromStdString(folder->name) : Texts::tr("No folder"));
+    return BidiText::inLine(QString::fromStdString(model_.teamName)) + QStringLiteral(" · ") +
+           (folder ? BidiText::inLine(QString::fromStdString(folder->name)) : Texts::tr("No folder"));
 }
 
 void FolderChip::rebuild() {
-    setAccessibleName(labelText());
+    setAccessibleName(BidiText::withoutControls(labelText()));
     setCursor(model_.isEditable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!model_.isEditable) {
         setMenu(nullptr);

@@ -1,5 +1,6 @@
 #include "Home/HomeModel.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
 
@@ -241,7 +242,7 @@ FolderPageModel folderPage(const RootState& state, const Folder& folder) {
     if (model.team) {
         for (const Member& member : model.team->members) {
             if (!model.peopleLabel.empty()) model.peopleLabel += ", ";
-            model.peopleLabel += member.name;
+            model.peopleLabel += BidiText::inLine(member.name);
         }
     }
     model.offersDelete = ownsFolderTeam(state, folder);

@@ -1,5 +1,6 @@
 #include "Home/HomePages.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
@@ -466,7 +467,7 @@ void FolderView::render() {
     newNote_->button()->render({}, !state->signIn.has_value());
 
     static_cast<PeopleStack*>(people_)->render(model.team ? model.team->members : std::vector<Member>{});
-    people_->setAccessibleName(qs(model.peopleLabel));
+    people_->setAccessibleName(BidiText::withoutControls(qs(model.peopleLabel)));
 
     card_->render(model);
     empty_->setVisible(model.notes.empty());

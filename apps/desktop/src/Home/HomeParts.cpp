@@ -1,5 +1,6 @@
 #include "Home/HomeParts.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
@@ -323,7 +324,7 @@ void FolderHeaderCard::render(const FolderPageModel& model) {
     name_ = qs(model.folder.name);
     color_ = model.folder.color;
     dark_ = model.darkText;
-    setAccessibleName(countLine_ + QStringLiteral(", ") + name_);
+    setAccessibleName(BidiText::withoutControls(countLine_ + QStringLiteral(", ") + name_));
     update();
 }
 

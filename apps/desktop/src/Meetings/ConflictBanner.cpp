@@ -1,5 +1,6 @@
 #include "Meetings/ConflictBanner.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::function<void()> dismiss,
@@ -10,9 +11,11 @@ ConflictBanner::ConflictBanner(const MeetingFeature::Conflict& conflict, std::fu
 }
 
 QString ConflictBanner::message(const MeetingFeature::Conflict& conflict) {
-    if (conflict.editorName)
-        return Texts::tr("%1 edited this note while you were writing. This is the version that was saved.")
-            .arg(QString::fromStdString(*conflict.editorName));
+    if (conflict.editorName) {
+        const QString sentence =
+            Texts::tr("%1 edited this note while you were writing. This is the version that was saved.");
+        return sentence.arg(BidiText::inLine(QString::fromStdString(*conflict.editorName), sentence));
+    }
     return Texts::tr(
         "Someone else edited this note while you were writing. This is the version that was saved.");
 }

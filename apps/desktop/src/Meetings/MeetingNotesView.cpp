@@ -1,5 +1,6 @@
 #include "Meetings/MeetingNotesView.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/AlertBox.hpp"
@@ -611,7 +612,10 @@ void MeetingNotesView::bindDocument() {
                              mine ? s.otherTeams : std::vector<PlacementTeam>{}, s.canManage, !mine});
         const Motion::Timing chip = Motion::chip(reducesMotion());
         Motion::setShown(aiTitle_, s.hasAITitle(), chip, animates());
-        if (editedBy) editedBy_->setText(Texts::tr("Edited by %1").arg(fromStd(*editedBy)));
+        if (editedBy) {
+            const QString line = Texts::tr("Edited by %1");
+            editedBy_->setText(line.arg(BidiText::inLine(fromStd(*editedBy), line)));
+        }
         Motion::setShown(editedBy_, editedBy.has_value(), chip, animates());
         // A banner for another conflict replaces the one shown; a banner that goes keeps its text (and its
         // dismiss button, which may be the one being clicked) until it is gone.

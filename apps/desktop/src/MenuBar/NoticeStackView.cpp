@@ -1,5 +1,6 @@
 #include "MenuBar/NoticeStackView.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
@@ -307,11 +308,13 @@ std::optional<QString> detail(const BarNotice& notice, const std::optional<Notic
                 return QString::fromStdString(k.body);
             } else if constexpr (std::is_same_v<K, BarNotice::Stopped>) {
                 if (!meeting) return std::nullopt;
-                const QString name =
-                    meeting->title.empty() ? Texts::tr("New note") : QString::fromStdString(meeting->title);
+                const QString name = meeting->title.empty()
+                                         ? Texts::tr("New note")
+                                         : BidiText::inLine(QString::fromStdString(meeting->title));
                 return name + QStringLiteral(" · ") + duration(meeting->duration, locale);
             } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
-                return Texts::tr("From %@.").replace(QStringLiteral("%@"), QString::fromStdString(k.title));
+                return Texts::tr("From %@.")
+                    .replace(QStringLiteral("%@"), BidiText::inLine(QString::fromStdString(k.title)));
             } else {
                 return Texts::tr("From %Ln meetings.", nullptr, static_cast<int>(k.meetings));
             }

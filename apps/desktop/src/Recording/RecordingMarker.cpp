@@ -1,5 +1,6 @@
 #include "Recording/RecordingMarker.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 #include "Base/Log.hpp"
@@ -443,7 +444,8 @@ void MarkerView::paintEvent(QPaintEvent*) {
     faded.setAlphaF(0.7);
     painter.setPen(faded);
     const QString subtitle =
-        folder ? QString::fromStdString(folder->name) + QStringLiteral(" · ") + timeText() : timeText();
+        folder ? BidiText::inLine(QString::fromStdString(folder->name)) + QStringLiteral(" · ") + timeText()
+               : timeText();
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 2, room, subMetrics.height()),
                      Qt::AlignLeft | Qt::TextSingleLine,
                      subMetrics.elidedText(subtitle, Qt::ElideRight, room));

@@ -1,5 +1,6 @@
 #include "Reminders/ReminderRows.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
@@ -167,7 +168,7 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
         line->addWidget(
             new ThemeLabel(qs(inputs_.moved->text), Theme::systemFont(12, QFont::Medium), Theme::accentInk));
         if (inputs_.moved->link) {
-            const QString text = QStringLiteral("· ") + qs(*inputs_.moved->link);
+            const QString text = QStringLiteral("· ") + BidiText::inLine(qs(*inputs_.moved->link));
             auto* link = new PaintedButton(QSize(TextWidth::of(Theme::systemFont(12), text) + 2, 16),
                                            [text](QPainter& p, const PaintedButton& b) {
                                                p.setPen(Theme::inkSecondary.color());

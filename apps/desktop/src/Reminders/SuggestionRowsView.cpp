@@ -1,5 +1,6 @@
 #include "Reminders/SuggestionRowsView.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
@@ -233,7 +234,7 @@ SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& lis
     }
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text_);
+    setAccessibleName(BidiText::withoutControls(text_));
     auto* menu = new QMenu(this);
     for (const auto& entry : lists) {
         QAction* action = menu->addAction(PlainText::withoutMnemonics(qs(entry.name)));

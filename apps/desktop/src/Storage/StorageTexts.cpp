@@ -1,5 +1,6 @@
 #include "Storage/StorageTexts.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AlertBox.hpp"
 
@@ -52,8 +53,8 @@ QString unavailableMessage(const StorageFailure& failure, const QString& store) 
             why = Texts::tr("Open pelmoset again; if this stays, keep a copy of the file.");
             break;
     }
-    return why + QStringLiteral("\n\n") +
-           Texts::tr("Nothing was changed or deleted. Your notes are in %1").arg(store);
+    const QString kept = Texts::tr("Nothing was changed or deleted. Your notes are in %1");
+    return why + QStringLiteral("\n\n") + kept.arg(BidiText::inLine(store, kept));
 }
 
 bool confirmQuit(QWidget* window, std::size_t count) {

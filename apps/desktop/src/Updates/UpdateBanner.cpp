@@ -1,5 +1,6 @@
 #include "UpdateBanner.hpp"
 
+#include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
@@ -20,5 +21,6 @@ UpdateBanner::UpdateBanner(const QString& version, std::function<void()> restart
 }
 
 QString UpdateBanner::message(const QString& version) {
-    return Texts::tr("pelmoset %1 is ready. Restart the app to use the new version.").arg(version);
+    const QString sentence = Texts::tr("pelmoset %1 is ready. Restart the app to use the new version.");
+    return sentence.arg(BidiText::inLine(version, sentence));
 }

@@ -5,6 +5,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
+#include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -862,6 +864,59 @@ TEST(RemindersPage, theToastTakesClicksAtRestAndNoneWhileItGoes) {
         EXPECT_TRUE(toastPictures(shown, RemindersPageMotion::toastGoingName).empty());
         EXPECT_TRUE(toasts(shown).empty()) << "the toast is deleted";
     }
+}
+
+// Where the platform draws each character of a one-line text in `font`: its left and right edges.
+std::vector<std::pair<qreal, qreal>> drawnEdges(const QString& line, const QFont& font) {
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(100000);
+    layout.endLayout();
+    std::vector<std::pair<qreal, qreal>> out;
+    for (int i = 0; i < line.size(); ++i) {
+        const qreal a = textLine.cursorToX(i, QTextLine::Leading),
+                    b = textLine.cursorToX(i, QTextLine::Trailing);
+        out.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    return out;
+}
+
+// A title whose override would reverse the rest of its line, completed from the keyboard: the toast's
+// sentence keeps its words in place around the title, which reverses only itself; the stored title and the
+// toast's accessible name keep the title as written.
+TEST(RemindersPage, aTitleWithAnOverrideLeavesTheToastsSentenceInOrder) {
+    const std::string title = "\u202Etxt.exe";
+    Page page(ReminderList::of(Kind::all), {reminder(1, title)});
+    RemindersPage& shown = page.show();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    page.root.settle();
+    ASSERT_TRUE(settles(shown));
+    const auto toast = shownToasts(shown);
+    ASSERT_EQ(toast.size(), 1u);
+    const QString message = QString::fromStdString(toast[0]->text().message);
+    const QString before = QStringLiteral("\u201C"), after = QStringLiteral("\u201D completed");
+    ASSERT_TRUE(message.startsWith(before) && message.endsWith(after)) << message.toStdString();
+    const auto edges = drawnEdges(message, Theme::systemFont(13, QFont::Medium));
+    // Every character of the sentence's own words left of the title's, and theirs left of what follows.
+    auto span = [&](qsizetype from, qsizetype to) {
+        std::pair<qreal, qreal> out{1e9, -1e9};
+        for (qsizetype i = from; i < to; ++i) {
+            const auto& [left, right] = edges[static_cast<std::size_t>(i)];
+            if (right - left < 0.01) continue;  // a control draws nothing
+            out = {std::min(out.first, left), std::max(out.second, right)};
+        }
+        return out;
+    };
+    const auto quote = span(0, before.size()), value = span(before.size(), message.size() - after.size()),
+               rest = span(message.size() - after.size(), message.size());
+    EXPECT_LE(quote.second, value.first + 0.5);
+    EXPECT_LE(value.second, rest.first + 0.5);
+    EXPECT_EQ(toast[0]->accessibleName(), QStringLiteral("\u201Ctxt.exe\u201D completed"));
+    ASSERT_EQ(page.root.state.reminders.size(), 1u);
+    EXPECT_EQ(page.root.state.reminders.begin()->title, title);
+    EXPECT_TRUE(page.root.state.reminders.begin()->completedAt);
 }
 
 TEST(RemindersPage, theLastRowScrollsClearOfTheToast) {
