@@ -48,7 +48,9 @@ struct PipeWireCaptureStream::Callbacks {
         }
         if (frames > 0) self->ring_.write(hostTime, planes.data(), self->options_.channels, frames);
         pw_stream_queue_buffer(self->stream_, buffer);
-        if (frames > 0) {
+        self->unwoken_ += frames;
+        if (self->unwoken_ >= kWakeFrames) {
+            self->unwoken_ = 0;
             const std::uint64_t one = 1;
             [[maybe_unused]] auto written = write(self->wakeFd_, &one, sizeof one);
         }
