@@ -98,7 +98,9 @@ PipeWireCaptureStream::~PipeWireCaptureStream() {
 
 int PipeWireCaptureStream::connect() {
     if (graph_.core() == nullptr) return -EIO;
-    const std::string latency = "1024/48000";
+    // 100 ms, as pw-record asks: a recording waits for nothing, and a short quantum only multiplies the
+    // graph's cycles (a meeting application that asks for less still gets its own).
+    const std::string latency = "4800/48000";
     pw_properties* props = pw_properties_new(
         PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Communication",
         PW_KEY_NODE_NAME, options_.nodeName.c_str(), PW_KEY_NODE_DESCRIPTION, options_.description.c_str(),
