@@ -271,7 +271,8 @@ int runApplication(int argc, char** argv) {
         if (!newNote()) return failChild(report, "no New note command");
         newNote()->trigger();
         stretch.at = std::chrono::steady_clock::now();
-        poll.start(50);
+        // A few looks a second: the poll runs inside the measured process.
+        poll.start(250);
     };
 
     // The first screenful of rows: every meeting in the state and the home page's rows made and shown.
@@ -448,6 +449,11 @@ struct Recorded {
     double systemSeconds = 0;
 };
 
+// A recorder that fell behind or stopped would look cheap: each must have kept the pace of the clock.
+bool keptPace(double recorded, double over) {
+    return over > 0 && std::abs(recorded - over) <= 0.1 * over;
+}
+
 double wavSeconds(const fs::path& file) {
     std::error_code error;
     const auto size = fs::file_size(file, error);
@@ -469,6 +475,17 @@ bool startMeetingApp(QProcess& player, const fs::path& work, const fs::path& sys
     return player.waitForStarted(5000);
 }
 
+// A PipeWire of its own for each recording: the test-tone microphone of the private daemon stops giving
+// buffers after a few of its consumers have come and gone (the recorder's own probes count among them).
+bool restartPipeWire() {
+    const QString control = qEnvironmentVariable("PELMOSET_PIPEWIRE_CONTROL");
+    if (control.isEmpty()) return true;
+    QProcess process;
+    process.start(control, {QStringLiteral("restart")});
+    return process.waitForFinished(30000) && process.exitCode() == 0 &&
+           process.readAllStandardOutput().trimmed() == "ready";
+}
+
 void stopProcess(QProcess& process) {
     process.terminate();
     if (!process.waitForFinished(5000)) process.kill();
@@ -477,6 +494,7 @@ void stopProcess(QProcess& process) {
 // pw-record of the private PipeWire's microphone and of the speaker's monitor while the meeting application
 // plays the system sound into it; the CPU time of the two recorders over the stretch.
 std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSound) {
+    if (!restartPipeWire()) return std::nullopt;
     QProcess player, mic, speaker;
     for (QProcess* p : {&mic, &speaker}) p->setProcessChannelMode(QProcess::ForwardedChannels);
     if (!startMeetingApp(player, work, systemSound)) return std::nullopt;
@@ -551,6 +569,10 @@ int runParent(int argc, char** argv) {
 
     // 1. The first start signs in and records the microphone and the meeting application.
     QProcess meetingApp;
+    if (!restartPipeWire()) {
+        std::fprintf(stderr, "app: the private PipeWire did not restart\n");
+        return 1;
+    }
     if (!startMeetingApp(meetingApp, work, longCase / "system.wav")) {
         std::fprintf(stderr, "app: the fake meeting application did not start\n");
         return 1;
@@ -607,12 +629,19 @@ int runParent(int argc, char** argv) {
     }
     forget();
 
-    // 3. pw-record of the same two streams.
-    const std::optional<Recorded> pw = pwRecord(work, longCase / "system.wav");
-    if (pw)
-        std::printf(
-            "app: pw-record: %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of speaker recorded\n",
-            pw->cpuSeconds, pw->wallSeconds, pw->micSeconds, pw->systemSeconds);
+    // 3. pw-record of the same two streams. The test-tone microphone now and then stops a few seconds in
+    // (see restartPipeWire): a peer that did not record the whole stretch is run again, up to three times.
+    std::optional<Recorded> pw;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pw = pwRecord(work, longCase / "system.wav");
+        if (pw)
+            std::printf(
+                "app: pw-record: %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of speaker "
+                "recorded\n",
+                pw->cpuSeconds, pw->wallSeconds, pw->micSeconds, pw->systemSeconds);
+        if (pw && keptPace(pw->micSeconds, pw->wallSeconds) && keptPace(pw->systemSeconds, pw->wallSeconds))
+            break;
+    }
     std::error_code ignored;
     fs::remove_all(work, ignored);
 
@@ -639,10 +668,7 @@ int runParent(int argc, char** argv) {
         "transcription and Opus upload to the development server): %.2f s CPU per minute, %.1f s of audio "
         "stored over %.1f s, %d channels missing\n",
         perMinute, appAudio, wall, int(number(recording, "record_missing_channels")));
-    // A recorder that fell behind or stopped would look cheap: each must have kept the pace of the clock.
-    const auto kept = [](double recorded, double over) {
-        return over > 0 && std::abs(recorded - over) <= 0.1 * over;
-    };
+    const auto kept = keptPace;
     bool fair = kept(appAudio, wall) && number(recording, "record_missing_channels") == 0;
     if (!fair)
         std::fprintf(stderr, "app: the application did not record both channels for the whole stretch\n");

@@ -12,8 +12,8 @@ const char* shownName(AudioChannel channel) {
 
 }  // namespace
 
-CaptureDrain::CaptureDrain(AudioChannel channel, CaptureSink sink)
-    : channel_(channel), sink_(std::move(sink)) {}
+CaptureDrain::CaptureDrain(AudioChannel channel, CaptureSink sink, std::size_t leastPush)
+    : channel_(channel), sink_(std::move(sink)), leastPush_(leastPush) {}
 
 void CaptureDrain::drain(CaptureRing& ring) {
     CaptureRing::Block block;
@@ -51,11 +51,15 @@ void CaptureDrain::drain(CaptureRing& ring) {
                                                              : CaptureEvent::micLevel(*level));
         }
     }
-    pushBatch();
+    if (batch_.size() >= leastPush_) pushBatch();
     if (flowed && missing_) {
         missing_ = false;
         sink_.emitEvent(CaptureEvent::capturing(channel_));
     }
+}
+
+void CaptureDrain::flush() {
+    pushBatch();
 }
 
 void CaptureDrain::pushBatch() {

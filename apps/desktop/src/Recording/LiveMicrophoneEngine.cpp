@@ -128,6 +128,10 @@ void LiveMicrophoneEngine::stop() {
     });
 }
 
+void LiveMicrophoneEngine::deliver() {
+    worker_->run([this] { drain(); });
+}
+
 bool LiveMicrophoneEngine::isRunning() const {
     if (!graph_) return false;
     const auto snapshot = graph_->snapshot();

@@ -23,6 +23,7 @@ class LiveMicrophoneEngine : public MicrophoneEngine {
     std::optional<InputDeviceError> prepare(const std::optional<std::string>& uid) override;
     bool start(Tap tap) override;
     void stop() override;
+    void deliver() override;
     bool isRunning() const override;
     void observeConfigurationChange(std::function<void()> handler) override;
     void removeObservation() override;

@@ -213,6 +213,8 @@ void MicrophoneCapture::flushPendingLocked() {
 }
 
 void MicrophoneCapture::stop() {
+    // The stream's worker is woken only every few cycles: what it has not yet tapped is tapped first.
+    if (!stopRequested()) engine_->deliver();
     {
         std::lock_guard lock(mutex_);
         if (!stopRequested_) flushPendingLocked();

@@ -27,6 +27,9 @@ class MicrophoneEngine {
     virtual bool start(Tap tap) = 0;
     // Stops the current stream; when it returns the tap is not called again.
     virtual void stop() = 0;
+    // Gives the tap, before it returns, what the stream has captured and not yet tapped (an engine that
+    // taps each buffer as it comes has nothing to give).
+    virtual void deliver() {}
     // Whether the current stream runs on what it was prepared for (its device present, or the default source
     // still the one it took).
     virtual bool isRunning() const = 0;

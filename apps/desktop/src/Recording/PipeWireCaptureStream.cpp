@@ -48,7 +48,9 @@ struct PipeWireCaptureStream::Callbacks {
         }
         if (frames > 0) self->ring_.write(hostTime, planes.data(), self->options_.channels, frames);
         pw_stream_queue_buffer(self->stream_, buffer);
-        if (frames > 0) {
+        self->unwoken_ += frames;
+        if (self->unwoken_ >= kWakeFrames) {
+            self->unwoken_ = 0;
             const std::uint64_t one = 1;
             [[maybe_unused]] auto written = write(self->wakeFd_, &one, sizeof one);
         }
@@ -96,7 +98,9 @@ PipeWireCaptureStream::~PipeWireCaptureStream() {
 
 int PipeWireCaptureStream::connect() {
     if (graph_.core() == nullptr) return -EIO;
-    const std::string latency = "1024/48000";
+    // 100 ms, as pw-record asks: a recording waits for nothing, and a short quantum only multiplies the
+    // graph's cycles (a meeting application that asks for less still gets its own).
+    const std::string latency = "4800/48000";
     pw_properties* props = pw_properties_new(
         PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Communication",
         PW_KEY_NODE_NAME, options_.nodeName.c_str(), PW_KEY_NODE_DESCRIPTION, options_.description.c_str(),

@@ -40,7 +40,12 @@ LevelBars::LevelBars(QWidget* parent) : QWidget(parent) {
 }
 
 void LevelBars::setLevel(float level) {
-    if (level == level_) return;
+    // Repainted only when a bar moves by a visible step (a quarter of a device pixel): a level that
+    // wavers in its last digits, as a steady sound's does from window to window, draws nothing new.
+    const qreal step = 0.25 / devicePixelRatioF();
+    bool moved = false;
+    for (int i = 0; i < 4; ++i) moved = moved || std::abs(barHeight(level, i) - barHeight(level_, i)) >= step;
+    if (!moved && (level == 0) == (level_ == 0)) return;
     level_ = level;
     update();
 }

@@ -41,6 +41,7 @@ class LevelBars : public QWidget {
     explicit LevelBars(QWidget* parent = nullptr);
 
     void setLevel(float level);
+    // The level drawn: a new one that would move no bar visibly leaves it as it is.
     float level() const { return level_; }
     // Bar i's height at a level.
     static qreal barHeight(float level, int i);

@@ -33,7 +33,7 @@ SystemAudioCapture::SystemAudioCapture(CaptureSink sink, std::shared_ptr<PipeWir
       graph_(std::move(graph)),
       ownPid_(ownPid),
       table_(std::move(table)),
-      drain_(AudioChannel::System, sink_),
+      drain_(AudioChannel::System, sink_, AudioLevelMeter::kWindow),
       worker_(std::make_unique<SerialWorker>("pelmoset-system", [this] { drain(); })) {}
 
 SystemAudioCapture::~SystemAudioCapture() {
@@ -103,6 +103,7 @@ int SystemAudioCapture::makeStream() {
 void SystemAudioCapture::lose() {
     if (!stream_) return;
     drain();
+    drain_.flush();
     graph_->locked([&] {
         for (const auto& [pair, handle] : links_) graph_->destroyLink(handle);
         links_.clear();
@@ -194,6 +195,7 @@ void SystemAudioCapture::end() {
         if (ended_) return;
         ended_ = true;
     }
+    drain_.flush();
     systemAudioCaptureLog.debug("system audio capture ended");
     if (watch_ != 0 && graph_) graph_->unwatch(watch_);
     watch_ = 0;

@@ -192,4 +192,50 @@ TEST(CaptureDrain, TimesBlocksByTheStreamsCountAndReanchorsOnlyAtADiscontinuity)
     EXPECT_NEAR(static_cast<double>(core.pushes.front().start), 240.0, 150.0);
 }
 
+// A drain with a least push, drained after every 256-frame cycle: what it pushes is never shorter than the
+// least push but where the timeline parts (a stream that paused) or at the flush, and every frame written
+// is pushed once, in order.
+TEST(CaptureDrain, HoldsARunAcrossWakesUntilItIsTheLeastPushLong) {
+    Core core;
+    const std::uint64_t origin = 1'000'000'000;
+    auto ring = std::make_unique<CaptureRing>();
+    constexpr std::size_t kLeast = 4800;
+    CaptureDrain drain(AudioChannel::System, core.sink(origin), kLeast);
+    constexpr std::size_t kQuantum = 256;
+    std::vector<float> plane(kQuantum, 0.2f);
+    const float* planes[] = {plane.data(), plane.data()};
+    std::uint64_t frame = 0;
+    auto cycles = [&](int count, std::uint64_t pause) {
+        for (int i = 0; i < count; ++i) {
+            ring->write(origin + frame * kNsPerFrame + pause, planes, 2, kQuantum);
+            frame += kQuantum;
+            drain.drain(*ring);
+        }
+    };
+    cycles(100, 0);           // 25,600 frames: five pushes of 4,864 and 1,280 held at the pause
+    cycles(30, 500'000'000);  // 7,680 frames after half a second: one push of 4,864, 2,816 held
+    ASSERT_EQ(core.pushes.size(), 7u);
+    drain.flush();
+    drain.flush();  // nothing held: no push
+    ASSERT_EQ(core.pushes.size(), 8u);
+
+    std::uint64_t pushed = 0;
+    int breaks = 0;
+    for (std::size_t i = 0; i < core.pushes.size(); ++i) {
+        const Core::Push& push = core.pushes[i];
+        pushed += push.length;
+        const bool partsAfter =
+            i + 1 < core.pushes.size() && core.pushes[i + 1].start != push.start + push.length;
+        if (partsAfter) ++breaks;
+        if (!partsAfter && i + 1 < core.pushes.size()) {
+            EXPECT_GE(push.length, kLeast) << "push " << i;
+        }
+    }
+    EXPECT_EQ(pushed, frame);
+    EXPECT_EQ(breaks, 1) << "one break, at the pause";
+    EXPECT_EQ(core.pushes[5].length, 1280u)
+        << "the run before the pause went out short, when the timeline parted";
+    EXPECT_EQ(core.pushes[7].length, 2816u) << "the flush pushed what was held";
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Where a captured block leaves the capture's thread. A push copies the block into one allocation and links
-// it onto a lock-free list; the hand-off's own thread takes the list every few milliseconds and delivers the
+// it onto a lock-free list; the hand-off's own thread takes the list every tenth of a second and delivers the
 // blocks in the order pushed. A push takes no lock, makes no system call while blocks flow, and never waits
 // for the delivery, whatever the delivery waits for (the intake, the live transcription, the store).
 #pragma once
@@ -21,8 +21,9 @@ struct HandoffOptions {
     // Samples (of every meeting and channel) waiting for the delivery at most: 10 s of both channels. A
     // push that finds no room is refused.
     std::size_t max_waiting_samples = 10 * 2 * 48000;
-    // How often the thread delivers while blocks flow.
-    std::chrono::milliseconds period{10};
+    // How often the thread delivers while blocks flow: as often as a channel pushes (blocks of 100 ms or
+    // more), so that a wake finds a block or two instead of none.
+    std::chrono::milliseconds period{100};
     // After how long without a block the thread sleeps until the next push wakes it.
     std::chrono::milliseconds idle_after{1000};
 };
