@@ -562,16 +562,26 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges) {
 
 void MarkdownLayout::layOutPending() {
     if (pendingCount_ == 0) return;
+    // From the first that may be pending, and only until the pending text is past a prompt answer: while a
+    // long note is still laid out in slices most of it is pending, and this runs on every key.
+    const std::size_t from = std::min(pendingFrom_, paragraphs_.size());
     qsizetype units = 0;
-    for (const Paragraph& p : paragraphs_)
-        if (p.pending) units += p.range.length;
-    if (units > kPromptUnits) return;
+    std::size_t first = paragraphs_.size(), last = 0;
+    for (std::size_t i = from, seen = 0; i < paragraphs_.size() && seen < pendingCount_; ++i) {
+        if (!paragraphs_[i].pending) continue;
+        ++seen;
+        units += paragraphs_[i].range.length;
+        if (units > kPromptUnits) return;
+        first = std::min(first, i);
+        last = i;
+    }
+    if (first > last) return;
     edited();
-    settleAll();
-    for (Paragraph& p : paragraphs_)
-        if (p.pending) layOut(p);
+    for (std::size_t i = first; i <= last; ++i)
+        if (paragraphs_[i].pending) layOut(settled(i));
     pendingCount_ = 0;
-    place();
+    pendingFrom_ = paragraphs_.size();
+    placeFrom(first, last);
 }
 
 bool MarkdownLayout::layOutPendingFor(int budgetMs) {
