@@ -212,11 +212,27 @@ void MarkdownTextView::relayoutAll() {
     update();
 }
 
+namespace {
+
+// The layout's slices: their length, shorter while keys arrive (within kTypingMs of the last one), and
+// then the pause after each, so a key is answered and painted before the next slice starts.
+constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000, kSliceGapWhileTypingMs = 16;
+
+}  // namespace
+
+bool MarkdownTextView::typingNow() const {
+    return sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
+}
+
 void MarkdownTextView::schedulePendingLayout() {
     if (!layout_->hasPending()) return;
-    if (pendingLayout_.isActive()) return;
-    pendingScrollShift_ = 0;
-    pendingLayout_.start(0, this);
+    const bool paced = typingNow();
+    if (pendingLayout_.isActive() && !paced && !slicesPaced_) return;
+    if (!pendingLayout_.isActive()) pendingScrollShift_ = 0;
+    slicesPaced_ = paced;
+    // While keys arrive the next slice starts a frame after the last key or slice: a key never waits for
+    // one.
+    pendingLayout_.start(paced ? kSliceGapWhileTypingMs : 0, this);
 }
 
 void MarkdownTextView::layOutPendingSlice() {
@@ -228,9 +244,7 @@ void MarkdownTextView::layOutPendingSlice() {
         const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
         anchor = {k, layout_->placed(k).top};
     }
-    constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000;
-    const bool typing = sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
-    layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
+    layout_->layOutPendingFor(typingNow() ? kSliceWhileTypingMs : kSliceMs);
     if (anchor) pendingScrollShift_ += layout_->placed(anchor->first).top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
@@ -247,6 +261,8 @@ void MarkdownTextView::layOutPendingSlice() {
     if (!layout_->hasPending() && (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
         pendingLayout_.stop();
         pendingScrollShift_ = 0;
+    } else {
+        schedulePendingLayout();  // back to the full pace once the keys stop
     }
     update();
 }
