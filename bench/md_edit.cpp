@@ -1,7 +1,7 @@
 // One keystroke through the editor's whole change cycle (should-change and its typing rules, incremental
 // parse, restyle scope, styling pass, attribute store, the queued text-binding write) at the middle and at
-// the end of 10 KB, 100 KB, 1 MB and 5 MB notes, next to a cold full parse of the same note and to loading it
-// whole (rebuildDocument). The keystroke's share of the cold parse is the point.
+// the end of 10 KB, 100 KB, 1 MB, 5 MB and 10 MB notes, next to a cold full parse of the same note and to
+// loading it whole (rebuildDocument). The keystroke's share of the cold parse is the point.
 #include "tessaline/block_parser.hpp"
 #include "tessaline/document_parse_state.hpp"
 #include "tessaline/editor/native_text_view_coordinator.hpp"
@@ -59,7 +59,7 @@ void BM_Keystroke(benchmark::State& state) {
     state.SetLabel(state.range(1) ? "end" : "middle");
 }
 BENCHMARK(BM_Keystroke)
-    ->ArgsProduct({{10, 100, 1024, 5120}, {0, 1}})
+    ->ArgsProduct({{10, 100, 1024, 5120, 10240}, {0, 1}})
     ->ArgNames({"KB", "end"})
     ->Unit(benchmark::kMicrosecond);
 
@@ -73,7 +73,12 @@ void BM_KeystrokeAboveTables(benchmark::State& state) {
                     .arg(i);
     typeAndDelete(state, text, place(text, false));
 }
-BENCHMARK(BM_KeystrokeAboveTables)->Arg(1024)->Arg(5120)->ArgName("KB")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAboveTables)
+    ->Arg(1024)
+    ->Arg(5120)
+    ->Arg(10240)
+    ->ArgName("KB")
+    ->Unit(benchmark::kMicrosecond);
 
 // The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
 void BM_ColdParse(benchmark::State& state) {

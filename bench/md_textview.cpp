@@ -145,7 +145,10 @@ BENCHMARK(BM_QTextEditTypingReplay)
 // A sentence typed through the shown view and taken back, each key sent to the focused widget, the event
 // loop turned and the viewport painted; the text is checked at the end. In a note of 1 MB or 5 MB, plain or
 // with a table in every section, either once it is laid out whole or from the moment it opens (the keys
-// then meet the layout's slices). Reports the key's p50 and p99 in ms.
+// then meet the layout's slices: between keys the event loop turns for a typist's pause, untimed, as the
+// slices go on). Reports the key's p50 and p99 in ms, and how many keys met a note not yet laid out.
+constexpr int kTypistPauseMs = 40;
+
 void BM_TypingReplay(benchmark::State& state) {
     const qsizetype bytes = state.range(0) * 1024 * 1024;
     const bool tables = state.range(1) != 0;
@@ -160,6 +163,7 @@ void BM_TypingReplay(benchmark::State& state) {
     }
     const QString typed = QStringLiteral("and one more point to note ");
     std::vector<double> keys;
+    int keysWhilePending = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QScrollArea area;
@@ -182,6 +186,14 @@ void BM_TypingReplay(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             area.viewport()->repaint();
             keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (settled) return;
+            keysWhilePending += view->textLayout().hasPending() ? 1 : 0;
+            state.PauseTiming();
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < kTypistPauseMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            state.ResumeTiming();
         };
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
@@ -192,6 +204,7 @@ void BM_TypingReplay(benchmark::State& state) {
     const auto p = bench::percentiles(keys);
     state.counters["p50_ms"] = p.p50;
     state.counters["p99_ms"] = p.p99;
+    state.counters["keys_while_pending"] = keysWhilePending;
     replays.push_back({std::to_string(state.range(0)) + " MB" + (tables ? " with tables" : "") +
                            (settled ? ", laid out" : ", just opened"),
                        p});

@@ -18,13 +18,18 @@ class GapVector {
     const T& operator[](std::size_t i) const { return items_[i < gapStart_ ? i : i + gapLength()]; }
     T& operator[](std::size_t i) { return items_[i < gapStart_ ? i : i + gapLength()]; }
 
+    // The room is made with the items, at their end: the first edit of a long sequence then moves the items
+    // after it into it instead of copying the whole sequence into a larger one.
     void assign(std::size_t count, const T& value) {
-        items_.assign(count, value);
-        gapStart_ = gapEnd_ = count;
+        items_.assign(count + spareFor(count), value);
+        gapStart_ = count;
+        gapEnd_ = items_.size();
     }
     void assign(std::vector<T>&& items) {
         items_ = std::move(items);
-        gapStart_ = gapEnd_ = items_.size();
+        gapStart_ = items_.size();
+        items_.resize(gapStart_ + spareFor(gapStart_));
+        gapEnd_ = items_.size();
     }
     void clear() { assign(0, T{}); }
 
@@ -83,8 +88,9 @@ class GapVector {
         gapStart_ = at;
     }
     // Room for at least `needed` items, and some to spare so that typing seldom grows it again.
+    static std::size_t spareFor(std::size_t count) { return std::max<std::size_t>(64, count / 64); }
     void grow(std::size_t needed) {
-        const std::size_t room = std::max(needed, std::max<std::size_t>(64, size() / 64));
+        const std::size_t room = std::max(needed, spareFor(size()));
         const std::size_t tail = items_.size() - gapEnd_;
         items_.insert(items_.begin() + std::ptrdiff_t(gapEnd_), room - gapLength(), T{});
         gapEnd_ = items_.size() - tail;

@@ -70,6 +70,9 @@ constexpr qsizetype kPromptUnits = 64 * 1024;
 constexpr qsizetype kLongParagraphUnits = 16 * 1024;
 constexpr qsizetype kSegmentUnits = 8 * 1024;
 
+// Paragraphs per run of shared shift: an edit settles its run and shifts the runs after it.
+constexpr std::size_t kRunParagraphs = 128;
+
 bool isBlankUnit(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -111,6 +114,7 @@ MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
 void MarkdownLayout::setWidth(double width) {
     if (width == width_) return;
     width_ = width;
+    settleAll();
     // Formats and shaping stay; only the line breaks follow the width, and a paragraph of one line that
     // fitted its old width whole (trailing blanks too, which a line clamps to its width) and fits the new
     // one keeps its line.
@@ -175,10 +179,10 @@ void MarkdownLayout::joinSegments(Paragraph& p) const {
 Range MarkdownLayout::sourceParagraph(qsizetype position) const {
     if (paragraphs_.empty()) return {0, 0};
     std::size_t first = paragraphAt(position), last = first;
-    while (first > 0 && isContinuation(paragraphs_[first])) --first;
-    while (last + 1 < paragraphs_.size() && continues(paragraphs_[last])) ++last;
-    const qsizetype from = paragraphs_[first].range.location;
-    return {from, paragraphs_[last].withTerminator().end() - from};
+    while (first > 0 && isContinuation(settled(first))) --first;
+    while (last + 1 < paragraphs_.size() && continues(settled(last))) ++last;
+    const qsizetype from = settled(first).range.location;
+    return {from, settled(last).withTerminator().end() - from};
 }
 
 MarkdownLayout::Paragraph MarkdownLayout::unshapedParagraph(Range range, qsizetype terminator) const {
@@ -288,36 +292,72 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     p.height = lines * std::max(line, 1.0);
 }
 
+std::size_t MarkdownLayout::runOf(std::size_t index) const {
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](std::size_t i, const Run& r) { return i < r.first; });
+    return std::size_t(after - runs_.begin()) - 1;
+}
+
+void MarkdownLayout::settle(std::size_t run) const {
+    Run& r = runs_[run];
+    if (r.shift == 0 && r.lift == 0) return;
+    for (std::size_t i = r.first, end = runEnd(run); i < end; ++i) {
+        paragraphs_[i].range.location += r.shift;
+        paragraphs_[i].top += r.lift;
+    }
+    r.shift = 0;
+    r.lift = 0;
+}
+
+void MarkdownLayout::settleAll() const {
+    for (std::size_t k = 0; k < runs_.size(); ++k) settle(k);
+}
+
+void MarkdownLayout::makeRuns() const {
+    settleAll();
+    runs_.clear();
+    runs_.reserve(paragraphs_.size() / kRunParagraphs + 1);
+    for (std::size_t i = 0; i < paragraphs_.size(); i += kRunParagraphs) runs_.push_back({i});
+}
+
 void MarkdownLayout::placeNow() const {
-    if (unplacedFrom_ >= paragraphs_.size()) {
-        unplacedFrom_ = ~std::size_t{0};
-        return;
-    }
+    const std::size_t n = paragraphs_.size();
     std::size_t from = std::exchange(unplacedFrom_, ~std::size_t{0});
+    const std::size_t last = std::min(std::exchange(unplacedTo_, 0), n - 1);
+    if (from >= n) return;
+    // The runs from the first changed paragraph to the last are placed paragraph by paragraph; the runs
+    // after them keep their tops and take the difference as a lift.
+    const std::size_t firstRun = runOf(from), lastRun = runOf(std::max(last, from));
+    const std::size_t end = runEnd(lastRun);
+    const double oldNext = end < n ? paragraphs_[end].top + runs_[lastRun + 1].lift : 0;
+    for (std::size_t k = firstRun; k <= lastRun; ++k) settle(k);
     double y = 0;
-    if (from > 0 && from <= paragraphs_.size()) {
-        const Paragraph& before = paragraphs_[from - 1];
+    if (from > 0) {
+        const Paragraph& before = settled(from - 1);
         y = before.top + before.height;
-    } else {
-        from = 0;
     }
-    for (std::size_t i = from; i < paragraphs_.size(); ++i) {
+    for (std::size_t i = from; i < end; ++i) {
         Paragraph& p = paragraphs_[i];
         if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
         p.top = y;
         y += p.height;
     }
+    if (end >= n) return;
+    const double next =
+        y + paragraphs_[end - 1].style.paragraphSpacing + paragraphs_[end].style.paragraphSpacingBefore;
+    if (const double lift = next - oldNext; lift != 0)
+        for (std::size_t k = lastRun + 1; k < runs_.size(); ++k) runs_[k].lift += lift;
 }
 
 void MarkdownLayout::ensure(std::size_t index) const {
     if (index >= paragraphs_.size() || !paragraphs_[index].pending) return;
-    Paragraph& p = paragraphs_[index];
+    Paragraph& p = settled(index);
     const double estimated = p.height;
     const double spacing = p.style.paragraphSpacing;
     layOut(p);
     --pendingCount_;
     edited();
-    if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index);
+    if (p.height != estimated || p.style.paragraphSpacing != spacing) placeFrom(index, index);
     placeNow();
 }
 
@@ -325,20 +365,20 @@ void MarkdownLayout::ensureRange(std::size_t first, std::size_t last) const {
     if (pendingCount_ == 0) return;
     bool moved = false;
     for (std::size_t i = first; i <= last && i < paragraphs_.size(); ++i) {
-        Paragraph& p = paragraphs_[i];
-        if (!p.pending) continue;
+        if (!paragraphs_[i].pending) continue;
+        Paragraph& p = settled(i);
         const double estimated = p.height;
         layOut(p);
         --pendingCount_;
         edited();
         moved = moved || p.height != estimated;
     }
-    if (moved) placeFrom(first);
+    if (moved) placeFrom(first, last);
     placeNow();
 }
 
 void MarkdownLayout::setPending(std::size_t index) {
-    Paragraph& p = paragraphs_[index];
+    Paragraph& p = settled(index);
     if (p.pending) return estimate(p);
     const double height = p.height;
     p.pending = true;
@@ -350,6 +390,7 @@ void MarkdownLayout::setPending(std::size_t index) {
 }
 
 const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const {
+    settleAll();
     if (pendingCount_ > 0) {
         for (Paragraph& p : paragraphs_)
             if (p.pending) layOut(p);
@@ -361,21 +402,29 @@ const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const
     return paragraphs_;
 }
 
+const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::placedParagraphs() const {
+    placeNow();
+    settleAll();
+    return paragraphs_;
+}
+
 const MarkdownLayout::Paragraph& MarkdownLayout::paragraph(std::size_t index) const {
     ensure(index);
+    return placed(index);
+}
+
+const MarkdownLayout::Paragraph& MarkdownLayout::placed(std::size_t index) const {
     placeNow();
-    return paragraphs_[index];
+    return settled(index);
 }
 
 void MarkdownLayout::layOutBand(double top, double bottom) const {
     placeNow();
     if (pendingCount_ == 0 || paragraphs_.empty()) return;
-    auto i = std::size_t(std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top,
-                                          [](const Paragraph& p, double y) { return p.top + p.height < y; }) -
-                         paragraphs_.begin());
+    auto i = partitionPoint([top](double at, const Paragraph& p) { return at + p.height < top; });
     // A paragraph laid out above the band may come out shorter and pull later ones up into it.
     if (i > 0) --i;
-    for (; i < paragraphs_.size() && paragraphs_[i].top <= bottom; ++i) ensure(i);
+    for (; i < paragraphs_.size() && placed(i).top <= bottom; ++i) ensure(i);
 }
 
 void MarkdownLayout::relayout(Shaping shaping) {
@@ -395,17 +444,25 @@ void MarkdownLayout::relayout(Shaping shaping) {
             ++pendingCount_;
         }
     }
+    unplacedFrom_ = ~std::size_t{0};
+    unplacedTo_ = 0;
+    runs_.clear();
+    makeRuns();
     place();
 }
 
 void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype newLength, Shaping shaping) {
     if (paragraphs_.empty()) return relayout(shaping);
+    // Tops still to be placed are placed by the indices from before the edit.
+    placeNow();
     const qsizetype delta = newLength - oldLength;
     // The old paragraphs the edit touches, with their neighbours' breaks.
     std::size_t a = paragraphAt(start);
     std::size_t b = paragraphAt(start + oldLength);
     if (b + 1 < paragraphs_.size()) ++b;
     if (a > 0) --a;
+    const std::size_t firstRun = runOf(a), lastRun = runOf(b);
+    for (std::size_t k = firstRun; k <= lastRun; ++k) settle(k);
     const qsizetype from = paragraphs_[a].range.location;
     const qsizetype oldEnd = paragraphs_[b].withTerminator().end();
     const qsizetype newEnd = std::clamp<qsizetype>(oldEnd + delta, from, text_->size());
@@ -430,8 +487,12 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
             ++pendingCount_;
         }
     }
-    for (std::size_t i = b + 1; i < paragraphs_.size(); ++i) paragraphs_[i].range.location += delta;
-    if (fresh.size() == b + 1 - a) {
+    // The paragraphs after the edit move with the text: those of its last run one by one, the runs after
+    // it by their shift.
+    for (std::size_t i = b + 1, end = runEnd(lastRun); i < end; ++i) paragraphs_[i].range.location += delta;
+    for (std::size_t k = lastRun + 1; k < runs_.size(); ++k) runs_[k].shift += delta;
+    const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(b + 1 - a);
+    if (grown == 0) {
         // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
         std::move(fresh.begin(), fresh.end(), paragraphs_.begin() + static_cast<std::ptrdiff_t>(a));
     } else {
@@ -439,10 +500,23 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
                           paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
         paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
                            std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        // The runs the edit met become one, split again when it grew long.
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
+                    runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
+        for (std::size_t k = firstRun + 1; k < runs_.size(); ++k)
+            runs_[k].first = std::size_t(static_cast<std::ptrdiff_t>(runs_[k].first) + grown);
+        const std::size_t end = runEnd(firstRun);
+        if (end - runs_[firstRun].first > 2 * kRunParagraphs) {
+            std::vector<Run> parts;
+            for (std::size_t i = runs_[firstRun].first + kRunParagraphs; i < end; i += kRunParagraphs)
+                parts.push_back({i});
+            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1), parts.begin(),
+                         parts.end());
+        }
     }
     pendingFrom_ = std::min(pendingFrom_, a);
-    // Tops above the edit stand; below it they are placed from its first paragraph.
-    placeFrom(a);
+    // Tops above the edit stand; those of its paragraphs are placed, the ones below it lifted.
+    placeFrom(a, a + fresh.size() - 1);
 }
 
 void MarkdownLayout::restyled(Range range) {
@@ -477,26 +551,37 @@ void MarkdownLayout::restyled(const std::vector<Range>& ranges, Shaping shaping)
             setPending(i);
         } else {
             if (paragraphs_[i].pending) --pendingCount_;
-            layOut(paragraphs_[i]);
+            layOut(settled(i));
         }
     }
     // The rest still pending is laid out with it when that is small; the tops below the first paragraph
     // restyled are placed again.
     if (now && pendingCount_ > 0) layOutPending();
-    if (!touched.empty()) placeFrom(touched.front());
+    if (!touched.empty()) placeFrom(touched.front(), touched.back());
 }
 
 void MarkdownLayout::layOutPending() {
     if (pendingCount_ == 0) return;
+    // From the first that may be pending, and only until the pending text is past a prompt answer: while a
+    // long note is still laid out in slices most of it is pending, and this runs on every key.
+    const std::size_t from = std::min(pendingFrom_, paragraphs_.size());
     qsizetype units = 0;
-    for (const Paragraph& p : paragraphs_)
-        if (p.pending) units += p.range.length;
-    if (units > kPromptUnits) return;
+    std::size_t first = paragraphs_.size(), last = 0;
+    for (std::size_t i = from, seen = 0; i < paragraphs_.size() && seen < pendingCount_; ++i) {
+        if (!paragraphs_[i].pending) continue;
+        ++seen;
+        units += paragraphs_[i].range.length;
+        if (units > kPromptUnits) return;
+        first = std::min(first, i);
+        last = i;
+    }
+    if (first > last) return;
     edited();
-    for (Paragraph& p : paragraphs_)
-        if (p.pending) layOut(p);
+    for (std::size_t i = first; i <= last; ++i)
+        if (paragraphs_[i].pending) layOut(settled(i));
     pendingCount_ = 0;
-    place();
+    pendingFrom_ = paragraphs_.size();
+    placeFrom(first, last);
 }
 
 bool MarkdownLayout::layOutPendingFor(int budgetMs) {
@@ -508,14 +593,13 @@ bool MarkdownLayout::layOutPendingFor(int budgetMs) {
     while (i < paragraphs_.size() && !paragraphs_[i].pending) ++i;
     const std::size_t first = i;
     for (; i < paragraphs_.size(); ++i) {
-        Paragraph& p = paragraphs_[i];
-        if (!p.pending) continue;
-        layOut(p);
+        if (!paragraphs_[i].pending) continue;
+        layOut(settled(i));
         --pendingCount_;
         if (pendingCount_ == 0 || clock.elapsed() >= budgetMs) break;
     }
     pendingFrom_ = pendingCount_ == 0 ? paragraphs_.size() : i;
-    placeFrom(first);
+    placeFrom(first, i);
     return pendingCount_ > 0;
 }
 
@@ -554,24 +638,31 @@ double MarkdownLayout::heightAt(double width) {
 }
 
 double MarkdownLayout::height() const {
-    placeNow();
-    return paragraphs_.empty() ? 0 : paragraphs_.back().top + paragraphs_.back().height;
+    if (paragraphs_.empty()) return 0;
+    const Paragraph& last = placed(paragraphs_.size() - 1);
+    return last.top + last.height;
 }
 
 std::size_t MarkdownLayout::paragraphAt(qsizetype position) const {
+    if (paragraphs_.empty()) return 0;
+    // The run first, by its first paragraph's position, then the paragraph inside it.
+    const auto after = std::upper_bound(
+        runs_.begin(), runs_.end(), position,
+        [this](qsizetype pos, const Run& r) { return pos < paragraphs_[r.first].range.location + r.shift; });
+    const std::size_t k = after == runs_.begin() ? 0 : std::size_t(after - runs_.begin()) - 1;
+    const Run& run = runs_[k];
     const auto it =
-        std::upper_bound(paragraphs_.begin(), paragraphs_.end(), position,
+        std::upper_bound(paragraphs_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                         paragraphs_.begin() + static_cast<std::ptrdiff_t>(runEnd(k)), position - run.shift,
                          [](qsizetype pos, const Paragraph& p) { return pos < p.range.location; });
     return it == paragraphs_.begin() ? 0 : static_cast<std::size_t>(it - paragraphs_.begin()) - 1;
 }
 
 std::size_t MarkdownLayout::paragraphAtHeight(double y) const {
-    placeNow();
     if (paragraphs_.empty()) return 0;
     // By halving: tops grow down the text.
-    const auto after = std::upper_bound(paragraphs_.begin() + 1, paragraphs_.end(), y,
-                                        [](double at, const Paragraph& p) { return at < p.top; });
-    return std::size_t(after - paragraphs_.begin()) - 1;
+    const std::size_t after = partitionPoint([y](double top, const Paragraph&) { return top <= y; });
+    return std::max<std::size_t>(after, 1) - 1;
 }
 
 std::optional<CharacterLocation> MarkdownLayout::characterLocation(qsizetype position) const {
@@ -620,11 +711,12 @@ std::vector<QRectF> MarkdownLayout::runRects(Range range,
     // Without a band every paragraph of the range is needed: laid out together, placed once.
     if (!band) ensureRange(paragraphAt(range.location), paragraphAt(range.end()));
     for (std::size_t i = paragraphAt(range.location); i < paragraphs_.size(); ++i) {
-        if (paragraphs_[i].range.location >= range.end()) break;
-        if (band && paragraphs_[i].top > band->second) break;
-        if (band && paragraphs_[i].top + paragraphs_[i].height < band->first) continue;
+        const Paragraph& at = placed(i);
+        if (at.range.location >= range.end()) break;
+        if (band && at.top > band->second) break;
+        if (band && at.top + at.height < band->first) continue;
         ensure(i);
-        const Paragraph& p = paragraphs_[i];
+        const Paragraph& p = placed(i);
         const int lines = p.layout->lineCount();
         int n = lineIndexAt(*p.layout, std::max<qsizetype>(range.location - p.range.location, 0));
         if (band) {
@@ -653,22 +745,23 @@ std::vector<QRectF> MarkdownLayout::runRects(Range range,
 Range MarkdownLayout::textRangeIn(double top, double bottom) const {
     if (paragraphs_.empty() || bottom < top) return {0, 0};
     layOutBand(top, bottom);
-    auto below = [](const Paragraph& p, double y) { return p.top + p.height < y; };
-    const auto first = std::lower_bound(paragraphs_.begin(), paragraphs_.end(), top, below);
-    if (first == paragraphs_.end()) return {text_->size(), 0};
-    const auto last = std::upper_bound(first, paragraphs_.end(), bottom,
-                                       [](double y, const Paragraph& p) { return y < p.top; });
-    ensure(std::size_t(first - paragraphs_.begin()));
-    if (last != first) ensure(std::size_t(last - paragraphs_.begin()) - 1);
+    const std::size_t firstIndex =
+        partitionPoint([top](double at, const Paragraph& p) { return at + p.height < top; });
+    if (firstIndex >= paragraphs_.size()) return {text_->size(), 0};
+    const std::size_t lastIndex =
+        std::max(firstIndex, partitionPoint([bottom](double at, const Paragraph&) { return at <= bottom; }));
+    ensure(firstIndex);
+    if (lastIndex != firstIndex) ensure(lastIndex - 1);
+    const Paragraph& firstParagraph = placed(firstIndex);
     auto lineStart = [](const Paragraph& p, double y) {
         const auto at = std::upper_bound(p.lineTops.begin(), p.lineTops.end(), y - p.top);
         const int n = std::max(int(at - p.lineTops.begin()) - 1, 0);
         return n < p.layout->lineCount() ? p.range.location + p.layout->lineAt(n).textStart()
                                          : p.range.location;
     };
-    const qsizetype start = lineStart(*first, top);
-    if (last == first) return {start, 0};
-    const Paragraph& end = *(last - 1);
+    const qsizetype start = lineStart(firstParagraph, top);
+    if (lastIndex == firstIndex) return {start, 0};
+    const Paragraph& end = placed(lastIndex - 1);
     const auto at = std::upper_bound(end.lineTops.begin(), end.lineTops.end(), bottom - end.top);
     const int n = int(at - end.lineTops.begin());
     const qsizetype stop = n < end.layout->lineCount()

@@ -4,6 +4,9 @@
 // A very long paragraph is held in segments of a few thousand units, each a Paragraph of its own that goes on
 // from the one before without spacing or a first-line indent: no layout, edit or paint touches more than a
 // few segments of it.
+// Positions and tops are held by runs of paragraphs, each run with a shift of both still to be applied to its
+// paragraphs: an edit moves the runs below it, not every paragraph below it, and a run's paragraphs are
+// brought up to date when one of them is read.
 #pragma once
 
 #include "tessaline/render/attribute_runs.hpp"
@@ -35,6 +38,8 @@ struct CharacterLocation {
 
 class MarkdownLayout {
   public:
+    // A paragraph as paragraph(), placed(), paragraphs() and placedParagraphs() give it; inside the layout
+    // its `range.location` and `top` may lag behind by its run's shift.
     struct Paragraph {
         Range range;               // without its terminator
         qsizetype terminator = 0;  // units of its line break (none for a segment the next one goes on from)
@@ -108,10 +113,15 @@ class MarkdownLayout {
     std::size_t paragraphCount() const { return paragraphs_.size(); }
     // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
     // lines (its layout may be missing).
-    const std::vector<Paragraph>& placedParagraphs() const {
-        placeNow();
-        return paragraphs_;
-    }
+    // Every paragraph is brought up to date for it: a walk of the whole text, so not for each key.
+    const std::vector<Paragraph>& placedParagraphs() const;
+    // One paragraph as placed (not laid out if pending).
+    const Paragraph& placed(std::size_t index) const;
+    // The first paragraph for which `below(top, paragraph)` is false, by halving; `below` holds for the
+    // paragraphs before some point and for none after it, and reads only the top it is given and the
+    // paragraph's height, lines and style (its own `top` and `range` may lag).
+    template <typename Below>
+    std::size_t partitionPoint(Below below) const;
     // Lays out the paragraphs that meet the band from `top` to `bottom` (placed again as each one gets its
     // real height).
     void layOutBand(double top, double bottom) const;
@@ -149,8 +159,32 @@ class MarkdownLayout {
     // The tops from paragraph `index` on are to be placed again; placeNow() places them, which every
     // reading of geometry does first, so a change of several paragraphs (an edit, its restyle) walks the
     // paragraphs below it once.
-    void placeFrom(std::size_t index) const { unplacedFrom_ = std::min(unplacedFrom_, index); }
+    // `last` is the last paragraph whose height or spacing changed: the runs below it only shift.
+    void placeFrom(std::size_t index, std::size_t last = ~std::size_t{0}) const {
+        unplacedFrom_ = std::min(unplacedFrom_, index);
+        unplacedTo_ = std::max(unplacedTo_, last);
+    }
     void placeNow() const;
+    // A run of paragraphs from `first` to the next run's first, and what is still to be added to their
+    // positions and tops.
+    struct Run {
+        std::size_t first = 0;
+        qsizetype shift = 0;
+        double lift = 0;
+    };
+    std::size_t runOf(std::size_t index) const;
+    std::size_t runEnd(std::size_t run) const {
+        return run + 1 < runs_.size() ? runs_[run + 1].first : paragraphs_.size();
+    }
+    // Applies a run's shift to its paragraphs.
+    void settle(std::size_t run) const;
+    void settleAll() const;
+    Paragraph& settled(std::size_t index) const {
+        settle(runOf(index));
+        return paragraphs_[index];
+    }
+    // Runs of even length over paragraphs that are all up to date.
+    void makeRuns() const;
     // Leaves paragraph `index` pending (its old height stands as the estimate).
     void setPending(std::size_t index);
     // Breaks the paragraph's lines for the width, keeping its formats.
@@ -181,8 +215,29 @@ class MarkdownLayout {
     mutable std::size_t pendingFrom_ = 0;
     // The first paragraph whose top is out of date (none at the paragraph count or past it).
     mutable std::size_t unplacedFrom_ = ~std::size_t{0};
+    // The last paragraph whose height changed since (the runs after its run only shift).
+    mutable std::size_t unplacedTo_ = 0;
+    mutable std::vector<Run> runs_;
     // Heights measured at other widths for the present text and attributes.
     mutable std::vector<std::pair<double, double>> heightsAt_;
 };
+
+template <typename Below>
+std::size_t MarkdownLayout::partitionPoint(Below below) const {
+    placeNow();
+    if (paragraphs_.empty()) return 0;
+    const auto after = std::partition_point(runs_.begin(), runs_.end(), [&](const Run& r) {
+        const Paragraph& p = paragraphs_[r.first];
+        return below(p.top + r.lift, p);
+    });
+    if (after == runs_.begin()) return 0;
+    const auto k = std::size_t(after - runs_.begin()) - 1;
+    const Run& run = runs_[k];
+    const auto begin = paragraphs_.begin() + static_cast<std::ptrdiff_t>(run.first);
+    const auto end = paragraphs_.begin() + static_cast<std::ptrdiff_t>(runEnd(k));
+    const auto at =
+        std::partition_point(begin, end, [&](const Paragraph& p) { return below(p.top + run.lift, p); });
+    return std::size_t(at - paragraphs_.begin());
+}
 
 }  // namespace tessaline

@@ -44,17 +44,16 @@ bool MarkdownPainter::isCodeBlockBackground(const Color& color) const {
 
 void MarkdownPainter::paint(QPainter& painter, QPointF origin, const QRectF& clip) const {
     layout_.layOutBand(clip.top(), clip.bottom());
-    const auto& paragraphs = layout_.placedParagraphs();
     // A paragraph's room runs from the spacing before it to the spacing after it; the rooms follow one
     // another.
-    const auto first = std::lower_bound(
-        paragraphs.begin(), paragraphs.end(), clip.top(),
-        [](const auto& p, double y) { return p.top + p.height + p.style.paragraphSpacing < y; });
-    auto i = std::size_t(first - paragraphs.begin());
+    const double clipTop = clip.top();
+    auto i = layout_.partitionPoint([clipTop](double top, const MarkdownLayout::Paragraph& p) {
+        return top + p.height + p.style.paragraphSpacing < clipTop;
+    });
     // One above may still draw into the clip: a picture taller than its room.
     while (i > 0 && drawnBand(i - 1).second >= clip.top()) --i;
-    for (; i < paragraphs.size(); ++i) {
-        const auto& p = paragraphs[i];
+    for (const std::size_t count = layout_.paragraphCount(); i < count; ++i) {
+        const auto& p = layout_.placed(i);
         if (p.top - p.style.paragraphSpacingBefore > clip.bottom()) break;
         const auto [top, bottom] = drawnBand(i);
         if (bottom < clip.top() || top > clip.bottom()) continue;

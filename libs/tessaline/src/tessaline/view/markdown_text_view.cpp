@@ -212,31 +212,45 @@ void MarkdownTextView::relayoutAll() {
     update();
 }
 
+namespace {
+
+// The layout's slices: their length, shorter while keys arrive (within kTypingMs of the last one), and
+// then the pause after each, so a key is answered and painted before the next slice starts.
+constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000, kSliceGapWhileTypingMs = 16;
+
+}  // namespace
+
+bool MarkdownTextView::typingNow() const {
+    return sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
+}
+
 void MarkdownTextView::schedulePendingLayout() {
     if (!layout_->hasPending() && !coordinator_->hasDeferredStyling()) return;
-    if (pendingLayout_.isActive()) return;
-    pendingScrollShift_ = 0;
-    pendingLayout_.start(0, this);
+    const bool paced = typingNow();
+    if (pendingLayout_.isActive() && !paced && !slicesPaced_) return;
+    if (!pendingLayout_.isActive()) pendingScrollShift_ = 0;
+    slicesPaced_ = paced;
+    // While keys arrive the next slice starts a frame after the last key or slice: a key never waits for
+    // one.
+    pendingLayout_.start(paced ? kSliceGapWhileTypingMs : 0, this);
 }
 
 void MarkdownTextView::layOutPendingSlice() {
     QScrollArea* area = enclosingScrollArea();
     QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
-    const auto& placed = layout_->placedParagraphs();
     const QRect visible = visibleRegion().boundingRect();
     std::optional<std::pair<std::size_t, double>> anchor;
-    if (bar && !visible.isEmpty() && !placed.empty()) {
+    if (bar && !visible.isEmpty() && layout_->paragraphCount() > 0) {
         const std::size_t k = layout_->paragraphAtHeight(visible.top() - textOrigin().y());
-        anchor = {k, placed[k].top};
+        anchor = {k, layout_->placed(k).top};
     }
-    constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000;
-    const bool typing = sinceKey_.isValid() && sinceKey_.elapsed() < kTypingMs;
+    const int budget = typingNow() ? kSliceWhileTypingMs : kSliceMs;
     // Text a long change left unstyled is styled first, then laid out.
     if (coordinator_->hasDeferredStyling())
-        coordinator_->styleDeferredFor(typing ? kSliceWhileTypingMs : kSliceMs);
+        coordinator_->styleDeferredFor(budget);
     else
-        layout_->layOutPendingFor(typing ? kSliceWhileTypingMs : kSliceMs);
-    if (anchor) pendingScrollShift_ += layout_->placedParagraphs()[anchor->first].top - anchor->second;
+        layout_->layOutPendingFor(budget);
+    if (anchor) pendingScrollShift_ += layout_->placed(anchor->first).top - anchor->second;
     updateContentHeight();
     // The scroll range takes the new height, then the view scrolls by what moved above the anchor.
     int applied = 0;
@@ -253,6 +267,8 @@ void MarkdownTextView::layOutPendingSlice() {
         (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
         pendingLayout_.stop();
         pendingScrollShift_ = 0;
+    } else {
+        schedulePendingLayout();  // back to the full pace once the keys stop
     }
     update();
 }
@@ -564,7 +580,7 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
     if (!hasFocus() || !caretShown_ || sel.length > 0 || !buffer_.isEditable()) return;
     // No caret over a block formula picture drawn in place of its source.
     if (sel.location < buffer_.length()) {
-        const auto& p = layout_->placedParagraphs()[layout_->paragraphAt(sel.location)];
+        const auto& p = layout_->placed(layout_->paragraphAt(sel.location));
         bool hide = false;
         for (const AttributeRun& run : buffer_.attributes().runs(p.range)) {
             const bool* block = attribute<bool>(run.attributes, AttributeKey::LatexIsBlock);
@@ -797,9 +813,9 @@ void MarkdownTextView::insertTyped(const QString& text) {
 }
 
 qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward) const {
-    const auto& paragraphs = layout_->placedParagraphs();
     const qsizetype length = buffer_.length();
-    if (paragraphs.empty()) return forward ? std::min(from + 1, length) : std::max<qsizetype>(from - 1, 0);
+    if (layout_->paragraphCount() == 0)
+        return forward ? std::min(from + 1, length) : std::max<qsizetype>(from - 1, 0);
     const std::size_t i = layout_->paragraphAt(from);
     const auto& p = layout_->paragraph(i);
     const qsizetype rel = from - p.range.location;
@@ -813,7 +829,7 @@ qsizetype MarkdownTextView::nextPosition(qsizetype from, bool word, bool forward
         const auto& before = layout_->paragraph(i - 1);
         return before.range.location + before.layout->previousCursorPosition(int(before.range.length), mode);
     }
-    if (rel <= 0) return i == 0 ? 0 : paragraphs[i - 1].range.end();
+    if (rel <= 0) return i == 0 ? 0 : layout_->placed(i - 1).range.end();
     if (rel > p.range.length) return p.range.end();
     return p.range.location + p.layout->previousCursorPosition(int(rel), mode);
 }
@@ -1149,13 +1165,13 @@ bool MarkdownTextView::handleParagraphGapClick(QPointF point) {
     const QPointF at = point - textOrigin();
     // Only the paragraphs beside the point are laid out: a click must not lay out a long note whole.
     layout_->layOutBand(at.y() - 1, at.y() + 1);
-    const auto& paragraphs = layout_->placedParagraphs();
+    const std::size_t count = layout_->paragraphCount();
     const std::size_t i = layout_->paragraphAtHeight(at.y());
-    if (i + 1 < paragraphs.size()) (void)layout_->paragraph(i + 1);
+    if (i + 1 < count) (void)layout_->paragraph(i + 1);
     const auto& f = layout_->paragraph(i);
     const double lastBottom = f.top + (f.lineTops.empty() ? 0 : f.lineTops.back() + f.lineHeights.back());
-    if (i + 1 >= paragraphs.size() || at.y() <= lastBottom || at.y() >= paragraphs[i + 1].top) return false;
-    const auto& n = paragraphs[i + 1];
+    if (i + 1 >= count || at.y() <= lastBottom || at.y() >= layout_->placed(i + 1).top) return false;
+    const auto& n = layout_->placed(i + 1);
     const double down = n.top - at.y(), up = at.y() - lastBottom;
     const auto& chosen = down < up ? n : f;
     const QTextLine line =
@@ -1451,8 +1467,14 @@ void MarkdownTextView::runSpellingPass() {
     const QRectF visible = QRectF(visibleRegion().boundingRect()).translated(-textOrigin());
     std::vector<Range> found;
     std::vector<Range> checked;
-    for (const auto& p : layout_->placedParagraphs()) {
-        if (!visible.isEmpty() && (p.top > visible.bottom() || p.top + p.height < visible.top())) continue;
+    // The shown paragraphs only, the first found by halving.
+    const double visibleTop = visible.top();
+    std::size_t i = visible.isEmpty() ? 0 : layout_->partitionPoint([visibleTop](double top, const auto& p) {
+        return top + p.height < visibleTop;
+    });
+    for (const std::size_t count = layout_->paragraphCount(); i < count; ++i) {
+        const auto& p = layout_->placed(i);
+        if (!visible.isEmpty() && p.top > visible.bottom()) break;
         checked.push_back(p.range);
         for (Range r : speller_->misspellings(buffer_.text(), p.range, buffer_.attributes()))
             found.push_back(r);

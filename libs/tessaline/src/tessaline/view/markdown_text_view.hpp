@@ -413,8 +413,11 @@ class MarkdownTextView : public QWidget,
     double pendingScrollShift_ = 0;
     // Since the last key: while keys arrive, slices are short so that the next key waits little.
     QElapsedTimer sinceKey_;
+    // The slices wait a frame after each while keys arrive.
+    bool slicesPaced_ = false;
     void schedulePendingLayout();
     void layOutPendingSlice();
+    bool typingNow() const;
 
     std::unique_ptr<QTemporaryDir> dropDir_;
 

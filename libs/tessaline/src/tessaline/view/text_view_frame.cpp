@@ -85,9 +85,8 @@ MarkdownTextView::ContentMeasure MarkdownTextView::contentMeasure(const Markdown
     // Only the last three paragraphs are laid out for it: a long text may still be laid out in slices.
     const std::size_t count = layout.paragraphCount();
     for (std::size_t k = std::min<std::size_t>(count, 3); k > 0; --k) (void)layout.paragraph(count - k);
-    const auto& paragraphs = layout.placedParagraphs();
-    for (std::size_t k = 0; k < 3 && k < paragraphs.size(); ++k) {
-        const auto& p = paragraphs[paragraphs.size() - 1 - k];
+    for (std::size_t k = 0; k < 3 && k < count; ++k) {
+        const auto& p = layout.placed(count - 1 - k);
         ContentMeasure::Fragment fragment;
         fragment.top = p.top;
         fragment.bottom = p.top + p.height;
@@ -97,14 +96,14 @@ MarkdownTextView::ContentMeasure MarkdownTextView::contentMeasure(const Markdown
         m.lastFragments.push_back(fragment);
     }
     const QString& text = buffer_.text();
-    if (!paragraphs.empty()) {
+    if (count > 0) {
         const QRectF caret = layout.caretRect(text.size());
         m.endCaret = std::pair(caret.top(), caret.bottom());
     }
     m.endsWithLineFeed = text.endsWith(u'\n');
     if (m.endsWithLineFeed) {
         const std::size_t last = layout.paragraphAt(text.size() - 1);
-        if (last < paragraphs.size()) m.lastParagraphSpacing = paragraphs[last].style.paragraphSpacing;
+        if (last < count) m.lastParagraphSpacing = layout.placed(last).style.paragraphSpacing;
     }
     return m;
 }

@@ -1,0 +1,115 @@
+// Keys in a long note through the shown view: while it is still laid out in slices, and at its end.
+#include "text_view_support.hpp"
+
+#include <QScrollBar>
+
+namespace tessaline::test {
+namespace {
+
+// Sections with a heading, a sentence and a small table each: about 400 KB, laid out in slices.
+QString longNote() {
+    QString text;
+    for (int i = 0; text.size() < 400 * 1024; ++i)
+        text += QStringLiteral(
+                    "## Section %1\n\nThe team met to review item %1 of the plan.\n\n"
+                    "| Owner | Task |\n|---|---|\n| Ana | Send recap %1 |\n\n")
+                    .arg(i);
+    return text;
+}
+
+// The page's window active and its view with the keyboard.
+void giveKeyboard(ScrollAreaView& page) {
+    page.area.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&page.area));
+    page.view->setFocus();
+}
+
+QWidget* focused() {
+    QWidget* w = QApplication::focusWidget();
+    EXPECT_NE(w, nullptr) << "something has the keyboard";
+    return w;
+}
+
+// Each key lands at the caret, the caret stays on screen on its line, and the note ends as it began once
+// the keys are taken back; the slices go on between the keys.
+TEST(TextViewLongNote, KeysWhileTheNoteOpensLandAtTheCaret) {
+    const QString text = longNote();
+    ScrollAreaView page(QString(), true, 600, 400);
+    const qsizetype at = text.indexOf(QStringLiteral("item 3000 ")) + 5;
+    page.view->setMarkdown(text, Range{at, 0});
+    giveKeyboard(page);
+    QCoreApplication::processEvents();
+    page.view->scrollRangeToVisible({at, 0});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.view->textLayout().hasPending()) << "the note is laid out in slices";
+    ASSERT_EQ(page.view->displayText(), text) << "no text is shown other than it is stored here";
+
+    const QString typed = QStringLiteral("and more");
+    int whilePending = 0;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QWidget* target = focused();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, typed[i].toLatin1());
+        whilePending += page.view->textLayout().hasPending() ? 1 : 0;
+        QTest::qWait(20);  // a typist's pause: slices run
+        const qsizetype caret = at + i + 1;
+        ASSERT_EQ(page.view->selection(), (Range{caret, 0}));
+        const QRectF rect = page.view->caretRect(caret);
+        EXPECT_TRUE(page.view->visibleRegion().boundingRect().contains(rect.center().toPoint()))
+            << "the caret is on screen after key " << i;
+        EXPECT_EQ(page.view->indexAt({rect.left() + 0.5, rect.center().y()}), caret) << i;
+    }
+    EXPECT_GT(whilePending, 0) << "the keys met a note not yet laid out";
+    EXPECT_EQ(page.view->displayText().mid(at, typed.size()), typed);
+    for (qsizetype i = 0; i < typed.size(); ++i) QTest::keyClick(focused(), Qt::Key_Backspace);
+    EXPECT_EQ(page.view->markdown(), text);
+}
+
+// At the end of the note, laid out whole and edited in the middle: the caret goes there, at the place a
+// fresh view of the edited note gives it, a click there lands there, and a line up goes to the line above.
+TEST(TextViewLongNote, TheEndOfALongNoteIsReachedAndHit) {
+    QString text = longNote() + QStringLiteral("the last line");
+    ScrollAreaView page(QString(), true, 600, 400);
+    const qsizetype middle = text.indexOf(QStringLiteral("item 2000 ")) + 5;
+    page.view->setMarkdown(text, Range{middle, 0});
+    giveKeyboard(page);
+    while (page.view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Words that wrap the sentence onto more lines, then a break: everything below moves down.
+    const QString typed =
+        QStringLiteral("and a good many more words, enough to wrap this sentence twice over ");
+    QTest::keyClicks(focused(), typed);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    text = page.view->markdown();
+    ASSERT_EQ(text.mid(middle, typed.size()), typed);
+    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const qsizetype end = text.size();
+    ASSERT_EQ(page.view->selection(), (Range{end, 0}));
+    const QRectF caret = page.view->caretRect(end);
+    EXPECT_TRUE(page.view->visibleRegion().boundingRect().contains(caret.center().toPoint()));
+    {
+        ScrollAreaView fresh(QString(), true, 600, 400);
+        fresh.view->setMarkdown(text, Range{end, 0});
+        while (fresh.view->textLayout().hasPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(fresh.view->caretRect(end), caret) << "where a fresh view of the note puts it";
+    }
+    giveKeyboard(page);
+    const qsizetype lastLine = text.lastIndexOf(QStringLiteral("the last line"));
+    const QRectF start = page.view->caretRect(lastLine);
+    EXPECT_DOUBLE_EQ(start.top(), caret.top()) << "the end is on the last line";
+    EXPECT_EQ(page.view->indexAt({start.left() + 0.5, start.center().y()}), lastLine);
+    EXPECT_EQ(page.view->indexAt({caret.right() + 40, caret.center().y()}), end);
+
+    // Up by a line: onto the table row above, the caret higher by at least a line.
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+    const qsizetype up = page.view->selection().location;
+    EXPECT_LT(up, lastLine);
+    EXPECT_GT(up, text.lastIndexOf(QStringLiteral("| Ana |")));
+    EXPECT_LT(page.view->caretRect(up).top(), caret.top() - caret.height() / 2);
+}
+
+}  // namespace
+}  // namespace tessaline::test
