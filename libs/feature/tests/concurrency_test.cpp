@@ -135,6 +135,38 @@ TEST(AsyncStream, CancelledConsumerEndsTheStreamAndRunsTerminationOnce) {
     EXPECT_EQ(terminations, 1);
 }
 
+// A producer that yields faster than the consumer handles its values (a sync reporting batches while each
+// batch's reload is under way) keeps values queued; a cancelled consumer ends at its next wait all the same.
+TEST(AsyncStream, CancelledConsumerEndsAtItsNextWaitThoughValuesAreQueued) {
+    ManualExecutor main;
+    auto [stream, feed] = AsyncStream<int>::make();
+    std::atomic<int> terminations{0};
+    feed.onTermination([&] { ++terminations; });
+    auto ctx = contextOn(main);
+    std::vector<int> got;
+    bool ended = false;
+    feature::spawn(ctx,
+                   [&, f = feed, s = std::make_shared<AsyncStream<int>>(std::move(stream))]() -> Task<void> {
+                       while (auto v = co_await s->next()) {
+                           got.push_back(*v);
+                           // Each value's work lets two more arrive before the next wait (up to a bound, so
+                           // that a consumer that drains them all still ends).
+                           if (*v < 32) {
+                               f.yield(*v * 2);
+                               f.yield(*v * 2 + 1);
+                           }
+                           if (*v == 2) ctx->cancel->cancel();
+                       }
+                       ended = true;
+                   });
+    feed.yield(1);
+    main.runAll();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(feed.yield(9));
+    EXPECT_EQ(terminations, 1);
+}
+
 TEST(AsyncStream, FinishEndsAfterTheQueuedValues) {
     ManualExecutor main;
     auto [stream, feed] = AsyncStream<int>::make();

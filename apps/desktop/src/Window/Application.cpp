@@ -7,6 +7,7 @@
 #include "CoreInterface.hpp"
 #include "Design/DesignStyle.hpp"
 #include "Design/FocusRing.hpp"
+#include "Design/PaintThreads.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
 #include "Window/RootView.hpp"
@@ -100,6 +101,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
       quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
     DesignStyle::install();
     FocusRing::install();
+    PaintThreads::bound();
     window_.setRootView(new RootView(store_.view()));
     connectWindow(window_, store_.view());
 }

@@ -154,23 +154,25 @@ class AsyncStream {
             std::function<void()> termination;
             {
                 std::lock_guard lock(st->mutex);
-                if (!st->buffer.empty()) {
+                // A cancelled consumer takes nothing more, queued values neither: a producer that keeps
+                // yielding faster than the consumer handles its values would keep it running for good.
+                if (ctx->cancelled()) {
+                    termination = st->terminateLocked();
+                } else if (!st->buffer.empty()) {
                     value.emplace(std::move(st->buffer.front()));
                     st->buffer.pop_front();
                     return false;
-                }
-                if (st->finished) return false;
-                if (!ctx->cancelled()) {
+                } else if (st->finished) {
+                    return false;
+                } else {
                     st->waiter = h;
                     st->waiterCtx = ctx;
                     st->slot = &value;
                     st->cancelCallback = 0;
-                } else {
-                    termination = st->terminateLocked();
                 }
             }
-            if (termination) {
-                termination();
+            if (ctx->cancelled()) {
+                if (termination) termination();
                 return false;
             }
             if (ctx->cancel) {
