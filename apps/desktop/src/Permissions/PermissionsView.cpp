@@ -5,6 +5,7 @@
 #include "Design/BackKeys.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -287,7 +288,7 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
                          Texts::tr("Allow"));
     auto* inButton = new QHBoxLayout(row.allow);
     inButton->setContentsMargins(0, 0, 0, 0);
-    row.spinner = new BusySpinner(14, Theme::inkSecondary);
+    row.spinner = new Spinner(14, Theme::inkSecondary);
     inButton->addWidget(row.spinner, 0, Qt::AlignCenter);
     connect(row.allow, &QAbstractButton::clicked, this,
             [this, channel = row.channel] { send_(Feature::AllowTapped{channel}); });

@@ -1,5 +1,5 @@
 // The controls and marks as drawn: pixel probes of the button styles, the banner's layout, the cards'
-// geometry and the mark's colours.
+// geometry, the spinner's and the mark's colours.
 #include "Design/Banner.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/FolderCard.hpp"
@@ -9,7 +9,9 @@
 #include "Design/PelmosetMark.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/SleepingTovikSticker.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,13 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -342,4 +347,47 @@ TEST(DesignPageHeader, LongTitleWrapsAndEyebrowStaysUpperCase) {
     EXPECT_GT(header.titleLabel()->height(), QFontMetrics(Theme::titleFont()).height() * 3 / 2);
     EXPECT_EQ(header.eyebrowLabel()->geometry().left(), 10);
     EXPECT_EQ(header.titleLabel()->geometry().top(), header.eyebrowLabel()->geometry().bottom() + 1 + 6);
+}
+
+// The strokes in the colour asked for (the secondary ink when none is), and a click on a spinner inside a
+// button is the button's.
+TEST(DesignSpinner, DrawsInItsColourAndLeavesClicksToItsButton) {
+    struct Case {
+        const char* name;
+        std::function<Spinner*()> make;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"default", [] { return new Spinner(20); }, Theme::inkSecondary.color()},
+        {"white", [] { return new Spinner(14, Theme::white); }, Theme::white.color()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Spinner> spinner(c.make());
+        const QImage image = render(*spinner);
+        ASSERT_GT(maxAlpha(image), 200);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 200) continue;
+                EXPECT_NEAR(pixel.red(), c.ink.red(), 3) << x << "," << y;
+                EXPECT_NEAR(pixel.green(), c.ink.green(), 3) << x << "," << y;
+                EXPECT_NEAR(pixel.blue(), c.ink.blue(), 3) << x << "," << y;
+            }
+        }
+    }
+
+    QPushButton button(QStringLiteral("Allow"));
+    auto* inButton = new QHBoxLayout(&button);
+    auto* spinner = new Spinner(14, Theme::inkSecondary);
+    inButton->addWidget(spinner, 0, Qt::AlignCenter);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button.resize(120, 32);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const QPoint centre = spinner->geometry().center();
+    EXPECT_EQ(button.childAt(centre), nullptr);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clicks, 1);
 }
