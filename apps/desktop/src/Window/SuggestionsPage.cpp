@@ -8,6 +8,7 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Motion.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -171,17 +172,13 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 16, 0);
-    barLayout->addStretch(1);
+    auto* bar = new PageBar(this);
     auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
                                  AccessibilityID::remindersNew);
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (!rendering_) store_.send(AppFeature::NewReminderTapped{});
     });
-    barLayout->addWidget(add);
+    bar->addTrailing(add);
     layout->addWidget(bar);
 
     scroll_ = new QScrollArea(this);
