@@ -25,6 +25,7 @@
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/ToastText.hpp"
 #include "Shared/MinuteTicks.hpp"
+#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -226,33 +227,23 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::reminders);
-        read(&State::suggestions);
-        read(&State::lists);
-        read(&State::teams);
-        read(&State::meetings);
-        read(&State::noticeTime);
-        read(&State::moveSuggestions);
+        ReminderReads::root(read);
         read(&State::sidebarSelection);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
     feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
+        ReminderReads::screen(read);
         read(&S::composer);
         read(&S::composerPhrase);
         read(&S::expanded);
         read(&S::editing);
-        read(&S::isDatePickerOpen);
-        read(&S::pickerMonth);
-        read(&S::timeText);
         read(&S::saved);
         read(&S::selected);
         read(&S::highlighted);
-        read(&S::hovered);
         read(&S::pins);
         read(&S::placed);
-        read(&S::toast);
         read(&S::showsDone);
         render();
     });

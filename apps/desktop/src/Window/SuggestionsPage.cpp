@@ -23,6 +23,7 @@
 #include "Shared/DueTexts.hpp"
 #include "Shared/MinuteTicks.hpp"
 #include "Shared/TeamOrder.hpp"
+#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -226,31 +227,21 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::suggestions);
-        read(&State::meetings);
-        read(&State::reminders);
-        read(&State::teams);
+        ReminderReads::root(read);
         read(&State::folders);
-        read(&State::lists);
         read(&State::listSuggestions);
-        read(&State::moveSuggestions);
         read(&State::quotes);
-        read(&State::noticeTime);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
     feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
+        ReminderReads::screen(read);
         read(&S::editingSuggestion);
         read(&S::suggestionDraft);
         read(&S::focusedMeeting);
-        read(&S::isDatePickerOpen);
-        read(&S::pickerMonth);
-        read(&S::timeText);
-        read(&S::hovered);
         read(&S::pickedLists);
         read(&S::kept);
-        read(&S::toast);
         render();
     });
 }
