@@ -10,6 +10,7 @@
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/IconView.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/Retire.hpp"
@@ -136,17 +137,11 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 0, 0);
-    auto* back = new BackButton(bar);
+    auto* bar = new PageBar(this);
+    BackButton* back = bar->addBack([this] { send(Feature::BackTapped{}); });
     back->setAccessibleName(Texts::tr("Back"));
     back->setObjectName(QStringLiteral("accountBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
-    barLayout->addWidget(back);
-    barLayout->addStretch();
     page->addWidget(bar);
 
     QWidget* column = addPageColumn(page, this, {32, 28, 32, 32}, 640);

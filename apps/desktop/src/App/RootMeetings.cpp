@@ -6,6 +6,7 @@
 #include "App/RootReminders.hpp"
 #include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"
+#include "Shared/SyncValues.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/task.hpp>
@@ -46,20 +47,6 @@ std::string upper(const QUuid& id) {
 
 std::string newNoteTitle() {
     return Texts::localized("New note");
-}
-
-const char* caseName(client_core::ResumeError error) {
-    switch (error) {
-        case client_core::ResumeError::Offline:
-            return "Offline";
-        case client_core::ResumeError::NotRecorder:
-            return "NotRecorder";
-        case client_core::ResumeError::StillRecording:
-            return "StillRecording";
-        case client_core::ResumeError::Failed:
-            return "Failed";
-    }
-    return "Failed";
 }
 
 const MeetingFeature::State* meetingPage(const AppPath::State& page) {
@@ -785,7 +772,7 @@ Effect meetingResumed(const AppFeature& feature, State& state, const AppFeature:
 Effect meetingResumeFailed(State& state, const AppFeature::MeetingResumeFailed& failed) {
     if (state.resumingMeeting && state.resumingMeeting->id == failed.meeting) state.resumingMeeting.reset();
     log().notice("meeting {} not resumed: {}", Log::pub(upper(failed.meeting)),
-                 Log::pub(std::string(caseName(failed.error))));
+                 Log::pub(SyncNames::of(failed.error)));
     return Effect::concatenate(
         toPages(RootEffects::meetingPageIDs(state, failed.meeting), MeetingFeature::ResumeFailed{}));
 }

@@ -22,32 +22,12 @@ using LiveSource = live::LiveSource;
 
 // "Pelmoset.ResumeError.StillRecording"
 inline std::string errorDescription(ResumeError e) {
-    switch (e) {
-        case ResumeError::Offline:
-            return "Pelmoset.ResumeError.Offline";
-        case ResumeError::NotRecorder:
-            return "Pelmoset.ResumeError.NotRecorder";
-        case ResumeError::StillRecording:
-            return "Pelmoset.ResumeError.StillRecording";
-        case ResumeError::Failed:
-            return "Pelmoset.ResumeError.Failed";
-    }
-    return "Pelmoset.ResumeError";
+    return "Pelmoset.ResumeError." + std::string(sync::worker::error_text(e));
 }
 
 // "Pelmoset.TranscriptError.Rejected(status: 403)"
 inline std::string errorDescription(const TranscriptError& e) {
-    switch (e.kind) {
-        case TranscriptError::Kind::SignedOut:
-            return "Pelmoset.TranscriptError.SignedOut";
-        case TranscriptError::Kind::Unreachable:
-            return "Pelmoset.TranscriptError.Unreachable";
-        case TranscriptError::Kind::Rejected:
-            return "Pelmoset.TranscriptError.Rejected(status: " + std::to_string(e.status) + ")";
-        case TranscriptError::Kind::Storage:
-            return "Pelmoset.TranscriptError.Storage";
-    }
-    return "Pelmoset.TranscriptError";
+    return "Pelmoset.TranscriptError." + sync::worker::debug_text(e);
 }
 
 }  // namespace client_core

@@ -8,6 +8,7 @@
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Motion.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/Retire.hpp"
@@ -46,16 +47,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The 52-point bar over a page with its items at the trailing edge.
+// The bar over a page; its items go in the returned row at the trailing edge.
 QHBoxLayout* topBar(QVBoxLayout* page, QWidget* parent) {
-    auto* bar = new QWidget(parent);
-    bar->setFixedHeight(52);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 16, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
+    auto* bar = new PageBar(parent);
     page->addWidget(bar);
-    return row;
+    return bar->trailing();
 }
 
 // A scroll area holding a document column; returns the column's stack.

@@ -13,6 +13,7 @@
 #include "Design/Icons.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Motion.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageStack.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -309,20 +310,15 @@ void MeetingNotesView::build() {
     page->setSpacing(0);
 
     // Header bar.
-    header_ = new QWidget(this);
-    header_->setFixedHeight(52);
-    auto* headerRow = new QHBoxLayout(header_);
-    headerRow->setContentsMargins(16, 0, 16, 0);
-    auto* back = new BackButton(header_);
+    auto* header = new PageBar(this);
+    header_ = header;
+    BackButton* back = header->addBack([this] { store_.send(MeetingFeature::BackTapped{}); });
     Accessibility::apply(back, AccessibilityID::noteBack, Texts::tr("Back"));
-    connect(back, &QAbstractButton::clicked, this, [this] { store_.send(MeetingFeature::BackTapped{}); });
-    headerRow->addWidget(back);
-    headerRow->addStretch(1);
-    auto* more = new MoreMenu(header_);
+    auto* more = new MoreMenu(header);
     Accessibility::apply(more, AccessibilityID::noteMore, Texts::tr("More"));
     moreButton_ = more;
-    headerRow->addWidget(more);
-    page->addWidget(header_);
+    header->addTrailing(more);
+    page->addWidget(header);
 
     auto* backShortcut = new QAction(this);
     backShortcut->setShortcuts(BackKeys::sequences());

@@ -3,6 +3,7 @@
 #include "Account/AccountModels.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -113,7 +114,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     continue_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* inButton = new QHBoxLayout(continue_);
     inButton->setContentsMargins(12, 0, 12, 0);
-    saving_ = new BusySpinner(14, Theme::white);
+    saving_ = new Spinner(14, Theme::white);
     inButton->addWidget(saving_, 0, Qt::AlignVCenter);
     inButton->addStretch(1);
     connect(continue_, &QAbstractButton::clicked, this, [this] { send_(Feature::ContinueTapped{}); });

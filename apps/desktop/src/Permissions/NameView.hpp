@@ -13,7 +13,7 @@ class QLineEdit;
 class QLabel;
 class StyledButton;
 class ThemeLabel;
-class BusySpinner;
+class Spinner;
 
 // The person's initials in white on a circle of their colour; empty for a blank name.
 class NameAvatar : public QWidget {

@@ -2,36 +2,7 @@
 #include "Design/ThemeBinding.hpp"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
-
-BusySpinner::BusySpinner(int size, Theme::ThemeColor color, QWidget* parent) : QWidget(parent), color_(color) {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* timer = new QTimer(this);
-    timer->setInterval(80);
-    connect(timer, &QTimer::timeout, this, [this] {
-        step_ = (step_ + 1) % 12;
-        update();
-    });
-    timer->start();
-}
-
-void BusySpinner::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    const qreal outer = width() / 2.0 - 1;
-    const QColor ink = color_.color();
-    for (int i = 0; i < 12; ++i) {
-        QColor stroke = ink;
-        stroke.setAlphaF(0.15 + 0.85 * ((12 + i - step_) % 12) / 11.0);
-        painter.setPen(QPen(stroke, std::max(1.5, width() / 10.0), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -outer * 0.55), QPointF(0, -outer));
-        painter.rotate(30);
-    }
-}
 
 QVBoxLayout* centredColumn(QWidget* page, int width, int spacing) {
     page->setAutoFillBackground(true);

@@ -2,9 +2,12 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
+#include "Design/PageBar.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -200,25 +203,9 @@ QWidget* PermissionsView::makeSettings() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget;
-    bar->setFixedHeight(52);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 0, 0);
-    auto* back = new QPushButton;
-    back->setFlat(true);
-    back->setFixedSize(30, 30);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFocusPolicy(Qt::TabFocus);
-    ThemeBinding::follow(back, [back] {
-        back->setIcon(Icons::pixmap(QStringLiteral("chevron.left"), 13, Theme::inkSecondary.color(),
-                                    back->devicePixelRatioF()));
-    });
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    back->setAccessibleName(Texts::tr("Back"));
-    connect(back, &QAbstractButton::clicked, this, [this] { send_(Feature::BackTapped{}); });
+    auto* bar = new PageBar;
+    bar->addBack([this] { send_(Feature::BackTapped{}); })->setAccessibleName(Texts::tr("Back"));
     BackKeys::install(this, Qt::WindowShortcut, [this] { send_(Feature::BackTapped{}); });
-    barRow->addWidget(back);
-    barRow->addStretch(1);
     layout->addWidget(bar);
 
     auto* scroll = new QScrollArea;
@@ -287,7 +274,7 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
                          Texts::tr("Allow"));
     auto* inButton = new QHBoxLayout(row.allow);
     inButton->setContentsMargins(0, 0, 0, 0);
-    row.spinner = new BusySpinner(14, Theme::inkSecondary);
+    row.spinner = new Spinner(14, Theme::inkSecondary);
     inButton->addWidget(row.spinner, 0, Qt::AlignCenter);
     connect(row.allow, &QAbstractButton::clicked, this,
             [this, channel = row.channel] { send_(Feature::AllowTapped{channel}); });

@@ -15,7 +15,7 @@ class QLabel;
 class QStackedWidget;
 class StyledButton;
 class ThemeLabel;
-class BusySpinner;
+class Spinner;
 
 class PermissionsView : public QWidget {
   public:
@@ -39,7 +39,7 @@ class PermissionsView : public QWidget {
         QString description;
         QStackedWidget* control = nullptr;
         StyledButton* allow = nullptr;
-        BusySpinner* spinner = nullptr;
+        Spinner* spinner = nullptr;
         ThemeLabel* error = nullptr;
     };
     QWidget* makeList(QWidget* parent);

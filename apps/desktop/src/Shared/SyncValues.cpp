@@ -53,31 +53,11 @@ std::string of(AudioChannel channel) {
 }
 
 std::string of(ResumeError error) {
-    switch (error) {
-        case ResumeError::Offline:
-            return "Offline";
-        case ResumeError::NotRecorder:
-            return "NotRecorder";
-        case ResumeError::StillRecording:
-            return "StillRecording";
-        case ResumeError::Failed:
-            return "Failed";
-    }
-    return "Failed";
+    return std::string(sync::worker::error_text(error));
 }
 
 std::string of(const TranscriptError& error) {
-    switch (error.kind) {
-        case TranscriptError::Kind::SignedOut:
-            return "SignedOut";
-        case TranscriptError::Kind::Unreachable:
-            return "Unreachable";
-        case TranscriptError::Kind::Rejected:
-            return "Rejected(status: " + std::to_string(error.status) + ")";
-        case TranscriptError::Kind::Storage:
-            return "Storage";
-    }
-    return "Unreachable";
+    return sync::worker::debug_text(error);
 }
 
 std::string of(const LiveSource& source) {

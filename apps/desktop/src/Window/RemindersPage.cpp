@@ -8,6 +8,7 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/StyledButton.hpp"
@@ -24,6 +25,7 @@
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/ToastText.hpp"
 #include "Shared/MinuteTicks.hpp"
+#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -178,11 +180,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    headerBar_ = new QWidget(this);
-    headerBar_->setFixedHeight(52);
-    headerLayout_ = new QHBoxLayout(headerBar_);
-    headerLayout_->setContentsMargins(16, 0, 16, 0);
-    headerLayout_->setSpacing(8);
+    headerBar_ = new PageBar(this);
     layout->addWidget(headerBar_);
     //: Said after a change was stored.
     savedMark_ =
@@ -229,33 +227,23 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::reminders);
-        read(&State::suggestions);
-        read(&State::lists);
-        read(&State::teams);
-        read(&State::meetings);
-        read(&State::noticeTime);
-        read(&State::moveSuggestions);
+        ReminderReads::root(read);
         read(&State::sidebarSelection);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
     feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
+        ReminderReads::screen(read);
         read(&S::composer);
         read(&S::composerPhrase);
         read(&S::expanded);
         read(&S::editing);
-        read(&S::isDatePickerOpen);
-        read(&S::pickerMonth);
-        read(&S::timeText);
         read(&S::saved);
         read(&S::selected);
         read(&S::highlighted);
-        read(&S::hovered);
         read(&S::pins);
         read(&S::placed);
-        read(&S::toast);
         read(&S::showsDone);
         render();
     });
@@ -338,18 +326,18 @@ void RemindersPage::render() {
 
 void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     // The command that was clicked may be the sender of this render: old ones go once its event is over.
-    while (QLayoutItem* item = headerLayout_->takeAt(0)) {
+    QHBoxLayout* actions = headerBar_->trailing();
+    while (QLayoutItem* item = actions->takeAt(0)) {
         if (QWidget* old = item->widget(); old && old != savedMark_) {
             old->hide();
             old->deleteLater();
         }
         delete item;
     }
-    headerLayout_->addStretch(1);
     // "Saved" fades in and out while the reminder stays open; it goes at once with the open page.
     if (!m.isReminderOpen()) RemindersPageMotion::setShown(savedMark_, false);
     if (m.isReminderOpen()) {
-        headerLayout_->addWidget(savedMark_);
+        actions->addWidget(savedMark_);
         if (moves()) {
             motion_->fade(savedMark_, m.data.ui.saved.has_value());
         } else {
@@ -360,12 +348,12 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
         QAction* remove = more->menu()->addAction(qs(Texts::localized("Delete reminder")));
         remove->setObjectName(QStringLiteral("remindersDelete"));
         connect(remove, &QAction::triggered, this, [this] { send(Feature::DeleteTapped{}); });
-        headerLayout_->addWidget(more);
+        actions->addWidget(more);
     } else if (!m.isFirstUse()) {
         auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
                                      AccessibilityID::remindersNew);
         connect(add, &QAbstractButton::clicked, this, [this] { send(Feature::NewReminderTapped{}); });
-        headerLayout_->addWidget(add);
+        actions->addWidget(add);
     }
 }
 

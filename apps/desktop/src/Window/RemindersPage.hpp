@@ -20,6 +20,7 @@
 #include <optional>
 
 class DuePickerView;
+class PageBar;
 class QLabel;
 class ReminderComposer;
 class ReminderPage;
@@ -30,7 +31,6 @@ class QPlainTextEdit;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
-class QHBoxLayout;
 
 class RemindersPage : public QWidget {
   public:
@@ -75,8 +75,7 @@ class RemindersPage : public QWidget {
 
     RootViewStore store_;
     Environment environment_;
-    QWidget* headerBar_;
-    QHBoxLayout* headerLayout_;
+    PageBar* headerBar_;
     QScrollArea* scroll_;
     QWidget* column_;
     QVBoxLayout* columnLayout_;

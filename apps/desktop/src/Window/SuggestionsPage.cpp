@@ -8,6 +8,7 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Motion.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -22,6 +23,7 @@
 #include "Shared/DueTexts.hpp"
 #include "Shared/MinuteTicks.hpp"
 #include "Shared/TeamOrder.hpp"
+#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -171,17 +173,13 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 16, 0);
-    barLayout->addStretch(1);
+    auto* bar = new PageBar(this);
     auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
                                  AccessibilityID::remindersNew);
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (!rendering_) store_.send(AppFeature::NewReminderTapped{});
     });
-    barLayout->addWidget(add);
+    bar->addTrailing(add);
     layout->addWidget(bar);
 
     scroll_ = new QScrollArea(this);
@@ -229,31 +227,21 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::suggestions);
-        read(&State::meetings);
-        read(&State::reminders);
-        read(&State::teams);
+        ReminderReads::root(read);
         read(&State::folders);
-        read(&State::lists);
         read(&State::listSuggestions);
-        read(&State::moveSuggestions);
         read(&State::quotes);
-        read(&State::noticeTime);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
     feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
+        ReminderReads::screen(read);
         read(&S::editingSuggestion);
         read(&S::suggestionDraft);
         read(&S::focusedMeeting);
-        read(&S::isDatePickerOpen);
-        read(&S::pickerMonth);
-        read(&S::timeText);
-        read(&S::hovered);
         read(&S::pickedLists);
         read(&S::kept);
-        read(&S::toast);
         render();
     });
 }

@@ -4,6 +4,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FolderCard.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/PlainText.hpp"
@@ -99,12 +100,7 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     page->setSpacing(0);
     const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
 
-    auto* bar = new QWidget(screen);
-    bar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 16, 0);
-    barLayout->setSpacing(8);
-    barLayout->addStretch();
+    auto* bar = new PageBar(screen);
     auto* people = new QWidget(bar);
     auto* discs = new QHBoxLayout(people);
     discs->setContentsMargins(0, 0, 0, 0);
@@ -115,12 +111,12 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
         names << QString::fromStdString(member.name);
     }
     Accessibility::apply(people, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
-    barLayout->addWidget(people);
+    bar->addTrailing(people);
     menu_ = new TeamMenuButton(send, team_, TeamMenu::Place::screen, std::move(presenter), bar);
     Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
-    barLayout->addWidget(menu_);
+    bar->addTrailing(menu_);
     newNote_ = new NewNoteControl(send, false, bar);
-    barLayout->addWidget(newNote_);
+    bar->addTrailing(newNote_);
     page->addWidget(bar);
 
     QWidget* column = addPageColumn(page, screen, {32, 16, 32, 0}, 640);

@@ -8,6 +8,7 @@
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/Icons.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
 #include "Design/PlainText.hpp"
@@ -215,16 +216,10 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 0, 0, 0);
-    auto* back = new BackButton(bar);
+    auto* bar = new PageBar(this);
+    BackButton* back = bar->addBack([this] { send(Feature::BackTapped{}); });
     Accessibility::apply(back, AccessibilityID::teamSettingsBack, Texts::tr("Back"));
-    connect(back, &QAbstractButton::clicked, this, [this] { send(Feature::BackTapped{}); });
     BackKeys::install(this, Qt::WindowShortcut, [this] { send(Feature::BackTapped{}); });
-    barLayout->addWidget(back);
-    barLayout->addStretch();
     page->addWidget(bar);
 
     QWidget* content = addPageColumn(page, this, {48, 28, 48, 32}, 980 - 96);

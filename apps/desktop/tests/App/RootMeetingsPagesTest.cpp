@@ -68,6 +68,7 @@ TEST(RootMeetings, ResumeRequestsThatCannotBeHonouredFailAtOnce) {
     };
     for (const auto& [name, setup] : cases) {
         SCOPED_TRACE(name);
+        Log::Capture log;
         State initial = desk();
         const auto page = pushPage(initial, *initial.meetings.find(kM1));
         pageOf(initial, page).isResuming = true;
@@ -81,6 +82,8 @@ TEST(RootMeetings, ResumeRequestsThatCannotBeHonouredFailAtOnce) {
             pageOf(s, page).isResuming = false;
             pageOf(s, page).resumeProblem = true;
         });
+        EXPECT_TRUE(
+            log.contains("account", "meeting A1000000-0000-4000-8000-000000000001 not resumed: Failed"));
     }
 }
 

@@ -1,15 +1,19 @@
-// The controls and marks as drawn: pixel probes of the button styles, the banner's layout, the cards'
-// geometry and the mark's colours.
+// The controls and marks as drawn: pixel probes of the button styles, the banner's and the page bar's
+// layout, the cards' geometry, the spinner's and the mark's colours.
+#include "Design/BackButton.hpp"
 #include "Design/Banner.hpp"
 #include "Design/DestructiveBlock.hpp"
 #include "Design/FolderCard.hpp"
 #include "Design/Lockup.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/SleepingTovikSticker.hpp"
+#include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
+#include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 
 #include <gtest/gtest.h>
@@ -18,10 +22,13 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -342,4 +349,95 @@ TEST(DesignPageHeader, LongTitleWrapsAndEyebrowStaysUpperCase) {
     EXPECT_GT(header.titleLabel()->height(), QFontMetrics(Theme::titleFont()).height() * 3 / 2);
     EXPECT_EQ(header.eyebrowLabel()->geometry().left(), 10);
     EXPECT_EQ(header.titleLabel()->geometry().top(), header.eyebrowLabel()->geometry().bottom() + 1 + 6);
+}
+
+// The back button 16 points in at the leading edge, the actions 16 points in at the trailing edge and 8
+// apart, all centred in the 52-point bar; a refilled row of actions sits where the first one did.
+TEST(DesignPageBar, BackLeadsActionsTrailAndARefillKeepsThem) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new PageBar;
+    int backs = 0;
+    BackButton* back = bar->addBack([&backs] { ++backs; });
+    auto* first = new MoreMenu;
+    auto* second = new MoreMenu;
+    bar->addTrailing(first);
+    bar->addTrailing(second);
+    column->addWidget(bar);
+    column->addStretch(1);
+    page.resize(400, 200);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 400, 52));
+    EXPECT_EQ(back->geometry(), QRect(16, 11, 30, 30));
+    EXPECT_EQ(second->geometry(), QRect(400 - 16 - 30, 11, 30, 30));
+    EXPECT_EQ(first->geometry(), QRect(400 - 16 - 30 - 8 - 30, 11, 30, 30));
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(backs, 1);
+
+    while (QLayoutItem* item = bar->trailing()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* again = new MoreMenu;
+    bar->addTrailing(again);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again->geometry(), QRect(400 - 16 - 30, 11, 30, 30));
+    EXPECT_EQ(back->geometry(), QRect(16, 11, 30, 30));
+}
+
+// Without a back button the first action still ends 16 points from the trailing edge.
+TEST(DesignPageBar, ABarWithoutBackHoldsOnlyItsActions) {
+    PageBar bar;
+    auto* action = new MoreMenu;
+    bar.addTrailing(action);
+    bar.resize(300, PageBar::kHeight);
+    bar.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.findChildren<BackButton*>().size(), 0);
+    EXPECT_EQ(action->geometry(), QRect(300 - 16 - 30, 11, 30, 30));
+}
+
+// The strokes in the colour asked for (the secondary ink when none is), and a click on a spinner inside a
+// button is the button's.
+TEST(DesignSpinner, DrawsInItsColourAndLeavesClicksToItsButton) {
+    struct Case {
+        const char* name;
+        std::function<Spinner*()> make;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"default", [] { return new Spinner(20); }, Theme::inkSecondary.color()},
+        {"white", [] { return new Spinner(14, Theme::white); }, Theme::white.color()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Spinner> spinner(c.make());
+        const QImage image = render(*spinner);
+        ASSERT_GT(maxAlpha(image), 200);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 200) continue;
+                EXPECT_NEAR(pixel.red(), c.ink.red(), 3) << x << "," << y;
+                EXPECT_NEAR(pixel.green(), c.ink.green(), 3) << x << "," << y;
+                EXPECT_NEAR(pixel.blue(), c.ink.blue(), 3) << x << "," << y;
+            }
+        }
+    }
+
+    QPushButton button(QStringLiteral("Allow"));
+    auto* inButton = new QHBoxLayout(&button);
+    auto* spinner = new Spinner(14, Theme::inkSecondary);
+    inButton->addWidget(spinner, 0, Qt::AlignCenter);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button.resize(120, 32);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const QPoint centre = spinner->geometry().center();
+    EXPECT_EQ(button.childAt(centre), nullptr);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clicks, 1);
 }

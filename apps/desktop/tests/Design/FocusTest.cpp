@@ -7,6 +7,7 @@
 #include "Design/FocusRing.hpp"
 #include "Design/FolderChip.hpp"
 #include "Design/MoreMenu.hpp"
+#include "Design/PageBar.hpp"
 #include "Design/ReminderCard.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/TabOrder.hpp"
@@ -80,6 +81,12 @@ std::vector<Case> designControls() {
         {"destructive",
          [] { return new StyledButton(QStringLiteral("Delete"), ButtonStyle::destructiveStyle()); }},
         {"back", [] { return new BackButton; }},
+        {"page bar's back",
+         [] {
+             auto* bar = new PageBar;
+             bar->addBack([] {});
+             return bar;
+         }},
         {"more menu",
          [] {
              auto* more = new MoreMenu;

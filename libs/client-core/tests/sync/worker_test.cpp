@@ -520,7 +520,7 @@ TEST(SyncWorkerTexts, StatusesOutcomesAndErrors) {
     for (auto [reason, status] : ends) EXPECT_EQ(worker::status_for(reason), status);
     EXPECT_EQ(worker::status_text(RemoteStatus::AccountDeleted), "AccountDeleted");
     EXPECT_EQ(worker::debug_text(worker::TranscriptError{worker::TranscriptError::Kind::Rejected, 409}),
-              "Rejected(409)");
+              "Rejected(status: 409)");
     EXPECT_EQ(worker::error_text(worker::ResumeError::NotRecorder), "NotRecorder");
     EXPECT_EQ(worker::outcome_text(worker::RetryOutcome::Refreshed), "Refreshed");
 }

@@ -134,34 +134,6 @@ std::string_view outcome_text(RetryOutcome outcome) {
     return "Failed";
 }
 
-std::string_view error_text(ResumeError error) {
-    switch (error) {
-        case ResumeError::Offline:
-            return "Offline";
-        case ResumeError::NotRecorder:
-            return "NotRecorder";
-        case ResumeError::StillRecording:
-            return "StillRecording";
-        case ResumeError::Failed:
-            return "Failed";
-    }
-    return "Failed";
-}
-
-std::string debug_text(const TranscriptError& error) {
-    switch (error.kind) {
-        case TranscriptError::Kind::SignedOut:
-            return "SignedOut";
-        case TranscriptError::Kind::Unreachable:
-            return "Unreachable";
-        case TranscriptError::Kind::Rejected:
-            return "Rejected(" + std::to_string(error.status) + ")";
-        case TranscriptError::Kind::Storage:
-            return "Storage";
-    }
-    return "Storage";
-}
-
 std::string debug_text(const CycleOutcome& outcome) {
     switch (outcome.kind) {
         case CycleOutcome::Kind::Synced:

@@ -19,7 +19,21 @@ enum class RetryOutcome { Accepted, Refreshed, Unreachable, Failed };
 std::string_view outcome_text(RetryOutcome outcome);
 
 enum class ResumeError { Offline, NotRecorder, StillRecording, Failed };
-std::string_view error_text(ResumeError error);
+// "Offline", "NotRecorder", "StillRecording", "Failed": the one spelling of the names, for the core's log and
+// the application's alike.
+constexpr std::string_view error_text(ResumeError error) {
+    switch (error) {
+        case ResumeError::Offline:
+            return "Offline";
+        case ResumeError::NotRecorder:
+            return "NotRecorder";
+        case ResumeError::StillRecording:
+            return "StillRecording";
+        case ResumeError::Failed:
+            return "Failed";
+    }
+    return "Failed";
+}
 
 struct TranscriptError {
     enum class Kind { SignedOut, Unreachable, Rejected, Storage };
@@ -28,8 +42,21 @@ struct TranscriptError {
 
     bool operator==(const TranscriptError&) const = default;
 };
-// "SignedOut", "Unreachable", "Rejected(409)", "Storage".
-std::string debug_text(const TranscriptError& error);
+// "SignedOut", "Unreachable", "Rejected(status: 409)", "Storage": the one spelling, as the interface's
+// descriptions show it ("Pelmoset.TranscriptError.Rejected(status: 409)").
+inline std::string debug_text(const TranscriptError& error) {
+    switch (error.kind) {
+        case TranscriptError::Kind::SignedOut:
+            return "SignedOut";
+        case TranscriptError::Kind::Unreachable:
+            return "Unreachable";
+        case TranscriptError::Kind::Rejected:
+            return "Rejected(status: " + std::to_string(error.status) + ")";
+        case TranscriptError::Kind::Storage:
+            return "Storage";
+    }
+    return "Storage";
+}
 
 // The application's listener; called on the core's threads.
 class RemoteStatusListener {
