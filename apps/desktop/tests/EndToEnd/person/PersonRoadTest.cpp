@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,7 +224,24 @@ class PersonRoad : public ::testing::Test {
     }
     void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
         ASSERT_TRUE(control);
+        scrollIntoSight(control);
         xdotool(clickArguments(control, button));
+    }
+    // A control its page has scrolled out of sight is first brought into it with the wheel over the page.
+    void scrollIntoSight(QWidget* control) {
+        QScrollArea* area = nullptr;
+        for (QWidget* at = control->parentWidget(); at && !area; at = at->parentWidget())
+            area = qobject_cast<QScrollArea*>(at);
+        if (!area) return;
+        QWidget* viewport = area->viewport();
+        const QPoint middle = viewport->mapToGlobal(viewport->rect().center());
+        for (int turn = 0; turn < 60; ++turn) {
+            const QRect at(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            if (viewport->rect().contains(at)) return;
+            xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                     QStringLiteral("click"), at.bottom() > viewport->height() ? "5" : "4"});
+            QTest::qWait(60);
+        }
     }
     void clickOn(const QString& name) {
         QWidget* control = waitShown(name);
