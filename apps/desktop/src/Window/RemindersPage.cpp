@@ -237,6 +237,8 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
         read(&State::noticeTime);
         read(&State::moveSuggestions);
         read(&State::sidebarSelection);
+        // A new day or time zone reaches the root's clock first.
+        read(&State::countsDate);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);

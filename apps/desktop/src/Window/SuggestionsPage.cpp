@@ -239,6 +239,8 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
         read(&State::moveSuggestions);
         read(&State::quotes);
         read(&State::noticeTime);
+        // A new day or time zone reaches the root's clock first.
+        read(&State::countsDate);
         render();
     });
     auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
