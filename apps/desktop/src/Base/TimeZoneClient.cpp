@@ -9,6 +9,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QMetaObject>
+#include <QObject>
 #include <QThread>
 
 #include <atomic>
@@ -40,6 +41,16 @@ QThread& zoneThread() {
     };
     static Holder holder;
     return holder.thread;
+}
+
+// An object on the zone thread that runs what is handed to it there; never destroyed.
+QObject& zoneContext() {
+    static QObject* context = [] {
+        auto* made = new QObject;
+        made->moveToThread(&zoneThread());
+        return made;
+    }();
+    return *context;
 }
 
 feature::AsyncStream<TimeZoneChange> follow(const QString& busAddress, const QString& zoneFile) {
@@ -74,12 +85,25 @@ feature::AsyncStream<TimeZoneChange> follow(const QString& busAddress, const QSt
         timeZoneLog.notice("the time zone is followed by its file alone: the system bus was not reached: {}",
                            Log::pub(bus.lastError().message().toStdString()));
     }
+    // The watcher goes before the ending returns, so that none is left behind when the thread stops.
     continuation.onTermination([watcher, bus, name, onBus]() mutable {
-        QMetaObject::invokeMethod(watcher, [watcher, bus, name, onBus]() mutable {
+        const auto stop = [&](bool fromWatcher) {
             if (onBus) bus.disconnect(kService, kPath, kProperties, kSignal, watcher, kSlot);
-            watcher->deleteLater();
+            // Ended by what the watcher itself told (a change): it goes once its turn is over.
+            if (fromWatcher)
+                watcher->deleteLater();
+            else
+                delete watcher;
             if (!name.isEmpty()) QDBusConnection::disconnectFromBus(name);
-        });
+        };
+        QThread& thread = zoneThread();
+        if (QThread::currentThread() == &thread)
+            stop(true);
+        else if (!thread.isRunning())
+            stop(false);
+        else
+            QMetaObject::invokeMethod(
+                &zoneContext(), [&stop] { stop(false); }, Qt::BlockingQueuedConnection);
     });
     return std::move(stream);
 }
