@@ -1,4 +1,4 @@
-// What the root feature reaches the outside world through: the 22 registry entries it holds, the
+// What the root feature reaches the outside world through: the 23 registry entries it holds, the
 // identifiers of its long-running effects, and its log.
 //
 // The entries are handles, not values: each read asks the dependencies in effect at that moment, those of
@@ -14,6 +14,7 @@
 #include "Base/AppActivationClient.hpp"
 #include "Base/Log.hpp"
 #include "Base/LoginItemClient.hpp"
+#include "Base/TimeZoneClient.hpp"
 #include "MenuBar/LegacyNotices.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
@@ -75,7 +76,7 @@ struct BuiltInHandle {
     const auto& operator()() const { return feature::dependencies().*Member; }
 };
 
-// The 22 entries, in the root's order.
+// The 23 entries, in the root's order, the time zone's last.
 struct AppDependencies {
     NowHandle now;
     DependencyHandle<AppActivationClient> appActivation;
@@ -101,10 +102,11 @@ struct AppDependencies {
     DependencyHandle<DevLoginFirstAccessKey> devLoginFirstAccess;
 #endif
     DependencyHandle<WipePendingClient> wipePending;
+    DependencyHandle<TimeZoneClient> timeZone;
 };
 
 // The root's long-running effects; cancelling one stops every effect registered under it.
-enum class AppCancelID { me, folderPeople, callInputs, reminderClock, wakes, refusedWritesRetry };
+enum class AppCancelID { me, folderPeople, callInputs, reminderClock, wakes, refusedWritesRetry, timeZones };
 
 // The root's log, category "account": its reduce step and all its effects write there.
 const Log::Logger& appFeatureLog();

@@ -89,7 +89,7 @@ struct NoticeResponse {
 };
 std::string describe(const NoticeResponse& response);
 
-// The feature value holds the 22 dependency handles the reduce step and its effects read.
+// The feature value holds the 23 dependency handles the reduce step and its effects read.
 struct AppFeature : AppDependencies {
     using CancelID = AppCancelID;
     using Path = AppPath;

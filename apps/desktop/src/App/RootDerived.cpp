@@ -5,6 +5,7 @@
 #include <feature/dependencies.hpp>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -95,6 +96,9 @@ struct CountsMemo {
     std::optional<QUuid> hidden;
     feature::Date now;
     feature::Calendar calendar;
+    // The zone they were reckoned in: a calendar that follows the system's zone equals its copies also
+    // after the zone changed.
+    std::string zone;
     ReminderCounts counts;
 };
 
@@ -111,13 +115,14 @@ ReminderCounts reminderCounts(const RootState& state) {
     const feature::Calendar& calendar = feature::dependencies().calendar;
     if (memo && memo->reminders.sharesStorage(state.reminders) &&
         memo->suggestions.sharesStorage(state.suggestions) && memo->hidden == hidden &&
-        memo->now == state.countsDate && memo->calendar == calendar) {
+        memo->now == state.countsDate && memo->calendar == calendar && memo->zone == calendar.timeZone()) {
         return memo->counts;
     }
     ReminderCounts::Tally tally(state.countsDate, calendar);
     forEachShownReminder(state, [&](const Reminder& reminder) { tally.add(reminder); });
     for (const Suggestion& suggestion : state.suggestions) tally.add(suggestion);
-    memo = CountsMemo{state.reminders, state.suggestions, hidden, state.countsDate, calendar, tally.counts()};
+    memo = CountsMemo{state.reminders, state.suggestions,   hidden,        state.countsDate,
+                      calendar,        calendar.timeZone(), tally.counts()};
     return memo->counts;
 }
 

@@ -145,6 +145,19 @@ Effect wakesEffect(const AppFeature& feature) {
         .cancellable(AppCancelID::wakes, true);
 }
 
+// A new system time zone: the current calendar reads it at once, and the reminder clock's pass reckons the
+// counts, the due texts and the next wake-up in it.
+Effect timeZonesEffect(const AppFeature& feature) {
+    return Effect::run([timeZone = feature.timeZone()](Send send) -> Task<void> {
+               auto changes = timeZone.changes();
+               while (co_await changes.next()) {
+                   feature::Calendar::refreshCurrentZone();
+                   send(AppFeature::ReminderClockFired{});
+               }
+           })
+        .cancellable(AppCancelID::timeZones, true);
+}
+
 // MARK: account effects
 
 Effect meEffect(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion) {
@@ -425,7 +438,7 @@ Effect task(const AppFeature& feature, State& state) {
     state.noticeTime = feature.reminderPreferences().noticeTime();
     return Effect::merge(Effect::send(AppFeature::Updates{UpdatesFeature::Task{}}), launchLoadEffect(feature),
                          callInputsEffect(feature), clearLegacyNoticesEffect(feature),
-                         loginItemEffect(feature), wakesEffect(feature));
+                         loginItemEffect(feature), wakesEffect(feature), timeZonesEffect(feature));
 }
 
 Effect appBecameActive(const AppFeature& feature, State& state) {

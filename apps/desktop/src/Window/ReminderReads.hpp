@@ -1,5 +1,5 @@
-// The fields both reminder pages of the window redraw on: the root's reminders and what they are drawn
-// with, and the reminders screen's due picker, hover and toast. Each page reads these, then its own.
+// The fields both reminder pages of the window redraw on: the root's reminders, what they are drawn with and
+// the day they are counted for, and the reminders screen's due picker, hover and toast. Each page reads these, then its own.
 #pragma once
 
 #include "App/AppFeature.hpp"
@@ -18,6 +18,8 @@ inline void root(feature::qt::Reader<AppFeature::State>& read) {
     read(&S::meetings);
     read(&S::noticeTime);
     read(&S::moveSuggestions);
+    // A new day or time zone reaches the root's clock first.
+    read(&S::countsDate);
 }
 
 inline void screen(feature::qt::Reader<RemindersFeature::State>& read) {

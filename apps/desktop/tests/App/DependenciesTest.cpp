@@ -13,6 +13,7 @@
 #include "Base/IssueReporting.hpp"
 #include "Base/Log.hpp"
 #include "Base/LoginItemClient.hpp"
+#include "Base/TimeZoneClient.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "MenuBar/LegacyNotices.hpp"
 #include "Permissions/PermissionsClient.hpp"
@@ -221,6 +222,7 @@ std::vector<Operation> allOperations() {
         OPERATION(SleepClient, didWake),
         OPERATION(SleepClient, delaySleep),
         OPERATION(SleepClient, allowSleep),
+        OPERATION(TimeZoneClient, changes),
         OPERATION(UpdaterClient, start),
         OPERATION(UpdaterClient, events),
         OPERATION(UpdaterClient, checkForUpdates),
@@ -287,6 +289,7 @@ TEST(Dependencies, TheTableHoldsEveryOperationOfEveryClient) {
         operationCount<ReminderWriteOrder>("ReminderWriteOrder"),
         operationCount<SessionStoreClient>("SessionStoreClient"),
         operationCount<SleepClient>("SleepClient"),
+        operationCount<TimeZoneClient>("TimeZoneClient"),
         operationCount<UpdaterClient>("UpdaterClient"),
         operationCount<WebSignInClient>("WebSignInClient"),
         operationCount<WipePendingClient>("WipePendingClient"),

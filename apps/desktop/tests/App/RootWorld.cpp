@@ -166,6 +166,7 @@ void World::apply(feature::DependencyValues& d) const {
     sleep.delaySleep = [] {};
     sleep.allowSleep = [] {};
     d.set<SleepClient>(sleep);
+    d.set<TimeZoneClient>({[] { return feature::AsyncStream<TimeZoneChange>::finished(); }});
 
     auto sync = MeetingSyncClient::testValue();
     sync.setSession = [log](std::optional<client_core::Session> s) -> feature::Task<void> {

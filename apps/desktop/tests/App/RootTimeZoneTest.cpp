@@ -1,0 +1,183 @@
+// The system's time zone changing while the application runs: the root launched over the launch's
+// clients, the live time zone client on a zone file in a temporary folder, the current calendar (which
+// reads TZ first, so the test sets the zone there) and the reminders page over the store. A reminder's day
+// is read in the new zone without a relaunch.
+#include "RootFixture.hpp"
+
+#include "App/RootDerived.hpp"
+#include "Base/TimeZoneClient.hpp"
+#include "ReducingRootStore.hpp"
+#include "Reminders/ReminderStoreClient.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
+#include "Window/RemindersPage.hpp"
+
+#include <feature/clock.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace rootfixture;
+
+namespace {
+
+// TZ as the test found it, put back at its end.
+class ZoneEnvironment {
+  public:
+    ZoneEnvironment() {
+        if (const char* tz = std::getenv("TZ")) was_ = tz;
+    }
+    ~ZoneEnvironment() {
+        if (was_)
+            ::setenv("TZ", was_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        feature::Calendar::refreshCurrentZone();
+    }
+    void set(const char* zone) { ::setenv("TZ", zone, 1); }
+
+  private:
+    std::optional<std::string> was_;
+};
+
+bool labelStarting(const QWidget& page, const QString& prefix) {
+    for (auto* label : page.findChildren<QLabel*>())
+        if (label->isVisibleTo(&page) && label->text().startsWith(prefix)) return true;
+    return false;
+}
+
+bool turnUntil(const std::function<bool()>& test, int milliseconds = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!test() && waited.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    }
+    return test();
+}
+
+// 20:00 UTC on 11 March 2026 is the morning of the 12th in Auckland and the afternoon of the 11th in Los
+// Angeles: a reminder due on the 12th is due today in the one and tomorrow in the other.
+feature::Date elevenMarchAt20UTC() {
+    feature::Calendar::Options utc;
+    utc.timeZone = "UTC";
+    return feature::Calendar(utc).date(feature::DateComponents{2026, 3, 11, 20, 0, 0, 0});
+}
+
+Reminder dueOnTheTwelfth() {
+    Reminder due;
+    due.id = QUuid::fromString(QStringLiteral("3f0c1a2b-4d5e-4f60-8a7b-9c0d1e2f3a4b"));
+    due.teamID = kPersonal;
+    due.title = "Renew the passport";
+    due.dueDate = DateComponents::ymd(2026, 3, 12);
+    due.position = 1;
+    return due;
+}
+
+}  // namespace
+
+TEST(RootTimeZone, AReminderDueTodayReadsAsTomorrowAfterTheZoneChangesAndBack) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc"))));
+    const QString zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile));
+    // As timedated does it: a new link renamed over the old one.
+    const auto relink = [&](const char* target) {
+        const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(target), fresh));
+        ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()),
+                  0);
+    };
+
+    const feature::Date start = elevenMarchAt20UTC();
+    // The clock runs from there, as it does in the application.
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    elapsed->start();
+    const auto now = [start, elapsed] { return feature::Date{start.seconds + elapsed->elapsed() / 1000.0}; };
+
+    const Reminder due = dueOnTheTwelfth();
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.now = start;
+    const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+    viewfix::ReducingRootStore root(State{}, [&](feature::DependencyValues& d) {
+        world.apply(d);
+        d.now = now;
+        // The reminder clock's wake-ups wait: only the zone wakes it here.
+        d.clock = std::make_shared<feature::TestClock>();
+        d.calendar = feature::Calendar::current();
+        d.locale = feature::Locale{"en_US"};
+        auto reminders = d.get<ReminderStoreClient>();
+        reminders.reminders = [due]() -> feature::Task<std::vector<Reminder>> { co_return std::vector{due}; };
+        d.set<ReminderStoreClient>(reminders);
+        auto preferences = d.get<ReminderPreferencesClient>();
+        preferences.clockCheckedAt = [] { return std::optional<feature::Date>(); };
+        preferences.setClockCheckedAt = [](feature::Date) {};
+        preferences.suggestionNotices = [] { return true; };
+        d.set<ReminderPreferencesClient>(preferences);
+        d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
+    });
+    root.store().send(AppFeature::Task{});
+    ASSERT_TRUE(turnUntil([&] {
+        return root.state().reminders.contains(due.id) && root.state().reminderClockSince;
+    })) << "the launch did not load the reminder";
+    root.change([](State& s) {
+        s.sidebarSelection = SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::scheduled));
+    });
+
+    RemindersPage page(root.store(),
+                       {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    page.resize(860, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(labelStarting(page, QStringLiteral("Today \u00B7 ")));
+    EXPECT_EQ(reminderCounts(root.state()).today, 1);
+
+    zone.set("America/Los_Angeles");
+    relink("/usr/share/zoneinfo/America/Los_Angeles");
+    EXPECT_TRUE(turnUntil([&] { return labelStarting(page, QStringLiteral("Tomorrow \u00B7 ")); }))
+        << "the page still reads the reminder in the old zone";
+    EXPECT_FALSE(labelStarting(page, QStringLiteral("Today \u00B7 ")));
+    EXPECT_EQ(reminderCounts(root.state()).today, 0) << "the Today count follows the zone";
+
+    zone.set("Pacific/Auckland");
+    relink("../usr/share/zoneinfo/Pacific/Auckland");
+    EXPECT_TRUE(turnUntil([&] { return labelStarting(page, QStringLiteral("Today \u00B7 ")); }));
+    EXPECT_EQ(reminderCounts(root.state()).today, 1);
+}
+
+// The counts of one state at one moment are reckoned again when the zone has changed since.
+TEST(RootTimeZone, TheCountsOfAnUnchangedStateFollowTheZone) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+    State state;
+    state.reminders.append(dueOnTheTwelfth());
+    state.countsDate = elevenMarchAt20UTC();
+    EXPECT_EQ(reminderCounts(state).today, 1);
+    zone.set("America/Los_Angeles");
+    feature::Calendar::refreshCurrentZone();
+    EXPECT_EQ(reminderCounts(state).today, 0);
+    EXPECT_EQ(reminderCounts(state).scheduled, 1);
+}
