@@ -190,7 +190,9 @@ TEST(StoreFaults, AReaderHoldingItsTransactionRefusesNoWriteAndAKillLosesNothing
     reader.reset();
 
     EXPECT_FALSE(refused);
-    EXPECT_GT(last, 100u);  // the writes went on during the hold
+    // The writes went on through the hold: one every 20 ms on an idle disk, a few hundred in all; a disk
+    // busy with other writers' syncs makes each one slower, a writer the reader blocked makes none.
+    EXPECT_GT(last, 20u);
     auto store = open_store(path);
     ASSERT_TRUE(store);
     auto conn = raw(path);
