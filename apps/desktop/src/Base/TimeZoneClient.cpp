@@ -1,6 +1,7 @@
 #include "Base/TimeZoneClient.hpp"
 
 #include "Base/Log.hpp"
+#include "Base/ServiceThread.hpp"
 #include "Base/TimeZoneWatcher.hpp"
 
 #include <feature/dependencies.hpp>
@@ -28,19 +29,8 @@ const char* const kSlot = SLOT(propertiesChanged(QString, QVariantMap, QStringLi
 
 // The thread whose event loop hears the bus and the zone file, whatever the main thread is doing.
 QThread& zoneThread() {
-    struct Holder {
-        QThread thread;
-        Holder() {
-            thread.setObjectName(QStringLiteral("pelmoset-time-zone"));
-            thread.start();
-        }
-        ~Holder() {
-            thread.quit();
-            thread.wait();
-        }
-    };
-    static Holder holder;
-    return holder.thread;
+    static ServiceThread service(QStringLiteral("pelmoset-time-zone"));
+    return service.thread();
 }
 
 // An object on the zone thread that runs what is handed to it there; never destroyed.

@@ -1,6 +1,7 @@
 #include "SleepClient.hpp"
 
 #include "Base/Log.hpp"
+#include "Base/ServiceThread.hpp"
 #include "SleepReceiver.hpp"
 
 #include <feature/dependencies.hpp>
@@ -28,19 +29,8 @@ const QString kSignal = QStringLiteral("PrepareForSleep");
 
 // The thread whose event loop receives the signal, whatever the main thread is doing.
 QThread& powerThread() {
-    struct Holder {
-        QThread thread;
-        Holder() {
-            thread.setObjectName(QStringLiteral("pelmoset-power"));
-            thread.start();
-        }
-        ~Holder() {
-            thread.quit();
-            thread.wait();
-        }
-    };
-    static Holder holder;
-    return holder.thread;
+    static ServiceThread service(QStringLiteral("pelmoset-power"));
+    return service.thread();
 }
 
 feature::AsyncStream<Signal> follow(const QString& busAddress, bool sleeping, const char* text) {
