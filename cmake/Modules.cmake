@@ -1,6 +1,8 @@
 # The tests of one executable, found after it is built. TSAN <gtest filter> labels the tests it matches "tsan"
 # (scripts/test runs that label under ThreadSanitizer); "*" is every test.
 #   pelmoset_discover_tests(<target> [TSAN <filter>] [PREFIX <text>] [PROPERTIES <name> <value>...])
+# Every discovery here passes NO_PRETTY_VALUES: a parameterized test keeps its index in its name ("Suite/Case/2")
+# instead of its printed value, which can hold spaces, and ctest then keeps its time for scheduling.
 function(pelmoset_discover_tests exe)
   cmake_parse_arguments(D "" "TSAN;PREFIX" "PROPERTIES" ${ARGN})
   set(_args WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
@@ -12,18 +14,18 @@ function(pelmoset_discover_tests exe)
     set(_rest PROPERTIES ${D_PROPERTIES})
   endif()
   if(NOT D_TSAN)
-    gtest_discover_tests(${exe} ${_args} ${_rest})
+    gtest_discover_tests(${exe} NO_PRETTY_VALUES ${_args} ${_rest})
   elseif(D_TSAN STREQUAL "*")
-    gtest_discover_tests(${exe} ${_args} PROPERTIES LABELS tsan ${D_PROPERTIES})
+    gtest_discover_tests(${exe} NO_PRETTY_VALUES ${_args} PROPERTIES LABELS tsan ${D_PROPERTIES})
   else()
-    gtest_discover_tests(${exe} ${_args} TEST_FILTER "${D_TSAN}" PROPERTIES LABELS tsan ${D_PROPERTIES})
+    gtest_discover_tests(${exe} NO_PRETTY_VALUES ${_args} TEST_FILTER "${D_TSAN}" PROPERTIES LABELS tsan ${D_PROPERTIES})
     # The other tests of the executable: the filter's complement.
     if(D_TSAN MATCHES "^-(.*)$")
       set(_others "${CMAKE_MATCH_1}")
     else()
       set(_others "-${D_TSAN}")
     endif()
-    gtest_discover_tests(${exe} ${_args} TEST_FILTER "${_others}" ${_rest})
+    gtest_discover_tests(${exe} NO_PRETTY_VALUES ${_args} TEST_FILTER "${_others}" ${_rest})
   endif()
 endfunction()
 
@@ -37,7 +39,7 @@ function(pelmoset_add_tests)
     set(_exe ${T_PREFIX}_tests)
     add_executable(${_exe} ${_top})
     target_link_libraries(${_exe} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main pelmoset_warnings)
-    gtest_discover_tests(${_exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${_exe} NO_PRETTY_VALUES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "PELMOSET_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
   file(GLOB _subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${T_DIR}/*")
