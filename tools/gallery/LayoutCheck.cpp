@@ -240,6 +240,37 @@ bool incidental(const QWidget* widget) {
            widget->palette().color(widget->foregroundRole()) == Theme::inkFaint.color();
 }
 
+// How many pixels of each colour, made opaque, `box` of an ARGB32 picture holds. A run of one colour along a
+// line (most of a box is its fill) is counted at once.
+QHash<QRgb, int> colourCounts(const QImage& picture, const QRect& box) {
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        QRgb colour = line[box.left()] | 0xFF000000u;
+        int run = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb at = line[x] | 0xFF000000u;
+            if (at != colour) {
+                counts[colour] += run;
+                colour = at;
+                run = 0;
+            }
+            ++run;
+        }
+        counts[colour] += run;
+    }
+    return counts;
+}
+
+// The colour most pixels have; 0 for none.
+QRgb mostDrawn(const QHash<QRgb, int>& counts) {
+    QRgb drawn = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), drawn = it.key();
+    return drawn;
+}
+
 // The text's ink against the colour that fills most of its box, as drawn.
 void checkContrast(const QWidget* view, const QWidget* widget, const QImage& picture, QStringList& faults) {
     const QString text = shownText(widget);
@@ -249,13 +280,8 @@ void checkContrast(const QWidget* view, const QWidget* widget, const QImage& pic
         box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
     box &= picture.rect();
     if (box.width() < 4 || box.height() < 4) return;
-    QHash<QRgb, int> counts;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
-    QRgb back = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) most = it.value(), back = it.key();
+    const QHash<QRgb, int> counts = colourCounts(picture, box);
+    const QRgb back = mostDrawn(counts);
     double best = 1;
     QRgb ink = back;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -297,13 +323,7 @@ void checkRule(const QWidget* view, const QWidget* widget, const QImage& picture
     if (std::max(shown.width(), shown.height()) < 16) return;
     const QRect box = shown.translated(widget->mapTo(view, QPoint(0, 0))) & picture.rect();
     if (box.isEmpty()) return;
-    QHash<QRgb, int> counts;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
-    QRgb drawn = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) most = it.value(), drawn = it.key();
+    const QRgb drawn = mostDrawn(colourCounts(picture, box));
     const QColor hairline = Theme::hairline.color();
     const auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
     if (!near(qRed(drawn), hairline.red()) || !near(qGreen(drawn), hairline.green()) ||
@@ -361,7 +381,10 @@ void checkStack(const QWidget* widget, QStringList& faults) {
 
 }  // namespace
 
-QStringList layoutFaults(const QWidget& view, const QImage& picture, bool english) {
+QStringList layoutFaults(const QWidget& view, const QImage& shot, bool english) {
+    // Read line by line below, as pixel() gives them.
+    const QImage picture =
+        shot.format() == QImage::Format_ARGB32 ? shot : shot.convertToFormat(QImage::Format_ARGB32);
     QStringList faults;
     checkPlacement(&view, faults);
     for (const QWidget* widget : view.findChildren<QWidget*>()) {
