@@ -281,6 +281,22 @@ void add(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Workspace"), "teamView", "foldersAndNotes",
                    [] { return teamPage(teamState(Role::owner).team, true); }});
     all.push_back({QStringLiteral("Workspace"), "teamView", "menuOpen", [] { return teamPageWithMenu(); }});
+    // People, the team, its folders and notes named in Hebrew and Arabic.
+    all.push_back({QStringLiteral("Workspace"), "teamView", "rightToLeftNames", [] {
+                       const AppFeature::State s = gallery::rightToLeftWorkspace();
+                       const Team& team = s.teams[1];
+                       auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(s), team,
+                                                 pageEnvironment());
+                       view->setMinimumSize(860, 620);
+                       return view;
+                   }});
+    all.push_back({QStringLiteral("Workspace"), "teamSettingsView", "rightToLeftNames", [] {
+                       auto s = teamState(Role::owner);
+                       s.team.name = "\u05E1\u05D8\u05D5\u05D3\u05D9\u05D5 \u05E2\u05D9\u05E6\u05D5\u05D1";
+                       s.team.members[1].name = "\u0628\u064A\u0627 \u0644\u064A\u0645\u0627";
+                       s.team.members[2].name = "\u05E7\u05D0\u05D9\u05D5 \u05E8\u05D9\u05D9\u05E1";
+                       return teamSettings(std::move(s));
+                   }});
     all.push_back({QStringLiteral("Workspace"), "teamView", "personal.empty", [] {
                        Team personal = Team::personal(ana().id);
                        personal.members = {Member{ana().id, "Ana Souza", "", Role::owner, 0xC2553A, true}};

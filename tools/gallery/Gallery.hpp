@@ -94,6 +94,9 @@ void setLocale(feature::Locale chosen);
 // calendar and locale.
 AppFeature::State workspace();
 MeetingSections::Environment pageEnvironment();
+// The same account with its people, teams, folders, lists and most note titles written in Hebrew and Arabic:
+// data texts that start with a right-to-left letter in a left-to-right window.
+AppFeature::State rightToLeftWorkspace();
 
 // A store over a root state that only shows: what the view sends goes nowhere.
 RootViewStore still(AppFeature::State state);

@@ -99,6 +99,39 @@ State workspace() {
     return s;
 }
 
+// Names and titles in Hebrew and Arabic; "1:1 with Bo" stays English beside them.
+State rightToLeftWorkspace() {
+    State s = workspace();
+    s.account->person.name = "\u05D0\u05E0\u05D4 \u05E1\u05D5\u05D6\u05D4";
+    const std::pair<unsigned, const char*> teams[] = {{2, "\u05D0\u05E7\u05DE\u05D4"},
+                                                      {3, "\u0628\u064A\u062A\u0627"}};
+    for (const auto& [n, name] : teams)
+        s.teams.modify(uuid(n), [name = name](Team& t) {
+            t.name = name;
+            for (Member& m : t.members)
+                if (m.name == "Bo Lee") m.name = "\u05D1\u05D5 \u05DC\u05D9";
+        });
+    const std::pair<unsigned, const char*> folders[] = {{20, "\u05E2\u05D9\u05E6\u05D5\u05D1"},
+                                                        {21, "\u05D4\u05E9\u05E7\u05D4"},
+                                                        {22, "\u0639\u0645\u0644\u064A\u0627\u062A"}};
+    for (const auto& [n, name] : folders)
+        s.folders.modify(uuid(n), [name = name](Folder& f) { f.name = name; });
+    const std::pair<unsigned, const char*> titles[] = {
+        {30, "\u05E1\u05E7\u05D9\u05E8\u05EA \u05E2\u05D9\u05E6\u05D5\u05D1 2026"},
+        {32, "\u0627\u062C\u062A\u0645\u0627\u0639 \u0627\u0644\u0635\u0628\u0627\u062D"},
+        {33, "\u05EA\u05DB\u05E0\u05D5\u05DF \u05D4\u05E9\u05E7\u05D4"}};
+    for (const auto& [n, title] : titles)
+        s.meetings.modify(uuid(n), [title = title](Meeting& m) { m.title = title; });
+    s.meetings.modify(uuid(32), [](Meeting& m) { m.recordedBy->name = "\u05D1\u05D5 \u05DC\u05D9"; });
+    const std::pair<unsigned, const char*> lists[] = {{50, "\u05D1\u05D9\u05EA"},
+                                                      {51, "\u05E2\u05D1\u05D5\u05D3\u05D4"},
+                                                      {52, "\u0642\u0631\u0627\u0621\u0629"}};
+    for (const auto& [n, name] : lists)
+        s.lists.modify(uuid(n), [name = name](ReminderListModel& l) { l.name = name; });
+    s.listSuggestions.modify(uuid(53), [](ListSuggestion& l) { l.name = "\u05D2\u05D9\u05D5\u05E1"; });
+    return s;
+}
+
 QWidget* sized(QWidget* page, int width, int height) {
     page->setFixedSize(width, height);
     return page;
@@ -152,7 +185,10 @@ void addPictures(std::vector<gallery::Entry>& all) {
                        return s;
                    },
                    page<HomeView>(860, 620)});
+    all.push_back({area, "homePage", "rightToLeftNames", rightToLeftWorkspace, page<HomeView>(860, 900)});
     all.push_back({area, "folderPage", "notes", workspace, page<FolderView>(860, 560, uuid(20))});
+    all.push_back(
+        {area, "folderPage", "rightToLeftNames", rightToLeftWorkspace, page<FolderView>(860, 560, uuid(20))});
     all.push_back({area, "folderPage", "empty", workspace, page<FolderView>(860, 420, uuid(22))});
     for (const auto& [state, query] :
          {std::pair{"hint", ""}, std::pair{"nothingFound", "zebra"}, std::pair{"results", "design"}}) {
@@ -170,6 +206,13 @@ void addPictures(std::vector<gallery::Entry>& all) {
                        State s = workspace();
                        s.sidebarSelection = SidebarItem::folder(uuid(20));
                        s.remindersUI.dropTarget = uuid(52);
+                       return s;
+                   },
+                   sidebar(900)});
+    all.push_back({QStringLiteral("Sidebar"), "sidebar", "rightToLeftNames",
+                   [] {
+                       State s = rightToLeftWorkspace();
+                       s.sidebarSelection = SidebarItem::folder(uuid(21));
                        return s;
                    },
                    sidebar(900)});
@@ -198,6 +241,10 @@ const gallery::PictureSet pictures(addPictures);
 
 AppFeature::State gallery::workspace() {
     return ::workspace();
+}
+
+AppFeature::State gallery::rightToLeftWorkspace() {
+    return ::rightToLeftWorkspace();
 }
 
 MeetingSections::Environment gallery::pageEnvironment() {

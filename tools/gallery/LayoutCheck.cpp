@@ -1,7 +1,8 @@
 // The gallery's check over every drawn view state. It reads the widget tree as laid out and the picture as
 // drawn: a text is cut only where its parent has no room left for it, layout siblings never cover each
 // other, a laid-out child stays inside its parent, no scroll bar is there for a hidden page, text keeps 4.5:1
-// against what is behind it (3:1 when large), and a plural key is asked with its number.
+// against what is behind it (3:1 when large), a plural key is asked with its number, and a label whose text
+// starts with a right-to-left letter stands at the edge the window's direction gives it, not its text's.
 #include "LayoutCheck.hpp"
 
 #include "Design/Elision.hpp"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -332,6 +334,60 @@ void checkRule(const QWidget* view, const QWidget* widget, const QImage& picture
                       .arg(describe(widget, {}), QColor(drawn).name(), hairline.name());
 }
 
+// A label's text that starts with a right-to-left letter (a name, a title) is drawn where the label's
+// alignment puts it in the window's direction: a plain label turns its alignment around by its text's
+// direction, so a Hebrew title in an English window would sit at the far end of its place. Read from the
+// picture: the columns of ink inside the label, against the gaps they leave at either edge.
+void checkDirection(const QWidget* view, const QWidget* widget, const QImage& picture, QStringList& faults) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label) return;
+    const QString text = shownText(widget);
+    if (!text.isRightToLeft() || label->layoutDirection() == Qt::RightToLeft) return;
+    const Qt::Alignment wanted =
+        QStyle::visualAlignment(label->layoutDirection(), label->alignment()) & Qt::AlignHorizontal_Mask;
+    const bool left = wanted & Qt::AlignLeft;
+    if (!left && !(wanted & Qt::AlignRight)) return;
+    const QRect inside = label->contentsRect()
+                             .adjusted(label->margin(), 0, -label->margin(), 0)
+                             .translated(label->mapTo(view, QPoint(0, 0)));
+    QRect box = inside;
+    for (const QWidget* at = label->parentWidget(); at && at != view; at = at->parentWidget())
+        box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
+    box &= picture.rect();
+    // Only a label drawn whole: a cut one tells nothing about its edges.
+    if (box != inside || box.width() < 8 || box.height() < 4) return;
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), back = it.key();
+    int first = -1;
+    int last = -1;
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (contrast(picture.pixel(x, y) | 0xFF000000u, back) > 1.25) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    if (first < 0) return;
+    const int before = first - box.left();
+    const int after = box.right() - last;
+    // Room the text leaves on the edge it should stand against: a pixel or two of side bearing, or the
+    // indent the label asks for.
+    const int allowed = 3 + std::max(0, label->indent());
+    const int off = left ? before : after;
+    if (off > allowed && off > (left ? after : before))
+        faults << QStringLiteral(
+                      "%1: a right-to-left text drawn %2 px from its %3 edge, at the other end of "
+                      "its place")
+                      .arg(describe(widget, text))
+                      .arg(off)
+                      .arg(left ? QStringLiteral("left") : QStringLiteral("right"));
+}
+
 // An English count of one before a plural word.
 void checkEnglishCount(const QWidget* widget, QStringList& faults) {
     static const QRegularExpression one(QStringLiteral(R"((?<![\d.,:])\b1 ([a-z]+s)\b)"));
@@ -393,6 +449,7 @@ QStringList layoutFaults(const QWidget& view, const QImage& shot, bool english) 
         checkCut(widget, faults);
         checkStack(widget, faults);
         checkContrast(&view, widget, picture, faults);
+        checkDirection(&view, widget, picture, faults);
         checkRule(&view, widget, picture, faults);
         if (english) checkEnglishCount(widget, faults);
     }

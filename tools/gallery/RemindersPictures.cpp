@@ -199,6 +199,16 @@ void add(std::vector<gallery::Entry>& all) {
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
 
+    // A list named in Hebrew: its page's title and the rows' list names.
+    all.push_back({area, "remindersPage", "rightToLeftList", [] {
+                       State s = base();
+                       fill(s);
+                       s.lists.modify(id(70), [](ReminderListModel& l) {
+                           l.name = "\u05E1\u05D9\u05D3\u05D5\u05E8\u05D9\u05DD";
+                       });
+                       return remindersPage(s, ReminderList::userList(id(70)));
+                   }});
+
     const auto pageInputs = [] {
         ReminderPage::Inputs in;
         in.reminder = reminder(3, "Send the deck to Ana", DateComponents::ymd(2026, 3, 12), DateComponents::hm(15, 0));

@@ -5,7 +5,9 @@
 #include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
 
+#include <QEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -19,6 +21,7 @@ ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::Them
     // Inside a button a label would take the button's text role; this one always draws in its colour.
     setForegroundRole(QPalette::WindowText);
     setFont(font);
+    applyAlignment();
     applyColor();
     // Subclasses draw their own text from the palette: it follows the scheme before any paint.
     ThemeBinding::onSchemeChange(this, [this] { applyColor(); });
@@ -31,6 +34,21 @@ ThemeLabel* ThemeLabel::eyebrow(const QString& text, const Theme::ThemeColor& co
 void ThemeLabel::setColor(const Theme::ThemeColor& color) {
     color_ = color;
     applyColor();
+}
+
+void ThemeLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    applyAlignment();
+}
+
+// Made absolute in the label's own layout direction, so the text's direction no longer turns it.
+void ThemeLabel::applyAlignment() {
+    QLabel::setAlignment(QStyle::visualAlignment(layoutDirection(), alignment_) | Qt::AlignAbsolute);
+}
+
+void ThemeLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) applyAlignment();
+    QLabel::changeEvent(event);
 }
 
 void ThemeLabel::applyColor() {

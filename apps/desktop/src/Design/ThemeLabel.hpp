@@ -1,4 +1,6 @@
-// A label drawn in a theme colour that follows the appearance in effect.
+// A label drawn in a theme colour that follows the appearance in effect. Its text is data (a name, a title)
+// as often as not, so it stands where the interface's direction puts it: a plain QLabel would turn its
+// alignment around for a text that starts with a right-to-left letter.
 #pragma once
 
 #include "Theme.hpp"
@@ -16,6 +18,10 @@ class ThemeLabel : public QLabel {
                                QWidget* parent = nullptr);
 
     void setColor(const Theme::ThemeColor& color);
+    // The alignment in the interface's direction (leading and trailing as the window reads), whatever the
+    // direction of the text; the label starts at its leading edge until told otherwise. It hides QLabel's,
+    // which turns by the text.
+    void setAlignment(Qt::Alignment alignment);
     // A one-line text that may be cut short with an ellipsis when its place is narrower than the text; the
     // whole text is then its tool tip.
     void setElided(bool elided);
@@ -25,9 +31,12 @@ class ThemeLabel : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void applyColor();
+    void applyAlignment();
     Theme::ThemeColor color_;
     bool elided_ = false;
+    Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
 };

@@ -67,11 +67,8 @@ void setColor(QWidget* w, const Theme::ThemeColor& c, QPalette::ColorRole role =
 }
 
 QLabel* textLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    auto* label = new ThemeLabel(text, font, color, parent);
     label->setWordWrap(true);
-    setColor(label, color);
     return label;
 }
 

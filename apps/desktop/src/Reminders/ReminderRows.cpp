@@ -13,12 +13,10 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,10 +54,6 @@ ThemeLabel* title(const std::string& text, bool done) {
     font.setStrikeOut(done);
     auto* label = new ThemeLabel(qs(text), font, done ? Theme::inkSecondary : Theme::ink);
     label->setWordWrap(true);
-    // A title that reads right to left still starts at the row's leading edge, beside its circle.
-    label->setAlignment(
-        QStyle::visualAlignment(QGuiApplication::layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter) |
-        Qt::AlignAbsolute);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setForegroundRole(QPalette::WindowText);
     return label;

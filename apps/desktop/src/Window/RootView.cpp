@@ -139,6 +139,30 @@ QWidget* holder(QWidget* parent) {
     return made;
 }
 
+// The control `page` is left at when nothing there is remembered: the field it names for the keyboard, else
+// the first control Tab reaches in it.
+QWidget* firstField(QWidget* page) {
+    if (QWidget* proxy = page->focusProxy()) return proxy;
+    for (QWidget* at = page->nextInFocusChain(); at && at != page; at = at->nextInFocusChain())
+        if (page->isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
+            (at->focusPolicy() & Qt::TabFocus))
+            return at;
+    return nullptr;
+}
+
+// The keyboard back where the person was before the pages that went opened: at the control that opened
+// the first of them while it is still shown, else at the first field of the page now in front.
+void giveKeyboardBack(QWidget* opener, QWidget* front) {
+    // Under the recording's page the pages wait unseen; the keyboard stays where it is.
+    if (!front || !front->isVisible()) return;
+    if (opener && opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus &&
+        opener->window() == front->window()) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* field = firstField(front)) field->setFocus(Qt::OtherFocusReason);
+}
+
 Action dismissDestination() {
     return AppFeature::DestinationAction{
         feature::PresentationAction<AppDestination::Action>(feature::Dismiss{})};
@@ -585,19 +609,28 @@ void RootView::renderPages(const feature::StackState<AppPath::State>& path) {
     for (const auto& element : path) wanted.emplace_back(element.id, element.state.index());
     std::size_t keep = 0;
     while (keep < pushed_.size() && keep < wanted.size() && pushed_[keep] == wanted[keep]) ++keep;
+    // Read before the pages go: hiding one hands the keyboard on along the focus chain.
+    QWidget* const keyboard = window()->focusWidget();
+    bool keyboardGoes = false;
+    QPointer<QWidget> opener;
     while (pushed_.size() > keep) {
         QWidget* gone = pages_->widget(static_cast<int>(pushed_.size()));
+        if (!keyboard || gone == keyboard || gone->isAncestorOf(keyboard)) keyboardGoes = true;
+        opener = openers_.back();
         pages_->removeWidget(gone);
         gone->deleteLater();
         pushed_.pop_back();
+        openers_.pop_back();
     }
     for (std::size_t i = keep; i < wanted.size(); ++i) {
         const RootSlot slot = order[wanted[i].second];
+        openers_.emplace_back(window()->focusWidget());
         pages_->addWidget(slot == RootSlot::permissionsPage ? makePermissionsPage(store_, wanted[i].first)
                                                             : makePathPage(store_, wanted[i].first, slot));
         pushed_.push_back(wanted[i]);
     }
     pages_->setCurrentIndex(static_cast<int>(pushed_.size()));
+    if (keyboardGoes && keep == wanted.size()) giveKeyboardBack(opener, pages_->currentWidget());
 }
 
 void RootView::renderSheets(feature::qt::Reader<State>& read) {

@@ -107,6 +107,9 @@ class RootView : public QWidget {
     QStackedWidget* pages_;
     std::optional<std::pair<RootPage, QUuid>> rootPageShown_;
     std::vector<std::pair<feature::StackElementId, std::size_t>> pushed_;
+    // For each pushed page, the control that had the keyboard as it opened: it takes the keyboard back when
+    // the page goes.
+    std::vector<QPointer<QWidget>> openers_;
     QWidget* pill_;
     RecordingPill* pillCapsule_;
     std::array<QPointer<QDialog>, sheetCount> sheets_;

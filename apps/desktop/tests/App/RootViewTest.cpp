@@ -1,11 +1,16 @@
 // The root view offscreen: what fills the window for each root state, the sheets and alerts it opens and the
 // actions they send, and the window's commands. The root store here is a plain state with a record of what
 // was sent; `answer` plays the root's part where a test needs the field cleared as the root clears it.
+#include "Account/AccountClient.hpp"
+#include "Base/LoginItemClient.hpp"
 #include "Base/Texts.hpp"
+#include "Design/AccessibilityID.hpp"
 #include "Meetings/NoteTitleField.hpp"
+#include "Recording/RecordingPreferencesClient.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
+#include "Shared/ReminderPreferencesClient.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
 #include "Workspace/NameColorView.hpp"
@@ -235,6 +240,72 @@ TEST(RootViewContent, PushedPagesShowTheTopOfThePath) {
     EXPECT_EQ(shownTitle(), "Retro");
     shown.root.change([](State& s) { s.path.popLast(); });
     EXPECT_EQ(shownTitle(), "Planning");
+}
+
+// A page the keyboard leaves by Escape gives the keyboard back to the control that had it as the page opened;
+// when that control went meanwhile, to the first control of the page in front.
+TEST(RootViewContent, APoppedPageGivesTheKeyboardBackToItsOpenerElseToThePageInFront) {
+    State initial = signedIn();
+    initial.teams = feature::IdentifiedArray<Team>({team(1, "Personal", Role::owner, true)});
+    initial.accountStatus = AppFeature::AccountStatus::ready;
+    initial.meetings = feature::IdentifiedArray<Meeting>(
+        {meeting(30, 1, std::nullopt, 1'796'000'000), meeting(31, 1, std::nullopt, 1'795'990'000)});
+    // The account page reads the settings it shows and the computers signed in as it opens.
+    viewfix::ReducingRootStore root(initial, [](feature::DependencyValues& d) {
+        d.now = [] { return feature::Date{1'796'000'100}; };
+        auto recording = RecordingPreferencesClient::testValue();
+        recording.showsMarker = [] { return false; };
+        recording.alertsOnCall = [] { return true; };
+        d.set<RecordingPreferencesClient>(recording);
+        auto reminders = ReminderPreferencesClient::testValue();
+        reminders.noticeTime = [] { return DateComponents::hm(8, 30); };
+        reminders.suggestionNotices = [] { return true; };
+        d.set<ReminderPreferencesClient>(reminders);
+        auto login = LoginItemClient::testValue();
+        login.isEnabled = [] { return false; };
+        d.set<LoginItemClient>(login);
+        auto accounts = AccountClient::testValue();
+        accounts.sessions = [](Session) -> feature::Task<std::vector<ComputerSession>> {
+            co_return std::vector<ComputerSession>{};
+        };
+        d.set<AccountClient>(accounts);
+    });
+    pelmoset::MainWindow window;
+    auto* view = new RootView(root.store());
+    window.setRootView(view);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("nothing");
+    };
+    const std::string row = "homeMeetingRow." + Accessibility::uuidText(id(31)).toStdString();
+    for (int i = 0; i < 60 && focusName() != row; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+    ASSERT_EQ(focusName(), row);
+    const auto openAccount = [&] {
+        root.change([](State& s) {
+            s.path.push(AppPath::AccountPage{AccountFeature::State(person(9), Session{}, {}, false)});
+        });
+    };
+    const auto escape = [&] {
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(root.state().path.empty()) << "Escape left the page";
+    };
+
+    openAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->findChild<QWidget*>("accountScreen") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(escape());
+    EXPECT_EQ(focusName(), row);
+
+    // The row's note goes while the page shows: Home's first control takes the keyboard.
+    openAccount();
+    root.change([](State& s) { s.meetings.remove(id(31)); });
+    ASSERT_NO_FATAL_FAILURE(escape());
+    EXPECT_EQ(focusName(), Accessibility::text(AccessibilityID::homeNewNote).toStdString());
 }
 
 TEST(RootViewSheets, EscapeSendsOneDismissAndTheStateClosingTheSheetSendsNone) {

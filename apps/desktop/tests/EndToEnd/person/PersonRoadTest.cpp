@@ -439,6 +439,17 @@ class PersonRoad : public ::testing::Test {
         return focus && focus->objectName() == name;
     }
 
+    // Tab until the keyboard is at `name`; the places it went through say the order when it never gets there.
+    void tabTo(const QString& name) {
+        QStringList passed;
+        for (int i = 0; i < 80 && !focusIs(name); ++i) {
+            press(QStringLiteral("Tab"));
+            passed << QString::fromStdString(focusName());
+        }
+        ASSERT_TRUE(focusIs(name)) << "Tab never reached " << name.toStdString() << ": "
+                                   << passed.join(QStringLiteral(", ")).toStdString();
+    }
+
     // The open alert confirmed from the keyboard as a person does: Tab from Cancel, where the alert opens, to
     // the button that reads `confirm`, then Space (Return would take Cancel).
     void confirmWithKeys(const QString& alert, const QString& confirm) {
@@ -1544,22 +1555,79 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
     picture("5-relaunched");
 }
 
+// A page opened from the keyboard and left by each way back (Escape, Ctrl+[, Alt+Left, its Back button
+// pressed with Space) leaves the keyboard at the control that opened it: the next Space there opens the same
+// note again from its row on Home, and the account page opened with Ctrl+, from a sidebar item leaves the
+// keyboard on that item, whose Space then chooses it.
+TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
+    ASSERT_FALSE(serverPerson().personalTeam.empty());
+    const QUuid id = seedMeeting("Keyboard return review");
+    ASSERT_NO_FATAL_FAILURE(writeSomething(QStringLiteral("Note the review")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().meetings.find(id) != nullptr; }, 30'000))
+        << "the meeting never arrived";
+    ASSERT_NO_FATAL_FAILURE(clickOn(Accessibility::text(AccessibilityID::sidebarHome)));
+    const QString row = QStringLiteral("homeMeetingRow.") + Accessibility::uuidText(id);
+    ASSERT_TRUE(waitShown(row)) << "Home does not show the meeting";
+    ASSERT_NO_FATAL_FAILURE(tabTo(row));
+    const QString back = Accessibility::text(AccessibilityID::noteBack);
+    const QString title = Accessibility::text(AccessibilityID::noteTitle);
+    struct Road {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Road> roads{
+        {"Escape", [&] { press(QStringLiteral("Escape")); }},
+        {"Ctrl+[", [&] { press(QStringLiteral("ctrl+bracketleft")); }},
+        {"Alt+Left", [&] { press(QStringLiteral("alt+Left")); }},
+        {"Back with Space",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tabTo(back));
+             press(QStringLiteral("space"));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        press(QStringLiteral("space"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty() && shown(title); }, kStep))
+            << "Space on the row opened nothing; the keyboard is at " << focusName();
+        ASSERT_NO_FATAL_FAILURE(road.leave());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty() && !shown(title); }, kStep))
+            << "the page stayed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusIs(row); }, 2000))
+            << "after " << road.name << " the keyboard is at " << focusName();
+        if (!focusIs(row)) {
+            ASSERT_NO_FATAL_FAILURE(tabTo(row));
+        }
+    }
+
+    // Over a sidebar item further down than the first: the keyboard on Reminders' "All" while Home shows,
+    // Ctrl+, and Escape; Space then chooses "All".
+    const QString all = listRow(ReminderList::of(ReminderList::Kind::all));
+    ASSERT_NO_FATAL_FAILURE(tabTo(all));
+    press(QStringLiteral("ctrl+comma"));
+    const QString account = Accessibility::text(AccessibilityID::accountScreen);
+    ASSERT_TRUE(waitShown(account)) << "Ctrl+, opened no account page";
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(account); }, kStep)) << "Escape left the account page";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusIs(all); }, 2000))
+        << "after the account page the keyboard is at " << focusName();
+    press(QStringLiteral("space"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const SidebarItem& chosen = state().sidebarSelection;
+            return chosen.kind == SidebarItem::Kind::reminders &&
+                   chosen.reminders.kind == ReminderList::Kind::all;
+        },
+        kStep))
+        << "Space after the account page did not choose All";
+}
+
 // A person with the keyboard alone, from launch: Tab and Space reach every page, and one flow is done on each
 // with keys only: a list named in its sheet; a reminder typed into a list's composer, then opened with
 // Return and closed with Escape; a team named; a search typed; a note started with Ctrl+N, named at once and
 // stopped with Ctrl+.; the account page opened with Ctrl+, and left with Escape; and signing out from the
 // footer's menu. At each stop the picture shows the ring around the control that has the keyboard.
 TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
-    // Tab until the keyboard is at `name`; the places it went through say the order when it never gets there.
-    const auto tabTo = [&](const QString& name) {
-        QStringList passed;
-        for (int i = 0; i < 80 && !focusIs(name); ++i) {
-            press(QStringLiteral("Tab"));
-            passed << QString::fromStdString(focusName());
-        }
-        ASSERT_TRUE(focusIs(name)) << "Tab never reached " << name.toStdString() << ": "
-                                   << passed.join(QStringLiteral(", ")).toStdString();
-    };
     // The control with the keyboard wears the ring (a field shows its caret instead).
     const auto atStop = [&](const char* step) {
         QWidget* focus = QApplication::focusWidget();
