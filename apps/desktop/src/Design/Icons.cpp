@@ -2,6 +2,7 @@
 
 #include "Base/Log.hpp"
 
+#include <QCache>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
@@ -72,6 +73,33 @@ void reportUnknown(const QString& name) {
     Log::Logger("app").error("no icon named {}", Log::pub(name));
 }
 
+// The symbol drawn black on a transparent square of `pixels`, then filled with the colour where it is
+// opaque. Kept by file, size and colour: views repaint their icons far more often than either changes, and
+// reading the SVG is the dear part.
+QImage tintedLayer(const QString& path, int pixels, const QColor& color) {
+    static QMutex mutex;
+    static QCache<QString, QImage> layers(8 * 1024 * 1024);  // bytes
+    const QString key = path + QLatin1Char(' ') + QString::number(pixels) + QLatin1Char(' ') +
+                        QString::number(color.rgba64(), 16);
+    {
+        QMutexLocker lock(&mutex);
+        if (const QImage* kept = layers.object(key)) return *kept;
+    }
+    QImage layer(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter onLayer(&layer);
+        onLayer.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer svg(path);
+        svg.render(&onLayer, QRectF(0, 0, pixels, pixels));
+        onLayer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        onLayer.fillRect(layer.rect(), color);
+    }
+    QMutexLocker lock(&mutex);
+    layers.insert(key, new QImage(layer), static_cast<qsizetype>(layer.sizeInBytes()));
+    return layer;
+}
+
 }  // namespace
 
 QStringList names() {
@@ -96,7 +124,6 @@ QString resourcePath(const QString& name) {
            QString::fromLatin1(found->second.data(), static_cast<qsizetype>(found->second.size()));
 }
 
-// The SVG is drawn black on a transparent layer, then the layer is filled with the colour where it is opaque.
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
     const QString path = resourcePath(name);
     if (path.isEmpty()) {
@@ -108,16 +135,7 @@ void paint(QPainter& painter, const QRectF& rect, const QString& name, const QCo
     const QRectF square(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const int pixels = std::max(1, static_cast<int>(std::ceil(side * ratio * painter.transform().m11())));
-    QImage layer(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter onLayer(&layer);
-        onLayer.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer svg(path);
-        svg.render(&onLayer, QRectF(0, 0, pixels, pixels));
-        onLayer.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        onLayer.fillRect(layer.rect(), color);
-    }
+    const QImage layer = tintedLayer(path, pixels, color);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(square, layer);

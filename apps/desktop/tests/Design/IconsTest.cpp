@@ -27,6 +27,38 @@ TEST(DesignIcons, DrawsInTheGivenColourOnly) {
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
 }
 
+// Drawn again, in another colour or at another size, and back: each draw is the one made afresh from the SVG.
+TEST(DesignIcons, EachDrawMatchesAFreshRenderWhateverCameBefore) {
+    const auto fresh = [](const QString& name, int size, const QColor& color) {
+        QImage layer(size, size, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer svg(Icons::resourcePath(name));
+        svg.render(&painter, QRectF(0, 0, size, size));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(layer.rect(), color);
+        return layer;
+    };
+    struct Draw {
+        const char* name;
+        int size;
+        QColor color;
+    };
+    const QColor red(0xB3, 0x36, 0x1C), blue(0x1C, 0x36, 0xB3);
+    for (const Draw& d : {Draw{"stop.fill", 24, red}, Draw{"stop.fill", 24, red}, Draw{"stop.fill", 24, blue},
+                          Draw{"stop.fill", 32, blue}, Draw{"xmark", 24, red}, Draw{"stop.fill", 24, red},
+                          Draw{"stop.fill", 24, QColor(0xB3, 0x36, 0x1C, 0x80)}}) {
+        const QString name = QString::fromLatin1(d.name);
+        SCOPED_TRACE(d.name + std::string(" ") + std::to_string(d.size) + " " +
+                     d.color.name(QColor::HexArgb).toStdString());
+        const QImage drawn = Icons::pixmap(name, d.size, d.color)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(drawn, fresh(name, d.size, d.color));
+    }
+}
+
 TEST(DesignIcons, UnknownNameDrawsNothingAndIsLoggedOnce) {
     Log::Capture log;
     for (int i = 0; i < 3; ++i) {
