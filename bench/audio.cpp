@@ -4,7 +4,8 @@
 //   10,000 meetings, next to `Intake::push` and the hand-off's push alone at the same pace;
 // - the uploader's drain of the acknowledgements of 10,000 spooled chunks, next to the same 10,000 deletes
 //   in one transaction through the plain sqlite3 API;
-// - the Opus encoder's cost per second of audio next to libopus driven directly.
+// - the Opus encoder's cost per second of audio next to libopus driven directly, and libopus on recorded
+//   speech at each complexity.
 // The p50 and p99 figures and the drain times are printed together at the end, as medians over repetitions.
 #include "audio/encoder.hpp"
 #include "audio/handoff.hpp"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 #include <opus/opus.h>
+#include <sndfile.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 namespace {
@@ -387,6 +390,50 @@ void LibopusSecond(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LibopusSecond)->Unit(benchmark::kMillisecond);
+
+// The shipped case's recorded microphone, mono 48 kHz, whole frames only; empty when it cannot be read.
+std::vector<float> recorded_speech() {
+    const std::string path = std::string(PELMOSET_BENCH_SOURCE_DIR) + "/tools/replay-case/standup/mic.wav";
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return {};
+    std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t frames = sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    if (info.samplerate != 48000 || info.channels != 1 || frames < 960) return {};
+    samples.resize(static_cast<std::size_t>(frames) / 960 * 960);
+    return samples;
+}
+
+// The recorded speech at each complexity libopus offers (the encoder keeps the library's default, given as
+// the counter "default_complexity"): what the setting would weigh. Synthetic tones are no measure here:
+// from complexity 7 on, libopus's analysis takes them for music and encodes them far more cheaply.
+void LibopusSpeechAtComplexity(benchmark::State& state) {
+    static const std::vector<float> audio = recorded_speech();
+    if (audio.empty()) {
+        state.SkipWithError("the shipped case's microphone is not readable");
+        return;
+    }
+    int error = 0;
+    OpusEncoder* encoder = opus_encoder_create(48000, 1, OPUS_APPLICATION_VOIP, &error);
+    opus_int32 given = 0;
+    opus_encoder_ctl(encoder, OPUS_GET_COMPLEXITY(&given));
+    opus_encoder_ctl(encoder, OPUS_SET_BITRATE(32000));
+    opus_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(static_cast<opus_int32>(state.range(0))));
+    unsigned char packet[1275];
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < audio.size(); i += 960) {
+            opus_int32 n = opus_encode_float(encoder, audio.data() + i, 960, packet, sizeof packet);
+            benchmark::DoNotOptimize(n);
+        }
+    }
+    opus_encoder_destroy(encoder);
+    state.counters["default_complexity"] = static_cast<double>(given);
+    state.counters["audio_s_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(audio.size()) / 48000,
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(LibopusSpeechAtComplexity)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 void print_summary() {
     const bench::Repeated& r = repeated();
