@@ -3,6 +3,10 @@
 
 #include <QTextBoundaryFinder>
 
+#include <link.h>
+
+#include <thread>
+
 namespace tessaline::test {
 namespace {
 
@@ -41,6 +45,77 @@ TEST(TextViewSpelling, EditsMoveAndRecheckMarks) {
     EXPECT_EQ(e.view->misspellings().front().location, 7) << "a mark moves with the text before it";
     e.view->checkSpellingNow();
     EXPECT_EQ(e.view->misspellings().size(), 2u) << "the new word is checked";
+}
+
+// How many shared objects the process has loaded and unloaded since it started.
+struct ModuleCounts {
+    unsigned long long adds = 0;
+    unsigned long long subs = 0;
+    bool operator==(const ModuleCounts&) const = default;
+};
+
+ModuleCounts moduleCounts() {
+    ModuleCounts counts;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            *static_cast<ModuleCounts*>(out) = {info->dlpi_adds, info->dlpi_subs};
+            return 1;
+        },
+        &counts);
+    return counts;
+}
+
+std::ostream& operator<<(std::ostream& os, const ModuleCounts& c) {
+    return os << "loaded " << c.adds << ", unloaded " << c.subs;
+}
+
+// Views open and close checkers all the time: after a language's first checker, the next ones (a view's or
+// not), opened and closed with no other open, neither load nor unload any module (an unloaded module's thread-local storage faults LeakSanitizer at exit,
+// and loading reads the dictionaries again), and they find the same words.
+TEST(TextViewSpelling, CheckersShareTheLoadedDictionary) {
+    if (!SpellChecker::open()) GTEST_SKIP() << "no en_US dictionary";
+    const QString text = QStringLiteral("one wrng here");
+    {
+        Editor shown(text);  // what Qt loads for a view's first showing, once
+        shown.view->checkSpellingNow();
+    }
+    const ModuleCounts loaded = moduleCounts();
+    {
+        Editor e(text);
+        e.view->checkSpellingNow();
+        EXPECT_EQ(e.view->misspellings(), (std::vector<Range>{{4, 4}}));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto again = SpellChecker::open();
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->isCorrect(QStringLiteral("wrng")));
+        EXPECT_TRUE(again->isCorrect(QStringLiteral("here")));
+    }
+    EXPECT_EQ(moduleCounts(), loaded);
+    EXPECT_FALSE(SpellChecker::open(QStringLiteral("zz_NOWHERE"))) << "no dictionary, no checker";
+}
+
+// Checkers of one language on two threads at once (each its own checker, one dictionary under them) find
+// what one thread alone finds.
+TEST(TextViewSpelling, CheckersOnTwoThreadsAtOnceFindTheSameWords) {
+    const auto speller = SpellChecker::open();
+    if (!speller) GTEST_SKIP() << "no en_US dictionary";
+    const QString text = QStringLiteral("Teh meeting recieved a good plan and the sentnce endd here");
+    const AttributeStore store(text.size());
+    const std::vector<Range> expected = speller->misspellings(text, {0, text.size()}, store);
+    ASSERT_EQ(expected.size(), 4u);
+    std::vector<std::vector<Range>> found(2);
+    std::vector<std::thread> threads;
+    for (auto& out : found)
+        threads.emplace_back([&text, &store, &out] {
+            const auto mine = SpellChecker::open();
+            for (int round = 0; round < 200 && mine; ++round) {
+                out = mine->misspellings(text, {0, text.size()}, store);
+                if (out.size() != 4u) return;
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (const auto& out : found) EXPECT_EQ(out, expected);
 }
 
 // The configuration's spelling switches are the view's and the coordinator's from the start: with continuous

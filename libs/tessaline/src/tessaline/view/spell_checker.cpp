@@ -4,34 +4,69 @@
 
 #include <QTextBoundaryFinder>
 
+#include <map>
+#include <mutex>
+
 namespace tessaline {
 
-struct SpellChecker::Handles {
-    EnchantBroker* broker = nullptr;
+// One Enchant broker for the process, opened on first use and never freed: freeing it unloads the provider
+// modules it loaded (and their thread-local storage), and opening one reads every dictionary again. Each
+// language's dictionary is requested once and shared by every checker of that language; a dictionary is
+// checked by one thread at a time.
+struct SpellChecker::Dictionary {
+    std::mutex mutex;  // held around every check: Enchant's dictionaries are not safe across threads
     EnchantDict* dict = nullptr;
-    ~Handles() {
-        if (dict) enchant_broker_free_dict(broker, dict);
-        if (broker) enchant_broker_free(broker);
-    }
 };
 
+namespace {
+
+class SpellingBroker {
+  public:
+    static SpellingBroker& shared() {
+        static SpellingBroker* const broker = new SpellingBroker;  // kept until exit, with the modules it loaded
+        return *broker;
+    }
+
+    // The language's dictionary, requested on first use; nothing when Enchant has none.
+    SpellChecker::Dictionary* dictionary(const QByteArray& tag) {
+        const std::lock_guard lock(mutex_);
+        if (!broker_) return nullptr;
+        if (const auto it = dictionaries_.find(tag); it != dictionaries_.end()) return &it->second;
+        if (!enchant_broker_dict_exists(broker_, tag.constData())) return nullptr;
+        EnchantDict* dict = enchant_broker_request_dict(broker_, tag.constData());
+        if (!dict) return nullptr;
+        SpellChecker::Dictionary& entry = dictionaries_[tag];
+        entry.dict = dict;
+        return &entry;
+    }
+
+  private:
+    SpellingBroker() : broker_(enchant_broker_init()) {}
+
+    std::mutex mutex_;  // Enchant's broker is not safe across threads
+    EnchantBroker* broker_ = nullptr;
+    std::map<QByteArray, SpellChecker::Dictionary> dictionaries_;  // nodes never move nor go
+};
+
+}  // namespace
+
 std::unique_ptr<SpellChecker> SpellChecker::open(const QString& language) {
-    auto handles = std::make_unique<Handles>();
-    handles->broker = enchant_broker_init();
-    if (!handles->broker) return nullptr;
-    const QByteArray tag = language.toUtf8();
-    if (!enchant_broker_dict_exists(handles->broker, tag.constData())) return nullptr;
-    handles->dict = enchant_broker_request_dict(handles->broker, tag.constData());
-    if (!handles->dict) return nullptr;
-    return std::unique_ptr<SpellChecker>(new SpellChecker(std::move(handles)));
+    Dictionary* dictionary = SpellingBroker::shared().dictionary(language.toUtf8());
+    if (!dictionary) return nullptr;
+    return std::unique_ptr<SpellChecker>(new SpellChecker(*dictionary));
 }
 
-SpellChecker::SpellChecker(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+SpellChecker::SpellChecker(Dictionary& dictionary) : dictionary_(dictionary) {}
 SpellChecker::~SpellChecker() = default;
 
 bool SpellChecker::isCorrect(const QString& word) const {
+    const std::lock_guard lock(dictionary_.mutex);
+    return check(word);
+}
+
+bool SpellChecker::check(const QString& word) const {
     const QByteArray utf8 = word.toUtf8();
-    return enchant_dict_check(handles_->dict, utf8.constData(), utf8.size()) == 0;
+    return enchant_dict_check(dictionary_.dict, utf8.constData(), utf8.size()) == 0;
 }
 
 namespace {
@@ -62,6 +97,7 @@ std::vector<Range> SpellChecker::misspellings(const QString& text, Range range,
     std::vector<Range> out;
     range = intersection(range, {0, text.size()});
     if (range.length <= 0) return out;
+    const std::lock_guard lock(dictionary_.mutex);
     const QString piece = text.mid(range.location, range.length);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, piece);
     qsizetype start = (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) ? 0 : -1;
@@ -75,7 +111,7 @@ std::vector<Range> SpellChecker::misspellings(const QString& text, Range range,
             // Words with digits or a single letter are names, numbers or markers, not prose.
             bool digit = false;
             for (QChar c : word) digit = digit || c.isDigit();
-            if (!skipped && !digit && word.size() > 1 && hasLetter(word) && !isCorrect(word.toString()))
+            if (!skipped && !digit && word.size() > 1 && hasLetter(word) && !check(word.toString()))
                 out.push_back({range.location + start, word.size()});
         }
         start = (reasons & QTextBoundaryFinder::StartOfItem) ? at : -1;

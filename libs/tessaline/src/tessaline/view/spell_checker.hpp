@@ -1,5 +1,6 @@
 // Spelling through Enchant (Hunspell's dictionaries): which words of a paragraph are misspelled, never in
-// text the stylers marked as not to be checked (code, formulas, links, tables).
+// text the stylers marked as not to be checked (code, formulas, links, tables). Checkers of one language share
+// its dictionary, loaded once per process and kept; any thread may check, one at a time per dictionary.
 #pragma once
 
 #include "tessaline/render/attribute_runs.hpp"
@@ -13,7 +14,7 @@ namespace tessaline {
 
 class SpellChecker {
   public:
-    // Nothing when Enchant has no dictionary for the language.
+    // Nothing when Enchant has no dictionary for the language. Cheap after the language's first checker.
     static std::unique_ptr<SpellChecker> open(const QString& language = QStringLiteral("en_US"));
     ~SpellChecker();
     SpellChecker(const SpellChecker&) = delete;
@@ -23,10 +24,12 @@ class SpellChecker {
     // The misspelled words of `range`, skipping characters whose spelling state is off.
     std::vector<Range> misspellings(const QString& text, Range range, const AttributeStore& store) const;
 
+    struct Dictionary;  // one language's, shared by its checkers
+
   private:
-    struct Handles;
-    explicit SpellChecker(std::unique_ptr<Handles> handles);
-    std::unique_ptr<Handles> handles_;
+    explicit SpellChecker(Dictionary& dictionary);
+    bool check(const QString& word) const;  // with the dictionary's lock held
+    Dictionary& dictionary_;
 };
 
 }  // namespace tessaline
