@@ -260,6 +260,93 @@ TEST(TextViewLongPaste, KeysTypedMidSliceLandWhereTypedAndUndoTakesThePasteInOne
     EXPECT_FALSE(afterRedo) << "the looks differ from " << *afterRedo;
 }
 
+// A paragraph longer than the stretch a change styles at once is styled in slices too, from the caret out;
+// a key typed while they run goes in at the caret, and the note ends with the look of the paste styled in
+// one piece.
+TEST(TextViewLongPaste, ALongParagraphIsStyledInSlicesFromTheCaretOut) {
+    for (const Paste& paste : pastes()) {
+        if (paste.slices) continue;  // the rows of one paragraph
+        SCOPED_TRACE(paste.name);
+        Pair p;
+        p.sliced.view->coordinator().longParagraphUnits = 16 * 1024;
+        QMimeData data;
+        paste.fill(data);
+        const NativeTextViewCoordinator& sliced = p.sliced.view->coordinator();
+        for (Editor* e : {&p.sliced, &p.whole}) {
+            e->window->activateWindow();
+            e->view->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), e->view);
+            e->view->setSelection({kPasteAt, 0});
+            ASSERT_TRUE(e->view->pasteFrom(data));
+            if (e == &p.sliced) {
+                // Around the caret the paragraph is styled, its start waits.
+                const qsizetype end = e->selection().location;
+                ASSERT_GT(end - kPasteAt, 32 * 1024);
+                EXPECT_FALSE(sliced.awaitsStyling({end - 1, 1}));
+                EXPECT_TRUE(sliced.awaitsStyling({kPasteAt, 1}));
+            }
+            // The key comes before any slice: the runs made for the paste no longer hold after it, and
+            // the paragraph's styling starts over around the caret.
+            type(QStringLiteral("x"));
+            if (e == &p.sliced) {
+                EXPECT_TRUE(sliced.hasDeferredStyling());
+                EXPECT_TRUE(sliced.awaitsStyling({kPasteAt, 1}));
+            }
+        }
+        const qsizetype end = p.sliced.selection().location - 1;
+        const QString pasted = p.sliced.text().mid(kPasteAt, end - kPasteAt);
+        settle(*p.sliced.view);
+        settle(*p.whole.view);
+        QString expected = kNote;
+        expected.insert(kPasteAt, pasted + u'x');
+        EXPECT_EQ(p.sliced.view->markdown(), expected);
+        EXPECT_EQ(p.whole.view->markdown(), expected);
+        const auto differs = firstDifference(*p.sliced.view, *p.whole.view);
+        EXPECT_FALSE(differs) << "the looks differ from " << *differs << ": "
+                              << p.sliced.text().mid(*differs, 60).toStdString();
+        EXPECT_EQ(p.sliced.view->buffer().undoStack()->count(), 2) << "the paste and the key";
+    }
+}
+
+// Rich HTML is parsed on the pool with its conversion, for the note and the selection of the paste's
+// moment. When they still stand the paste goes in as parsed there; a key typed before the paste lands goes in
+// first and the paste after it, parsed here. Either way the editor holds the parse of the note it shows.
+TEST(TextViewLongPaste, RichHTMLParsedOnThePoolGoesInAsTheNoteParsedHere) {
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "a key before the paste lands" : "nothing before the paste lands");
+        Editor e(kNote);
+        e.window->activateWindow();
+        e.view->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), e.view);
+        e.view->setSelection({kPasteAt, 0});
+        QMimeData html;
+        pastes()[1].fill(html);
+        ASSERT_TRUE(e.view->pasteFrom(html));
+        // Keys reach the view at once; the conversion's end waits for the event loop.
+        if (keyFirst) type(QStringLiteral("k"));
+        const QString before = e.text();
+        QElapsedTimer waited;
+        waited.start();
+        while (e.text() == before && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QString& text = e.text();
+        const qsizetype at = kPasteAt + (keyFirst ? 1 : 0);
+        EXPECT_EQ(text.left(at), kNote.left(kPasteAt) + (keyFirst ? QStringLiteral("k") : QString()));
+        EXPECT_TRUE(text.mid(at).startsWith(QLatin1String("## Section 0")));
+        EXPECT_TRUE(text.endsWith(kNote.mid(kPasteAt)));
+        NativeTextViewCoordinator& c = e.view->coordinator();
+        const auto held = c.parsedDocument(text, std::nullopt)->parse();
+        const ExtensionRegistry& registry = c.extensionRegistry();
+        const std::vector<Block> blocks = Block::parse(text, registry);
+        EXPECT_TRUE(held->blocks() == blocks);
+        EXPECT_TRUE(held->tokens() == MarkdownToken::tokens(blocks, text, registry));
+        settle(*e.view);
+        EXPECT_EQ(e.view->buffer().undoStack()->count(), keyFirst ? 2 : 1);
+    }
+}
+
 // A paste overtakes a conversion still running: only the newest paste goes in.
 TEST(TextViewLongPaste, TheNewestPasteWins) {
     Editor e(kNote);
