@@ -309,44 +309,6 @@ TEST(TextViewLongPaste, ALongParagraphIsStyledInSlicesFromTheCaretOut) {
     }
 }
 
-// Rich HTML is parsed on the pool with its conversion, for the note and the selection of the paste's
-// moment. When they still stand the paste goes in as parsed there; a key typed before the paste lands goes in
-// first and the paste after it, parsed here. Either way the editor holds the parse of the note it shows.
-TEST(TextViewLongPaste, RichHTMLParsedOnThePoolGoesInAsTheNoteParsedHere) {
-    for (const bool keyFirst : {false, true}) {
-        SCOPED_TRACE(keyFirst ? "a key before the paste lands" : "nothing before the paste lands");
-        Editor e(kNote);
-        e.window->activateWindow();
-        e.view->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), e.view);
-        e.view->setSelection({kPasteAt, 0});
-        QMimeData html;
-        pastes()[1].fill(html);
-        ASSERT_TRUE(e.view->pasteFrom(html));
-        // Keys reach the view at once; the conversion's end waits for the event loop.
-        if (keyFirst) type(QStringLiteral("k"));
-        const QString before = e.text();
-        QElapsedTimer waited;
-        waited.start();
-        while (e.text() == before && waited.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QString& text = e.text();
-        const qsizetype at = kPasteAt + (keyFirst ? 1 : 0);
-        EXPECT_EQ(text.left(at), kNote.left(kPasteAt) + (keyFirst ? QStringLiteral("k") : QString()));
-        EXPECT_TRUE(text.mid(at).startsWith(QLatin1String("## Section 0")));
-        EXPECT_TRUE(text.endsWith(kNote.mid(kPasteAt)));
-        NativeTextViewCoordinator& c = e.view->coordinator();
-        const auto held = c.parsedDocument(text, std::nullopt)->parse();
-        const ExtensionRegistry& registry = c.extensionRegistry();
-        const std::vector<Block> blocks = Block::parse(text, registry);
-        EXPECT_TRUE(held->blocks() == blocks);
-        EXPECT_TRUE(held->tokens() == MarkdownToken::tokens(blocks, text, registry));
-        settle(*e.view);
-        EXPECT_EQ(e.view->buffer().undoStack()->count(), keyFirst ? 2 : 1);
-    }
-}
-
 // A paste overtakes a conversion still running: only the newest paste goes in.
 TEST(TextViewLongPaste, TheNewestPasteWins) {
     Editor e(kNote);

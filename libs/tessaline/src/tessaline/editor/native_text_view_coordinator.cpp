@@ -381,10 +381,6 @@ std::vector<Range> unionOf(std::vector<Range> ranges) {
     return out;
 }
 
-}  // namespace
-
-namespace {
-
 // The parts of the ranges (ascending, disjoint) inside `part`, and those outside it.
 std::vector<Range> inside(const std::vector<Range>& ranges, Range part) {
     std::vector<Range> out;
