@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <thread>
 
 namespace tessaline {
 namespace {
@@ -245,6 +247,73 @@ TEST(MarkdownIncremental, EditsAcrossManyPagesMatchTheFullParse) {
         ASSERT_EQ(state.parsed()->length(), text.size());
     }
     EXPECT_GT(incrementalUpdates, 150);
+}
+
+// A parse prepared on another thread for an edit stands for the parse of that edit alone: any other edit, an
+// update in between or a state parsed afresh parses itself. Either way the state holds the full parse.
+TEST(MarkdownIncremental, APreparedParseIsTakenByItsOwnEditAlone) {
+    const ExtensionRegistry reg = test::directiveRegistry();
+    const QString before = QStringLiteral("# Notes\n\nBefore.\n\nAfter.\n");
+    const QString structure = QStringLiteral("- one\n- two\n\n```\ncode\n```\n\n| a |\n|---|\n| 1 |\n\n");
+    const QString words = QStringLiteral("plain *words* here\n\n");
+    struct Case {
+        const char* name;
+        QString prepared;  // what the parse was prepared with
+        QString inserted;  // what the edit inserts
+        std::function<void(DocumentParseState&, QString&)> between;
+        bool taken;
+    };
+    const auto nothing = [](DocumentParseState&, QString&) {};
+    const std::vector<Case> cases = {
+        {"blocks and a fence, as prepared", structure, structure, nothing, true},
+        {"words, as prepared", words, words, nothing, true},
+        {"other units at the same place", structure, words, nothing, false},
+        {"an update in between", structure, structure,
+         [&reg](DocumentParseState& state, QString& text) {
+             text.insert(0, u'x');
+             state.update(text, TextEdit{{0, 1}, 1}, reg);
+         },
+         false},
+        {"the state parsed afresh", structure, structure,
+         [&reg](DocumentParseState& state, QString& text) {
+             state.invalidate();
+             state.update(text, std::nullopt, reg);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentParseState state;
+        QString text = before;
+        state.update(text, std::nullopt, reg);
+        const qsizetype at = text.indexOf(QStringLiteral("After."));
+        PreparedParse prepared;
+        std::thread worker([&] {
+            prepared = DocumentParseState::prepare(state.parsed(), text, {at, 0}, c.prepared, reg);
+        });
+        worker.join();
+        QString expected = text;
+        expected.insert(at, c.prepared);
+        ASSERT_EQ(dumpBlocks(prepared.parse->blocks()), dumpBlocks(Block::parse(expected, reg)));
+        ASSERT_EQ(dumpTokens(prepared.parse->tokens()),
+                  dumpTokens(MarkdownToken::tokens(Block::parse(expected, reg), expected, reg)));
+
+        c.between(state, text);
+        const qsizetype now = text.indexOf(QStringLiteral("After."));
+        text.insert(now, c.inserted);
+        state.offer(prepared);
+        const auto tokens = state.update(text, TextEdit{{now, c.inserted.size()}, c.inserted.size()}, reg);
+        EXPECT_EQ(state.parsed() == prepared.parse, c.taken);
+        const auto blocks = Block::parse(text, reg);
+        EXPECT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks));
+        EXPECT_EQ(dumpTokens(tokens), dumpTokens(MarkdownToken::tokens(blocks, text, reg)));
+        // An offer is good for the next update only.
+        text.append(u'y');
+        state.offer(prepared);
+        state.update(text, TextEdit{{text.size() - 1, 1}, 1}, reg);
+        EXPECT_NE(state.parsed(), prepared.parse);
+        EXPECT_EQ(dumpBlocks(state.blocks()), dumpBlocks(Block::parse(text, reg)));
+    }
 }
 
 TEST(MarkdownIncremental, MemoisedTokensFollowTheText) {

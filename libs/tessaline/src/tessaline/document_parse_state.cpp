@@ -576,6 +576,60 @@ std::vector<MarkdownToken> DocumentParseState::update(const QString& text, std::
     return apply(text, edit, registry)->tokens();
 }
 
+namespace {
+
+// The parse of `text` made from `old`, the parse of the text before `change`: by the window re-parse when
+// the change allows it, else whole; `incremental` tells which.
+std::shared_ptr<const ParsedMarkdown> parseAfter(const ParsedMarkdown& old,
+                                                 const std::optional<TextChange>& change,
+                                                 bool oldTouchesFences, QStringView text,
+                                                 const ExtensionRegistry& registry, bool& incremental) {
+    using namespace incremental;
+    const auto fences = fencesOf(registry);
+    std::shared_ptr<const ParsedMarkdown> next;
+    if (change && !oldTouchesFences && old.blockCount() > 0 && old.length() > 0 && text.size() > 0 &&
+        rangeOK(*change, old.length(), text.size()) &&
+        !fenceSyntaxNear(text, change->start, change->newEnd, fences)) {
+        auto window = reparseWindow(
+            old.blockCount(), [&](std::size_t i) { return old.block(i); }, text, *change, registry);
+        if (window)
+            next = old.replaced(window->first, window->last, window->blocks, change->delta, text, registry);
+    }
+    incremental = next != nullptr;
+    if (!next) next = ParsedMarkdown::build(Block::parse(text, registry), text, registry);
+    return next;
+}
+
+}  // namespace
+
+PreparedParse DocumentParseState::prepare(std::shared_ptr<const ParsedMarkdown> base, const QString& text,
+                                          Range replaced, const QString& inserted,
+                                          const ExtensionRegistry& registry) {
+    using namespace incremental;
+    PreparedParse out{std::move(base), replaced, inserted, registry.fingerprint, nullptr, false};
+    replaced = intersection(replaced, {0, text.size()});
+    out.replaced = replaced;
+    QString after;
+    after.reserve(text.size() - replaced.length + inserted.size());
+    after.append(QStringView(text).left(replaced.location))
+        .append(inserted)
+        .append(QStringView(text).mid(replaced.end()));
+    const TextChange change{replaced.location, replaced.end(), replaced.location + inserted.size(),
+                            inserted.size() - replaced.length};
+    const bool oldTouchesFences =
+        fenceSyntaxNear(QStringView(text), change.start, change.oldEnd, fencesOf(registry));
+    static const ParsedMarkdown none;
+    const bool based = out.base && out.base->length() == text.size();
+    out.parse = parseAfter(based ? *out.base : none, based ? std::optional(change) : std::nullopt,
+                           oldTouchesFences, after, registry, out.incremental);
+    return out;
+}
+
+void DocumentParseState::offer(PreparedParse prepared) {
+    std::lock_guard updating(updating_);
+    offered_ = std::move(prepared);
+}
+
 std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& text,
                                                                 std::optional<TextEdit> edit,
                                                                 const ExtensionRegistry& registry) {
@@ -589,6 +643,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
         old = parsed_;
         reusable = valid_ && fingerprint_ == registry.fingerprint;
     }
+    const std::optional<PreparedParse> offered = std::exchange(offered_, std::nullopt);
     const auto fences = fencesOf(registry);
     std::optional<TextChange> change;
     bool oldTouchesFences = false;
@@ -600,10 +655,21 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
             qsizetype(chars_.size()) == L2 - d) {
             // Only the edited stretch of the text is read; the stored units are edited in place.
             change = TextChange{a, a + b - d, a + b, d};
-            oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
+            // The edit a prepared parse was made for: it stands as the parse of the new text.
+            const bool prepared = offered && offered->base == old &&
+                                  offered->fingerprint == registry.fingerprint && offered->parse &&
+                                  offered->replaced == Range{a, b - d} &&
+                                  QStringView(text).mid(a, b) == offered->inserted;
+            if (!prepared) oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
             chars_.replace(std::size_t(a), std::size_t(b - d), u + a, std::size_t(b));
             fast = true;
+            if (prepared) {
+                std::lock_guard guard(lock_);
+                parsed_ = offered->parse;
+                lastIncremental_ = offered->incremental;
+                return parsed_;
+            }
         }
     }
     if (!fast) {
@@ -615,23 +681,14 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
         }
         chars_.assign(std::move(chars));
     }
-    std::shared_ptr<const ParsedMarkdown> next;
-    if (change && !oldTouchesFences && old->blockCount() > 0 && old->length() > 0 && L2 > 0 &&
-        rangeOK(*change, old->length(), L2) &&
-        !fenceSyntaxNear(QStringView(text), change->start, change->newEnd, fences)) {
-        auto window = reparseWindow(
-            old->blockCount(), [&](std::size_t i) { return old->block(i); }, text, *change, registry);
-        if (window)
-            next = old->replaced(window->first, window->last, window->blocks, change->delta, text, registry);
-    }
-    const bool incremental = next != nullptr;
-    if (!next) next = ParsedMarkdown::build(Block::parse(text, registry), text, registry);
+    bool windowed = false;
+    const auto next = parseAfter(*old, change, oldTouchesFences, text, registry, windowed);
     {
         std::lock_guard guard(lock_);
         parsed_ = next;
         valid_ = true;
         fingerprint_ = registry.fingerprint;
-        lastIncremental_ = incremental;
+        lastIncremental_ = windowed;
     }
     return next;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -92,6 +93,11 @@ class ParsedMarkdown {
     MarkdownToken token(std::size_t index) const;
     // The index in tokens() of the first token of block `block` (tokenCount() past the last block).
     std::size_t firstTokenOf(std::size_t block) const;
+    // Calls `visit(index, token, shift)` for the tokens [first, last) in order, each as its page holds it:
+    // `shift` takes its ranges into the text. Nothing is copied, so a reader of a few kinds of token over a
+    // long stretch pays for those alone.
+    template <typename Visit>
+    void forEachToken(std::size_t first, std::size_t last, Visit&& visit) const;
 
   private:
     struct Page {
@@ -109,8 +115,41 @@ class ParsedMarkdown {
     std::vector<std::size_t> blocksBefore_, tokensBefore_;
 };
 
+template <typename Visit>
+void ParsedMarkdown::forEachToken(std::size_t first, std::size_t last, Visit&& visit) const {
+    last = std::min(last, tokenCount());
+    if (first >= last) return;
+    std::size_t p = std::size_t(std::upper_bound(tokensBefore_.begin(), tokensBefore_.end(), first) -
+                                tokensBefore_.begin()) -
+                    1;
+    for (; p < pages_.size() && tokensBefore_[p] < last; ++p) {
+        const auto& tokens = pages_[p]->tokens;
+        const std::size_t from = first > tokensBefore_[p] ? first - tokensBefore_[p] : 0;
+        const std::size_t to = std::min(tokens.size(), last - tokensBefore_[p]);
+        for (std::size_t i = from; i < to; ++i) visit(tokensBefore_[p] + i, tokens[i], starts_[p]);
+    }
+}
+
+// A parse worked out ahead, on any thread, for an edit still to come: the parse it starts from, the range of
+// that parse's text the edit replaces, the units it puts there and the parse of the text after it.
+struct PreparedParse {
+    std::shared_ptr<const ParsedMarkdown> base;
+    Range replaced;
+    QString inserted;
+    QString fingerprint;
+    std::shared_ptr<const ParsedMarkdown> parse;
+    bool incremental = false;  // made by the window re-parse
+};
+
 class DocumentParseState {
   public:
+    // The parse of `text` (the text `base` is of) with `replaced` replaced by `inserted`, as an update for
+    // that edit would make it; reads nothing but its arguments, so it may run on any thread.
+    static PreparedParse prepare(std::shared_ptr<const ParsedMarkdown> base, const QString& text,
+                                 Range replaced, const QString& inserted, const ExtensionRegistry& registry);
+    // The next update takes `prepared` when it brings exactly that edit of the text parsed now; any other
+    // update drops it.
+    void offer(PreparedParse prepared);
     // The tokens of `text` after `edit` (or after an unknown change when there is none).
     std::vector<MarkdownToken> update(const QString& text, std::optional<TextEdit> edit,
                                       const ExtensionRegistry& registry);
@@ -137,6 +176,7 @@ class DocumentParseState {
     bool valid_ = false;
     QString fingerprint_;
     bool lastIncremental_ = false;
+    std::optional<PreparedParse> offered_;
 };
 
 }  // namespace tessaline

@@ -260,6 +260,55 @@ TEST(TextViewLongPaste, KeysTypedMidSliceLandWhereTypedAndUndoTakesThePasteInOne
     EXPECT_FALSE(afterRedo) << "the looks differ from " << *afterRedo;
 }
 
+// A paragraph longer than the stretch a change styles at once is styled in slices too, from the caret out;
+// a key typed while they run goes in at the caret, and the note ends with the look of the paste styled in
+// one piece.
+TEST(TextViewLongPaste, ALongParagraphIsStyledInSlicesFromTheCaretOut) {
+    for (const Paste& paste : pastes()) {
+        if (paste.slices) continue;  // the rows of one paragraph
+        SCOPED_TRACE(paste.name);
+        Pair p;
+        p.sliced.view->coordinator().longParagraphUnits = 16 * 1024;
+        QMimeData data;
+        paste.fill(data);
+        const NativeTextViewCoordinator& sliced = p.sliced.view->coordinator();
+        for (Editor* e : {&p.sliced, &p.whole}) {
+            e->window->activateWindow();
+            e->view->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), e->view);
+            e->view->setSelection({kPasteAt, 0});
+            ASSERT_TRUE(e->view->pasteFrom(data));
+            if (e == &p.sliced) {
+                // Around the caret the paragraph is styled, its start waits.
+                const qsizetype end = e->selection().location;
+                ASSERT_GT(end - kPasteAt, 32 * 1024);
+                EXPECT_FALSE(sliced.awaitsStyling({end - 1, 1}));
+                EXPECT_TRUE(sliced.awaitsStyling({kPasteAt, 1}));
+            }
+            // The key comes before any slice: the runs made for the paste no longer hold after it, and
+            // the paragraph's styling starts over around the caret.
+            type(QStringLiteral("x"));
+            if (e == &p.sliced) {
+                EXPECT_TRUE(sliced.hasDeferredStyling());
+                EXPECT_TRUE(sliced.awaitsStyling({kPasteAt, 1}));
+            }
+        }
+        const qsizetype end = p.sliced.selection().location - 1;
+        const QString pasted = p.sliced.text().mid(kPasteAt, end - kPasteAt);
+        settle(*p.sliced.view);
+        settle(*p.whole.view);
+        QString expected = kNote;
+        expected.insert(kPasteAt, pasted + u'x');
+        EXPECT_EQ(p.sliced.view->markdown(), expected);
+        EXPECT_EQ(p.whole.view->markdown(), expected);
+        const auto differs = firstDifference(*p.sliced.view, *p.whole.view);
+        EXPECT_FALSE(differs) << "the looks differ from " << *differs << ": "
+                              << p.sliced.text().mid(*differs, 60).toStdString();
+        EXPECT_EQ(p.sliced.view->buffer().undoStack()->count(), 2) << "the paste and the key";
+    }
+}
+
 // A paste overtakes a conversion still running: only the newest paste goes in.
 TEST(TextViewLongPaste, TheNewestPasteWins) {
     Editor e(kNote);

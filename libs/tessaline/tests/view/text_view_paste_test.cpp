@@ -134,6 +134,55 @@ TEST(TextViewPaste, LargeHTMLConvertsInTheBackgroundAndGoesInOnce) {
     EXPECT_EQ(e.view->buffer().undoStack()->undoText(), QStringLiteral("Paste"));
 }
 
+// Rich HTML is parsed on the pool with its conversion, for the note and the selection of the paste's
+// moment. When they still stand the paste goes in as parsed there; a key typed before the paste lands goes in
+// first and the paste after it, parsed here. Either way the editor holds the parse of the note it shows.
+TEST(TextViewPaste, RichHTMLParsedOnThePoolGoesInAsTheNoteParsedHere) {
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 0; html.size() < 128 * 1024; ++i)
+        html +=
+            QStringLiteral(
+                "<h2>Section %1</h2><p>The team met on <b>Tuesday</b> about <a "
+                "href=\"https://example.com/%1\">the plan</a>.</p><ol><li>first %1</li><li>second</li></ol>"
+                "<pre><code>code %1</code></pre><table><tr><th>a</th><th>b</th></tr><tr><td>%1</td><td>two"
+                "</td></tr></table>\n")
+                .arg(i);
+    html += QStringLiteral("</body></html>");
+    const QString note = QStringLiteral("# Notes\n\nBefore the paste.\n\nAfter the paste.\n");
+    const qsizetype pasteAt = note.indexOf(QLatin1String("After"));
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "a key before the paste lands" : "nothing before the paste lands");
+        Editor e(note);
+        e.window->activateWindow();
+        e.view->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), e.view);
+        e.view->setSelection({pasteAt, 0});
+        QMimeData data;
+        data.setHtml(html);
+        ASSERT_TRUE(e.view->pasteFrom(data));
+        // Keys reach the view at once; the conversion's end waits for the event loop.
+        if (keyFirst) e.type(QStringLiteral("k"));
+        const QString before = e.text();
+        QElapsedTimer waited;
+        waited.start();
+        while (e.text() == before && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QString& text = e.text();
+        const qsizetype at = pasteAt + (keyFirst ? 1 : 0);
+        EXPECT_EQ(text.left(at), note.left(pasteAt) + (keyFirst ? QStringLiteral("k") : QString()));
+        EXPECT_TRUE(text.mid(at).startsWith(QLatin1String("## Section 0"))) << text.mid(at, 40).toStdString();
+        EXPECT_TRUE(text.endsWith(note.mid(pasteAt)));
+        NativeTextViewCoordinator& c = e.view->coordinator();
+        const auto held = c.parsedDocument(text, std::nullopt)->parse();
+        DocumentParseState fresh;
+        const auto parsed = fresh.apply(text, std::nullopt, c.extensionRegistry());
+        EXPECT_TRUE(held->blocks() == parsed->blocks());
+        EXPECT_TRUE(held->tokens() == parsed->tokens());
+        EXPECT_EQ(e.view->buffer().undoStack()->count(), keyFirst ? 2 : 1);
+    }
+}
+
 // A view that grows with its text in a scroll area, as a note's page holds it.
 struct ScrolledView : ScrollAreaView {
     explicit ScrolledView(const QString& text) : ScrollAreaView(text, true, 360, 300) {

@@ -55,7 +55,9 @@ std::vector<Range> reshapedBlocks(const ParsedMarkdown& before, const ParsedMark
         return false;
     };
     const std::size_t count = now.blockCount();
-    const auto [first, last] = now.blocksMeeting(changed.location, changed.end());
+    // From the blocks at the edit's ends: those inside a long edit are not walked.
+    const std::size_t first = now.blocksMeeting(changed.end(), changed.end()).first;
+    const std::size_t last = now.blocksMeeting(changed.location, changed.location).second;
     // Below the edit.
     for (std::size_t i = first; i < count; ++i) {
         const Block b = now.block(i);
@@ -136,6 +138,7 @@ void NativeTextViewCoordinator::apply(const EditorConfiguration& configuration) 
     }
     registry_ = ExtensionRegistry(configuration_.markdown.extensions, configuration_.markdown.directives);
     cachedParsedDocument_.reset();
+    pendingRuns_.reset();
 }
 
 // ---- Undo per document ----
@@ -236,32 +239,34 @@ const std::vector<Block>& ParsedDocument::blocks() const {
 const ParsedDocument::Classified& ParsedDocument::classified() const {
     if (classified_) return *classified_;
     Classified c;
-    const auto& all = tokens();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const MarkdownToken& t = all[i];
-        switch (t.kind.tag) {
-            case Tag::CodeBlock:
-                c.codeBlock.emplace_back(i, t);
-                break;
-            case Tag::InlineLatex:
-                c.inlineLatex.emplace_back(i, t);
-                break;
-            case Tag::BlockLatex:
-                c.blockLatex.emplace_back(i, t);
-                break;
-            case Tag::ImageEmbed:
-                c.imageEmbed.emplace_back(i, t);
-                break;
-            case Tag::ImageLink:
-                c.imageLink.emplace_back(i, t);
-                break;
-            case Tag::Table:
-                c.table.emplace_back(i, t);
-                break;
-            default:
-                break;
-        }
-    }
+    // Read in place: these kinds are few among the tokens, and only they are copied.
+    parse_->forEachToken(0, parse_->tokenCount(),
+                         [&c](std::size_t i, const MarkdownToken& t, qsizetype shift) {
+                             std::vector<IndexedToken>* list = nullptr;
+                             switch (t.kind.tag) {
+                                 case Tag::CodeBlock:
+                                     list = &c.codeBlock;
+                                     break;
+                                 case Tag::InlineLatex:
+                                     list = &c.inlineLatex;
+                                     break;
+                                 case Tag::BlockLatex:
+                                     list = &c.blockLatex;
+                                     break;
+                                 case Tag::ImageEmbed:
+                                     list = &c.imageEmbed;
+                                     break;
+                                 case Tag::ImageLink:
+                                     list = &c.imageLink;
+                                     break;
+                                 case Tag::Table:
+                                     list = &c.table;
+                                     break;
+                                 default:
+                                     return;
+                             }
+                             list->emplace_back(i, t.shifted(shift));
+                         });
     classified_ = std::move(c);
     return *classified_;
 }
@@ -281,6 +286,11 @@ std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
     cachedParsedDocument_ =
         std::make_shared<const ParsedDocument>(std::move(parse), ++parsedDocumentVersion_);
     return cachedParsedDocument_;
+}
+
+NativeTextViewCoordinator::ParseBase NativeTextViewCoordinator::parseBase() {
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    return {text(), parsed->parse(), registry_};
 }
 
 std::set<std::size_t> NativeTextViewCoordinator::activeTokens(const ParsedDocument& parsed, Range selection) {
@@ -331,8 +341,69 @@ std::vector<Range> NativeTextViewCoordinator::paragraphScopes(const std::vector<
     return out;
 }
 
+namespace {
+
+// How much text around the caret a long change styles at once, and how much a slice of the rest takes.
+constexpr qsizetype kStyledAroundCaret = 16 * 1024;
+constexpr qsizetype kDeferredSliceUnits = 8 * 1024;
+
+// Where styling may start at or near `at` (towards the text's end when `forward`, else its start): before a
+// block that continues nothing above it. A list's numbers run on over blank lines into the next list.
+qsizetype styleBoundary(const ParsedMarkdown& parse, qsizetype at, bool forward) {
+    const std::size_t n = parse.blockCount();
+    if (n == 0 || at <= 0) return std::max<qsizetype>(at, 0);
+    std::size_t i = parse.blocksMeeting(at, at).first;
+    if (i >= n) return parse.length();
+    // A block that starts after `at` is a boundary only going forward; going back, the one holding it.
+    if (!forward && parse.block(i).range.location > at && i > 0) --i;
+    auto continues = [](const Block& b) {
+        return b.kind.tag == BlockKind::Tag::List || b.kind.tag == BlockKind::Tag::Blank;
+    };
+    if (forward) {
+        if (parse.block(i).range.location < at) ++i;
+        while (i < n && continues(parse.block(i))) ++i;
+        return i < n ? parse.block(i).range.location : parse.length();
+    }
+    while (i > 0 && continues(parse.block(i))) --i;
+    return i == 0 ? 0 : parse.block(i).range.location;
+}
+
+std::vector<Range> unionOf(std::vector<Range> ranges) {
+    std::erase_if(ranges, [](Range r) { return r.location == kNotFound || r.location < 0 || r.length <= 0; });
+    std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.location < b.location; });
+    std::vector<Range> out;
+    for (Range r : ranges) {
+        if (!out.empty() && r.location <= out.back().end())
+            out.back().length = std::max(out.back().end(), r.end()) - out.back().location;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
+// The parts of the ranges (ascending, disjoint) inside `part`, and those outside it.
+std::vector<Range> inside(const std::vector<Range>& ranges, Range part) {
+    std::vector<Range> out;
+    for (Range r : ranges)
+        if (const Range cut = intersection(r, part); cut.length > 0) out.push_back(cut);
+    return out;
+}
+
+std::vector<Range> outside(const std::vector<Range>& ranges, Range part) {
+    std::vector<Range> out;
+    for (Range r : ranges) {
+        if (r.location < part.location)
+            out.push_back({r.location, std::min(r.end(), part.location) - r.location});
+        if (r.end() > part.end())
+            out.push_back({std::max(r.location, part.end()), r.end() - std::max(r.location, part.end())});
+    }
+    return out;
+}
+
+}  // namespace
+
 void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given, const ParsedDocument& parsed,
-                                                bool tellView) {
+                                                bool tellView, std::optional<Range> first) {
     if (rawSource()) return;
     const std::vector<Range> scope = paragraphScopes(given);
     const Range sel = buffer_.selection();
@@ -377,67 +448,46 @@ void NativeTextViewCoordinator::applyStylesOver(const std::vector<Range>& given,
         else
             merged.push_back(r);
     }
-    if (!merged.empty())
-        MarkdownStyler::applyRuns(MarkdownStyler::styleRuns(request), merged, base, &buffer_.attributes());
-    for (Range r : merged) styledCharacters_ += r.length;
-    if (!deferredStyling_.empty()) removeFromDeferredStyling(merged);
+    qsizetype units = 0;
+    for (Range r : merged) units += r.length;
+    std::vector<AttributeRun> runs;
+    if (!merged.empty()) runs = MarkdownStyler::styleRuns(request);
+    std::vector<Range> now = merged;
+    std::optional<Range> part;
+    if (first && units > longParagraphUnits) {
+        // One long paragraph: its runs, made for the whole scope, go on over `first` now and in slices
+        // after; the look each unit ends with is the same.
+        part = inside(merged, *first).empty() ? Range{merged.front().location, kDeferredSliceUnits} : *first;
+        now = inside(merged, *part);
+    }
+    if (!now.empty()) MarkdownStyler::applyRuns(runs, now, base, &buffer_.attributes());
+    for (Range r : now) styledCharacters_ += r.length;
+    if (!deferredStyling_.empty()) removeFromDeferredStyling(now);
+    if (part) {
+        std::vector<Range> later = outside(merged, *part);
+        std::vector<Range> waiting = deferredStyling_;
+        waiting.insert(waiting.end(), later.begin(), later.end());
+        deferredStyling_ = unionOf(std::move(waiting));
+        pendingRuns_ =
+            PendingRuns{changeSerial_,   sel, revealsAtCaret(), request.layoutWidth, base, std::move(runs),
+                        std::move(later)};
+    }
     buffer_.setTypingAttributes(base);
-    lastScope_ = normalized;
+    lastScope_ = part ? inside(normalized, *part) : normalized;
     ++restyleCount_;
     if (!tellView) return;
     view_->restyled(lastScope_);
     view_->requestWideTableOverlayUpdate();
 }
 
-namespace {
-
-// How much text around the caret a long change styles at once, and how much a slice of the rest takes.
-constexpr qsizetype kStyledAroundCaret = 16 * 1024;
-constexpr qsizetype kDeferredSliceUnits = 8 * 1024;
-
-// Where styling may start at or near `at` (towards the text's end when `forward`, else its start): before a
-// block that continues nothing above it. A list's numbers run on over blank lines into the next list.
-qsizetype styleBoundary(const ParsedMarkdown& parse, qsizetype at, bool forward) {
-    const std::size_t n = parse.blockCount();
-    if (n == 0 || at <= 0) return std::max<qsizetype>(at, 0);
-    std::size_t i = parse.blocksMeeting(at, at).first;
-    if (i >= n) return parse.length();
-    // A block that starts after `at` is a boundary only going forward; going back, the one holding it.
-    if (!forward && parse.block(i).range.location > at && i > 0) --i;
-    auto continues = [](const Block& b) {
-        return b.kind.tag == BlockKind::Tag::List || b.kind.tag == BlockKind::Tag::Blank;
-    };
-    if (forward) {
-        if (parse.block(i).range.location < at) ++i;
-        while (i < n && continues(parse.block(i))) ++i;
-        return i < n ? parse.block(i).range.location : parse.length();
-    }
-    while (i > 0 && continues(parse.block(i))) --i;
-    return i == 0 ? 0 : parse.block(i).range.location;
-}
-
-std::vector<Range> unionOf(std::vector<Range> ranges) {
-    std::erase_if(ranges, [](Range r) { return r.location == kNotFound || r.location < 0 || r.length <= 0; });
-    std::sort(ranges.begin(), ranges.end(), [](Range a, Range b) { return a.location < b.location; });
-    std::vector<Range> out;
-    for (Range r : ranges) {
-        if (!out.empty() && r.location <= out.back().end())
-            out.back().length = std::max(out.back().end(), r.end()) - out.back().location;
-        else
-            out.push_back(r);
-    }
-    return out;
-}
-
-}  // namespace
-
 std::vector<Range> NativeTextViewCoordinator::deferDistantStyling(const std::vector<Range>& scope,
                                                                   const ParsedDocument& parsed,
-                                                                  qsizetype caret) {
+                                                                  qsizetype caret, bool& deferred) {
     const std::vector<Range> spans = unionOf(scope);
     qsizetype units = 0;
     for (Range r : spans) units += r.length;
-    if (units <= deferredStylingUnits) return scope;
+    deferred = units > deferredStylingUnits;
+    if (!deferred) return scope;
     const ParsedMarkdown& parse = *parsed.parse();
     const qsizetype N = text().size();
     const qsizetype from =
@@ -484,35 +534,68 @@ bool NativeTextViewCoordinator::awaitsStyling(Range range) const {
 }
 
 void NativeTextViewCoordinator::removeFromDeferredStyling(const std::vector<Range>& styled) {
-    std::vector<Range> left = deferredStyling_;
-    for (Range cut : styled) {
-        std::vector<Range> next;
-        for (Range r : left) {
-            if (r.end() <= cut.location || r.location >= cut.end()) {
-                next.push_back(r);
-                continue;
+    const auto without = [&styled](std::vector<Range> left) {
+        for (Range cut : styled) {
+            std::vector<Range> next;
+            for (Range r : left) {
+                if (r.end() <= cut.location || r.location >= cut.end()) {
+                    next.push_back(r);
+                    continue;
+                }
+                if (r.location < cut.location) next.push_back({r.location, cut.location - r.location});
+                if (r.end() > cut.end()) next.push_back({cut.end(), r.end() - cut.end()});
             }
-            if (r.location < cut.location) next.push_back({r.location, cut.location - r.location});
-            if (r.end() > cut.end()) next.push_back({cut.end(), r.end() - cut.end()});
+            left = std::move(next);
         }
-        left = std::move(next);
+        return left;
+    };
+    deferredStyling_ = without(std::move(deferredStyling_));
+    if (pendingRuns_) {
+        pendingRuns_->waiting = without(std::move(pendingRuns_->waiting));
+        if (pendingRuns_->waiting.empty()) pendingRuns_.reset();
     }
-    deferredStyling_ = std::move(left);
+}
+
+bool NativeTextViewCoordinator::pendingRunsHold() const {
+    return pendingRuns_ && pendingRuns_->changeSerial == changeSerial_ &&
+           pendingRuns_->selection == buffer_.selection() && pendingRuns_->revealed == revealsAtCaret() &&
+           pendingRuns_->width == view_->textColumnWidth();
+}
+
+Range NativeTextViewCoordinator::applyPendingRuns(qsizetype caret, qsizetype units) {
+    PendingRuns& pending = *pendingRuns_;
+    const auto distance = [caret](Range r) {
+        return r.end() <= caret ? caret - r.end() : std::max<qsizetype>(r.location - caret, 0);
+    };
+    const Range r = *std::min_element(pending.waiting.begin(), pending.waiting.end(),
+                                      [&](Range a, Range b) { return distance(a) < distance(b); });
+    const qsizetype length = std::min(units, r.length);
+    const Range styled = r.end() <= caret ? Range{r.end() - length, length} : Range{r.location, length};
+    MarkdownStyler::applyRuns(pending.runs, {styled}, pending.base, &buffer_.attributes());
+    styledCharacters_ += styled.length;
+    ++restyleCount_;
+    removeFromDeferredStyling({styled});
+    return styled;
 }
 
 bool NativeTextViewCoordinator::styleDeferredFor(int budgetMs) {
     if (deferredStyling_.empty()) return false;
     if (rawSource()) {
         deferredStyling_.clear();
+        pendingRuns_.reset();
         return false;
     }
     QElapsedTimer clock;
     clock.start();
-    const auto parsed = parsedDocument(text(), std::nullopt);
-    const ParsedMarkdown& parse = *parsed->parse();
     const qsizetype caret = buffer_.selection().location;
     std::vector<Range> styled;
-    do {
+    // Runs made for a long paragraph go on first while they hold.
+    if (pendingRuns_ && !pendingRunsHold()) pendingRuns_.reset();
+    while (pendingRuns_ && (styled.empty() || clock.elapsed() < budgetMs))
+        styled.push_back(applyPendingRuns(caret, kDeferredSliceUnits));
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    const ParsedMarkdown& parse = *parsed->parse();
+    while (!deferredStyling_.empty() && (styled.empty() || clock.elapsed() < budgetMs)) {
         // The waiting range nearest the caret, from its side facing the caret.
         const auto distance = [caret](Range r) {
             return r.end() <= caret ? caret - r.end() : std::max<qsizetype>(r.location - caret, 0);
@@ -537,9 +620,12 @@ bool NativeTextViewCoordinator::styleDeferredFor(int budgetMs) {
             removeFromDeferredStyling({r});
             continue;
         }
-        applyStylesOver({{from, to - from}}, *parsed, false);
-        styled.push_back({from, to - from});
-    } while (!deferredStyling_.empty() && clock.elapsed() < budgetMs);
+        // A chunk past longParagraphUnits (one long paragraph) goes on from its side facing the caret.
+        const Range facing = r.end() <= caret ? Range{r.end() - kDeferredSliceUnits, kDeferredSliceUnits}
+                                              : Range{r.location, kDeferredSliceUnits};
+        applyStylesOver({{from, to - from}}, *parsed, false, facing);
+        styled.insert(styled.end(), lastScope_.begin(), lastScope_.end());
+    }
     // The view hears once of what the slices styled, and lays it out in its own slices.
     lastScope_ = unionOf(std::move(styled));
     stylingDeferred_ = true;
@@ -654,35 +740,49 @@ std::optional<Range> NativeTextViewCoordinator::orderedListWidening(const Parsed
     // The list run the edit is in, or, when the edit left no list there, the run that follows it: its
     // numbers may have continued from the list the edit ended.
     const qsizetype after = around.empty() ? 0 : around.front().end();
-    std::set<std::size_t> candidates;
+    std::optional<std::size_t> following;
     for (std::size_t i = parse.blocksMeeting(after, after).first; i < n; ++i) {
         const Block b = parse.block(i);
         if (b.range.location < after) continue;
         if (b.kind.tag != BlockKind::Tag::Blank) {
-            candidates.insert(i);
+            following = i;
             break;
         }
     }
+    // The candidates in text order, the first ordered list answering: a long edit's blocks are walked
+    // until one is found, not gathered.
+    std::size_t lo = following.value_or(n), hi = following ? *following + 1 : 0;
     for (Range r : around) {
         if (r.location == kNotFound) continue;
         const auto [first, last] = parse.blocksMeeting(r.location, r.end());
-        for (std::size_t i = first; i < last; ++i)
-            if (overlaps(parse.block(i).range, r)) candidates.insert(i);
+        if (first >= last) continue;
+        lo = std::min(lo, first);
+        hi = std::max(hi, last);
     }
-    for (std::size_t i : candidates) {
-        const Block b = parse.block(i);
-        if (b.kind.tag != BlockKind::Tag::List || !holdsOrdered(b)) continue;
-        qsizetype end = b.range.end();
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const Block next = parse.block(j);
-            if (next.kind.tag == BlockKind::Tag::Blank) continue;
-            if (next.kind.tag == BlockKind::Tag::List && holdsOrdered(next)) {
-                end = next.range.end();
-                continue;
+    constexpr std::size_t kRead = 256;
+    std::vector<Block> read;
+    for (std::size_t at = lo; at < hi; at += kRead) {
+        read = parse.blocks(at, std::min(hi, at + kRead));
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            const std::size_t i = at + k;
+            const Block& b = read[k];
+            if (b.kind.tag != BlockKind::Tag::List) continue;
+            const bool candidate = i == following || std::any_of(around.begin(), around.end(), [&](Range r) {
+                                       return r.location != kNotFound && overlaps(b.range, r);
+                                   });
+            if (!candidate || !holdsOrdered(b)) continue;
+            qsizetype end = b.range.end();
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const Block next = parse.block(j);
+                if (next.kind.tag == BlockKind::Tag::Blank) continue;
+                if (next.kind.tag == BlockKind::Tag::List && holdsOrdered(next)) {
+                    end = next.range.end();
+                    continue;
+                }
+                break;
             }
-            break;
+            return Range{b.range.location, end - b.range.location};
         }
-        return Range{b.range.location, end - b.range.location};
     }
     return std::nullopt;
 }
@@ -730,6 +830,7 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
 
     if (rawSource()) {
         deferredStyling_.clear();
+        pendingRuns_.reset();
         storageIsDisplay_ = false;  // the stored form is not followed here
         preEdit_.reset();
         change.pendingEditCount = 0;
@@ -860,7 +961,11 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         pendingListStructureEdit_ = false;
         if (auto run = orderedListWidening(*parsed, {B, P, previous, next})) scope.push_back(*run);
     }
-    applyStylesOver(deferDistantStyling(scope, *parsed, caret), *parsed);
+    bool deferred = false;
+    const std::vector<Range> now = deferDistantStyling(scope, *parsed, caret, deferred);
+    applyStylesOver(
+        now, *parsed, true,
+        deferred ? std::optional(Range{caret - kStyledAroundCaret / 2, kStyledAroundCaret}) : std::nullopt);
     parseAtLastChange_ = parsed;
     view_->updateContentHeight();
 
@@ -1133,6 +1238,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
                                                 std::optional<Range> selection) {
     isRebuildingDocument_ = true;
     deferredStyling_.clear();
+    pendingRuns_.reset();
     resolvedCaretColor_.reset();
     parseAtLastChange_.reset();
     QString display;
@@ -1222,9 +1328,16 @@ bool NativeTextViewCoordinator::tableShownAlike(Range paragraph, double availabl
 }
 
 bool NativeTextViewCoordinator::tableMeets(const ParsedDocument& parsed, Range range) const {
-    for (const auto& [index, table] : parsed.tokensNear(range.location, range.end())->of(Tag::Table))
-        if (meetsOrTouches(table.range, range)) return true;
-    return false;
+    // Read in place: a long change spans many tokens and copying them costs more than the answer.
+    const ParsedMarkdown& parse = *parsed.parse();
+    const auto [first, last] = blockSpanNear(parse, range.location, range.end());
+    bool meets = false;
+    parse.forEachToken(
+        parse.firstTokenOf(first), parse.firstTokenOf(last),
+        [&](std::size_t, const MarkdownToken& t, qsizetype shift) {
+            meets = meets || (t.kind.tag == Tag::Table && meetsOrTouches(t.range.shifted(shift), range));
+        });
+    return meets;
 }
 
 std::vector<Range> NativeTextViewCoordinator::renamedTables(const ParsedDocument& parsed,

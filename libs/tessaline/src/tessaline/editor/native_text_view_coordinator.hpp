@@ -215,6 +215,16 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // ---- Parse and restyle ----
     std::shared_ptr<const ParsedDocument> parsedDocument(const QString& text, std::optional<TextEdit> edit);
     std::set<std::size_t> activeTokens(const ParsedDocument& parsed, Range selection);
+    // What a parse made on another thread starts from: the text as it stands, its parse and the registry
+    // to parse with, taken here.
+    struct ParseBase {
+        QString text;
+        std::shared_ptr<const ParsedMarkdown> parse;
+        ExtensionRegistry registry;
+    };
+    ParseBase parseBase();
+    // The next change that makes exactly the prepared edit takes its parse instead of parsing.
+    void offerParse(PreparedParse prepared) { parseState_.offer(std::move(prepared)); }
     void restyle(const std::vector<Range>& scope);
     void restyle(const std::vector<Range>& scope, const ParsedDocument& parsed);
     // Loads a document's stored text with its whole look built in one piece.
@@ -236,6 +246,10 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     // the look it was inserted with.
     qsizetype deferredStylingUnits = 128 * 1024;
     bool hasDeferredStyling() const { return !deferredStyling_.empty(); }
+    // A styling of a long change that still spans more than this many units once cut at blocks (one long
+    // paragraph) has its runs made at once and applied a slice at a time: the stretch around the caret now,
+    // the rest waiting as deferred styling does, while the text, the caret and the column stand.
+    qsizetype longParagraphUnits = 256 * 1024;
     // The text whose styling waits, in ascending order.
     const std::vector<Range>& deferredStyling() const { return deferredStyling_; }
     // The range waits for deferred styling as a whole.
@@ -369,14 +383,32 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::vector<Range> caretMoveScope(const ParsedDocument& parsed, Range selection) const;
     std::vector<Range> paragraphScopes(const std::vector<Range>& scope) const;
     // The part of a change's scope styled now: all of it when small, else the blocks around the caret;
-    // the rest joins the deferred styling.
+    // the rest joins the deferred styling. `deferred` tells which.
     std::vector<Range> deferDistantStyling(const std::vector<Range>& scope, const ParsedDocument& parsed,
-                                           qsizetype caret);
+                                           qsizetype caret, bool& deferred);
     // The deferred styling follows an edit of the text; styled ranges leave it.
     void moveDeferredStyling(Range changed, qsizetype delta);
     void removeFromDeferredStyling(const std::vector<Range>& styled);
-    // Styles the scope; `tellView` tells the view what was restyled.
-    void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed, bool tellView = true);
+    // Styles the scope; `tellView` tells the view what was restyled. With `first`, a scope longer than
+    // longParagraphUnits is styled over `first` now and waits elsewhere for the slices (pendingRuns_).
+    void applyStylesOver(const std::vector<Range>& scope, const ParsedDocument& parsed, bool tellView = true,
+                         std::optional<Range> first = std::nullopt);
+    // Runs made for a long stretch of deferred styling, applied a slice at a time while what they were made
+    // from stands: the text, the selection, whether it shows, and the column width.
+    struct PendingRuns {
+        std::uint64_t changeSerial = 0;
+        Range selection;
+        bool revealed = false;
+        std::optional<double> width;
+        TextAttributes base;
+        std::vector<AttributeRun> runs;
+        std::vector<Range> waiting;  // ascending, disjoint, all deferred
+    };
+    std::optional<PendingRuns> pendingRuns_;
+    bool pendingRunsHold() const;
+    // Applies the pending runs over a part of their waiting text of about `units` facing the caret; the
+    // range styled.
+    Range applyPendingRuns(qsizetype caret, qsizetype units);
     // The table styled over `paragraph` shows a picture it would show again in a column this wide.
     bool tableShownAlike(Range paragraph, double available) const;
     // A table meets or touches `range`.

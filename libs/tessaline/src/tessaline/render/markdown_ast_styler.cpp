@@ -741,23 +741,45 @@ constexpr Unfinished kUnfinishedShapes[] = {Unfinished::EmptyBrackets, Unfinishe
                                             Unfinished::OpenName,      Unfinished::ClosedName,
                                             Unfinished::OpenUrl,       Unfinished::EmptyUrl};
 
+// Where a name (up to "]") or a url (up to ")") that starts at a position stops, at a line break at the
+// latest. A search asks in rising order, and a stop found holds for every start before it back to where it
+// was asked from: a run of brackets that open nothing costs one walk, not one per bracket.
+class Stops {
+  public:
+    explicit Stops(QStringView s) : s_(s) {}
+    qsizetype name(qsizetype from) { return find(from, u']', name_); }
+    qsizetype url(qsizetype from) { return find(from, u')', url_); }
+
+  private:
+    struct Known {
+        qsizetype from = -1, stop = -1;
+    };
+    qsizetype find(qsizetype from, char16_t closer, Known& known) const {
+        if (known.from >= 0 && known.from <= from && from <= known.stop) return known.stop;
+        qsizetype j = from;
+        while (j < s_.size() && s_[j] != closer && s_[j] != u'\r' && s_[j] != u'\n') ++j;
+        known = {from, j};
+        return j;
+    }
+    QStringView s_;
+    Known name_, url_;
+};
+
 // Where the shape starting with the "[" at `i` ends, or -1 when none starts there.
-qsizetype unfinishedEnd(QStringView s, qsizetype i, Unfinished shape) {
+qsizetype unfinishedEnd(QStringView s, qsizetype i, Unfinished shape, Stops& stops) {
     const qsizetype n = s.size();
     const auto at = [&](qsizetype k, char16_t c) { return k < n && s[k] == c; };
     const auto atEnd = [&](qsizetype k) { return k == n || (k == n - 1 && s[k] == u'\n'); };
     if (shape == Unfinished::EmptyBrackets) return at(i + 1, u']') ? i + 2 : -1;
     if (shape == Unfinished::EmptyWikiLink)
         return at(i + 1, u'[') && at(i + 2, u']') && at(i + 3, u']') ? i + 4 : -1;
-    qsizetype j = i + 1;
-    while (j < n && s[j] != u']' && s[j] != u'\r' && s[j] != u'\n') ++j;
+    const qsizetype j = stops.name(i + 1);
     if (shape == Unfinished::OpenName) return atEnd(j) ? j : -1;
     if (j == i + 1 || !at(j, u']')) return -1;
     if (shape == Unfinished::ClosedName) return at(j + 1, u'(') ? -1 : j + 1;
     if (!at(j + 1, u'(')) return -1;
     if (shape == Unfinished::EmptyUrl) return at(j + 2, u')') ? j + 3 : -1;
-    qsizetype k = j + 2;
-    while (k < n && s[k] != u')' && s[k] != u'\r' && s[k] != u'\n') ++k;
+    const qsizetype k = stops.url(j + 2);
     return atEnd(k) ? k : -1;
 }
 
@@ -770,8 +792,9 @@ std::vector<Range> unfinishedLinks(QStringView s, UnfinishedLink shape) {
     const auto bracketFrom = [&](qsizetype from) {
         return qsizetype(std::find(units + from, units + s.size(), u'[') - units);
     };
+    Stops stops(s);
     for (qsizetype i = bracketFrom(0); i < s.size();) {
-        const qsizetype end = unfinishedEnd(s, i, shape);
+        const qsizetype end = unfinishedEnd(s, i, shape, stops);
         if (end < 0) {
             i = bracketFrom(i + 1);
             continue;

@@ -67,6 +67,14 @@ namespace {
 // HTML from this size on is converted away from the main thread, so recording and autosave go on meanwhile.
 constexpr qsizetype kBackgroundPasteConversion = 64 * 1024;
 
+// Pasted Markdown as it goes in at `location` of `current`: inside a quote it goes on quoting, and a table
+// at its end gets the line break that ends it.
+QString pastedMarkdown(const QString& text, qsizetype location, const QString& current) {
+    QString out = MarkdownListHandler::continueBlockquote(text, location, current);
+    if (endsWithTableRow(out)) out += u'\n';
+    return out;
+}
+
 // Whether the clipboard holds a pasteable image, worked out once per change of the clipboard.
 PasteboardImageReader::ClipboardImageCache& clipboardImages() {
     static PasteboardImageReader::ClipboardImageCache cache(QApplication::clipboard());
@@ -77,27 +85,54 @@ PasteboardImageReader::ClipboardImageCache& clipboardImages() {
 
 // Converts on the thread pool and inserts the result once, at the selection of that moment; the plain text
 // stands in when the HTML converts to nothing. A view gone by then inserts nothing (the watcher goes with
-// it), nor does a paste overtaken by a newer one.
+// it), nor does a paste overtaken by a newer one. The pool also parses the note as the paste will leave it,
+// for the text and selection of the paste's moment: when they still stand, the insertion takes that parse
+// and the main thread does not parse the pasted text again.
 void MarkdownTextView::pasteConvertedLater(const QString& html, const QString& plain, const QString& name) {
-    auto promise = std::make_shared<QPromise<QString>>();
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, html, serial = pasteSerial_] {
-        const QString text = watcher->future().resultCount() > 0 ? watcher->future().result() : QString();
-        watcher->deleteLater();
-        if (!buffer_.isEditable() || serial != pasteSerial_) return;
-        if (!text.isEmpty()) return insertPastedMarkdown(text, name);
-        // Neither converted nor offered as text: the plain-text paste, here on the main thread.
-        if (const QString shown = plainTextOfHtml(html).trimmed(); !shown.isEmpty())
-            insertPastedText(shown, buffer_.selection(), name);
-    });
+    struct Converted {
+        QString text;  // as converted, for an insertion at another selection
+        std::optional<PreparedParse> prepared;
+    };
+    auto promise = std::make_shared<QPromise<Converted>>();
+    auto* watcher = new QFutureWatcher<Converted>(this);
+    const Range selection = buffer_.selection();
+    NativeTextViewCoordinator::ParseBase base = coordinator_->parseBase();
+    const QString before = base.text;
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, name, html, before, selection, serial = pasteSerial_] {
+                Converted converted =
+                    watcher->future().resultCount() > 0 ? watcher->future().result() : Converted{};
+                watcher->deleteLater();
+                if (!buffer_.isEditable() || serial != pasteSerial_) return;
+                const QString& text = converted.text;
+                if (!text.isEmpty()) {
+                    // Nothing changed since the paste: the insertion is the one parsed on the pool.
+                    const QString& now = buffer_.text();
+                    if (converted.prepared && now.constData() == before.constData() &&
+                        now.size() == before.size() && buffer_.selection() == selection) {
+                        const QString inserted = converted.prepared->inserted;
+                        coordinator_->offerParse(std::move(*converted.prepared));
+                        return insertPastedText(inserted, selection, name);
+                    }
+                    return insertPastedMarkdown(text, name);
+                }
+                // Neither converted nor offered as text: the plain-text paste, here on the main thread.
+                if (const QString shown = plainTextOfHtml(html).trimmed(); !shown.isEmpty())
+                    insertPastedText(shown, buffer_.selection(), name);
+            });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, html, plain] {
-        QString text;
+    QThreadPool::globalInstance()->start([promise, html, plain, selection, base = std::move(base)] {
+        Converted out;
         if (const auto converted = HTMLToMarkdownConverter::markdown(html))
-            text = normalizePastedText(*converted);
-        if (text.isEmpty()) text = normalizePastedText(plain);
-        promise->addResult(text);
+            out.text = normalizePastedText(*converted);
+        if (out.text.isEmpty()) out.text = normalizePastedText(plain);
+        if (!out.text.isEmpty()) {
+            const QString inserted = pastedMarkdown(out.text, selection.location, base.text);
+            out.prepared =
+                DocumentParseState::prepare(base.parse, base.text, selection, inserted, base.registry);
+        }
+        promise->addResult(std::move(out));
         promise->finish();
     });
 }
@@ -180,9 +215,7 @@ bool MarkdownTextView::canPaste() const {
 
 void MarkdownTextView::insertPastedMarkdown(const QString& text, const QString& actionName) {
     const Range sel = buffer_.selection();
-    QString out = MarkdownListHandler::continueBlockquote(text, sel.location, buffer_.text());
-    if (endsWithTableRow(out)) out += u'\n';
-    insertPastedText(out, sel, actionName);
+    insertPastedText(pastedMarkdown(text, sel.location, buffer_.text()), sel, actionName);
 }
 
 void MarkdownTextView::pasteRawMarkdown(const QString& text, const QString& actionName) {
