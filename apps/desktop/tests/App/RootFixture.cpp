@@ -12,6 +12,9 @@ template void feature::TestStore<AppFeature>::send(Action, Mutation, feature::Lo
 template void feature::TestStore<AppFeature>::skipReceivedActions();
 template void feature::TestStore<AppFeature>::skipInFlightEffects();
 template void feature::TestStore<AppFeature>::finish(feature::Location);
+template void feature::TestStore<AppFeature>::receiveMatching(const std::string&,
+                                                              const std::function<bool(const Action&)>&,
+                                                              const Mutation&, const feature::Location&);
 template void feature::TestStore<AppFeature>::check(const feature::Location&, const std::string&,
                                                     const State&, const State&, const Mutation&);
 template bool feature::fieldsEqual<AppFeature::State>(const AppFeature::State&, const AppFeature::State&);

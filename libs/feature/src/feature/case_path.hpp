@@ -3,6 +3,8 @@
 // holds it in a member `action` (a child's state case, in `state`); `find<T>` looks through such wrappers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -62,26 +64,24 @@ constexpr std::string_view rawTypeName() {
 }
 
 std::string tidyTypeName(std::string_view raw);
+// The tidied name and the case name of a raw type name, made once per name and kept for the process.
+const std::string& typeNameOf(std::string_view raw);
+const std::string& caseNameOfType(std::string_view raw);
 
 }  // namespace detail
 
 // The type's name without anonymous namespaces, "AppFeature::Path" style.
 template <class T>
 const std::string& typeName() {
-    static const std::string name = detail::tidyTypeName(detail::rawTypeName<T>());
-    return name;
+    constexpr std::string_view raw = detail::rawTypeName<T>();
+    return detail::typeNameOf(raw);
 }
 
 // The type's last name component: a case's name ("Increment" for "Counter::Increment").
 template <class T>
 const std::string& caseName() {
-    static const std::string name = [] {
-        std::string full = typeName<T>();
-        full = full.substr(0, full.find('<'));
-        auto at = full.rfind("::");
-        return at == std::string::npos ? full : full.substr(at + 2);
-    }();
-    return name;
+    constexpr std::string_view raw = detail::rawTypeName<T>();
+    return detail::caseNameOfType(raw);
 }
 
 // The name of the case a value holds, through wrappers: "Sheet.Loaded" for a parent action carrying its
@@ -140,6 +140,24 @@ constexpr bool mayHold() {
 
 }  // namespace detail
 
+namespace detail {
+
+// The indices of the alternatives of V that can hold a `T`, in order.
+template <class T, class V>
+constexpr auto holdingIndices() {
+    return []<class... Ts>(std::type_identity<std::variant<Ts...>>) {
+        constexpr bool may[] = {mayHold<T, Ts>()...};
+        constexpr std::size_t count = (std::size_t{0} + ... + (mayHold<T, Ts>() ? 1 : 0));
+        std::array<std::size_t, count> out{};
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < sizeof...(Ts); ++i)
+            if (may[i]) out[n++] = i;
+        return out;
+    }(std::type_identity<VariantOf<V>>{});
+}
+
+}  // namespace detail
+
 // The first `T` found in `value`, through variants and `action` members; null when it holds none. Only the
 // alternatives that can hold a `T` are looked into.
 template <class T, class V>
@@ -149,20 +167,14 @@ const T* find(const V& value) {
     } else if constexpr (!detail::mayHold<T, V>()) {
         return nullptr;
     } else if constexpr (isVariant<V>) {
-        const T* found = nullptr;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (
-                [&] {
-                    using Alt = std::variant_alternative_t<I, VariantOf<V>>;
-                    if constexpr (detail::mayHold<T, Alt>()) {
-                        if (value.index() == I)
-                            found = find<T>(*std::get_if<I>(&static_cast<const VariantOf<V>&>(value)));
-                    }
-                }(),
-                ...);
-        }
-        (std::make_index_sequence<std::variant_size_v<VariantOf<V>>>{});
-        return found;
+        static constexpr auto holding = detail::holdingIndices<T, V>();
+        const auto& cases = static_cast<const VariantOf<V>&>(value);
+        return [&]<std::size_t... K>(std::index_sequence<K...>) -> const T* {
+            const T* found = nullptr;
+            ((cases.index() == holding[K] ? (found = find<T>(*std::get_if<holding[K]>(&cases)), true) : false) ||
+             ...);
+            return found;
+        }(std::make_index_sequence<holding.size()>{});
     } else {
         return find<T>(value.action);
     }

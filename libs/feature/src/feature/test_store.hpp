@@ -57,22 +57,11 @@ class TestStore {
 
     template <class Case>
     void receive(std::function<bool(const Case&)> matches, Mutation expected = {}, Location at = {}) {
-        settle();
-        while (!received_.empty()) {
-            Received r = std::move(received_.front());
-            received_.pop_front();
-            const Case* c = find<Case>(r.action);
-            if (c && (!matches || matches(*c))) {
-                check(at, "receiving " + nameOf(r.action), r.before, r.after, expected);
-                return;
-            }
-            if (exhaustivity == Exhaustivity::on) {
-                reportIssue(at.text() + "expected to receive " + caseName<Case>() + ", received " +
-                            nameOf(r.action) + " (" + shown(r.action) + ")");
-                return;
-            }
-        }
-        reportIssue(at.text() + "expected to receive " + caseName<Case>() + ", but no action was received");
+        auto test = [&matches](const Action& action) {
+            const Case* c = find<Case>(action);
+            return c && (!matches || matches(*c));
+        };
+        receiveMatching(caseName<Case>(), test, expected, at);
     }
     template <class Case>
     void receive(Mutation expected = {}, Location at = {}) {
@@ -94,6 +83,10 @@ class TestStore {
         State after;
     };
 
+    // Takes the next received action that passes `test` (a `Case` the caller names); in exhaustive mode
+    // the next received action must.
+    void receiveMatching(const std::string& caseName, const std::function<bool(const Action&)>& test,
+                         const Mutation& expected, const Location& at);
     void check(const Location& at, const std::string& step, const State& before, const State& actual,
                const Mutation& mutation);
     std::string nameOf(const Action& action) const;
@@ -163,6 +156,26 @@ void TestStore<F>::send(Action action, Mutation expected, Location at) {
     check(at, "sending " + name, before, sentAfter_ ? *sentAfter_ : last_, expected);
     sentAfter_.reset();
     settle();
+}
+
+template <Feature F>
+void TestStore<F>::receiveMatching(const std::string& caseName, const std::function<bool(const Action&)>& test,
+                                   const Mutation& expected, const Location& at) {
+    settle();
+    while (!received_.empty()) {
+        Received r = std::move(received_.front());
+        received_.pop_front();
+        if (test(r.action)) {
+            check(at, "receiving " + nameOf(r.action), r.before, r.after, expected);
+            return;
+        }
+        if (exhaustivity == Exhaustivity::on) {
+            reportIssue(at.text() + "expected to receive " + caseName + ", received " + nameOf(r.action) + " (" +
+                        shown(r.action) + ")");
+            return;
+        }
+    }
+    reportIssue(at.text() + "expected to receive " + caseName + ", but no action was received");
 }
 
 template <Feature F>
