@@ -102,6 +102,7 @@ struct Replay {
 };
 std::vector<Replay> replays;
 std::vector<Replay> peerReplays;
+std::vector<Replay> lineBreakReplays;
 
 // The peer: the same replay in a QTextEdit holding the plain note.
 void BM_QTextEditTypingReplay(benchmark::State& state) {
@@ -257,7 +258,7 @@ void BM_LineBreakReplay(benchmark::State& state) {
     const auto p = bench::percentiles(keys);
     state.counters["p50_ms"] = p.p50;
     state.counters["p99_ms"] = p.p99;
-    replays.push_back({"5 MB, line breaks", p});
+    lineBreakReplays.push_back({"5 MB", p});
 }
 BENCHMARK(BM_LineBreakReplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -312,11 +313,7 @@ void printReplays() {
         const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
         const auto peer = std::find_if(peerReplays.begin(), peerReplays.end(),
                                        [&](const Replay& p) { return p.name == size; });
-        if (peer == peerReplays.end()) {
-            std::printf("a key to its frame in %s: p50 %.1f ms, p99 %.1f ms\n", r.name.c_str(), r.keys.p50,
-                        r.keys.p99);
-            continue;
-        }
+        if (peer == peerReplays.end()) continue;
         std::printf(
             "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms; QTextEdit p50 %.1f ms, p99 %.1f ms "
             "(%.2fx)\n",
@@ -327,6 +324,10 @@ void printReplays() {
 
 void closingLine(const bench::Medians& medians) {
     printReplays();
+    for (const Replay& r : lineBreakReplays)
+        std::printf(
+            "a line break or a letter typed, or a backspace, to its frame in %s: p50 %.1f ms, p99 %.1f ms\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99);
     const double ours = medians.real("BM_TextViewRebuild1MB/repeats:5/real_time");
     const double peer = medians.real("BM_PlainQTextLayout1MB/repeats:5/real_time");
     if (ours <= 0 || peer <= 0) return;
