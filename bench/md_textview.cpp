@@ -1,6 +1,6 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
 // paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text; a
-// typing replay through the shown view in notes of 1 and 5 MB. Then
+// typing replay through the shown view in notes of 1 and 5 MB, and one of line breaks at 5 MB. Then
 // the view of a 1 MB note rebuilt (parse, styling, layout, the first frame) next to a plain QTextLayout of
 // its paragraphs at the same width; the closing line prints the ratio of the medians of the repetitions.
 #include "ratio_report.hpp"
@@ -102,6 +102,7 @@ struct Replay {
 };
 std::vector<Replay> replays;
 std::vector<Replay> peerReplays;
+std::vector<Replay> lineBreakReplays;
 
 // The peer: the same replay in a QTextEdit holding the plain note.
 void BM_QTextEditTypingReplay(benchmark::State& state) {
@@ -216,6 +217,51 @@ BENCHMARK(BM_TypingReplay)
     ->UseRealTime()
     ->Iterations(2);
 
+// Line breaks typed through the shown view into the middle of a laid-out 5 MB note, a letter after each,
+// then all taken back: each break adds a paragraph to the layout, each backspace over one removes it.
+// Reports the key's p50 and p99 in ms.
+void BM_LineBreakReplay(benchmark::State& state) {
+    const QString text = sectionNote(5 * 1024 * 1024);
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
+        view->setMarkdown(text, Range{at, 0});
+        view->setFocus();
+        QCoreApplication::processEvents();
+        while (view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view->scrollRangeToVisible({at, 0});
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget* focused = QApplication::focusWidget();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+            QApplication::sendEvent(focused ? focused : view, &press);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            area.viewport()->repaint();
+            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+        };
+        constexpr int kBreaks = 12;
+        for (int i = 0; i < kBreaks; ++i) {
+            key(Qt::Key_Return, QStringLiteral("\r"));
+            key(Qt::Key_unknown, QStringLiteral("w"));
+        }
+        for (int i = 0; i < 2 * kBreaks; ++i) key(Qt::Key_Backspace, QString());
+        state.PauseTiming();
+        if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
+        state.ResumeTiming();
+    }
+    const auto p = bench::percentiles(keys);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    lineBreakReplays.push_back({"5 MB", p});
+}
+BENCHMARK(BM_LineBreakReplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 constexpr qsizetype kRebuiltBytes = 1024 * 1024;
 
 // Loading the 1 MB note into a view on screen, up to its first frame. Each load is of a note the view does
@@ -278,6 +324,10 @@ void printReplays() {
 
 void closingLine(const bench::Medians& medians) {
     printReplays();
+    for (const Replay& r : lineBreakReplays)
+        std::printf(
+            "a line break or a letter typed, or a backspace, to its frame in %s: p50 %.1f ms, p99 %.1f ms\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99);
     const double ours = medians.real("BM_TextViewRebuild1MB/repeats:5/real_time");
     const double peer = medians.real("BM_PlainQTextLayout1MB/repeats:5/real_time");
     if (ours <= 0 || peer <= 0) return;

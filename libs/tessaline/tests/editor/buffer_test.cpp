@@ -131,5 +131,84 @@ TEST(EditorBuffer, TextBindingGetsStoredFormAndDropsWritesForAnotherDocument) {
     EXPECT_EQ(writes.size(), 1u);
 }
 
+// Each text the buffer held, read back from its revision after the edits that followed it.
+TEST(EditorBuffer, EarlierTextsComeBackFromTheKeptEdits) {
+    struct Step {
+        Range range;
+        QString text;
+    };
+    const std::vector<Step> steps = {
+        {{5, 0}, QStringLiteral("x")},         // typed in the middle
+        {{5, 1}, QString()},                   // and taken back
+        {{0, 0}, QStringLiteral("# ")},        // at the start
+        {{13, 0}, QStringLiteral(" tail\n")},  // at the end
+        {{2, 5}, QStringLiteral("HELLO")},     // replaced, same length
+        {{2, 5}, QStringLiteral("HELLO")},     // the same text again: no new revision
+        {{0, 19}, QStringLiteral("")},         // everything
+        {{0, 0}, QStringLiteral("new")},
+    };
+    TextBuffer buffer;
+    buffer.load(QStringLiteral("hello world"));
+    buffer.keepEditsSince(buffer.revision());
+    std::vector<std::pair<std::uint64_t, QString>> seen{{buffer.revision(), buffer.text()}};
+    for (const Step& step : steps) {
+        const auto before = buffer.revision();
+        ASSERT_TRUE(buffer.replace(step.range, step.text, EditOrigin::Paste)) << step.text.toStdString();
+        if (seen.back().second == buffer.text()) {
+            EXPECT_EQ(buffer.revision(), before);
+        } else {
+            seen.emplace_back(buffer.revision(), buffer.text());
+        }
+    }
+    for (const auto& [revision, text] : seen) EXPECT_EQ(buffer.textAt(revision), text) << revision;
+    // Letting go of the older edits keeps the later texts.
+    buffer.keepEditsSince(seen[3].first);
+    for (std::size_t i = 3; i < seen.size(); ++i) EXPECT_EQ(buffer.textAt(seen[i].first), seen[i].second);
+}
+
+// The host hears of every change in order, each with its own text, and what it last heard stays the synced
+// text until the next write runs; a load keeps what was queued before it.
+TEST(EditorBuffer, TextBindingWritesEachChangeWithItsOwnText) {
+    struct Case {
+        const char* name;
+        bool rawSource;
+        bool reloadBeforeTheWrites;
+        std::vector<QString> writes;
+        QString synced;
+    };
+    const std::vector<Case> cases = {
+        {"two keys in one turn",
+         false,
+         false,
+         {QStringLiteral("abx"), QStringLiteral("abxy")},
+         QStringLiteral("abxy")},
+        {"raw source", true, false, {QStringLiteral("abx"), QStringLiteral("abxy")}, QStringLiteral("abxy")},
+        {"a load before the writes run",
+         false,
+         true,
+         {QStringLiteral("abx"), QStringLiteral("abxy")},
+         QStringLiteral("abxy")},
+    };
+    for (const Case& c : cases) {
+        EditorConfiguration configuration = test::defaultConfiguration();
+        configuration.rawSourceMode = c.rawSource;
+        Session s(configuration);
+        std::vector<QString> writes;
+        s.coordinator.onTextBindingWrite = [&](const QString& t) { writes.push_back(t); };
+        s.load(QStringLiteral("ab|"));
+        s.typeText(QStringLiteral("x"));
+        s.typeText(QStringLiteral("y"));
+        EXPECT_EQ(s.coordinator.lastSyncedText(), QStringLiteral("ab")) << c.name;
+        if (c.reloadBeforeTheWrites)
+            s.coordinator.rebuildDocument(QStringLiteral("other"), false, std::nullopt);
+        Session::drain();
+        EXPECT_EQ(writes, c.writes) << c.name;
+        EXPECT_EQ(s.coordinator.lastSyncedText(), c.synced) << c.name;
+        if (!c.reloadBeforeTheWrites && !c.rawSource) {
+            EXPECT_EQ(s.coordinator.lastComputedStorage(), s.buffer.text()) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaline

@@ -86,7 +86,8 @@ NativeTextViewCoordinator::NativeTextViewCoordinator(TextBuffer& buffer, EditorV
       fontName_(std::move(fontName)),
       fontSize_(fontSize) {
     buffer_.setDelegate(this);
-    lastSyncedText_ = buffer_.text();
+    synced_ = heldBufferText();
+    keepHeldRevisions();
 }
 
 NativeTextViewCoordinator::~NativeTextViewCoordinator() {
@@ -810,11 +811,40 @@ void NativeTextViewCoordinator::applySpellingSuppression(const ParsedDocument& p
 
 // ---- Text change handling ----
 
-void NativeTextViewCoordinator::queueTextBindingWrite(const QString& storage) {
-    QTimer::singleShot(0, &context_, [this, id = documentId, storage] {
-        if (id != documentId) return;  // the host switched documents meanwhile
-        lastSyncedText_ = storage;
-        if (onTextBindingWrite) onTextBindingWrite(storage);
+QString NativeTextViewCoordinator::textOf(const HeldText& held) const {
+    return held.own ? *held.own : buffer_.textAt(held.revision);
+}
+
+bool NativeTextViewCoordinator::sameText(const HeldText& a, const HeldText& b) const {
+    // A revision is one text, and a change that changed nothing makes none.
+    if (!a.own && !b.own) return a.revision == b.revision;
+    return textOf(a) == textOf(b);
+}
+
+void NativeTextViewCoordinator::keepHeldRevisions() {
+    std::optional<std::uint64_t> oldest;
+    const auto hold = [&oldest](const HeldText& held) {
+        if (!held.own) oldest = std::min(oldest.value_or(held.revision), held.revision);
+    };
+    hold(synced_);
+    hold(stored_);
+    for (const auto& [serial, write] : pendingWrites_) hold(write);
+    buffer_.keepEditsSince(oldest);
+}
+
+void NativeTextViewCoordinator::queueTextBindingWrite(const HeldText& storage) {
+    const std::uint64_t serial = nextWrite_++;
+    pendingWrites_.emplace(serial, storage);
+    QTimer::singleShot(0, &context_, [this, id = documentId, serial] {
+        auto write = pendingWrites_.extract(serial);
+        if (write.empty()) return;
+        if (id != documentId) {  // the host switched documents meanwhile
+            keepHeldRevisions();
+            return;
+        }
+        synced_ = std::move(write.mapped());
+        keepHeldRevisions();
+        if (onTextBindingWrite) onTextBindingWrite(textOf(synced_));
     });
 }
 
@@ -832,11 +862,14 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
         deferredStyling_.clear();
         pendingRuns_.reset();
         storageIsDisplay_ = false;  // the stored form is not followed here
+        if (!stored_.own) stored_.own = textOf(stored_);
         preEdit_.reset();
         change.pendingEditCount = 0;
         change.pendingEditedRange.reset();
-        if (buffer_.hasMarkedText()) return;
-        if (text() != lastSyncedText_) queueTextBindingWrite(text());
+        const bool composing = buffer_.hasMarkedText();
+        if (!composing && !sameText(heldBufferText(), synced_)) queueTextBindingWrite(heldBufferText());
+        keepHeldRevisions();
+        if (composing) return;
         view_->updateContentHeight();
         if (mutation && onTextMutation) onTextMutation(*mutation);
         return;
@@ -864,16 +897,15 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
     if (editCount != 1 || !D || *D == 0) ++parseGeneration_;
 
     // Stored form: wiki links carry their ids only there. Without any, and with no link near the edit, it is
-    // the shown text itself, shared rather than copied.
+    // the shown text itself, held by its revision rather than copied.
     std::optional<std::pair<QString, WikiLinkService::Metadata>> stored;
-    if (storageIsDisplay_ && wikiLinkMetadata_.isEmpty() &&
-        WikiLinkService::storageEditLocation(t, E, D.value_or(kUnknownChange), lastComputedStorage_.size(),
-                                             wikiLinkMetadata_))
-        stored.emplace(t, WikiLinkService::Metadata());
-    else
-        stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), lastComputedStorage_,
+    const bool followsText = storageIsDisplay_ && wikiLinkMetadata_.isEmpty() &&
+                             WikiLinkService::storageEditLocation(t, E, D.value_or(kUnknownChange),
+                                                                  storedLength_, wikiLinkMetadata_);
+    if (!followsText)
+        stored = WikiLinkService::updatedStorageState(t, E, D.value_or(kUnknownChange), textOf(stored_),
                                                       wikiLinkMetadata_);
-    if (!stored) {
+    if (!followsText && !stored) {
         const AttributeStore& store = buffer_.attributes();
         stored = WikiLinkService::makeStorageState(
             t, wikiLinkMetadata_, [&store](qsizetype i) -> std::optional<QString> {
@@ -884,10 +916,17 @@ void NativeTextViewCoordinator::didChangeText(TextBuffer&) {
                 return std::get<QString>(it->second);
             });
     }
-    storageIsDisplay_ = stored->second.isEmpty() && stored->first == t;
-    lastComputedStorage_ = stored->first;
-    wikiLinkMetadata_ = stored->second;
-    if (lastComputedStorage_ != lastSyncedText_) queueTextBindingWrite(lastComputedStorage_);
+    if (followsText) {
+        stored_ = heldBufferText();
+        storedLength_ = N;
+    } else {
+        storageIsDisplay_ = stored->second.isEmpty() && stored->first == t;
+        stored_ = storageIsDisplay_ ? heldBufferText() : HeldText{stored->first, 0};
+        storedLength_ = stored->first.size();
+        wikiLinkMetadata_ = stored->second;
+    }
+    if (!sameText(stored_, synced_)) queueTextBindingWrite(stored_);
+    keepHeldRevisions();
 
     // The paragraph triple, the base range and the edited paragraphs.
     const Range P = paragraphAt(t, {caret, 0});
@@ -1251,13 +1290,18 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         display = shown;
         wikiLinkMetadata_ = metadata;
     }
+    // The writes still queued keep the texts they were queued with.
+    for (auto& [serial, write] : pendingWrites_)
+        if (!write.own) write.own = textOf(write);
     if (buffer_.text() != display) {
         buffer_.load(display);
         ++parseGeneration_;
     }
-    lastSyncedText_ = storageText;
-    lastComputedStorage_ = storageText;
     storageIsDisplay_ = wikiLinkMetadata_.isEmpty() && display == storageText;
+    synced_ = storageIsDisplay_ ? heldBufferText() : HeldText{storageText, 0};
+    stored_ = synced_;
+    storedLength_ = storageText.size();
+    keepHeldRevisions();
     previousDisplayLength_ = display.size();
     if (selection && selection->end() > display.size()) selection.reset();
 
@@ -1297,6 +1341,10 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         const auto runs = MarkdownStyler::styleRuns(request);
         for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
             store.setAttributes(piece.range, piece.attributes);
+        // The whole lists were for this pass: they go with the load, not with the first key that replaces
+        // this parse (letting go of them costs milliseconds in a long note).
+        parsed = std::make_shared<const ParsedDocument>(parsed->parse(), parsed->version);
+        cachedParsedDocument_ = parsed;
     } else {
         activeTokenIndices_.clear();
     }

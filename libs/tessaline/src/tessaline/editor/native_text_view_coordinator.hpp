@@ -362,8 +362,9 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     void expireScrollRestoreIfNeeded(const QDateTime& now);
 
     // ---- Stored form ----
-    const QString& lastSyncedText() const { return lastSyncedText_; }
-    const QString& lastComputedStorage() const { return lastComputedStorage_; }
+    // The text last written to the host (or loaded), and the stored form of the text as it stands.
+    QString lastSyncedText() const { return textOf(synced_); }
+    QString lastComputedStorage() const { return textOf(stored_); }
 
   private:
     struct BacktickWindow {
@@ -427,7 +428,19 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::optional<Range> orderedListWidening(const ParsedDocument& parsed,
                                              const std::vector<Range>& around) const;
     void applySpellingSuppression(const ParsedDocument& parsed, qsizetype caret);
-    void queueTextBindingWrite(const QString& text);
+    // A text of the exchange with the host: a string of its own, or the buffer's text as it stood at a
+    // revision. The buffer's text is held by its revision, never as a string: a string sharing it would
+    // make the buffer copy the whole text at its next change.
+    struct HeldText {
+        std::optional<QString> own;
+        std::uint64_t revision = 0;
+    };
+    HeldText heldBufferText() const { return {std::nullopt, buffer_.revision()}; }
+    QString textOf(const HeldText& held) const;
+    bool sameText(const HeldText& a, const HeldText& b) const;
+    // Tells the buffer the oldest revision still held, so that it keeps the edits since.
+    void keepHeldRevisions();
+    void queueTextBindingWrite(const HeldText& text);
     void postSelectionState();
     bool outdentListLine();
     bool listMarkerChanged(Range range, const std::optional<QString>& replacement) const;
@@ -466,9 +479,13 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     std::map<QString, QString> undoBaselines_;
     std::map<QString, std::pair<Range, QString>> leftSelections_;
 
-    // The text exchange with the host.
-    QString lastSyncedText_;
-    QString lastComputedStorage_;
+    // The text exchange with the host: the text last written, the stored form and its length, and the
+    // writes queued by serial.
+    HeldText synced_;
+    HeldText stored_{QString(), 0};
+    qsizetype storedLength_ = 0;
+    std::map<std::uint64_t, HeldText> pendingWrites_;
+    std::uint64_t nextWrite_ = 0;
     // The stored form equals the shown text (no wiki link carries an id).
     bool storageIsDisplay_ = false;
     WikiLinkService::Metadata wikiLinkMetadata_;

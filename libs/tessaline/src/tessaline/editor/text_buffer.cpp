@@ -100,6 +100,12 @@ void TextBuffer::replaceCharacters(Range range, const QString& text, const std::
         recorded_.push_back(
             {range.location, text_.mid(range.location, range.length), relativeRuns(store_, range), text});
     }
+    if (QStringView(text_).mid(range.location, range.length) != text) {
+        ++revision_;
+        if (keptSince_)
+            kept_.push_back(
+                {revision_, range.location, text_.mid(range.location, range.length), text.size()});
+    }
     if (text_.isDetached()) {
         text_.replace(range.location, range.length, text);
     } else {
@@ -257,13 +263,39 @@ void TextBuffer::commitMarkedText(const QString& text) {
 }
 
 void TextBuffer::load(const QString& text) {
-    text_ = text;
+    // A string of its own, with room to grow: the loader keeps its copy, and the first key would otherwise
+    // copy the whole text.
+    text_ = QString();
+    text_.reserve(text.size() + std::max<qsizetype>(64, text.size() / 64));
+    text_.append(text.constData(), text.size());
+    ++revision_;
+    kept_.clear();
+    if (keptSince_) keptSince_ = revision_;
     store_.reset(text.size());
     selection_ = {std::min(selection_.location, text.size()), 0};
     marked_.reset();
     editedRange_.reset();
     autoClosed_.clear();
     coalescingBroken_ = true;
+}
+
+QString TextBuffer::textAt(std::uint64_t revision) const {
+    Q_ASSERT(revision <= revision_);
+    if (revision >= revision_) return text_;
+    Q_ASSERT(keptSince_ && *keptSince_ <= revision);
+    QString out = text_;
+    for (auto it = kept_.rbegin(); it != kept_.rend() && it->revision > revision; ++it)
+        out.replace(it->location, it->insertedLength, it->removed);
+    return out;
+}
+
+void TextBuffer::keepEditsSince(std::optional<std::uint64_t> revision) {
+    keptSince_ = revision;
+    if (!revision) {
+        kept_.clear();
+        return;
+    }
+    while (!kept_.empty() && kept_.front().revision <= *revision) kept_.pop_front();
 }
 
 void TextBuffer::markAutoClosed(qsizetype position) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -118,6 +120,17 @@ class TextBuffer {
     // Replaces everything (text, store, selection) without a change cycle or undo step: document loads.
     void load(const QString& text);
 
+    // ---- Earlier texts ----
+    // Counts the changes of the text: each replaced range that changed it, and each load.
+    std::uint64_t revision() const { return revision_; }
+    // The text as it stood at `revision`: the text itself when it has not changed since, else a copy with
+    // the edits since taken back. `revision` is no older than the one given to keepEditsSince() nor than
+    // the last load.
+    QString textAt(std::uint64_t revision) const;
+    // The edits after `revision` are kept for textAt() and the older ones let go; none are kept without
+    // one. Holding an earlier text this way costs its edits since, not a copy of it.
+    void keepEditsSince(std::optional<std::uint64_t> revision);
+
     struct Edit {
         qsizetype location = 0;
         QString oldText;
@@ -153,6 +166,17 @@ class TextBuffer {
     std::vector<qsizetype> autoClosed_;  // ascending
     bool undoing_ = false;
     bool redoing_ = false;
+
+    // The edits after keptSince_, oldest first, each with the revision it made.
+    struct Kept {
+        std::uint64_t revision;
+        qsizetype location;
+        QString removed;
+        qsizetype insertedLength;
+    };
+    std::uint64_t revision_ = 0;
+    std::optional<std::uint64_t> keptSince_;
+    std::deque<Kept> kept_;
 };
 
 }  // namespace tessaline

@@ -108,6 +108,22 @@ double averageAdvance(const FontSpec& spec) {
 
 }  // namespace
 
+void MarkdownLayout::ParagraphList::replace(std::size_t at, std::size_t removed,
+                                            std::vector<Paragraph>&& fresh) {
+    const std::size_t kept = std::min(removed, fresh.size());
+    for (std::size_t i = 0; i < kept; ++i) *slots_[at + i] = std::move(fresh[i]);
+    const auto from = slots_.begin() + static_cast<std::ptrdiff_t>(at + kept);
+    if (fresh.size() <= removed) {
+        slots_.erase(from, from + static_cast<std::ptrdiff_t>(removed - kept));
+        return;
+    }
+    Slots added;
+    added.reserve(fresh.size() - kept);
+    for (std::size_t i = kept; i < fresh.size(); ++i)
+        added.push_back(std::make_unique<Paragraph>(std::move(fresh[i])));
+    slots_.insert(from, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+}
+
 MarkdownLayout::MarkdownLayout(const QString* text, const AttributeStore* store)
     : text_(text), store_(store) {}
 
@@ -389,7 +405,7 @@ void MarkdownLayout::setPending(std::size_t index) {
     if (!p.lineHeights.empty()) p.height = height;
 }
 
-const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const {
+const MarkdownLayout::ParagraphList& MarkdownLayout::paragraphs() const {
     settleAll();
     if (pendingCount_ > 0) {
         for (Paragraph& p : paragraphs_)
@@ -402,7 +418,7 @@ const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::paragraphs() const
     return paragraphs_;
 }
 
-const std::vector<MarkdownLayout::Paragraph>& MarkdownLayout::placedParagraphs() const {
+const MarkdownLayout::ParagraphList& MarkdownLayout::placedParagraphs() const {
     placeNow();
     settleAll();
     return paragraphs_;
@@ -492,14 +508,10 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     for (std::size_t i = b + 1, end = runEnd(lastRun); i < end; ++i) paragraphs_[i].range.location += delta;
     for (std::size_t k = lastRun + 1; k < runs_.size(); ++k) runs_[k].shift += delta;
     const auto grown = static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(b + 1 - a);
-    if (grown == 0) {
-        // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
-        std::move(fresh.begin(), fresh.end(), paragraphs_.begin() + static_cast<std::ptrdiff_t>(a));
-    } else {
-        paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                          paragraphs_.begin() + static_cast<std::ptrdiff_t>(b + 1));
-        paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(a),
-                           std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    const std::size_t made = fresh.size();
+    // As many paragraphs as before (a typed letter): in place, nothing below moves in the list.
+    paragraphs_.replace(a, b + 1 - a, std::move(fresh));
+    if (grown != 0) {
         // The runs the edit met become one, split again when it grew long.
         runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun + 1),
                     runs_.begin() + static_cast<std::ptrdiff_t>(lastRun + 1));
@@ -516,7 +528,7 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     }
     pendingFrom_ = std::min(pendingFrom_, a);
     // Tops above the edit stand; those of its paragraphs are placed, the ones below it lifted.
-    placeFrom(a, a + fresh.size() - 1);
+    placeFrom(a, a + made - 1);
 }
 
 void MarkdownLayout::restyled(Range range) {

@@ -17,8 +17,11 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +54,69 @@ class MarkdownLayout {
         std::vector<double> lineHeights;
         bool pending = false;  // not laid out yet: its height is an estimate and it may have no layout
         Range withTerminator() const { return {range.location, range.length + terminator}; }
+    };
+
+    // The paragraphs in text order, each held on its own: an edit that adds or removes paragraphs (a line
+    // break typed) moves the pointers after it, not the paragraphs.
+    class ParagraphList {
+        using Slots = std::vector<std::unique_ptr<Paragraph>>;
+
+      public:
+        template <bool Const>
+        class Iterator {
+          public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = Paragraph;
+            using difference_type = std::ptrdiff_t;
+            using reference = std::conditional_t<Const, const Paragraph&, Paragraph&>;
+            using pointer = std::conditional_t<Const, const Paragraph*, Paragraph*>;
+
+            Iterator() = default;
+            explicit Iterator(typename Slots::const_iterator at) : at_(at) {}
+            reference operator*() const { return **at_; }
+            pointer operator->() const { return at_->get(); }
+            reference operator[](difference_type n) const { return *at_[n]; }
+            Iterator& operator++() { return ++at_, *this; }
+            Iterator operator++(int) { return Iterator(at_++); }
+            Iterator& operator--() { return --at_, *this; }
+            Iterator operator--(int) { return Iterator(at_--); }
+            Iterator& operator+=(difference_type n) { return at_ += n, *this; }
+            Iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+            friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+            friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+            friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+            friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+            friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+            friend bool operator<(const Iterator& a, const Iterator& b) { return a.at_ < b.at_; }
+            friend bool operator>(const Iterator& a, const Iterator& b) { return b < a; }
+            friend bool operator<=(const Iterator& a, const Iterator& b) { return !(b < a); }
+            friend bool operator>=(const Iterator& a, const Iterator& b) { return !(a < b); }
+
+          private:
+            typename Slots::const_iterator at_;
+        };
+        using iterator = Iterator<false>;
+        using const_iterator = Iterator<true>;
+
+        std::size_t size() const { return slots_.size(); }
+        bool empty() const { return slots_.empty(); }
+        Paragraph& operator[](std::size_t i) { return *slots_[i]; }
+        const Paragraph& operator[](std::size_t i) const { return *slots_[i]; }
+        Paragraph& back() { return *slots_.back(); }
+        const Paragraph& front() const { return *slots_.front(); }
+        const Paragraph& back() const { return *slots_.back(); }
+        iterator begin() { return iterator(slots_.cbegin()); }
+        iterator end() { return iterator(slots_.cend()); }
+        const_iterator begin() const { return const_iterator(slots_.cbegin()); }
+        const_iterator end() const { return const_iterator(slots_.cend()); }
+        void clear() { slots_.clear(); }
+        void reserve(std::size_t n) { slots_.reserve(n); }
+        void push_back(Paragraph&& p) { slots_.push_back(std::make_unique<Paragraph>(std::move(p))); }
+        // The `removed` paragraphs from `at` become `fresh`.
+        void replace(std::size_t at, std::size_t removed, std::vector<Paragraph>&& fresh);
+
+      private:
+        Slots slots_;
     };
 
     MarkdownLayout(const QString* text, const AttributeStore* store);
@@ -107,14 +173,14 @@ class MarkdownLayout {
     double heightAt(double width);
 
     // Every paragraph, laid out.
-    const std::vector<Paragraph>& paragraphs() const;
+    const ParagraphList& paragraphs() const;
     // One paragraph, laid out (the others as they are).
     const Paragraph& paragraph(std::size_t index) const;
     std::size_t paragraphCount() const { return paragraphs_.size(); }
     // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
     // lines (its layout may be missing).
     // Every paragraph is brought up to date for it: a walk of the whole text, so not for each key.
-    const std::vector<Paragraph>& placedParagraphs() const;
+    const ParagraphList& placedParagraphs() const;
     // One paragraph as placed (not laid out if pending).
     const Paragraph& placed(std::size_t index) const;
     // The first paragraph for which `below(top, paragraph)` is false, by halving; `below` holds for the
@@ -209,7 +275,7 @@ class MarkdownLayout {
     mutable std::unordered_map<std::uint32_t, QTextCharFormat> formats_;
     mutable std::uint64_t formatsGeneration_ = ~std::uint64_t{0};
     // Laid out on demand from const geometry queries, so the pending state is a cache.
-    mutable std::vector<Paragraph> paragraphs_;
+    mutable ParagraphList paragraphs_;
     mutable std::size_t pendingCount_ = 0;
     // No paragraph before this one is pending.
     mutable std::size_t pendingFrom_ = 0;
