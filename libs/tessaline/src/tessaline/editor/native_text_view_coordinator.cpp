@@ -1187,6 +1187,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.tokens = &parsed->tokens();
         request.blocks = &parsed->blocks();
         request.configuration = &configuration_.markdown;
+        request.registry = &registry_;
         request.layoutWidth = view_->textColumnWidth();
         const auto runs = MarkdownStyler::styleRuns(request);
         for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
