@@ -1189,9 +1189,7 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.configuration = &configuration_.markdown;
         request.registry = &registry_;
         request.layoutWidth = view_->textColumnWidth();
-        const auto runs = MarkdownStyler::styleRuns(request);
-        for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
-            store.setAttributes(piece.range, piece.attributes);
+        MarkdownStyler::setFlattenedRuns(MarkdownStyler::styleRuns(request), base, &store);
     } else {
         activeTokenIndices_.clear();
     }
