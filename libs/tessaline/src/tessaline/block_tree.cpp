@@ -195,9 +195,13 @@ std::vector<BlockNode> BlockNode::parseDocument(const QString& text,
                                                 const std::optional<std::vector<Block>>& given,
                                                 const std::optional<std::vector<Range>>& scope,
                                                 const ExtensionRegistry& registry) {
-    std::vector<Block> parsed;
-    if (!given) parsed = incremental::parseMemoized(text, nullptr, registry);
-    const std::vector<Block>& blocks = given ? *given : parsed;
+    if (given) return parseDocument(text, *given, scope, registry);
+    return parseDocument(text, incremental::parseMemoized(text, nullptr, registry), scope, registry);
+}
+
+std::vector<BlockNode> BlockNode::parseDocument(const QString& text, const std::vector<Block>& blocks,
+                                                const std::optional<std::vector<Range>>& scope,
+                                                const ExtensionRegistry& registry) {
     std::optional<std::vector<Range>> merged;
     if (scope) merged = normalizedScope(*scope, text.size());
     std::vector<BlockNode> out;

@@ -59,6 +59,10 @@ struct BlockNode {
                                                 const std::optional<std::vector<Block>>& blocks,
                                                 const std::optional<std::vector<Range>>& scope,
                                                 const ExtensionRegistry& registry);
+    // The same over blocks the caller holds, read in place.
+    static std::vector<BlockNode> parseDocument(const QString& text, const std::vector<Block>& blocks,
+                                                const std::optional<std::vector<Range>>& scope,
+                                                const ExtensionRegistry& registry);
     // One block's node with all its inline content, as a document parse without a scope makes it.
     static BlockNode parseBlock(QStringView text, const Block& block, const ExtensionRegistry& registry);
 };

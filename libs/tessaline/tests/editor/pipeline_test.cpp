@@ -100,6 +100,69 @@ const QString kFixtures[] = {
         "Para\n\n## Sub\n\n* a\n  * b\n\n| x | y |\n| - | - |\n| 1 | 2 |\n\n$$\nx^2\n$$\n\ntail [[Node]]"),
 };
 
+// The first unit whose attributes differ in two stores of one length, or the length when none does. The
+// stores are walked run by run: each stretch where neither store's run changes is compared once.
+qsizetype firstDifferentUnit(const AttributeStore& a, const AttributeStore& b) {
+    struct Run {
+        qsizetype end;
+        const TextAttributes* attributes;
+    };
+    const auto runsOf = [](const AttributeStore& store) {
+        std::vector<Run> out;
+        store.forEachRun({0, store.length()}, [&](Range r, std::uint32_t, const TextAttributes& attributes) {
+            out.push_back({r.end(), &attributes});
+        });
+        return out;
+    };
+    const std::vector<Run> left = runsOf(a), right = runsOf(b);
+    qsizetype at = 0;
+    for (std::size_t i = 0, j = 0; i < left.size() && j < right.size();) {
+        if (!(*left[i].attributes == *right[j].attributes)) return at;
+        at = std::min(left[i].end, right[j].end);
+        if (left[i].end == at) ++i;
+        if (right[j].end == at) ++j;
+    }
+    return a.length();
+}
+
+// The comparison the invariant rests on: it finds the first unit that differs wherever the two stores' runs
+// start and end, and none where the runs are cut differently over equal attributes.
+TEST(EditorPipeline, TheStoreComparisonFindsTheFirstDifferentUnit) {
+    const TextAttributes plain{{AttributeKey::Kern, 0.0}};
+    const TextAttributes kerned{{AttributeKey::Kern, 1.0}};
+    const TextAttributes linked{{AttributeKey::Kern, 0.0}, {AttributeKey::Link, QStringLiteral("u")}};
+    struct Lay {
+        Range range;
+        const TextAttributes* attributes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Lay> left, right;  // laid in order over 10 units of `plain`
+        qsizetype want;
+    };
+    const Case cases[] = {
+        {"equal", {}, {}, 10},
+        {"equal, cut apart", {{{3, 4}, &kerned}}, {{{3, 2}, &kerned}, {{5, 2}, &kerned}}, 10},
+        {"at the first unit", {{{0, 1}, &kerned}}, {}, 0},
+        {"at the last unit", {}, {{{9, 1}, &linked}}, 9},
+        {"inside runs of both", {{{2, 6}, &kerned}}, {{{2, 3}, &kerned}, {{5, 3}, &linked}}, 5},
+        {"where one run ends", {{{0, 4}, &kerned}}, {{{0, 6}, &kerned}}, 4},
+        {"a key more", {{{6, 2}, &linked}}, {{{6, 1}, &linked}, {{7, 1}, &plain}}, 7},
+    };
+    for (const Case& c : cases) {
+        AttributeStore left(10), right(10);
+        for (auto [store, lays] : {std::pair{&left, &c.left}, std::pair{&right, &c.right}}) {
+            store->setAttributes({0, 10}, plain);
+            for (const Lay& lay : *lays) store->setAttributes(lay.range, *lay.attributes);
+        }
+        EXPECT_EQ(firstDifferentUnit(left, right), c.want) << c.name;
+        EXPECT_EQ(firstDifferentUnit(right, left), c.want) << c.name;
+        qsizetype perUnit = 0;
+        while (perUnit < 10 && left.attributesAt(perUnit) == right.attributesAt(perUnit)) ++perUnit;
+        EXPECT_EQ(perUnit, c.want) << c.name << ": the case itself";
+    }
+}
+
 // Where a store differs from a fresh load's of the same text and selection: empty when equal, else the
 // keys that differ at the first unit that does, and the text around it.
 std::string storeDifference(Session& s) {
@@ -110,8 +173,7 @@ std::string storeDifference(Session& s) {
     const AttributeStore& expected = fresh.buffer.attributes();
     const AttributeStore& actual = s.buffer.attributes();
     if (expected.length() != actual.length()) return "lengths differ";
-    qsizetype first = 0;
-    while (first < expected.length() && expected.attributesAt(first) == actual.attributesAt(first)) ++first;
+    const qsizetype first = firstDifferentUnit(expected, actual);
     if (first == expected.length()) return {};
     const TextAttributes& want = expected.attributesAt(first);
     const TextAttributes& got = actual.attributesAt(first);
@@ -190,17 +252,26 @@ class RandomSession {
 // load's. A failure names the seed and step, the difference, the last edits and how to replay it.
 void runRandomSession(const QString& fixture, unsigned seed, int steps, int checkFrom = 0) {
     RandomSession session(fixture, seed);
-    std::deque<std::string> recent;
+    // The last edits, each with the text and selection it met; written out only on a failure.
+    struct Edit {
+        int step;
+        std::string did;
+        QString before;
+        Range selection;
+    };
+    std::deque<Edit> recent;
     for (int step = 0; step < steps; ++step) {
-        const QString before = test::marked(session.s.buffer.text(), session.s.buffer.selection());
-        recent.push_back(std::to_string(step) + ": " + session.step() + " in \"" +
-                         escaped(before).toStdString() + "\"");
+        const QString before = session.s.buffer.text();
+        const Range selection = session.s.buffer.selection();
+        recent.push_back({step, session.step(), before, selection});
         if (recent.size() > 8) recent.pop_front();
         if (step < checkFrom) continue;
         const std::string difference = storeDifference(session.s);
         if (difference.empty()) continue;
         std::string edits;
-        for (const std::string& line : recent) edits += "\n  " + line;
+        for (const Edit& e : recent)
+            edits += "\n  " + std::to_string(e.step) + ": " + e.did + " in \"" +
+                     escaped(test::marked(e.before, e.selection)).toStdString() + "\"";
         FAIL() << "seed " << seed << " step " << step << ": " << difference << "\nnow \""
                << escaped(test::marked(session.s.buffer.text(), session.s.buffer.selection())).toStdString()
                << "\"\nlast edits:" << edits << "\nreplay: EDITOR_INVARIANT_SEED=" << seed

@@ -10,6 +10,7 @@ namespace {
 using MarkdownStyler::applyRuns;
 using MarkdownStyler::bucketRuns;
 using MarkdownStyler::flattenRuns;
+using MarkdownStyler::setFlattenedRuns;
 
 AttributeRun run(qsizetype location, qsizetype length, AttributeKey key, AttributeValue value) {
     return {{location, length}, {{key, std::move(value)}}};
@@ -200,6 +201,30 @@ TEST(MarkdownRunsFlatten, EdgeCases) {
          {{{0, 1}, kern1}, {{3, 1}, kern1}}},
     };
     for (const auto& c : cases) EXPECT_EQ(flattenRuns(c.runs, kBase, 10), c.want) << c.name;
+}
+
+// Setting the flattened runs straight into a store leaves what setting flattenRuns' segments one by one
+// leaves: the same set at every unit (units no run covers keep theirs) and the same sets interned.
+TEST(MarkdownRunsFlatten, SetIntoAStoreEqualsSettingTheSegments) {
+    std::mt19937 rng(5);
+    constexpr qsizetype kLength = 300;
+    const TextAttributes before{{AttributeKey::Kern, 7.0}};  // what a few units held before
+    for (int round = 0; round < 20; ++round) {
+        auto runs = randomRuns(rng, kLength, 10 + 8 * round);
+        runs.push_back(run(kLength - 2, 5, AttributeKey::Kern, 9.0));  // beyond the text
+        runs.push_back(run(-1, 3, AttributeKey::Kern, 9.0));           // before it
+        AttributeStore bySegments(kLength), direct(kLength);
+        for (AttributeStore* store : {&bySegments, &direct}) {
+            store->setAttributes({0, kLength}, kBase);
+            store->setAttributes({40 + round, 30}, before);
+        }
+        for (const AttributeRun& segment : flattenRuns(runs, kBase, kLength))
+            bySegments.setAttributes(segment.range, segment.attributes);
+        setFlattenedRuns(runs, kBase, &direct);
+        ASSERT_EQ(storeUnits(direct), storeUnits(bySegments)) << "round " << round;
+        EXPECT_EQ(direct.internedCount(), bySegments.internedCount()) << "round " << round;
+    }
+    setFlattenedRuns({run(0, 2, AttributeKey::Kern, 1.0)}, kBase, nullptr);  // no store: nothing to write
 }
 
 TEST(MarkdownRunsStore, AddKeepsOtherKeysAndRunsReportEqualNeighboursOnce) {

@@ -1337,10 +1337,9 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         request.tokens = &parsed->tokens();
         request.blocks = &parsed->blocks();
         request.configuration = &configuration_.markdown;
+        request.registry = &registry_;
         request.layoutWidth = view_->textColumnWidth();
-        const auto runs = MarkdownStyler::styleRuns(request);
-        for (const AttributeRun& piece : MarkdownStyler::flattenRuns(runs, base, display.size()))
-            store.setAttributes(piece.range, piece.attributes);
+        MarkdownStyler::setFlattenedRuns(MarkdownStyler::styleRuns(request), base, &store);
         // The whole lists were for this pass: they go with the load, not with the first key that replaces
         // this parse (letting go of them costs milliseconds in a long note).
         parsed = std::make_shared<const ParsedDocument>(parsed->parse(), parsed->version);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace tessaline {
 
@@ -383,8 +385,14 @@ void applyRuns(const std::vector<AttributeRun>& runs, const std::vector<Range>& 
     }
 }
 
-std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
-                                      const TextAttributes& baseAttributes, qsizetype textLength) {
+namespace {
+
+// Calls `segment(range, attributes)` for each of flattenRuns' segments, in order. `attributes` lives until the
+// next call: the segment being built and the one held for merging swap sets, so their nodes are reused from one
+// segment to the next.
+template <typename Segment>
+void forEachFlattenedSegment(const std::vector<AttributeRun>& runs, const TextAttributes& baseAttributes,
+                             qsizetype textLength, Segment&& segment) {
     struct Event {
         qsizetype position;
         bool start;
@@ -398,28 +406,30 @@ std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
         events.push_back({r.location, true, i});
         events.push_back({r.end(), false, i});
     }
-    std::vector<AttributeRun> out;
-    if (events.empty()) return out;
+    if (events.empty()) return;
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         if (a.position != b.position) return a.position < b.position;
         if (a.start != b.start) return !a.start;
         return a.run < b.run;
     });
-    out.reserve(std::min<std::size_t>(events.size(), 4096));
     std::vector<std::size_t> active;
+    TextAttributes held, building;
+    std::optional<Range> heldRange;
     qsizetype p = events.front().position;
     std::size_t e = 0;
     while (e < events.size()) {
         const qsizetype q = events[e].position;
         if (p < q && !active.empty()) {
-            TextAttributes attributes = baseAttributes;
+            building = baseAttributes;
             for (std::size_t i : active) {
-                for (const auto& [key, value] : runs[i].attributes) attributes[key] = value;
+                for (const auto& [key, value] : runs[i].attributes) building[key] = value;
             }
-            if (!out.empty() && out.back().range.end() == p && out.back().attributes == attributes) {
-                out.back().range.length += q - p;
+            if (heldRange && heldRange->end() == p && held == building) {
+                heldRange->length += q - p;
             } else {
-                out.push_back({{p, q - p}, std::move(attributes)});
+                if (heldRange) segment(*heldRange, std::as_const(held));
+                heldRange = Range{p, q - p};
+                std::swap(held, building);
             }
         }
         for (; e < events.size() && events[e].position == q; ++e) {
@@ -431,7 +441,24 @@ std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
         }
         p = q;
     }
+    if (heldRange) segment(*heldRange, std::as_const(held));
+}
+
+}  // namespace
+
+std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
+                                      const TextAttributes& baseAttributes, qsizetype textLength) {
+    std::vector<AttributeRun> out;
+    forEachFlattenedSegment(runs, baseAttributes, textLength,
+                            [&](Range r, const TextAttributes& attributes) { out.push_back({r, attributes}); });
     return out;
+}
+
+void setFlattenedRuns(const std::vector<AttributeRun>& runs, const TextAttributes& baseAttributes,
+                      AttributeStore* store) {
+    if (!store) return;
+    forEachFlattenedSegment(runs, baseAttributes, store->length(),
+                            [&](Range r, const TextAttributes& attributes) { store->setAttributes(r, attributes); });
 }
 
 }  // namespace MarkdownStyler

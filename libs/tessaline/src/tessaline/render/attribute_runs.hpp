@@ -125,6 +125,9 @@ RunBuckets bucketRuns(const std::vector<AttributeRun>& runs, const std::vector<R
 // covers get no segment.
 std::vector<AttributeRun> flattenRuns(const std::vector<AttributeRun>& runs,
                                       const TextAttributes& baseAttributes, qsizetype textLength);
+// Sets flattenRuns' segments over a store of the text's length, in order, without making the list.
+void setFlattenedRuns(const std::vector<AttributeRun>& runs, const TextAttributes& baseAttributes,
+                      AttributeStore* store);
 
 }  // namespace MarkdownStyler
 

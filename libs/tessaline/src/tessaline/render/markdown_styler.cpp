@@ -116,9 +116,9 @@ std::vector<AttributeRun> styleRuns(const StyleRequest& request) {
         built.emplace(request.configuration->extensions, request.configuration->directives);
     const ExtensionRegistry& registry = request.registry ? *request.registry : *built;
     MarkdownASTStyler::Ctx ctx = makeContext(request, scopes);
-    std::optional<std::vector<Block>> blocks;
-    if (request.blocks) blocks = *request.blocks;
-    const std::vector<BlockNode> tree = BlockNode::parseDocument(*request.text, blocks, scopes, registry);
+    const std::vector<BlockNode> tree =
+        request.blocks ? BlockNode::parseDocument(*request.text, *request.blocks, scopes, registry)
+                       : BlockNode::parseDocument(*request.text, std::nullopt, scopes, registry);
     ctx.orderedDisplayNumbers = MarkdownASTStyler::orderedDisplayNumbers(tree, *request.text);
     std::vector<AttributeRun> runs;
     MarkdownASTStyler::stylePass(tree, ctx, runs);
