@@ -88,11 +88,10 @@ class TranscriptDelegate : public QStyledItemDelegate {
     static QFont bubbleFont() { return Theme::systemFont(13); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const TranscriptItem& item = itemAt(index);
         const int width = option.rect.width() > 0 ? option.rect.width() : kCardWidth - 32;
-        if (std::holds_alternative<ResumptionMarker>(item.value))
-            return {width, ResumedDivider::height() + 8};
-        const QRect text = textRect(std::get<TranscriptEntry>(item.value), width);
+        const TranscriptEntry* line = rows(index)->lineAt(index.row());
+        if (!line) return {width, ResumedDivider::height() + 8};
+        const QRect text = textRect(*line, width);
         return {width, text.height() + 16 + 8};
     }
 
@@ -100,13 +99,11 @@ class TranscriptDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const TranscriptItem& item = itemAt(index);
         const QRect row = option.rect.adjusted(0, 4, 0, -4);
-        if (const auto* mark = std::get_if<ResumptionMarker>(&item.value)) {
-            ResumedDivider::paint(*painter, row,
-                                  static_cast<const TranscriptRows*>(index.model())->dividerLabel(*mark));
-        } else {
-            const auto& line = std::get<TranscriptEntry>(item.value);
+        if (const ResumptionMarker* mark = rows(index)->markerAt(index.row())) {
+            ResumedDivider::paint(*painter, row, rows(index)->dividerLabel(*mark));
+        } else if (const TranscriptEntry* shown = rows(index)->lineAt(index.row())) {
+            const TranscriptEntry& line = *shown;
             const bool mine = line.speaker == Speaker::me;
             const QRect text = textRect(line, row.width());
             const int bubbleWidth = text.width() + 24;
@@ -131,9 +128,8 @@ class TranscriptDelegate : public QStyledItemDelegate {
     }
 
   private:
-    static const TranscriptItem& itemAt(const QModelIndex& index) {
-        const auto* rows = static_cast<const TranscriptRows*>(index.model());
-        return rows->items()[static_cast<std::size_t>(index.row())];
+    static const TranscriptRows* rows(const QModelIndex& index) {
+        return static_cast<const TranscriptRows*>(index.model());
     }
 
     // The text's box inside a bubble at most 320 wide within a row of this width.
@@ -201,52 +197,82 @@ MarkdownEditor::Inputs notesInputs(const RecordingViewStore& store) {
 
 // ---- Rows
 
-void TranscriptRows::setRows(std::vector<TranscriptItem> items, std::optional<QUuid> focused) {
+void TranscriptRows::setRows(TranscriptLines lines, std::vector<ResumptionMarker> resumptions,
+                             std::optional<QUuid> focused) {
+    resumptions = TranscriptItem::byOffset(std::move(resumptions));
+    std::vector<std::int32_t> order = TranscriptItem::order({lines.begin(), lines.end()}, resumptions);
+    // The same line, or a divider with the same id; by value, unchanged too.
+    const auto same = [&](std::size_t row, bool byValue) {
+        const std::int32_t was = order_[row];
+        const std::int32_t is = order[row];
+        if ((was < 0) != (is < 0)) return false;
+        if (is >= 0) {
+            const TranscriptEntry& a = lines_[static_cast<std::size_t>(was)];
+            const TranscriptEntry& b = lines[static_cast<std::size_t>(is)];
+            return byValue ? a == b : a.id == b.id;
+        }
+        const ResumptionMarker& a = markers_[static_cast<std::size_t>(-1 - was)];
+        const ResumptionMarker& b = resumptions[static_cast<std::size_t>(-1 - is)];
+        return byValue ? a == b : TranscriptItem{a}.id() == TranscriptItem{b}.id();
+    };
     const bool focusChanged = focused != focused_;
     focused_ = focused;
-    bool prefix = items.size() >= items_.size();
-    for (std::size_t i = 0; prefix && i < items_.size(); ++i) prefix = items[i].id() == items_[i].id();
+    bool prefix = order.size() >= order_.size();
+    for (std::size_t i = 0; prefix && i < order_.size(); ++i) prefix = same(i, false);
     if (!prefix) {
         beginResetModel();
-        items_ = std::move(items);
+        lines_ = std::move(lines);
+        markers_ = std::move(resumptions);
+        order_ = std::move(order);
         endResetModel();
         return;
     }
-    const std::size_t kept = items_.size();
-    for (std::size_t i = 0; i < kept; ++i) {
-        if (!(items[i] == items_[i]) || focusChanged) {
-            items_[i] = items[i];
-            const QModelIndex at = index(static_cast<int>(i));
-            emit dataChanged(at, at);
-        }
-    }
-    if (items.size() > kept) {
-        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(items.size()) - 1);
-        items_ = std::move(items);
+    const std::size_t kept = order_.size();
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < kept; ++i)
+        if (focusChanged || !same(i, true)) changed.push_back(static_cast<int>(i));
+    // The kept rows are the same items in both: only the new ones wait for their insertion.
+    lines_ = std::move(lines);
+    markers_ = std::move(resumptions);
+    for (int row : changed) emit dataChanged(index(row), index(row));
+    if (order.size() > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(order.size()) - 1);
+        order_ = std::move(order);
         endInsertRows();
     }
 }
 
+const TranscriptEntry* TranscriptRows::lineAt(int row) const {
+    if (row < 0 || row >= rowCount()) return nullptr;
+    const std::int32_t at = order_[static_cast<std::size_t>(row)];
+    return at >= 0 ? &lines_[static_cast<std::size_t>(at)] : nullptr;
+}
+
+const ResumptionMarker* TranscriptRows::markerAt(int row) const {
+    if (row < 0 || row >= rowCount()) return nullptr;
+    const std::int32_t at = order_[static_cast<std::size_t>(row)];
+    return at < 0 ? &markers_[static_cast<std::size_t>(-1 - at)] : nullptr;
+}
+
 int TranscriptRows::rowOf(const QUuid& line) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (const auto* entry = std::get_if<TranscriptEntry>(&items_[i].value); entry && entry->id == line)
-            return static_cast<int>(i);
-    return -1;
+    const std::ptrdiff_t at = lines_.indexOf(line);
+    if (at < 0) return -1;
+    const auto found = std::find(order_.begin(), order_.end(), static_cast<std::int32_t>(at));
+    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
 }
 
 int TranscriptRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
 
 QVariant TranscriptRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const TranscriptItem& item = items_[static_cast<std::size_t>(index.row())];
-    const auto* line = std::get_if<TranscriptEntry>(&item.value);
+    const TranscriptEntry* line = lineAt(index.row());
+    const ResumptionMarker* mark = markerAt(index.row());
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return line ? QString::fromStdString(line->text)
-                        : dividerLabel(std::get<ResumptionMarker>(item.value));
+            return line ? QString::fromStdString(line->text) : dividerLabel(*mark);
         case Qt::AccessibleDescriptionRole:
             if (!line) return {};
             return line->committed ? QStringLiteral("committed") : QStringLiteral("partial");
@@ -256,7 +282,7 @@ QVariant TranscriptRows::data(const QModelIndex& index, int role) const {
         case focusedRole:
             return line && focused_ && *focused_ == line->id;
         case itemRole:
-            return QString::fromStdString(item.id());
+            return QString::fromStdString(line ? TranscriptItem{*line}.id() : TranscriptItem{*mark}.id());
         default:
             return {};
     }
@@ -720,8 +746,8 @@ void RecordingView::bindAll() {
     feature::qt::bind(card_, store_, [this](feature::qt::Reader<State>& read) {
         const bool shows = read(&State::showsTranscript);
         const std::optional<QUuid>& focused = read(&State::focusedLine);
-        std::vector<TranscriptEntry> lines(read(&State::transcript).begin(), read(&State::transcript).end());
-        rows_->setRows(TranscriptItem::merged(lines, read(&State::resumptions)), focused);
+        const TranscriptLines& lines = read(&State::transcript);
+        rows_->setRows(lines, read(&State::resumptions), focused);
         auto* body = static_cast<QStackedWidget*>(list_->parentWidget());
         // Without lines the card listens, whatever markers exist.
         body->setCurrentWidget(lines.empty() ? listening_ : static_cast<QWidget*>(list_));

@@ -20,6 +20,7 @@
 #include <QEasingCurve>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,9 +55,17 @@ class TranscriptRows : public QAbstractListModel {
     explicit TranscriptRows(DividerLabel label, QObject* parent = nullptr)
         : QAbstractListModel(parent), label_(std::move(label)) {}
 
-    // Keeps the rows that stay, inserts new ones in place, and resets only when the order changed.
-    void setRows(std::vector<TranscriptItem> items, std::optional<QUuid> focused);
-    const std::vector<TranscriptItem>& items() const { return items_; }
+    // The rows of TranscriptItem::merged: keeps the rows that stay, inserts new ones in place, and resets
+    // only when the order changed. The rows read the lines where the state keeps them, so a long meeting's
+    // transcript is held once.
+    void setRows(TranscriptLines lines, std::vector<ResumptionMarker> resumptions,
+                 std::optional<QUuid> focused);
+    // The line of a row, or null for a resumption divider.
+    const TranscriptEntry* lineAt(int row) const;
+    // The divider of a row, or null for a line.
+    const ResumptionMarker* markerAt(int row) const;
+    // The lines the rows read.
+    const TranscriptLines& lines() const { return lines_; }
     // The row of the line with this id, or -1.
     int rowOf(const QUuid& line) const;
 
@@ -67,7 +76,10 @@ class TranscriptRows : public QAbstractListModel {
 
   private:
     DividerLabel label_;
-    std::vector<TranscriptItem> items_;
+    TranscriptLines lines_;
+    std::vector<ResumptionMarker> markers_;  // by offset
+    // Each row: a line's index in `lines_`, or for a divider -1 less its index in `markers_`.
+    std::vector<std::int32_t> order_;
     std::optional<QUuid> focused_;
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,6 +81,12 @@ struct TranscriptItem {
     // first line at or after its offset; markers past the last line wait for a later one.
     static std::vector<TranscriptItem> merged(const std::vector<TranscriptEntry>& lines,
                                               const std::vector<ResumptionMarker>& resumptions);
+    // The same rows as indices, for markers already in order of their offsets: a line's index in `lines`,
+    // or -1 less the marker's index in `markers`.
+    static std::vector<std::int32_t> order(std::span<const TranscriptEntry> lines,
+                                           std::span<const ResumptionMarker> markers);
+    // The markers in order of their offsets, markers at one offset as given.
+    static std::vector<ResumptionMarker> byOffset(std::vector<ResumptionMarker> markers);
 
     friend bool operator==(const TranscriptItem&, const TranscriptItem&) = default;
 };

@@ -7,20 +7,38 @@
 
 std::vector<TranscriptItem> TranscriptItem::merged(const std::vector<TranscriptEntry>& lines,
                                                    const std::vector<ResumptionMarker>& resumptions) {
+    const std::vector<ResumptionMarker> markers = byOffset(resumptions);
+    const std::vector<std::int32_t> rows = order(lines, markers);
     std::vector<TranscriptItem> items;
-    if (lines.empty()) return items;  // a marker never shows on its own
-    std::vector<ResumptionMarker> markers = resumptions;
+    items.reserve(rows.size());
+    for (const std::int32_t at : rows) {
+        if (at >= 0)
+            items.push_back({lines[static_cast<std::size_t>(at)]});
+        else
+            items.push_back({markers[static_cast<std::size_t>(-1 - at)]});
+    }
+    return items;
+}
+
+std::vector<std::int32_t> TranscriptItem::order(std::span<const TranscriptEntry> lines,
+                                                std::span<const ResumptionMarker> markers) {
+    std::vector<std::int32_t> rows;
+    if (lines.empty()) return rows;  // a marker never shows on its own
+    rows.reserve(lines.size() + markers.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        while (next < markers.size() && markers[next].offset <= lines[i].offset)
+            rows.push_back(-1 - static_cast<std::int32_t>(next++));
+        rows.push_back(static_cast<std::int32_t>(i));
+    }
+    return rows;
+}
+
+std::vector<ResumptionMarker> TranscriptItem::byOffset(std::vector<ResumptionMarker> markers) {
     std::stable_sort(
         markers.begin(), markers.end(),
         [](const ResumptionMarker& a, const ResumptionMarker& b) { return a.offset < b.offset; });
-    items.reserve(lines.size() + markers.size());
-    std::size_t next = 0;
-    for (const TranscriptEntry& line : lines) {
-        while (next < markers.size() && markers[next].offset <= line.offset)
-            items.push_back({markers[next++]});
-        items.push_back({line});
-    }
-    return items;
+    return markers;
 }
 
 std::string transcriptTimestamp(double offset) {

@@ -5,6 +5,7 @@
 #include "Design/Theme.hpp"
 #include "Meetings/MarkdownEditor.hpp"
 #include "RecordingViewFixture.hpp"
+#include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"
 
 #include <feature/dependencies.hpp>
@@ -450,6 +451,64 @@ TEST(RecordingView, TheCardFadesAndRisesInAndGoesTheSameWay) {
     EXPECT_LT(curve.valueForProgress(0.1), 0.5);
     EXPECT_GT(curve.valueForProgress(0.5), 0.8);
     EXPECT_EQ(RecordingView::cardCurve(true).type(), QEasingCurve::InOutQuad);
+}
+
+// Lines arriving through the recording's reducer: each new line is a row inserted after the others (none
+// reset), a line that changes is the same row, and the rows read the lines the state holds rather than a
+// copy of them, however long the meeting runs.
+TEST(RecordingView, ArrivingLinesAreRowsOverTheStatesOwnLines) {
+    feature::qt::MainExecutor executor(QCoreApplication::instance());
+    const QUuid meeting("{6f1c1e34-9b3a-4a34-8f0e-2a9c5b7d1e01}");
+    feature::Store<RecordingFeature> store(
+        State(meeting, feature::Date{1'800'000'000}, QUuid("{00000000-0000-0000-0000-00000000000a}")),
+        feature::StoreOptions{&executor, nullptr, feature::DependencyValues::test()});
+    const feature::Calendar calendar;
+    RecordingView view(store.view(), {calendar, feature::Locale{"en_US"},
+                                      [] { return feature::Date{1'800'000'100}; }, false});
+    view.resize(900, 700);
+    view.show();
+    store.send(Feature::TranscriptToggled{});
+    QApplication::processEvents();
+    auto* list = view.findChild<QListView*>(QStringLiteral("transcriptList"));
+    ASSERT_NE(list, nullptr);
+    auto* rows = static_cast<TranscriptRows*>(list->model());
+    int resets = 0;
+    int inserted = 0;
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const auto arrive = [&](Speaker speaker, std::uint64_t seq, std::string text, bool committed) {
+        TranscriptEntry entry =
+            line(speaker, seq, 2.5 * static_cast<double>(seq), std::move(text), committed);
+        entry.meetingId = Identifiers::lower(meeting);
+        store.send(Feature::TranscriptLineReceived{entry});
+    };
+
+    constexpr int kLines = 600;
+    for (int i = 0; i < kLines; ++i) {
+        arrive(i % 2 ? Speaker::them : Speaker::me, static_cast<std::uint64_t>(i),
+               "line " + std::to_string(i), true);
+    }
+    ASSERT_EQ(rows->rowCount(), kLines);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, kLines);
+    EXPECT_TRUE(rows->lines().sharesStorage(store.state().transcript));
+    EXPECT_EQ(rows->index(kLines - 1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("line 599"));
+    EXPECT_EQ(rows->index(0, 0).data(TranscriptRows::identifierRole).toString(), "transcriptLine.mic.0");
+
+    // A partial line, then its final text: one more row, changed in place.
+    int changedRow = -1;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex&) { changedRow = from.row(); });
+    arrive(Speaker::me, kLines, "almost", false);
+    arrive(Speaker::me, kLines, "almost done", true);
+    ASSERT_EQ(rows->rowCount(), kLines + 1);
+    EXPECT_EQ(changedRow, kLines);
+    EXPECT_EQ(rows->index(kLines, 0).data(Qt::DisplayRole).toString(), QStringLiteral("almost done"));
+    EXPECT_EQ(rows->index(kLines, 0).data(Qt::AccessibleDescriptionRole).toString(), "committed");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, kLines + 1);
+    EXPECT_TRUE(rows->lines().sharesStorage(store.state().transcript));
 }
 
 // A recording that started a minute before midnight reads "Today" until the clock passes midnight, then

@@ -204,6 +204,22 @@ Uploader::Pass Uploader::pass(const std::function<void()>& on_uploaded) {
     return failed ? Pass::Failed : Pass::Good;
 }
 
+bool SentLines::add(Channel channel, std::uint64_t line_seq, const std::string& text) {
+    std::deque<std::string>& texts = waiting_[{channel, line_seq}];
+    if (!texts.empty() && texts.back() == text) return false;
+    texts.push_back(text);
+    return true;
+}
+
+std::optional<std::string> SentLines::acknowledge(Channel channel, std::uint64_t line_seq) {
+    auto found = waiting_.find({channel, line_seq});
+    if (found == waiting_.end()) return std::nullopt;
+    std::string text = std::move(found->second.front());
+    found->second.pop_front();
+    if (found->second.empty()) waiting_.erase(found);
+    return text;
+}
+
 utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string& m, const Session& s) {
     auto connected = connector_->connect(m, s);
     if (!connected.ok()) return utils::Err{UploadError::from_socket(connected.error())};
@@ -214,7 +230,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
     };
 
     std::map<Channel, std::uint64_t> next_to_send;
-    std::map<std::pair<Channel, std::uint64_t>, std::deque<std::string>> sent_texts;
+    SentLines sent_lines;
     bool stopped = false;
     // Chunks were sent since the last end message, by this upload or an earlier one (even of an earlier run).
     auto owed = store_->end_message_owed(m);
@@ -278,9 +294,7 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
             if (!lines.ok()) return store_error();
             bool sent_line = false;
             for (const StoredLine& line : *lines) {
-                auto& queue = sent_texts[{line.channel, line.line_seq}];
-                if (!queue.empty() && queue.back() == line.text) continue;
-                queue.push_back(line.text);
+                if (!sent_lines.add(line.channel, line.line_seq, line.text)) continue;
                 logging::trace(target, "transcript line sent",
                                {{"meeting_id", m},
                                 {"channel", channel_text(line.channel)},
@@ -377,15 +391,12 @@ utils::Result<Uploader::Outcome, UploadError> Uploader::upload(const std::string
                     continue;
                 }
                 const auto& ack = std::get<protocol::TranscriptAck>(*decoded);
-                auto found = sent_texts.find({ack.channel, ack.line_seq});
-                if (found != sent_texts.end() && !found->second.empty()) {
-                    std::string acked_text = std::move(found->second.front());
-                    found->second.pop_front();
+                if (auto acked_text = sent_lines.acknowledge(ack.channel, ack.line_seq)) {
                     logging::trace(target, "transcript line acked",
                                    {{"meeting_id", m},
                                     {"channel", channel_text(ack.channel)},
                                     {"line_seq", ack.line_seq}});
-                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, acked_text).ok()) {
+                    if (!store_->mark_line_uploaded(m, ack.channel, ack.line_seq, *acked_text).ok()) {
                         (void)delete_acked();
                         return store_error();
                     }

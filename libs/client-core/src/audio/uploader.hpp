@@ -11,10 +11,16 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace client_core::audio::uploader {
 
@@ -39,6 +45,22 @@ struct UploaderConfig {
     std::chrono::milliseconds live_wait{8000};
     std::chrono::milliseconds idle_wait{60000};
     std::shared_ptr<const utils::SteadyClock> clock = utils::system_steady_clock();
+};
+
+// The texts of transcript lines sent on one connection that the server has not acknowledged yet, oldest
+// first for each line. A line is kept only while one of its texts waits, so a long recording holds no more
+// than its lines in flight.
+class SentLines {
+  public:
+    // Notes the text as sent; false when it is already the line's latest waiting text (not sent again).
+    bool add(Channel channel, std::uint64_t line_seq, const std::string& text);
+    // The line's oldest waiting text, which the server has now acknowledged; none when nothing waits.
+    std::optional<std::string> acknowledge(Channel channel, std::uint64_t line_seq);
+    // Lines with a text waiting.
+    std::size_t size() const { return waiting_.size(); }
+
+  private:
+    std::map<std::pair<Channel, std::uint64_t>, std::deque<std::string>> waiting_;
 };
 
 class Uploader : public std::enable_shared_from_this<Uploader> {

@@ -297,5 +297,35 @@ TEST_F(UploaderTest, AFailureEscapingThePassEndsOnlyTheThread) {
     EXPECT_EQ(logged_error[0].field("error"), "test store throws");
 }
 
+// Each line's waiting texts in the order sent; a line is forgotten once its last one is acknowledged, so the
+// bookkeeping of a long recording holds only the lines in flight.
+TEST(SentLinesTest, KeepsALineOnlyWhileATextOfItWaits) {
+    SentLines sent;
+    EXPECT_TRUE(sent.add(Channel::Mic, 0, "hello"));
+    EXPECT_FALSE(sent.add(Channel::Mic, 0, "hello"));  // already waiting
+    EXPECT_TRUE(sent.add(Channel::Mic, 0, "hello there"));
+    EXPECT_TRUE(sent.add(Channel::System, 0, "hi"));
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.acknowledge(Channel::Mic, 0), "hello");
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.acknowledge(Channel::Mic, 0), "hello there");
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.acknowledge(Channel::Mic, 0), std::nullopt);
+    EXPECT_EQ(sent.acknowledge(Channel::Mic, 7), std::nullopt);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.add(Channel::Mic, 0, "hello there"));  // acknowledged texts are no longer waiting
+    EXPECT_EQ(sent.acknowledge(Channel::Mic, 0), "hello there");
+
+    for (std::uint64_t seq = 1; seq <= 2000; ++seq) {
+        const Channel channel = seq % 2 ? Channel::Mic : Channel::System;
+        const std::string text = "line " + std::to_string(seq);
+        ASSERT_TRUE(sent.add(channel, seq, text));
+        ASSERT_EQ(sent.acknowledge(channel, seq), text);
+    }
+    EXPECT_EQ(sent.size(), 1u);  // "hi" still waits
+    EXPECT_EQ(sent.acknowledge(Channel::System, 0), "hi");
+    EXPECT_EQ(sent.size(), 0u);
+}
+
 }  // namespace
 }  // namespace client_core::audio::uploader
