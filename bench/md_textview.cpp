@@ -143,6 +143,34 @@ BENCHMARK(BM_QTextEditTypingReplay)
     ->UseRealTime()
     ->Iterations(2);
 
+// The note shown in `area`, the caret in the word "Tuesday" past its middle and in view; laid out whole first
+// when `settled`.
+MarkdownTextView* shownAtTheMiddle(QScrollArea& area, const QString& text, bool settled) {
+    MarkdownTextView* view = shownInScrollArea(area);
+    const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
+    view->setMarkdown(text, Range{at, 0});
+    view->setFocus();
+    QCoreApplication::processEvents();
+    if (settled)
+        while (view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    view->scrollRangeToVisible({at, 0});
+    QCoreApplication::processEvents();
+    return view;
+}
+
+// One key sent to the focused widget (else `view`), the event loop turned and the viewport painted: its time
+// in ms.
+double timedKey(QScrollArea& area, MarkdownTextView* view, Qt::Key k, const QString& letter) {
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* focused = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+    QApplication::sendEvent(focused ? focused : view, &press);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    area.viewport()->repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // A sentence typed through the shown view and taken back, each key sent to the focused widget, the event
 // loop turned and the viewport painted; the text is checked at the end. In a note of 1 MB or 5 MB, plain or
 // with a table in every section, either once it is laid out whole or from the moment it opens (the keys
@@ -168,25 +196,10 @@ void BM_TypingReplay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QScrollArea area;
-        MarkdownTextView* view = shownInScrollArea(area);
-        const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
-        view->setMarkdown(text, Range{at, 0});
-        view->setFocus();
-        QCoreApplication::processEvents();
-        if (settled)
-            while (view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        view->scrollRangeToVisible({at, 0});
-        QCoreApplication::processEvents();
+        MarkdownTextView* view = shownAtTheMiddle(area, text, settled);
         state.ResumeTiming();
         auto key = [&](Qt::Key k, const QString& letter) {
-            QElapsedTimer timer;
-            timer.start();
-            QWidget* focused = QApplication::focusWidget();
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
-            QApplication::sendEvent(focused ? focused : view, &press);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            area.viewport()->repaint();
-            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            keys.push_back(timedKey(area, view, k, letter));
             if (settled) return;
             keysWhilePending += view->textLayout().hasPending() ? 1 : 0;
             state.PauseTiming();
@@ -226,25 +239,9 @@ void BM_LineBreakReplay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QScrollArea area;
-        MarkdownTextView* view = shownInScrollArea(area);
-        const qsizetype at = text.indexOf(QStringLiteral("Tuesday"), text.size() / 2) + 3;
-        view->setMarkdown(text, Range{at, 0});
-        view->setFocus();
-        QCoreApplication::processEvents();
-        while (view->textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        view->scrollRangeToVisible({at, 0});
-        QCoreApplication::processEvents();
+        MarkdownTextView* view = shownAtTheMiddle(area, text, true);
         state.ResumeTiming();
-        auto key = [&](Qt::Key k, const QString& letter) {
-            QElapsedTimer timer;
-            timer.start();
-            QWidget* focused = QApplication::focusWidget();
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
-            QApplication::sendEvent(focused ? focused : view, &press);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            area.viewport()->repaint();
-            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
-        };
+        auto key = [&](Qt::Key k, const QString& letter) { keys.push_back(timedKey(area, view, k, letter)); };
         constexpr int kBreaks = 12;
         for (int i = 0; i < kBreaks; ++i) {
             key(Qt::Key_Return, QStringLiteral("\r"));
