@@ -50,14 +50,17 @@ void settle(MarkdownTextView& view) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Pastes and waits for a conversion on the thread pool to go in.
+// Pastes and waits for a conversion on the thread pool to go in. Only posted events are delivered, no
+// timers: the slices that style the rest of the paste have not run when it returns.
 void pasteAndWait(MarkdownTextView& view, const QMimeData& data) {
     const QString before = view.displayText();
     ASSERT_TRUE(view.pasteFrom(data));
     QElapsedTimer waited;
     waited.start();
-    while (view.displayText() == before && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (view.displayText() == before && waited.elapsed() < 120000) {
+        QThreadPool::globalInstance()->waitForDone(100);
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 // Keys go to whatever has the keyboard focus.
