@@ -5,6 +5,7 @@
 
 #include <link.h>
 
+#include <set>
 #include <thread>
 
 namespace tessaline::test {
@@ -93,6 +94,48 @@ TEST(TextViewSpelling, CheckersShareTheLoadedDictionary) {
     }
     EXPECT_EQ(moduleCounts(), loaded);
     EXPECT_FALSE(SpellChecker::open(QStringLiteral("zz_NOWHERE"))) << "no dictionary, no checker";
+}
+
+// The modules whose thread-local storage the calling thread has an instance of.
+std::set<std::size_t> modulesWithStorageHere() {
+    std::set<std::size_t> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_tls_modid != 0 && info->dlpi_tls_data)
+                static_cast<std::set<std::size_t>*>(out)->insert(info->dlpi_tls_modid);
+            return 0;
+        },
+        &modules);
+    return modules;
+}
+
+// Hunspell has thread-local storage and comes in by dlopen: a thread that checks words itself gets a heap
+// block for it, and the main thread keeps that block until LeakSanitizer's check at exit, which now and then
+// faults walking it. Views and checkers check without the checking thread, the main one or another, getting
+// any module's storage.
+TEST(TextViewSpelling, CheckingGivesTheCallingThreadNoStorageOfTheSpellingModules) {
+    const QString text = QStringLiteral("one wrng here");
+    const AttributeStore store(text.size());
+    const auto checkAll = [&] {
+        const auto speller = SpellChecker::open();
+        ASSERT_TRUE(speller);
+        EXPECT_FALSE(speller->isCorrect(QStringLiteral("wrng")));
+        EXPECT_TRUE(speller->isCorrect(QStringLiteral("here")));
+        EXPECT_EQ(speller->misspellings(text, {0, text.size()}, store), (std::vector<Range>{{4, 4}}));
+    };
+    Editor e(text);  // loads Qt's modules for a view, and Enchant's
+    if (!SpellChecker::open()) GTEST_SKIP() << "no en_US dictionary";
+    const std::set<std::size_t> before = modulesWithStorageHere();
+    e.view->checkSpellingNow();
+    EXPECT_EQ(e.view->misspellings(), (std::vector<Range>{{4, 4}}));
+    checkAll();
+    EXPECT_EQ(modulesWithStorageHere(), before) << "the main thread";
+
+    std::thread([&] {
+        const std::set<std::size_t> start = modulesWithStorageHere();
+        checkAll();
+        EXPECT_EQ(modulesWithStorageHere(), start) << "a thread of its own";
+    }).join();
 }
 
 // Checkers of one language on two threads at once (each its own checker, one dictionary under them) find

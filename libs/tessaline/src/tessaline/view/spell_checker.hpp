@@ -1,6 +1,7 @@
 // Spelling through Enchant (Hunspell's dictionaries): which words of a paragraph are misspelled, never in
-// text the stylers marked as not to be checked (code, formulas, links, tables). Checkers of one language share
-// its dictionary, loaded once per process and kept; any thread may check, one at a time per dictionary.
+// text the stylers marked as not to be checked (code, formulas, links, tables). Checkers of one language
+// share its dictionary, loaded once per process and kept. Any thread may check; Enchant itself runs on a
+// thread of its own, one check at a time, and once that thread has ended at exit nothing is marked.
 #pragma once
 
 #include "tessaline/render/attribute_runs.hpp"
@@ -28,7 +29,7 @@ class SpellChecker {
 
   private:
     explicit SpellChecker(Dictionary& dictionary);
-    bool check(const QString& word) const;  // with the dictionary's lock held
+    bool check(const QByteArray& utf8) const;  // on the broker's thread
     Dictionary& dictionary_;
 };
 
