@@ -39,8 +39,20 @@ FloatingBar::FloatingBar(QWidget* parent) : QWidget(parent) {
 }
 
 void FloatingBar::paintEvent(QPaintEvent*) {
+    // What the bar holds repaints small parts of it often (the level meter about twenty times a second):
+    // the shadow's rings are painted once for each size, ratio and colours, then copied.
+    const Painted now{size(), capsuleRect(), devicePixelRatioF(), Theme::surface.color().rgba(),
+                      Theme::rule.color().rgba()};
+    if (picture_.isNull() || !(painted_ == now)) {
+        picture_ = QPixmap((QSizeF(now.size) * now.ratio).toSize());
+        picture_.setDevicePixelRatio(now.ratio);
+        picture_.fill(Qt::transparent);
+        QPainter onto(&picture_);
+        floatingBarStyle().paint(onto, QRectF(now.capsule));
+        painted_ = now;
+    }
     QPainter painter(this);
-    floatingBarStyle().paint(painter, QRectF(capsuleRect()));
+    painter.drawPixmap(0, 0, picture_);
 }
 
 void FloatingBar::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -36,4 +37,16 @@ class FloatingBar : public QWidget {
 
   private:
     void applyInk();
+
+    // What the capsule was last painted for: the widget's size, the device ratio and the colours.
+    struct Painted {
+        QSize size;
+        QRect capsule;
+        qreal ratio = 0;
+        QRgb surface = 0;
+        QRgb rule = 0;
+        bool operator==(const Painted&) const = default;
+    };
+    Painted painted_;
+    QPixmap picture_;
 };

@@ -61,8 +61,12 @@ QString RecordingPill::titleText() const {
 }
 
 void RecordingPill::render(const Model& model) {
-    model_ = model;
     bars_->setLevel(model.micLevel);
+    // A level reading redraws only the meter: the title and the time are laid out again when they change.
+    const bool sameText = rendered_ && model.title == model_.title && model.timerStart == model_.timerStart;
+    model_ = model;
+    rendered_ = true;
+    if (sameText) return;
     time_->setStart(model.timerStart);
     // One line, cut at the end within 200 points.
     const QString shown = shownTitle(model.title);

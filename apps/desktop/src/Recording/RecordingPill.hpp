@@ -35,4 +35,5 @@ class RecordingPill : public FloatingBar {
     QLabel* title_;
     RunningTime* time_;
     Model model_;
+    bool rendered_ = false;
 };

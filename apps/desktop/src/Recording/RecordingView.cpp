@@ -773,8 +773,12 @@ void RecordingView::bindAll() {
             }
         }
     });
+    // The meter has a binding of its own: a level reading redraws only the meter.
+    auto* meter = bar_->findChild<LevelBars*>(QStringLiteral("levelBars"));
+    feature::qt::bind(meter, store_,
+                      [meter](feature::qt::Reader<State>& read) { meter->setLevel(read(&State::micLevel)); });
     feature::qt::bind(bar_, store_, [this](feature::qt::Reader<State>& read) {
-        bar_->findChild<LevelBars*>(QStringLiteral("levelBars"))->setLevel(read(&State::micLevel));
+        read(&State::startedAt);
         read(&State::resumed);
         bar_->findChild<RunningTime*>(QStringLiteral("runningTime"))
             ->setStart(RecordingParts::timerStart(*store_.state()));

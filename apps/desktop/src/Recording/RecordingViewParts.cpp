@@ -37,14 +37,15 @@ LevelBars::LevelBars(QWidget* parent) : QWidget(parent) {
     setFixedSize(18, 16);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName({});
+    step_ = 0.25 / devicePixelRatioF();
 }
 
 void LevelBars::setLevel(float level) {
     // Repainted only when a bar moves by a visible step (a quarter of a device pixel): a level that
     // wavers in its last digits, as a steady sound's does from window to window, draws nothing new.
-    const qreal step = 0.25 / devicePixelRatioF();
     bool moved = false;
-    for (int i = 0; i < 4; ++i) moved = moved || std::abs(barHeight(level, i) - barHeight(level_, i)) >= step;
+    for (int i = 0; i < 4; ++i)
+        moved = moved || std::abs(barHeight(level, i) - barHeight(level_, i)) >= step_;
     if (!moved && (level == 0) == (level_ == 0)) return;
     level_ = level;
     update();
@@ -55,6 +56,9 @@ qreal LevelBars::barHeight(float level, int i) {
 }
 
 void LevelBars::paintEvent(QPaintEvent*) {
+    // The step follows the screen the bars were last drawn on: asking for the ratio at each reading costs a
+    // walk to the screen, twenty times a second.
+    step_ = 0.25 / devicePixelRatioF();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = Theme::indigo.color();

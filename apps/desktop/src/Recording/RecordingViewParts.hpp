@@ -53,6 +53,7 @@ class LevelBars : public QWidget {
 
   private:
     float level_ = 0;
+    qreal step_ = 0.25;  // a quarter of a device pixel, in points
 };
 
 // The time elapsed since an instant, redrawn once a second by a timer of its own; no action, no state.

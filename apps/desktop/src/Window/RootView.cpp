@@ -482,6 +482,17 @@ RootView::RootView(RootViewStore store, QWidget* parent)
 
     alerts_ = new RootAlerts(this, store_);
     feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) { render(read); });
+    // The pill follows the recording's own fields, which change in place (the level about twenty times a
+    // second): the binding above sees the recording only come and go.
+    const RecordingViewStore recording = store_.scopePresented<AppFeature::Recording>(&State::recording);
+    feature::qt::bind(
+        pillCapsule_, recording, [this, recording](feature::qt::Reader<RecordingFeature::State>& read) {
+            using Recording = RecordingFeature::State;
+            read(&Recording::startedAt);
+            read(&Recording::resumed);
+            pillCapsule_->render({read(&Recording::title), RecordingParts::timerStart(*recording.state()),
+                                  read(&Recording::micLevel)});
+        });
     // The stop confirmation follows a field inside the presented recording, which changes in place: the
     // binding above sees a presented child change only when it comes or goes.
     const feature::Observation confirming =
@@ -570,8 +581,6 @@ void RootView::renderSignedIn(feature::qt::Reader<State>& read) {
         }
     }
     pill_->setVisible(showsRecordingPill(state));
-    if (const RecordingFeature::State* recording = state.recording.get())
-        pillCapsule_->render({recording->title, RecordingParts::timerStart(*recording), recording->micLevel});
 
     read(&State::sidebarSelection);
     read(&State::teams);

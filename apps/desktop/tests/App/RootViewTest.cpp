@@ -6,7 +6,9 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Meetings/NoteTitleField.hpp"
+#include "Recording/RecordingPill.hpp"
 #include "Recording/RecordingPreferencesClient.hpp"
+#include "Recording/RecordingViewParts.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"
 #include "RootViewBox.hpp"
@@ -183,6 +185,81 @@ TEST(RootViewContent, RecordingViewReplacesThePagesAndThePillStandsInOtherwise) 
 
     shown.root.change([](State& s) { s.recording.reset(); });
     EXPECT_FALSE(shown.shows("recordingPill"));
+}
+
+// Level readings reach the root store as the recording's actions, about twenty a second for each channel.
+// Reduced by the root, they redraw the meters alone (the recording page's and the pill's): no other view of
+// the window renders, and no widget is made or retired.
+TEST(RootViewContent, LevelReadingsRedrawTheMeterAlone) {
+    struct Row {
+        const char* name;
+        bool showsRecording;
+        const char* meterIn;  // the objectName of the meter's view
+    };
+    const Row rows[] = {{"the recording's page", true, "RecordingView"},
+                        {"the pill", false, "recordingPill"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        viewfix::ReducingRootStore root(signedIn(), [](feature::DependencyValues& d) {
+            d.now = [] { return feature::Date{1'796'000'000}; };
+        });
+        pelmoset::MainWindow window;
+        auto* view = new RootView(root.store());
+        window.setRootView(view);
+        connectWindow(window, root.store());
+        window.show();
+        QCoreApplication::processEvents();
+        root.change([&](State& s) {
+            auto recording = recordingOf(id(40));
+            recording.title = "Weekly sync";
+            s.recording = recording;
+            s.showsRecording = row.showsRecording;
+        });
+        root.settle(200);
+
+        LevelBars* meter = nullptr;
+        for (auto* bars : window.findChildren<LevelBars*>())
+            if (bars->isVisible()) meter = bars;
+        ASSERT_NE(meter, nullptr);
+        QWidget* holder = meter->parentWidget();
+        while (holder && holder->objectName() != row.meterIn) holder = holder->parentWidget();
+        ASSERT_NE(holder, nullptr) << "the shown meter is not in " << row.meterIn;
+
+        // Every view binding in the window with its renders so far, and every widget.
+        std::vector<std::pair<feature::qt::ViewBinding*, std::size_t>> bindings;
+        for (QObject* object : window.findChildren<QObject*>())
+            if (auto* binding = dynamic_cast<feature::qt::ViewBinding*>(object))
+                bindings.emplace_back(binding, binding->renders());
+        ASSERT_GT(bindings.size(), 5u);
+        const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+
+        const auto reading = [&](::CaptureEvent event) {
+            root.store().send(AppFeature::Recording{feature::PresentationAction<RecordingFeature::Action>(
+                RecordingFeature::CaptureEvent{std::move(event)})});
+        };
+        constexpr int kReadings = 40;
+        for (int i = 0; i < kReadings; ++i) {
+            reading(::CaptureEvent::micLevel(i % 2 ? 0.8f : 0.2f));
+            reading(::CaptureEvent::systemLevel(i % 2 ? 0.3f : 0.6f));
+            QCoreApplication::processEvents();
+        }
+
+        EXPECT_FLOAT_EQ(root.state().recording->micLevel, 0.8f);
+        EXPECT_FLOAT_EQ(meter->level(), 0.8f);
+        for (const auto& [binding, before] : bindings) {
+            QWidget* bound = static_cast<QWidget*>(binding->parent());
+            // The pill keeps its meter level while it is hidden: it shows the level as soon as it appears.
+            const bool isMeter = bound == meter || qobject_cast<RecordingPill*>(bound);
+            const std::string name =
+                bound->metaObject()->className() + std::string(" ") + bound->objectName().toStdString();
+            if (isMeter) {
+                EXPECT_EQ(binding->renders() - before, std::size_t(kReadings)) << name;
+            } else {
+                EXPECT_EQ(binding->renders(), before) << name << " rendered on a level reading";
+            }
+        }
+        EXPECT_EQ(window.findChildren<QWidget*>(), widgets);
+    }
 }
 
 TEST(RootViewContent, TheSidebarEndsWithTheAccountFooterThatOpensTheMenu) {

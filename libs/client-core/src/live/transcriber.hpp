@@ -29,7 +29,7 @@ class LiveSession {
     virtual ~LiveSession() = default;
     // Takes the next block of 48 kHz mono audio.
     virtual utils::Result<void, SessionFailure> send(std::span<const float> samples) = 0;
-    // The results that arrived since the last poll, without waiting more than a few milliseconds.
+    // The results that arrived since the last poll, without waiting.
     virtual utils::Result<std::vector<LiveEvent>, SessionFailure> poll() = 0;
     // Ends the audio and waits at most `timeout` for the last results.
     virtual std::vector<LiveEvent> finish(std::chrono::milliseconds timeout) = 0;

@@ -89,8 +89,8 @@ class WebSocket {
     virtual bool send_binary(std::span<const std::uint8_t> bytes) = 0;
     virtual bool send_text(std::string_view text) = 0;
 
-    // Waits at most `wait` (at least 1 ms) for one message. After Closed or Failed every later read
-    // reports the same again.
+    // Waits at most `wait` for one message; a wait of zero takes only a message that has arrived. After
+    // Closed or Failed every later read reports the same again.
     virtual Incoming read(std::chrono::milliseconds wait) = 0;
 
     // Sends a close message and waits briefly for the peer's; the connection is closed afterwards.

@@ -143,9 +143,16 @@ class Connection final : public WebSocket {
 
     Incoming read(std::chrono::milliseconds wait) override {
         if (ended_) return *ended_;
-        if (wait < std::chrono::milliseconds(1)) wait = std::chrono::milliseconds(1);
         if (!reading_) start_read();
         control_seen_ = false;
+        if (wait <= std::chrono::milliseconds(0)) {
+            // Only what has arrived: the handlers that are ready run, none is waited for.
+            if (ioc_->stopped()) ioc_->restart();
+            while (!read_done_ && !control_seen_ && ioc_->poll_one() > 0) {
+            }
+            if (!read_done_) return Incoming{Incoming::Kind::Idle, {}, {}, {}};
+            return take_read();
+        }
         Clock::time_point deadline = Clock::now() + wait;
         while (!read_done_) {
             if (ioc_->stopped()) ioc_->restart();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace client_core::live::cloud {
 namespace {
@@ -57,9 +58,11 @@ struct Cloud : ::testing::Test {
         EXPECT_TRUE(s.ok());
         return s.ok() ? std::move(s).value() : nullptr;
     }
+    // Polls as the channel does, now and then (a poll does not wait), for up to two seconds.
     std::vector<LiveEvent> poll_until(LiveSession& s, std::size_t count) {
         std::vector<LiveEvent> all;
         for (int i = 0; i < 400 && all.size() < count; ++i) {
+            if (i > 0) std::this_thread::sleep_for(5ms);
             auto got = s.poll();
             if (!got.ok()) break;
             all.insert(all.end(), got->begin(), got->end());
@@ -149,6 +152,7 @@ TEST_F(Cloud, APollAfterTheProvidersCloseFails) {
     std::vector<LiveEvent> before;
     bool failed = false;
     for (int i = 0; i < 400 && !failed; ++i) {
+        if (i > 0) std::this_thread::sleep_for(5ms);
         auto got = s->poll();
         if (!got.ok()) {
             failed = true;

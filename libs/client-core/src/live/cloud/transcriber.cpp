@@ -34,7 +34,8 @@ class CloudSession final : public LiveSession {
         }
         std::vector<LiveEvent> events;
         for (;;) {
-            Read r = read(5ms);
+            // The channel polls every 50 ms: a wait here would hold its audio back for nothing.
+            Read r = read(0ms);
             if (r.kind == Read::Kind::Nothing) break;
             if (r.kind == Read::Kind::End) {
                 if (events.empty()) return utils::Err{SessionFailure{}};
