@@ -255,7 +255,8 @@ TEST(MarkdownIncremental, EditsAcrossManyPagesMatchTheFullParse) {
 TEST(MarkdownIncremental, AnEditRegroupsTheSamePagesInANoteTenTimesLonger) {
     const ExtensionRegistry reg = test::directiveRegistry();
     QString unit;
-    for (int i = 0; i < 40; ++i) unit += QStringLiteral("p *%1*\n\n| a | b |\n|---|---|\n| %1 | x |\n\n").arg(i);
+    for (int i = 0; i < 40; ++i)
+        unit += QStringLiteral("p *%1*\n\n| a | b |\n|---|---|\n| %1 | x |\n\n").arg(i);
     struct Edit {
         const char* name;
         double at;  // share of the text before the edit
@@ -284,7 +285,8 @@ TEST(MarkdownIncremental, AnEditRegroupsTheSamePagesInANoteTenTimesLonger) {
             ASSERT_TRUE(state.lastUpdateWasIncremental()) << e.name;
             const auto blocks = Block::parse(text, reg);
             ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << e.name;
-            ASSERT_EQ(dumpTokens(state.parsed()->tokens()), dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+            ASSERT_EQ(dumpTokens(state.parsed()->tokens()),
+                      dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
                 << e.name;
             most[size] = std::max(most[size], state.parsed()->regroupedPages());
         }

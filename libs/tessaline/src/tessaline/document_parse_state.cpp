@@ -443,7 +443,8 @@ std::vector<T> splicedSums(const std::vector<T>& before, std::size_t first, std:
     out.insert(out.end(), before.begin(), before.begin() + std::ptrdiff_t(first + 1));
     for (const Item& item : laid) out.push_back(out.back() + T(sizeOf(*item)));
     const T end = out.back();
-    for (std::size_t i = last + 2; i < before.size(); ++i) out.push_back(end + (before[i] - before[last + 1]));
+    for (std::size_t i = last + 2; i < before.size(); ++i)
+        out.push_back(end + (before[i] - before[last + 1]));
     return out;
 }
 
@@ -525,7 +526,7 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first
     const auto& head = groups_[g0]->pages;
     regrouped.insert(regrouped.end(), head.begin(), head.begin() + std::ptrdiff_t(p0 - pagesBefore_[g0]));
     regrouped.insert(regrouped.end(), std::make_move_iterator(cutter.pages.begin()),
-               std::make_move_iterator(cutter.pages.end()));
+                     std::make_move_iterator(cutter.pages.end()));
     const auto& tail = groups_[g1]->pages;
     regrouped.insert(regrouped.end(), tail.begin() + std::ptrdiff_t(p1 + 1 - pagesBefore_[g1]), tail.end());
     out->regrouped_ = regrouped.size();
@@ -535,7 +536,8 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first
     out->groups_.insert(out->groups_.end(), groups_.begin(), groups_.begin() + std::ptrdiff_t(g0));
     out->groups_.insert(out->groups_.end(), laid.begin(), laid.end());
     out->groups_.insert(out->groups_.end(), groups_.begin() + std::ptrdiff_t(g1 + 1), groups_.end());
-    out->pagesBefore_ = splicedSums(pagesBefore_, g0, g1, laid, [](const Group& g) { return g.pages.size(); });
+    out->pagesBefore_ =
+        splicedSums(pagesBefore_, g0, g1, laid, [](const Group& g) { return g.pages.size(); });
     return out;
 }
 

@@ -62,8 +62,9 @@ std::vector<Block> parseMemoized(QStringView text, const Units* chars, const Ext
 }  // namespace incremental
 
 // The blocks and tokens of one text, held in pages of consecutive blocks whose positions count from the
-// page's start. An edit makes a new value that shares every page it did not touch, so an update costs the
-// pages it rewrites and a walk over the page list, not the whole document.
+// page's start, and the pages in groups. An edit makes a new value that shares every page it did not touch
+// through the groups it did not touch, so an update costs the pages it rewrites, the one or two groups
+// around them and a copy of the page pointers and sums, not the whole document.
 class ParsedMarkdown {
   public:
     // The blocks and tokens of `blocks`, each block tokenised through the per-block cache.
