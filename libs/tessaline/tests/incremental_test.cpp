@@ -249,6 +249,53 @@ TEST(MarkdownIncremental, EditsAcrossManyPagesMatchTheFullParse) {
     EXPECT_GT(incrementalUpdates, 150);
 }
 
+// An edit lays again the pages around it and shares the rest with the parse before it: the pages it takes
+// a reference to itself stay a few groups' worth as the note grows tenfold, wherever the edit lands, while
+// the parse still matches the full one.
+TEST(MarkdownIncremental, AnEditRegroupsTheSamePagesInANoteTenTimesLonger) {
+    const ExtensionRegistry reg = test::directiveRegistry();
+    QString unit;
+    for (int i = 0; i < 40; ++i)
+        unit += QStringLiteral("p *%1*\n\n| a | b |\n|---|---|\n| %1 | x |\n\n").arg(i);
+    struct Edit {
+        const char* name;
+        double at;  // share of the text before the edit
+        QString put;
+        qsizetype removed;
+    };
+    const Edit edits[] = {
+        {"a letter at the start", 0.0, QStringLiteral("x"), 0},
+        {"a letter in the middle", 0.5, QStringLiteral("x"), 0},
+        {"a deletion in the middle", 0.5, QString(), 1},
+        {"a new block in the middle", 0.5, QStringLiteral("\n\nnew *block*\n\n"), 0},
+        {"a letter near the end", 0.99, QStringLiteral("x"), 0},
+    };
+    std::size_t most[2] = {0, 0};
+    for (int size = 0; size < 2; ++size) {
+        QString text;
+        for (int i = 0; i < (size == 0 ? 30 : 300); ++i) text += unit;
+        DocumentParseState state;
+        state.update(text, std::nullopt, reg);
+        ASSERT_EQ(state.parsed()->regroupedPages(), (state.parsed()->blockCount() + 127) / 128);
+        for (const Edit& e : edits) {
+            // In a paragraph's text, so that the edit stays in its block.
+            const qsizetype at = text.indexOf(u'*', qsizetype(e.at * double(text.size() - 1))) + 1;
+            text.replace(at, e.removed, e.put);
+            state.update(text, TextEdit{{at, e.put.size()}, e.put.size() - e.removed}, reg);
+            ASSERT_TRUE(state.lastUpdateWasIncremental()) << e.name;
+            const auto blocks = Block::parse(text, reg);
+            ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << e.name;
+            ASSERT_EQ(dumpTokens(state.parsed()->tokens()),
+                      dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+                << e.name;
+            most[size] = std::max(most[size], state.parsed()->regroupedPages());
+        }
+    }
+    EXPECT_GT(most[0], 0u);
+    EXPECT_LE(most[0], 40u);
+    EXPECT_LE(most[1], 40u);
+}
+
 // A parse prepared on another thread for an edit stands for the parse of that edit alone: any other edit, an
 // update in between or a state parsed afresh parses itself. Either way the state holds the full parse.
 TEST(MarkdownIncremental, APreparedParseIsTakenByItsOwnEditAlone) {

@@ -401,11 +401,64 @@ void ParsedMarkdown::index() {
     starts_.reserve(pages_.size() + 1);
     blocksBefore_.reserve(pages_.size() + 1);
     tokensBefore_.reserve(pages_.size() + 1);
-    for (const auto& page : pages_) {
+    for (const Page* page : pages_) {
         starts_.push_back(starts_.back() + page->length);
         blocksBefore_.push_back(blocksBefore_.back() + page->blocks.size());
         tokensBefore_.push_back(tokensBefore_.back() + page->tokens.size());
     }
+}
+
+namespace {
+
+constexpr std::size_t kGroupPages = 16;
+
+// The page holding item `index` of a list laid out page after page, `before` holding the items before each
+// page and one past the last.
+std::size_t pageHolding(const std::vector<std::size_t>& before, std::size_t index) {
+    return std::size_t(std::upper_bound(before.begin(), before.end(), index) - before.begin()) - 1;
+}
+
+// `pages` cut into about even runs of at most kGroupPages.
+template <typename Group, typename Page>
+void cutIntoGroups(std::vector<std::shared_ptr<const Page>>&& pages,
+                   std::vector<std::shared_ptr<const Group>>& into) {
+    const std::size_t cuts = (pages.size() + kGroupPages - 1) / kGroupPages;
+    for (std::size_t c = 0, at = 0; c < cuts; ++c) {
+        const std::size_t to = pages.size() * (c + 1) / cuts;
+        Group g;
+        g.pages.assign(std::make_move_iterator(pages.begin() + std::ptrdiff_t(at)),
+                       std::make_move_iterator(pages.begin() + std::ptrdiff_t(to)));
+        into.push_back(std::make_shared<const Group>(std::move(g)));
+        at = to;
+    }
+}
+
+// The sums `before` (one per item and one past the last) with the items [first, last] replaced by `laid`,
+// each counting `sizeOf(item)`: the sums before `first` kept, those after `last` moved by the difference.
+template <typename T, typename Item, typename SizeOf>
+std::vector<T> splicedSums(const std::vector<T>& before, std::size_t first, std::size_t last,
+                           const std::vector<Item>& laid, SizeOf&& sizeOf) {
+    std::vector<T> out;
+    out.reserve(before.size() - (last + 1 - first) + laid.size());
+    out.insert(out.end(), before.begin(), before.begin() + std::ptrdiff_t(first + 1));
+    for (const Item& item : laid) out.push_back(out.back() + T(sizeOf(*item)));
+    const T end = out.back();
+    for (std::size_t i = last + 2; i < before.size(); ++i)
+        out.push_back(end + (before[i] - before[last + 1]));
+    return out;
+}
+
+}  // namespace
+
+void ParsedMarkdown::group(std::vector<std::shared_ptr<const Page>> pages) {
+    regrouped_ = pages.size();
+    pages_.clear();
+    pages_.reserve(pages.size());
+    for (const auto& page : pages) pages_.push_back(page.get());
+    groups_.clear();
+    cutIntoGroups(std::move(pages), groups_);
+    pagesBefore_.assign(1, 0);
+    for (const auto& g : groups_) pagesBefore_.push_back(pagesBefore_.back() + g->pages.size());
 }
 
 std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::build(const std::vector<Block>& blocks,
@@ -419,7 +472,7 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::build(const std::vector<Bl
     }
     cutter.flush();
     auto out = std::make_shared<ParsedMarkdown>();
-    out->pages_ = std::move(cutter.pages);
+    out->group(std::move(cutter.pages));
     out->index();
     return out;
 }
@@ -457,9 +510,34 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first
     auto out = std::make_shared<ParsedMarkdown>();
     out->pages_.reserve(pages_.size() + cutter.pages.size());
     out->pages_.insert(out->pages_.end(), pages_.begin(), pages_.begin() + std::ptrdiff_t(p0));
-    out->pages_.insert(out->pages_.end(), cutter.pages.begin(), cutter.pages.end());
+    for (const auto& page : cutter.pages) out->pages_.push_back(page.get());
     out->pages_.insert(out->pages_.end(), pages_.begin() + std::ptrdiff_t(p1 + 1), pages_.end());
-    out->index();
+    const auto pageSums = [&](const auto& before, auto sizeOf) {
+        return splicedSums(before, p0, p1, cutter.pages, sizeOf);
+    };
+    out->starts_ = pageSums(starts_, [](const Page& p) { return p.length; });
+    out->blocksBefore_ = pageSums(blocksBefore_, [](const Page& p) { return p.blocks.size(); });
+    out->tokensBefore_ = pageSums(tokensBefore_, [](const Page& p) { return p.tokens.size(); });
+
+    // The groups holding the pages p0..p1 are laid again around the new pages; the others are shared.
+    const std::size_t g0 = pageHolding(pagesBefore_, p0), g1 = pageHolding(pagesBefore_, p1);
+    std::vector<std::shared_ptr<const Page>> regrouped;
+    regrouped.reserve(p0 - pagesBefore_[g0] + cutter.pages.size() + pagesBefore_[g1 + 1] - p1);
+    const auto& head = groups_[g0]->pages;
+    regrouped.insert(regrouped.end(), head.begin(), head.begin() + std::ptrdiff_t(p0 - pagesBefore_[g0]));
+    regrouped.insert(regrouped.end(), std::make_move_iterator(cutter.pages.begin()),
+                     std::make_move_iterator(cutter.pages.end()));
+    const auto& tail = groups_[g1]->pages;
+    regrouped.insert(regrouped.end(), tail.begin() + std::ptrdiff_t(p1 + 1 - pagesBefore_[g1]), tail.end());
+    out->regrouped_ = regrouped.size();
+    std::vector<std::shared_ptr<const Group>> laid;
+    cutIntoGroups(std::move(regrouped), laid);
+    out->groups_.reserve(groups_.size() + laid.size());
+    out->groups_.insert(out->groups_.end(), groups_.begin(), groups_.begin() + std::ptrdiff_t(g0));
+    out->groups_.insert(out->groups_.end(), laid.begin(), laid.end());
+    out->groups_.insert(out->groups_.end(), groups_.begin() + std::ptrdiff_t(g1 + 1), groups_.end());
+    out->pagesBefore_ =
+        splicedSums(pagesBefore_, g0, g1, laid, [](const Group& g) { return g.pages.size(); });
     return out;
 }
 
@@ -487,16 +565,6 @@ std::vector<MarkdownToken> ParsedMarkdown::tokens() const {
         for (const MarkdownToken& t : pages_[p]->tokens) out.push_back(t.shifted(starts_[p]));
     return out;
 }
-
-namespace {
-
-// The page holding item `index` of a list laid out page after page, `before` holding the items before each
-// page and one past the last.
-std::size_t pageHolding(const std::vector<std::size_t>& before, std::size_t index) {
-    return std::size_t(std::upper_bound(before.begin(), before.end(), index) - before.begin()) - 1;
-}
-
-}  // namespace
 
 std::pair<std::size_t, std::size_t> ParsedMarkdown::blocksMeeting(qsizetype from, qsizetype to) const {
     if (pages_.empty()) return {0, 0};

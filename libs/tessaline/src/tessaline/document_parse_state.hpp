@@ -62,8 +62,9 @@ std::vector<Block> parseMemoized(QStringView text, const Units* chars, const Ext
 }  // namespace incremental
 
 // The blocks and tokens of one text, held in pages of consecutive blocks whose positions count from the
-// page's start. An edit makes a new value that shares every page it did not touch, so an update costs the
-// pages it rewrites and a walk over the page list, not the whole document.
+// page's start, and the pages in groups. An edit makes a new value that shares every page it did not touch
+// through the groups it did not touch, so an update costs the pages it rewrites, the one or two groups
+// around them and a copy of the page pointers and sums, not the whole document.
 class ParsedMarkdown {
   public:
     // The blocks and tokens of `blocks`, each block tokenised through the per-block cache.
@@ -99,6 +100,11 @@ class ParsedMarkdown {
     template <typename Visit>
     void forEachToken(std::size_t first, std::size_t last, Visit&& visit) const;
 
+    // The pages this value took a reference to itself when it was made, rather than through a group it
+    // shares with the value it was made from: all of them for a whole parse, a few groups' worth after an
+    // edit.
+    std::size_t regroupedPages() const { return regrouped_; }
+
   private:
     struct Page {
         std::vector<Block> blocks;
@@ -106,13 +112,24 @@ class ParsedMarkdown {
         std::vector<std::uint32_t> tokenEnds;  // per block, one past its last token
         qsizetype length = 0;
     };
+    // A run of consecutive pages, shared whole between values an edit did not touch it in.
+    struct Group {
+        std::vector<std::shared_ptr<const Page>> pages;
+    };
     class PageCutter;
     void index();
+    void group(std::vector<std::shared_ptr<const Page>> pages);
 
-    std::vector<std::shared_ptr<const Page>> pages_;
+    std::vector<std::shared_ptr<const Group>> groups_;
+    // Per group and one past the last: the pages before it.
+    std::vector<std::size_t> pagesBefore_;
+    // Every page in order, held by groups_: an edit copies these and the sums below, and takes a reference
+    // to the few groups it lays again, not to every page.
+    std::vector<const Page*> pages_;
     // Per page and one past the last: the page's start in the text, the blocks and the tokens before it.
     std::vector<qsizetype> starts_;
     std::vector<std::size_t> blocksBefore_, tokensBefore_;
+    std::size_t regrouped_ = 0;
 };
 
 template <typename Visit>
