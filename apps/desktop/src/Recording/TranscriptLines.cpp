@@ -2,9 +2,29 @@
 
 #include <algorithm>
 
+namespace {
+std::pair<std::size_t, std::size_t> seenBits(const QUuid& id) {
+    const std::size_t h = qHash(id);
+    return {h & 511, (h >> 9) & 511};
+}
+}  // namespace
+
+void TranscriptLines::Block::add(const QUuid& id, std::size_t at) {
+    index.emplace(id, at);
+    const auto [a, b] = seenBits(id);
+    seen[a / 64] |= std::uint64_t{1} << (a % 64);
+    seen[b / 64] |= std::uint64_t{1} << (b % 64);
+}
+
+bool TranscriptLines::Block::mayHold(const QUuid& id) const {
+    const auto [a, b] = seenBits(id);
+    return (seen[a / 64] >> (a % 64) & 1) && (seen[b / 64] >> (b % 64) & 1);
+}
+
 void TranscriptLines::Block::reindex() {
     index.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) index.emplace(lines[i].id, i);
+    seen.fill(0);
+    for (std::size_t i = 0; i < lines.size(); ++i) add(lines[i].id, i);
 }
 
 void TranscriptLines::const_iterator::seek(std::size_t position) {
@@ -36,8 +56,9 @@ std::ptrdiff_t TranscriptLines::indexOf(const QUuid& id) const {
     if (!data_) return -1;
     // New and revised lines are mostly the latest: the blocks are searched from the end.
     for (std::size_t k = data_->blocks.size(); k-- > 0;) {
-        const auto& index = data_->blocks[k]->index;
-        if (auto it = index.find(id); it != index.end())
+        const Block& block = *data_->blocks[k];
+        if (!block.mayHold(id)) continue;
+        if (auto it = block.index.find(id); it != block.index.end())
             return static_cast<std::ptrdiff_t>((k == 0 ? 0 : data_->ends[k - 1]) + it->second);
     }
     return -1;
@@ -96,7 +117,7 @@ bool TranscriptLines::insert(std::size_t at, TranscriptEntry line) {
     const std::size_t j = at - start;
     block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(j), std::move(line));
     if (j + 1 == block.lines.size()) {
-        block.index.emplace(block.lines.back().id, j);
+        block.add(block.lines.back().id, j);
     } else {
         block.reindex();
     }

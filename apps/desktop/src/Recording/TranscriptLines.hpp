@@ -12,6 +12,7 @@
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,10 @@ class TranscriptLines {
     struct Block {
         std::vector<TranscriptEntry> lines;
         std::map<QUuid, std::size_t> index;  // id → place in `lines`
+        // Two bits of each id's hash: a clear bit tells that an id is not here without the map.
+        std::array<std::uint64_t, 8> seen{};
+        void add(const QUuid& id, std::size_t at);
+        bool mayHold(const QUuid& id) const;
         void reindex();
     };
     struct Blocks {
