@@ -2,7 +2,8 @@
 // the merge by offset into the identified transcript, and its write count), next to inserting the same
 // entries by offset into a plain std::vector. The lines come as the two channels give them: each channel in
 // order, the two interleaved a little out of step, one interim version before each committed one. The last
-// line reports the ratio feature / vector in CPU time.
+// line reports the ratio feature / vector in CPU time. The reducer runs once more beside a copy of the state
+// from before each line, as in the running application.
 #include "Recording/RecordingFeature.hpp"
 #include "ratio_report.hpp"
 
@@ -59,6 +60,26 @@ void BM_ThroughTheReducer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 BENCHMARK(BM_ThroughTheReducer)->Unit(benchmark::kMillisecond);
+
+// The same beside a copy of the state from before each reduce, as the store keeps one for its observers and
+// the view keeps the lines: each write makes the lines a copy of their own.
+void BM_ThroughTheReducerBesideACopy(benchmark::State& state) {
+    const auto& lines = arrivals();
+    for (auto _ : state) {
+        RecordingFeature::State recording(kMeeting, feature::Date{1'800'000'000}, kMeeting);
+        RecordingFeature feature;
+        for (const TranscriptEntry& line : lines) {
+            const RecordingFeature::State before = recording;
+            auto effect = feature.reduce(recording, RecordingFeature::TranscriptLineReceived{line});
+            benchmark::DoNotOptimize(effect);
+            benchmark::DoNotOptimize(before);
+        }
+        if (recording.transcript.size() != kLines) state.SkipWithError("lines lost");
+        benchmark::DoNotOptimize(recording);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK(BM_ThroughTheReducerBesideACopy)->Unit(benchmark::kMillisecond);
 
 // The plain way: find the line by id, replace it or insert it after the lines of an equal or smaller offset.
 void BM_PlainVectorByOffset(benchmark::State& state) {

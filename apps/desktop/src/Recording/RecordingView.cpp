@@ -200,7 +200,7 @@ MarkdownEditor::Inputs notesInputs(const RecordingViewStore& store) {
 void TranscriptRows::setRows(TranscriptLines lines, std::vector<ResumptionMarker> resumptions,
                              std::optional<QUuid> focused) {
     resumptions = TranscriptItem::byOffset(std::move(resumptions));
-    std::vector<std::int32_t> order = TranscriptItem::order({lines.begin(), lines.end()}, resumptions);
+    std::vector<std::int32_t> order = TranscriptItem::order(lines, resumptions);
     // The same line, or a divider with the same id; by value, unchanged too.
     const auto same = [&](std::size_t row, bool byValue) {
         const std::int32_t was = order_[row];

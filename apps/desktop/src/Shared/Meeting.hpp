@@ -81,10 +81,22 @@ struct TranscriptItem {
     // first line at or after its offset; markers past the last line wait for a later one.
     static std::vector<TranscriptItem> merged(const std::vector<TranscriptEntry>& lines,
                                               const std::vector<ResumptionMarker>& resumptions);
-    // The same rows as indices, for markers already in order of their offsets: a line's index in `lines`,
-    // or -1 less the marker's index in `markers`.
-    static std::vector<std::int32_t> order(std::span<const TranscriptEntry> lines,
-                                           std::span<const ResumptionMarker> markers);
+    // The same rows as indices, for markers already in order of their offsets: a line's index in `lines`
+    // (any sized list of entries), or -1 less the marker's index in `markers`.
+    template <class Lines>
+    static std::vector<std::int32_t> order(const Lines& lines, std::span<const ResumptionMarker> markers) {
+        std::vector<std::int32_t> rows;
+        if (lines.empty()) return rows;  // a marker never shows on its own
+        rows.reserve(lines.size() + markers.size());
+        std::size_t next = 0;
+        std::int32_t i = 0;
+        for (const TranscriptEntry& line : lines) {
+            while (next < markers.size() && markers[next].offset <= line.offset)
+                rows.push_back(-1 - static_cast<std::int32_t>(next++));
+            rows.push_back(i++);
+        }
+        return rows;
+    }
     // The markers in order of their offsets, markers at one offset as given.
     static std::vector<ResumptionMarker> byOffset(std::vector<ResumptionMarker> markers);
 

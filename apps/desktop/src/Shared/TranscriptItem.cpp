@@ -20,20 +20,6 @@ std::vector<TranscriptItem> TranscriptItem::merged(const std::vector<TranscriptE
     return items;
 }
 
-std::vector<std::int32_t> TranscriptItem::order(std::span<const TranscriptEntry> lines,
-                                                std::span<const ResumptionMarker> markers) {
-    std::vector<std::int32_t> rows;
-    if (lines.empty()) return rows;  // a marker never shows on its own
-    rows.reserve(lines.size() + markers.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        while (next < markers.size() && markers[next].offset <= lines[i].offset)
-            rows.push_back(-1 - static_cast<std::int32_t>(next++));
-        rows.push_back(static_cast<std::int32_t>(i));
-    }
-    return rows;
-}
-
 std::vector<ResumptionMarker> TranscriptItem::byOffset(std::vector<ResumptionMarker> markers) {
     std::stable_sort(
         markers.begin(), markers.end(),

@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -394,6 +395,66 @@ TEST(RecordingFeature, TranscriptLinesMergeByOffsetAndOnlyThisMeetingsCount) {
             EXPECT_EQ(*kept, c.arriving);
         }
     }
+}
+
+// Hundreds of lines over many blocks, arriving out of order, revised, moved and withdrawn: after each the
+// lines read as a plain list merged the same way would, every line is found by its id, and the state
+// before the write (held as the store holds it) still reads as it did.
+TEST(RecordingFeature, ManyLinesMergeLikeAPlainListAndLeaveTheEarlierStateAsItWas) {
+    std::vector<TranscriptEntry> plain;
+    const auto mergePlain = [&plain](const TranscriptEntry& entry) {
+        auto at = std::find_if(plain.begin(), plain.end(), [&](const auto& l) { return l.id == entry.id; });
+        if (!entry.committed && entry.text.empty()) {
+            if (at != plain.end()) plain.erase(at);
+            return;
+        }
+        if (at != plain.end()) {
+            const bool afterPrevious = at == plain.begin() || std::prev(at)->offset <= entry.offset;
+            const bool beforeNext = std::next(at) == plain.end() || std::next(at)->offset > entry.offset;
+            if (afterPrevious && beforeNext) {
+                *at = entry;
+                return;
+            }
+            plain.erase(at);
+        }
+        plain.insert(std::upper_bound(plain.begin(), plain.end(), entry.offset,
+                                      [](double offset, const auto& l) { return offset < l.offset; }),
+                     entry);
+    };
+    State state = recording();
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1'103'515'245u + 12'345u;
+        return (seed >> 8) % n;
+    };
+    std::uint64_t seq = 0;
+    for (int step = 0; step < 900; ++step) {
+        SCOPED_TRACE(step);
+        TranscriptEntry entry;
+        const std::uint32_t kind = plain.empty() ? 0 : next(10);
+        if (kind < 6) {  // a new line, most near the end, some far before it
+            const double last = plain.empty() ? 0 : plain.back().offset;
+            const double offset = next(4) == 0 ? static_cast<double>(next(1000)) / 4 : last + next(3);
+            entry = line(next(2) ? AudioChannel::Mic : AudioChannel::System, ++seq, offset,
+                         "line " + std::to_string(seq), next(3) != 0);
+        } else {  // a revision of a line: new text, a new place, or withdrawn while interim
+            entry = plain[next(static_cast<std::uint32_t>(plain.size()))];
+            entry.committed = next(2) != 0;
+            entry.text = kind == 9 && !entry.committed ? "" : entry.text + "+";
+            if (kind == 8) entry.offset = static_cast<double>(next(1000)) / 4;
+        }
+        const State before = state;
+        const std::vector<TranscriptEntry> was = plain;
+        Feature().reduce(state, Feature::TranscriptLineReceived{entry});
+        mergePlain(entry);
+        ASSERT_TRUE(std::equal(state.transcript.begin(), state.transcript.end(), plain.begin(), plain.end()));
+        ASSERT_TRUE(std::equal(before.transcript.begin(), before.transcript.end(), was.begin(), was.end()));
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(state.transcript.indexOf(plain[i].id), static_cast<std::ptrdiff_t>(i));
+            ASSERT_EQ(&state.transcript[i], state.transcript.find(plain[i].id));
+        }
+    }
+    EXPECT_GT(state.transcript.size(), 3 * TranscriptLines::kBlock);
 }
 
 TEST(RecordingFeature, EveryTranscriptWriteIsAChangeEvenWhenTheLinesStayTheSame) {

@@ -472,6 +472,14 @@ TEST(RecordingView, ArrivingLinesAreRowsOverTheStatesOwnLines) {
     auto* list = view.findChild<QListView*>(QStringLiteral("transcriptList"));
     ASSERT_NE(list, nullptr);
     auto* rows = static_cast<TranscriptRows*>(list->model());
+    // A write leaves the lines before it where they were: the state before it and the view share them.
+    std::size_t mostMoved = 0;
+    const auto watch = store.observe([&](const State& before, const State& after) {
+        const std::size_t kept = std::min(before.transcript.size(), after.transcript.size());
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < kept; ++i) moved += &before.transcript[i] != &after.transcript[i];
+        mostMoved = std::max(mostMoved, moved);
+    });
     int resets = 0;
     int inserted = 0;
     QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
@@ -509,6 +517,7 @@ TEST(RecordingView, ArrivingLinesAreRowsOverTheStatesOwnLines) {
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(inserted, kLines + 1);
     EXPECT_TRUE(rows->lines().sharesStorage(store.state().transcript));
+    EXPECT_LE(mostMoved, TranscriptLines::kBlock) << "a write copies only the block of lines it lands in";
 }
 
 // A recording that started a minute before midnight reads "Today" until the clock passes midnight, then
