@@ -435,8 +435,10 @@ TEST(RecordingFeature, ManyLinesMergeLikeAPlainListAndLeaveTheEarlierStateAsItWa
         if (kind < 6) {  // a new line, most near the end, some far before it
             const double last = plain.empty() ? 0 : plain.back().offset;
             const double offset = next(4) == 0 ? static_cast<double>(next(1000)) / 4 : last + next(3);
-            entry = line(next(2) ? AudioChannel::Mic : AudioChannel::System, ++seq, offset,
-                         "line " + std::to_string(seq), next(3) != 0);
+            const AudioChannel channel = next(2) ? AudioChannel::Mic : AudioChannel::System;
+            const bool committed = next(3) != 0;
+            ++seq;
+            entry = line(channel, seq, offset, "line " + std::to_string(seq), committed);
         } else {  // a revision of a line: new text, a new place, or withdrawn while interim
             entry = plain[next(static_cast<std::uint32_t>(plain.size()))];
             entry.committed = next(2) != 0;
@@ -445,7 +447,7 @@ TEST(RecordingFeature, ManyLinesMergeLikeAPlainListAndLeaveTheEarlierStateAsItWa
         }
         const State before = state;
         const std::vector<TranscriptEntry> was = plain;
-        Feature().reduce(state, Feature::TranscriptLineReceived{entry});
+        (void)Feature().reduce(state, Feature::TranscriptLineReceived{entry});
         mergePlain(entry);
         ASSERT_TRUE(std::equal(state.transcript.begin(), state.transcript.end(), plain.begin(), plain.end()));
         ASSERT_TRUE(std::equal(before.transcript.begin(), before.transcript.end(), was.begin(), was.end()));
