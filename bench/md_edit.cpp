@@ -1,7 +1,8 @@
 // One keystroke through the editor's whole change cycle (should-change and its typing rules, incremental
 // parse, restyle scope, styling pass, attribute store, the queued text-binding write) at the middle and at
 // the end of 10 KB, 100 KB, 1 MB, 5 MB and 10 MB notes, next to a cold full parse of the same note and to
-// loading it whole (rebuildDocument). The keystroke's share of the cold parse is the point.
+// loading it whole (rebuildDocument). The keystroke's share of the cold parse is the point; its growth with
+// the note is set beside the bare move of the text after the caret, which a flat text pays at every key.
 #include "tessaline/block_parser.hpp"
 #include "tessaline/document_parse_state.hpp"
 #include "tessaline/editor/native_text_view_coordinator.hpp"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -68,8 +70,9 @@ BENCHMARK(BM_Keystroke)
 void BM_KeystrokeAboveTables(benchmark::State& state) {
     QString text;
     for (int i = 0; text.size() < state.range(0) * 1024; ++i)
-        text += QStringLiteral("## Section %1\n\nThe team met on *Tuesday* to review **item %1**.\n\n"
-                               "| a | b |\n|---|---|\n| %1 | two |\n\n")
+        text += QStringLiteral(
+                    "## Section %1\n\nThe team met on *Tuesday* to review **item %1**.\n\n"
+                    "| a | b |\n|---|---|\n| %1 | two |\n\n")
                     .arg(i);
     typeAndDelete(state, text, place(text, false));
 }
@@ -79,6 +82,24 @@ BENCHMARK(BM_KeystrokeAboveTables)
     ->Arg(10240)
     ->ArgName("KB")
     ->Unit(benchmark::kMicrosecond);
+
+// The peer of the keystroke's growth: the same letter typed and deleted at the same place in a plain string
+// of the note, which moves the text after it as the editor's flat text does.
+void BM_TailMove(benchmark::State& state) {
+    QString text = sectionNote(state.range(0) * 1024);
+    text.reserve(text.size() + 16);
+    const qsizetype at = place(text, false);
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert)
+            text.insert(at, u'x');
+        else
+            text.remove(at, 1);
+        insert = !insert;
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(BM_TailMove)->Arg(1024)->Arg(5120)->Arg(10240)->ArgName("KB")->Unit(benchmark::kMicrosecond);
 
 // The peer: the note parsed whole from nothing, blocks and tokens, with the configuration's extensions.
 void BM_ColdParse(benchmark::State& state) {
@@ -124,6 +145,21 @@ void closingLine(const bench::Medians& m) {
           "BM_ColdParse/KB:100");
     ratio("keystroke at 5 MB (middle), editor / cold full parse", "BM_Keystroke/KB:5120/end:0",
           "BM_ColdParse/KB:5120");
+    // Growth with the note: each size's keystroke in microseconds per megabyte, beside the bare move of the
+    // text after the caret at that size.
+    for (const char* kb : {"1024", "5120", "10240"}) {
+        const double mb = std::stod(kb) / 1024;
+        const double move = m.cpu(std::string("BM_TailMove/KB:") + kb);
+        for (const auto& [where, name] :
+             {std::pair{"middle", std::string("BM_Keystroke/KB:") + kb + "/end:0"},
+              std::pair{"above tables", std::string("BM_KeystrokeAboveTables/KB:") + kb}}) {
+            const double key = m.cpu(name);
+            if (key > 0 && move > 0)
+                std::printf(
+                    "keystroke at %g MB (%s): %.1f us/MB; the bare move of the text after it: %.1f us\n", mb,
+                    where, key / mb, move);
+        }
+    }
     for (const char* where : {"0", "1"}) {
         const double at5 = m.cpu(std::string("BM_Keystroke/KB:5120/end:") + where);
         if (at5 > 0)
