@@ -87,6 +87,8 @@ BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeByOnePixel(benchmark::State& state) {
     Editor e(note(true));
+    // Laid out whole first: the slices that lay out the rest of the note after opening are not the resize's.
+    while (e.view.textLayout().hasPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     int width = 700;
     for (auto _ : state) {
         width = width == 700 ? 699 : 700;

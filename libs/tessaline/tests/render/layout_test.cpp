@@ -140,6 +140,37 @@ TEST(MarkdownLayoutGeometry, AWidthChangeBreaksLinesAsAFreshLayoutDoes) {
     }
 }
 
+TEST(MarkdownLayoutGeometry, AWidthChangeAfterEditsBreaksLinesAsAFreshLayoutDoes) {
+    // Each edit makes a paragraph of one line wrap, or a wrapped one fit on one line again, or changes the
+    // paragraphs around it; the widths that follow must break the lines as a layout made afresh does.
+    struct Step {
+        qsizetype start, oldLength;
+        QString insert;
+        double width;
+    };
+    const QString longer = QStringLiteral(" and then the whole plan for the week, point by point");
+    Doc doc(QStringLiteral("short line\nanother short one\nend"));
+    doc.layout.setWidth(400);
+    doc.layout.relayout();
+    for (const Step& step :
+         {Step{10, 0, longer, 399}, Step{10, qsizetype(longer.size()), QString(), 398},
+          Step{0, 0, QStringLiteral("one more\n"), 120}, Step{27, 0, longer, 400},
+          Step{27, qsizetype(longer.size()), QStringLiteral("!"), 90}, Step{0, 9, QString(), 401}}) {
+        doc.text.replace(step.start, step.oldLength, step.insert);
+        doc.store.reset(doc.text.size());
+        doc.store.setAttributes({0, doc.text.size()}, {{AttributeKey::Font, kBody}});
+        doc.layout.textEdited(step.start, step.oldLength, step.insert.size());
+        doc.layout.relayout();
+        doc.layout.setWidth(step.width);
+        Doc fresh(doc.text);
+        fresh.layout.setWidth(step.width);
+        fresh.layout.relayout();
+        EXPECT_DOUBLE_EQ(doc.layout.height(), fresh.layout.height()) << step.width;
+        for (qsizetype at = 0; at <= doc.text.size(); ++at)
+            ASSERT_EQ(doc.layout.caretRect(at), fresh.layout.caretRect(at)) << step.width << " at " << at;
+    }
+}
+
 TEST(MarkdownLayoutGeometry, RunRectsSpanEveryLineTheRunTouches) {
     Doc doc(QStringLiteral("word word word word word word word word"));
     doc.layout.setWidth(90);

@@ -139,11 +139,7 @@ void MarkdownLayout::setWidth(double width) {
             estimate(p);
             continue;
         }
-        if (p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
-            const QTextLine line = p.layout->lineAt(0);
-            const double available = std::max(width_ - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
-            if (p.layout->maximumWidth() <= std::min(available, line.width())) continue;
-        }
+        if (keepsItsLine(p, width_)) continue;
         wrap(p);
     }
     place();
@@ -291,6 +287,15 @@ void MarkdownLayout::wrap(Paragraph& p) const {
     }
     p.layout->endLayout();
     p.height = y;
+    const bool oneLine = p.layout->lineCount() == 1;
+    p.oneLineWidth = oneLine ? p.layout->lineAt(0).width() : -1;
+    p.naturalWidth = oneLine ? p.layout->maximumWidth() : -1;
+}
+
+bool MarkdownLayout::keepsItsLine(const Paragraph& p, double width) const {
+    if (p.lineHeights.size() != 1 || p.oneLineWidth < 0) return false;
+    const double available = std::max(width - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
+    return p.naturalWidth <= std::min(available, p.oneLineWidth);
 }
 
 void MarkdownLayout::estimate(Paragraph& p) const {
@@ -626,13 +631,9 @@ double MarkdownLayout::heightAt(double width) {
     for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
         Paragraph& p = paragraphs_[i];
         if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
-        if (!p.pending && p.lineHeights.size() == 1 && p.layout->lineCount() == 1) {
-            const QTextLine line = p.layout->lineAt(0);
-            const double available = std::max(width - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
-            if (p.layout->maximumWidth() <= std::min(available, line.width())) {
-                y += p.height;
-                continue;
-            }
+        if (!p.pending && keepsItsLine(p, width)) {
+            y += p.height;
+            continue;
         }
         if (p.pending) {
             y += p.height;

@@ -53,6 +53,11 @@ class MarkdownLayout {
         std::vector<double> lineTops;  // per line, from the paragraph's top
         std::vector<double> lineHeights;
         bool pending = false;  // not laid out yet: its height is an estimate and it may have no layout
+        // Of a paragraph laid out on one line: that line's width and the text's natural width (negative
+        // otherwise), kept here so that a new width can tell which paragraphs keep their line without
+        // reading every layout.
+        double oneLineWidth = -1;
+        double naturalWidth = -1;
         Range withTerminator() const { return {range.location, range.length + terminator}; }
     };
 
@@ -255,6 +260,8 @@ class MarkdownLayout {
     void setPending(std::size_t index);
     // Breaks the paragraph's lines for the width, keeping its formats.
     void wrap(Paragraph& paragraph) const;
+    // Whether a paragraph laid out on one line keeps it at `width` (it fitted its old line whole and fits).
+    bool keepsItsLine(const Paragraph& paragraph, double width) const;
     void place() { placeFrom(0); }
     void edited() const { heightsAt_.clear(); }
     // The paragraphs and segments of a range that starts a paragraph or a segment, with their terminators.
