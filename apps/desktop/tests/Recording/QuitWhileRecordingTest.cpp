@@ -104,10 +104,14 @@ void waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     while (!done() && timer.elapsed() < timeout.count()) QTest::qWait(20);
 }
 
-// The capture engine and the client over it, as the root store's dependencies hold them.
+// The capture engine and the client over it, as the root store's dependencies hold them, and the meeting
+// they record with its store and sync clients.
 struct Capture {
     std::shared_ptr<LiveAudioCapture> engine;
     std::optional<AudioCaptureClient> client;
+    Meeting meeting;
+    std::optional<MeetingStoreClient> store;
+    std::optional<MeetingSyncClient> sync;
 };
 
 // How the capture of a recording meets the end of the process.
@@ -115,19 +119,33 @@ struct Ending {
     const char* name;
     // Runs before the process end.
     std::function<void(Capture&)> before;
+    // The meeting's capture state afterwards.
+    const char* captureState;
 };
 
 const Ending kEndings[] = {
-    // A quit on a signal, the session's end, or a quit that keeps the recording: the capture still runs.
-    {"the capture still runs", [](Capture&) {}},
+    // A quit on a signal, the session's end, or a quit that keeps the recording: the capture still runs,
+    // and the store closes the meeting from its spooled audio's end at the next start.
+    {"the capture still runs", [](Capture&) {}, "recording"},
     // The replayed capture of a development launch lives in the root store's dependencies.
     {"the engine went with the store",
      [](Capture& capture) {
          capture.client.reset();
          capture.engine.reset();
-     }},
+     },
+     "recording"},
     // A recording stopped just before the quit, its meeting not yet ended.
-    {"the capture was stopped", [](Capture& capture) { runTask(capture.client->stop()); }},
+    {"the capture was stopped", [](Capture& capture) { runTask(capture.client->stop()); }, "recording"},
+    // The quit that stops the recording first: the capture stops, then the meeting is stored and ended.
+    {"the recording was stopped and its meeting ended",
+     [](Capture& capture) {
+         runTask(capture.client->stop());
+         capture.meeting.endedAt = feature::Date::now();
+         capture.meeting.duration = capture.meeting.endedAt.timeIntervalSince(capture.meeting.startedAt);
+         runTask(capture.store->save(capture.meeting));
+         runTask(capture.sync->end(capture.meeting));
+     },
+     "stopped"},
 };
 
 TEST(QuitWhileRecording, TheLastBlocksReachTheSpoolAndNoneIsRefused) {
@@ -141,7 +159,8 @@ TEST(QuitWhileRecording, TheLastBlocksReachTheSpoolAndNoneIsRefused) {
             MeetingSyncClient::live(provider, "http://127.0.0.1:9", client_core::LiveSource::cloud());
         const QUuid meeting = QUuid::createUuid();
         const std::string meetingID = Identifiers::upper(meeting);
-        runTask(meetingStore.begin(meeting, feature::Date::now(), Team::placeholderID()));
+        const feature::Date startedAt = feature::Date::now();
+        runTask(meetingStore.begin(meeting, startedAt, Team::placeholderID()));
 
         auto pushes = std::make_shared<Pushes>();
         MeetingSyncClient sync = liveSync;
@@ -159,6 +178,11 @@ TEST(QuitWhileRecording, TheLastBlocksReachTheSpoolAndNoneIsRefused) {
 
         Log::Capture log;
         Capture capture;
+        capture.meeting.id = meeting;
+        capture.meeting.startedAt = startedAt;
+        capture.meeting.teamID = Team::placeholderID();
+        capture.store = meetingStore;
+        capture.sync = sync;
         capture.engine = std::make_shared<LiveAudioCapture>([](const CaptureSink& sink) {
             LiveAudioCapture::Channels channels;
             for (auto [channel, file] :
@@ -207,10 +231,9 @@ TEST(QuitWhileRecording, TheLastBlocksReachTheSpoolAndNoneIsRefused) {
             EXPECT_GE(spooled.at(channel), pushedEnd);
             EXPECT_LT(spooled.at(channel), pushedEnd + 960);
         }
-        // Left recording, for the store to close from its spooled audio's end at the next start.
         EXPECT_EQ(
             query(database, "SELECT capture_state FROM meetings WHERE upper(id) = '" + meetingID + "';"),
-            "recording\n");
+            std::string(ending.captureState) + "\n");
         const std::uint64_t furthest = std::max(spooled.begin()->second, spooled.rbegin()->second);
         EXPECT_EQ(
             query(database, "SELECT audio_end_sample FROM meetings WHERE upper(id) = '" + meetingID + "';"),
