@@ -14,12 +14,35 @@ struct SpoolWatch {
     bool refused = false;
 };
 
+// Every engine alive. An engine leaves it before its destructor stops it, so stopEvery never reaches one
+// being destroyed.
+struct Engines {
+    std::mutex mutex;
+    std::vector<LiveAudioCapture*> alive;
+};
+Engines& engines() {
+    static Engines* all = new Engines;  // never destroyed: engines may go after main
+    return *all;
+}
+
 }  // namespace
 
-LiveAudioCapture::LiveAudioCapture(MakeCaptures makeCaptures) : makeCaptures_(std::move(makeCaptures)) {}
+LiveAudioCapture::LiveAudioCapture(MakeCaptures makeCaptures) : makeCaptures_(std::move(makeCaptures)) {
+    std::lock_guard lock(engines().mutex);
+    engines().alive.push_back(this);
+}
 
 LiveAudioCapture::~LiveAudioCapture() {
+    {
+        std::lock_guard lock(engines().mutex);
+        std::erase(engines().alive, this);
+    }
     stop();
+}
+
+void LiveAudioCapture::stopEvery() {
+    std::lock_guard lock(engines().mutex);
+    for (LiveAudioCapture* engine : engines().alive) engine->stop();
 }
 
 CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::uint64_t startSample,

@@ -36,6 +36,10 @@ class LiveAudioCapture {
     // None asks for the default input. Kept for the next session while idle; forgotten by stop.
     void selectInput(const std::optional<std::string>& uid);
 
+    // Stops every engine of the process as stop does, each returning once its channels pushed their last
+    // block: the end of the process calls it before the core that takes the blocks goes.
+    static void stopEvery();
+
   private:
     struct Session {
         Channels captures;

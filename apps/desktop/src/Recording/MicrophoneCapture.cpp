@@ -73,6 +73,12 @@ void MicrophoneCapture::start() {
 
 void MicrophoneCapture::restart() {
     if (stopRequested()) return;
+    // What the old stream captured goes out before the stream does: a switch or a lost device keeps it.
+    engine_->deliver();
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopRequested_) flushPendingLocked();
+    }
     engine_->stop();
     setUp();
     if (stopRequested()) return;

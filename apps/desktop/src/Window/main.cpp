@@ -6,7 +6,7 @@
 #include "Base/SettingsStore.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
-#include "Sync/MeetingSyncClient.hpp"
+#include "Recording/ProcessEnd.hpp"
 #include "Window/Application.hpp"
 #include "Window/LaunchLanguage.hpp"
 #include "Window/SingleInstance.hpp"
@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
         application.start();
         code = app.exec();
     }
-    // Before anything static goes: the core's threads (sync, events, upload, live transcription) end with
-    // the core objects that run them, and are waited for.
-    MeetingSyncClient::closeLive();
-    if (!client_core::waitForCoreThreads(std::chrono::seconds(10)))
+    // Before anything static goes: a capture still running stops and hands over its last blocks, then the
+    // core's threads (sync, events, upload, live transcription) end with the core objects that run them,
+    // and are waited for.
+    if (!ProcessEnd::closeCore(std::chrono::seconds(10)))
         Log::Logger("app").error("the core's threads did not end before the exit");
     return code;
 }

@@ -235,6 +235,62 @@ TEST(MicrophoneCapture, SelectionsAndChangesRestartOnlyWhenTheSetUpDiffers) {
     EXPECT_TRUE(f.engine->takeCalls().empty());
 }
 
+// A restart ends the old stream: the audio it captured that waits for a full block is pushed first, so a
+// switch of the microphone or a lost device loses none of it.
+TEST(MicrophoneCapture, ARestartPushesWhatWaitsBeforeTheOldStreamStops) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeEngine&, MicrophoneCapture&)> restart;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"another device chosen",
+         [](FakeEngine&, MicrophoneCapture& capture) { capture.selectInput(std::string("webcam")); },
+         {"stop", "prepare:webcam", "start"}},
+        {"the default source went away",
+         [](FakeEngine& engine, MicrophoneCapture&) {
+             {
+                 std::lock_guard lock(engine.mutex);
+                 engine.running = false;
+                 engine.defaultUID = "webcam";
+             }
+             engine.change();
+         },
+         {"stop", "prepare:default", "start"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = std::make_shared<FakeEngine>();
+        // Pushes are noted among the engine's calls, so their order against the stop shows.
+        CaptureSink sink;
+        sink.clock = CaptureClock{1'000'000'000, {1, 1}, 0};
+        sink.push = [engine](AudioChannel, std::uint64_t start, const std::vector<float>& samples) {
+            std::lock_guard lock(engine->mutex);
+            engine->calls.push_back("push:" + std::to_string(start) + "+" + std::to_string(samples.size()));
+        };
+        sink.emitEvent = [](const CaptureEvent&) {};
+        MicrophoneCapture capture(sink, engine, [] { return Access::granted; });
+        capture.start();
+        capture.flush();
+        engine->takeCalls();
+
+        engine->deliver(2'000'000'000ULL, std::vector<float>(1024, 0.1f));  // less than a block: it waits
+        c.restart(*engine, capture);
+        capture.flush();
+        std::vector<std::string> expected = {"push:48000+1024"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(engine->takeCalls(), expected);
+
+        // The new stream's blocks start a window of their own.
+        engine->deliver(3'000'000'000ULL, std::vector<float>(4800, 0.1f));
+        capture.stop();
+        capture.flush();
+        const auto after = engine->takeCalls();
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.front(), "push:96000+4800");
+    }
+}
+
 TEST(MicrophoneCapture, BlocksAreJoinedToAWindowAndStampedByTheirFirstFrame) {
     Fixture f;
     f.started();

@@ -68,6 +68,9 @@ struct Intake::State {
     void write(std::unique_lock<std::mutex>& lock, const std::string& meeting_id);
     // Encodes what is pending into the queue. Called under the mutex, which it releases meanwhile.
     void encode(std::unique_lock<std::mutex>& lock);
+    // At the stop: flushes every open encoder's last chunk into the queue and drops the encoders. Called
+    // under the mutex, which it releases meanwhile.
+    void close_encoders(std::unique_lock<std::mutex>& lock);
     bool all_refused() const;
     void run();
 };
@@ -192,6 +195,22 @@ void Intake::State::encode(std::unique_lock<std::mutex>& lock) {
     settled.notify_all();
 }
 
+void Intake::State::close_encoders(std::unique_lock<std::mutex>& lock) {
+    std::map<Key, encoder::ChannelEncoder> closing;
+    closing.swap(encoders);
+    open.clear();
+    lock.unlock();
+    std::vector<std::pair<std::string, AudioChunk>> last;
+    for (auto& [key, channel_encoder] : closing)
+        if (auto chunk = channel_encoder.flush()) last.emplace_back(key.first, std::move(*chunk));
+    lock.lock();
+    for (auto& [id, chunk] : last) {
+        std::vector<AudioChunk> one;
+        one.push_back(std::move(chunk));
+        enqueue(id, std::move(one));
+    }
+}
+
 bool Intake::State::all_refused() const {
     return std::all_of(queues.begin(), queues.end(),
                        [](const auto& entry) { return entry.second.refused && !entry.second.retry_now; });
@@ -202,6 +221,10 @@ void Intake::State::run() {
     for (;;) {
         if (!pending.empty()) {
             encode(lock);
+            continue;
+        }
+        if (stopping && !encoders.empty()) {
+            close_encoders(lock);
             continue;
         }
         std::optional<Clock::time_point> again;

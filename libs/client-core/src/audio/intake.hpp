@@ -82,9 +82,10 @@ class Intake {
     // Samples (of all channels) waiting for the encoder now.
     std::size_t pending_samples() const;
 
-    // Encodes the blocks taken, writes what the store takes of the queue, offering refused chunks once
-    // more, and ends the thread; later blocks are ignored (the chunks the encoders were filling are lost).
-    // False when the thread had not ended within `timeout`. What stays unwritten is logged as lost.
+    // Encodes the blocks taken, flushes the open encoders (their last chunks, as a finish does), writes
+    // what the store takes of the queue, offering refused chunks once more, and ends the thread; later
+    // blocks are not taken. False when the thread had not ended within `timeout`. What stays unwritten is
+    // logged as lost.
     bool stop(std::chrono::milliseconds timeout);
 
   private:

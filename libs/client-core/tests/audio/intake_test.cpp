@@ -148,6 +148,43 @@ TEST_F(IntakeTest, TheStopWritesTheQueueAndReportsWhatTheStoreStillRefuses) {
     EXPECT_EQ(lost[0].field("chunks"), "1");
 }
 
+// The chunks the encoders were filling when the stop came (a meeting still recording at the process end):
+// each channel's last partial chunk is written, padded to whole frames, after its full ones.
+TEST_F(IntakeTest, TheStopWritesTheChunksTheEncodersWereFilling) {
+    remake({.gather = 1h});
+    EXPECT_TRUE(intake->push("m1", Channel::Mic, 0, ms200()));
+    EXPECT_TRUE(
+        intake->push("m1", Channel::Mic, 9600, std::vector<float>(3000, 0.1f)));  // 3 frames and a part
+    EXPECT_TRUE(intake->push("m1", Channel::System, 0, std::vector<float>(500, 0.1f)));
+    EXPECT_TRUE(intake->push("m2", Channel::Mic, 48000, std::vector<float>(960, 0.1f)));
+    ASSERT_TRUE(intake->stop(5s));
+
+    struct Expected {
+        const char* meeting;
+        Channel channel;
+        std::vector<std::uint64_t> seqs;
+        std::uint64_t last_start;
+        std::size_t last_frames;
+    };
+    const Expected expected[] = {
+        {"m1", Channel::Mic, {0, 1}, 9600, 4},
+        {"m1", Channel::System, {0}, 0, 1},
+        {"m2", Channel::Mic, {0}, 48000, 1},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.meeting) + " " + std::string(protocol::channel_name(e.channel)));
+        std::vector<AudioChunk> chunks;
+        for (const AudioChunk& chunk : store->spooled(e.meeting))
+            if (chunk.channel == e.channel) chunks.push_back(chunk);
+        EXPECT_EQ(seqs(chunks), e.seqs);
+        ASSERT_FALSE(chunks.empty());
+        EXPECT_EQ(chunks.back().start_sample, e.last_start);
+        EXPECT_EQ(chunks.back().frames.size(), e.last_frames);
+    }
+    EXPECT_TRUE(capture.find("audio not spooled by the stop; lost").empty());
+    EXPECT_FALSE(intake->holds("m1"));
+}
+
 TEST_F(IntakeTest, ResumeStartsAtTheServersSequenceNumbers) {
     EXPECT_TRUE(intake->push("m1", Channel::Mic, 0, ms200()));
     intake->finish("m1");
