@@ -13,7 +13,10 @@
 // fake meeting application (pw-cat under the binary name "zoom") playing the shipped case's system sound,
 // encoded and uploaded to the development server as a real recording is; pw-record records the same
 // microphone and the speaker where the same system sound plays, and both are checked to have recorded the
-// seconds they were given. It needs the development code (the launch flags; the bench and dev presets have
+// seconds they were given. The recording's CPU is also split by thread (each thread's time and wake-ups over
+// the stretch, from /proc), and the Opus encoders' share, counted by the core around its encoder calls (they
+// run on the spool thread beside its writes), gives the application's CPU outside the encoders next to
+// pw-record's. It needs the development code (the launch flags; the bench and dev presets have
 // it) and the private services: `source scripts/test-services` first.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
