@@ -13,7 +13,10 @@
 // fake meeting application (pw-cat under the binary name "zoom") playing the shipped case's system sound,
 // encoded and uploaded to the development server as a real recording is; pw-record records the same
 // microphone and the speaker where the same system sound plays, and both are checked to have recorded the
-// seconds they were given. It needs the development code (the launch flags; the bench and dev presets have
+// seconds they were given. The recording's CPU is also split by thread (each thread's time and wake-ups over
+// the stretch, from /proc), and the Opus encoders' share, counted by the core around its encoder calls (they
+// run on the spool thread beside its writes), gives the application's CPU outside the encoders next to
+// pw-record's. It needs the development code (the launch flags; the bench and dev presets have
 // it) and the private services: `source scripts/test-services` first.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
@@ -23,6 +26,7 @@
 #include "Base/IssueReporting.hpp"
 #include "Base/SettingsStore.hpp"
 #include "Base/Translations.hpp"
+#include "CoreInterface.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 #include "Home/HomePages.hpp"
@@ -111,6 +115,37 @@ std::optional<double> cpuSecondsOf(qint64 pid) {
     // After the name: state is field 3 of the whole line, utime 14 and stime 15.
     if (f.size() < 13) return std::nullopt;
     return double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds and wake-ups (voluntary context switches) of each thread of this process now, from
+// /proc/self/task, by thread id, with its name.
+struct ThreadCpu {
+    std::string name;
+    double seconds = 0;
+    double wakeups = 0;
+};
+std::map<long, ThreadCpu> threadCpuSeconds() {
+    std::map<long, ThreadCpu> threads;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream file(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> f;
+        for (std::string field; fields >> field;) f.push_back(field);
+        if (f.size() < 13) continue;
+        const double seconds = double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));
+        std::string name = text.substr(open + 1, close - open - 1);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        double wakeups = 0;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeups = std::stod(line.substr(24));
+        threads[std::stol(entry.path().filename().string())] = {name, seconds, wakeups};
+    }
+    return threads;
 }
 
 double median(std::vector<double> values) {
@@ -228,7 +263,10 @@ int runApplication(int argc, char** argv) {
         std::chrono::steady_clock::time_point at;
         double cpu = 0;
         double audio = 0;
+        std::map<long, ThreadCpu> threads;
+        double encode = 0;
     } stretch;
+    const auto encodeSeconds = [] { return double(client_core::audioEncodeCpu().count()) / 1e9; };
     const auto newNote = [&] { return application.window().findChild<QAction*>(QStringLiteral("menu.newNote")); };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -242,11 +280,12 @@ int runApplication(int argc, char** argv) {
                 stretch.at = now;
             }
             if (!recording || !recording->hasBegun) return;
-            stretch = {Phase::settling, now, 0};
+            stretch = {Phase::settling, now, 0, 0, {}, 0};
             return;
         case Phase::settling:
             if (now - stretch.at < std::chrono::duration<double>(kSettleSeconds)) return;
-            stretch = {Phase::measuring, now, processCpuSeconds(), recordedAudioSeconds().value_or(-1)};
+            stretch = {Phase::measuring, now, processCpuSeconds(), recordedAudioSeconds().value_or(-1),
+                       threadCpuSeconds(), encodeSeconds()};
             return;
         case Phase::measuring: {
             const double wall = std::chrono::duration<double>(now - stretch.at).count();
@@ -254,6 +293,19 @@ int runApplication(int argc, char** argv) {
             if (!recording) return failChild(report, "the recording ended early");
             poll.stop();
             report.set("record_cpu_s", processCpuSeconds() - stretch.cpu);
+            report.set("record_encode_cpu_s", encodeSeconds() - stretch.encode);
+            // Each thread's time over the stretch, summed by name; a thread begun meanwhile counts whole.
+            std::map<std::string, ThreadCpu> byName;
+            for (const auto& [tid, now] : threadCpuSeconds()) {
+                const auto before = stretch.threads.find(tid);
+                const bool same = before != stretch.threads.end() && before->second.name == now.name;
+                byName[now.name].seconds += now.seconds - (same ? before->second.seconds : 0);
+                byName[now.name].wakeups += now.wakeups - (same ? before->second.wakeups : 0);
+            }
+            for (const auto& [name, spent] : byName) {
+                report.set("record_thread_cpu_s." + name, spent.seconds);
+                report.set("record_thread_wakeups." + name, spent.wakeups);
+            }
             report.set("record_wall_s", wall);
             if (const auto audio = recordedAudioSeconds(); audio && stretch.audio >= 0)
                 report.set("record_audio_s", *audio - stretch.audio);
@@ -684,6 +736,31 @@ int runParent(int argc, char** argv) {
     std::printf("pw-record of the same two streams to files: %.2f s CPU per minute, ratio %.2f%s\n",
                 pwPerMinute, pwPerMinute > 0 ? perMinute / pwPerMinute : 0.0,
                 fair ? "" : " (not comparable: see above)");
+    // The split by thread: the Opus encoders run on the spool thread beside its writes, so their share is
+    // the encoder calls' own CPU time, counted by the core.
+    const std::string prefix = "record_thread_cpu_s.";
+    std::vector<std::pair<double, std::string>> threads;
+    double counted = 0;
+    for (const auto& [key, value] : recording.figures) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        const double seconds = std::stod(value);
+        counted += seconds;
+        threads.emplace_back(seconds * 60 / wall, key.substr(prefix.size()));
+    }
+    std::sort(threads.rbegin(), threads.rend());
+    std::printf("the recording's CPU by thread, s per minute, and its wake-ups per second:\n");
+    for (const auto& [seconds, name] : threads)
+        if (seconds >= 0.005)
+            std::printf("  %-16s %6.3f %7.1f\n", name.c_str(), seconds,
+                        number(recording, "record_thread_wakeups." + name) / wall);
+    std::printf("  %-16s %6.3f\n", "(threads ended)",
+                std::max(0.0, number(recording, "record_cpu_s") - counted) * 60 / wall);
+    const double encodePerMinute = number(recording, "record_encode_cpu_s") * 60 / wall;
+    const double outside = perMinute - encodePerMinute;
+    std::printf("the Opus encoders: %.2f s CPU per minute (%.0f %% of the application's); outside the "
+                "encoders %.2f s per minute, ratio %.2f to pw-record%s\n",
+                encodePerMinute, perMinute > 0 ? 100 * encodePerMinute / perMinute : 0.0, outside,
+                pwPerMinute > 0 ? outside / pwPerMinute : 0.0, fair ? "" : " (not comparable: see above)");
     return fair ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +18,9 @@ struct PipeWireCaptureStream::Hook {
 
 struct PipeWireCaptureStream::Callbacks {
     static void onProcess(void* data) {
+        // PipeWire's data loop runs the streams of the process on a thread it leaves unnamed.
+        static thread_local const bool named = pthread_setname_np(pthread_self(), "pw-data-loop") == 0;
+        (void)named;
         auto* self = static_cast<PipeWireCaptureStream*>(data);
         pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream_);
         if (buffer == nullptr) return;

@@ -1,5 +1,6 @@
 #include "core_export/sync_exports.hpp"
 
+#include "audio/encoder.hpp"
 #include "utils/threads.hpp"
 
 #include <chrono>
@@ -80,6 +81,10 @@ std::string new_id() {
 
 bool wait_for_core_threads(std::uint32_t timeout_ms) {
     return utils::threads::wait_all_ended(std::chrono::milliseconds(timeout_ms));
+}
+
+std::uint64_t audio_encode_cpu_ns() {
+    return static_cast<std::uint64_t>(audio::encoder::cpu_time().count());
 }
 
 std::string core_version() {

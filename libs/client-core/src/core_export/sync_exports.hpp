@@ -52,5 +52,7 @@ std::string core_version();
 // Waits, at most `timeout_ms`, until no thread of the core runs; true when none does. The application calls
 // it after releasing its core objects, before it exits.
 bool wait_for_core_threads(std::uint32_t timeout_ms);
+// CPU time spent in the Opus encoders since the process started, in nanoseconds.
+std::uint64_t audio_encode_cpu_ns();
 
 }  // namespace client_core::core_export

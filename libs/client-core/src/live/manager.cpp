@@ -78,6 +78,13 @@ void Inner::requeue_front(const std::string& meeting_id, Channel channel, Chunk 
     c->second.trim_queue();
 }
 
+void Inner::wake_channels(const std::string* meeting_id) {
+    for (auto& [id, meeting] : meetings) {
+        if (meeting_id && id != *meeting_id) continue;
+        for (auto& [channel, entry] : meeting.channels) entry.wake.notify_all();
+    }
+}
+
 void Inner::set_status(const std::string& meeting_id, std::optional<Channel> channel, LiveStatus state) {
     std::lock_guard status_lock(status_mutex);
     auto now = clock->now();
@@ -219,7 +226,7 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
                        std::span<const float> samples) {
     if (samples.empty()) return;
     bool is_new = false;
-    bool was_empty = false;
+    ChannelEntry* woken = nullptr;
     Chunk chunk{std::vector<float>(samples.begin(), samples.end()), start_sample};
     {
         std::lock_guard lock(inner_->mutex);
@@ -228,11 +235,14 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
         auto [it, inserted] = meeting.channels.try_emplace(channel);
         is_new = inserted;
         ChannelEntry& entry = it->second;
-        was_empty = entry.queue.empty();
+        // A channel thread waits for audio only with an empty queue; with audio queued it waits for a time.
+        if (entry.queue.empty()) woken = &entry;
         entry.queue.push_back(std::move(chunk));
         entry.queued += samples.size();
         entry.trim_queue();
         if (is_new) ++inner_->threads;
+        // Under the lock: the entry goes only after its thread, which this may be waking, stopped waiting.
+        if (woken && !is_new) woken->wake.notify_one();
     }
     if (is_new) {
         if (!utils::threads::spawn("live-transcript", [inner = inner_, meeting_id, channel] {
@@ -248,8 +258,6 @@ void LiveManager::push(const std::string& meeting_id, Channel channel, std::uint
             return;
         }
     }
-    // A channel thread waits for audio only with an empty queue; with audio queued it waits for a time.
-    if (was_empty) inner_->wake.notify_all();
 }
 
 bool LiveManager::holds(const std::string& meeting_id) const {
@@ -266,6 +274,7 @@ void LiveManager::finish_meeting(const std::string& meeting_id) {
             for (auto& [channel, entry] : m->second.channels) entry.finishing = true;
         }
         inner_->finished.insert(meeting_id);
+        inner_->wake_channels(&meeting_id);
     }
     inner_->wake.notify_all();
 }
@@ -279,6 +288,7 @@ void LiveManager::shutdown() {
     {
         std::lock_guard lock(inner_->mutex);
         inner_->stopped = true;
+        inner_->wake_channels(nullptr);
     }
     inner_->wake.notify_all();
 }
@@ -339,6 +349,9 @@ class ChannelTask {
                     break;
                 case Work::Kind::Audio:
                     audio(std::move(work.chunk));
+                    // Polled while awake for the audio: the next timed poll then comes a whole interval
+                    // later instead of waking the thread again just before or after the next block.
+                    if (active_) poll_due();
                     break;
                 case Work::Kind::PollDue:
                     poll_due();
@@ -373,7 +386,7 @@ class ChannelTask {
                 bool blocked = (retry_at_ && inner_->clock->now() < *retry_at_) ||
                                (open_after_ && Steady::now() < *open_after_) || entry->queue.empty();
                 if (!blocked) return {Work::Kind::OpenSession, {}, entry->queue.front().start_sample};
-                inner_->wake.wait_for(lock, poll_interval);
+                entry->wake.wait_for(lock, poll_interval);
             } else {
                 if (Steady::now() >= active_->next_poll) return {Work::Kind::PollDue, {}, 0};
                 if (!entry->queue.empty()) {
@@ -383,7 +396,7 @@ class ChannelTask {
                     return {Work::Kind::Audio, std::move(chunk), 0};
                 }
                 if (entry->finishing) return {Work::Kind::Finishing, {}, 0};
-                inner_->wake.wait_until(lock, active_->next_poll);
+                entry->wake.wait_until(lock, active_->next_poll);
             }
             if (inner_->stopped) return {Work::Kind::Stopped, {}, 0};
         }

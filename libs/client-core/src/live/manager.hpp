@@ -38,6 +38,9 @@ struct ChannelEntry {
     std::uint64_t queued = 0;
     bool finishing = false;
     LiveStatus state = LiveStatus::Connecting;
+    // The channel's thread waits here (with Inner::mutex), so that one channel's audio does not wake the
+    // other's thread. Only that thread erases the entry, once it no longer waits.
+    std::condition_variable wake;
 
     // Drops the oldest chunks while more than the limit is queued, never the newest one.
     void trim_queue();
@@ -60,7 +63,7 @@ struct Inner {
     std::shared_ptr<const utils::SteadyClock> clock;
 
     std::mutex mutex;  // the state
-    std::condition_variable wake;
+    std::condition_variable wake;  // the threads' end and the stop; each channel's audio: ChannelEntry::wake
     std::map<std::string, MeetingEntry> meetings;
     std::set<std::string> finished;
     bool stopped = false;
@@ -77,6 +80,8 @@ struct Inner {
     bool store_held(const std::string& meeting_id, Channel channel, std::deque<audio::StoredLine>& held);
     void release_channel(const std::string& meeting_id, Channel channel);
     void requeue_front(const std::string& meeting_id, Channel channel, Chunk chunk);
+    // Wakes every channel thread of the meeting (of every meeting when none). Called under `mutex`.
+    void wake_channels(const std::string* meeting_id);
 };
 
 class LiveManager {

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 namespace client_core::live::manager {
 namespace {
 
@@ -90,6 +94,52 @@ TEST_F(Live, OneThreadPerMeetingChannel) {
         return blocks == 3;
     }));
     EXPECT_EQ(logged("live channel started"), 2u);
+}
+
+// The live channel threads of this process by thread id, with their voluntary context switches (each
+// time the thread waited and was woken).
+std::map<long, long> live_thread_wakeups() {
+    std::map<long, long> out;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "live-transcript") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                out[std::stol(task.path().filename().string())] = std::stol(line.substr(24));
+    }
+    return out;
+}
+
+TEST_F(Live, OneChannelsAudioDoesNotWakeTheOtherChannelsThread) {
+    start();
+    const auto sent_blocks = [&] {
+        std::size_t blocks = 0;
+        for (auto& session : scripted->sessions()) blocks += session.blocks.size();
+        return blocks;
+    };
+    manager->push("m1", Channel::System, 0, block());
+    ASSERT_TRUE(eventually([&] { return sent_blocks() == 1; }));
+    const auto before = live_thread_wakeups();
+    ASSERT_EQ(before.size(), 1u);
+    const long system_thread = before.begin()->first;
+    const auto started = std::chrono::steady_clock::now();
+
+    // Each block finds the microphone's queue empty, so each push wakes the microphone's thread.
+    constexpr std::size_t kPushes = 100;
+    for (std::size_t i = 0; i < kPushes; ++i) {
+        manager->push("m1", Channel::Mic, i * 480, block());
+        ASSERT_TRUE(eventually([&] { return sent_blocks() == i + 2; }));
+    }
+    const auto wakeups = live_thread_wakeups();
+    ASSERT_TRUE(wakeups.contains(system_thread));
+    const long woken = wakeups.at(system_thread) - before.at(system_thread);
+    // The system thread wakes for its own polls (one every 50 ms) only.
+    const auto polls = (std::chrono::steady_clock::now() - started) / 50ms;
+    EXPECT_LE(woken, polls + 1 + long(kPushes) / 5) << "over " << polls << " poll intervals";
 }
 
 TEST_F(Live, ReplayDrivesTheWholeLivePath) {

@@ -1,5 +1,6 @@
 #include "feature/clock.hpp"
 
+#include <pthread.h>
 #include <time.h>
 #include <condition_variable>
 #include <thread>
@@ -80,6 +81,7 @@ ContinuousClock::ContinuousClock() : timer_(std::make_unique<Timer>()) {
             t->wake.wait_for(lock, wait);
         }
     });
+    pthread_setname_np(timer_->thread.native_handle(), "feature-clock");
 }
 
 ContinuousClock::~ContinuousClock() {

@@ -1,5 +1,7 @@
 #include "feature/executor.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace feature {
@@ -54,7 +56,10 @@ thread_local const WorkerPool* currentPool = nullptr;
 
 WorkerPool::WorkerPool(std::size_t threads) {
     threads = std::max<std::size_t>(threads, 1);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] { work(); });
+        pthread_setname_np(threads_.back().native_handle(), "effect-worker");
+    }
 }
 
 WorkerPool::~WorkerPool() {
