@@ -1,13 +1,14 @@
 // A large account's first sync as a person sees it: 3,000 meetings on the development server that this
 // program serves itself, and the whole application starting into an empty store. Each repetition is one
 // start in a fresh data folder and reports, from the child's own log lines and the window's own paints:
-// when the meeting list arrived from the server (the sync worker's "meetings listed"), when the first
-// batch was stored (its first "meetings restored"), when the home page first painted a meeting row, what
-// the page painted before that ("Loading your notes…" or "No notes yet"), and when the page painted once
-// the root held every meeting, with the number of batch lines. The peer is the first batch's storing:
-// rows come from the store, so no window shows them before the store holds them; the window's share is
-// the time past it. The closing line gives the medians. Needs the private services (the keyring, a
-// display): `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows'`;
+// when the meeting list arrived from the server (it comes in one answer, so its first page is the whole
+// list: the sync worker's "meetings listed"), when the first batch was stored (its first "meetings
+// restored"), when the home page first painted a meeting row, what the page painted before that ("Loading
+// your notes…" or "No notes yet"), and when the page painted once the root held every meeting, with the
+// number of batch lines. The peer is the first batch's storing: rows come from the store, so no window
+// shows them before the store holds them; the window's share is the time past it. The closing line gives
+// the medians. Needs the private services (the keyring, a display):
+// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows'`;
 // PELMOSET_BENCH_REPETITIONS (5) sets the number of starts.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
@@ -373,7 +374,7 @@ int runParent(int argc, char** argv) {
     const int repetitions = std::max(1, qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS") > 0
                                             ? qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS")
                                             : 5);
-    std::vector<double> rows, peer, last, batches;
+    std::vector<double> rows, peer, last, lastStored, batches;
     int loadingShown = 0, emptyShown = 0, perMeeting = 0;
     bool ok = true;
     for (int i = 0; i < repetitions; ++i) {
@@ -401,12 +402,13 @@ int runParent(int argc, char** argv) {
                         run.figures.at("empty_state").c_str());
         std::printf(
             "first_sync_rows: start %d: list %.0f ms after the launch, first batch stored %.0f ms after it, "
-            "first rows %.0f ms after it, all %d shown %.0f ms after it; %d batch lines for %d meetings, %d "
-            "lines of one meeting; painted before the rows: %s%s\n",
+            "first rows %.0f ms after it, last batch stored %.0f ms after it, all %d shown %.0f ms after it; "
+            "%d "
+            "batch lines for %d meetings, %d lines of one meeting; painted before the rows: %s%s\n",
             i + 1, listed - number(run, "started_wall_ms"), double(core.firstRestored) - listed,
-            firstRow - listed, kMeetings, number(run, "all_shown_wall_ms") - listed, core.batches,
-            core.restored, core.perMeetingLines, loading ? "\"Loading your notes…\"" : "nothing of the two",
-            empty ? " and \"No notes yet\"" : "");
+            firstRow - listed, double(core.lastRestored) - listed, kMeetings,
+            number(run, "all_shown_wall_ms") - listed, core.batches, core.restored, core.perMeetingLines,
+            loading ? "\"Loading your notes…\"" : "nothing of the two", empty ? " and \"No notes yet\"" : "");
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
                           number(run, "all_shown_wall_ms") >= 0;
         ok = ok && good;
@@ -414,6 +416,7 @@ int runParent(int argc, char** argv) {
         rows.push_back(firstRow - listed);
         peer.push_back(double(core.firstRestored) - listed);
         last.push_back(number(run, "all_shown_wall_ms") - listed);
+        lastStored.push_back(double(core.lastRestored) - listed);
         batches.push_back(core.batches);
         loadingShown += loading;
         emptyShown += empty;
@@ -424,10 +427,11 @@ int runParent(int argc, char** argv) {
     if (ok) fs::remove_all(work, ignored);
     std::printf(
         "first rows %.0f ms after the first page (peer %.0f ms: the first batch stored), all %d meetings "
-        "shown %.0f ms after it, %.0f batch lines (%d lines of one meeting); \"Loading your notes…\" "
+        "shown %.0f ms after it (the last batch stored at %.0f ms), %.0f batch lines (%d lines of one "
+        "meeting); \"Loading your notes…\" "
         "before the rows in %d of %zu starts, \"No notes yet\" in %d (goal: rows within 1000 ms)\n",
-        median(rows), median(peer), kMeetings, median(last), median(batches), perMeeting, loadingShown,
-        rows.size(), emptyShown);
+        median(rows), median(peer), kMeetings, median(last), median(lastStored), median(batches), perMeeting,
+        loadingShown, rows.size(), emptyShown);
     return ok ? 0 : 1;
 }
 
