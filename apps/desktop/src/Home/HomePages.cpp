@@ -221,6 +221,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         read(&State::remindersUI);
         read(&State::countsDate);
         read(&State::firstSync);
+        read(&State::storageStatus);
         read(&State::session);
         render();
     });
@@ -257,8 +258,10 @@ void HomeView::render() {
     setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
     setShown(sections_, hasMeetings, sectionsShown_);
-    const bool loading = !hasMeetings && awaitsFirstSync(*state);
-    setShown(empty_, !hasMeetings && !loading, emptyShown_);
+    // While the launch reads the store nothing is known of the notes yet: neither text.
+    const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
+    const bool loading = !hasMeetings && !reading && awaitsFirstSync(*state);
+    setShown(empty_, !hasMeetings && !reading && !loading, emptyShown_);
     setShown(loading_, loading, loadingShown_);
     rendered_ = true;
 }

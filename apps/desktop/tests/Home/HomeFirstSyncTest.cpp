@@ -83,6 +83,42 @@ TEST(HomeFirstSync, SaysItIsLoadingUntilTheSyncReportsAndShowsTheFirstBatchAsItC
     EXPECT_EQ(shown(view), "rows ");
 }
 
+// The launch's first frames, before its read of the store has answered: the page says neither that it
+// waits for the sync nor that there are no notes, signed in or out; the read's answer decides.
+TEST(HomeFirstSync, SaysNothingOfTheNotesWhileTheLaunchReadsTheStore) {
+    struct Case {
+        const char* name;
+        bool session;
+        std::vector<Meeting> stored;
+        std::string afterRead;
+    };
+    const std::vector<Case> cases{
+        {"an empty store, signed in", true, {}, "loading "},
+        {"a store with notes", true, {meeting(30, 1, std::nullopt, 1'796'000'000)}, "rows "},
+        {"an empty store, signed out", false, {}, "empty "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State s = signedInWithSession();
+        if (!c.session) s.session.reset();
+        s.storageStatus = AppFeature::StorageStatus::loading();  // as the launch's task leaves it
+        viewfix::ReducingRootStore root(s);
+        HomeView view(root.store(), environment());
+        view.resize(800, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_EQ(root.state().firstSync, AppFeature::FirstSync::unknown);
+        EXPECT_EQ(shown(view), "");
+        // A change while the read runs says no more.
+        root.store().send(AppFeature::RemoteStatusChanged{client_core::RemoteStatus::Available});
+        EXPECT_EQ(shown(view), "");
+
+        root.store().send(launchLoad(c.stored));
+        EXPECT_EQ(root.state().storageStatus.kind, AppFeature::StorageStatus::Kind::ready);
+        EXPECT_EQ(shown(view), c.afterRead);
+    }
+}
+
 TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {
     {
         SCOPED_TRACE("an empty account");

@@ -1,0 +1,452 @@
+// A large account's first sync as a person sees it: 3,000 meetings on the development server that this
+// program serves itself, and the whole application starting into an empty store. Each repetition is one
+// start in a fresh data folder and reports, from the child's own log lines and the window's own paints:
+// when the meeting list arrived from the server (it comes in one answer, so its first page is the whole
+// list: the sync worker's "meetings listed"), when the first batch was stored (its first "meetings
+// restored"), when the home page first painted a meeting row, what the page painted before that ("Loading
+// your notes…" or "No notes yet"), and when the page painted once the root held every meeting, with the
+// number of batch lines. The peer is the first batch's storing: rows come from the store, so no window
+// shows them before the store holds them; the window's share is the time past it. The closing line gives
+// the medians. Needs the private services (the keyring, a display):
+// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows'`;
+// PELMOSET_BENCH_REPETITIONS (5) sets the number of starts.
+#include "Account/Keychain.hpp"
+#include "Account/SessionStoreClient.hpp"
+#include "App/AppFeature.hpp"
+#include "Base/AppLocale.hpp"
+#include "Base/FormatLocale.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Base/Texts.hpp"
+#include "Base/Translations.hpp"
+#include "CoreInterface.hpp"
+#include "Design/Appearance.hpp"
+#include "Design/Fonts.hpp"
+#include "Home/MeetingSections.hpp"
+#include "Sync/MeetingSyncClient.hpp"
+#include "Window/Application.hpp"
+#include "Window/RootView.hpp"
+
+#include "records.hpp"
+#include "server.hpp"
+#include "utils/ids.hpp"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMeetings = 3'000;
+constexpr const char* kDevLogin = "sync@localhost";
+
+using Figures = std::map<std::string, std::string>;
+
+// Wall-clock milliseconds: the clock of the core's log lines.
+std::int64_t wallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void writeReport(const Figures& figures) {
+    std::ofstream out(qEnvironmentVariable("PELMOSET_BENCH_REPORT").toStdString());
+    for (const auto& [key, value] : figures) out << key << ' ' << value << '\n';
+}
+
+// ----- The child: one start of the application -----
+
+#ifdef PELMOSET_DEV_MODE
+
+// The window's paints that a person sees of the first sync: the first meeting row, the labels that stand
+// in for the rows, and the first paint once the root holds every meeting.
+class PaintWatch : public QObject {
+  public:
+    PaintWatch(std::function<std::size_t()> meetings, std::function<std::string()> describe)
+        : meetings_(std::move(meetings)), describe_(std::move(describe)) {}
+
+    // The two texts in the application's language.
+    const QString loadingText = QString::fromStdString(Texts::localized("Loading your notes…"));
+    const QString emptyText = QString::fromStdString(Texts::localized("No notes yet"));
+    // The root's fields that choose the label, at the first paint of "No notes yet".
+    std::string emptyState = "-";
+
+    std::int64_t firstRow = -1, allShown = -1;
+    int loadingPaintsBeforeRows = 0, emptyPaintsBeforeRows = 0;
+    // What was painted, in turns: "loading", "empty" and "row" with their first paint's time.
+    std::vector<std::pair<std::string, std::int64_t>> turns;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        const std::int64_t now = wallMs();
+        if (firstRow < 0 && dynamic_cast<MeetingRow*>(watched)) {
+            firstRow = now;
+            turns.emplace_back("row", now);
+        }
+        if (auto* label = qobject_cast<QLabel*>(watched); label && firstRow < 0) {
+            if (label->text() == loadingText) {
+                ++loadingPaintsBeforeRows;
+                if (turns.empty() || turns.back().first != "loading") turns.emplace_back("loading", now);
+            } else if (label->text() == emptyText) {
+                ++emptyPaintsBeforeRows;
+                if (turns.empty() || turns.back().first != "empty") turns.emplace_back("empty", now);
+                if (emptyPaintsBeforeRows == 1) emptyState = describe_();
+            }
+        }
+        if (allShown < 0 && firstRow >= 0 && meetings_() >= std::size_t(kMeetings)) allShown = now;
+        return false;
+    }
+
+  private:
+    std::function<std::size_t()> meetings_;
+    std::function<std::string()> describe_;
+};
+
+int runChild(int argc, char** argv, const std::string& kind) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("pelmoset");
+    QApplication::setDesktopFileName("pelmoset");
+    IssueReporting::installLogReporter();
+    const QString language = AppLocale::current(SettingsStore::shared());
+    Translations::install(language);
+    FormatLocale::apply(language.toStdString());
+    Appearance::shared();
+    Fonts::registerBundled();
+
+    Figures report;
+    int code = 0;
+    {
+        Application application(nullptr);
+        auto state = [&]() -> const AppFeature::State& { return application.store().state(); };
+        PaintWatch watch([&] { return state().meetings.size(); },
+                         [&] {
+                             const AppFeature::State& s = state();
+                             return "firstSync=" + std::to_string(int(s.firstSync)) +
+                                    ",session=" + std::to_string(s.session.has_value()) +
+                                    ",remote=" + std::to_string(int(s.remoteStatus)) +
+                                    ",account=" + std::to_string(s.account.has_value());
+                         });
+        app.installEventFilter(&watch);
+        report["started_wall_ms"] = std::to_string(wallMs());
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            // The first start only signs in: the server's account is seeded after it.
+            if (kind == "signin" && rootContent(state()) == RootContent::signedIn) QCoreApplication::exit(0);
+            if (watch.allShown >= 0 && state().firstSync == AppFeature::FirstSync::ended)
+                QCoreApplication::exit(0);
+        });
+        probe.start(20);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+            probe.stop();
+            app.removeEventFilter(&watch);
+            report["first_row_wall_ms"] = std::to_string(watch.firstRow);
+            report["all_shown_wall_ms"] = std::to_string(watch.allShown);
+            report["loading_paints"] = std::to_string(watch.loadingPaintsBeforeRows);
+            report["empty_paints"] = std::to_string(watch.emptyPaintsBeforeRows);
+            std::string turns;
+            for (const auto& [what, at] : watch.turns)
+                turns += (turns.empty() ? "" : ",") + what + "@" + std::to_string(at);
+            report["empty_state"] = watch.emptyState;
+            report["turns"] = turns.empty() ? "-" : turns;
+            report["meetings_shown"] = std::to_string(state().meetings.size());
+            writeReport(report);
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] {
+            report["error"] = "timed out";
+            code = 1;
+            QCoreApplication::exit(1);
+        });
+        deadline.start(std::chrono::minutes(5));
+        application.start();
+        code = std::max(code, app.exec());
+    }
+    MeetingSyncClient::closeLive();
+    if (!client_core::waitForCoreThreads(std::chrono::seconds(10)))
+        report["error"] = "core threads kept running";
+    writeReport(report);
+    return code;
+}
+#endif
+
+// ----- The parent -----
+
+#ifdef PELMOSET_DEV_MODE
+
+struct Run {
+    Figures figures;
+    fs::path log;
+    bool ok = false;
+};
+
+Run start(const fs::path& work, const std::string& kind, const QStringList& launch, const fs::path& data) {
+    static int n = 0;
+    const fs::path report = work / ("report-" + std::to_string(++n));
+    Run run;
+    run.log = work / ("child-" + std::to_string(n) + ".log");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELMOSET_BENCH_REPORT"), QString::fromStdString(report.string()));
+    // The worker's list line is a debug one.
+    env.insert(QStringLiteral("CLIENT_CORE_LOG"),
+               QStringLiteral("client_core::sync::worker=debug,client_core=info,warn"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(QString::fromStdString(run.log.string()));
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QStringLiteral("--bench-child"), QString::fromStdString(kind),
+                              QStringLiteral("--data-dir"), QString::fromStdString(data.string())} +
+                      launch);
+    if (!process.waitForStarted(10000)) return run;
+    process.waitForFinished(-1);
+    std::ifstream in(report);
+    for (std::string key, value; in >> key && std::getline(in >> std::ws, value);) run.figures[key] = value;
+    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+             !run.figures.contains("error");
+    if (!run.ok)
+        std::fprintf(stderr, "first_sync_rows: the %s start failed (exit %d): %s; its log: %s\n",
+                     kind.c_str(), process.exitCode(),
+                     run.figures.contains("error") ? run.figures["error"].c_str() : "no report",
+                     run.log.c_str());
+    return run;
+}
+
+double number(const Run& run, const std::string& key) {
+    auto found = run.figures.find(key);
+    return found == run.figures.end() ? -1 : std::stod(found->second);
+}
+
+// What the core's log of one start says of the first sync: its lines begin with a local time to the
+// millisecond ("2026-12-29T07:03:05.123 info ...").
+struct CoreLines {
+    std::int64_t listed = -1;         // the first "meetings listed"
+    std::int64_t firstRestored = -1;  // the first "meetings restored"
+    std::int64_t lastRestored = -1;
+    int batches = 0;          // "meetings restored" lines
+    int restored = 0;         // the meetings they count
+    int perMeetingLines = 0;  // "meeting restored" lines, one a meeting
+};
+
+std::int64_t lineTime(const std::string& line) {
+    std::tm tm{};
+    int millis = 0;
+    if (std::sscanf(line.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &millis) != 7)
+        return -1;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    return std::int64_t(std::mktime(&tm)) * 1000 + millis;
+}
+
+CoreLines readCoreLines(const fs::path& log) {
+    CoreLines out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("client_core::sync::worker: ") == std::string::npos) continue;
+        const std::int64_t at = lineTime(line);
+        if (line.find("worker: meetings listed") != std::string::npos && out.listed < 0) out.listed = at;
+        if (line.find("worker: meetings restored") != std::string::npos) {
+            if (out.firstRestored < 0) out.firstRestored = at;
+            out.lastRestored = at;
+            ++out.batches;
+            if (auto at = line.find(" meetings="); at != std::string::npos)
+                out.restored += std::atoi(line.c_str() + at + 10);
+        }
+        if (line.find("worker: meeting restored") != std::string::npos) ++out.perMeetingLines;
+    }
+    return out;
+}
+
+// The account's meetings on the server, written into its state beside the person and the personal team
+// that the sign-in made.
+std::optional<std::string> seed(const fs::path& serverData) {
+    namespace ah = client_core::account::http;
+    namespace sh = client_core::sync::http;
+    dev_server::Store db(serverData);
+    std::optional<ah::PersonBody> person;
+    for (ah::PersonBody& p : db.all<ah::PersonBody>("person", kDevLogin)) person = std::move(p);
+    if (!person) return "the sign-in made no person";
+    std::string team;
+    for (const auto& m : db.all<dev_server::MemberRecord>("member", person->id)) team = m.team_id;
+    if (team.empty()) return "the sign-in made no team";
+    const std::int64_t now = std::int64_t(std::time(nullptr)) * 1000;
+    // Identifiers as the server keeps them: in lower case.
+    const auto newId = [] {
+        std::string id = client_core::utils::ids::new_id();
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return id;
+    };
+    for (int i = 0; i < kMeetings; ++i) {
+        dev_server::MeetingRecord record;
+        sh::MeetingBody& m = record.meeting;
+        m.meeting_id = newId();
+        m.started_at_ms = now - 86'400'000 - i * 3'600'000LL;
+        m.ended_at_ms = m.started_at_ms + 1'800'000;
+        m.duration_ms = 1'800'000;
+        m.title = "Weekly sync " + std::to_string(i);
+        m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
+        m.notes_version = 1;
+        m.team_id = team;
+        m.recorded_by = {person->id, person->name, person->color};
+        record.ended = record.audio_ended = record.closed = true;
+        record.enhanced.state = "ready";
+        db.put("meeting", m.meeting_id, person->id, record);
+    }
+    return std::nullopt;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int runParent(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(
+            stderr,
+            "first_sync_rows: needs the private keyring and a display: source scripts/test-services\n");
+        return 2;
+    }
+    char pattern[] = "/tmp/pelmoset-bench-rows.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    const fs::path work = pattern;
+    const fs::path home = work / "home";
+    for (const fs::path& dir :
+         {home / ".config", home / ".local/share", home / ".local/state", home / ".cache"})
+        fs::create_directories(dir);
+    qputenv("HOME", QByteArray(home.c_str()));
+    qputenv("XDG_CONFIG_HOME", QByteArray((home / ".config").c_str()));
+    qputenv("XDG_DATA_HOME", QByteArray((home / ".local/share").c_str()));
+    qputenv("XDG_STATE_HOME", QByteArray((home / ".local/state").c_str()));
+    qputenv("XDG_CACHE_HOME", QByteArray((home / ".cache").c_str()));
+    const auto forget = [] {
+        try {
+            Keychain::shared().remove(QStringLiteral("session"));
+            Keychain::shared().remove(QStringLiteral("device"));
+        } catch (const SessionStoreFailure& failure) {
+            std::fprintf(stderr, "first_sync_rows: the keychain failed (%d)\n", failure.status);
+        }
+    };
+    forget();
+
+    const fs::path serverData = work / "server";
+    dev_server::DevServer server({serverData, 0, "0.0.0", "http://127.0.0.1:3000", false});
+    const QStringList launch{QStringLiteral("--core-url"), QString::fromStdString(server.base_url()),
+                             QStringLiteral("--dev-login"), QString::fromLatin1(kDevLogin)};
+    std::printf("first_sync_rows: development server on %s, work in %s\n", server.base_url().c_str(),
+                work.c_str());
+
+    int folder = 0;
+    const auto freshData = [&] { return work / ("data-" + std::to_string(++folder)); };
+    if (!start(work, "signin", launch, freshData()).ok) return 1;
+    if (auto problem = seed(serverData)) {
+        std::fprintf(stderr, "first_sync_rows: %s\n", problem->c_str());
+        return 1;
+    }
+    std::printf("first_sync_rows: %d meetings on the server\n", kMeetings);
+
+    const int repetitions = std::max(1, qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS") > 0
+                                            ? qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS")
+                                            : 5);
+    std::vector<double> rows, peer, last, lastStored, batches;
+    int loadingShown = 0, emptyShown = 0, perMeeting = 0;
+    bool ok = true;
+    for (int i = 0; i < repetitions; ++i) {
+        const Run run = start(work, "rows", launch, freshData());
+        const CoreLines core = readCoreLines(run.log);
+        const double listed = double(core.listed);
+        const double firstRow = number(run, "first_row_wall_ms");
+        const bool loading = number(run, "loading_paints") > 0;
+        const bool empty = number(run, "empty_paints") > 0;
+        // The turns of the paints, in ms after the launch.
+        std::string turns;
+        const std::int64_t launched = std::int64_t(number(run, "started_wall_ms"));
+        for (const QString& turn :
+             QString::fromStdString(run.figures.contains("turns") ? run.figures.at("turns") : std::string())
+                 .split(',', Qt::SkipEmptyParts)) {
+            const QStringList parts = turn.split('@');
+            if (parts.size() != 2) continue;
+            turns += (turns.empty() ? "" : " ") + parts[0].toStdString() + "@" +
+                     std::to_string(parts[1].toLongLong() - launched);
+        }
+        std::printf("first_sync_rows: start %d: paints after the launch (ms): %s; the list at %.0f\n", i + 1,
+                    turns.c_str(), listed - double(launched));
+        if (run.figures.contains("empty_state") && run.figures.at("empty_state") != "-")
+            std::printf("first_sync_rows: start %d: the root at the first \"No notes yet\": %s\n", i + 1,
+                        run.figures.at("empty_state").c_str());
+        std::printf(
+            "first_sync_rows: start %d: list %.0f ms after the launch, first batch stored %.0f ms after it, "
+            "first rows %.0f ms after it, last batch stored %.0f ms after it, all %d shown %.0f ms after it; "
+            "%d "
+            "batch lines for %d meetings, %d lines of one meeting; painted before the rows: %s%s\n",
+            i + 1, listed - number(run, "started_wall_ms"), double(core.firstRestored) - listed,
+            firstRow - listed, double(core.lastRestored) - listed, kMeetings,
+            number(run, "all_shown_wall_ms") - listed, core.batches, core.restored, core.perMeetingLines,
+            loading ? "\"Loading your notes…\"" : "nothing of the two", empty ? " and \"No notes yet\"" : "");
+        const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
+                          number(run, "all_shown_wall_ms") >= 0;
+        ok = ok && good;
+        if (!good) continue;
+        rows.push_back(firstRow - listed);
+        peer.push_back(double(core.firstRestored) - listed);
+        last.push_back(number(run, "all_shown_wall_ms") - listed);
+        lastStored.push_back(double(core.lastRestored) - listed);
+        batches.push_back(core.batches);
+        loadingShown += loading;
+        emptyShown += empty;
+        perMeeting += core.perMeetingLines;
+    }
+    forget();
+    std::error_code ignored;
+    if (ok) fs::remove_all(work, ignored);
+    std::printf(
+        "first rows %.0f ms after the first page (peer %.0f ms: the first batch stored), all %d meetings "
+        "shown %.0f ms after it (the last batch stored at %.0f ms), %.0f batch lines (%d lines of one "
+        "meeting); \"Loading your notes…\" "
+        "before the rows in %d of %zu starts, \"No notes yet\" in %d (goal: rows within 1000 ms)\n",
+        median(rows), median(peer), kMeetings, median(last), median(lastStored), median(batches), perMeeting,
+        loadingShown, rows.size(), emptyShown);
+    return ok ? 0 : 1;
+}
+
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc >= 3 && std::string(argv[1]) == "--bench-child" ? argv[2] : "";
+#ifdef PELMOSET_DEV_MODE
+    if (!kind.empty()) return runChild(argc, argv, kind);
+    return runParent(argc, argv);
+#else
+    std::fprintf(stderr,
+                 "first_sync_rows: needs the development code (its launch flags): the bench or dev preset\n");
+    return 0;
+#endif
+}
