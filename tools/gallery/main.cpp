@@ -279,6 +279,11 @@ int main(int argc, char** argv) {
                                      qPrintable(file), qPrintable(stop));
                         ++failures;
                     }
+                    for (const QString& field : gallery::fieldsKeepingTab(*stage)) {
+                        std::fprintf(stderr, "pelmoset-gallery: in %s, Tab types into %s instead of moving on\n",
+                                     qPrintable(file), qPrintable(field));
+                        ++failures;
+                    }
                 }
             }
         }

@@ -400,6 +400,8 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
         Accessibility::apply(composerField_, AccessibilityID::reminderComposer,
                              qs(Texts::localized("New reminder")));
         composerField_->setPlaceholderText(qs(Texts::localized("New reminder")));
+        // A title has no tab; Tab goes on to the composer's chips.
+        composerField_->setTabChangesFocus(true);
         composerField_->setFont(Theme::systemFont(14, QFont::Medium));
         composerField_->setFrameShape(QFrame::NoFrame);
         composerField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

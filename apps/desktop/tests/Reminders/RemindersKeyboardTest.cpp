@@ -70,6 +70,30 @@ std::string focusName() {
 
 }  // namespace
 
+// Tab in the composer's words moves on to its chips and Shift+Tab comes back; neither types into the title.
+TEST(RemindersKeyboard, TabLeavesTheComposerForItsChipsAndTypesNothing) {
+    Page page(ReminderList::userList(uuid(70)));
+    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
+                      Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Call"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    page.root.settle();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Call")) << "Tab typed into the title";
+    QWidget* chip = QApplication::focusWidget();
+    ASSERT_NE(chip, field) << "Tab left the keyboard in the composer's words";
+    EXPECT_TRUE(chip && FocusRing::rings(chip)) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    page.root.settle();
+    EXPECT_EQ(QApplication::focusWidget(), field) << focusName();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Call"));
+}
+
 // Words, a click on the date's "×", more words and Return: one reminder with all the words.
 TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
     Page page(ReminderList::userList(uuid(70)));
