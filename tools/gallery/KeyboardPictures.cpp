@@ -54,6 +54,7 @@ void addKeyboard(std::vector<gallery::Entry>& all) {
                        auto* area = new QScrollArea;
                        area->setFrameShape(QFrame::NoFrame);
                        area->setWidgetResizable(true);
+                       area->setFocusPolicy(Qt::NoFocus);
                        auto* editor = new MarkdownEditor(in);
                        area->setWidget(editor);
                        area->setFixedSize(640, 240);

@@ -274,6 +274,16 @@ int main(int argc, char** argv) {
                                      qPrintable(file), qPrintable(control));
                         ++failures;
                     }
+                    for (const QString& stop : gallery::tabStopsShowingNothing(*stage)) {
+                        std::fprintf(stderr, "pelmoset-gallery: in %s, Tab stops at %s, which shows no mark\n",
+                                     qPrintable(file), qPrintable(stop));
+                        ++failures;
+                    }
+                    for (const QString& field : gallery::fieldsKeepingTab(*stage)) {
+                        std::fprintf(stderr, "pelmoset-gallery: in %s, Tab types into %s instead of moving on\n",
+                                     qPrintable(file), qPrintable(field));
+                        ++failures;
+                    }
                 }
             }
         }

@@ -188,6 +188,7 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* below = new QWidget;
     auto* belowLayout = new QVBoxLayout(below);

@@ -140,6 +140,16 @@ void DesignStyle::drawControl(ControlElement element, const QStyleOption* option
         painter->restore();
         return;
     }
+    // Fusion marks a menu bar's title only while its menu is open. While the bar has the keyboard (Escape out
+    // of a menu, or Alt alone) the title it is at is marked the same way, else the keyboard is there unseen.
+    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            QStyleOptionMenuItem marked = *item;
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 

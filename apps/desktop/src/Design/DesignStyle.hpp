@@ -1,7 +1,7 @@
 // The design system over the platform's widget style, for the stock widgets views use as they are: thin
 // scroll bars without arrows (a capsule handle over a trough in the page's own wash, dark under the dark
 // scheme) and menus whose section titles stand in a row of their own, clear of the menu's frame, small and
-// in the muted ink. Everything else is Fusion's.
+// in the muted ink; a menu bar with the keyboard marks the title it is at. Everything else is Fusion's.
 #pragma once
 
 #include <QProxyStyle>

@@ -2,6 +2,7 @@
 
 #include "Theme.hpp"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +10,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -209,10 +212,15 @@ void setNone(QWidget* control) {
 
 bool rings(const QWidget* widget) {
     if (!widget || widget->isWindow() || !widget->parentWidget()) return false;
-    if (widget->property(kNoneProperty).toBool()) return false;
+    return !marksItsOwnPlace(widget) && !qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+bool marksItsOwnPlace(const QWidget* widget) {
+    if (!widget) return false;
     // Text fields show the caret; lists and text views mark their own current place, the menu bar its item.
-    return !widget->testAttribute(Qt::WA_InputMethodEnabled) &&
-           !qobject_cast<const QAbstractScrollArea*>(widget) && !qobject_cast<const QMenuBar*>(widget);
+    return widget->property(kNoneProperty).toBool() || widget->testAttribute(Qt::WA_InputMethodEnabled) ||
+           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QMenuBar*>(widget);
 }
 
 qreal radius(const QWidget* widget) {

@@ -24,6 +24,10 @@ void setShape(QWidget* control, qreal radius);
 void setNone(QWidget* control);
 // Whether `widget` is ringed while it has the focus.
 bool rings(const QWidget* widget);
+// Whether `widget` shows the keyboard in its own way while it has it: a text field's caret, a list's
+// current row, the menu bar's item, or a widget that opted out with `setNone`. A plain scroll area does
+// neither, so it takes no focus.
+bool marksItsOwnPlace(const QWidget* widget);
 // The ring's corner radius for `widget` at its present size.
 qreal radius(const QWidget* widget);
 

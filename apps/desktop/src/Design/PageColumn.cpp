@@ -8,6 +8,7 @@ QWidget* addPageColumn(QVBoxLayout* page, QWidget* parent, QMargins margins, int
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     page->addWidget(scroll, 1);
     auto* canvas = new QWidget;
     auto* centre = new QHBoxLayout(canvas);

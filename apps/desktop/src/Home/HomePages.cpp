@@ -59,6 +59,7 @@ QVBoxLayout* scrolledColumn(QVBoxLayout* page, QWidget* parent, int topInset) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* document = new DocumentColumn;
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);

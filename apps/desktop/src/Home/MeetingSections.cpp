@@ -13,6 +13,7 @@
 #include "Shared/DueTexts.hpp"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -408,6 +409,20 @@ void MeetingSections::placeWidgets(bool refresh) {
             if (previous) QWidget::setTabOrder(previous, row);
             previous = row;
         }
+    }
+    // The keyboard on a row that goes moves to the row taking its place, else the one above it: hiding the
+    // row would hand it along the focus chain, out of the list past its end.
+    QWidget* const keyboard = QApplication::focusWidget();
+    for (const QPointer<QWidget>& widget : leaving) {
+        if (!current() || !widget || !keyboard || (widget != keyboard && !widget->isAncestorOf(keyboard)))
+            continue;
+        MeetingRow* heir = nullptr;
+        for (MeetingRow* row : madeRows()) {
+            if (!row->isVisible()) continue;
+            heir = row;
+            if (row->y() >= widget->y()) break;
+        }
+        if (heir) heir->setFocus(Qt::OtherFocusReason);
     }
     for (const QPointer<QWidget>& widget : leaving) retire(widget.data());
 }

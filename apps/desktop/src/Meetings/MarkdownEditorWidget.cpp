@@ -75,6 +75,7 @@ struct MarkdownEditorWidget::Stack : public TextViewPort {
         contentLayout->addWidget(view);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(content);
         frameLayout->addWidget(scroll);
     }

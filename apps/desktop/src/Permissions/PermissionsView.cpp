@@ -211,6 +211,7 @@ QWidget* PermissionsView::makeSettings() {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* document = new DocumentColumn;
     document->setContentsMargins(0, 12, 0, 32);

@@ -408,6 +408,7 @@ RecordingView::RecordingView(RecordingViewStore store, Environment environment, 
     notesArea->setObjectName(QStringLiteral("recordNotesArea"));
     notesArea->setFrameShape(QFrame::NoFrame);
     notesArea->setWidgetResizable(true);
+    notesArea->setFocusPolicy(Qt::NoFocus);
     notesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesArea->viewport()->setAutoFillBackground(false);

@@ -38,10 +38,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The large title: wraps onto further lines and grows with its text; Return adds no line.
+// The large title: wraps onto further lines and grows with its text; Return adds no line, Tab moves on.
 class TitleField : public QPlainTextEdit {
   public:
     TitleField() {
+        setTabChangesFocus(true);
         setFont(Theme::titleFont());
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -980,6 +980,7 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         scroll_->setObjectName("menuBarReminders");
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
+        scroll_->setFocusPolicy(Qt::NoFocus);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->viewport()->setAutoFillBackground(false);
         groupsBox_ = new QWidget;

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -399,6 +400,8 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
         Accessibility::apply(composerField_, AccessibilityID::reminderComposer,
                              qs(Texts::localized("New reminder")));
         composerField_->setPlaceholderText(qs(Texts::localized("New reminder")));
+        // A title has no tab; Tab goes on to the composer's chips.
+        composerField_->setTabChangesFocus(true);
         composerField_->setFont(Theme::systemFont(14, QFont::Medium));
         composerField_->setFrameShape(QFrame::NoFrame);
         composerField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -862,6 +865,27 @@ void RemindersPage::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+// The page shows the keyboard by its selected row: Tab into it with none selected selects the first, as a
+// list does; with no row at all Tab goes on to the next control.
+void RemindersPage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const State* s = store_.state();
+    if (!tabbed || !s) return;
+    const std::vector<QUuid> order = model().rowOrder();
+    if (order.empty()) {
+        // After the focus event, not inside it.
+        const bool next = event->reason() == Qt::TabFocusReason;
+        QTimer::singleShot(0, this, [this, next] {
+            if (hasFocus()) focusNextPrevChild(next);
+        });
+        return;
+    }
+    const auto& selected = s->remindersUI.selected;
+    if (!selected || std::find(order.begin(), order.end(), *selected) == order.end())
+        send(Feature::SelectionMoved{1, order});
 }
 
 void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {

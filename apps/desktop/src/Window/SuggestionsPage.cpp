@@ -166,8 +166,9 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     setObjectName(QStringLiteral("SuggestionsView"));
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
-    // The arrows move the selection it shows; it draws no ring of its own.
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keyboard as it is shown or clicked, for Escape, but shows no selection, so Tab passes it
+    // by for its cards' controls; it draws no ring of its own.
+    setFocusPolicy(Qt::ClickFocus);
     FocusRing::setNone(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,8 @@
-// The main window as the desktop shows it: its name, its least size, its two menu commands and activation.
+// The main window as the desktop shows it: its name, its least size, its two menu commands, its menu bar
+// under the keyboard and activation.
 #include "Base/AppActivationClient.hpp"
 #include "Base/BundleInfo.hpp"
+#include "Design/DesignStyle.hpp"
 #include "Window/AboutDialog.hpp"
 #include "Window/MainWindow.hpp"
 
@@ -8,13 +10,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace pelmoset {
 namespace {
@@ -117,6 +125,68 @@ TEST(MainWindowTest, MenusHaveMnemonicsAndTheDesktopsKeys) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
                     Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Escape out of a menu leaves the keyboard on the menu bar, at that menu's title, where the next arrow or
+// Return acts: the title stands out while the bar has the keyboard, and rests again once it leaves.
+TEST(MainWindowTest, TheMenuBarMarksTheTitleItIsAtWhileItHasTheKeyboard) {
+    DesignStyle style;
+    MainWindow window;
+    QMenuBar* bar = window.menuBar();
+    bar->setStyle(&style);
+    auto* field = new QLineEdit;
+    window.setRootView(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QAction* file = nullptr;
+    QAction* help = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == "&File") file = menu;
+        if (menu->text() == "&Help") help = menu;
+    }
+    ASSERT_TRUE(file && help);
+    const auto title = [bar](QAction* menu) { return bar->grab(bar->actionGeometry(menu)).toImage(); };
+    // The share of the title's pixels that moved away from its picture at rest.
+    const auto marked = [](const QImage& now, const QImage& resting) {
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) {
+                const QColor a = now.pixelColor(x, y);
+                const QColor b = resting.pixelColor(x, y);
+                const int distance = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                     std::abs(a.blue() - b.blue());
+                if (distance > 60) ++changed;
+            }
+        return double(changed) / double(std::max(1, now.width() * now.height()));
+    };
+    const QImage fileAtRest = title(file);
+    const QImage helpAtRest = title(help);
+    // A key to what has the keyboard: an open menu, else the focused widget.
+    const auto key = [&window](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* keyboard = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                              : QApplication::focusWidget();
+        QTest::keyClick(keyboard ? keyboard : &window, k, modifiers);
+        QCoreApplication::processEvents();
+    };
+
+    key(Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000)) << "Alt+F opened no menu";
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(file->menu()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), bar) << "Escape left the keyboard off the menu bar";
+    EXPECT_GT(marked(title(file), fileAtRest), 0.3) << "the bar has the keyboard at File and shows nothing";
+    EXPECT_LT(marked(title(help), helpAtRest), 0.05);
+
+    key(Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_GT(marked(title(help), helpAtRest), 0.3) << "the keyboard moved to Help unseen";
+    EXPECT_LT(marked(title(file), fileAtRest), 0.05);
+
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard did not go back to the field";
+    EXPECT_LT(marked(title(help), helpAtRest), 0.05) << "the bar let the keyboard go and still shows a title";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Escape closes a reminder opened by a click or while its description is being typed. Keys go to whatever
 // has the focus; clicks where the controls stand.
 #include "Design/AccessibilityID.hpp"
+#include "Design/FocusRing.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Window/RemindersPage.hpp"
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 using fixtures::at;
 using fixtures::calendarIn;
@@ -64,6 +69,30 @@ std::string focusName() {
 }
 
 }  // namespace
+
+// Tab in the composer's words moves on to its chips and Shift+Tab comes back; neither types into the title.
+TEST(RemindersKeyboard, TabLeavesTheComposerForItsChipsAndTypesNothing) {
+    Page page(ReminderList::userList(uuid(70)));
+    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
+                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
+                      Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Call"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    page.root.settle();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Call")) << "Tab typed into the title";
+    QWidget* chip = QApplication::focusWidget();
+    ASSERT_NE(chip, field) << "Tab left the keyboard in the composer's words";
+    EXPECT_TRUE(chip && FocusRing::rings(chip)) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    page.root.settle();
+    EXPECT_EQ(QApplication::focusWidget(), field) << focusName();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Call"));
+}
 
 // Words, a click on the date's "×", more words and Return: one reminder with all the words.
 TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
@@ -151,6 +180,77 @@ TEST(RemindersKeyboard, AListChosenInTheSidebarTakesTheKeyboard) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     page.root.settle();
     EXPECT_TRUE(page.root.state.remindersUI.selected.has_value()) << "Down chose no row";
+}
+
+// Tab into the list from the control before it (the sidebar's last), with no row selected, selects the
+// topmost row, which the page then shows as the keyboard's place; a row already selected stays so; a list
+// with no row passes Tab on to a control that shows it.
+TEST(RemindersKeyboard, TabIntoTheListShowsWhereTheKeyboardIs) {
+    struct Case {
+        const char* name;
+        std::vector<Reminder> rows;
+        std::optional<QUuid> selectedBefore;
+        std::optional<QUuid> selectedAfter;  // nullopt: the topmost row shown
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected", {reminder(1, "Pay rent"), reminder(2, "Buy milk")}, std::nullopt, std::nullopt},
+        {"a row selected", {reminder(1, "Pay rent"), reminder(2, "Buy milk")}, uuid(2), uuid(2)},
+        {"no rows", {}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(ReminderList::of(Kind::all), c.rows);
+        if (c.selectedBefore) {
+            const QUuid chosen = *c.selectedBefore;
+            page.root.change([chosen](AppFeature::State& s) { s.remindersUI.selected = chosen; });
+        }
+        // The window as the application lays it out: a control before the page in the focus chain.
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        before->setObjectName(QStringLiteral("before"));
+        layout->addWidget(before);
+        layout->addWidget(page.page.get());
+        window.resize(1100, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), before) << focusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        page.root.settle();
+        QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        const auto done = [&] {
+            page.page->hide();
+            page.page->setParent(nullptr);
+        };
+        if (!now) done();
+        ASSERT_TRUE(now) << "nothing has the keyboard";
+        if (c.rows.empty()) {
+            EXPECT_NE(now, page.page.get()) << "the keyboard rests on a page with nothing to show it";
+            EXPECT_NE(now, before) << "Tab went nowhere";
+            EXPECT_TRUE(FocusRing::rings(now) || FocusRing::marksItsOwnPlace(now)) << focusName();
+            done();
+            continue;
+        }
+        EXPECT_EQ(now, page.page.get()) << focusName();
+        const std::optional<QUuid> selected = page.root.state.remindersUI.selected;
+        EXPECT_TRUE(selected) << "the list has the keyboard and shows no row";
+        if (selected && c.selectedAfter) EXPECT_EQ(*selected, *c.selectedAfter);
+        if (selected && !c.selectedAfter) {
+            QAbstractButton* topmost = nullptr;
+            const auto y = [&](QWidget* w) { return w->mapTo(page.page.get(), QPoint()).y(); };
+            for (QAbstractButton* row : page.page->findChildren<QAbstractButton*>())
+                if (row->isVisible() && row->objectName().startsWith(QStringLiteral("reminderRow.")) &&
+                    (!topmost || y(row) < y(topmost)))
+                    topmost = row;
+            EXPECT_TRUE(topmost && topmost->objectName() ==
+                                       QStringLiteral("reminderRow.") + Accessibility::uuidText(*selected))
+                << "the selected row is not the topmost";
+        }
+        done();
+    }
 }
 
 // A reminder opened by a click on its row, then Escape; again with the keyboard in its description.

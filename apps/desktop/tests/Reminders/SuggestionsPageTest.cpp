@@ -2,6 +2,7 @@
 // send, which cell each suggestion shows, and the scroll to the focused meeting.
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/FocusRing.hpp"
 #include "Design/Theme.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -272,6 +275,33 @@ TEST(ReminderViews, suggestionsPageControlsSendTheReviewActions) {
         ASSERT_FALSE(page.root.reminders().empty());
         EXPECT_EQ(page.root.reminders().front(), c.sent);
     }
+}
+
+// Tab from the control before the page (the sidebar's last) goes to the page's first control, which shows
+// it: the page shows no selection of its own, so it is no stop for Tab.
+TEST(ReminderViews, suggestionsPageIsNoTabStopOfItsOwn) {
+    Page page;
+    page.root.state.meetings.append(meeting(1, "Weekly sync", at(kCalendar, 2026, 3, 10, 16, 0)));
+    page.root.state.suggestions.append(suggestion(10, "Send the deck", uuid(1)));
+    SuggestionsPage& shown = page.show();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    layout->addWidget(&shown);
+    window.resize(1100, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_NE(now, &shown) << "the keyboard rests on the page, which shows nothing";
+    EXPECT_NE(now, before) << "Tab went nowhere";
+    EXPECT_TRUE(now && shown.isAncestorOf(now)) << "Tab left the page";
+    EXPECT_TRUE(now && (FocusRing::rings(now) || FocusRing::marksItsOwnPlace(now)));
+    shown.hide();
+    shown.setParent(nullptr);
 }
 
 TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {

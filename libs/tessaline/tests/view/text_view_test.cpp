@@ -433,6 +433,40 @@ TEST(TextViewFrame, FitsContentInsideAScrollAreaAndReveals) {
     EXPECT_GT(view->height(), before);
 }
 
+// Tab stays in the note for its lists; Ctrl+Tab moves the keyboard on to the next control and
+// Ctrl+Shift+Tab back to the one before, typing nothing, so the keyboard is never held in the note.
+TEST(TextViewFocus, TabStaysInTheNoteAndCtrlTabMovesTheKeyboardOn) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* view = new MarkdownTextView(&window);
+    auto* after = new QLineEdit(&window);
+    view->move(0, 40);
+    view->resize(400, 200);
+    after->move(0, 260);
+    view->setConfiguration(viewConfiguration());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setMarkdown(QStringLiteral("- Plan"), Range{6, 0});
+    view->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+    const QString text = view->displayText();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view) << "Tab left the note";
+    EXPECT_NE(view->displayText(), text) << "Tab did not indent the item";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view->displayText(), text) << "Shift+Tab did not take the indent back";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Ctrl+Tab kept the keyboard in the note";
+    EXPECT_EQ(view->displayText(), text) << "Ctrl+Tab typed into the note";
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "Ctrl+Shift+Tab kept the keyboard in the note";
+    EXPECT_EQ(view->displayText(), text);
+}
+
 }  // namespace
 }  // namespace tessaline::test
 

@@ -10,6 +10,7 @@
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
 
+#include "Design/FocusRing.hpp"
 #include "Design/Fonts.hpp"
 #include "Home/MeetingSections.hpp"
 #include "Window/RootView.hpp"
@@ -156,6 +157,12 @@ QString describe(const QWidget* w) {
     return out;
 }
 
+// Whether a person sees where the keyboard is while `w` has it: the ring stands around it, or it marks its
+// own place. A container that only scrolls shows nothing and is no place for Tab to stop.
+bool showsTheKeyboard(const QWidget* w) {
+    return FocusRing::rings(w) || FocusRing::marksItsOwnPlace(w);
+}
+
 // A window (or the view a stage stands in for one), or the content it places by hand, less tall than what the
 // content's layout needs at least: the panel that measured its content before the content was shown. Widths
 // are the views' own choice (a panel of fixed width may squeeze a line).
@@ -270,6 +277,13 @@ class Sweep {
             QTest::qWait(1);
             check("Tab");
             if (failed_ || !window_) return;
+            const QWidget* now = QApplication::focusWidget();
+            if (now && window_->isAncestorOf(now) && !showsTheKeyboard(now)) {
+                ADD_FAILURE() << name_.toStdString() << ", Tab: the keyboard rests on "
+                              << describe(now).toStdString() << ", which shows no mark";
+                failed_ = true;
+                return;
+            }
         }
     }
 

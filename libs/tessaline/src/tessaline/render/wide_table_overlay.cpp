@@ -95,6 +95,7 @@ WideTableOverlay::WideTableOverlay(std::int64_t sourceID, Picture picture, WideT
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
     setAutoFillBackground(false);

@@ -687,10 +687,15 @@ bool MarkdownTextView::event(QEvent* event) {
         if (auto* overlay = dynamic_cast<WideTableOverlay*>(static_cast<QChildEvent*>(event)->child()))
             overlay->horizontalScrollBar()->setCursor(Qt::ArrowCursor);
     }
-    // Tab and Backtab are the editor's (list indentation), not focus moves.
+    // Tab and Backtab are the editor's (list indentation), not focus moves; with Ctrl they move the keyboard
+    // on, so it is never held in the text.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (key->modifiers() & Qt::ControlModifier) {
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             keyPressEvent(key);
             return true;
         }

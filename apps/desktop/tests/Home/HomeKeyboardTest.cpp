@@ -1,0 +1,83 @@
+// The home list and a person at the keyboard, on a real root store: the row that has the keyboard and goes
+// (its note deleted here or on another computer) hands the keyboard to the row that takes its place, or to
+// the one above it at the end of the list, never along the focus chain out of the list. Keys go to whatever
+// has the focus.
+#include "../App/RootDerivedFixtures.hpp"
+#include "Design/AccessibilityID.hpp"
+#include "Home/HomePages.hpp"
+#include "ReducingRootStore.hpp"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace rootfix;
+using State = AppFeature::State;
+
+State threeNotes() {
+    State s;
+    s.account = account(person(9), {team(1, "Personal", Role::owner, true)});
+    s.teams = feature::IdentifiedArray<Team>({team(1, "Personal", Role::owner, true)});
+    s.accountStatus = AppFeature::AccountStatus::ready;
+    s.meetings = feature::IdentifiedArray<Meeting>({meeting(30, 1, std::nullopt, 1'796'000'000),
+                                                    meeting(31, 1, std::nullopt, 1'795'999'000),
+                                                    meeting(32, 1, std::nullopt, 1'795'998'000)});
+    return s;
+}
+
+PageEnvironment environment() {
+    feature::Calendar::Options options;
+    options.timeZone = "UTC";
+    return {[] { return feature::Date{1'796'000'100}; }, feature::Calendar(options), feature::Locale{"en_US"},
+            [] { return true; }};
+}
+
+std::string rowName(unsigned n) {
+    return "homeMeetingRow." + Accessibility::uuidText(id(n)).toStdString();
+}
+
+std::string focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string("nothing");
+}
+
+TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
+    struct Case {
+        unsigned gone;
+        unsigned heir;
+    };
+    const Case cases[] = {{31, 32}, {32, 31}, {30, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.gone) + " goes");
+        viewfix::ReducingRootStore root(threeNotes());
+        // The window as the application lays it out: a control before the page (the sidebar's last).
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        layout->addWidget(before);
+        auto* home = new HomeView(root.store(), environment());
+        layout->addWidget(home, 1);
+        window.resize(1000, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 20 && focusName() != rowName(c.gone); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), rowName(c.gone));
+
+        const unsigned gone = c.gone;
+        root.change([gone](State& s) { s.meetings.remove(id(gone)); });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focusName(), rowName(c.heir)) << "the keyboard left the list";
+    }
+}
+
+}  // namespace
