@@ -34,6 +34,8 @@
 #include "Window/Application.hpp"
 #include "Window/RootView.hpp"
 
+#include "private_account.hpp"
+
 #include "live/replay/reference.hpp"
 #include "meetings/store.hpp"
 #include "server.hpp"
@@ -590,22 +592,10 @@ int runParent(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path work = pattern;
     const fs::path home = work / "home", data = work / "data", longCase = work / "case";
-    for (const fs::path& dir : {home / ".config", home / ".local/share", home / ".local/state", home / ".cache", data, longCase})
-        fs::create_directories(dir);
+    for (const fs::path& dir : {data, longCase}) fs::create_directories(dir);
     // The children keep their settings and caches in the temporary home; the keyring is the private one.
-    qputenv("HOME", QByteArray(home.c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((home / ".config").c_str()));
-    qputenv("XDG_DATA_HOME", QByteArray((home / ".local/share").c_str()));
-    qputenv("XDG_STATE_HOME", QByteArray((home / ".local/state").c_str()));
-    qputenv("XDG_CACHE_HOME", QByteArray((home / ".cache").c_str()));
-    const auto forget = [] {
-        try {
-            Keychain::shared().remove(QStringLiteral("session"));
-            Keychain::shared().remove(QStringLiteral("device"));
-        } catch (const SessionStoreFailure& failure) {
-            std::fprintf(stderr, "app: the keychain failed (%d)\n", failure.status);
-        }
-    };
+    bench::usePrivateHome(home);
+    const auto forget = [] { bench::forgetSession("app"); };
     forget();
     if (auto problem = makeLongCase(source / "tools/replay-case/standup", longCase, recordStretch() + kSettleSeconds + 8)) {
         std::fprintf(stderr, "app: %s\n", problem->c_str());

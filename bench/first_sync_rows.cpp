@@ -27,6 +27,7 @@
 #include "Window/Application.hpp"
 #include "Window/RootView.hpp"
 
+#include "private_account.hpp"
 #include "records.hpp"
 #include "server.hpp"
 #include "utils/ids.hpp"
@@ -278,45 +279,6 @@ CoreLines readCoreLines(const fs::path& log) {
     return out;
 }
 
-// The account's meetings on the server, written into its state beside the person and the personal team
-// that the sign-in made.
-std::optional<std::string> seed(const fs::path& serverData) {
-    namespace ah = client_core::account::http;
-    namespace sh = client_core::sync::http;
-    dev_server::Store db(serverData);
-    std::optional<ah::PersonBody> person;
-    for (ah::PersonBody& p : db.all<ah::PersonBody>("person", kDevLogin)) person = std::move(p);
-    if (!person) return "the sign-in made no person";
-    std::string team;
-    for (const auto& m : db.all<dev_server::MemberRecord>("member", person->id)) team = m.team_id;
-    if (team.empty()) return "the sign-in made no team";
-    const std::int64_t now = std::int64_t(std::time(nullptr)) * 1000;
-    // Identifiers as the server keeps them: in lower case.
-    const auto newId = [] {
-        std::string id = client_core::utils::ids::new_id();
-        std::transform(id.begin(), id.end(), id.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        return id;
-    };
-    for (int i = 0; i < kMeetings; ++i) {
-        dev_server::MeetingRecord record;
-        sh::MeetingBody& m = record.meeting;
-        m.meeting_id = newId();
-        m.started_at_ms = now - 86'400'000 - i * 3'600'000LL;
-        m.ended_at_ms = m.started_at_ms + 1'800'000;
-        m.duration_ms = 1'800'000;
-        m.title = "Weekly sync " + std::to_string(i);
-        m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
-        m.notes_version = 1;
-        m.team_id = team;
-        m.recorded_by = {person->id, person->name, person->color};
-        record.ended = record.audio_ended = record.closed = true;
-        record.enhanced.state = "ready";
-        db.put("meeting", m.meeting_id, person->id, record);
-    }
-    return std::nullopt;
-}
-
 double median(std::vector<double> v) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
@@ -337,22 +299,8 @@ int runParent(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path work = pattern;
     const fs::path home = work / "home";
-    for (const fs::path& dir :
-         {home / ".config", home / ".local/share", home / ".local/state", home / ".cache"})
-        fs::create_directories(dir);
-    qputenv("HOME", QByteArray(home.c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((home / ".config").c_str()));
-    qputenv("XDG_DATA_HOME", QByteArray((home / ".local/share").c_str()));
-    qputenv("XDG_STATE_HOME", QByteArray((home / ".local/state").c_str()));
-    qputenv("XDG_CACHE_HOME", QByteArray((home / ".cache").c_str()));
-    const auto forget = [] {
-        try {
-            Keychain::shared().remove(QStringLiteral("session"));
-            Keychain::shared().remove(QStringLiteral("device"));
-        } catch (const SessionStoreFailure& failure) {
-            std::fprintf(stderr, "first_sync_rows: the keychain failed (%d)\n", failure.status);
-        }
-    };
+    bench::usePrivateHome(home);
+    const auto forget = [] { bench::forgetSession("first_sync_rows"); };
     forget();
 
     const fs::path serverData = work / "server";
@@ -365,7 +313,7 @@ int runParent(int argc, char** argv) {
     int folder = 0;
     const auto freshData = [&] { return work / ("data-" + std::to_string(++folder)); };
     if (!start(work, "signin", launch, freshData()).ok) return 1;
-    if (auto problem = seed(serverData)) {
+    if (auto problem = bench::seedAccount(serverData, kDevLogin, kMeetings, 0)) {
         std::fprintf(stderr, "first_sync_rows: %s\n", problem->c_str());
         return 1;
     }

@@ -22,6 +22,7 @@
 #include "Window/Application.hpp"
 #include "Window/RootView.hpp"
 
+#include "private_account.hpp"
 #include "records.hpp"
 #include "server.hpp"
 #include "sql/sql.hpp"
@@ -219,58 +220,6 @@ std::pair<std::int64_t, std::int64_t> storedCounts(const fs::path& data) {
     }
 }
 
-// The account's meetings and reminders on the server, written into its state beside the person and the
-// personal team that the sign-in made.
-std::optional<std::string> seed(const fs::path& serverData) {
-    namespace ah = client_core::account::http;
-    namespace sh = client_core::sync::http;
-    namespace api = client_core::sync::api;
-    dev_server::Store db(serverData);
-    std::optional<ah::PersonBody> person;
-    for (ah::PersonBody& p : db.all<ah::PersonBody>("person", kDevLogin)) person = std::move(p);
-    if (!person) return "the sign-in made no person";
-    std::string team;
-    for (const auto& m : db.all<dev_server::MemberRecord>("member", person->id)) team = m.team_id;
-    if (team.empty()) return "the sign-in made no team";
-    const std::int64_t now = std::int64_t(std::time(nullptr)) * 1000;
-    // Identifiers as the server keeps them: in lower case.
-    const auto newId = [] {
-        std::string id = client_core::utils::ids::new_id();
-        std::transform(id.begin(), id.end(), id.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        return id;
-    };
-    for (int i = 0; i < kMeetings; ++i) {
-        dev_server::MeetingRecord record;
-        sh::MeetingBody& m = record.meeting;
-        m.meeting_id = newId();
-        m.started_at_ms = now - 86'400'000 - i * 3'600'000LL;
-        m.ended_at_ms = m.started_at_ms + 1'800'000;
-        m.duration_ms = 1'800'000;
-        m.title = "Weekly sync " + std::to_string(i);
-        m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
-        m.notes_version = 1;
-        m.team_id = team;
-        m.recorded_by = {person->id, person->name, person->color};
-        record.ended = record.audio_ended = record.closed = true;
-        record.enhanced.state = "ready";
-        db.put("meeting", m.meeting_id, person->id, record);
-    }
-    for (int i = 0; i < kReminders; ++i) {
-        api::RemoteReminder r;
-        r.id = newId();
-        r.team_id = team;
-        r.title = "Reminder " + std::to_string(i);
-        r.position = i;
-        if (i % 10 == 0) r.due_date = "2026-12-20";
-        if (i % 10 == 1) r.due_date = "2027-01-05";
-        if (i % 7 == 0) r.completed_at_ms = now - 3'600'000;
-        r.version = 1;
-        db.put("reminder", r.id, person->id, r);
-    }
-    return std::nullopt;
-}
-
 std::vector<double> shares() {
     std::vector<double> out;
     const QString given = qEnvironmentVariable("PELMOSET_BENCH_SHARES");
@@ -293,22 +242,8 @@ int runParent(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path work = pattern;
     const fs::path home = work / "home";
-    for (const fs::path& dir :
-         {home / ".config", home / ".local/share", home / ".local/state", home / ".cache"})
-        fs::create_directories(dir);
-    qputenv("HOME", QByteArray(home.c_str()));
-    qputenv("XDG_CONFIG_HOME", QByteArray((home / ".config").c_str()));
-    qputenv("XDG_DATA_HOME", QByteArray((home / ".local/share").c_str()));
-    qputenv("XDG_STATE_HOME", QByteArray((home / ".local/state").c_str()));
-    qputenv("XDG_CACHE_HOME", QByteArray((home / ".cache").c_str()));
-    const auto forget = [] {
-        try {
-            Keychain::shared().remove(QStringLiteral("session"));
-            Keychain::shared().remove(QStringLiteral("device"));
-        } catch (const SessionStoreFailure& failure) {
-            std::fprintf(stderr, "quit_during_sync: the keychain failed (%d)\n", failure.status);
-        }
-    };
+    bench::usePrivateHome(home);
+    const auto forget = [] { bench::forgetSession("quit_during_sync"); };
     forget();
 
     const fs::path serverData = work / "server";
@@ -322,7 +257,7 @@ int runParent(int argc, char** argv) {
     const auto freshData = [&] { return work / ("data-" + std::to_string(++folder)); };
     if (!start(work, "signin", launch, freshData(), std::nullopt).ok) return 1;
     const std::int64_t seeding = monotonicMs();
-    if (auto problem = seed(serverData)) {
+    if (auto problem = bench::seedAccount(serverData, kDevLogin, kMeetings, kReminders)) {
         std::fprintf(stderr, "quit_during_sync: %s\n", problem->c_str());
         return 1;
     }

@@ -1,0 +1,106 @@
+// What the benchmarks that start the whole application share: a temporary home for the children's settings
+// and caches, the private keyring's session forgotten between starts, and a development server's account
+// filled with meetings (and reminders) as a large account's first sync finds them.
+#pragma once
+
+#include "Account/Keychain.hpp"
+#include "Account/SessionStoreClient.hpp"
+
+#include "records.hpp"
+#include "store.hpp"
+#include "sync/api/reminders.hpp"
+#include "utils/ids.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bench {
+
+// Makes `home`'s settings, data, state and cache folders and points the environment (and so every child)
+// at them.
+inline void usePrivateHome(const std::filesystem::path& home) {
+    const std::filesystem::path config = home / ".config", share = home / ".local/share",
+                                state = home / ".local/state", cache = home / ".cache";
+    for (const std::filesystem::path& dir : {config, share, state, cache})
+        std::filesystem::create_directories(dir);
+    qputenv("HOME", QByteArray(home.c_str()));
+    qputenv("XDG_CONFIG_HOME", QByteArray(config.c_str()));
+    qputenv("XDG_DATA_HOME", QByteArray(share.c_str()));
+    qputenv("XDG_STATE_HOME", QByteArray(state.c_str()));
+    qputenv("XDG_CACHE_HOME", QByteArray(cache.c_str()));
+}
+
+// Removes the stored session and device from the keyring, so that the next start signs in afresh.
+inline void forgetSession(const char* program) {
+    try {
+        Keychain::shared().remove(QStringLiteral("session"));
+        Keychain::shared().remove(QStringLiteral("device"));
+    } catch (const SessionStoreFailure& failure) {
+        std::fprintf(stderr, "%s: the keychain failed (%d)\n", program, failure.status);
+    }
+}
+
+// Fills the account that `login` signed in to on the development server whose data is `serverData` with
+// `meetings` ended meetings an hour apart, newest first, and `reminders` reminders (a tenth due in the past,
+// a tenth ahead, a seventh done). Why it could not, or nothing.
+inline std::optional<std::string> seedAccount(const std::filesystem::path& serverData, const char* login,
+                                              int meetings, int reminders) {
+    namespace ah = client_core::account::http;
+    namespace sh = client_core::sync::http;
+    namespace api = client_core::sync::api;
+    dev_server::Store db(serverData);
+    std::optional<ah::PersonBody> person;
+    for (ah::PersonBody& p : db.all<ah::PersonBody>("person", login)) person = std::move(p);
+    if (!person) return "the sign-in made no person";
+    std::string team;
+    for (const auto& m : db.all<dev_server::MemberRecord>("member", person->id)) team = m.team_id;
+    if (team.empty()) return "the sign-in made no team";
+    const std::int64_t now = std::int64_t(std::time(nullptr)) * 1000;
+    // Identifiers as the server keeps them: in lower case.
+    const auto newId = [] {
+        std::string id = client_core::utils::ids::new_id();
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return id;
+    };
+    for (int i = 0; i < meetings; ++i) {
+        dev_server::MeetingRecord record;
+        sh::MeetingBody& m = record.meeting;
+        m.meeting_id = newId();
+        m.started_at_ms = now - 86'400'000 - i * 3'600'000LL;
+        m.ended_at_ms = m.started_at_ms + 1'800'000;
+        m.duration_ms = 1'800'000;
+        m.title = "Weekly sync " + std::to_string(i);
+        m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
+        m.notes_version = 1;
+        m.team_id = team;
+        m.recorded_by = {person->id, person->name, person->color};
+        record.ended = record.audio_ended = record.closed = true;
+        record.enhanced.state = "ready";
+        db.put("meeting", m.meeting_id, person->id, record);
+    }
+    for (int i = 0; i < reminders; ++i) {
+        api::RemoteReminder r;
+        r.id = newId();
+        r.team_id = team;
+        r.title = "Reminder " + std::to_string(i);
+        r.position = i;
+        if (i % 10 == 0) r.due_date = "2026-12-20";
+        if (i % 10 == 1) r.due_date = "2027-01-05";
+        if (i % 7 == 0) r.completed_at_ms = now - 3'600'000;
+        r.version = 1;
+        db.put("reminder", r.id, person->id, r);
+    }
+    return std::nullopt;
+}
+
+}  // namespace bench
