@@ -23,6 +23,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
 #include "Home/MeetingSections.hpp"
+#include "Recording/ProcessEnd.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "Window/Application.hpp"
 #include "Window/RootView.hpp"
@@ -124,14 +125,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    QApplication::setApplicationName("pelmoset");
-    QApplication::setDesktopFileName("pelmoset");
-    IssueReporting::installLogReporter();
-    const QString language = AppLocale::current(SettingsStore::shared());
-    Translations::install(language);
-    FormatLocale::apply(language.toStdString());
-    Appearance::shared();
-    Fonts::registerBundled();
+    bench::prepareApplication();
 
     Figures report;
     int code = 0;
@@ -182,9 +176,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
         application.start();
         code = std::max(code, app.exec());
     }
-    MeetingSyncClient::closeLive();
-    if (!client_core::waitForCoreThreads(std::chrono::seconds(10)))
-        report["error"] = "core threads kept running";
+    if (!ProcessEnd::closeCore(std::chrono::seconds(10))) report["error"] = "core threads kept running";
     writeReport(report);
     return code;
 }

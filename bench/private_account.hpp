@@ -1,16 +1,25 @@
-// What the benchmarks that start the whole application share: a temporary home for the children's settings
-// and caches, the private keyring's session forgotten between starts, and a development server's account
-// filled with meetings (and reminders) as a large account's first sync finds them.
+// What the benchmarks that start the whole application share: a child set up as main() sets it up, a
+// temporary home for the children's settings and caches, the private keyring's session forgotten between
+// starts, and a development server's account filled with meetings (and reminders) as a large account's
+// first sync finds them.
 #pragma once
 
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
+#include "Base/AppLocale.hpp"
+#include "Base/FormatLocale.hpp"
+#include "Base/IssueReporting.hpp"
+#include "Base/SettingsStore.hpp"
+#include "Base/Translations.hpp"
+#include "Design/Appearance.hpp"
+#include "Design/Fonts.hpp"
 
 #include "records.hpp"
 #include "store.hpp"
 #include "sync/api/reminders.hpp"
 #include "utils/ids.hpp"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +33,19 @@
 #include <string>
 
 namespace bench {
+
+// What main() does between the QApplication and the Application, but the single instance: each start here
+// is one of its own.
+inline void prepareApplication() {
+    QApplication::setApplicationName("pelmoset");
+    QApplication::setDesktopFileName("pelmoset");
+    IssueReporting::installLogReporter();
+    const QString language = AppLocale::current(SettingsStore::shared());
+    Translations::install(language);
+    FormatLocale::apply(language.toStdString());
+    Appearance::shared();
+    Fonts::registerBundled();
+}
 
 // Makes `home`'s settings, data, state and cache folders and points the environment (and so every child)
 // at them.
