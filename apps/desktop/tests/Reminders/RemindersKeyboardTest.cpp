@@ -55,6 +55,14 @@ struct Page {
         QCoreApplication::processEvents();
     }
     QAbstractButton* button(const QString& id) const { return pagefix::button(*page, id); }
+    // A click on the first-use button, or on the row that starts a new reminder: the composer opens.
+    void openComposer() {
+        QAbstractButton* first = button(Accessibility::text(AccessibilityID::remindersFirst));
+        QTest::mouseClick(first ? first : button(Accessibility::text(AccessibilityID::remindersNew)),
+                          Qt::LeftButton);
+        root.settle();
+        QApplication::setActiveWindow(page.get());
+    }
     // The shown one: a redraw's replaced control waits hidden for its deletion.
     QAbstractButton* shownButton(const QString& id) const {
         for (auto* b : page->findChildren<QAbstractButton*>(id))
@@ -73,12 +81,7 @@ std::string focusName() {
 // Tab in the composer's words moves on to its chips and Shift+Tab comes back; neither types into the title.
 TEST(RemindersKeyboard, TabLeavesTheComposerForItsChipsAndTypesNothing) {
     Page page(ReminderList::userList(uuid(70)));
-    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
-                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
-                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
-                      Qt::LeftButton);
-    page.root.settle();
-    QApplication::setActiveWindow(page.page.get());
+    page.openComposer();
     auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(field) << focusName();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Call"));
@@ -97,12 +100,7 @@ TEST(RemindersKeyboard, TabLeavesTheComposerForItsChipsAndTypesNothing) {
 // Words, a click on the date's "×", more words and Return: one reminder with all the words.
 TEST(RemindersKeyboard, TheComposerKeepsTheKeyboardWhenItsOwnChipsAreClicked) {
     Page page(ReminderList::userList(uuid(70)));
-    QTest::mouseClick(page.button(Accessibility::text(AccessibilityID::remindersFirst))
-                          ? page.button(Accessibility::text(AccessibilityID::remindersFirst))
-                          : page.button(Accessibility::text(AccessibilityID::remindersNew)),
-                      Qt::LeftButton);
-    page.root.settle();
-    QApplication::setActiveWindow(page.page.get());
+    page.openComposer();
     auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(field) << focusName();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Test tomorrow"));
