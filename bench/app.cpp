@@ -20,7 +20,7 @@
 // it) and the private services: `source scripts/test-services` first.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Base/AppLocale.hpp"
 #include "Base/FormatLocale.hpp"
 #include "Base/IssueReporting.hpp"

@@ -3,7 +3,7 @@
 // next to ICU parsing the found phrase alone. The last lines report both ratios: the reads in wall time (the
 // client's work runs on the worker pool), the scans in CPU time.
 #include "Base/Texts.hpp"
-#include "Reminders/DateInTitle.hpp"
+#include "Shared/DateInTitle.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
 #include "ratio_report.hpp"

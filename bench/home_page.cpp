@@ -4,7 +4,7 @@
 // then painted). Also the first screenful: the page made over the whole list and shown until its first
 // frame. The last lines report each change / one row's render, as ratios of the medians.
 #include "App/AppFeature.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Home/HomePages.hpp"
 #include "ratio_report.hpp"
 

@@ -1,7 +1,7 @@
 // The meeting page's render echo: every render hands the notes editor its props again, and with the text
 // unchanged the apply must cost about what comparing the two texts costs. Measured over a 100 KB note,
 // next to the bare comparison.
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 
 #include "ratio_report.hpp"
 

@@ -3,7 +3,7 @@
 // `gallery::PictureSet` calling its add function).
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Design/Theme.hpp"
 #include "Home/MeetingSections.hpp"
 

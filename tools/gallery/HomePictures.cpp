@@ -1,5 +1,5 @@
 // Pictures of the home, folder and search pages and of the sidebar, each over a fixed root state.
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Gallery.hpp"
 #include "Home/HomePages.hpp"
 #include "Sidebar/SidebarView.hpp"

@@ -3,8 +3,8 @@
 #include "Design/BackButton.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/StyledButton.hpp"
-#include "Meetings/MarkdownEditor.hpp"
-#include "Meetings/NoteFindBar.hpp"
+#include "Editor/MarkdownEditor.hpp"
+#include "Editor/NoteFindBar.hpp"
 #include "Window/AboutDialog.hpp"
 
 #include "Gallery.hpp"

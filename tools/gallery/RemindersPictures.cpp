@@ -4,7 +4,7 @@
 // suggestions page.
 #include "Gallery.hpp"
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Window/RemindersPage.hpp"

@@ -14,6 +14,7 @@
 #include "Design/Fonts.hpp"
 
 #include "FocusCheck.hpp"
+#include "App/RootAlerts.hpp"
 #include "Gallery.hpp"
 #include "LayoutCheck.hpp"
 #include "SchemeFollow.hpp"

@@ -2,7 +2,7 @@
 // DIR/<note>.<caret>.<light|dark>.png, offscreen, in the application's editor configuration; <caret> is
 // "inside" (on the note's construct) or "outside" (no caret).
 #include "Design/Appearance.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "tessaline/markdown_token.hpp"
 #include "tessaline/render/clamped_scroll_view.hpp"
 #include "tessaline/render/code_block_button.hpp"

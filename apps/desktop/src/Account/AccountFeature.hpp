@@ -3,7 +3,7 @@
 // hears of every outcome through delegate actions.
 #pragma once
 
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 #include "AccountRecords.hpp"
 #include "Shared/DateComponents.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"

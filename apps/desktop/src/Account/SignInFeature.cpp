@@ -1,6 +1,6 @@
 #include "Account/SignInFeature.hpp"
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Base/Log.hpp"

@@ -7,7 +7,7 @@
 // also after it hopped to another thread. Outside a reduce or an effect the handles read the live set.
 #pragma once
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Account/WipePendingClient.hpp"
@@ -17,7 +17,7 @@
 #include "Base/TimeZoneClient.hpp"
 #include "MenuBar/LegacyNotices.hpp"
 #include "Recording/AudioDevicesClient.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/SleepClient.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Reminders/ReminderWriteOrder.hpp"

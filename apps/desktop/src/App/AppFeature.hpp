@@ -3,7 +3,7 @@
 // writes the state, one action at a time on the main thread; effects send actions.
 #pragma once
 
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 #include "Account/SignInFeature.hpp"
 #include "AccountRecords.hpp"
 #include "App/AppDependencies.hpp"

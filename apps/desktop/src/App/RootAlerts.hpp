@@ -4,9 +4,7 @@
 // away otherwise, the latter only while the field still asks for the alert.
 #pragma once
 
-#include "App/AppFeature.hpp"
-
-#include <feature/store.hpp>
+#include "App/RootViewStore.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -20,8 +18,6 @@
 
 class QMessageBox;
 class QWidget;
-
-using RootViewStore = feature::ViewStore<AppFeature::State, AppFeature::Action>;
 
 // One alert as the state asks for it: its texts, its buttons and their actions.
 struct RootAlert {

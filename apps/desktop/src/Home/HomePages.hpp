@@ -4,7 +4,7 @@
 // a view over the root store that keeps nothing but its widgets and sends root actions.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Home/MeetingSections.hpp"
 
 #include <QWidget>

@@ -13,7 +13,7 @@
 #include "Design/SuggestionStar.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Sidebar/SidebarGlyphs.hpp"
+#include "Design/SidebarGlyphs.hpp"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

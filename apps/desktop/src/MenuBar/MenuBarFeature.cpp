@@ -1,7 +1,7 @@
 #include "MenuBar/MenuBarFeature.hpp"
 
-#include "Reminders/DateInTitle.hpp"
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DateInTitle.hpp"
+#include "Shared/DuePicker.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ReminderGroup.hpp"
 

@@ -2,7 +2,7 @@
 // forms from its subject, so each subject has at most one notice at a time.
 #pragma once
 
-#include "Recording/StopReason.hpp"
+#include "Shared/StopReason.hpp"
 
 #include <feature/date.hpp>
 

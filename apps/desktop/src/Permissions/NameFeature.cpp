@@ -1,6 +1,6 @@
 #include "Permissions/NameFeature.hpp"
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
 #include "Permissions/NameStep.hpp"

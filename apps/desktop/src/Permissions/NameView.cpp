@@ -1,6 +1,6 @@
 #include "Permissions/NameView.hpp"
 
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Spinner.hpp"

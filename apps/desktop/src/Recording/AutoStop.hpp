@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Shared/CallInput.hpp"
-#include "StopReason.hpp"
+#include "Shared/StopReason.hpp"
 
 #include <chrono>
 #include <optional>

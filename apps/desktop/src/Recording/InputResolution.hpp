@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AudioInputDevice.hpp"
-#include "InputChoice.hpp"
+#include "Shared/InputChoice.hpp"
 #include "Shared/CallInput.hpp"
 
 #include <optional>

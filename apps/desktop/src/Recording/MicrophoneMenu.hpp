@@ -6,7 +6,7 @@
 #pragma once
 
 #include "AudioInputDevice.hpp"
-#include "InputChoice.hpp"
+#include "Shared/InputChoice.hpp"
 
 #include <feature/qt/view_binding.hpp>
 #include <feature/store.hpp>

@@ -5,7 +5,7 @@
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/InputResolution.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/SoundSettingsClient.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"

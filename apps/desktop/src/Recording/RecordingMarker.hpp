@@ -7,7 +7,7 @@
 // The window places itself, which only X11 allows: under native Wayland the marker is not shown.
 #pragma once
 
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/RecordingView.hpp"
 
 #include <QObject>

@@ -15,7 +15,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
 #include "Meetings/ConflictBanner.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "Meetings/ResumedDivider.hpp"
 #include "Recording/CaptureBanners.hpp"
 #include "Recording/MicrophoneMenu.hpp"

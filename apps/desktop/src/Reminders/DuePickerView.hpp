@@ -3,7 +3,7 @@
 // and the field's text, and receives every choice as a DuePicker::Pick.
 #pragma once
 
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DuePicker.hpp"
 #include "Reminders/RemindersFeature.hpp"
 
 #include <feature/date.hpp>

@@ -8,7 +8,7 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"

@@ -5,7 +5,7 @@
 // choice through closures; the page keeps its title field and editor between renders so typing goes on.
 #pragma once
 
-#include "Meetings/EditorProps.hpp"
+#include "Editor/EditorProps.hpp"
 #include "Shared/Reminder.hpp"
 #include "Shared/ReminderEdit.hpp"
 #include "Shared/ReminderListModel.hpp"

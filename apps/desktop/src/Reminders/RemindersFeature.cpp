@@ -1,6 +1,6 @@
 #include "Reminders/RemindersFeature.hpp"
 
-#include "Reminders/DateInTitle.hpp"
+#include "Shared/DateInTitle.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ReminderGroup.hpp"
 

@@ -4,8 +4,8 @@
 #include "Reminders/RemindersReducer.hpp"
 
 #include "Base/Texts.hpp"
-#include "Reminders/DateInTitle.hpp"
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DateInTitle.hpp"
+#include "Shared/DuePicker.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ReminderGroup.hpp"
 

@@ -3,7 +3,7 @@
 // the root's account, account status and menu flag and sends the root's four menu actions.
 #pragma once
 
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 #include "App/AppFeature.hpp"
 
 #include <feature/store.hpp>

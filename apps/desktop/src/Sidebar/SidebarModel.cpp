@@ -105,13 +105,6 @@ AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team)
     return AppFeature::TeamSettingsTapped{team};
 }
 
-QString teamBadgeLetter(const std::string& name) {
-    const QString text = QString::fromStdString(name);
-    if (text.isEmpty()) return {};
-    const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    return text.left(length).toUpper();
-}
-
 std::string invitationHelp(const Invitation& invitation) {
     return Texts::fill("%@ invited you to the %@ team", {invitation.inviterName, invitation.team.name});
 }

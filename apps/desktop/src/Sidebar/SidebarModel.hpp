@@ -86,8 +86,6 @@ struct TeamMenuEntry {
 std::vector<TeamMenuEntry> teamMenuEntries(const Team& team);
 AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team);
 
-// The first character of the name, upper-cased; empty for an empty name.
-QString teamBadgeLetter(const std::string& name);
 // "<inviter> invited you to the <team> team".
 std::string invitationHelp(const Invitation& invitation);
 

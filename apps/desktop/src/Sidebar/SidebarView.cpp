@@ -13,7 +13,7 @@
 #include "Reminders/ReminderDrag.hpp"
 #include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/FolderActions.hpp"
-#include "Sidebar/SidebarGlyphs.hpp"
+#include "Design/SidebarGlyphs.hpp"
 #include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>

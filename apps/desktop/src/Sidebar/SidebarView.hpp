@@ -5,7 +5,7 @@
 // keeps nothing but its widgets: rows are kept by key between renders, and every gesture is a root action.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Sidebar/SidebarModel.hpp"
 #include "Sidebar/TeamMenuAnchor.hpp"
 

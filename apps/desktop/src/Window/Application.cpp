@@ -1,7 +1,7 @@
 #include "Window/Application.hpp"
 
 #include "App/AppDependencies.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
 #include "CoreInterface.hpp"

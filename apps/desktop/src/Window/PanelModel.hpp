@@ -4,7 +4,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DuePicker.hpp"
 
 #include <feature/date.hpp>
 

@@ -6,7 +6,7 @@
 // circle done, while the list closes up (only fades, and quicker, under reduced motion).
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Recording/RecordingView.hpp"
 #include "Window/PanelModel.hpp"
 

@@ -5,7 +5,7 @@
 // the session's end) do not come here.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 
 #include <feature/store.hpp>
 

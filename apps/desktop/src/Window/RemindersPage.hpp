@@ -7,7 +7,7 @@
 // Changes after the first render move (RemindersPageMotion) while the page is shown.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Reminders/RemindersPageModel.hpp"
 
 #include <feature/date.hpp>

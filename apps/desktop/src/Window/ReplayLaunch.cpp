@@ -2,7 +2,7 @@
 
 #ifdef PELMOSET_DEV_MODE
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/AppDependencies.hpp"

@@ -8,7 +8,7 @@
 // (StatusNotifierItem), else from the top right corner of the screen.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/StatusItem.hpp"
 #include "Recording/RecordingView.hpp"

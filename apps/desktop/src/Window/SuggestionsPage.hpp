@@ -7,7 +7,7 @@
 // reduced motion: fades and a short ease). The editor fades in over the row it replaces.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Reminders/SuggestionGroups.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
 

@@ -1,6 +1,6 @@
 #include "Workspace/InvitationFeature.hpp"
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/Log.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"

@@ -1,5 +1,5 @@
 // The live account client on the real core AccountApi against the core's local Core API fake.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/Log.hpp"
 #include "RunTask.hpp"
 #include "Shared/Identifiers.hpp"

@@ -1,6 +1,6 @@
 // The account page's reducer through the exhaustive test store, its computed texts, and the login toggle
 // over a real autostart folder. The account calls answer at once from what the test set up.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/AccountFeature.hpp"
 #include "Account/AccountTexts.hpp"
 #include "Account/LanguageClient.hpp"
@@ -8,7 +8,7 @@
 #include "Base/LoginItemClient.hpp"
 #include "Base/SettingsStore.hpp"
 #include "Base/XdgAutostartEntry.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
 #include "Shared/StorageFailure.hpp"
 #include "Storage/MeetingStoreClient.hpp"

@@ -1,6 +1,6 @@
 // The account values: conversions from the server's and the local store's records, and initials.
-#include "Account/AccountClient.hpp"
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountClient.hpp"
+#include "Sync/AccountModels.hpp"
 #include "RunTask.hpp"
 #include "Shared/Identifiers.hpp"
 

@@ -1,7 +1,7 @@
 // The sign-in feature through the exhaustive test store: the phase table (every action in every phase),
 // then the two roads end to end and the edges between them. The browser, the preview and the redemption
 // wait until a test answers them, so a test decides what is in flight.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "Account/SignInFeature.hpp"

@@ -1,7 +1,7 @@
 // The application's dependency keys: every test value's operation reports itself by its own
 // "Client.operation", the placeholder live values log each use, and the root's handles read the dependencies
 // in effect where they are read.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Account/DeviceInfoClient.hpp"
 #include "Account/LanguageClient.hpp"
 #include "Account/PKCE.hpp"
@@ -19,7 +19,7 @@
 #include "Permissions/PermissionsClient.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/SleepClient.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Reminders/ReminderWriteOrder.hpp"

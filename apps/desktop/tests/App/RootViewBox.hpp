@@ -2,7 +2,7 @@
 // part (a reducer, or a field the root sets) where a test needs the state to follow what was sent.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
 // The root view offscreen: what fills the window for each root state, the sheets and alerts it opens and the
 // actions they send, and the window's commands. The root store here is a plain state with a record of what
 // was sent; `answer` plays the root's part where a test needs the field cleared as the root clears it.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/LoginItemClient.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Recording/RecordingPill.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/RecordingViewParts.hpp"
 #include "ReducingRootStore.hpp"
 #include "RootDerivedFixtures.hpp"

@@ -12,7 +12,7 @@
 
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Recording/PipeWireGraph.hpp"

@@ -4,7 +4,7 @@
 
 #include "../App/RootDerivedFixtures.hpp"
 #include "../App/RootViewBox.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 
 #include <QCoreApplication>
 

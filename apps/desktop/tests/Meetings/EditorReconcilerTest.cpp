@@ -1,6 +1,6 @@
 // The editor wrapper over the real text view: which applies end early and which rebuild the text, the
 // once-only requests, and a switch from one document to another and back restoring offset and selection.
-#include "Meetings/MarkdownEditorWidget.hpp"
+#include "Editor/MarkdownEditorWidget.hpp"
 
 #include <gtest/gtest.h>
 

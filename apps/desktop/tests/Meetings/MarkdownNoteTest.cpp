@@ -1,5 +1,5 @@
 // The read-only note's line subset and inline spans.
-#include "Meetings/MarkdownNote.hpp"
+#include "Editor/MarkdownNote.hpp"
 
 #include "Design/Appearance.hpp"
 #include "Design/Theme.hpp"

@@ -5,7 +5,7 @@
 #include "Design/FolderChip.hpp"
 #include "Design/MoreMenu.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Meetings/TranscriptList.hpp"
 

@@ -1,6 +1,6 @@
 // The application's editor embedding: its configuration, the margin rule, the text view's identity and
 // the click target under the text.
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 
 #include <gtest/gtest.h>
 

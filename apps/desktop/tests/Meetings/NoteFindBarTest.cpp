@@ -1,7 +1,7 @@
 // The note's find bar, driven by keys alone to whatever has the keyboard: Ctrl+F in the text, typing,
 // Return, Shift+Return, F3 and Escape, as a person at the keyboard does.
-#include "Meetings/MarkdownEditor.hpp"
-#include "Meetings/NoteFindBar.hpp"
+#include "Editor/MarkdownEditor.hpp"
+#include "Editor/NoteFindBar.hpp"
 
 #include <gtest/gtest.h>
 

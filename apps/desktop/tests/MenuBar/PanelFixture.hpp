@@ -6,7 +6,7 @@
 #include "../App/RootViewBox.hpp"
 #include "../Reminders/ReminderFixtures.hpp"
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "Window/PanelModel.hpp"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/Log.hpp"
 #include "Permissions/NameFeature.hpp"
 #include "Permissions/NameStep.hpp"

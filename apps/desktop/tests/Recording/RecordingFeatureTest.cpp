@@ -6,7 +6,7 @@
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/RecordingFeature.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Recording/SoundSettingsClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"

@@ -1,7 +1,7 @@
 // The recording preferences over a temporary settings file: a fresh installation, the stored forms, values
 // of another kind than the key's, and two clients over one file.
 #include "Base/SettingsStore.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/FolderChip.hpp"
 #include "Design/Theme.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "RecordingViewFixture.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"

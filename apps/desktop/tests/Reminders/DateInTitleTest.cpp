@@ -2,7 +2,7 @@
 // time, and the title once the phrase is taken out; and the half phrases that must give no date at all.
 #include "ReminderFixtures.hpp"
 
-#include "Reminders/DateInTitle.hpp"
+#include "Shared/DateInTitle.hpp"
 
 #include <gtest/gtest.h>
 

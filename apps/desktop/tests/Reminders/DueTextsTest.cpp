@@ -1,5 +1,5 @@
 #include "ReminderFixtures.hpp"
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DuePicker.hpp"
 #include "Reminders/ToastText.hpp"
 #include "Shared/DueTexts.hpp"
 

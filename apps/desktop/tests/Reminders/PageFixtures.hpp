@@ -5,7 +5,7 @@
 // names it also lists in `writes`; the clock is the page's, and timers wait.
 #pragma once
 
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"

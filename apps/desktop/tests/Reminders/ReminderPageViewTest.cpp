@@ -3,7 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"

@@ -2,7 +2,7 @@
 // date found in a title against a fixed `now`, its removal, and the toast operations on the test clock.
 #include "ReminderFixtures.hpp"
 
-#include "Reminders/DateInTitle.hpp"
+#include "Shared/DateInTitle.hpp"
 #include "Reminders/RemindersFeature.hpp"
 
 #include <feature/test_store.hpp>

@@ -2,6 +2,7 @@
 // where a dropped list moves, the team blocks, the team menu and the badge letter.
 #include "../App/RootDerivedFixtures.hpp"
 #include "Sidebar/SidebarModel.hpp"
+#include "Design/SidebarGlyphs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,10 @@ TEST(SidebarModel, TeamMenuAndBadge) {
     EXPECT_EQ(shared[1].identifier, "teamSettingsOpen.00000000-0000-0000-0000-000000000002");
     EXPECT_TRUE(std::holds_alternative<AppFeature::TeamSettingsTapped>(SidebarModel::teamMenuAction(shared[1], id(2))));
 
-    EXPECT_EQ(SidebarModel::teamBadgeLetter(""), QString());
-    EXPECT_EQ(SidebarModel::teamBadgeLetter("\u00E9mile"), QStringLiteral("\u00C9"));
-    EXPECT_EQ(SidebarModel::teamBadgeLetter("3D"), QStringLiteral("3"));
-    EXPECT_EQ(SidebarModel::teamBadgeLetter("\U0001D4B6x"), QString::fromUtf8("\U0001D4B6"));
+    EXPECT_EQ(SidebarGlyphs::teamBadgeLetter(""), QString());
+    EXPECT_EQ(SidebarGlyphs::teamBadgeLetter("\u00E9mile"), QStringLiteral("\u00C9"));
+    EXPECT_EQ(SidebarGlyphs::teamBadgeLetter("3D"), QStringLiteral("3"));
+    EXPECT_EQ(SidebarGlyphs::teamBadgeLetter("\U0001D4B6x"), QString::fromUtf8("\U0001D4B6"));
 }
 
 }  // namespace

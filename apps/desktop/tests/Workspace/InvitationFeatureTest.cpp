@@ -1,5 +1,5 @@
 // The invitation link's parser and the invitation sheet's reducer through the exhaustive test store.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationFeature.hpp"
 #include "Workspace/InvitationLink.hpp"

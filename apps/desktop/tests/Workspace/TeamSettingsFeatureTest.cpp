@@ -1,7 +1,7 @@
 // The team settings page's reducer through the exhaustive test store: the owner rule, rename and recolour
 // with the colour queue, leaving and deleting, the people merge, and every people call. The account calls
 // answer at once from what the test set up, or wait where a test needs a call in flight.
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "Base/Log.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Shared/Identifiers.hpp"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "App/RootAlerts.hpp"
+#include "App/RootViewStore.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/qt/main_executor.hpp>

@@ -8,7 +8,7 @@
 #include "LocalCopy.hpp"
 #include "RoadServer.hpp"
 
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 #include "CoreInterface.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Shared/Identifiers.hpp"

@@ -10,7 +10,7 @@
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/PipeWireGraph.hpp"
 #include "Recording/RecordingFeature.hpp"
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/Workspace.hpp"
 #include "Storage/MeetingStoreClient.hpp"

@@ -1,4 +1,4 @@
-#include "Meetings/MarkdownNote.hpp"
+#include "Editor/MarkdownNote.hpp"
 
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"

@@ -3,7 +3,7 @@
 // detached from the caller's cancellation, is timed and logged in "api", and fails only with AccountError.
 #pragma once
 
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 #include "AccountApi.hpp"
 #include "AccountRecords.hpp"
 #include "Shared/Workspace.hpp"

@@ -1,4 +1,4 @@
-#include "Meetings/EditorReconciler.hpp"
+#include "Editor/EditorReconciler.hpp"
 
 #include <cmath>
 

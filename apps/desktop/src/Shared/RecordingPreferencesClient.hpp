@@ -4,7 +4,7 @@
 // is synchronous, may be called from any thread and never fails.
 #pragma once
 
-#include "Recording/InputChoice.hpp"
+#include "Shared/InputChoice.hpp"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Reminders/DateInTitle.hpp"
+#include "Shared/DateInTitle.hpp"
 
-#include "Reminders/DateInTitleWords.hpp"
+#include "Shared/DateInTitleWords.hpp"
 #include "Shared/Reminder.hpp"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Meetings/MarkdownEditor.hpp"
+#include "Editor/MarkdownEditor.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/Appearance.hpp"
@@ -6,7 +6,7 @@
 #include "Design/Icons.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Meetings/NoteFindBar.hpp"
+#include "Editor/NoteFindBar.hpp"
 
 #include <tessaline/extension_registry.hpp>
 #include <tessaline/render/attribute_runs.hpp>

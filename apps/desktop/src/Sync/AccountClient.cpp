@@ -1,4 +1,4 @@
-#include "Account/AccountClient.hpp"
+#include "Sync/AccountClient.hpp"
 
 #include "Base/Log.hpp"
 #include "Shared/Identifiers.hpp"

@@ -1,4 +1,4 @@
-#include "Reminders/DateInTitleWords.hpp"
+#include "Shared/DateInTitleWords.hpp"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>

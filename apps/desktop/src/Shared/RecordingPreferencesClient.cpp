@@ -1,4 +1,4 @@
-#include "Recording/RecordingPreferencesClient.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 
 #include "Base/IssueReporting.hpp"
 #include "Base/SettingsStore.hpp"

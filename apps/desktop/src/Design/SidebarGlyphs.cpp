@@ -1,11 +1,18 @@
-#include "Sidebar/SidebarGlyphs.hpp"
+#include "Design/SidebarGlyphs.hpp"
 
 #include "Design/Theme.hpp"
-#include "Sidebar/SidebarModel.hpp"
 
 #include <QPainter>
 
 namespace SidebarGlyphs {
+
+QString teamBadgeLetter(const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    if (text.isEmpty()) return {};
+    const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(length).toUpper();
+}
+
 
 namespace {
 
@@ -122,7 +129,7 @@ void paintTeamBadge(QPainter& painter, QPointF origin, qreal size, const Team& t
     font.setPixelSize(std::max(1, qRound(size * 0.46)));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(square, Qt::AlignCenter, SidebarModel::teamBadgeLetter(team.name));
+    painter.drawText(square, Qt::AlignCenter, teamBadgeLetter(team.name));
     painter.restore();
 }
 

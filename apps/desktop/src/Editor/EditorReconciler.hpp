@@ -5,8 +5,8 @@
 // rebuilds the text, switches documents, restores scroll offsets and takes the new callbacks.
 #pragma once
 
-#include "Meetings/EditorProps.hpp"
-#include "Meetings/TextViewPort.hpp"
+#include "Editor/EditorProps.hpp"
+#include "Editor/TextViewPort.hpp"
 
 #include <QDateTime>
 #include <QUuid>

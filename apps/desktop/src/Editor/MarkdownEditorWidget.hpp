@@ -3,8 +3,8 @@
 // that scroll themselves), keeps it in step with the props, and takes it down again.
 #pragma once
 
-#include "Meetings/EditorProps.hpp"
-#include "Meetings/EditorReconciler.hpp"
+#include "Editor/EditorProps.hpp"
+#include "Editor/EditorReconciler.hpp"
 
 #include <QWidget>
 

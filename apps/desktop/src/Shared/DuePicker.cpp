@@ -1,4 +1,4 @@
-#include "Reminders/DuePicker.hpp"
+#include "Shared/DuePicker.hpp"
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>

@@ -1,4 +1,4 @@
-#include "Meetings/NoteFindBar.hpp"
+#include "Editor/NoteFindBar.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/FocusRing.hpp"

@@ -8,7 +8,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/MarkdownEditorWidget.hpp"
+#include "Editor/MarkdownEditorWidget.hpp"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Account/AccountModels.hpp"
+#include "Sync/AccountModels.hpp"
 
 #include "Base/Texts.hpp"
 #include "Shared/Identifiers.hpp"

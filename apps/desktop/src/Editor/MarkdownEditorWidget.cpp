@@ -1,4 +1,4 @@
-#include "Meetings/MarkdownEditorWidget.hpp"
+#include "Editor/MarkdownEditorWidget.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
+#include <QString>
+
+#include <string>
 
 class QPainter;
 
@@ -27,5 +30,8 @@ void paintTeamBadge(QPainter& painter, QPointF origin, qreal size, const Team& t
 void paintDots(QPainter& painter, QPointF origin, qreal pitch, qreal dot, const QColor& ink);
 
 QPainterPath reminderOutline(ReminderList::Kind list);
+
+// The first character of the name, upper-cased; empty for an empty name.
+QString teamBadgeLetter(const std::string& name);
 
 }  // namespace SidebarGlyphs

@@ -2,7 +2,7 @@
 // the view, and the reconciler decides when to call it.
 #pragma once
 
-#include "Meetings/EditorProps.hpp"
+#include "Editor/EditorProps.hpp"
 
 #include <QDateTime>
 
