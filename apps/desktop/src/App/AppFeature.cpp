@@ -264,71 +264,89 @@ using Action = AppFeature::Action;
 using Effect = RootEffects::Effect;
 using Send = feature::Send<AppFeature::Action>;
 
-// The root's dispatch: which handler file owns which of the root's actions, each case named once below. A
-// case with no line does not compile (`Owner` has no general definition), nor does a case named twice.
+// The root's dispatch: which handler file owns which of the root's actions, each case named once below, and
+// the owner's `on` overload for it (App/RootHandler.hpp). A case with no line does not compile (`Owner` has
+// no general definition), nor does a case named twice or one whose owner has no overload for it.
 // - RootLaunch.cpp: the application's life (the launch task, activation, sleep, quitting), the account's
 //   loading and adoption, the server's status.
 // - RootMeetings.cpp: meetings, their notes, transcripts and deletion, new notes, the recording, search and
-//   hover, and the path's meeting pages.
+//   hover, and the meeting pages.
 // - RootWorkspace.cpp: the sidebar, teams, folders, invitations, naming, the presented destination, and the
-//   path's team pages (the path actions the meeting pages leave).
+//   team settings pages.
 // - RootReminders.cpp: reminders, lists and suggestions, the reminders screen, notices, the menu bar, calls.
 // - RootSignIn.cpp: sign-in and sign-out, the account menu and page, permissions, the end notices, links.
-using Reduce = std::optional<Effect> (*)(const AppFeature&, RootState&, const Action&);
-
-// The handlers of one case, asked in order until one answers.
-template <Reduce... Handlers>
-struct Handled {
-    static std::optional<Effect> reduce(const AppFeature& feature, RootState& state, const Action& action) {
-        std::optional<Effect> answer;
-        ((answer = Handlers(feature, state, action)).has_value() || ...);
-        return answer;
-    }
-};
-using ByLaunch = Handled<&RootLaunch::reduce>;
-using ByMeetings = Handled<&RootMeetings::reduce>;
-using ByMeetingsThenWorkspace = Handled<&RootMeetings::reduce, &RootWorkspace::reduce>;
-using ByWorkspace = Handled<&RootWorkspace::reduce>;
-using ByReminders = Handled<&RootReminders::reduce>;
-using BySignIn = Handled<&RootSignIn::reduce>;
-
 template <class Case>
 struct Owner;
-#define ROOT_OWNER(Handlers, Case) \
-    template <>                    \
-    struct Owner<AppFeature::Case> : Handlers {};
-#define ROOT_OWNS(Handlers, ...) FEATURE_FOR_EACH(ROOT_OWNER, Handlers, __VA_ARGS__)
+#define ROOT_OWNER(Area, Case)                                                                              \
+    template <>                                                                                             \
+    struct Owner<AppFeature::Case> {                                                                        \
+        static Effect reduce(const AppFeature& feature, RootState& state, const AppFeature::Case& action) { \
+            return Area::on(feature, state, action);                                                        \
+        }                                                                                                   \
+    };
+#define ROOT_OWNS(Area, ...) FEATURE_FOR_EACH(ROOT_OWNER, Area, __VA_ARGS__)
 
-ROOT_OWNS(ByLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
+ROOT_OWNS(RootLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
           QuitWritten, RemoteStatusChanged, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
-ROOT_OWNS(ByMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
-          HeldWritesRewritten, RefusedWritesRetried, RecordingBegun,
-          TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, MeetingRetitled, NotesChanged,
-          NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed,
-          MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled, MeetingResumed,
-          MeetingResumeFailed, NewNoteStarted, NewNoteTapped, QuotesLoaded, MeetingTapped, MeetingHovered,
-          MeetingHoverEnded, SearchQueryChanged, Recording, RecordingPillTapped)
-ROOT_OWNS(ByMeetingsThenWorkspace, PathAction)
-ROOT_OWNS(ByWorkspace, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
+ROOT_OWNS(RootMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
+          HeldWritesRewritten, RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged,
+          MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,
+          EnhancedConflicted, MeetingDeleted, MeetingDeleteFailed, MeetingDeleteTapped,
+          MeetingDeleteConfirmed, MeetingDeleteCancelled, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
+          NewNoteTapped, QuotesLoaded, MeetingTapped, MeetingHovered, MeetingHoverEnded, SearchQueryChanged,
+          Recording, RecordingPillTapped)
+ROOT_OWNS(RootWorkspace, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled, TeamMenuToggled,
           TeamMenuDismissed, TeamCreated, CreateTeamTapped, CreateFolderTapped, FolderCreated,
           FolderEditTapped, FolderUpdated, FolderDeleteTapped, FolderDeleteConfirmed, FolderDeleteCancelled,
           FolderDeleted, FolderPeopleLoaded, FoldersLoaded, FoldersChanged, TeamSettingsTapped,
           InvitationTapped, Naming, DestinationAction)
-ROOT_OWNS(ByReminders, RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen,
-          HomeCardTapped, ReviewSuggestions, NewReminderTapped, ReminderClockFired, SystemDidWake, Notices,
-          NoticeResponseAction, MenuBar, CallInputsChanged)
-ROOT_OWNS(BySignIn, UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped,
+ROOT_OWNS(RootReminders, RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted,
+          RemindersScreen, HomeCardTapped, ReviewSuggestions, NewReminderTapped, ReminderClockFired,
+          SystemDidWake, Notices, NoticeResponseAction, MenuBar, CallInputsChanged)
+ROOT_OWNS(RootSignIn, UrlOpened, InvitationPreviewed, SignIn, Permissions, PermissionsTapped,
           AccountMenuToggled, AccountTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled,
           EndNoticeDismissed, AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped)
 #undef ROOT_OWNS
 #undef ROOT_OWNER
 
-// The root's own answer to one action, from the handler that owns its case; none when the handler leaves it.
+// The stack's pages report to the owner of their case, by the page's id; the same check holds per page case.
+template <class Page>
+struct PageOwner;
+#define ROOT_PAGE_OWNER(Area, Page)                                                                   \
+    template <>                                                                                       \
+    struct PageOwner<AppPath::Page> {                                                                 \
+        static Effect reduce(const AppFeature& feature, RootState& state, feature::StackElementId id, \
+                             const AppPath::Page& action) {                                           \
+            return Area::on(feature, state, id, action);                                              \
+        }                                                                                             \
+    };
+#define ROOT_OWNS_PAGES(Area, ...) FEATURE_FOR_EACH(ROOT_PAGE_OWNER, Area, __VA_ARGS__)
+
+ROOT_OWNS_PAGES(RootMeetings, MeetingAction)
+ROOT_OWNS_PAGES(RootWorkspace, TeamSettingsAction)
+ROOT_OWNS_PAGES(RootSignIn, AccountAction, PermissionsAction)
+#undef ROOT_OWNS_PAGES
+#undef ROOT_PAGE_OWNER
+
+// A page's action goes to its page's owner; a push or a pop changes nothing more here.
+template <>
+struct Owner<AppFeature::PathAction> {
+    static Effect reduce(const AppFeature& feature, RootState& state, const AppFeature::PathAction& path) {
+        const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
+        if (!element) return Effect::none();
+        return std::visit(
+            [&](const auto& page) {
+                return PageOwner<std::decay_t<decltype(page)>>::reduce(feature, state, element->id, page);
+            },
+            element->action);
+    }
+};
+
+// The root's own answer to one action, from the handler that owns its case.
 Effect coreReduce(const AppFeature& feature, RootState& state, const Action& action) {
-    std::optional<Effect> handled = std::visit(
-        [&](const auto& c) { return Owner<std::decay_t<decltype(c)>>::reduce(feature, state, action); },
+    return std::visit(
+        [&](const auto& c) { return Owner<std::decay_t<decltype(c)>>::reduce(feature, state, c); },
         static_cast<const Action::Cases&>(action));
-    return handled ? std::move(*handled) : Effect::none();
 }
 
 // The custom list the menu-bar panel shows goes back to Today once no shown list has its id.

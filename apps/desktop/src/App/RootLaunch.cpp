@@ -696,42 +696,58 @@ Effect willTerminate(const AppFeature& feature, State& state) {
     return Effect::merge(std::move(effects));
 }
 
-std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
-    if (std::holds_alternative<AppFeature::Task>(action)) return task(feature, state);
-    if (std::holds_alternative<AppFeature::Updates>(action)) return Effect::none();
-    if (std::holds_alternative<AppFeature::AppBecameActive>(action)) return appBecameActive(feature, state);
-    if (std::holds_alternative<AppFeature::AppResignedActive>(action)) {
-        state.isAppActive = false;
-        return Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::SystemWillSleep>(action)) {
-        return state.recording ? stopRecording() : Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::WillTerminate>(action)) return willTerminate(feature, state);
-    if (std::holds_alternative<AppFeature::QuitWritten>(action)) {
-        state.writingAtQuit.clear();
-        return Effect::none();
-    }
-    if (const auto* changed = std::get_if<AppFeature::RemoteStatusChanged>(&action)) {
-        return remoteStatusChanged(feature, state, changed->status);
-    }
-    if (const auto* loaded = std::get_if<AppFeature::AccountLoaded>(&action)) {
-        return accountLoaded(feature, state, *loaded);
-    }
-    if (const auto* kept = std::get_if<AppFeature::DamagedStoreKept>(&action)) {
-        state.endNotice = AppFeature::EndNotice::damagedStoreKept(kept->path);
-        return Effect::none();
-    }
-    if (const auto* finished = std::get_if<AppFeature::MeFinished>(&action)) {
-        if (const auto* error = std::get_if<AccountError>(&finished->result)) {
-            return meFailed(feature, state, *error);
-        }
-        return meSucceeded(feature, state, std::get<Account>(finished->result), finished->teamsVersion);
-    }
-    if (const auto* adopted = std::get_if<AppFeature::AccountAdopted>(&action)) {
-        return accountAdopted(feature, state, adopted->adoption);
-    }
-    return std::nullopt;
+Effect on(const AppFeature& feature, State& state, const AppFeature::Task&) {
+    return task(feature, state);
+}
+
+// The updates' feature reduces its own actions; the root adds nothing.
+Effect on(const AppFeature&, State&, const AppFeature::Updates&) {
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::AppBecameActive&) {
+    return appBecameActive(feature, state);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::AppResignedActive&) {
+    state.isAppActive = false;
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::SystemWillSleep&) {
+    return state.recording ? stopRecording() : Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::WillTerminate&) {
+    return willTerminate(feature, state);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::QuitWritten&) {
+    state.writingAtQuit.clear();
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::RemoteStatusChanged& changed) {
+    return remoteStatusChanged(feature, state, changed.status);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::AccountLoaded& loaded) {
+    return accountLoaded(feature, state, loaded);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::DamagedStoreKept& kept) {
+    state.endNotice = AppFeature::EndNotice::damagedStoreKept(kept.path);
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::MeFinished& finished) {
+    if (const auto* error = std::get_if<AccountError>(&finished.result))
+        return meFailed(feature, state, *error);
+    return meSucceeded(feature, state, std::get<Account>(finished.result), finished.teamsVersion);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::AccountAdopted& adopted) {
+    return accountAdopted(feature, state, adopted.adoption);
 }
 
 Effect loadMeetings(const AppFeature& feature, bool fromMeChain) {

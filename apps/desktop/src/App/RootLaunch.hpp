@@ -4,6 +4,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "App/RootHandler.hpp"
 
 #include <feature/task.hpp>
 
@@ -15,9 +16,9 @@ namespace RootLaunch {
 
 using Effect = feature::Effect<AppFeature::Action>;
 
-// The answer to an action of the launch, the lifecycle or the account; none for the other actions.
-std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
-                             const AppFeature::Action& action);
+// The root's action cases this file owns, one handler each (App/RootHandler.hpp).
+ROOT_HANDLERS(Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate, QuitWritten,
+              RemoteStatusChanged, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
 
 // The account refresh, under `me`: a new one replaces whatever runs there.
 Effect refreshMe(const AppFeature& feature, const client_core::Session& session, std::int64_t teamsVersion);

@@ -857,101 +857,6 @@ Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId f
 }
 
 // Stores the account under its new name; nothing is sent, a failure is ignored.
-Effect adoptAccount(const AppFeature& feature, const Account& account) {
-    const auto local = account.localAccount();
-    if (!local) return Effect::none();
-    return Effect::run([store = feature.meetingStore(), local = *local](Send) -> Task<void> {
-        try {
-            (void)co_await store.adopt(local);
-        } catch (const StorageFailure&) {
-        }
-    });
-}
-
-std::optional<Effect> accountDelegate(const AppFeature& feature, State& state,
-                                      const AccountFeature::Delegate& delegate) {
-    using D = AccountFeature::Delegate;
-    if (const auto* renamed = std::get_if<D::Renamed>(&delegate.action)) {
-        if (!state.account) return Effect::none();
-        Account account = *state.account;
-        account.person.name = renamed->name;
-        state.account = account;
-        return adoptAccount(feature, account);
-    }
-    if (std::holds_alternative<D::SignOutRequested>(delegate.action)) {
-        return state.recording ? Effect::none() : RootEffects::signOut(state, feature);
-    }
-    if (std::holds_alternative<D::AccountDeleted>(delegate.action)) {
-        return Effect::send(AppFeature::AccountDeleted{});
-    }
-    if (const auto* ended = std::get_if<D::SessionEnded>(&delegate.action)) {
-        return RootEffects::endSession(state, feature, ended->reason);
-    }
-    if (const auto* marker = std::get_if<D::MarkerSettingChanged>(&delegate.action)) {
-        state.markerEnabled = marker->showsMarker;
-        return Effect::none();
-    }
-    if (const auto* notice = std::get_if<D::NoticeTimeChanged>(&delegate.action)) {
-        state.noticeTime = notice->time;
-        Effect withdrawals = RootReminders::withdrawStaleReminderNotices(state, feature);
-        return Effect::merge(std::move(withdrawals), RootEffects::reminderNoticesDue(state, feature));
-    }
-    return std::nullopt;
-}
-
-std::optional<Effect> teamDelegate(const AppFeature& feature, State& state,
-                                   const TeamSettingsFeature::Delegate& delegate) {
-    using D = TeamSettingsFeature::Delegate;
-    if (const auto* updated = std::get_if<D::Updated>(&delegate.action)) {
-        auto teams = state.teams;
-        teams.append(updated->team);  // replaces a known team in place
-        state.teams = std::move(teams);
-        state.teamsVersion += 1;
-        return RootLaunch::storeTeamsOnly(feature, std::vector<Team>(state.teams.begin(), state.teams.end()));
-    }
-    if (const auto* ended = std::get_if<D::SessionEnded>(&delegate.action)) {
-        return RootEffects::endSession(state, feature, ended->reason);
-    }
-    return std::nullopt;  // a team left or deleted is forgotten by the workspace's handlers
-}
-
-// The pages' reports; every other stack action changes nothing here.
-std::optional<Effect> pathAction(const AppFeature& feature, State& state,
-                                 const AppFeature::PathAction& path) {
-    const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
-    if (!element) return std::nullopt;
-    if (const auto* meeting = std::get_if<AppPath::MeetingAction>(&element->action)) {
-        if (std::holds_alternative<MeetingFeature::Appeared>(meeting->action)) {
-            // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
-            const AppPath::State* page = state.path[element->id];
-            // A held end stays held: the screen does not write it.
-            if (const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr) {
-                if (const auto held = state.heldEdits.find(screen->meeting.id);
-                    held != state.heldEdits.end()) {
-                    held->second.notes.reset();
-                    held->second.enhanced.reset();
-                    if (held->second.empty()) state.heldEdits.erase(held);
-                }
-            }
-            return std::nullopt;
-        }
-        const auto* delegate = std::get_if<MeetingFeature::Delegate>(&meeting->action);
-        if (!delegate) return std::nullopt;
-        return meetingDelegate(feature, state, element->id, *delegate);
-    }
-    if (const auto* account = std::get_if<AppPath::AccountAction>(&element->action)) {
-        const auto* delegate = std::get_if<AccountFeature::Delegate>(&account->action);
-        if (!delegate) return std::nullopt;
-        return accountDelegate(feature, state, *delegate);
-    }
-    if (const auto* team = std::get_if<AppPath::TeamSettingsAction>(&element->action)) {
-        const auto* delegate = std::get_if<TeamSettingsFeature::Delegate>(&team->action);
-        if (!delegate) return std::nullopt;
-        return teamDelegate(feature, state, *delegate);
-    }
-    return std::nullopt;
-}
-
 Effect stopRequested(const AppFeature& feature, State& state) {
     if (state.wipesAfterStop) {
         state.wipesAfterStop = false;
@@ -1191,106 +1096,174 @@ Effect loadFolderPeople(const RootState& state, const AppFeature& feature, const
 
 namespace RootMeetings {
 
-std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
-    return std::visit(
-        [&](const auto& a) -> std::optional<Effect> {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, AppFeature::MeetingsLoaded>) {
-                return meetingsLoaded(state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingsLoadFailed>) {
-                state.storageStatus = AppFeature::StorageStatus::unavailable(a.failure);
-                if (a.fromMeChain) state.loadOwnedByMeChain = false;
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingSaveFailed>) {
-                if ((a.notes || a.enhanced) && state.meetings.find(a.meeting)) {
-                    holdRefusedEdit(state, a.meeting, a.notes, a.enhanced, a.failure);
-                } else {
-                    noteUnsaved(state, a.meeting, a.failure);
-                }
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingEndSaveFailed>) {
-                holdRefusedEnd(state, a.ended, a.failure);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::RefusedWritesRetried>) {
-                return retryRefusedWrites(feature, state);
-            } else if constexpr (std::is_same_v<A, AppFeature::HeldWritesRewritten>) {
-                return heldWritesRewritten(state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::RecordingBegun>) {
-                return recordingBegun(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::TranscriptReplaced>) {
-                auto pages = RootEffects::meetingPageIDs(state, a.meeting);
-                if (pages.empty()) return Effect::none();
-                return reloadTranscript(feature, a.meeting, std::move(pages));
-            } else if constexpr (std::is_same_v<A, AppFeature::EnhancedNotesChanged>) {
-                auto pages = RootEffects::meetingPageIDs(state, a.meeting);
-                if (pages.empty()) return Effect::none();
-                return reloadEnhanced(feature, a.meeting, std::move(pages));
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingTitleChanged>) {
-                return reloadTitle(feature, a.meeting);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingRetitled>) {
-                const auto pages = retitleMeeting(state, a.meeting, a.title);
-                return Effect::merge(toPages(pages, MeetingFeature::TitleAdopted{a.title}));
-            } else if constexpr (std::is_same_v<A, AppFeature::NotesChanged>) {
-                return notesChanged(feature, state, a.meeting);
-            } else if constexpr (std::is_same_v<A, AppFeature::NotesRefreshed>) {
-                return notesRefreshed(state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::NotesConflicted>) {
-                return notesConflicted(state, a.conflict);
-            } else if constexpr (std::is_same_v<A, AppFeature::EnhancedConflicted>) {
-                return enhancedConflicted(state, a.conflict);
-            } else if constexpr (std::is_same_v<A, AppFeature::QuotesLoaded>) {
-                auto quotes = state.quotes;
-                for (const auto& [suggestion, lines] : a.quotes) quotes.insert_or_assign(suggestion, lines);
-                state.quotes = std::move(quotes);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingTapped>) {
-                return meetingTapped(state, a.meeting);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingHovered>) {
-                state.hoveredMeetingID = a.meeting;
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingHoverEnded>) {
-                if (state.hoveredMeetingID == a.meeting) state.hoveredMeetingID.reset();
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::SearchQueryChanged>) {
-                state.searchQuery = a.query;
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::NewNoteTapped>) {
-                return Effect::send(AppFeature::NewNoteStarted{newNotePlace(state)});
-            } else if constexpr (std::is_same_v<A, AppFeature::NewNoteStarted>) {
-                return newNoteStarted(feature, state, a.place);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingResumed>) {
-                return meetingResumed(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingResumeFailed>) {
-                return meetingResumeFailed(state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteTapped>) {
-                const Meeting* listed = state.meetings.find(a.meeting);
-                if (listed && isDeletable(state, *listed)) state.meetingPendingDeletion = a.meeting;
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteConfirmed>) {
-                if (!state.meetingPendingDeletion) return Effect::none();
-                const QUuid id = *state.meetingPendingDeletion;
-                state.meetingPendingDeletion.reset();
-                return deleteMeeting(feature, state, id);
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteCancelled>) {
-                state.meetingPendingDeletion.reset();
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleted>) {
-                RootEffects::forgetMeeting(state, a.meeting);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::MeetingDeleteFailed>) {
-                return meetingDeleteFailed(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::RecordingPillTapped>) {
-                if (state.recording) state.showsRecording = true;
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::PathAction>) {
-                return pathAction(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::Recording>) {
-                return recordingAction(feature, state, a);
-            } else {
-                return std::nullopt;
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingsLoaded& a) {
+    return meetingsLoaded(state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingsLoadFailed& a) {
+    state.storageStatus = AppFeature::StorageStatus::unavailable(a.failure);
+    if (a.fromMeChain) state.loadOwnedByMeChain = false;
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingSaveFailed& a) {
+    if ((a.notes || a.enhanced) && state.meetings.find(a.meeting)) {
+        holdRefusedEdit(state, a.meeting, a.notes, a.enhanced, a.failure);
+    } else {
+        noteUnsaved(state, a.meeting, a.failure);
+    }
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingEndSaveFailed& a) {
+    holdRefusedEnd(state, a.ended, a.failure);
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::RefusedWritesRetried&) {
+    return retryRefusedWrites(feature, state);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::HeldWritesRewritten& a) {
+    return heldWritesRewritten(state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::RecordingBegun& a) {
+    return recordingBegun(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::TranscriptReplaced& a) {
+    auto pages = RootEffects::meetingPageIDs(state, a.meeting);
+    if (pages.empty()) return Effect::none();
+    return reloadTranscript(feature, a.meeting, std::move(pages));
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::EnhancedNotesChanged& a) {
+    auto pages = RootEffects::meetingPageIDs(state, a.meeting);
+    if (pages.empty()) return Effect::none();
+    return reloadEnhanced(feature, a.meeting, std::move(pages));
+}
+
+Effect on(const AppFeature& feature, State&, const AppFeature::MeetingTitleChanged& a) {
+    return reloadTitle(feature, a.meeting);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingRetitled& a) {
+    const auto pages = retitleMeeting(state, a.meeting, a.title);
+    return Effect::merge(toPages(pages, MeetingFeature::TitleAdopted{a.title}));
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::NotesChanged& a) {
+    return notesChanged(feature, state, a.meeting);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::NotesRefreshed& a) {
+    return notesRefreshed(state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::NotesConflicted& a) {
+    return notesConflicted(state, a.conflict);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::EnhancedConflicted& a) {
+    return enhancedConflicted(state, a.conflict);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::QuotesLoaded& a) {
+    auto quotes = state.quotes;
+    for (const auto& [suggestion, lines] : a.quotes) quotes.insert_or_assign(suggestion, lines);
+    state.quotes = std::move(quotes);
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingTapped& a) {
+    return meetingTapped(state, a.meeting);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingHovered& a) {
+    state.hoveredMeetingID = a.meeting;
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingHoverEnded& a) {
+    if (state.hoveredMeetingID == a.meeting) state.hoveredMeetingID.reset();
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::SearchQueryChanged& a) {
+    state.searchQuery = a.query;
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::NewNoteTapped&) {
+    return Effect::send(AppFeature::NewNoteStarted{newNotePlace(state)});
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::NewNoteStarted& a) {
+    return newNoteStarted(feature, state, a.place);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::MeetingResumed& a) {
+    return meetingResumed(feature, state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingResumeFailed& a) {
+    return meetingResumeFailed(state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingDeleteTapped& a) {
+    const Meeting* listed = state.meetings.find(a.meeting);
+    if (listed && isDeletable(state, *listed)) state.meetingPendingDeletion = a.meeting;
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::MeetingDeleteConfirmed&) {
+    if (!state.meetingPendingDeletion) return Effect::none();
+    const QUuid id = *state.meetingPendingDeletion;
+    state.meetingPendingDeletion.reset();
+    return deleteMeeting(feature, state, id);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingDeleteCancelled&) {
+    state.meetingPendingDeletion.reset();
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingDeleted& a) {
+    RootEffects::forgetMeeting(state, a.meeting);
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::MeetingDeleteFailed& a) {
+    return meetingDeleteFailed(feature, state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::RecordingPillTapped&) {
+    if (state.recording) state.showsRecording = true;
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, StackElementId page, const AppPath::MeetingAction& a) {
+    if (std::holds_alternative<MeetingFeature::Appeared>(a.action)) {
+        // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
+        const AppPath::State* shown = state.path[page];
+        // A held end stays held: the screen does not write it.
+        if (const MeetingFeature::State* screen = shown ? meetingPage(*shown) : nullptr) {
+            if (const auto held = state.heldEdits.find(screen->meeting.id); held != state.heldEdits.end()) {
+                held->second.notes.reset();
+                held->second.enhanced.reset();
+                if (held->second.empty()) state.heldEdits.erase(held);
             }
-        },
-        action);
+        }
+        return Effect::none();
+    }
+    // The page's other actions are its own.
+    const auto* delegate = std::get_if<MeetingFeature::Delegate>(&a.action);
+    return delegate ? meetingDelegate(feature, state, page, *delegate) : Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::Recording& a) {
+    return recordingAction(feature, state, a);
 }
 
 }  // namespace RootMeetings

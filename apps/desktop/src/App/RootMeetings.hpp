@@ -5,15 +5,22 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-
-#include <optional>
+#include "App/RootHandler.hpp"
 
 namespace RootMeetings {
 
 using Effect = feature::Effect<AppFeature::Action>;
 
-// The answer to an action of the meetings, the stack or the recording; none for the other actions.
-std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
-                             const AppFeature::Action& action);
+// The root's action cases this file owns, one handler each (App/RootHandler.hpp).
+ROOT_HANDLERS(MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
+              RefusedWritesRetried, HeldWritesRewritten, RecordingBegun, TranscriptReplaced,
+              EnhancedNotesChanged, MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed,
+              NotesConflicted, EnhancedConflicted, QuotesLoaded, MeetingTapped, MeetingHovered,
+              MeetingHoverEnded, SearchQueryChanged, NewNoteTapped, NewNoteStarted, MeetingResumed,
+              MeetingResumeFailed, MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled,
+              MeetingDeleted, MeetingDeleteFailed, RecordingPillTapped, Recording)
+// The meeting page's actions, by the page's stack id.
+Effect on(const AppFeature& feature, AppFeature::State& state, feature::StackElementId page,
+          const AppPath::MeetingAction& action);
 
 }  // namespace RootMeetings

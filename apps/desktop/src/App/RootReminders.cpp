@@ -813,46 +813,63 @@ Effect loadQuotes(const AppFeature& feature, const feature::IdentifiedArray<Sugg
                            Send send) -> Task<void> { co_await loadQuoteLines(store, byMeeting, send); });
 }
 
-std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
-    return std::visit(
-        [&](const auto& a) -> std::optional<Effect> {
-            using A = std::decay_t<decltype(a)>;
-            (void)a;
-            if constexpr (std::is_same_v<A, AppFeature::RemindersLoaded>) {
-                return remindersLoaded(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::RemindersChanged>) {
-                return remindersChanged(feature, state, a.ids);
-            } else if constexpr (std::is_same_v<A, AppFeature::ListSaved>) {
-                storeList(state, a.list);
-                return toScreen(RemindersFeature::ListSaved{a.list});
-            } else if constexpr (std::is_same_v<A, AppFeature::ListSuggestionAccepted>) {
-                adoptAcceptedList(state, a.list, a.from);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::RemindersScreen>) {
-                const auto* delegate = std::get_if<Delegate>(&a.action);
-                return delegate ? screenRequest(feature, state, *delegate) : Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::HomeCardTapped>) {
-                return Effect::send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(a.list)});
-            } else if constexpr (std::is_same_v<A, AppFeature::ReviewSuggestions>) {
-                return selectList(state, feature, ReminderList::Kind::suggestions, a.meeting);
-            } else if constexpr (std::is_same_v<A, AppFeature::NewReminderTapped>) {
-                return newReminderTapped(feature, state);
-            } else if constexpr (std::is_same_v<A, AppFeature::CallInputsChanged>) {
-                return callInputsChanged(feature, state, a.calls);
-            } else if constexpr (std::is_same_v<A, AppFeature::NoticeResponseAction>) {
-                return noticeResponse(feature, state, a.response);
-            } else if constexpr (std::is_same_v<A, AppFeature::Notices>) {
-                return notices(feature, state, a.action);
-            } else if constexpr (std::is_same_v<A, AppFeature::MenuBar>) {
-                return menuBar(feature, state, a.action);
-            } else if constexpr (std::is_same_v<A, AppFeature::SystemDidWake> ||
-                                 std::is_same_v<A, AppFeature::ReminderClockFired>) {
-                return RootEffects::reminderNoticesDue(state, feature);
-            } else {
-                return std::nullopt;
-            }
-        },
-        action);
+Effect on(const AppFeature& feature, State& state, const AppFeature::RemindersLoaded& a) {
+    return remindersLoaded(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::RemindersChanged& a) {
+    return remindersChanged(feature, state, a.ids);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::ListSaved& a) {
+    storeList(state, a.list);
+    return toScreen(RemindersFeature::ListSaved{a.list});
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::ListSuggestionAccepted& a) {
+    adoptAcceptedList(state, a.list, a.from);
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::RemindersScreen& a) {
+    const auto* delegate = std::get_if<Delegate>(&a.action);
+    return delegate ? screenRequest(feature, state, *delegate) : Effect::none();
+}
+
+Effect on(const AppFeature&, State&, const AppFeature::HomeCardTapped& a) {
+    return Effect::send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(a.list)});
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::ReviewSuggestions& a) {
+    return selectList(state, feature, ReminderList::Kind::suggestions, a.meeting);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::NewReminderTapped&) {
+    return newReminderTapped(feature, state);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::CallInputsChanged& a) {
+    return callInputsChanged(feature, state, a.calls);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::NoticeResponseAction& a) {
+    return noticeResponse(feature, state, a.response);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::Notices& a) {
+    return notices(feature, state, a.action);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::MenuBar& a) {
+    return menuBar(feature, state, a.action);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::SystemDidWake&) {
+    return RootEffects::reminderNoticesDue(state, feature);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::ReminderClockFired&) {
+    return RootEffects::reminderNoticesDue(state, feature);
 }
 
 }  // namespace RootReminders

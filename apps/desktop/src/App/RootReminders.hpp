@@ -4,6 +4,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "App/RootHandler.hpp"
 #include "Shared/ReminderGroup.hpp"
 
 #include <feature/date.hpp>
@@ -21,9 +22,10 @@ using Effect = feature::Effect<AppFeature::Action>;
 // One store call of an ordered write; fails with a StorageFailure.
 using WriteOperation = std::function<feature::Task<void>()>;
 
-// The answer to a reminder, notice, call or menu-bar action; none for the other actions.
-std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
-                             const AppFeature::Action& action);
+// The root's action cases this file owns, one handler each (App/RootHandler.hpp).
+ROOT_HANDLERS(RemindersLoaded, RemindersChanged, ListSaved, ListSuggestionAccepted, RemindersScreen,
+              HomeCardTapped, ReviewSuggestions, NewReminderTapped, CallInputsChanged, NoticeResponseAction,
+              Notices, MenuBar, SystemDidWake, ReminderClockFired)
 
 // The write's turn is taken now; when it comes the operation runs, its outcome is logged (noun, id and verb
 // name it), a success wakes the sync engine and sends `followUp`; the reminders are reloaded after it.

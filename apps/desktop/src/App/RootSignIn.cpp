@@ -4,9 +4,11 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootLaunch.hpp"
+#include "App/RootReminders.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationLink.hpp"
 
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <exception>
@@ -21,6 +23,8 @@ using Effect = RootSignIn::Effect;
 using Send = feature::Send<Action>;
 using State = AppFeature::State;
 using AccountStatus = AppFeature::AccountStatus;
+using feature::Overloaded;
+using feature::StackElementId;
 using feature::Task;
 
 const Log::Logger& log() {
@@ -238,6 +242,18 @@ Effect localDataWiped(const AppFeature& feature, State& state) {
     return RootEffects::stopReminderNotices(state, feature);
 }
 
+// The store takes the account as the account page renamed it.
+Effect adoptRenamedAccount(const AppFeature& feature, const Account& account) {
+    const auto local = account.localAccount();
+    if (!local) return Effect::none();
+    return Effect::run([store = feature.meetingStore(), local = *local](Send) -> Task<void> {
+        try {
+            (void)co_await store.adopt(local);
+        } catch (const StorageFailure&) {
+        }
+    });
+}
+
 }  // namespace
 
 namespace RootSignIn {
@@ -297,55 +313,113 @@ Effect devSignIn(const AppFeature& feature, std::string login) {
 }
 #endif
 
-std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
-    if (const auto* opened = std::get_if<AppFeature::UrlOpened>(&action)) {
-        return urlOpened(feature, state, opened->link);
-    }
-    if (const auto* previewed = std::get_if<AppFeature::InvitationPreviewed>(&action)) {
-        return invitationPreviewed(state, *previewed);
-    }
-    if (const auto* sheet = std::get_if<AppFeature::SignIn>(&action)) return signIn(feature, state, *sheet);
-    if (const auto* sheet = std::get_if<AppFeature::Permissions>(&action)) return permissions(state, *sheet);
-    if (std::holds_alternative<AppFeature::AccountMenuToggled>(action)) {
-        state.isAccountMenuOpen = !state.isAccountMenuOpen;
-        return Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::AccountTapped>(action)) return accountTapped(feature, state);
-    if (std::holds_alternative<AppFeature::PermissionsTapped>(action))
-        return permissionsTapped(feature, state);
-    if (std::holds_alternative<AppFeature::SignOutTapped>(action)) {
-        if (state.recording) return Effect::none();
-        state.isAccountMenuOpen = false;
-        state.isConfirmingSignOut = true;
-        return Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::SignOutConfirmed>(action)) {
-        state.isConfirmingSignOut = false;
-        if (state.recording) return Effect::none();
-        return RootEffects::signOut(state, feature);
-    }
-    if (std::holds_alternative<AppFeature::SignOutCancelled>(action)) {
-        state.isConfirmingSignOut = false;
-        return Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::EndNoticeDismissed>(action)) {
-        state.endNotice.reset();
-        return Effect::none();
-    }
-    if (std::holds_alternative<AppFeature::AccountDeleted>(action)) {
-        state.endNotice.reset();
-        return RootEffects::wipeLocalData(state, feature);
-    }
-    if (std::holds_alternative<AppFeature::LocalDataWiped>(action)) return localDataWiped(feature, state);
-    if (std::holds_alternative<AppFeature::SignedOut>(action)) {
-        Effect reset = RootEffects::resetForSignedOut(state, feature);
-        return Effect::merge(std::move(reset), RootEffects::stopReminderNotices(state, feature));
-    }
-    if (std::holds_alternative<AppFeature::BannerSignInTapped>(action)) {
-        state.signIn = newSignIn(state);
-        return Effect::none();
-    }
-    return std::nullopt;
+Effect on(const AppFeature& feature, State& state, StackElementId, const AppPath::AccountAction& a) {
+    using D = AccountFeature::Delegate;
+    const auto* delegate = std::get_if<D>(&a.action);
+    if (!delegate) return Effect::none();  // the page's other actions are its own
+    return std::visit(
+        Overloaded{
+            [&](const D::Renamed& renamed) {
+                if (!state.account) return Effect::none();
+                Account account = *state.account;
+                account.person.name = renamed.name;
+                state.account = account;
+                return adoptRenamedAccount(feature, account);
+            },
+            [&](const D::SignOutRequested&) {
+                return state.recording ? Effect::none() : RootEffects::signOut(state, feature);
+            },
+            [&](const D::AccountDeleted&) { return Effect::send(AppFeature::AccountDeleted{}); },
+            [&](const D::SessionEnded& ended) {
+                return RootEffects::endSession(state, feature, ended.reason);
+            },
+            [&](const D::MarkerSettingChanged& marker) {
+                state.markerEnabled = marker.showsMarker;
+                return Effect::none();
+            },
+            [&](const D::NoticeTimeChanged& notice) {
+                state.noticeTime = notice.time;
+                Effect withdrawals = RootReminders::withdrawStaleReminderNotices(state, feature);
+                return Effect::merge(std::move(withdrawals), RootEffects::reminderNoticesDue(state, feature));
+            },
+        },
+        delegate->action);
+}
+
+// The permissions page reports nothing to the root.
+Effect on(const AppFeature&, State&, StackElementId, const AppPath::PermissionsAction&) {
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::UrlOpened& opened) {
+    return urlOpened(feature, state, opened.link);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::InvitationPreviewed& previewed) {
+    return invitationPreviewed(state, previewed);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::SignIn& sheet) {
+    return signIn(feature, state, sheet);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::Permissions& sheet) {
+    return permissions(state, sheet);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::AccountMenuToggled&) {
+    state.isAccountMenuOpen = !state.isAccountMenuOpen;
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::AccountTapped&) {
+    return accountTapped(feature, state);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::PermissionsTapped&) {
+    return permissionsTapped(feature, state);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::SignOutTapped&) {
+    if (state.recording) return Effect::none();
+    state.isAccountMenuOpen = false;
+    state.isConfirmingSignOut = true;
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::SignOutConfirmed&) {
+    state.isConfirmingSignOut = false;
+    if (state.recording) return Effect::none();
+    return RootEffects::signOut(state, feature);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::SignOutCancelled&) {
+    state.isConfirmingSignOut = false;
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::EndNoticeDismissed&) {
+    state.endNotice.reset();
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::AccountDeleted&) {
+    state.endNotice.reset();
+    return RootEffects::wipeLocalData(state, feature);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::LocalDataWiped&) {
+    return localDataWiped(feature, state);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::SignedOut&) {
+    Effect reset = RootEffects::resetForSignedOut(state, feature);
+    return Effect::merge(std::move(reset), RootEffects::stopReminderNotices(state, feature));
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::BannerSignInTapped&) {
+    state.signIn = newSignIn(state);
+    return Effect::none();
 }
 
 }  // namespace RootSignIn

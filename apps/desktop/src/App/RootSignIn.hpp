@@ -4,17 +4,24 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "App/RootHandler.hpp"
 
-#include <optional>
 #include <string>
 
 namespace RootSignIn {
 
 using Effect = feature::Effect<AppFeature::Action>;
 
-// The answer to a sign-in, link, account-menu or sign-out action; none for the other actions.
-std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
-                             const AppFeature::Action& action);
+// The root's action cases this file owns, one handler each (App/RootHandler.hpp).
+ROOT_HANDLERS(UrlOpened, InvitationPreviewed, SignIn, Permissions, AccountMenuToggled, AccountTapped,
+              PermissionsTapped, SignOutTapped, SignOutConfirmed, SignOutCancelled, EndNoticeDismissed,
+              AccountDeleted, LocalDataWiped, SignedOut, BannerSignInTapped)
+// The account page's actions, by the page's stack id.
+Effect on(const AppFeature& feature, AppFeature::State& state, feature::StackElementId page,
+          const AppPath::AccountAction& action);
+// The permissions page's actions, by the page's stack id.
+Effect on(const AppFeature& feature, AppFeature::State& state, feature::StackElementId page,
+          const AppPath::PermissionsAction& action);
 
 // Presents the sign-in sheet when none is up (not over the name sheet) and hands it the code.
 Effect openSignInWithCode(AppFeature::State& state, std::string code);

@@ -7,6 +7,7 @@
 #include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ using Action = AppFeature::Action;
 using Effect = RootWorkspace::Effect;
 using Send = feature::Send<Action>;
 using State = AppFeature::State;
+using feature::Overloaded;
+using feature::StackElementId;
 using feature::Task;
 using Sheet = AppDestination;
 
@@ -515,20 +518,8 @@ Effect naming(const AppFeature& feature, State& state, const AppFeature::Naming&
 }
 
 // A team the person left or deleted on its settings page is forgotten; the team list is stored again.
-std::optional<Effect> teamPageReport(const AppFeature& feature, State& state,
-                                     const AppFeature::PathAction& path) {
-    const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
-    const auto* page = element ? std::get_if<AppPath::TeamSettingsAction>(&element->action) : nullptr;
-    const auto* delegate = page ? std::get_if<TeamSettingsFeature::Delegate>(&page->action) : nullptr;
-    if (!delegate) return std::nullopt;
-    std::optional<QUuid> team;
-    if (const auto* left = std::get_if<TeamSettingsFeature::Delegate::Left>(&delegate->action))
-        team = left->team;
-    if (const auto* deleted = std::get_if<TeamSettingsFeature::Delegate::Deleted>(&delegate->action)) {
-        team = deleted->team;
-    }
-    if (!team) return std::nullopt;
-    Effect save = RootEffects::forgetTeam(state, feature, *team);
+Effect teamLeft(const AppFeature& feature, State& state, const QUuid& team) {
+    Effect save = RootEffects::forgetTeam(state, feature, team);
     state.teamsVersion += 1;
     return Effect::merge(std::move(save),
                          RootLaunch::storeTeams(feature, {state.teams.begin(), state.teams.end()},
@@ -563,74 +554,125 @@ Effect forgetTeam(RootState& state, const AppFeature& feature, const QUuid& team
 
 namespace RootWorkspace {
 
-std::optional<Effect> reduce(const AppFeature& feature, State& state, const Action& action) {
-    return std::visit(
-        [&](const auto& a) -> std::optional<Effect> {
-            using A = std::decay_t<decltype(a)>;
-            (void)a;
-            if constexpr (std::is_same_v<A, AppFeature::FoldersLoaded>) {
-                RootEffects::replaceFolders(state, a.folders);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::FoldersChanged>) {
-                return reloadFoldersEffect(feature);
-            } else if constexpr (std::is_same_v<A, AppFeature::SidebarItemSelected>) {
-                return RootEffects::selectSidebarItem(state, feature, a.item, std::nullopt);
-            } else if constexpr (std::is_same_v<A, AppFeature::SidebarSectionToggled>) {
-                toggleSection(state, a.section);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::TeamBlockToggled>) {
-                toggleTeamBlock(state, a.team);
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::TeamMenuToggled>) {
-                if (state.teamMenuOpen == a.menu) {
-                    state.teamMenuOpen.reset();
-                } else {
-                    state.teamMenuOpen = a.menu;
-                }
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::TeamMenuDismissed>) {
-                state.teamMenuOpen.reset();
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::CreateTeamTapped>) {
-                state.destination =
-                    Sheet::State(Sheet::CreateTeamSheet{newSheet(NameColorFeature::Kind::team())});
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::TeamCreated>) {
-                return teamCreated(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::CreateFolderTapped>) {
-                return createFolderTapped(state, a.team);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderCreated>) {
-                return folderCreated(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderEditTapped>) {
-                return folderEditTapped(state, a.folder);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderUpdated>) {
-                return folderUpdated(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderDeleteTapped>) {
-                return folderDeleteTapped(state, a.folder);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderDeleteCancelled>) {
-                state.folderPendingDeletion.reset();
-                return Effect::none();
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderDeleteConfirmed>) {
-                return folderDeleteConfirmed(feature, state);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderDeleted>) {
-                return folderDeleted(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::FolderPeopleLoaded>) {
-                return folderPeopleLoaded(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::TeamSettingsTapped>) {
-                return teamSettingsTapped(feature, state, a.team);
-            } else if constexpr (std::is_same_v<A, AppFeature::InvitationTapped>) {
-                return invitationTapped(state, a.invitation);
-            } else if constexpr (std::is_same_v<A, AppFeature::DestinationAction>) {
-                return destination(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::Naming>) {
-                return naming(feature, state, a);
-            } else if constexpr (std::is_same_v<A, AppFeature::PathAction>) {
-                return teamPageReport(feature, state, a);
-            } else {
-                return std::nullopt;
-            }
-        },
-        action);
+Effect on(const AppFeature&, State& state, const AppFeature::FoldersLoaded& a) {
+    RootEffects::replaceFolders(state, a.folders);
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State&, const AppFeature::FoldersChanged&) {
+    return reloadFoldersEffect(feature);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::SidebarItemSelected& a) {
+    return RootEffects::selectSidebarItem(state, feature, a.item, std::nullopt);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::SidebarSectionToggled& a) {
+    toggleSection(state, a.section);
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::TeamBlockToggled& a) {
+    toggleTeamBlock(state, a.team);
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::TeamMenuToggled& a) {
+    if (state.teamMenuOpen == a.menu) {
+        state.teamMenuOpen.reset();
+    } else {
+        state.teamMenuOpen = a.menu;
+    }
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::TeamMenuDismissed&) {
+    state.teamMenuOpen.reset();
+    return Effect::none();
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::CreateTeamTapped&) {
+    state.destination = Sheet::State(Sheet::CreateTeamSheet{newSheet(NameColorFeature::Kind::team())});
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::TeamCreated& a) {
+    return teamCreated(feature, state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::CreateFolderTapped& a) {
+    return createFolderTapped(state, a.team);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::FolderCreated& a) {
+    return folderCreated(feature, state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::FolderEditTapped& a) {
+    return folderEditTapped(state, a.folder);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::FolderUpdated& a) {
+    return folderUpdated(feature, state, a);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::FolderDeleteTapped& a) {
+    return folderDeleteTapped(state, a.folder);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::FolderDeleteCancelled&) {
+    state.folderPendingDeletion.reset();
+    return Effect::none();
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::FolderDeleteConfirmed&) {
+    return folderDeleteConfirmed(feature, state);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::FolderDeleted& a) {
+    return folderDeleted(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::FolderPeopleLoaded& a) {
+    return folderPeopleLoaded(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::TeamSettingsTapped& a) {
+    return teamSettingsTapped(feature, state, a.team);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::InvitationTapped& a) {
+    return invitationTapped(state, a.invitation);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::DestinationAction& a) {
+    return destination(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, const AppFeature::Naming& a) {
+    return naming(feature, state, a);
+}
+
+Effect on(const AppFeature& feature, State& state, StackElementId, const AppPath::TeamSettingsAction& a) {
+    using D = TeamSettingsFeature::Delegate;
+    const auto* delegate = std::get_if<D>(&a.action);
+    if (!delegate) return Effect::none();  // the page's other actions are its own
+    return std::visit(Overloaded{
+                          [&](const D::Updated& updated) -> Effect {
+                              auto teams = state.teams;
+                              teams.append(updated.team);  // replaces a known team in place
+                              state.teams = std::move(teams);
+                              state.teamsVersion += 1;
+                              return RootLaunch::storeTeamsOnly(
+                                  feature, std::vector<Team>(state.teams.begin(), state.teams.end()));
+                          },
+                          [&](const D::Left& left) { return teamLeft(feature, state, left.team); },
+                          [&](const D::Deleted& deleted) { return teamLeft(feature, state, deleted.team); },
+                          [&](const D::SessionEnded& ended) {
+                              return RootEffects::endSession(state, feature, ended.reason);
+                          },
+                      },
+                      delegate->action);
 }
 
 }  // namespace RootWorkspace

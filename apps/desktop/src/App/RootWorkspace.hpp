@@ -4,15 +4,20 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-
-#include <optional>
+#include "App/RootHandler.hpp"
 
 namespace RootWorkspace {
 
 using Effect = feature::Effect<AppFeature::Action>;
 
-// The answer to a workspace action; none for the other actions.
-std::optional<Effect> reduce(const AppFeature& feature, AppFeature::State& state,
-                             const AppFeature::Action& action);
+// The root's action cases this file owns, one handler each (App/RootHandler.hpp).
+ROOT_HANDLERS(FoldersLoaded, FoldersChanged, SidebarItemSelected, SidebarSectionToggled, TeamBlockToggled,
+              TeamMenuToggled, TeamMenuDismissed, CreateTeamTapped, TeamCreated, CreateFolderTapped,
+              FolderCreated, FolderEditTapped, FolderUpdated, FolderDeleteTapped, FolderDeleteCancelled,
+              FolderDeleteConfirmed, FolderDeleted, FolderPeopleLoaded, TeamSettingsTapped, InvitationTapped,
+              DestinationAction, Naming)
+// The team settings page's actions, by the page's stack id.
+Effect on(const AppFeature& feature, AppFeature::State& state, feature::StackElementId page,
+          const AppPath::TeamSettingsAction& action);
 
 }  // namespace RootWorkspace
