@@ -1,5 +1,6 @@
 // The local development Core API: `pelmoset-dev-server [--port N] [--data DIR] [--min-version V]
-// [--web-url URL] [--quiet]`. Runs until SIGINT or SIGTERM.
+// [--web-url URL] [--quiet] [--faults]`. With --faults a test may set the answer of a call with POST
+// /dev/faults (faults.hpp). Runs until SIGINT or SIGTERM.
 #include "server.hpp"
 
 #include <csignal>
@@ -22,7 +23,7 @@ std::filesystem::path default_data() {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "dev-server: %s\nusage: pelmoset-dev-server [--port N] [--data DIR] [--min-version V] "
-                 "[--web-url URL] [--quiet]\n",
+                 "[--web-url URL] [--quiet] [--faults]\n",
                  problem);
     return 2;
 }
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if (flag == "--quiet") {
             options.log = false;
+            continue;
+        }
+        if (flag == "--faults") {
+            options.faults = true;
             continue;
         }
         if (i + 1 >= argc) return usage((flag + " needs a value").c_str());

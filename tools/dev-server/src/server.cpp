@@ -231,7 +231,10 @@ class DevServer::LiveStand final : public devserver::ListenSink {
 };
 
 DevServer::DevServer(Options options)
-    : options_(std::move(options)), store_(options_.data), routes_(std::make_unique<Routes>()) {
+    : options_(std::move(options)),
+      store_(options_.data),
+      faults_(std::make_unique<Faults>(options_.faults)),
+      routes_(std::make_unique<Routes>()) {
     Routes& r = *routes_;
     Store& db = store_;
 
@@ -1051,7 +1054,9 @@ DevServer::DevServer(Options options)
         Params params;
         bool other_method = false;
         Reply reply;
-        {
+        if (auto answer = faults_->take(req)) {
+            reply = std::move(*answer);
+        } else {
             std::lock_guard lock(mutex_);
             const Routes::Route* route = routes_->find(req.method, segments(req.path()), params, other_method);
             try {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devserver/http_server.hpp"
+#include "faults.hpp"
 #include "store.hpp"
 
 #include <condition_variable>
@@ -29,6 +30,7 @@ class DevServer {
         std::string min_client_version = "0.0.0";
         std::string web_url = "http://127.0.0.1:3000";  // the host of join links
         bool log = true;                                // one line per request on standard error
+        bool faults = false;  // takes POST /dev/faults (faults.hpp); the tests' own answers
     };
 
     explicit DevServer(Options options);
@@ -38,6 +40,8 @@ class DevServer {
 
     std::string base_url() const { return http_->base_url(); }
     std::uint16_t port() const { return http_->port(); }
+    // Answers given in place of the server's own, for tests (faults.hpp).
+    Faults& faults() { return *faults_; }
 
   private:
     struct Routes;
@@ -55,6 +59,7 @@ class DevServer {
     mutable std::mutex mutex_;  // every call on store_ and events_
     Store store_;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> events_;
+    std::unique_ptr<Faults> faults_;
     std::unique_ptr<Routes> routes_;
     std::unique_ptr<devserver::HttpServer> http_;  // last: stopped before what its handlers use goes
 };
