@@ -1,5 +1,5 @@
-// A large account's first sync as a person sees it: 3,000 meetings on the development server that this
-// program serves itself, and the whole application starting into an empty store. Each repetition is one
+// A large account's first sync as a person sees it: meetings on the development server that this program
+// serves itself (3,000 of short notes unless the arguments say otherwise), and the whole application starting into an empty store. Each repetition is one
 // start in a fresh data folder and reports, from the child's own log lines and the window's own paints:
 // when the meeting list arrived from the server (it comes in one answer, so its first page is the whole
 // list: the sync worker's "meetings listed"), when the first batch was stored (its first "meetings
@@ -8,8 +8,9 @@
 // number of batch lines. The peer is the first batch's storing: rows come from the store, so no window
 // shows them before the store holds them; the window's share is the time past it. The closing line gives
 // the medians. Needs the private services (the keyring, a display):
-// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows'`;
-// PELMOSET_BENCH_REPETITIONS (5) sets the number of starts.
+// `bash -c 'source scripts/test-services; build/bench/bench/bench_first_sync_rows [MEETINGS [NOTE_BYTES]]'`,
+// for example `10000 2048`; PELMOSET_BENCH_REPETITIONS (5) sets the number of starts and
+// PELMOSET_BENCH_DEADLINE_S (300) how long one start may wait for its rows.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/AppFeature.hpp"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -55,10 +57,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMeetings = 3'000;
+constexpr int kDefaultMeetings = 3'000;
 constexpr const char* kDevLogin = "sync@localhost";
 
 using Figures = std::map<std::string, std::string>;
+
+// The account's size: the parent's arguments, handed to each child in its environment.
+int meetingCount() {
+    const int n = qEnvironmentVariableIntValue("PELMOSET_BENCH_MEETINGS");
+    return n > 0 ? n : kDefaultMeetings;
+}
 
 // Wall-clock milliseconds: the clock of the core's log lines.
 std::int64_t wallMs() {
@@ -112,7 +120,7 @@ class PaintWatch : public QObject {
                 if (emptyPaintsBeforeRows == 1) emptyState = describe_();
             }
         }
-        if (allShown < 0 && firstRow >= 0 && meetings_() >= std::size_t(kMeetings)) allShown = now;
+        if (allShown < 0 && firstRow >= 0 && meetings_() >= std::size_t(meetingCount())) allShown = now;
         return false;
     }
 
@@ -172,7 +180,8 @@ int runChild(int argc, char** argv, const std::string& kind) {
             code = 1;
             QCoreApplication::exit(1);
         });
-        deadline.start(std::chrono::minutes(5));
+        const int deadlineS = qEnvironmentVariableIntValue("PELMOSET_BENCH_DEADLINE_S");
+        deadline.start(std::chrono::seconds(deadlineS > 0 ? deadlineS : 300));
         application.start();
         code = std::max(code, app.exec());
     }
@@ -305,11 +314,19 @@ int runParent(int argc, char** argv) {
     int folder = 0;
     const auto freshData = [&] { return work / ("data-" + std::to_string(++folder)); };
     if (!start(work, "signin", launch, freshData()).ok) return 1;
-    if (auto problem = bench::seedAccount(serverData, kDevLogin, kMeetings, 0)) {
+    const int meetings = argc > 1 ? std::atoi(argv[1]) : kDefaultMeetings;
+    const long noteBytes = argc > 2 ? std::atol(argv[2]) : 0;
+    if (meetings <= 0 || noteBytes < 0) {
+        std::fprintf(stderr, "usage: bench_first_sync_rows [MEETINGS [NOTE_BYTES]]\n");
+        return 2;
+    }
+    qputenv("PELMOSET_BENCH_MEETINGS", QByteArray::number(meetings));
+    if (auto problem = bench::seedAccount(serverData, kDevLogin, meetings, 0, std::size_t(noteBytes))) {
         std::fprintf(stderr, "first_sync_rows: %s\n", problem->c_str());
         return 1;
     }
-    std::printf("first_sync_rows: %d meetings on the server\n", kMeetings);
+    std::printf("first_sync_rows: %d meetings of %s on the server\n", meetings,
+                noteBytes > 0 ? (std::to_string(noteBytes) + "-byte notes").c_str() : "short notes");
 
     const int repetitions = std::max(1, qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS") > 0
                                             ? qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS")
@@ -346,7 +363,7 @@ int runParent(int argc, char** argv) {
             "%d "
             "batch lines for %d meetings, %d lines of one meeting; painted before the rows: %s%s\n",
             i + 1, listed - number(run, "started_wall_ms"), double(core.firstRestored) - listed,
-            firstRow - listed, double(core.lastRestored) - listed, kMeetings,
+            firstRow - listed, double(core.lastRestored) - listed, meetings,
             number(run, "all_shown_wall_ms") - listed, core.batches, core.restored, core.perMeetingLines,
             loading ? "\"Loading your notes…\"" : "nothing of the two", empty ? " and \"No notes yet\"" : "");
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
@@ -370,7 +387,7 @@ int runParent(int argc, char** argv) {
         "shown %.0f ms after it (the last batch stored at %.0f ms), %.0f batch lines (%d lines of one "
         "meeting); \"Loading your notes…\" "
         "before the rows in %d of %zu starts, \"No notes yet\" in %d (goal: rows within 1000 ms)\n",
-        median(rows), median(peer), kMeetings, median(last), median(lastStored), median(batches), perMeeting,
+        median(rows), median(peer), meetings, median(last), median(lastStored), median(batches), perMeeting,
         loadingShown, rows.size(), emptyShown);
     return ok ? 0 : 1;
 }

@@ -74,8 +74,10 @@ inline void forgetSession(const char* program) {
 // Fills the account that `login` signed in to on the development server whose data is `serverData` with
 // `meetings` ended meetings an hour apart, newest first, and `reminders` reminders (a tenth due in the past,
 // a tenth ahead, a seventh done). Why it could not, or nothing.
+// Meetings of `noteBytes` bytes of notes each (the short agenda when 0), and reminders, for the account
+// that signed in as `login`.
 inline std::optional<std::string> seedAccount(const std::filesystem::path& serverData, const char* login,
-                                              int meetings, int reminders) {
+                                              int meetings, int reminders, std::size_t noteBytes = 0) {
     namespace ah = client_core::account::http;
     namespace sh = client_core::sync::http;
     namespace api = client_core::sync::api;
@@ -103,6 +105,8 @@ inline std::optional<std::string> seedAccount(const std::filesystem::path& serve
         m.duration_ms = 1'800'000;
         m.title = "Weekly sync " + std::to_string(i);
         m.notes = "## Agenda\n\n- the numbers of the week\n\n## Decisions\n\n- ship on Thursday\n";
+        while (m.notes.size() < noteBytes) m.notes += "- a line of the week's notes, as a person writes them\n";
+        if (noteBytes > 0) m.notes.resize(noteBytes);
         m.notes_version = 1;
         m.team_id = team;
         m.recorded_by = {person->id, person->name, person->color};

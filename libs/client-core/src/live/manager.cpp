@@ -6,10 +6,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace client_core::live {
 
@@ -124,23 +126,82 @@ void Inner::set_status(const std::string& meeting_id, std::optional<Channel> cha
     if (live_status) live_status->live_status(meeting_id, derived);
 }
 
-bool Inner::store_held(const std::string& meeting_id, Channel channel, std::deque<audio::StoredLine>& held) {
-    const bool waited = held.size() > 1;
-    while (!held.empty()) {
-        if (!store->upsert_live_line(meeting_id, channel, held.front()).ok()) return false;
-        if (waited)
-            logging::info(target, "stored a held live line",
-                          {{"meeting_id", meeting_id},
-                           {"channel", channel_text(channel)},
-                           {"line_seq", held.front().line_seq}});
-        held.pop_front();
-        if (on_line_stored) on_line_stored();
+void Inner::hand_line(const std::string& meeting_id, Channel channel, audio::StoredLine line) {
+    bool start = false;
+    {
+        std::lock_guard lock(mutex);
+        unstored.push_back(UnstoredLine{meeting_id, channel, std::move(line), false});
+        if (!writing && !stopped) {
+            writing = true;
+            ++threads;
+            start = true;
+        }
     }
-    return true;
+    if (!start) return;
+    if (!utils::threads::spawn("live-lines", [inner = shared_from_this()] { inner->write_lines(); })) {
+        logging::warn(target, "could not start the live line writer; storing here");
+        {
+            std::lock_guard lock(mutex);
+            --threads;
+        }
+        write_lines();
+    }
 }
 
-void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLine line,
-                         std::deque<audio::StoredLine>& held) {
+bool Inner::holds_lines(const std::string& meeting_id, Channel channel) const {
+    return std::any_of(unstored.begin(), unstored.end(), [&](const UnstoredLine& waiting) {
+        return waiting.channel == channel && waiting.meeting_id == meeting_id;
+    });
+}
+
+void Inner::write_lines() {
+    pthread_setname_np(pthread_self(), "live-lines");
+    std::unique_lock lock(mutex);
+    while (!unstored.empty() && !stopped) {
+        const UnstoredLine next = unstored.front();
+        lock.unlock();
+        const bool stored = store->upsert_live_line(next.meeting_id, next.channel, next.line).ok();
+        if (stored) {
+            if (next.told)
+                logging::info(target, "stored a held live line",
+                              {{"meeting_id", next.meeting_id},
+                               {"channel", channel_text(next.channel)},
+                               {"line_seq", next.line.line_seq}});
+            if (on_line_stored) on_line_stored();
+            lock.lock();
+            unstored.pop_front();
+            wake.notify_all();  // a finishing channel may wait for this line
+            continue;
+        }
+        lock.lock();
+        std::vector<UnstoredLine> newly_held;
+        for (UnstoredLine& waiting : unstored) {
+            if (waiting.told) continue;
+            waiting.told = true;
+            newly_held.push_back(waiting);
+        }
+        const std::size_t held = unstored.size();
+        lock.unlock();
+        for (const UnstoredLine& line : newly_held) {
+            logging::warn(target, "held a committed live line the store refused; retrying",
+                          {{"meeting_id", line.meeting_id},
+                           {"channel", channel_text(line.channel)},
+                           {"line_seq", line.line.line_seq},
+                           {"held", held}});
+        }
+        lock.lock();
+        wake.wait_for(lock, held_retry, [&] { return stopped; });
+    }
+    const std::size_t left = unstored.size();
+    writing = false;
+    --threads;
+    wake.notify_all();
+    lock.unlock();
+    if (left > 0)
+        logging::warn(target, "live lines the store refused were left unstored", {{"lines", left}});
+}
+
+void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLine line) {
     bool committed = line.committed;
     if (committed) {
         line.end_sample = std::max(line.start_sample, line.end_sample);
@@ -156,15 +217,9 @@ void Inner::deliver_line(const std::string& meeting_id, Channel channel, LiveLin
                            {"line_seq", line.line_seq}});
             return;
         }
-        held.push_back(audio::StoredLine{channel, line.line_seq, line.start_sample, line.text, line.end_sample,
-                                         line.confidence, line.language});
-        if (!store_held(meeting_id, channel, held)) {
-            logging::warn(target, "held a committed live line the store refused; retrying",
-                          {{"meeting_id", meeting_id},
-                           {"channel", channel_text(channel)},
-                           {"line_seq", line.line_seq},
-                           {"held", held.size()}});
-        }
+        hand_line(meeting_id, channel,
+                  audio::StoredLine{channel, line.line_seq, line.start_sample, line.text, line.end_sample,
+                                    line.confidence, line.language});
         committed = !line.text.empty();
     }
     std::optional<std::string_view> language;
@@ -313,7 +368,7 @@ struct ActiveSession {
 };
 
 struct Work {
-    enum class Kind { Stopped, Finishing, Audio, OpenSession, PollDue, StoreHeld };
+    enum class Kind { Stopped, Finishing, Audio, OpenSession, PollDue };
     Kind kind;
     Chunk chunk;
     std::uint64_t start_sample = 0;
@@ -339,7 +394,6 @@ class ChannelTask {
             Work work = next_work();
             switch (work.kind) {
                 case Work::Kind::Stopped:
-                    left_held();
                     return;
                 case Work::Kind::Finishing:
                     finishing();
@@ -355,9 +409,6 @@ class ChannelTask {
                     break;
                 case Work::Kind::PollDue:
                     poll_due();
-                    break;
-                case Work::Kind::StoreHeld:
-                    store_held();
                     break;
             }
         }
@@ -380,7 +431,6 @@ class ChannelTask {
         for (;;) {
             ChannelEntry* entry = find_entry();
             if (!entry) return {Work::Kind::Stopped, {}, 0};
-            if (!held_.empty() && Steady::now() >= held_retry_at_) return {Work::Kind::StoreHeld, {}, 0};
             if (!active_) {
                 if (entry->finishing) return {Work::Kind::Finishing, {}, 0};
                 bool blocked = (retry_at_ && inner_->clock->now() < *retry_at_) ||
@@ -557,33 +607,17 @@ class ChannelTask {
             deliver(LiveLine{"", std::nullopt, std::nullopt, lines_->next, 0, 0, false});
             lines_->pending = false;
         }
-        // The meeting's upload waits for the channel: the lines the store refused are stored first.
-        while (!inner_->store_held(meeting_id_, channel_, held_)) {
+        // The meeting's upload waits for the channel: its lines the store refused are stored first.
+        {
             std::unique_lock lock(inner_->mutex);
-            if (inner_->wake.wait_for(lock, held_retry, [&] { return inner_->stopped; })) {
-                lock.unlock();
-                left_held();
-                return;
-            }
+            inner_->wake.wait(lock,
+                              [&] { return inner_->stopped || !inner_->holds_lines(meeting_id_, channel_); });
+            if (inner_->stopped) return;
         }
         inner_->release_channel(meeting_id_, channel_);
     }
 
-    void deliver(LiveLine line) {
-        const bool held_before = !held_.empty();
-        inner_->deliver_line(meeting_id_, channel_, std::move(line), held_);
-        if (!held_before && !held_.empty()) held_retry_at_ = Steady::now() + held_retry;
-    }
-
-    void store_held() {
-        if (!inner_->store_held(meeting_id_, channel_, held_)) held_retry_at_ = Steady::now() + held_retry;
-    }
-
-    void left_held() {
-        if (held_.empty()) return;
-        logging::warn(target, "live lines the store refused were left unstored",
-                      {{"meeting_id", meeting_id_}, {"channel", channel_text(channel_)}, {"lines", held_.size()}});
-    }
+    void deliver(LiveLine line) { inner_->deliver_line(meeting_id_, channel_, std::move(line)); }
 
     std::shared_ptr<Inner> inner_;
     std::string meeting_id_;
@@ -593,8 +627,6 @@ class ChannelTask {
     std::optional<Steady::time_point> open_after_;
     std::optional<LineState> lines_;
     std::uint32_t failures_ = 0;
-    std::deque<audio::StoredLine> held_;  // committed lines the store refused, oldest first
-    Steady::time_point held_retry_at_;
 };
 
 }  // namespace

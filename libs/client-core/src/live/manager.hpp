@@ -1,6 +1,7 @@
 // Turns pushed audio into live transcript lines and a live status per meeting: one queue and one
-// "live-transcript" thread per meeting and channel feed a session of the live transcriber; committed lines
-// are stored for the upload, every line goes to the transcript listener.
+// "live-transcript" thread per meeting and channel feed a session of the live transcriber; every line goes
+// to the transcript listener, and committed lines are handed to a "live-lines" thread that stores them for
+// the upload, in order, while a channel thread goes on with its audio whatever the store does.
 #pragma once
 
 #include "audio/store.hpp"
@@ -52,7 +53,15 @@ struct MeetingEntry {
     std::optional<LiveStatus> reported;
 };
 
-struct Inner {
+// A committed line on its way to the store.
+struct UnstoredLine {
+    std::string meeting_id;
+    Channel channel = Channel::Mic;
+    audio::StoredLine line;
+    bool told = false;  // logged as held by a refusal
+};
+
+struct Inner : std::enable_shared_from_this<Inner> {
     std::shared_ptr<LiveTranscriber> transcriber;
     std::shared_ptr<audio::SpoolStore> store;
     std::shared_ptr<sync::api::SessionSlot> slot;
@@ -67,17 +76,24 @@ struct Inner {
     std::map<std::string, MeetingEntry> meetings;
     std::set<std::string> finished;
     bool stopped = false;
-    std::size_t threads = 0;  // running channel threads
+    std::size_t threads = 0;  // running channel threads and the line writer
+    // Committed lines not yet stored, oldest first. A refused line waits with every later one, and the
+    // writer offers it again a second later; a finishing channel waits until none of its own is left.
+    std::deque<UnstoredLine> unstored;
+    bool writing = false;  // the "live-lines" thread runs (it ends once `unstored` is empty)
 
     std::mutex status_mutex;  // always before `mutex`; held across the status listener
 
     void set_status(const std::string& meeting_id, std::optional<Channel> channel, LiveStatus state);
-    // Shows the line to the transcript listener and, when it is committed, stores it; a line the store
-    // refuses waits in `held` (after the ones already there, stored first) for store_held.
-    void deliver_line(const std::string& meeting_id, Channel channel, LiveLine line,
-                      std::deque<audio::StoredLine>& held);
-    // Stores the held lines in order; false while the store refuses the first of them.
-    bool store_held(const std::string& meeting_id, Channel channel, std::deque<audio::StoredLine>& held);
+    // Shows the line to the transcript listener and, when it is committed, hands it to the line writer.
+    // Never waits for the store.
+    void deliver_line(const std::string& meeting_id, Channel channel, LiveLine line);
+    // Queues a committed line for the store and starts the writer when it does not run.
+    void hand_line(const std::string& meeting_id, Channel channel, audio::StoredLine line);
+    // Whether a line of the channel waits to be stored. Called under `mutex`.
+    bool holds_lines(const std::string& meeting_id, Channel channel) const;
+    // The body of the "live-lines" thread: stores `unstored` in order until it is empty or the stop.
+    void write_lines();
     void release_channel(const std::string& meeting_id, Channel channel);
     void requeue_front(const std::string& meeting_id, Channel channel, Chunk chunk);
     // Wakes every channel thread of the meeting (of every meeting when none). Called under `mutex`.

@@ -349,6 +349,35 @@ TEST_F(Live, AFinishingChannelStoresItsHeldLinesBeforeItIsReleased) {
     EXPECT_EQ(store->lines().at({"m1", Channel::Mic, 0}).line.text, "the last words");
 }
 
+// A store that keeps its caller waiting (another process holds it locked): the channel goes on with its
+// audio and shows its later lines at once; the lines wait, in order and with their own times, and are
+// stored when the store answers.
+TEST_F(Live, AStoreThatKeepsItsCallerWaitingNeverHoldsUpTheChannel) {
+    start();
+    manager->push("m1", Channel::Mic, 0, block());
+    ASSERT_TRUE(eventually([&] { return scripted->sessions().size() == 1; }));
+    store->stall_lines = true;
+    scripted->queue(final_("first", 0.0, 0.5));
+    ASSERT_TRUE(eventually([&] { return store->stalled == 1; }));
+
+    manager->push("m1", Channel::Mic, 480, block());
+    scripted->queue(final_("second", 2.0, 3.0));
+    scripted->queue(final_("third", 4.0, 5.0));
+    ASSERT_TRUE(eventually([&] { return transcripts->lines().size() == 3; }));
+    ASSERT_TRUE(eventually([&] { return scripted->sessions()[0].blocks.size() == 2; }));
+    EXPECT_TRUE(store->lines().empty());
+    EXPECT_EQ(stored, 0);
+
+    store->stall_lines = false;
+    ASSERT_TRUE(eventually([&] { return stored == 3; }));
+    const auto rows = store->lines();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.at({"m1", Channel::Mic, 0}).line.text, "first");
+    EXPECT_EQ(rows.at({"m1", Channel::Mic, 1}).line.start_sample, 96'000u);
+    EXPECT_EQ(rows.at({"m1", Channel::Mic, 2}).line.start_sample, 192'000u);
+    EXPECT_EQ(rows.at({"m1", Channel::Mic, 2}).line.text, "third");
+}
+
 TEST_F(Live, AStoppedMeetingGetsNoChannel) {
     store->set_stopped("m1", true);
     start();

@@ -1,5 +1,8 @@
 #include "support/memory_spool_store.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -224,6 +227,10 @@ StoreResult<std::optional<std::int64_t>> MemorySpoolStore::last_line_seq(const s
 
 StoreResult<void> MemorySpoolStore::upsert_live_line(const std::string& meeting_id, Channel channel,
                                                      const audio::StoredLine& line) {
+    if (stall_lines) {
+        ++stalled;
+        while (stall_lines) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::lock_guard lock(mutex_);
     if (failing) return utils::Err{failure()};
     audio::StoredLine copy = line;

@@ -35,6 +35,10 @@ class MemorySpoolStore final : public audio::SpoolStore {
     std::atomic<bool> refuse_spool{false};
     // upload_candidates and remote_open throw, as a broken dependency might.
     std::atomic<bool> throwing{false};
+    // upsert_live_line does not answer until this is false again, as a store that another process holds
+    // locked keeps its caller waiting; `stalled` counts the calls that waited.
+    std::atomic<bool> stall_lines{false};
+    std::atomic<int> stalled{0};
 
     std::vector<audio::AudioChunk> spooled(const std::string& id) const;  // decoded, by (channel, seq)
     std::map<std::tuple<std::string, audio::Channel, std::uint64_t>, Line> lines() const;
