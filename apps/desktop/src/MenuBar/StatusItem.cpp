@@ -3,6 +3,7 @@
 #include "Base/Log.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/StatusNotifierItem.hpp"
+#include "MenuBar/StatusItemXTray.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -39,6 +40,12 @@ class TrayStatusItem : public StatusItem {
         };
         notifier_.contextMenuRequested = [this](std::optional<QPoint> at) { rightClicked(at); };
         notifier_.hostChanged = [this] { follow(); };
+        xtray_.changed = [this] {
+            // Another tray, or none: its bar is read again once the icon has its place there.
+            barColor_.reset();
+            if (embedded_) readBarOnceEmbedded(0);
+            if (hostChanged) hostChanged();
+        };
         follow();
     }
 
@@ -53,8 +60,9 @@ class TrayStatusItem : public StatusItem {
     QRect geometry() const override { return embedded_ ? embedded_->geometry() : QRect(); }
     std::optional<QColor> barColor() const override { return embedded_ ? barColor_ : std::nullopt; }
     bool isHosted() const override {
-        if (notifier_.isRegistered()) return true;
-        return embedded_ && QSystemTrayIcon::isSystemTrayAvailable();
+        if (notifier_.isRegistered() && notifier_.isHostRegistered()) return true;
+        if (!embedded_) return false;
+        return xtray_.isFollowing() ? xtray_.hasTray() : QSystemTrayIcon::isSystemTrayAvailable();
     }
 
   private:
@@ -71,11 +79,11 @@ class TrayStatusItem : public StatusItem {
             clicked(at);
     }
 
-    // Taken by a watcher: the StatusNotifierItem alone. Not taken: the XEmbed icon, which docks in an X tray
-    // whenever one is there; it is made only while no watcher is on the bus (above) and kept while one is
-    // there but has not taken the item yet.
+    // Taken by a watcher that has a host: the StatusNotifierItem alone. Otherwise the XEmbed icon, which
+    // docks in an X tray whenever one is there; it is made only while no watcher is on the bus (above) and
+    // kept while one is there but has not taken the item yet, or has no host to show it.
     void follow() {
-        if (notifier_.isRegistered()) {
+        if (notifier_.isRegistered() && notifier_.isHostRegistered()) {
             if (embedded_) trayLog().info("tray icon moved to the status notifier watcher");
             embedded_.reset();
         } else if (!embedded_ && !notifier_.hasWatcher()) {
@@ -133,6 +141,7 @@ class TrayStatusItem : public StatusItem {
     static constexpr int kBarReadAttempts = 40;
 
     StatusNotifierItem notifier_;
+    XTrayWatch xtray_;
     std::unique_ptr<QSystemTrayIcon> embedded_;
     std::optional<QColor> barColor_;
     std::optional<Icon> icon_;

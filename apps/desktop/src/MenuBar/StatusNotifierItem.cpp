@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QDir>
 #include <QTimer>
 #include <QtEndian>
@@ -99,6 +100,10 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
                 else
                     watcherAppeared();
             });
+    // The signals of whichever process owns the watcher's name.
+    for (const char* name : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        bus_.connect(kWatcherService, kWatcherPath, kWatcherService, QString::fromLatin1(name), this,
+                     SLOT(readHosts()));
     if (bus_.interface()->isServiceRegistered(kWatcherService)) watcherAppeared();
 }
 
@@ -111,10 +116,34 @@ StatusNotifierItem::~StatusNotifierItem() {
 void StatusNotifierItem::watcherAppeared() {
     hasWatcher_ = true;
     registered_ = false;
+    hostRegistered_ = false;
     ++generation_;
     retryMs_ = kFirstRetryMs;
     registerWithWatcher();
+    readHosts();
     if (hostChanged) hostChanged();
+}
+
+// A watcher that does not answer, or answers no, has no host: nothing would show the icon.
+void StatusNotifierItem::readHosts() {
+    if (!hasWatcher_) return;
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QString::fromLatin1(kWatcherService) << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, generation = generation_](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                if (!hasWatcher_ || generation != generation_) return;
+                const QDBusPendingReply<QDBusVariant> reply = *done;
+                const bool hosted = !reply.isError() && reply.value().variant().toBool();
+                if (hosted == hostRegistered_) return;
+                hostRegistered_ = hosted;
+                statusNotifierLog().info("the status notifier watcher {} a host",
+                                         Log::pub(hosted ? "has" : "has no"));
+                if (hostChanged) hostChanged();
+            });
 }
 
 void StatusNotifierItem::registerWithWatcher() {
@@ -133,6 +162,7 @@ void StatusNotifierItem::registerWithWatcher() {
                 }
                 registered_ = true;
                 statusNotifierLog().info("status notifier item registered");
+                readHosts();
                 if (hostChanged) hostChanged();
             });
 }
@@ -154,6 +184,7 @@ void StatusNotifierItem::watcherGone() {
     hasWatcher_ = false;
     ++generation_;
     registered_ = false;
+    hostRegistered_ = false;
     statusNotifierLog().info("the status notifier watcher left the bus");
     if (hostChanged) hostChanged();
 }

@@ -3,7 +3,9 @@
 // the org.kde.StatusNotifierWatcher whenever one is on the bus, again each time the name gets a new owner (a
 // restarted host). A refused registration is tried again after a growing pause, for as long as that watcher
 // stays: a watcher owns its name before it exports its object, so the first answer may be UnknownObject.
-// Activate and ContextMenu report the point the host gave (none when it gave 0, 0).
+// A watcher alone shows nothing: whether a host (the bar that draws the items) is registered with it is read
+// from IsStatusNotifierHostRegistered when the watcher comes, when it takes the item and whenever it says a
+// host came or went. Activate and ContextMenu report the point the host gave (none when it gave 0, 0).
 #pragma once
 
 #include "Design/Appearance.hpp"
@@ -80,6 +82,8 @@ class StatusNotifierItem : public QObject {
     bool hasWatcher() const { return hasWatcher_; }
     // The watcher accepted the item.
     bool isRegistered() const { return registered_; }
+    // The watcher says a host is registered with it: a bar shows its items.
+    bool isHostRegistered() const { return hasWatcher_ && hostRegistered_; }
     QString serviceName() const { return serviceName_; }
 
     void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip);
@@ -88,7 +92,7 @@ class StatusNotifierItem : public QObject {
     std::function<void(std::optional<QPoint>)> activated;
     // The host's request for the item's menu (the right button), at the point it gave; unset, it is a click.
     std::function<void(std::optional<QPoint>)> contextMenuRequested;
-    // The watcher appeared, went, or took the item.
+    // The watcher appeared, went, or took the item, or a host came to it or left it.
     std::function<void()> hostChanged;
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
@@ -115,6 +119,10 @@ class StatusNotifierItem : public QObject {
     void NewToolTip();
     void NewStatus(const QString& status);
 
+  private slots:
+    // Not exported: the bus sees only the public slots.
+    void readHosts();
+
   private:
     void watcherAppeared();
     void watcherGone();
@@ -127,6 +135,7 @@ class StatusNotifierItem : public QObject {
     QDBusServiceWatcher* watcher_ = nullptr;
     bool hasWatcher_ = false;
     bool registered_ = false;
+    bool hostRegistered_ = false;
     // Counts the watchers seen: an answer or a retry meant for an earlier one is dropped.
     int generation_ = 0;
     int retryMs_ = kFirstRetryMs;

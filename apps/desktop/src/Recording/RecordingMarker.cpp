@@ -35,6 +35,8 @@ namespace {
 using State = RecordingFeature::State;
 
 constexpr std::uint32_t kDefaultRibbon = 0x2F3E9E;
+constexpr qreal kExpandedLeading = 26;
+constexpr qreal kStopSide = 30;
 constexpr std::uint32_t kGold = 0xD9A400;
 
 const Log::Logger& recordingMarkerLog() {
@@ -380,8 +382,10 @@ void MarkerView::render(const State& state, bool expandedChanged) {
 }
 
 void MarkerView::resizeEvent(QResizeEvent*) {
-    // The stop button sits at the ribbon's right end, 12 points in.
-    stop_->move(width() - 12 - stop_->width(), (height() - stop_->height()) / 2);
+    // The stop button leads the widened ribbon, left of the part the collapsed one covered, where the pointer
+    // that widened it is: a hover never lands on it.
+    stop_->move(static_cast<int>(MarkerPanelController::kMargin + kExpandedLeading),
+                (height() - stop_->height()) / 2);
 }
 
 void MarkerView::paintEvent(QPaintEvent*) {
@@ -411,8 +415,9 @@ void MarkerView::paintEvent(QPaintEvent*) {
 
     const qreal badge = expanded ? 28 : 24;
     const qreal radius = expanded ? 7 : 6;
-    const qreal leading = expanded ? 26 : 22;
     const qreal spacing = expanded ? 10 : 8;
+    // Widened, the stop button comes first (resizeEvent).
+    const qreal leading = expanded ? kExpandedLeading + kStopSide + spacing : 22;
     const QRectF badgeRect(ribbon.left() + leading, ribbon.center().y() - badge / 2, badge, badge);
     QPainterPath badgeShape;
     badgeShape.addRoundedRect(badgeRect, radius, radius);
@@ -427,7 +432,7 @@ void MarkerView::paintEvent(QPaintEvent*) {
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, timeText());
         return;
     }
-    const qreal textRight = ribbon.right() - 12 - 30 - 10;
+    const qreal textRight = ribbon.right() - 12;
     const QFont titleFont = Theme::systemFont(13, QFont::DemiBold);
     const QFont subFont = subtitleFont();
     const QFontMetricsF titleMetrics(titleFont);

@@ -1,6 +1,7 @@
 // The floating marker of a recording that runs in the background: a ribbon at the right edge of the primary
 // screen's available area, the product mark and the running time; under the pointer it widens to the
-// note's title, its folder and a stop button. A click shows the recording, a drag moves the ribbon up or
+// note's title, its folder and a stop button, which leads the widened ribbon so that it never lands under the
+// pointer that widened it. A click shows the recording, a drag moves the ribbon up or
 // down, and the place is remembered. One controller per process owns the window; the recording's state
 // holds whether it is expanded and where it stands, changed only through the recording's actions.
 //

@@ -3,6 +3,7 @@
 #include "App/AppDependencies.hpp"
 #include "App/RootViewStore.hpp"
 #include "Base/Log.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Base/Texts.hpp"
 #include "CoreInterface.hpp"
 #include "Design/DesignStyle.hpp"
@@ -178,6 +179,7 @@ void Application::start() {
     QObject::connect(
         &window_, &pelmoset::MainWindow::quitRequested, &window_, [this] { quitRequest_.ask(); },
         Qt::QueuedConnection);
+    window_.keepGeometryIn(SettingsStore::shared());
     window_.show();
     QTimer::singleShot(0, &window_, [this] {
         installStatusItem();

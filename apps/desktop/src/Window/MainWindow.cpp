@@ -1,6 +1,7 @@
 #include "MainWindow.hpp"
 
 #include "Base/BundleInfo.hpp"
+#include "Base/SettingsStore.hpp"
 #include "Base/Texts.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/TabOrder.hpp"
@@ -9,10 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
 namespace pelmoset {
 
@@ -77,11 +81,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     newNote_->setObjectName("menu.newNote");
     newNote_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newNote_, &QAction::triggered, this, &MainWindow::newNoteTriggered);
-    //: The File menu: hides the main window; the application goes on running.
+    //: The File menu: hides the main window into the tray, or quits where there is no tray.
     closeWindow_ = file->addAction(withMnemonic(Texts::tr("Close Window")));
     closeWindow_->setObjectName("menu.closeWindow");
     closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(closeWindow_, &QAction::triggered, this, &QWidget::hide);
+    // The same road as the title bar's button.
+    connect(closeWindow_, &QAction::triggered, this, &QWidget::close);
 
     QMenu* help = menuBar()->addMenu(withMnemonic(Texts::tr("Help")));
     help->setObjectName("menu.help");
@@ -115,6 +120,80 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     emit quitRequested();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    shown_ = true;
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    lastGeometry_ = saveGeometry();
+    saveGeometryNow();
+}
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && !isVisible() && !lastGeometry_.isEmpty()) restoreGeometry(lastGeometry_);
+    QMainWindow::setVisible(visible);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    saveGeometryLater();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    saveGeometryLater();
+}
+
+namespace {
+
+// Whether a good part of the frame (a title bar's height, a third of its width) lies on one screen.
+bool standsOnAScreen(const QRect& frame) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(frame);
+        if (shared.height() >= 40 && shared.width() >= frame.width() / 3) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void MainWindow::keepGeometryIn(SettingsStore& store) {
+    geometryStore_ = nullptr;
+    if (const std::optional<QString> kept = store.text(kGeometryKey))
+        restoreGeometry(QByteArray::fromBase64(kept->toLatin1()));
+    resize(size().expandedTo(minimumSize()));
+    if (!standsOnAScreen(frameGeometry())) {
+        // The screen it stood on is gone: the middle of the primary one, as large as fits.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            resize(size().boundedTo(room.size()).expandedTo(minimumSize()));
+            move(room.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    geometryStore_ = &store;
+    if (!geometrySave_) {
+        geometrySave_ = new QTimer(this);
+        geometrySave_->setSingleShot(true);
+        geometrySave_->setInterval(1000);
+        connect(geometrySave_, &QTimer::timeout, this, [this] { saveGeometryNow(); });
+    }
+}
+
+// A moved or resized window writes once the moving has stopped, so a drag does not write at every step.
+void MainWindow::saveGeometryLater() {
+    if (geometrySave_ && geometryStore_ && isVisible()) geometrySave_->start();
+}
+
+void MainWindow::saveGeometryNow() {
+    // Before its first showing the window has no place of its own yet.
+    if (!geometryStore_ || !shown_) return;
+    if (geometrySave_) geometrySave_->stop();
+    const QString kept = QString::fromLatin1(saveGeometry().toBase64());
+    if (geometryStore_->text(kGeometryKey) != kept) geometryStore_->setText(kGeometryKey, kept);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

@@ -1,14 +1,19 @@
-// The one main window: its menu commands, the root view that fills it, and what closing it does: with a tray
-// host showing the icon it only hides the window (the application stays in the tray), without one it asks to
-// quit.
+// The one main window: its menu commands, the root view that fills it, where it stands, and what closing it
+// does. Every close takes one road, closeEvent: the title bar's button, the window manager's key, Ctrl+W and
+// File › Close Window alike. With a tray host showing the icon it only hides the window (the application stays
+// in the tray), without one it asks to quit. Its place and size are kept in the settings store and given back
+// at the next launch, on a screen that is there.
 #pragma once
 
 #include <functional>
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
 class QAction;
+class QTimer;
+class SettingsStore;
 
 namespace pelmoset {
 
@@ -40,6 +45,13 @@ class MainWindow : public QMainWindow {
     void setClosesToTray(bool closesToTray) { closesToTray_ = closesToTray; }
     bool closesToTray() const { return closesToTray_; }
 
+    // Takes the place and size kept in `store` (none kept: the minimum size where the window manager puts
+    // it), and keeps them there from now on. A place on no screen of today's comes back onto the nearest one.
+    void keepGeometryIn(SettingsStore& store);
+    static constexpr const char* kGeometryKey = "window.geometry";
+    // Shown again after a hide, it stands where it stood: the window manager would place a new window.
+    void setVisible(bool visible) override;
+
   public slots:
     // A link the system opened in the application, as written: the link parsers read its text, which a
     // parsed URL would have changed (case of the scheme and host, encodings).
@@ -55,15 +67,25 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Tab and Shift+Tab follow the screen's order (top to bottom, left to right), not the order the widgets
     // were made in.
     bool focusNextPrevChild(bool next) override;
 
   private:
     void showAbout();
+    void saveGeometryLater();
+    void saveGeometryNow();
 
     std::function<bool()> mayQuit_;
     bool closesToTray_ = false;
+    SettingsStore* geometryStore_ = nullptr;
+    QTimer* geometrySave_ = nullptr;
+    bool shown_ = false;
+    QByteArray lastGeometry_;
     QAction* checkForUpdates_;
     QAction* newNote_;
     QAction* quit_;

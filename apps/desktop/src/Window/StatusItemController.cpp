@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -129,10 +130,26 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         window->showNormal();
         window->raise();
         window->activateWindow();
+        // A question opened while the window was hidden (the marker's stop) was placed over the window's old
+        // frame and lost its tie to it: it comes back over the window's middle, above it, once the window is.
+        QTimer::singleShot(0, window, [window] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(top);
+                if (!dialog || !dialog->isVisible() || !dialog->parentWidget() ||
+                    dialog->parentWidget()->window() != window)
+                    continue;
+                const QRect frame = window->geometry();
+                dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+                dialog->raise();
+                dialog->activateWindow();
+            }
+        });
     };
+    // A hidden window is never the active one, whatever the focus said last: a window the window manager
+    // closed is gone before any focus change reaches us.
     p.isAppActive = [] {
         QWidget* active = QApplication::activeWindow();
-        return active && !isPanelWindow(active);
+        return active && !isPanelWindow(active) && active->isVisible();
     };
     p.cursor = [] { return QCursor::pos(); };
     p.availableGeometry = [](std::optional<QPoint> at) {
@@ -517,6 +534,13 @@ void StatusItemController::showSnoozeMenu(const std::string& noticeID) {
 }
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    // A window shown or hidden, however (the window manager's close, Ctrl+W, the tray): the activity is read
+    // again, so the marker follows the main window's hiding.
+    if ((event->type() == QEvent::Hide || event->type() == QEvent::Show) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && !isPanelWindow(static_cast<QWidget*>(watched))) {
+        QTimer::singleShot(0, this, [this] { syncActivity(); });
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !panel_->isVisible())
         return false;
     // A press travelling up to the parents comes here again; the first one closed the panel.

@@ -5,21 +5,44 @@
 #include "Design/Theme.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 
 namespace {
 
-QIcon dot(std::uint32_t rgb) {
-    QPixmap pixmap(12, 8);
+// Every entry's mark has the same two columns, so the titles line up: the check of the shown list, then a
+// user list's colour dot. A style's own check boxes are not used: it draws an empty box beside every entry
+// it is not given an icon for, and none beside the entries that have one.
+QIcon mark(bool checked, std::optional<std::uint32_t> rgb) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    QPixmap pixmap(QSize(StatusItemMenus::kMarkWidth, StatusItemMenus::kMarkHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::colorFromRGB(rgb));
-    p.drawEllipse(QRectF(2, 0, 8, 8));
+    if (checked) {
+        QPainterPath check;
+        check.moveTo(1.5, 6);
+        check.lineTo(4.5, 9);
+        check.lineTo(10, 2.5);
+        p.setPen(QPen(QApplication::palette().color(QPalette::Active, QPalette::WindowText), 1.6, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(check);
+    }
+    if (rgb) {
+        // The list's dot: 8 points, in the 12 by 8 box of the second column, centred on the line.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::colorFromRGB(*rgb));
+        p.drawEllipse(QRectF(StatusItemMenus::kDotColumn + 2, 2, 8, 8));
+    }
+    p.end();
     return QIcon(pixmap);
 }
 
@@ -74,9 +97,9 @@ QMenu* listMenu(const std::vector<ListMenuEntry>& entries, std::function<void(co
         if (e.count) text += '\t' + QString::number(*e.count);
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::fromStdString(e.identifier));
-        action->setCheckable(true);
-        action->setChecked(e.checked);
-        if (e.color) action->setIcon(dot(*e.color));
+        action->setIcon(mark(e.checked, e.color));
+        // Read out as chosen; the menu draws no box of its own for it.
+        action->setProperty("chosen", e.checked);
         QObject::connect(action, &QAction::triggered, menu, [picked, list = e.list] { picked(list); });
     }
     return menu;

@@ -1,5 +1,5 @@
 // The two pop-up menus of the tray panels: the list menu (Today, Scheduled, All, then the user's lists with
-// their colour dots; the shown list checked, counts after a tab) and a notice's snooze menu. The entries are
+// their colour dots; a check beside the shown list alone, counts after a tab) and a notice's snooze menu. The entries are
 // values of the root state; the menus are made anew for each showing.
 #pragma once
 
@@ -31,6 +31,11 @@ struct SnoozeMenuEntry {
 };
 
 namespace StatusItemMenus {
+
+// The list menu's marks: the check in the first column, a user list's dot in the second.
+constexpr int kMarkWidth = 24;
+constexpr int kMarkHeight = 12;
+constexpr int kDotColumn = 12;
 
 std::vector<ListMenuEntry> listEntries(const AppFeature::State& state);
 const std::array<SnoozeMenuEntry, 3>& snoozeEntries();

@@ -68,8 +68,14 @@ class StatusItemControllerTest : public ::testing::Test {
         platform.availableGeometry = [this](std::optional<QPoint>) { return screen; };
         platform.execMenu = [this](QMenu& menu, QPoint) {
             QStringList names;
-            for (QAction* a : menu.actions())
-                if (!a->isSeparator()) names << a->objectName() + (a->isChecked() ? "*" : "");
+            const bool lists = menu.objectName() == "menuBarListMenu";
+            for (QAction* a : menu.actions()) {
+                if (a->isSeparator()) continue;
+                // The style's own check boxes stay off: empty ones beside every entry but the dotted ones.
+                EXPECT_FALSE(a->isCheckable()) << a->objectName().toStdString();
+                names << (lists ? a->objectName() + (inked(a, 0, 12) ? "*" : "") + (inked(a, 12, 24) ? "•" : "")
+                                : a->objectName());
+            }
             menus.push_back(names);
             for (QAction* a : menu.actions())
                 if (!choose.isEmpty() && a->objectName() == choose) a->trigger();
@@ -78,6 +84,21 @@ class StatusItemControllerTest : public ::testing::Test {
         platform.reduceMotion = [] { return true; };
         controller = std::make_unique<StatusItemController>(box.store(), std::move(fake), platform, environment());
         settle();
+    }
+
+    // Whether the entry's mark is drawn in the columns from x0 to x1 (the check, then a list's dot); every
+    // entry has a mark of the same size, so the titles line up.
+    static bool inked(QAction* action, int x0, int x1) {
+        const QList<QSize> sizes = action->icon().availableSizes();
+        EXPECT_EQ(sizes.size(), 1) << action->objectName().toStdString();
+        if (sizes.isEmpty()) return false;
+        const QImage mark = action->icon().pixmap(sizes.first()).toImage();
+        EXPECT_EQ(mark.deviceIndependentSize().toSize(), QSize(24, 12)) << action->objectName().toStdString();
+        const qreal ratio = mark.devicePixelRatio();
+        for (int y = 0; y < mark.height(); ++y)
+            for (int x = int(x0 * ratio); x < int(x1 * ratio) && x < mark.width(); ++x)
+                if (mark.pixelColor(x, y).alpha() > 64) return true;
+        return false;
     }
 
     void change(const std::function<void(State&)>& edit) {
@@ -342,11 +363,19 @@ TEST_F(StatusItemControllerTest, TheListMenuOffersTheListsAndTurnsItsFlagOff) {
     EXPECT_FALSE(box.state.menuBar.isPickingList);
     const QString errands = "menuBarList.list." + QString::fromStdString(Identifiers::lower(listID));
     ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0], (QStringList{"menuBarList.today*", "menuBarList.scheduled", "menuBarList.all", errands}));
+    // A check beside the shown list alone, a dot beside each user list.
+    EXPECT_EQ(menus[0], (QStringList{"menuBarList.today*", "menuBarList.scheduled", "menuBarList.all", errands + "•"}));
     choose = "menuBarList.scheduled";
     controller->showListMenu();
     EXPECT_EQ(box.panelCount<MB::ListPickerToggled>(), 3);  // the pick turned the flag off itself
     EXPECT_EQ(box.state.menuBar.list, ReminderList::of(ReminderList::Kind::scheduled));
+    // The check moved with the pick; a user list shown has its check beside its dot.
+    choose = errands;
+    controller->showListMenu();
+    EXPECT_EQ(menus[2], (QStringList{"menuBarList.today", "menuBarList.scheduled*", "menuBarList.all", errands + "•"}));
+    choose.clear();
+    controller->showListMenu();
+    EXPECT_EQ(menus[3], (QStringList{"menuBarList.today", "menuBarList.scheduled", "menuBarList.all", errands + "*•"}));
 }
 
 TEST_F(StatusItemControllerTest, TheSnoozeMenuAnswersAndClearsOnlyItsOwnFlag) {

@@ -94,7 +94,7 @@ TEST(RecordingMarker, RunsItsWindowTestsOnX11) {
     ASSERT_TRUE(child.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << output.toStdString();
 }
 
 struct Shown {
@@ -187,6 +187,36 @@ TEST(RecordingMarkerOnX11, DraggingUpAHundredPointsFromPointThreeStoresPointTwo)
     EXPECT_TRUE(shown.held.state->isMarkerExpanded);
     EXPECT_EQ(shown.controller.ribbonFrame()->center().y(), start.y() - 100);
     EXPECT_EQ(shown.controller.panel()->geometry().top(), 40 + 200 + 21 - 56 / 2 - 12);
+}
+
+// Wherever the pointer comes onto the collapsed ribbon (its notch, the badge, the time, the last point), the
+// widened ribbon's stop button stands elsewhere: a hover is never a click on it.
+TEST(RecordingMarkerOnX11, TheStopButtonNeverLandsUnderThePointerThatWidenedIt) {
+    if (!onX11()) GTEST_SKIP() << "needs the X11 platform";
+    Shown shown(std::nullopt);
+    const QRectF collapsed = *shown.controller.ribbonFrame();
+    const std::vector<qreal> fromLeft = {14, 34, 60, collapsed.width() - 20, collapsed.width() - 2};
+    for (const qreal x : fromLeft) {
+        SCOPED_TRACE(x);
+        const QPointF pointer(collapsed.left() + x, collapsed.center().y());
+        shown.mouse(QEvent::MouseMove, pointer, Qt::NoButton);
+        ASSERT_TRUE(shown.held.state->isMarkerExpanded);
+        // The widening animates; its end is what the pointer meets.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return shown.controller.panel()->geometry().width() == int(MarkerPanelController::kExpandedWidth +
+                                                                       MarkerPanelController::kMargin);
+        }, 2000));
+        auto* stop = shown.controller.panel()->findChild<QAbstractButton*>("markerStop");
+        ASSERT_TRUE(stop && stop->isVisibleTo(shown.controller.panel()));
+        const QRect button(stop->mapToGlobal(QPoint(0, 0)), stop->size());
+        EXPECT_FALSE(button.contains(pointer.toPoint())) << "the stop button came under the pointer at "
+                                                         << button.x() << "," << button.y();
+        EXPECT_TRUE(shown.controller.ribbonFrame()->contains(QRectF(button))) << "the stop button left the ribbon";
+        // The pointer leaves: collapsed again for the next row.
+        shown.mouse(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton);
+        ASSERT_FALSE(shown.held.state->isMarkerExpanded);
+        QTest::qWait(450);
+    }
 }
 
 }  // namespace

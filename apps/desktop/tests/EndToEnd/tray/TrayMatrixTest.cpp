@@ -1,0 +1,465 @@
+// Never an invisible process: the pelmoset program itself, a child of the test, on an X server of the test's
+// own under openbox, against the development server in this process, with each kind of tray host: none, a
+// StatusNotifierWatcher without a host, one with a host, and an X tray (tools/tray-host, started, ended and
+// started again by the test). Each row closes the main window every way a person can (the title bar's close
+// button, Alt+F4, Ctrl+W, File › Close Window), idle or recording, with the host there, and ends the host
+// while the window is hidden. After every step the process shows its main window, its tray icon or its
+// recording marker, or it has ended.
+#include "RoadServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLaunch = 60'000;
+constexpr int kStep = 10'000;
+
+enum class Host { none, watcherWithoutHost, statusNotifier, xembed };
+enum class Close { titleButton, altF4, ctrlW, fileMenu };
+
+const char* name(Host host) {
+    switch (host) {
+        case Host::none: return "none";
+        case Host::watcherWithoutHost: return "watcherWithoutHost";
+        case Host::statusNotifier: return "statusNotifier";
+        case Host::xembed: return "xembed";
+    }
+    return "";
+}
+
+const char* name(Close close) {
+    switch (close) {
+        case Close::titleButton: return "title bar's close button";
+        case Close::altF4: return "Alt+F4";
+        case Close::ctrlW: return "Ctrl+W";
+        case Close::fileMenu: return "File › Close Window";
+    }
+    return "";
+}
+
+const std::vector<Close> kCloses = {Close::titleButton, Close::altF4, Close::ctrlW, Close::fileMenu};
+
+bool waitUntil(const std::function<bool()>& ready, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// A program of the test's own, stopped by its pid when the holder goes; its standard output read by line.
+class Child {
+  public:
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        process_.waitForStarted(10'000);
+    }
+    ~Child() { stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(15'000)) {
+            process_.kill();
+            process_.waitForFinished(5'000);
+        }
+    }
+    bool running() {
+        process_.waitForFinished(0);
+        return process_.state() != QProcess::NotRunning;
+    }
+    qint64 pid() const { return process_.processId(); }
+    // The lines said since the last call.
+    QStringList lines() {
+        process_.waitForReadyRead(0);
+        pending_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
+        QStringList out;
+        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+            out << pending_.left(end);
+            pending_.remove(0, end + 1);
+        }
+        return out;
+    }
+
+  private:
+    QProcess process_;
+    QString pending_;
+};
+
+// An X server, its window manager and the test's hosts, all of the test's own.
+class Desktop {
+  public:
+    bool start() {
+        xServer_ = std::make_unique<QProcess>();
+        xServer_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.endsWith('\n') && xServer_->state() != QProcess::NotRunning && waited.elapsed() < 20'000) {
+            xServer_->waitForReadyRead(200);
+            number += xServer_->readAllStandardOutput();
+        }
+        if (!number.endsWith('\n')) return false;
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        windowManager_ = std::make_unique<Child>("openbox", QStringList{"--sm-disable"}, env_);
+        QTest::qWait(500);
+        return true;
+    }
+    ~Desktop() {
+        windowManager_.reset();
+        if (xServer_) {
+            xServer_->terminate();
+            xServer_->waitForFinished(5'000);
+        }
+    }
+    const QProcessEnvironment& env() const { return env_; }
+    QString x(const QString& program, const QStringList& arguments) const {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(program, arguments);
+        p.waitForFinished(10'000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+  private:
+    std::unique_ptr<QProcess> xServer_;
+    std::unique_ptr<Child> windowManager_;
+    QProcessEnvironment env_;
+};
+
+// The tray host under test; what it says tells whether it shows the application's icon.
+class TrayHost {
+  public:
+    TrayHost(Host kind, const Desktop& desktop) : kind_(kind), desktop_(desktop) {}
+
+    void start(const QStringList& extra = {}) {
+        if (kind_ == Host::none) return;
+        QStringList arguments = {kind_ == Host::xembed ? "xembed" : "sni"};
+        if (kind_ == Host::watcherWithoutHost && extra.isEmpty()) arguments << "--no-host";
+        arguments << extra;
+        child_ = std::make_unique<Child>(PELMOSET_TRAY_HOST, arguments, desktop_.env());
+        hosted_ = false;
+        ASSERT_TRUE(waitUntil([&] { return read(), ready_; }, kStep)) << "the tray host did not start";
+    }
+    void stop() {
+        child_.reset();
+        ready_ = false;
+        docked_.clear();
+        items_.clear();
+    }
+    bool isUp() const { return child_ != nullptr; }
+
+    // A host draws an icon of the process.
+    bool showsIconOf(qint64 pid) {
+        if (!child_) return false;
+        read();
+        if (kind_ == Host::xembed) {
+            for (const QString& window : docked_)
+                if (desktop_.x("xwininfo", {"-id", window}).contains("IsViewable")) return true;
+            return false;
+        }
+        if (!hosted_) return false;
+        const QString prefix = QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(pid);
+        for (const QString& item : items_)
+            if (item.startsWith(prefix)) return true;
+        return false;
+    }
+    const QSet<QString>& docked() {
+        read();
+        return docked_;
+    }
+
+  private:
+    void read() {
+        if (!child_) return;
+        for (const QString& line : child_->lines()) {
+            const QString word = line.section(' ', 0, 0);
+            const QString what = line.section(' ', 1);
+            if (word == "ready") ready_ = true;
+            if (word == "host") hosted_ = true;
+            if (word == "docked") docked_.insert(what);
+            if (word == "undocked") docked_.remove(what);
+            if (word == "item") items_.insert(what);
+            if (word == "item-gone") items_.remove(what);
+        }
+    }
+
+    Host kind_;
+    const Desktop& desktop_;
+    std::unique_ptr<Child> child_;
+    bool ready_ = false;
+    bool hosted_ = false;
+    QSet<QString> docked_;
+    QSet<QString> items_;
+};
+
+struct Row {
+    Host host;
+    bool recording;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << name(row.host) << (row.recording ? " recording" : " idle");
+}
+
+class TrayMatrix : public ::testing::TestWithParam<Row> {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (scripts/setup)";
+        if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING"))
+            GTEST_SKIP() << "no keyring on the session bus (source scripts/test-services)";
+        ASSERT_TRUE(desktop_.start()) << "no X server of the test's own";
+        server_ = std::make_unique<road::RoadServer>(folder_.filePath("server").toStdString(), 0);
+        host_ = std::make_unique<TrayHost>(GetParam().host, desktop_);
+    }
+
+    void TearDown() override {
+        app_.reset();
+        if (host_) host_->stop();
+    }
+
+    void launch() {
+        QProcessEnvironment env = desktop_.env();
+        const QString home = folder_.filePath("home");
+        for (const char* place : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            QDir().mkpath(home + "/" + place);
+            env.insert(place, home + "/" + place);
+        }
+        env.insert("PELMOSET_LOG_LEVEL", "error");
+        // The program under test; PELMOSET_APP names another build's.
+        const QString program = qEnvironmentVariable("PELMOSET_APP", QStringLiteral(PELMOSET_BINARY));
+        app_ = std::make_unique<Child>(
+            program,
+            QStringList{"--core-url", QString::fromStdString(server_->baseURL()), "--dev-login", "tray@localhost",
+                        "--data-dir", folder_.filePath("data"), "--replay-case",
+                        QStringLiteral(PELMOSET_REPLAY_CASE)},
+            env);
+        ASSERT_TRUE(waitUntil([&] { return !mainWindow().isEmpty(); }, kLaunch)) << "the window never showed";
+        QTest::qWait(1500);
+    }
+
+    struct Shown {
+        QString id;
+        QSize size;
+    };
+    // The process's windows on screen, with their sizes.
+    std::vector<Shown> shown() const {
+        if (!app_) return {};
+        std::vector<Shown> out;
+        const QString ids = desktop_.x("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app_->pid()),
+                                                   "--name", "."});
+        static const QRegularExpression side("Width: (\\d+)\\s+Height: (\\d+)");
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+            const auto m = side.match(desktop_.x("xwininfo", {"-id", id}));
+            if (m.hasMatch()) out.push_back({id, QSize(m.captured(1).toInt(), m.captured(2).toInt())});
+        }
+        return out;
+    }
+    // The main window: the only one of at least its minimum size, 860 by 560.
+    QString mainWindow() const {
+        for (const Shown& w : shown())
+            if (w.size.width() >= 860 && w.size.height() >= 500) return w.id;
+        return {};
+    }
+    // The marker: a ribbon 42 or 56 high with its shadow's margin, at least 104 wide.
+    bool showsMarker() const {
+        for (const Shown& w : shown())
+            if (w.size.width() >= 104 && w.size.width() <= 330 && w.size.height() >= 60 && w.size.height() <= 84)
+                return true;
+        return false;
+    }
+    bool showsIcon() { return app_ && host_->showsIconOf(app_->pid()); }
+    // Any window of the process a person sees (a question too), the tray's docked icon windows aside.
+    bool showsAWindow() {
+        const QSet<QString> docked = host_->docked();
+        for (const Shown& w : shown()) {
+            bool isDocked = false;
+            for (const QString& d : docked) isDocked |= d.toULongLong(nullptr, 0) == w.id.toULongLong();
+            if (w.size.width() >= 40 && w.size.height() >= 40 && !isDocked) return true;
+        }
+        return false;
+    }
+    bool ended() { return !app_ || !app_->running(); }
+
+    // The rule of every step.
+    void expectSomethingShows(const std::string& step) {
+        EXPECT_TRUE(ended() || showsAWindow() || showsIcon() || showsMarker())
+            << "after " << step << ": the process runs with nothing on screen";
+    }
+
+    void focusMain() {
+        const QString id = mainWindow();
+        desktop_.x("xdotool", {"windowactivate", "--sync", id});
+        QTest::qWait(300);
+    }
+
+    void close(Close how) {
+        const QString id = mainWindow();
+        ASSERT_FALSE(id.isEmpty()) << "no main window to close";
+        switch (how) {
+            case Close::titleButton: {
+                // openbox's close button: the right end of the title bar above the window.
+                const QString info = desktop_.x("xwininfo", {"-id", id});
+                const auto at = [&](const char* label) {
+                    return QRegularExpression(QString::fromLatin1(label) + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
+                };
+                const int x = at("Absolute upper-left X") + at("Width") - 12;
+                const int y = at("Absolute upper-left Y") - 11;
+                desktop_.x("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"});
+                break;
+            }
+            case Close::altF4:
+                focusMain();
+                desktop_.x("xdotool", {"key", "alt+F4"});
+                break;
+            case Close::ctrlW:
+                focusMain();
+                desktop_.x("xdotool", {"key", "ctrl+w"});
+                break;
+            case Close::fileMenu:
+                focusMain();
+                desktop_.x("xdotool", {"key", "alt+f"});
+                QTest::qWait(500);
+                desktop_.x("xdotool", {"key", "c"});
+                break;
+        }
+    }
+
+    void startRecording() {
+        focusMain();
+        desktop_.x("xdotool", {"key", "ctrl+n"});
+        QTest::qWait(3000);
+    }
+
+    // The question of a quit during a recording: kept recording, the window stays.
+    void keepRecording() {
+        desktop_.x("xdotool", {"key", "Escape"});
+        QTest::qWait(800);
+    }
+
+    QTemporaryDir folder_;
+    Desktop desktop_;
+    std::unique_ptr<road::RoadServer> server_;
+    std::unique_ptr<TrayHost> host_;
+    std::unique_ptr<Child> app_;
+};
+
+TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
+    const Row row = GetParam();
+    const bool hosts = row.host == Host::statusNotifier || row.host == Host::xembed;
+    host_->start();
+    if (!hosts) {
+        // Without a host that shows the icon every close quits; during a recording it asks first, and the
+        // window stays while the person keeps recording.
+        for (const Close how : kCloses) {
+            SCOPED_TRACE(name(how));
+            if (!app_ || ended()) {
+                launch();
+                expectSomethingShows("the launch");
+                if (row.recording) startRecording();
+            }
+            close(how);
+            if (row.recording) {
+                QTest::qWait(1500);
+                EXPECT_FALSE(ended()) << "quit during a recording without asking";
+                EXPECT_FALSE(mainWindow().isEmpty()) << "the question is not on a shown window";
+                expectSomethingShows(std::string("the close by ") + name(how));
+                keepRecording();
+                EXPECT_FALSE(mainWindow().isEmpty()) << "kept recording: the window went";
+            } else {
+                EXPECT_TRUE(waitUntil([&] { return ended(); }, 20'000)) << "the close did not quit";
+            }
+            expectSomethingShows(std::string("the close by ") + name(how));
+        }
+        if (row.host == Host::watcherWithoutHost) {
+            // A host that comes to the watcher later makes the close a hide.
+            host_->stop();
+            if (app_ && !ended()) app_->stop();
+            host_->start({"--host-after", "4000"});
+            launch();
+            ASSERT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host never showed the icon";
+            QTest::qWait(1000);
+            close(Close::titleButton);
+            EXPECT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, kStep)) << "the window did not hide";
+            EXPECT_FALSE(ended()) << "quit with a host";
+            expectSomethingShows("the close with the host that came later");
+        }
+        return;
+    }
+    launch();
+    if (row.recording) startRecording();
+    ASSERT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host never showed the icon";
+    for (const Close how : kCloses) {
+        SCOPED_TRACE(name(how));
+        close(how);
+        EXPECT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, kStep)) << "the window did not hide";
+        EXPECT_FALSE(ended()) << "quit although a host shows the icon";
+        EXPECT_TRUE(showsIcon()) << "hidden, and the icon is not shown";
+        if (row.recording) {
+            EXPECT_TRUE(waitUntil([&] { return showsMarker(); }, kStep)) << "hidden during a recording, no marker";
+        }
+        expectSomethingShows(std::string("the close by ") + name(how));
+
+        // The host goes while the window is hidden: the window comes back at once.
+        host_->stop();
+        EXPECT_TRUE(waitUntil([&] { return !mainWindow().isEmpty(); }, kStep))
+            << "the host went and the window stayed hidden";
+        expectSomethingShows("the host's end");
+
+        // It comes again, later than the application.
+        host_->start();
+        EXPECT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host that came again shows no icon";
+        QTest::qWait(1000);
+        expectSomethingShows("the host's return");
+    }
+    // With the host gone for good, the next close quits (or asks first during a recording).
+    host_->stop();
+    QTest::qWait(1500);
+    close(Close::altF4);
+    if (row.recording) {
+        QTest::qWait(1500);
+        EXPECT_FALSE(mainWindow().isEmpty()) << "the question is not on a shown window";
+        keepRecording();
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return ended(); }, 20'000)) << "no host, and the close did not quit";
+    }
+    expectSomethingShows("the close without a host");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TrayMatrix,
+                         ::testing::Values(Row{Host::none, false}, Row{Host::none, true},
+                                           Row{Host::watcherWithoutHost, false}, Row{Host::watcherWithoutHost, true},
+                                           Row{Host::statusNotifier, false}, Row{Host::statusNotifier, true},
+                                           Row{Host::xembed, false}, Row{Host::xembed, true}),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(name(info.param.host)) + (info.param.recording ? "Recording" : "Idle");
+                         });
+
+}  // namespace

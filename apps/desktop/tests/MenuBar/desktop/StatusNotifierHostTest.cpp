@@ -1,0 +1,108 @@
+// A StatusNotifierWatcher is no tray by itself: the tray item counts as shown only while the watcher says a
+// host (the bar that draws the items) is registered with it, followed through the watcher's host signals.
+// The watcher is the test's own, on its own connection to the private session bus.
+#include "MenuBar/StatusItem.hpp"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kPath = QStringLiteral("/StatusNotifierWatcher");
+
+// A watcher whose hosts come and go as the test says; `answers` false: it knows no such property.
+class HostedWatcher : public QDBusVirtualObject {
+  public:
+    explicit HostedWatcher(QDBusConnection bus) : bus_(std::move(bus)) {}
+    bool start() { return bus_.registerVirtualObject(kPath, this) && bus_.registerService(kWatcher); }
+    ~HostedWatcher() override {
+        bus_.unregisterService(kWatcher);
+        bus_.unregisterObject(kPath);
+    }
+    void setHost(bool host) {
+        host_ = host;
+        bus_.send(QDBusMessage::createSignal(kPath, kWatcher,
+                                             host ? QStringLiteral("StatusNotifierHostRegistered")
+                                                  : QStringLiteral("StatusNotifierHostUnregistered")));
+    }
+    bool answers = true;
+    int items = 0;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() == "RegisterStatusNotifierItem") {
+            ++items;
+            connection.send(message.createReply());
+            return true;
+        }
+        if (message.member() == "Get" && message.arguments().value(1).toString() == "IsStatusNotifierHostRegistered") {
+            if (!answers) {
+                connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                         QStringLiteral("no such property")));
+                return true;
+            }
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(host_))));
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QDBusConnection bus_;
+    bool host_ = false;
+};
+
+bool waitUntil(const std::function<bool()>& ready, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+TEST(StatusNotifierHost, AWatcherCountsAsATrayOnlyWhileAHostIsRegisteredWithIt) {
+    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (source scripts/test-services)";
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcher))
+        GTEST_SKIP() << "another watcher is on the bus";
+    const QString name = QStringLiteral("test-hosted-watcher");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        HostedWatcher watcher(bus);
+        ASSERT_TRUE(watcher.start());
+        std::unique_ptr<StatusItem> item = StatusItem::tray();
+        int changes = 0;
+        item->hostChanged = [&] { ++changes; };
+        ASSERT_TRUE(waitUntil([&] { return watcher.items == 1; })) << "the item never registered";
+        // Taken, and nobody draws it.
+        QTest::qWait(500);
+        EXPECT_FALSE(item->isHosted()) << "a watcher without a host counted as a tray";
+
+        watcher.setHost(true);
+        EXPECT_TRUE(waitUntil([&] { return item->isHosted(); })) << "the host that came was not seen";
+        const int seen = changes;
+        watcher.setHost(false);
+        EXPECT_TRUE(waitUntil([&] { return !item->isHosted(); })) << "the host that left was not seen";
+        EXPECT_GT(changes, seen) << "nobody was told that the host left";
+
+        // A watcher that cannot say: no host.
+        watcher.answers = false;
+        watcher.setHost(true);
+        QTest::qWait(500);
+        EXPECT_FALSE(item->isHosted());
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+}  // namespace
