@@ -547,10 +547,10 @@ void stopProcess(QProcess& process) {
     if (!process.waitForFinished(5000)) process.kill();
 }
 
-// Runs a program of the private services to its end; its exit code, -1 when it did not end in 10 s.
+// Runs a program of the private services to its end, its output dropped; its exit code, -1 when it did not
+// end in 10 s.
 int runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     if (!process.waitForFinished(10000)) {
         process.kill();
