@@ -2,22 +2,24 @@
 // start-up to the first painted frame of the main window with 10,000 meetings in the store, and to the first
 // frame with the home page's first screenful of their rows, next to a bare QMainWindow start; resident memory
 // after that start; CPU time per minute of recording both channels, next to pw-record capturing the same two
-// streams to files.
+// streams to files and next to bench_app_peer, a program of its own that captures the same two streams and
+// encodes them with libopus as the application's encoders are set.
 //
 // Every measured start is a child process of this program that does what the application's main() does
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
 // object with its live dependencies; the clock runs from the parent's spawn of the child to the end of the
 // main window's first paint (the backing store flushed), so loading the libraries counts as well. The bare
 // start is bench_app_bare, a program of a QMainWindow alone (Qt Widgets and nothing else). The recording is
-// real PipeWire capture of both channels: the private PipeWire's test-tone microphone "fake-usb-mic", and a
-// fake meeting application (pw-cat under the binary name "zoom") playing the shipped case's system sound,
-// encoded and uploaded to the development server as a real recording is; pw-record records the same
-// microphone and the speaker where the same system sound plays, and both are checked to have recorded the
-// seconds they were given. The recording's CPU is also split by thread (each thread's time and wake-ups over
-// the stretch, from /proc), and the Opus encoders' share, counted by the core around its encoder calls (they
-// run on the spool thread beside its writes), gives the application's CPU outside the encoders next to
-// pw-record's. It needs the development code (the launch flags; the bench and dev presets have
-// it) and the private services: `source scripts/test-services` first.
+// real PipeWire capture of both channels, speech on each: the shipped case's microphone speech played into a
+// virtual source "bench-mic" (the default input), and a fake meeting application (pw-cat under the binary
+// name "zoom") playing the case's system speech into the speaker; the application encodes and uploads it to
+// the development server as a real recording is. The three recorders take turns, each on a PipeWire of its
+// own, for PELMOSET_BENCH_ROUNDS rounds (3 unless given), and the medians are reported with their spread;
+// each is checked to have recorded the seconds it was given. The application's CPU is also split by thread
+// (each thread's time and wake-ups over the stretch, from /proc): its encoding thread ("audio-spool") beside
+// the peer's libopus calls, and its whole CPU less the threads that do work the peer does not (the live
+// transcription's and the upload's sockets) beside the peer's. It needs the development code (the launch
+// flags; the bench and dev presets have it) and the private services: `source scripts/test-services` first.
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/RootViewStore.hpp"
@@ -43,6 +45,8 @@
 #include "utils/ids.hpp"
 
 #include <sndfile.h>
+
+#include <signal.h>
 
 #include <QAction>
 #include <QApplication>
@@ -266,9 +270,7 @@ int runApplication(int argc, char** argv) {
         double cpu = 0;
         double audio = 0;
         std::map<long, ThreadCpu> threads;
-        double encode = 0;
     } stretch;
-    const auto encodeSeconds = [] { return double(client_core::audioEncodeCpu().count()) / 1e9; };
     const auto newNote = [&] { return application.window().findChild<QAction*>(QStringLiteral("menu.newNote")); };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -282,12 +284,12 @@ int runApplication(int argc, char** argv) {
                 stretch.at = now;
             }
             if (!recording || !recording->hasBegun) return;
-            stretch = {Phase::settling, now, 0, 0, {}, 0};
+            stretch = {Phase::settling, now, 0, 0, {}};
             return;
         case Phase::settling:
             if (now - stretch.at < std::chrono::duration<double>(kSettleSeconds)) return;
             stretch = {Phase::measuring, now, processCpuSeconds(), recordedAudioSeconds().value_or(-1),
-                       threadCpuSeconds(), encodeSeconds()};
+                       threadCpuSeconds()};
             return;
         case Phase::measuring: {
             const double wall = std::chrono::duration<double>(now - stretch.at).count();
@@ -295,7 +297,6 @@ int runApplication(int argc, char** argv) {
             if (!recording) return failChild(report, "the recording ended early");
             poll.stop();
             report.set("record_cpu_s", processCpuSeconds() - stretch.cpu);
-            report.set("record_encode_cpu_s", encodeSeconds() - stretch.encode);
             // Each thread's time over the stretch, summed by name; a thread begun meanwhile counts whole.
             std::map<std::string, ThreadCpu> byName;
             for (const auto& [tid, now] : threadCpuSeconds()) {
@@ -501,6 +502,7 @@ struct Recorded {
     double wallSeconds = 0;
     double micSeconds = 0;
     double systemSeconds = 0;
+    double encodeSeconds = 0;  // the peer's: inside its libopus calls
 };
 
 // A recorder that fell behind or stopped would look cheap: each must have kept the pace of the clock.
@@ -545,16 +547,88 @@ void stopProcess(QProcess& process) {
     if (!process.waitForFinished(5000)) process.kill();
 }
 
-// pw-record of the private PipeWire's microphone and of the speaker's monitor while the meeting application
-// plays the system sound into it; the CPU time of the two recorders over the stretch.
-std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSound) {
-    if (!restartPipeWire()) return std::nullopt;
-    QProcess player, mic, speaker;
+// Runs a program of the private services to its end, its output dropped; its exit code, -1 when it did not
+// end in 10 s.
+int runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+constexpr const char* kBenchMic = "bench-mic";
+
+// The sound of one recording, on a PipeWire of its own: the virtual source "bench-mic" made the default
+// input, with the case's microphone speech played into it, and the meeting application playing the case's
+// system speech into the speaker. Its players stop when it goes.
+class RecordingSound {
+  public:
+    RecordingSound() = default;
+    RecordingSound(const RecordingSound&) = delete;
+    RecordingSound& operator=(const RecordingSound&) = delete;
+    ~RecordingSound() {
+        for (QProcess* p : {&micPlayer_, &meetingApp_})
+            if (p->state() != QProcess::NotRunning) stopProcess(*p);
+    }
+
+    // The error text when the sound could not be set up.
+    std::optional<std::string> start(const fs::path& work, const fs::path& longCase) {
+        if (!restartPipeWire()) return "the private PipeWire did not restart";
+        const QString mic = QString::fromLatin1(kBenchMic);
+        if (runTool(QStringLiteral("pw-cli"),
+                    {QStringLiteral("create-node"), QStringLiteral("adapter"),
+                     QStringLiteral("{ factory.name = support.null-audio-sink node.name = %1 node.description = "
+                                    "\"Bench microphone\" media.class = Audio/Source/Virtual audio.position = "
+                                    "[ MONO ] object.linger = true }")
+                         .arg(mic)}) != 0)
+            return "the virtual microphone could not be made";
+        const QString named = QStringLiteral("{\"name\":\"%1\"}").arg(mic);
+        for (const char* key : {"default.configured.audio.source", "default.audio.source"})
+            if (runTool(QStringLiteral("pw-metadata"), {QStringLiteral("-n"), QStringLiteral("default"),
+                                                        QStringLiteral("0"), QString::fromLatin1(key), named,
+                                                        QStringLiteral("Spa:String:JSON")}) != 0)
+                return "the virtual microphone could not be made the default input";
+        // The session manager links no player to a virtual source: the player waits unlinked, linked here.
+        micPlayer_.setProcessChannelMode(QProcess::ForwardedChannels);
+        micPlayer_.start(QStringLiteral("pw-cat"),
+                         {QStringLiteral("--playback"), QStringLiteral("--channels"), QStringLiteral("1"),
+                          QStringLiteral("-P"),
+                          QStringLiteral("{ node.autoconnect = false node.name = bench-mic-player }"),
+                          QString::fromStdString((longCase / "mic.wav").string())});
+        if (!micPlayer_.waitForStarted(5000)) return "the microphone's player did not start";
+        bool linked = false;
+        for (int attempt = 0; attempt < 50 && !linked; ++attempt) {
+            linked = runTool(QStringLiteral("pw-link"), {QStringLiteral("bench-mic-player:output_MONO"),
+                                                         mic + QStringLiteral(":input_MONO")}) == 0;
+            if (!linked) std::this_thread::sleep_for(100ms);
+        }
+        if (!linked) return "the microphone's player could not be linked to the virtual microphone";
+        if (!startMeetingApp(meetingApp_, work, longCase / "system.wav"))
+            return "the fake meeting application did not start";
+        return std::nullopt;
+    }
+
+  private:
+    QProcess micPlayer_, meetingApp_;
+};
+
+// pw-record of the virtual microphone and of the speaker's monitor; the CPU time of the two recorders over
+// the stretch.
+std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& longCase) {
+    RecordingSound sound;
+    if (auto problem = sound.start(work, longCase)) {
+        std::fprintf(stderr, "app: pw-record: %s\n", problem->c_str());
+        return std::nullopt;
+    }
+    QProcess mic, speaker;
     for (QProcess* p : {&mic, &speaker}) p->setProcessChannelMode(QProcess::ForwardedChannels);
-    if (!startMeetingApp(player, work, systemSound)) return std::nullopt;
     const QStringList format{QStringLiteral("--rate"), QStringLiteral("48000"), QStringLiteral("--channels"),
                              QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("s16")};
-    mic.start(QStringLiteral("pw-record"), QStringList{QStringLiteral("--target"), QStringLiteral("fake-usb-mic")} +
+    mic.start(QStringLiteral("pw-record"), QStringList{QStringLiteral("--target"), QString::fromLatin1(kBenchMic)} +
                                                format + QStringList{QString::fromStdString((work / "pw-mic.wav").string())});
     speaker.start(QStringLiteral("pw-record"),
                   QStringList{QStringLiteral("--target"), QStringLiteral("fake-speaker"), QStringLiteral("-P"),
@@ -573,9 +647,97 @@ std::optional<Recorded> pwRecord(const fs::path& work, const fs::path& systemSou
     recorded.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     recorded.micSeconds = wavSeconds(work / "pw-mic.wav") - micFrom;
     recorded.systemSeconds = wavSeconds(work / "pw-system.wav") - systemFrom;
-    for (QProcess* p : {&mic, &speaker, &player}) stopProcess(*p);
+    for (QProcess* p : {&mic, &speaker}) stopProcess(*p);
     return recorded;
 }
+
+// The peer's figures so far (bench_app_peer writes them on SIGUSR1).
+std::optional<Figures> peerFigures(QProcess& peer, const fs::path& file) {
+    std::error_code error;
+    fs::remove(file, error);
+    ::kill(pid_t(peer.processId()), SIGUSR1);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(20ms);
+        std::ifstream in(file);
+        Figures figures;
+        for (std::string key, value; in >> key >> value;) figures[key] = value;
+        if (figures.contains("bytes")) return figures;
+    }
+    return std::nullopt;
+}
+
+// bench_app_peer on the same two streams: its CPU time over the stretch, and its libopus calls' share.
+std::optional<Recorded> peerRecord(const fs::path& work, const fs::path& longCase) {
+    RecordingSound sound;
+    if (auto problem = sound.start(work, longCase)) {
+        std::fprintf(stderr, "app: the peer: %s\n", problem->c_str());
+        return std::nullopt;
+    }
+    const fs::path file = work / "peer-figures";
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedChannels);
+    peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_peer"),
+               {QString::fromLatin1(kBenchMic), QStringLiteral("fake-speaker"), QString::fromStdString(file.string())});
+    if (!peer.waitForStarted(5000)) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(kSettleSeconds * 1000)));
+    const auto before = std::chrono::steady_clock::now();
+    const double from = cpuSecondsOf(peer.processId()).value_or(0);
+    const auto first = peerFigures(peer, file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(recordStretch() * 1000)));
+    const auto last = peerFigures(peer, file);
+    Recorded recorded;
+    recorded.cpuSeconds = cpuSecondsOf(peer.processId()).value_or(0) - from;
+    recorded.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    stopProcess(peer);
+    if (!first || !last) return std::nullopt;
+    const auto figure = [](const Figures& f, const char* key) { return std::stod(f.at(key)); };
+    recorded.micSeconds = figure(*last, "mic_s") - figure(*first, "mic_s");
+    recorded.systemSeconds = figure(*last, "system_s") - figure(*first, "system_s");
+    recorded.encodeSeconds = figure(*last, "encode_cpu_s") - figure(*first, "encode_cpu_s");
+    return recorded;
+}
+
+// One recording by the application in a child of its own, on the same sound.
+std::optional<Child> appRecord(const fs::path& work, const fs::path& longCase, const QStringList& launch,
+                               const fs::path& data) {
+    RecordingSound sound;
+    if (auto problem = sound.start(work, longCase)) {
+        std::fprintf(stderr, "app: the application's recording: %s\n", problem->c_str());
+        return std::nullopt;
+    }
+    Child recording = spawn(work, QStringLiteral("app"), launch,
+                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(recordStretch())},
+                             {QStringLiteral("PELMOSET_BENCH_STORE"),
+                              QString::fromStdString((data / "pelmoset.sqlite").string())}});
+    if (!recording.ok) return std::nullopt;
+    return recording;
+}
+
+// The median of some figures and their spread, as "1.23 (1.20–1.31)".
+struct Spread {
+    double median = 0, low = 0, high = 0;
+    explicit Spread(const std::vector<double>& values) : median(::median(values)) {
+        if (values.empty()) return;
+        low = *std::min_element(values.begin(), values.end());
+        high = *std::max_element(values.begin(), values.end());
+    }
+    std::string text() const {
+        char out[64];
+        std::snprintf(out, sizeof out, "%.2f (%.2f-%.2f)", median, low, high);
+        return out;
+    }
+};
+
+int roundsGiven() {
+    const int given = qEnvironmentVariable("PELMOSET_BENCH_ROUNDS").toInt();
+    return given > 0 ? given : 3;
+}
+
+// The threads of the application that do work the peer does not: the live transcription's socket and the
+// upload's.
+const char* const kBeyondThePeer[] = {"live-transcript", "audio-upload"};
+// The application's thread that runs the Opus encoders.
+constexpr const char* kEncodingThread = "audio-spool";
 
 int runParent(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -606,31 +768,69 @@ int runParent(int argc, char** argv) {
     const QStringList launch{QStringLiteral("--data-dir"), QString::fromStdString(data.string()),
                              QStringLiteral("--core-url"), QString::fromStdString(server.base_url()),
                              QStringLiteral("--dev-login"), QString::fromLatin1(kDevLogin)};
+    const int rounds = roundsGiven();
     std::printf("app: development server on %s, work in %s\n", server.base_url().c_str(), work.c_str());
-    std::printf("app: the first start signs in and records both channels for %.0f s\n", recordStretch());
+    std::printf("app: %d rounds of the application, pw-record and the peer recording both channels for %.0f s "
+                "each\n",
+                rounds, recordStretch());
 
-    // 1. The first start signs in and records the microphone and the meeting application.
-    QProcess meetingApp;
-    if (!restartPipeWire()) {
-        std::fprintf(stderr, "app: the private PipeWire did not restart\n");
-        return 1;
+    // 1. The recordings, the three recorders in turn. The first start signs in. A recorder that did not
+    // record the whole stretch (the private PipeWire now and then stalls a stream) is run again, up to three
+    // times.
+    std::vector<Child> appRuns;
+    std::vector<Recorded> pwRuns, peerRuns;
+    bool fair = true;
+    for (int round = 1; round <= rounds; ++round) {
+        std::optional<Child> recording;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            recording = appRecord(work, longCase, launch, data);
+            if (!recording) continue;
+            const double wall = number(*recording, "record_wall_s");
+            std::printf("app: round %d: the application %.2f s CPU over %.1f s, %.1f s of audio stored, %d "
+                        "channels missing\n",
+                        round, number(*recording, "record_cpu_s"), wall, number(*recording, "record_audio_s"),
+                        int(number(*recording, "record_missing_channels")));
+            if (keptPace(number(*recording, "record_audio_s"), wall) &&
+                number(*recording, "record_missing_channels") == 0)
+                break;
+        }
+        if (!recording || !recording->figures.contains("personal_team")) return 1;
+        appRuns.push_back(*recording);
+        for (auto [runs, name, record] :
+             {std::tuple{&pwRuns, "pw-record", &pwRecord}, std::tuple{&peerRuns, "the peer", &peerRecord}}) {
+            std::optional<Recorded> run;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                run = record(work, longCase);
+                if (!run) continue;
+                std::printf("app: round %d: %s %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of "
+                            "speaker recorded\n",
+                            round, name, run->cpuSeconds, run->wallSeconds, run->micSeconds, run->systemSeconds);
+                if (keptPace(run->micSeconds, run->wallSeconds) && keptPace(run->systemSeconds, run->wallSeconds))
+                    break;
+            }
+            if (!run) {
+                std::fprintf(stderr, "app: %s did not run\n", name);
+                return 1;
+            }
+            if (!keptPace(run->micSeconds, run->wallSeconds) || !keptPace(run->systemSeconds, run->wallSeconds)) {
+                std::fprintf(stderr, "app: %s did not record both streams for the whole stretch\n", name);
+                fair = false;
+            }
+            runs->push_back(*run);
+        }
+        const Child& last = appRuns.back();
+        if (!keptPace(number(last, "record_audio_s"), number(last, "record_wall_s")) ||
+            number(last, "record_missing_channels") != 0) {
+            std::fprintf(stderr, "app: the application did not record both channels for the whole stretch\n");
+            fair = false;
+        }
     }
-    if (!startMeetingApp(meetingApp, work, longCase / "system.wav")) {
-        std::fprintf(stderr, "app: the fake meeting application did not start\n");
-        return 1;
-    }
-    Child recording = spawn(work, QStringLiteral("app"), launch,
-                            {{QStringLiteral("PELMOSET_BENCH_RECORD"), QString::number(recordStretch())},
-                             {QStringLiteral("PELMOSET_BENCH_STORE"),
-                              QString::fromStdString((data / "pelmoset.sqlite").string())}});
-    stopProcess(meetingApp);
-    if (!recording.ok || !recording.figures.contains("personal_team")) return 1;
 
     // 2. The store filled to 10,000 meetings, then the starts; PELMOSET_BENCH_RECORD_ONLY=1 leaves them out.
     const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
     std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
     if (starts) {
-        if (auto problem = fillStore(data, recording.figures["personal_team"], kMeetings)) {
+        if (auto problem = fillStore(data, appRuns.front().figures["personal_team"], kMeetings)) {
             std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
             return 1;
         }
@@ -670,20 +870,6 @@ int runParent(int argc, char** argv) {
         }
     }
     forget();
-
-    // 3. pw-record of the same two streams. The test-tone microphone now and then stops a few seconds in
-    // (see restartPipeWire): a peer that did not record the whole stretch is run again, up to three times.
-    std::optional<Recorded> pw;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        pw = pwRecord(work, longCase / "system.wav");
-        if (pw)
-            std::printf(
-                "app: pw-record: %.2f s CPU over %.1f s, %.1f s of microphone and %.1f s of speaker "
-                "recorded\n",
-                pw->cpuSeconds, pw->wallSeconds, pw->micSeconds, pw->systemSeconds);
-        if (pw && keptPace(pw->micSeconds, pw->wallSeconds) && keptPace(pw->systemSeconds, pw->wallSeconds))
-            break;
-    }
     std::error_code ignored;
     fs::remove_all(work, ignored);
 
@@ -702,55 +888,66 @@ int runParent(int argc, char** argv) {
             "ratio %.2f\n",
             median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));
     }
-    const double wall = number(recording, "record_wall_s");
-    const double perMinute = number(recording, "record_cpu_s") * 60 / wall;
-    const double appAudio = number(recording, "record_audio_s");
-    std::printf(
-        "recording both channels (PipeWire capture of the microphone and the meeting application, live "
-        "transcription and Opus upload to the development server): %.2f s CPU per minute, %.1f s of audio "
-        "stored over %.1f s, %d channels missing\n",
-        perMinute, appAudio, wall, int(number(recording, "record_missing_channels")));
-    const auto kept = keptPace;
-    bool fair = kept(appAudio, wall) && number(recording, "record_missing_channels") == 0;
-    if (!fair)
-        std::fprintf(stderr, "app: the application did not record both channels for the whole stretch\n");
-    if (!pw || pw->wallSeconds <= 0) {
-        std::fprintf(stderr, "app: pw-record did not run\n");
-        return 1;
-    }
-    if (!kept(pw->micSeconds, pw->wallSeconds) || !kept(pw->systemSeconds, pw->wallSeconds)) {
-        std::fprintf(stderr, "app: pw-record did not record both streams for the whole stretch\n");
-        fair = false;
-    }
-    const double pwPerMinute = pw->cpuSeconds * 60 / pw->wallSeconds;
-    std::printf("pw-record of the same two streams to files: %.2f s CPU per minute, ratio %.2f%s\n",
-                pwPerMinute, pwPerMinute > 0 ? perMinute / pwPerMinute : 0.0,
-                fair ? "" : " (not comparable: see above)");
-    // The split by thread: the Opus encoders run on the spool thread beside its writes, so their share is
-    // the encoder calls' own CPU time, counted by the core.
+
+    // Per minute of each run; the application's by thread too.
+    const auto perMinute = [](double seconds, double wall) { return wall > 0 ? seconds * 60 / wall : 0.0; };
     const std::string prefix = "record_thread_cpu_s.";
-    std::vector<std::pair<double, std::string>> threads;
-    double counted = 0;
-    for (const auto& [key, value] : recording.figures) {
-        if (key.rfind(prefix, 0) != 0) continue;
-        const double seconds = std::stod(value);
-        counted += seconds;
-        threads.emplace_back(seconds * 60 / wall, key.substr(prefix.size()));
+    std::vector<double> appCpu, appAudio, pwCpu, peerCpu, peerEncode, appNearPeer, appEncoding;
+    std::map<std::string, std::vector<double>> byThread, wakeupsByThread;
+    std::map<std::string, std::vector<double>> beyond;
+    for (const Child& run : appRuns) {
+        const double wall = number(run, "record_wall_s");
+        appCpu.push_back(perMinute(number(run, "record_cpu_s"), wall));
+        appAudio.push_back(number(run, "record_audio_s") / wall);
+        double counted = 0;
+        for (const auto& [key, value] : run.figures) {
+            if (key.rfind(prefix, 0) != 0) continue;
+            const std::string name = key.substr(prefix.size());
+            counted += std::stod(value);
+            byThread[name].push_back(perMinute(std::stod(value), wall));
+            wakeupsByThread[name].push_back(number(run, "record_thread_wakeups." + name) / wall);
+        }
+        byThread["(threads ended)"].push_back(perMinute(std::max(0.0, number(run, "record_cpu_s") - counted), wall));
+        double outside = 0;
+        for (const char* name : kBeyondThePeer) {
+            const double spent = perMinute(number(run, prefix + name), wall);
+            beyond[name].push_back(spent);
+            outside += spent;
+        }
+        appNearPeer.push_back(appCpu.back() - outside);
+        appEncoding.push_back(perMinute(number(run, prefix + kEncodingThread), wall));
     }
+    for (const Recorded& run : pwRuns) pwCpu.push_back(perMinute(run.cpuSeconds, run.wallSeconds));
+    for (const Recorded& run : peerRuns) {
+        peerCpu.push_back(perMinute(run.cpuSeconds, run.wallSeconds));
+        peerEncode.push_back(perMinute(run.encodeSeconds, run.wallSeconds));
+    }
+    const char* comparable = fair ? "" : " (not comparable: see above)";
+    const Spread app_(appCpu), pw(pwCpu), peer(peerCpu), peerOpus(peerEncode), near(appNearPeer),
+        encoding(appEncoding);
+    std::printf("recording both channels, s CPU per minute, median of %d rounds (lowest-highest):\n", rounds);
+    std::printf("  the application (PipeWire capture, Opus encoding, live transcription and upload to the "
+                "development server): %s, %.2f s of audio stored a second\n",
+                app_.text().c_str(), median(appAudio));
+    std::printf("  pw-record of the same two streams to files: %s, ratio %.2f%s\n", pw.text().c_str(),
+                pw.median > 0 ? app_.median / pw.median : 0.0, comparable);
+    std::printf("  bench_app_peer, the same two streams captured and encoded by libopus: %s, its libopus calls "
+                "%s%s\n",
+                peer.text().c_str(), peerOpus.text().c_str(), comparable);
+    std::printf("  the application less the live transcription's socket (%s) and the upload's (%s): %s, ratio "
+                "%.2f to the peer (goal 1.2)%s\n",
+                Spread(beyond["live-transcript"]).text().c_str(), Spread(beyond["audio-upload"]).text().c_str(),
+                near.text().c_str(), peer.median > 0 ? near.median / peer.median : 0.0, comparable);
+    std::printf("  its encoding thread \"%s\": %s, ratio %.2f to the peer's libopus calls (goal 1.1)%s\n",
+                kEncodingThread, encoding.text().c_str(),
+                peerOpus.median > 0 ? encoding.median / peerOpus.median : 0.0, comparable);
+    std::vector<std::pair<double, std::string>> threads;
+    for (const auto& [name, values] : byThread) threads.emplace_back(median(values), name);
     std::sort(threads.rbegin(), threads.rend());
-    std::printf("the recording's CPU by thread, s per minute, and its wake-ups per second:\n");
+    std::printf("the application's CPU by thread, s per minute, and its wake-ups per second (medians):\n");
     for (const auto& [seconds, name] : threads)
         if (seconds >= 0.005)
-            std::printf("  %-16s %6.3f %7.1f\n", name.c_str(), seconds,
-                        number(recording, "record_thread_wakeups." + name) / wall);
-    std::printf("  %-16s %6.3f\n", "(threads ended)",
-                std::max(0.0, number(recording, "record_cpu_s") - counted) * 60 / wall);
-    const double encodePerMinute = number(recording, "record_encode_cpu_s") * 60 / wall;
-    const double outside = perMinute - encodePerMinute;
-    std::printf("the Opus encoders: %.2f s CPU per minute (%.0f %% of the application's); outside the "
-                "encoders %.2f s per minute, ratio %.2f to pw-record%s\n",
-                encodePerMinute, perMinute > 0 ? 100 * encodePerMinute / perMinute : 0.0, outside,
-                pwPerMinute > 0 ? outside / pwPerMinute : 0.0, fair ? "" : " (not comparable: see above)");
+            std::printf("  %-16s %6.3f %7.1f\n", name.c_str(), seconds, median(wakeupsByThread[name]));
     return fair ? 0 : 1;
 }
 

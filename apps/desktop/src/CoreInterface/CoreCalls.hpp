@@ -13,7 +13,6 @@
 #include "core_export/records_sync.hpp"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -40,10 +39,6 @@ struct AppParam<Kind::text, T> {
 template <typename T>
 struct AppParam<Kind::buf, T> {
     using type = const T&;
-};
-template <typename T>
-struct AppParam<Kind::samples, T> {
-    using type = std::span<const float>;
 };
 template <typename T>
 struct AppParam<Kind::handle, T> {
@@ -77,8 +72,6 @@ auto lower(const V& value) {
         return lowerText(value);
     } else if constexpr (A::kind == Kind::buf) {
         return lowerValue<typename A::type>(value);
-    } else if constexpr (A::kind == Kind::samples) {
-        return CoreSamples{value.size(), value.data()};
     } else if constexpr (A::kind == Kind::boolean) {
         return static_cast<std::int8_t>(value ? 1 : 0);
     } else {

@@ -108,7 +108,6 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(core_version),
     CORE_CHECK_OP(new_id),
     CORE_CHECK_OP(wait_for_core_threads),
-    CORE_CHECK_OP(audio_encode_cpu_ns),
     CORE_CHECK_OP(account_api_accept_invitation),
     CORE_CHECK_OP(account_api_accept_invitation_by_id),
     CORE_CHECK_OP(account_api_cancel_invitation),
@@ -204,7 +203,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 98, "the interface has 98 checksums");
+static_assert(std::size(kChecksums) == 97, "the interface has 97 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK
@@ -297,11 +296,6 @@ std::string coreVersion() {
 bool waitForCoreThreads(std::chrono::milliseconds timeout) {
     const auto ms = static_cast<std::uint32_t>(std::clamp<std::int64_t>(timeout.count(), 0, UINT32_MAX));
     return coreCall([ms](CoreCallStatus* s) { return coreEntryPoints().wait_for_core_threads(ms, s); }) != 0;
-}
-
-std::chrono::nanoseconds audioEncodeCpu() {
-    return std::chrono::nanoseconds(
-        coreCall([](CoreCallStatus* s) { return coreEntryPoints().audio_encode_cpu_ns(s); }));
 }
 
 bool parseUuid(std::string_view text, Uuid& out) {

@@ -243,8 +243,6 @@ std::string newId();
 std::string coreVersion();
 // Waits until no thread of the core runs, at most `timeout`; true when none does.
 bool waitForCoreThreads(std::chrono::milliseconds timeout);
-// CPU time the core's Opus encoders took since the process started.
-std::chrono::nanoseconds audioEncodeCpu();
 
 using Uuid = std::array<std::uint8_t, 16>;
 // A UUID from hyphenated text in either case; false when the text is no UUID.

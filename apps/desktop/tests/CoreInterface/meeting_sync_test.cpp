@@ -17,12 +17,6 @@ using test::script;
 
 constexpr std::uint64_t kHandle = 0x1000;
 
-// Where the last push_audio found its samples.
-const float*& lentSamples() {
-    static const float* lent = nullptr;
-    return lent;
-}
-
 // The library's table with every MeetingSync entry recorded and answered from the script.
 CoreEntryPoints syncEntries() {
     CoreEntryPoints e = test::countingEntries();
@@ -44,17 +38,9 @@ CoreEntryPoints syncEntries() {
         return script().resultBuffer();
     };
     e.meeting_sync_push_audio = [](std::uint64_t h, CoreBuffer id, CoreBuffer channel, std::uint64_t start,
-                                   CoreSamples samples, CoreCallStatus* s) -> std::int8_t {
-        script().call("push_audio", h, {id, channel});
+                                   CoreBuffer samples, CoreCallStatus* s) -> std::int8_t {
+        script().call("push_audio", h, {id, channel, samples});
         script().handles.push_back(start);
-        // The lent samples as their bits, each big-endian, and where they lay.
-        Bytes bits;
-        for (std::uint64_t i = 0; i < samples.len; ++i) {
-            const auto v = std::bit_cast<std::uint32_t>(samples.data[i]);
-            for (int shift = 24; shift >= 0; shift -= 8) bits.push_back(std::uint8_t(v >> shift));
-        }
-        script().args.push_back(std::move(bits));
-        lentSamples() = samples.data;
         script().answer(s);
         return script().byte_result;
     };
@@ -130,10 +116,8 @@ TEST_F(MeetingSyncTest, ArgumentsCrossInTheirEncodings) {
     EXPECT_TRUE(sync.pushAudio("m", AudioChannel::System, 48000, {}));
     const float nan = std::bit_cast<float>(std::uint32_t{0x7FC00123});
     script().byte_result = 0;
-    const std::vector<float> block{nan, 1.0f};
-    EXPECT_FALSE(sync.pushAudio("m", AudioChannel::Mic, 7, block));
-    // The block is lent where it lies, not copied.
-    EXPECT_EQ(lentSamples(), block.data());
+    // A sequence of 32-bit floats: the count, then each float's bits big-endian, a NaN's payload kept.
+    EXPECT_FALSE(sync.pushAudio("m", AudioChannel::Mic, 7, {nan, 1.0f}));
     sync.setSession(std::nullopt);
     sync.setSession(Session{"s", "d"});
     script().result = {0, 0, 0, 1};
@@ -150,12 +134,12 @@ TEST_F(MeetingSyncTest, ArgumentsCrossInTheirEncodings) {
 
     const std::vector<Bytes> expected = {test::bytes("m"),
                                          {0, 0, 0, 2},
-                                         {},  //
+                                         {0, 0, 0, 0},  //
                                          test::bytes("m"),
                                          {0, 0, 0, 1},
-                                         {0x7F, 0xC0, 0x01, 0x23, 0x3F, 0x80, 0, 0},  //
-                                         {0},                                         //
-                                         {1, 0, 0, 0, 1, 's', 0, 0, 0, 1, 'd'},       //
+                                         {0, 0, 0, 2, 0x7F, 0xC0, 0x01, 0x23, 0x3F, 0x80, 0, 0},  //
+                                         {0},                                                     //
+                                         {1, 0, 0, 0, 1, 's', 0, 0, 0, 1, 'd'},                   //
                                          test::bytes("m"),
                                          {0, 0, 0, 0, 0, 0, 0, 1, 0x1D, 0xCD, 0x65, 0},
                                          Bytes(12, 0),  //

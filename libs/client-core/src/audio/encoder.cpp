@@ -4,9 +4,6 @@
 
 #include <opus/opus.h>
 
-#include <time.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -18,25 +15,7 @@ constexpr std::string_view target = "client_core::audio::encoder";
 std::string channel_text(Channel channel) {
     return std::string(protocol::channel_name(channel));
 }
-
-std::atomic<std::int64_t> spent_ns{0};
-
-std::int64_t thread_cpu_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// Adds the calling thread's CPU time over its lifetime to spent_ns.
-struct Spending {
-    std::int64_t from = thread_cpu_ns();
-    ~Spending() { spent_ns.fetch_add(thread_cpu_ns() - from, std::memory_order_relaxed); }
-};
 }  // namespace
-
-std::chrono::nanoseconds cpu_time() {
-    return std::chrono::nanoseconds(spent_ns.load(std::memory_order_relaxed));
-}
 
 std::string opus_error_name(int code) {
     switch (code) {
@@ -90,7 +69,6 @@ ChannelEncoder::ChannelEncoder(Channel channel, std::uint64_t first_seq,
 }
 
 std::vector<AudioChunk> ChannelEncoder::push(std::uint64_t start_sample, std::span<const float> samples) {
-    const Spending spending;
     std::vector<AudioChunk> out;
     if (expected_) {
         std::uint64_t distance =
@@ -118,7 +96,6 @@ std::vector<AudioChunk> ChannelEncoder::push(std::uint64_t start_sample, std::sp
 }
 
 std::optional<AudioChunk> ChannelEncoder::flush() {
-    const Spending spending;
     expected_.reset();
     if (!frame_.empty()) {
         frame_.resize(frame_samples, 0.0f);

@@ -27,9 +27,6 @@ inline constexpr std::size_t max_packet_bytes = 1275;
 inline constexpr std::uint64_t gap_tolerance = 480;  // 10 ms
 inline constexpr std::int32_t bitrate = 32000;
 
-// CPU time the calling threads spent in every encoder's push and flush since the process started.
-std::chrono::nanoseconds cpu_time();
-
 // The name of a libopus error code ("BadArg", "AllocFail" …; "Unknown" for codes it does not define).
 std::string opus_error_name(int code);
 

@@ -30,7 +30,6 @@ enum class Kind {
     f64,
     text,
     buf,
-    samples,
     handle,
     listener
 };
@@ -106,7 +105,6 @@ struct NoSelf {};
 #define CORE_ABI_STEP_f64 CORE_ABI_KEEP
 #define CORE_ABI_STEP_text CORE_ABI_KEEP
 #define CORE_ABI_STEP_buf CORE_ABI_KEEP
-#define CORE_ABI_STEP_samples CORE_ABI_KEEP
 #define CORE_ABI_STEP_handle CORE_ABI_KEEP
 #define CORE_ABI_STEP_listener CORE_ABI_KEEP
 
@@ -125,7 +123,6 @@ struct NoSelf {};
 #define CORE_ABI_KIND_f64 ::client_core::core_export::abi::Kind::f64
 #define CORE_ABI_KIND_text ::client_core::core_export::abi::Kind::text
 #define CORE_ABI_KIND_buf ::client_core::core_export::abi::Kind::buf
-#define CORE_ABI_KIND_samples ::client_core::core_export::abi::Kind::samples
 #define CORE_ABI_KIND_handle ::client_core::core_export::abi::Kind::handle
 #define CORE_ABI_KIND_listener ::client_core::core_export::abi::Kind::listener
 #define CORE_ABI_KIND(kind) CORE_ABI_KIND_##kind

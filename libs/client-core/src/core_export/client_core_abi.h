@@ -22,13 +22,6 @@ typedef struct CoreForeignBytes {
     const uint8_t* data;
 } CoreForeignBytes;
 
-/* Samples the caller lends for one call, as 32-bit floats in the machine's own order; the core copies what
- * it keeps. data is null only when len is 0. */
-typedef struct CoreSamples {
-    uint64_t len;
-    const float* data;
-} CoreSamples;
-
 /* code: 0 success, 1 declared error (error_buf holds it encoded), 2 unexpected failure (error_buf holds
  * its UTF-8 text), 3 cancelled (never written). The caller zeroes it before every call. */
 typedef struct CoreCallStatus {
@@ -41,7 +34,7 @@ typedef struct CoreCallStatus {
 #define CORE_CALL_UNEXPECTED_ERROR 2
 #define CORE_CALL_CANCELLED 3
 
-#define CORE_CONTRACT_VERSION 31u
+#define CORE_CONTRACT_VERSION 30u
 
 #if defined(CLIENT_CORE_BUILDING) && defined(__GNUC__)
 #define CORE_ABI_EXPORT __attribute__((visibility("default")))
@@ -64,7 +57,6 @@ typedef struct CoreCallStatus {
 #define CORE_CTYPE_f64 double
 #define CORE_CTYPE_text CoreBuffer
 #define CORE_CTYPE_buf CoreBuffer
-#define CORE_CTYPE_samples CoreSamples
 #define CORE_CTYPE_handle uint64_t
 #define CORE_CTYPE_listener uint64_t
 #define CORE_CTYPE(kind) CORE_CTYPE_##kind

@@ -109,6 +109,30 @@ inline std::size_t ascii_run(const std::uint8_t* p, std::size_t n) {
     return i;
 }
 
+// The unsigned integer of a number's width, and a value of it turned to (or from) big-endian order.
+template <std::size_t N>
+using Bits = std::conditional_t<
+    N == 1, std::uint8_t,
+    std::conditional_t<N == 2, std::uint16_t, std::conditional_t<N == 4, std::uint32_t, std::uint64_t>>>;
+
+template <typename U>
+constexpr U big_endian(U v) {
+    if constexpr (std::endian::native == std::endian::big || sizeof(U) == 1) {
+        return v;
+    } else if constexpr (sizeof(U) == 2) {
+        return __builtin_bswap16(v);
+    } else if constexpr (sizeof(U) == 4) {
+        return __builtin_bswap32(v);
+    } else {
+        return __builtin_bswap64(v);
+    }
+}
+
+// Numbers whose sequences travel as one block of big-endian values: integers and floats, not booleans.
+template <typename T>
+inline constexpr bool block_number = (std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
+                                     std::is_same_v<T, float> || std::is_same_v<T, double>;
+
 }  // namespace detail
 
 // None when the bytes are valid UTF-8, else the decoding failure's text.
@@ -198,6 +222,38 @@ class Writer {
     void case_number(std::int32_t n) { i32(n); }
     void raw(const std::uint8_t* data, std::size_t len) { append(data, len); }
     void reserve(std::size_t n) { bytes_.reserve(n); }
+    // Room for `n` more bytes, so that a value written next grows the bytes once.
+    void room(std::size_t n) {
+        if (mode_ == Mode::growing) bytes_.reserve(bytes_.size() + n);
+    }
+    // The numbers one after another, each big-endian, written as one block.
+    template <typename T>
+    void numbers(const T* values, std::size_t n) {
+        using U = detail::Bits<sizeof(T)>;
+        const std::size_t size = n * sizeof(T);
+        std::uint8_t* out = nullptr;
+        switch (mode_) {
+            case Mode::growing: {
+                const std::size_t at = bytes_.size();
+                bytes_.resize(at + size);
+                out = bytes_.data() + at;
+                break;
+            }
+            case Mode::counting:
+                written_ += size;
+                return;
+            case Mode::fixed:
+                if (size > capacity_ - written_)
+                    throw EncodeError("the value outgrew the bytes counted for it");
+                out = out_ + written_;
+                written_ += size;
+                break;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const U v = detail::big_endian(std::bit_cast<U>(values[i]));
+            std::memcpy(out + i * sizeof(U), &v, sizeof(U));
+        }
+    }
 
     Side side() const { return side_; }
     // The bytes written (or counted) so far.
@@ -208,10 +264,8 @@ class Writer {
   private:
     template <typename U>
     void be(U v) {
-        std::uint8_t out[sizeof(U)];
-        for (std::size_t i = 0; i < sizeof(U); ++i)
-            out[i] = static_cast<std::uint8_t>(v >> ((sizeof(U) - 1 - i) * 8));
-        append(out, sizeof(U));
+        const U big = detail::big_endian(v);
+        append(reinterpret_cast<const std::uint8_t*>(&big), sizeof(U));
     }
     void append(const std::uint8_t* p, std::size_t n) {
         switch (mode_) {
@@ -305,6 +359,26 @@ class Reader {
 
     std::int32_t case_number() { return i32(); }
 
+    // `n` numbers one after another, each big-endian, read as one block. Too few bytes fail as reading
+    // them one by one would: at the first number that does not fit.
+    template <typename T>
+    std::vector<T> numbers(std::size_t n) {
+        using U = detail::Bits<sizeof(T)>;
+        if (n > remaining() / sizeof(T)) {
+            const std::size_t fit = remaining() / sizeof(T);
+            overflow(remaining() - fit * sizeof(T), sizeof(T));
+        }
+        std::vector<T> out(n);
+        const std::uint8_t* in = data_ + pos_;
+        for (std::size_t i = 0; i < n; ++i) {
+            U v;
+            std::memcpy(&v, in + i * sizeof(U), sizeof(U));
+            out[i] = std::bit_cast<T>(detail::big_endian(v));
+        }
+        pos_ += n * sizeof(T);
+        return out;
+    }
+
     Side side() const { return side_; }
     std::size_t remaining() const { return len_ - pos_; }
     std::size_t offset() const { return pos_; }
@@ -338,10 +412,10 @@ class Reader {
     template <typename U>
     U be() {
         need(sizeof(U));
-        U v = 0;
-        for (std::size_t i = 0; i < sizeof(U); ++i) v = static_cast<U>((v << 8) | data_[pos_ + i]);
+        U v;
+        std::memcpy(&v, data_ + pos_, sizeof(U));
         pos_ += sizeof(U);
-        return v;
+        return detail::big_endian(v);
     }
 
     const std::uint8_t* data_;
@@ -463,11 +537,18 @@ struct Codec<std::optional<T>> {
 template <typename T>
 struct Codec<std::vector<T>> {
     static void write(Writer& w, const std::vector<T>& v) {
-        w.count(v.size());
-        for (const T& e : v) put(w, e);
+        if constexpr (detail::block_number<T>) {
+            w.room(4 + v.size() * sizeof(T));
+            w.count(v.size());
+            w.numbers(v.data(), v.size());
+        } else {
+            w.count(v.size());
+            for (const T& e : v) put(w, e);
+        }
     }
     static std::vector<T> read(Reader& r) {
         const std::size_t n = r.count();
+        if constexpr (detail::block_number<T>) return r.numbers<T>(n);
         std::vector<T> out;
         // Every element takes at least one byte, so a count beyond the bytes left fails anyway. The
         // reservation trusts neither: at most the bytes left, and at most a mebibyte of elements (an element

@@ -280,23 +280,6 @@ class Pending<A, abi::Kind::buf> {
     OwnedBuffer raw_;
 };
 
-// Lent samples are read where they lie, for the length of the call.
-template <typename A>
-class Pending<A, abi::Kind::samples> {
-  public:
-    explicit Pending(CoreSamples raw) : raw_(raw) {}
-    std::span<const float> decode() {
-        if (raw_.len == 0) return {};
-        if (raw_.data == nullptr) throw ArgError{std::string(A::name), "samples without data"};
-        if (raw_.len > std::numeric_limits<std::size_t>::max() / sizeof(float))
-            throw ArgError{std::string(A::name), "too many samples"};
-        return {raw_.data, static_cast<std::size_t>(raw_.len)};
-    }
-
-  private:
-    CoreSamples raw_;
-};
-
 template <typename A>
 class Pending<A, abi::Kind::handle> {
   public:
@@ -406,10 +389,6 @@ struct CType<abi::Kind::text> {
 template <>
 struct CType<abi::Kind::buf> {
     using type = CoreBuffer;
-};
-template <>
-struct CType<abi::Kind::samples> {
-    using type = CoreSamples;
 };
 template <>
 struct CType<abi::Kind::handle> {

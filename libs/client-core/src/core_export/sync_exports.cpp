@@ -40,8 +40,8 @@ utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(
 }
 
 bool meeting_sync_push_audio(MeetingSync& self, const std::string& meeting_id, meetings::AudioChannel channel,
-                             std::uint64_t start_sample, std::span<const float> samples) {
-    return self.push_audio(meeting_id, channel, start_sample, samples);
+                             std::uint64_t start_sample, const std::vector<float>& samples) {
+    return self.push_audio(meeting_id, channel, start_sample, std::span<const float>(samples));
 }
 
 utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(
@@ -81,10 +81,6 @@ std::string new_id() {
 
 bool wait_for_core_threads(std::uint32_t timeout_ms) {
     return utils::threads::wait_all_ended(std::chrono::milliseconds(timeout_ms));
-}
-
-std::uint64_t audio_encode_cpu_ns() {
-    return static_cast<std::uint64_t>(audio::encoder::cpu_time().count());
 }
 
 std::string core_version() {

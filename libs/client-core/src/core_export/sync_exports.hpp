@@ -35,7 +35,7 @@ std::vector<meetings::ResumptionMark> meeting_sync_load_resumptions(MeetingSync&
 utils::Result<void, sync::worker::TranscriptError> meeting_sync_load_transcript(
     MeetingSync& self, const std::string& meeting_id);
 bool meeting_sync_push_audio(MeetingSync& self, const std::string& meeting_id, meetings::AudioChannel channel,
-                             std::uint64_t start_sample, std::span<const float> samples);
+                             std::uint64_t start_sample, const std::vector<float>& samples);
 utils::Result<meetings::Resumption, sync::worker::ResumeError> meeting_sync_resume_meeting(
     MeetingSync& self, const std::string& id);
 sync::worker::RetryOutcome meeting_sync_retry_enhance(MeetingSync& self, const std::string& meeting_id);
@@ -52,7 +52,5 @@ std::string core_version();
 // Waits, at most `timeout_ms`, until no thread of the core runs; true when none does. The application calls
 // it after releasing its core objects, before it exits.
 bool wait_for_core_threads(std::uint32_t timeout_ms);
-// CPU time spent in the Opus encoders since the process started, in nanoseconds.
-std::uint64_t audio_encode_cpu_ns();
 
 }  // namespace client_core::core_export

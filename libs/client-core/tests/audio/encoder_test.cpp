@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <opus/opus.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -183,38 +181,6 @@ TEST(ChannelEncoder, SpeechComesBackIntelligible) {
     double snr = test::aligned_snr_db(*speech, decoded, 2000);
     EXPECT_GT(snr, 8.0) << "SNR " << snr << " dB";
     RecordProperty("snr_db", std::to_string(snr));
-}
-
-// The encoders' CPU time counts the pushing thread's time in push and flush, and only that.
-TEST(ChannelEncoder, CountsTheCpuTimeOfItsCalls) {
-    const auto thread_ns = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return std::chrono::nanoseconds(std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
-    };
-    ChannelEncoder enc = make();
-    const std::vector<float> tone = [] {
-        std::vector<float> t(48000);
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = 0.3f * float(std::sin(double(i) * 0.0576));
-        return t;
-    }();
-    const auto counted_before = cpu_time();
-    const auto thread_before = thread_ns();
-    std::size_t chunks = 0;
-    for (std::uint64_t s = 0; s < 10; ++s) chunks += enc.push(s * 48000, tone).size();
-    if (enc.flush()) ++chunks;
-    const auto thread_spent = thread_ns() - thread_before;
-    const auto counted = cpu_time() - counted_before;
-    EXPECT_EQ(chunks, 50u);
-    EXPECT_GT(counted.count(), 0);
-    EXPECT_LE(counted, thread_spent);
-    EXPECT_GE(counted * 2, thread_spent);  // the calls are nearly all of what the thread did
-
-    // Work outside the calls is not counted.
-    const auto idle_before = cpu_time();
-    volatile double sink = 0;
-    for (int i = 0; i < 2'000'000; ++i) sink = sink + std::sqrt(double(i));
-    EXPECT_EQ(cpu_time(), idle_before);
 }
 
 }  // namespace

@@ -17,12 +17,6 @@ size_t abi_c_size_of_foreign_bytes(void) {
 size_t abi_c_size_of_remote_status_table(void) {
     return sizeof(CoreRemoteStatusListenerTable);
 }
-size_t abi_c_size_of_samples(void) {
-    return sizeof(CoreSamples);
-}
-size_t abi_c_offset_of_samples_data(void) {
-    return offsetof(CoreSamples, data);
-}
 size_t abi_c_offset_of_error_buf(void) {
     return offsetof(CoreCallStatus, error_buf);
 }
@@ -50,13 +44,13 @@ const CoreTranscriptListenerTable* abi_c_transcript_table(void) {
     return &table;
 }
 
-/* 1 when the library answers from C: contract version 31, "0.6.1", a 36-byte identifier, buffers. */
+/* 1 when the library answers from C: contract version 30, "0.6.1", a 36-byte identifier, buffers. */
 int abi_c_calls_work(void) {
     CoreCallStatus status;
     CoreBuffer version, id, copy;
     const uint8_t bytes[3] = {1, 2, 3};
     CoreForeignBytes foreign;
-    int ok = core_export_contract_version() == CORE_CONTRACT_VERSION && CORE_CONTRACT_VERSION == 31u;
+    int ok = core_export_contract_version() == CORE_CONTRACT_VERSION && CORE_CONTRACT_VERSION == 30u;
 
     memset(&status, 0, sizeof status);
     version = core_export_core_version(&status);

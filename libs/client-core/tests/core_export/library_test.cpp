@@ -1,19 +1,19 @@
 // The shared library as a caller sees it: the C header from a C translation unit, the contract version,
-// the free functions and the 93 checksums.
+// the free functions and the checksums: the 93 operations of the interface and the four entries added beside
+// them.
 #include "core_export/abi.hpp"
 #include "core_export/client_core_abi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 extern "C" {
 std::size_t abi_c_size_of_buffer(void);
 std::size_t abi_c_size_of_status(void);
 std::size_t abi_c_size_of_foreign_bytes(void);
-std::size_t abi_c_size_of_samples(void);
-std::size_t abi_c_offset_of_samples_data(void);
 std::size_t abi_c_size_of_remote_status_table(void);
 std::size_t abi_c_offset_of_error_buf(void);
 std::size_t abi_c_offset_of_line_slot(void);
@@ -31,9 +31,6 @@ TEST(LibraryTest, TheCHeaderAgreesWithCxxAndCallsWorkFromC) {
     EXPECT_EQ(abi_c_size_of_status(), sizeof(CoreCallStatus));
     EXPECT_EQ(abi_c_offset_of_error_buf(), offsetof(CoreCallStatus, error_buf));
     EXPECT_EQ(abi_c_size_of_foreign_bytes(), sizeof(CoreForeignBytes));
-    EXPECT_EQ(abi_c_size_of_samples(), sizeof(CoreSamples));
-    EXPECT_EQ(abi_c_size_of_samples(), 16u);
-    EXPECT_EQ(abi_c_offset_of_samples_data(), offsetof(CoreSamples, data));
     EXPECT_EQ(abi_c_size_of_remote_status_table(), 11 * sizeof(void*));
     EXPECT_EQ(abi_c_offset_of_line_slot(), 2 * sizeof(void*));
     EXPECT_NE(abi_c_transcript_table()->line, nullptr);
@@ -55,14 +52,30 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 98);
+    EXPECT_EQ(count, 97);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
 }
 
+// Beside the interface's 93 operations the table holds only entries that carry a mended fault: the meetings
+// a store open found ended, the damaged file it kept aside, the integrity check, and the wait for the core's
+// threads before the process ends. A benchmark's probe, say, has no entry.
+TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
+    std::set<std::string> entries;
+#define CORE_CONSTRUCTOR(owner, Class, Error, args) entries.insert(#owner "_new");
+#define CORE_METHOD(owner, name, result_kind, Result, Error, args) entries.insert(#owner "_" #name);
+#define CORE_FUNCTION(name, result_kind, Result, Error, args) entries.insert(#name);
+#define CORE_LISTENER_METHOD(lst, name, appName, args) entries.insert(#lst "_" #name);
+#include "core_export/operations.def"
+    const std::set<std::string> beside = {"meeting_store_ended_at_open", "meeting_store_kept_damaged_file",
+                                          "meeting_store_check_integrity", "wait_for_core_threads"};
+    for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
+    EXPECT_EQ(entries.size(), 93u + beside.size());
+}
+
 TEST(LibraryTest, FreeFunctions) {
-    EXPECT_EQ(core_export_contract_version(), 31u);
+    EXPECT_EQ(core_export_contract_version(), 30u);
     CoreCallStatus s{};
     CoreBuffer a = core_export_new_id(&s);
     CoreBuffer b = core_export_new_id(&s);

@@ -142,9 +142,10 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
     CoreCallStatus st{};
     EXPECT_EQ(take(core_export_meeting_sync_load_resumptions(clone(sync), text_arg(meeting), &st)),
               (Bytes{0, 0, 0, 0}));
-    const float block[] = {0.25f, -0.5f};
+    // Two samples, 0.25 and -0.5: the count, then each float's bits big-endian.
     (void)core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
-                                              CoreSamples{2, block}, &st);
+                                              buffer({0, 0, 0, 2, 0x3E, 0x80, 0, 0, 0xBF, 0, 0, 0}), &st);
+    EXPECT_EQ(st.code, 0);
     const Bytes status = take(core_export_meeting_sync_end_meeting(
         clone(sync), text_arg(meeting), buffer({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), buffer(Bytes(12, 0)),
         &st));
@@ -154,18 +155,26 @@ TEST_F(MeetingSyncBoundaryTest, OperationsAcrossTheBoundary) {
     // A failing channel stops push_audio before it runs.
     CoreCallStatus bad{};
     EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 9}), 0,
-                                                  CoreSamples{0, nullptr}, &bad),
+                                                  buffer({0, 0, 0, 0}), &bad),
               0);
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(take_text(bad.error_buf),
               "Failed to convert arg 'channel':\nInvalid AudioChannel enum value: 9");
-    // Samples said to be there without their memory are refused, not read.
-    CoreCallStatus missing{};
-    EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
-                                                  CoreSamples{4800, nullptr}, &missing),
-              0);
-    EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(take_text(missing.error_buf), "Failed to convert arg 'samples':\nsamples without data");
+    // A count of more samples than the buffer holds, and one byte too many, are refused before the call.
+    const std::pair<Bytes, const char*> broken[] = {
+        {{0, 0, 0, 3, 0x3E, 0x80, 0, 0, 0xBF, 0, 0, 0, 0x3F},
+         "Failed to convert arg 'samples':\nnot enough bytes remaining in buffer (1 < 4)"},
+        {{0, 0, 0, 1, 0x3E, 0x80, 0, 0, 0},
+         "Failed to convert arg 'samples':\njunk data left in buffer after lifting (count: 1)"},
+    };
+    for (const auto& [bytes, text] : broken) {
+        CoreCallStatus refused_samples{};
+        EXPECT_EQ(core_export_meeting_sync_push_audio(clone(sync), text_arg(meeting), buffer({0, 0, 0, 1}), 0,
+                                                      buffer(bytes), &refused_samples),
+                  0);
+        EXPECT_EQ(refused_samples.code, 2);
+        EXPECT_EQ(take_text(refused_samples.error_buf), text);
+    }
 
     core_export_meeting_sync_free(sync, &st);
     EXPECT_EQ(st.code, 0);
