@@ -300,7 +300,7 @@ struct Owner;
 #define ROOT_OWNS(Handlers, ...) FEATURE_FOR_EACH(ROOT_OWNER, Handlers, __VA_ARGS__)
 
 ROOT_OWNS(ByLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
+          QuitWritten, RemoteStatusChanged, MeetingListRefused, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
 ROOT_OWNS(ByMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
           HeldWritesRewritten, RefusedWritesRetried, RecordingBegun,
           TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged, MeetingRetitled, NotesChanged,

@@ -399,6 +399,8 @@ std::vector<Effect> observers(const AppFeature& feature) {
     }));
     out.push_back(
         observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
+    out.push_back(observeStream(sync.meetingListRefused,
+                                [](bool refused) { return Action(AppFeature::MeetingListRefused{refused}); }));
     out.push_back(observeStream(sync.transcriptReplaced,
                                 [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
     out.push_back(observeStream(sync.enhancedNotesChanged,
@@ -714,6 +716,10 @@ std::optional<Effect> reduce(const AppFeature& feature, State& state, const Acti
     }
     if (const auto* changed = std::get_if<AppFeature::RemoteStatusChanged>(&action)) {
         return remoteStatusChanged(feature, state, changed->status);
+    }
+    if (const auto* refused = std::get_if<AppFeature::MeetingListRefused>(&action)) {
+        state.meetingListRefused = refused->refused;
+        return Effect::none();
     }
     if (const auto* loaded = std::get_if<AppFeature::AccountLoaded>(&action)) {
         return accountLoaded(feature, state, *loaded);

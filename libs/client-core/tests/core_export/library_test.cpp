@@ -34,7 +34,7 @@ TEST(LibraryTest, TheCHeaderAgreesWithCxxAndCallsWorkFromC) {
     EXPECT_EQ(abi_c_size_of_samples(), sizeof(CoreSamples));
     EXPECT_EQ(abi_c_size_of_samples(), 16u);
     EXPECT_EQ(abi_c_offset_of_samples_data(), offsetof(CoreSamples, data));
-    EXPECT_EQ(abi_c_size_of_remote_status_table(), 11 * sizeof(void*));
+    EXPECT_EQ(abi_c_size_of_remote_status_table(), 12 * sizeof(void*));
     EXPECT_EQ(abi_c_offset_of_line_slot(), 2 * sizeof(void*));
     EXPECT_NE(abi_c_transcript_table()->line, nullptr);
     EXPECT_EQ(abi_c_calls_work(), 1);
@@ -55,7 +55,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 98);
+    EXPECT_EQ(count, 99);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
