@@ -156,6 +156,12 @@ int runChild(int argc, char** argv, const std::string& kind) {
             if (kind == "signin" && rootContent(state()) == RootContent::signedIn) QCoreApplication::exit(0);
             if (watch.allShown >= 0 && state().firstSync == AppFeature::FirstSync::ended)
                 QCoreApplication::exit(0);
+            // A list the sync cannot read is told at once; waiting longer shows nothing more.
+            if (kind == "rows" && state().meetingListRefused) {
+                report["error"] = "the meeting list was refused";
+                code = 1;
+                QCoreApplication::exit(1);
+            }
         });
         probe.start(20);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {

@@ -174,6 +174,18 @@ void addPictures(std::vector<gallery::Entry>& all) {
                        return s;
                    },
                    page<HomeView>(860, 620)});
+    all.push_back({area, "homePage", "listRefused",
+                   [] {
+                       State s;
+                       Account account;
+                       account.person.name = "Ana Souza";
+                       s.account = account;
+                       s.session = client_core::Session{"session", "device"};
+                       s.firstSync = AppFeature::FirstSync::awaited;
+                       s.meetingListRefused = true;
+                       return s;
+                   },
+                   page<HomeView>(860, 620)});
     all.push_back({area, "homePage", "notesAndReminders", workspace, page<HomeView>(860, 900)});
     all.push_back({area, "homePage", "sessionEnded",
                    [] {

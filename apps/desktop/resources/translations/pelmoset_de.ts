@@ -420,6 +420,10 @@
         <translation>Deine Sitzung ist abgelaufen. Deine Notizen bleiben hier und werden bei der nächsten Anmeldung übertragen.</translation>
     </message>
     <message>
+        <source>Your notes could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Deine Notizen konnten nicht von pelmoset geladen werden. Die App versucht es jede Minute erneut.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Keine Verbindung zu pelmoset. Die Aufnahme läuft weiter, die Notiz wird später übertragen.</translation>
     </message>
@@ -552,6 +556,10 @@
     <message>
         <source>Loading your notes…</source>
         <translation>Notizen werden geladen …</translation>
+    </message>
+    <message>
+        <source>Your notes could not be loaded.</source>
+        <translation>Deine Notizen konnten nicht geladen werden.</translation>
     </message>
     <message>
         <source>When the meeting starts, create a new note.</source>

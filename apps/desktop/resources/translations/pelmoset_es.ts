@@ -420,6 +420,10 @@
         <translation>Tu sesión terminó. Tus notas se quedan aquí y se enviarán cuando vuelvas a iniciar sesión.</translation>
     </message>
     <message>
+        <source>Your notes could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>No se pudieron cargar tus notas desde pelmoset. La app lo vuelve a intentar cada minuto.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Sin conexión con pelmoset. La grabación continúa y la nota se enviará más tarde.</translation>
     </message>
@@ -552,6 +556,10 @@
     <message>
         <source>Loading your notes…</source>
         <translation>Cargando tus notas…</translation>
+    </message>
+    <message>
+        <source>Your notes could not be loaded.</source>
+        <translation>No se pudieron cargar tus notas.</translation>
     </message>
     <message>
         <source>When the meeting starts, create a new note.</source>

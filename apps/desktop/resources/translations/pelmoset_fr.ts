@@ -420,6 +420,10 @@
         <translation>Votre session a expiré. Vos notes restent ici et seront envoyées quand vous vous reconnecterez.</translation>
     </message>
     <message>
+        <source>Your notes could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Vos notes n’ont pas pu être chargées depuis pelmoset. L’app réessaie chaque minute.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Pas de connexion à pelmoset. L’enregistrement continue et la note sera envoyée plus tard.</translation>
     </message>
@@ -552,6 +556,10 @@
     <message>
         <source>Loading your notes…</source>
         <translation>Chargement de vos notes…</translation>
+    </message>
+    <message>
+        <source>Your notes could not be loaded.</source>
+        <translation>Vos notes n’ont pas pu être chargées.</translation>
     </message>
     <message>
         <source>When the meeting starts, create a new note.</source>

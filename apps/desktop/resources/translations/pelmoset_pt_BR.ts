@@ -420,6 +420,10 @@
         <translation>Sua sessão terminou. Suas notas continuam aqui e são enviadas quando você entrar de novo.</translation>
     </message>
     <message>
+        <source>Your notes could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Não foi possível carregar suas notas do pelmoset. O app tenta de novo a cada minuto.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Sem conexão com o pelmoset. A gravação continua e a nota é enviada depois.</translation>
     </message>
@@ -552,6 +556,10 @@
     <message>
         <source>Loading your notes…</source>
         <translation>Carregando suas notas…</translation>
+    </message>
+    <message>
+        <source>Your notes could not be loaded.</source>
+        <translation>Não foi possível carregar suas notas.</translation>
     </message>
     <message>
         <source>When the meeting starts, create a new note.</source>

@@ -414,6 +414,10 @@
         <translation>你的会话已结束。你的笔记会保留在这里，重新登录后会自动发送。</translation>
     </message>
     <message>
+        <source>Your notes could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>无法从 pelmoset 加载你的笔记。应用每分钟会重试一次。</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>无法连接 pelmoset。录音会继续进行，笔记稍后发送。</translation>
     </message>
@@ -541,6 +545,10 @@
     <message>
         <source>Loading your notes…</source>
         <translation>正在载入你的笔记…</translation>
+    </message>
+    <message>
+        <source>Your notes could not be loaded.</source>
+        <translation>无法加载你的笔记。</translation>
     </message>
     <message>
         <source>When the meeting starts, create a new note.</source>

@@ -287,7 +287,8 @@ struct Owner;
 #define ROOT_OWNS(Area, ...) FEATURE_FOR_EACH(ROOT_OWNER, Area, __VA_ARGS__)
 
 ROOT_OWNS(RootLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, AccountLoaded, DamagedStoreKept, MeFinished, AccountAdopted)
+          QuitWritten, RemoteStatusChanged, MeetingListRefused, AccountLoaded, DamagedStoreKept, MeFinished,
+          AccountAdopted)
 ROOT_OWNS(RootMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
           HeldWritesRewritten, RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged,
           MeetingTitleChanged, MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted,

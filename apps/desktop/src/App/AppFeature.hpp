@@ -258,6 +258,9 @@ struct AppFeature : AppDependencies {
         // Whether the sync's first pass is awaited: the session's first load found no meetings here and the
         // sync has not reported since. Meanwhile the home page says it is loading, not that there are none.
         FirstSync firstSync = FirstSync::unknown;
+        // The sync could not read the server's meeting list at its last try: the home page says so rather
+        // than that it is loading.
+        bool meetingListRefused = false;
         feature::IdentifiedArray<Team> teams{Team::personal(Team::placeholderID())};
         feature::IdentifiedArray<Folder> folders;
         feature::IdentifiedArray<Reminder> reminders;
@@ -313,7 +316,7 @@ struct AppFeature : AppDependencies {
                                 remoteStatus, session, account, accountStatus, isAccountMenuOpen,
                                 isConfirmingSignOut, isAppActive, calls, alertedCallPIDs, endNotice,
                                 pendingSignInCode, pendingInviteToken, meetingsStarted, loadOwnedByMeChain,
-                                firstSync, teams, folders, reminders, suggestions, lists, listSuggestions,
+                                firstSync, meetingListRefused, teams, folders, reminders, suggestions, lists, listSuggestions,
                                 moveSuggestions, quotes, countsDate, sidebarSelection, collapsedSections,
                                 collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID, invitations,
                                 folderPendingDeletion, meetingPendingDeletion, resumingMeeting, searchQuery,
@@ -402,6 +405,9 @@ struct AppFeature : AppDependencies {
     };
     struct RemoteStatusChanged {
         client_core::RemoteStatus status = client_core::RemoteStatus::Available;
+    };
+    struct MeetingListRefused {
+        bool refused = false;
     };
     struct TranscriptReplaced {
         QUuid meeting;
@@ -609,12 +615,12 @@ struct AppFeature : AppDependencies {
     struct SignedOut {};
     struct BannerSignInTapped {};
 
-    // The 65 cases with a payload, then the 30 without.
+    // The 66 cases with a payload, then the 30 without.
     FEATURE_CASES(Action,
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
         MeetingEndSaveFailed, HeldWritesRewritten,
-        RecordingBegun, RemoteStatusChanged, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
+        RecordingBegun, RemoteStatusChanged, MeetingListRefused, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
         MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,
         MeetingDeleteFailed, MeetingDeleteTapped, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
         RemindersScreen, HomeCardTapped, ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered,

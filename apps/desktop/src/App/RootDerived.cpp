@@ -223,7 +223,7 @@ std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state) {
 
 bool awaitsFirstSync(const RootState& state) {
     return state.firstSync == AppFeature::FirstSync::awaited && state.session.has_value() &&
-           state.remoteStatus == client_core::RemoteStatus::Available;
+           state.remoteStatus == client_core::RemoteStatus::Available && !state.meetingListRefused;
 }
 
 bool showsRecordingMarker(const RootState& state) {

@@ -81,7 +81,7 @@ bool hasOpenReminders(const RootState& state);
 std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state);
 bool showsRecordingMarker(const RootState& state);
 // Signed in, the store held no meetings and the sync's first pass has not been reported while the server is
-// reachable: the home page says it is loading.
+// reachable and its meeting list was not refused: the home page says it is loading.
 bool awaitsFirstSync(const RootState& state);
 // No recording, no resumption, an account, no sign-in, naming or permissions sheet, no wipe under way.
 bool canStartNote(const RootState& state);

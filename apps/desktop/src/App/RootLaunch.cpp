@@ -399,6 +399,8 @@ std::vector<Effect> observers(const AppFeature& feature) {
     }));
     out.push_back(
         observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
+    out.push_back(observeStream(sync.meetingListRefused,
+                                [](bool refused) { return Action(AppFeature::MeetingListRefused{refused}); }));
     out.push_back(observeStream(sync.transcriptReplaced,
                                 [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
     out.push_back(observeStream(sync.enhancedNotesChanged,
@@ -729,6 +731,11 @@ Effect on(const AppFeature&, State& state, const AppFeature::QuitWritten&) {
 
 Effect on(const AppFeature& feature, State& state, const AppFeature::RemoteStatusChanged& changed) {
     return remoteStatusChanged(feature, state, changed.status);
+}
+
+Effect on(const AppFeature&, State& state, const AppFeature::MeetingListRefused& refused) {
+    state.meetingListRefused = refused.refused;
+    return Effect::none();
 }
 
 Effect on(const AppFeature& feature, State& state, const AppFeature::AccountLoaded& loaded) {

@@ -198,12 +198,13 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(remote_status_listener_meeting_retitled),
     CORE_CHECK_OP(remote_status_listener_folders_changed),
     CORE_CHECK_OP(remote_status_listener_reminders_changed),
+    CORE_CHECK_OP(remote_status_listener_meeting_list_refused),
     CORE_CHECK_OP(transcript_listener_line),
     CORE_CHECK_OP(account_api_new),
     CORE_CHECK_OP(meeting_store_new),
     CORE_CHECK_OP(meeting_sync_new),
 };
-static_assert(std::size(kChecksums) == 97, "the interface has 97 checksums");
+static_assert(std::size(kChecksums) == 98, "the interface has 98 checksums");
 
 #undef CORE_CHECK_OP
 #undef CORE_CHECK

@@ -234,6 +234,9 @@ void RemoteStatusListenerImpl::foldersChanged() {
 void RemoteStatusListenerImpl::remindersChanged(const std::vector<std::string>& suggestedMeetingIds) {
     calls::remote_status_listener_reminders_changed(cloneHandle(), suggestedMeetingIds);
 }
+void RemoteStatusListenerImpl::meetingListRefused(bool refused) {
+    calls::remote_status_listener_meeting_list_refused(cloneHandle(), refused);
+}
 
 TranscriptListenerImpl::~TranscriptListenerImpl() {
     if (handle_ != 0) calls::transcript_listener_free(handle_);

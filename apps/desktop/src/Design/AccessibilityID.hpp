@@ -27,7 +27,7 @@ class QWidget;
     X(teamSettingsLink) X(teamSettingsLinkCopy) X(teamSettingsLinkRotate) X(teamSettingsLeave) \
     X(teamSettingsDelete) X(teamSettingsDeleteConfirm) X(invitationAccept) X(invitationDecline) \
     X(invitationError) X(signInBrowser) X(signInReopen) X(signInCancel) X(signInError) X(signInWaiting) \
-    X(signInFinishing) X(signInConfirmation) X(signInConfirm) X(signInConfirmCancel) X(loading) \
+    X(signInFinishing) X(signInConfirmation) X(signInConfirm) X(signInConfirmCancel) X(loading) X(listRefused) \
     X(onboardingName) X(onboardingContinue) X(permissionsScreen) X(permissionsAllow) X(permissionsStatus) \
     X(permissionsOpenSettings) X(permissionsError) X(permissionsStart) X(permissionsStartReason) \
     X(permissionsLater) X(sidebarSearch) X(sidebarNewFolder) X(searchField) X(nameField) X(nameSubmit) \
@@ -39,7 +39,7 @@ class QWidget;
     X(suggestionAccept) X(suggestionQuote) X(suggestionDismiss) X(suggestionsAcceptAll) \
     X(suggestionsOpenNote) X(meetingSuggestionsBanner) X(meetingSuggestionsReview) X(homeMeetingOpen) \
     X(homeMeetingDelete) X(homeMeetingDeleteConfirm) X(teamScreen) X(teamScreenMenu) X(teamFolderCard) \
-    X(remoteBanner) X(remoteBannerUpdate) X(updateBanner) X(updateRestart) X(sessionBanner) \
+    X(remoteBanner) X(remoteBannerUpdate) X(listRefusedBanner) X(updateBanner) X(updateRestart) X(sessionBanner) \
     X(sessionBannerSignIn) X(storageBanner) X(storeUnavailable) X(storeUnavailableQuit) \
     X(accountFooter) X(accountMenuName) X(accountMenuEmail) X(accountMenuSignOut) \
     X(accountMenuAccount) X(accountMenuPermissions) X(accountScreen) X(accountNameField) \

@@ -31,6 +31,12 @@ SessionBanner::SessionBanner(std::function<void()> signIn, QWidget* parent) : QW
              Banner::Action{Texts::tr("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
 }
 
+ListRefusedBanner::ListRefusedBanner(QWidget* parent) : QWidget(parent) {
+    wrap(this, AccessibilityID::listRefusedBanner,
+         new Banner(Banner::Tone::attention, QStringLiteral("exclamationmark.icloud"),
+                    Texts::tr("Your notes could not be loaded from pelmoset. The app tries again every minute.")));
+}
+
 bool RemoteBanner::shows(client_core::RemoteStatus status) {
     return status == client_core::RemoteStatus::Unavailable || status == client_core::RemoteStatus::Outdated;
 }

@@ -14,6 +14,12 @@ class SessionBanner : public QWidget {
     explicit SessionBanner(std::function<void()> signIn, QWidget* parent = nullptr);
 };
 
+// The server answers but its meeting list could not be read: the notes this computer lacks do not come.
+class ListRefusedBanner : public QWidget {
+  public:
+    explicit ListRefusedBanner(QWidget* parent = nullptr);
+};
+
 // Draws nothing, and takes no space, for every status but `Unavailable` and `Outdated`.
 class RemoteBanner : public QWidget {
   public:

@@ -200,6 +200,12 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     loading_->setContentsMargins(10, 72, 10, 0);
     loading_->setVisible(false);
     column->addWidget(loading_);
+    refused_ = quietText(Texts::localized("Your notes could not be loaded."));
+    Accessibility::apply(refused_, AccessibilityID::listRefused, refused_->text());
+    refused_->setAlignment(Qt::AlignHCenter);
+    refused_->setContentsMargins(10, 72, 10, 0);
+    refused_->setVisible(false);
+    column->addWidget(refused_);
     column->addStretch(1);
 
     minute_ = new QTimer(this);
@@ -222,6 +228,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         read(&State::remindersUI);
         read(&State::countsDate);
         read(&State::firstSync);
+        read(&State::meetingListRefused);
         read(&State::storageStatus);
         read(&State::session);
         render();
@@ -262,8 +269,11 @@ void HomeView::render() {
     // While the launch reads the store nothing is known of the notes yet: neither text.
     const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
     const bool loading = !hasMeetings && !reading && awaitsFirstSync(*state);
-    setShown(empty_, !hasMeetings && !reading && !loading, emptyShown_);
+    // A store that is empty while the server's list is refused is not known to be empty.
+    const bool refused = !hasMeetings && !reading && state->meetingListRefused && state->session.has_value();
+    setShown(empty_, !hasMeetings && !reading && !loading && !refused, emptyShown_);
     setShown(loading_, loading, loadingShown_);
+    setShown(refused_, refused, refusedShown_);
     rendered_ = true;
 }
 
@@ -310,6 +320,9 @@ void HomeView::renderBanners(const State& state) {
             return new RemoteBanner(
                 status, [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); });
         });
+    }
+    if (state.meetingListRefused && state.session && state.accountStatus != Status::sessionEnded) {
+        wanted.emplace_back("listRefused", [] { return new ListRefusedBanner; });
     }
     if (const auto& version = state.updates.readyVersion) {
         wanted.emplace_back("update." + version->toStdString(), [store, version = *version] {

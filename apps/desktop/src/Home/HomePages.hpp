@@ -41,6 +41,7 @@ class HomeView : public QWidget {
     QWidget* emptyHome() const { return empty_; }
     // Shown in place of the empty home while the first sync is awaited.
     QLabel* loadingText() const { return loading_; }
+    QLabel* refusedText() const { return refused_; }
 
   private:
     void render();
@@ -67,10 +68,12 @@ class HomeView : public QWidget {
     MeetingSections* sections_;
     QWidget* empty_;
     QLabel* loading_;
+    QLabel* refused_;
     bool pendingShown_ = false;
     bool sectionsShown_ = false;
     bool emptyShown_ = false;
     bool loadingShown_ = false;
+    bool refusedShown_ = false;
     bool rendered_ = false;
     QTimer* minute_;
 };

@@ -41,12 +41,13 @@ StatusForwarder::Pair<T> StatusForwarder::make() {
 StatusForwarder::StatusForwarder()
     : StatusForwarder(make<client_core::RemoteStatus>(), make<std::vector<QUuid>>(), make<QUuid>(),
                       make<QUuid>(), make<QUuid>(), make<Signal>(), make<QUuid>(), make<NotesConflict>(),
-                      make<EnhancedConflict>(), make<std::vector<QUuid>>()) {}
+                      make<EnhancedConflict>(), make<std::vector<QUuid>>(), make<bool>()) {}
 
 StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<std::vector<QUuid>> meetings,
                                  Pair<QUuid> replaced, Pair<QUuid> enhanced, Pair<QUuid> retitled,
                                  Pair<Signal> folders, Pair<QUuid> notes, Pair<NotesConflict> conflicts,
-                                 Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders)
+                                 Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders,
+                                 Pair<bool> listRefusals)
     : statuses(statuses.stream),
       meetings(meetings.stream),
       replaced(replaced.stream),
@@ -57,6 +58,7 @@ StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<
       conflicts(conflicts.stream),
       enhancedConflicts(enhancedConflicts.stream),
       reminders(reminders.stream),
+      listRefusals(listRefusals.stream),
       statusContinuation_(statuses.continuation),
       meetingsContinuation_(meetings.continuation),
       replacedContinuation_(replaced.continuation),
@@ -66,7 +68,8 @@ StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<
       notesContinuation_(notes.continuation),
       conflictsContinuation_(conflicts.continuation),
       enhancedConflictsContinuation_(enhancedConflicts.continuation),
-      remindersContinuation_(reminders.continuation) {}
+      remindersContinuation_(reminders.continuation),
+      listRefusalsContinuation_(listRefusals.continuation) {}
 
 void StatusForwarder::statusChanged(client_core::RemoteStatus status) {
     syncLog().info("remote status changed: {}", Log::pub(SyncNames::of(status)));
@@ -130,6 +133,15 @@ void StatusForwarder::foldersChanged() {
 void StatusForwarder::remindersChanged(const std::vector<std::string>& suggestedMeetingIds) {
     remindersContinuation_.yield(parsedIds(suggestedMeetingIds, "{} suggested meeting ids are not UUIDs",
                                            "reminders changed; {} meetings with new suggestions"));
+}
+
+void StatusForwarder::meetingListRefused(bool refused) {
+    if (refused) {
+        syncLog().error("the meeting list could not be read");
+    } else {
+        syncLog().info("the meeting list was read again");
+    }
+    listRefusalsContinuation_.yield(refused);
 }
 
 TranscriptForwarder::TranscriptForwarder() : continuations_(std::make_shared<feature::Locked<Map>>()) {}

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-// Ten single-consumer streams, one per kind of change, made with the forwarder and never ended by it.
+// Eleven single-consumer streams, one per kind of change, made with the forwarder and never ended by it.
 class StatusForwarder final : public client_core::RemoteStatusListener {
   public:
     template <class T>
@@ -36,6 +36,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     const Stream<NotesConflict> conflicts;
     const Stream<EnhancedConflict> enhancedConflicts;
     const Stream<std::vector<QUuid>> reminders;
+    const Stream<bool> listRefusals;
 
     void statusChanged(client_core::RemoteStatus status) override;
     void meetingsChanged(const std::vector<std::string>& ids) override;
@@ -48,6 +49,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     void meetingRetitled(const std::string& meetingId) override;
     void foldersChanged() override;
     void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) override;
+    void meetingListRefused(bool refused) override;
 
   private:
     template <class T>
@@ -61,7 +63,8 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<std::vector<QUuid>> meetings,
                     Pair<QUuid> replaced, Pair<QUuid> enhanced, Pair<QUuid> retitled, Pair<Signal> folders,
                     Pair<QUuid> notes, Pair<NotesConflict> conflicts,
-                    Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders);
+                    Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders,
+                    Pair<bool> listRefusals);
 
     const feature::AsyncStream<client_core::RemoteStatus>::Continuation statusContinuation_;
     const feature::AsyncStream<std::vector<QUuid>>::Continuation meetingsContinuation_;
@@ -73,6 +76,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     const feature::AsyncStream<NotesConflict>::Continuation conflictsContinuation_;
     const feature::AsyncStream<EnhancedConflict>::Continuation enhancedConflictsContinuation_;
     const feature::AsyncStream<std::vector<QUuid>>::Continuation remindersContinuation_;
+    const feature::AsyncStream<bool>::Continuation listRefusalsContinuation_;
 };
 
 // Every line to every subscriber, each with a stream of its own.

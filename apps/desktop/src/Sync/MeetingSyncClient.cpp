@@ -282,6 +282,10 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
         l->open();
         return l->statuses->reminders;
     };
+    c.meetingListRefused = [l] {
+        l->open();
+        return l->statuses->listRefusals;
+    };
     c.notesChanged = [l] {
         l->open();
         return l->statuses->notes;
@@ -412,6 +416,7 @@ MeetingSyncClient MeetingSyncClient::testValue() {
     c.foldersChanged = reporting<SharedStream<Signal>>(p + "foldersChanged", &endedStream<Signal>);
     c.remindersChanged =
         reporting<SharedStream<std::vector<QUuid>>>(p + "remindersChanged", &endedStream<std::vector<QUuid>>);
+    c.meetingListRefused = reporting<SharedStream<bool>>(p + "meetingListRefused", &endedStream<bool>);
     c.notesChanged = reporting<SharedStream<QUuid>>(p + "notesChanged", &endedStream<QUuid>);
     c.notesConflicted =
         reporting<SharedStream<NotesConflict>>(p + "notesConflicted", &endedStream<NotesConflict>);

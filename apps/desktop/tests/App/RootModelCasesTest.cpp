@@ -9,7 +9,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "CallInputsChanged", "NoticeResponseAction", "Notices", "MenuBar", "MeetingsLoaded",
         "RemindersLoaded", "ListSaved", "ListSuggestionAccepted", "RemindersChanged", "FoldersLoaded",
         "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed", "HeldWritesRewritten",
-        "RecordingBegun", "RemoteStatusChanged",
+        "RecordingBegun", "RemoteStatusChanged", "MeetingListRefused",
         "TranscriptReplaced", "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled",
         "NotesChanged", "NotesRefreshed", "NotesConflicted", "EnhancedConflicted", "MeetingDeleted",
         "MeetingDeleteFailed", "MeetingDeleteTapped", "MeetingResumed", "MeetingResumeFailed",
@@ -29,7 +29,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "AccountMenuToggled", "AccountTapped", "PermissionsTapped", "SignOutTapped", "SignOutConfirmed",
         "SignOutCancelled", "EndNoticeDismissed", "AccountDeleted", "LocalDataWiped", "SignedOut",
         "BannerSignInTapped"};
-    ASSERT_EQ(std::variant_size_v<Action::Cases>, 95u);
+    ASSERT_EQ(std::variant_size_v<Action::Cases>, 96u);
 
     // Each case path, in order, embeds its case and extracts it back; it finds nothing in an action of the
     // case before it. The checks run on what the walk recorded, so the walk stays small per case.

@@ -186,6 +186,7 @@ void World::apply(feature::DependencyValues& d) const {
     sync.meetingRetitled = [] { return ended<QUuid>(); };
     sync.foldersChanged = [] { return ended<Signal>(); };
     sync.remindersChanged = [] { return ended<std::vector<QUuid>>(); };
+    sync.meetingListRefused = [] { return ended<bool>(); };
     sync.notesChanged = [] { return ended<QUuid>(); };
     sync.notesConflicted = [] { return ended<NotesConflict>(); };
     sync.enhancedConflicted = [] { return ended<EnhancedConflict>(); };

@@ -47,6 +47,7 @@ class RecordingStatus final : public RemoteStatusListener {
     void remindersChanged(const std::vector<std::string>& ids) override {
         add("reminders " + std::to_string(ids.size()));
     }
+    void meetingListRefused(bool refused) override { add(refused ? "list refused" : "list read"); }
 };
 
 TEST(CoreHandleMapTest, HandlesAreOddFromOneAndStale) {
@@ -110,12 +111,15 @@ TEST_F(ListenerEntryTest, EntriesLiftTheirArgumentsAndCallTheObject) {
                           test::coreBuffer({1, 0, 0, 0, 1, 'A'}), nullptr, &s);
     t.folders_changed(handle, nullptr, &s);
     t.reminders_changed(handle, test::coreBuffer({0, 0, 0, 1, 0, 0, 0, 1, 'm'}), nullptr, &s);
+    t.meeting_list_refused(handle, test::coreBuffer({1}), nullptr, &s);
+    t.meeting_list_refused(handle, test::coreBuffer({0}), nullptr, &s);
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(events(), (std::vector<std::string>{"status 5", "meetings (0)",
                                                   "notes \xEF\xBF\xBD"
                                                   "A none none",
-                                                  "enhanced m \"\" \"A\"", "folders", "reminders 1"}));
-    EXPECT_EQ(script().frees.load(), 9) << "every argument buffer is freed";
+                                                  "enhanced m \"\" \"A\"", "folders", "reminders 1",
+                                                  "list refused", "list read"}));
+    EXPECT_EQ(script().frees.load(), 11) << "every argument buffer is freed";
 }
 
 TEST_F(ListenerEntryTest, FailuresReportCodeTwoWithoutCallingTheObject) {

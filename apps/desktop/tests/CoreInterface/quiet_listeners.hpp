@@ -25,6 +25,7 @@ class QuietRemoteStatus : public RemoteStatusListener {
     void meetingRetitled(const std::string&) override {}
     void foldersChanged() override {}
     void remindersChanged(const std::vector<std::string>&) override {}
+    void meetingListRefused(bool) override {}
 };
 
 class QuietLines final : public TranscriptListener {

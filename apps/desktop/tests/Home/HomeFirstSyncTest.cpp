@@ -32,14 +32,16 @@ PageEnvironment environment() {
             [] { return true; }};
 }
 
-// What the page shows in place of the list: "loading", "empty", "rows" (once its motion has ended).
+// What the page shows in place of the list: "loading", "refused", "empty", "rows" (once its motion has
+// ended).
 std::string shown(HomeView& view) {
-    for (QWidget* part : {static_cast<QWidget*>(view.loadingText()), view.emptyHome(),
-                          static_cast<QWidget*>(view.sections())}) {
+    for (QWidget* part : {static_cast<QWidget*>(view.loadingText()), static_cast<QWidget*>(view.refusedText()),
+                          view.emptyHome(), static_cast<QWidget*>(view.sections())}) {
         EXPECT_TRUE(QTest::qWaitFor([part] { return !Motion::isMoving(part); }, 3000));
     }
     std::string out;
     if (view.loadingText()->isVisibleTo(&view)) out += "loading ";
+    if (view.refusedText()->isVisibleTo(&view)) out += "refused ";
     if (view.emptyHome()->isVisibleTo(&view)) out += "empty ";
     if (view.sections()->isVisibleTo(&view)) out += "rows ";
     return out;
@@ -117,6 +119,47 @@ TEST(HomeFirstSync, SaysNothingOfTheNotesWhileTheLaunchReadsTheStore) {
         EXPECT_EQ(root.state().storageStatus.kind, AppFeature::StorageStatus::Kind::ready);
         EXPECT_EQ(shown(view), c.afterRead);
     }
+}
+
+// The banners the page shows, by accessibility name.
+std::vector<std::string> banners(HomeView& view) {
+    std::vector<std::string> out;
+    for (QWidget* banner : view.banners()) out.push_back(banner->objectName().toStdString());
+    return out;
+}
+
+// The server answers but its meeting list cannot be read: the page says so, never that it is loading or
+// that there are no notes, and with notes stored it keeps them and says so above them. A list read again
+// ends it.
+TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
+    viewfix::ReducingRootStore root(signedInWithSession());
+    HomeView view(root.store(), environment());
+    view.resize(800, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    root.store().send(launchLoad({}));
+    EXPECT_EQ(shown(view), "loading ");
+    EXPECT_TRUE(banners(view).empty());
+
+    root.store().send(AppFeature::MeetingListRefused{true});
+    EXPECT_EQ(shown(view), "refused ");
+    EXPECT_EQ(view.refusedText()->text(), QStringLiteral("Your notes could not be loaded."));
+    EXPECT_EQ(banners(view), std::vector<std::string>{"listRefusedBanner"});
+    bool told = false;
+    for (QLabel* label : view.banners().front()->findChildren<QLabel*>())
+        told = told || label->text() == QStringLiteral(
+                                            "Your notes could not be loaded from pelmoset. The app tries again "
+                                            "every minute.");
+    EXPECT_TRUE(told);
+
+    // Notes that came meanwhile (a recording here) are shown; the banner stays while the list is refused.
+    root.store().send(syncReport({meeting(30, 1, std::nullopt, 1'796'000'000)}, {id(30)}));
+    EXPECT_EQ(shown(view), "rows ");
+    EXPECT_EQ(banners(view), std::vector<std::string>{"listRefusedBanner"});
+
+    root.store().send(AppFeature::MeetingListRefused{false});
+    EXPECT_EQ(shown(view), "rows ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banners(view).empty(); }, 3000));
 }
 
 TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "fixture.hpp"
 #include "logging/logging.hpp"
@@ -429,6 +430,87 @@ TEST_F(ApiTest, ListedColoursFallBackToGrafite) {
     auto bad = api.list_meetings(session);
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(), CoreApiError::rejected(200));
+}
+
+// The meeting list is cut into its records as it arrives and each is read strictly: whatever the pieces
+// the body comes in, the list is exactly what one strict read of the whole would give, and any fault of
+// the array around the records refuses the whole answer.
+TEST_F(ApiTest, TheMeetingListIsReadAsItArrivesAndStrictly) {
+    const std::string m =
+        R"({"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"a \"],[{\\ title","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"name":"Ana","color":"FF0000"}})";
+    const std::string title = "a \"],[{\\ title";
+    struct Case {
+        std::string name;
+        std::string body;
+        std::size_t split;             // where the body pauses, 0 for none
+        std::optional<std::size_t> listed;  // none: Rejected(200)
+    };
+    const std::vector<Case> cases = {
+        {"Empty", "[]", 0, 0},
+        {"EmptyWithWhiteSpace", " \n[ \t]\r\n", 0, 0},
+        {"One", "[" + m + "]", 0, 1},
+        {"TwoPausedInAnEscape", "[" + m + ",\n" + m + "]", m.find("\\") + 1, 2},
+        {"TwoPausedBetween", "[" + m + " , " + m + "] ", m.size() + 2, 2},
+        {"NoBody", "", 0, std::nullopt},
+        {"NotClosed", "[" + m, 0, std::nullopt},
+        {"CutInARecord", "[" + m + "," + m.substr(0, 30), 0, std::nullopt},
+        {"LeadingComma", "[," + m + "]", 0, std::nullopt},
+        {"TrailingComma", "[" + m + ",]", 0, std::nullopt},
+        {"NoComma", "[" + m + m + "]", 0, std::nullopt},
+        {"ClosedTwice", "[" + m + "]]", 0, std::nullopt},
+        {"TextAfter", "[" + m + "] 0", 0, std::nullopt},
+        {"AnObject", m, 0, std::nullopt},
+        {"ANumberForARecord", "[" + m + ",1]", 0, std::nullopt},
+        {"ABadRecord", "[" + m + R"(,{"meeting_id":"m2"}])", 0, std::nullopt},
+        {"UnbalancedRecord", "[" + m.substr(0, m.size() - 1) + "]]", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply = Reply::json(200, c.body);
+        if (c.split > 0) {
+            reply.body_split = c.split;
+            reply.body_delay = 50ms;
+        }
+        fake.on("GET", "/meetings", reply);
+        auto listed = api.list_meetings(session);
+        if (!c.listed) {
+            ASSERT_FALSE(listed.ok());
+            EXPECT_EQ(listed.error(), CoreApiError::rejected(200));
+            continue;
+        }
+        ASSERT_TRUE(listed.ok());
+        ASSERT_EQ(listed->size(), *c.listed);
+        for (const auto& meeting : *listed) EXPECT_EQ(meeting.title, title);
+    }
+}
+
+// A long list over a slow connection: the call's limit counts from the last piece that came, so a list
+// that keeps coming is read however long it takes, and one that stops for the limit is refused.
+TEST_F(ApiTest, TheMeetingListMayTakeLongerThanACallWhileItKeepsComing) {
+    const std::string m =
+        R"({"meeting_id":"m1","started_at_ms":1,"ended_at_ms":3,"duration_ms":2,"title":"t","notes":"n","notes_version":4,"team_id":"t1","recorded_by":{"name":"Ana","color":"FF0000"}})";
+    for (const auto& [pause, pieces, listed] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
+             {500ms, 6, true}, {2000ms, 2, false}}) {
+        SCOPED_TRACE(pause.count());
+        Reply reply;
+        reply.headers = {{"Content-Type", "application/json"}};
+        reply.stream = [&m, pause = pause, pieces = pieces](testing::StreamWriter& out) {
+            if (!out.send("[" + m)) return;
+            for (int i = 1; i < pieces; ++i) {
+                if (!out.pause(pause) || !out.send("," + m)) return;
+            }
+            (void)out.send("]");
+        };
+        fake.on("GET", "/meetings", reply);
+        auto got = api.list_meetings(session);
+        if (listed) {
+            ASSERT_TRUE(got.ok());
+            EXPECT_EQ(got->size(), 6u);
+        } else {
+            ASSERT_FALSE(got.ok());
+            EXPECT_EQ(got.error(), CoreApiError::rejected(200));
+        }
+    }
 }
 
 // One byte of a text rewritten on the way (a proxy, a broken server) into one that is no UTF-8: what the

@@ -31,7 +31,7 @@ TEST(LibraryTest, TheCHeaderAgreesWithCxxAndCallsWorkFromC) {
     EXPECT_EQ(abi_c_size_of_status(), sizeof(CoreCallStatus));
     EXPECT_EQ(abi_c_offset_of_error_buf(), offsetof(CoreCallStatus, error_buf));
     EXPECT_EQ(abi_c_size_of_foreign_bytes(), sizeof(CoreForeignBytes));
-    EXPECT_EQ(abi_c_size_of_remote_status_table(), 11 * sizeof(void*));
+    EXPECT_EQ(abi_c_size_of_remote_status_table(), 12 * sizeof(void*));
     EXPECT_EQ(abi_c_offset_of_line_slot(), 2 * sizeof(void*));
     EXPECT_NE(abi_c_transcript_table()->line, nullptr);
     EXPECT_EQ(abi_c_calls_work(), 1);
@@ -52,7 +52,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 97);
+    EXPECT_EQ(count, 98);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));

@@ -453,6 +453,7 @@ class CallingBackListener final : public worker::RemoteStatusListener {
     void meeting_retitled(const std::string&) override {}
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
+    void meeting_list_refused(bool) override {}
 
     worker::MeetingSync* sync = nullptr;
     std::vector<RemoteStatus> seen;      // as each call begins

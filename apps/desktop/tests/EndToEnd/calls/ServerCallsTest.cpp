@@ -265,6 +265,7 @@ struct World {
     Seen<QUuid> meetingRetitled;
     Seen<Signal> foldersChanged;
     Seen<std::vector<QUuid>> remindersChanged;
+    Seen<bool> meetingListRefused;
     Seen<QUuid> notesChanged;
     Seen<NotesConflict> notesConflicted;
     Seen<EnhancedConflict> enhancedConflicted;
@@ -771,6 +772,29 @@ std::vector<Row> table() {
         ASSERT_TRUE(seeded);
         EXPECT_EQ(seeded->title, "From elsewhere");
         EXPECT_TRUE(w.local(w.meeting));
+    }},
+    {"MeetingSyncClient.meetingListRefused", [](World& w) {
+        // A list of more than 10 MB (a teammate's meeting with long notes) is read whole: nothing is refused.
+        w.follow(w.sync.meetingListRefused(), w.meetingListRefused);
+        const QUuid big = fresh();
+        dev_server::MeetingRecord record;
+        const std::int64_t t = QDateTime::currentMSecsSinceEpoch();
+        record.meeting.meeting_id = upper(big);
+        record.meeting.started_at_ms = t - 7'200'000;
+        record.meeting.ended_at_ms = t - 5'400'000;
+        record.meeting.duration_ms = 1'800'000;
+        record.meeting.title = "Long notes";
+        record.meeting.notes = std::string(11 * 1024 * 1024, 'n');
+        record.meeting.notes_version = 1;
+        record.meeting.team_id = lower(w.personal);
+        record.meeting.recorded_by = {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", "Bo", "336699"};
+        record.ended = record.audio_ended = record.closed = true;
+        w.serverPut("meeting", upper(big), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", record);
+        EXPECT_TRUE(w.eventually([&] { return w.local(big).has_value(); })) << "the long list was not read";
+        EXPECT_TRUE(w.meetingListRefused.values.empty());
+        // Gone from the server again, and so from here: the later rows count the account's notes.
+        w.serverStore().erase("meeting", upper(big));
+        EXPECT_TRUE(w.eventually([&] { return !w.local(big); })) << "the long meeting stayed";
     }},
 
     // --- reminders, lists and the server's offers ---

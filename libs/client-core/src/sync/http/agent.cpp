@@ -334,6 +334,14 @@ class Exchange {
     std::uint16_t status() const { return status_; }
     const std::vector<Header>& headers() const { return headers_; }
 
+    // The body from here on is read with read_some: at most `limit` bytes wait unread, and the call's limit
+    // runs from the last byte that came rather than from the start, so a long body takes as long as it
+    // keeps coming.
+    void read_as_arriving(std::size_t limit) {
+        cap_ = limit;
+        arriving_ = true;
+    }
+
     utils::Result<std::string, ReadError> read_body(std::size_t limit) {
         cap_ = limit;
         if (buffer_.size() - pos_ > limit) {
@@ -415,7 +423,9 @@ class Exchange {
     }
 
     Clock::time_point wait_limit() const {
-        return stream_ ? last_progress_ + options_.limits.stream_read : deadline_;
+        if (stream_) return last_progress_ + options_.limits.stream_read;
+        if (arriving_) return std::max(deadline_, last_progress_ + options_.limits.call);
+        return deadline_;
     }
 
     // Takes in what the connection already holds, without waiting for more.
@@ -553,6 +563,7 @@ class Exchange {
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t cap_ = kDefaultCap;
+    bool arriving_ = false;
     bool overflow_ = false;
     bool paused_ = false;
     bool discarding_ = false;
@@ -589,6 +600,9 @@ utils::Result<std::string, ReadError> Answer::read_body(std::size_t limit) {
 }
 void Answer::discard() {
     exchange_->discard();
+}
+void Answer::read_as_arriving(std::size_t limit) {
+    exchange_->read_as_arriving(limit);
 }
 utils::Result<std::size_t, ReadError> Answer::read_some(char* out, std::size_t capacity) {
     return exchange_->read_some(out, capacity);

@@ -101,8 +101,11 @@ class Answer {
     // Drops the body without waiting for it: what has already arrived is drained so that the
     // connection can be reused; a body that has not ended by then (or is large) closes the connection.
     void discard();
+    // For a body read piece by piece with read_some: at most `limit` bytes wait unread, and the call's
+    // limit counts from the last byte that arrived instead of from the start of the call.
+    void read_as_arriving(std::size_t limit);
     // Streaming read: copies what has arrived into `out`, waiting for the first byte at most the stream
-    // read limit. Answers 0 at the end of the body.
+    // read limit (the call's limit for an answer that is not a stream). Answers 0 at the end of the body.
     utils::Result<std::size_t, ReadError> read_some(char* out, std::size_t capacity);
     // From another thread: a read under way returns Failed at once, and so does every later read.
     void interrupt();

@@ -209,7 +209,7 @@ Outcome<std::optional<api::Placement>> HttpCoreApi::place(const api::Session& se
 
 Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::Session& session) const {
     auto bodies =
-        pulled_answer<std::vector<MeetingBody>>(send(request(Method::Get, "/meetings", session)), "meetings");
+        streamed_list<MeetingBody>(send(request(Method::Get, "/meetings", session)), "meetings");
     if (!bodies.ok()) return utils::Err{bodies.error()};
     std::vector<api::RemoteMeeting> out;
     out.reserve(bodies->size());

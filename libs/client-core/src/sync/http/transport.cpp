@@ -1,6 +1,7 @@
 #include "sync/http/transport.hpp"
 
 #include "logging/logging.hpp"
+#include "sync/http/list_stream.hpp"
 #include "utf8.hpp"
 #include "utils/text_repair.hpp"
 
@@ -69,6 +70,35 @@ void repair_pulled(std::string& body, std::string_view what) {
     if (repaired == 0) return;
     logging::warn("client_core::sync::http", "repaired text from the server that was not UTF-8",
                   {{"pulled", std::string(what)}, {"sequences", repaired}});
+}
+
+bool read_array(Answer& answer, std::size_t limit, std::string_view what,
+                const std::function<bool(std::string&)>& element) {
+    answer.read_as_arriving(limit);
+    ArrayCutter cutter;
+    std::vector<char> piece(64 * 1024);
+    std::size_t total = 0;
+    std::size_t repaired = 0;
+    bool decoded = true;
+    for (;;) {
+        auto got = answer.read_some(piece.data(), piece.size());
+        if (!got.ok()) return false;
+        if (*got == 0) break;
+        total += *got;
+        if (total > limit) return false;
+        const auto fed = cutter.feed(std::string_view(piece.data(), *got), [&](std::string& text) {
+            if (!decoded) return;
+            repaired += utils::repair_utf8(text);
+            decoded = element(text);
+        });
+        if (!decoded || fed == ArrayCutter::Fed::Malformed) return false;
+    }
+    if (!cutter.ended()) return false;
+    if (repaired > 0) {
+        logging::warn("client_core::sync::http", "repaired text from the server that was not UTF-8",
+                      {{"pulled", std::string(what)}, {"sequences", repaired}});
+    }
+    return true;
 }
 
 api::CoreApiError status_error(Answer& answer) {

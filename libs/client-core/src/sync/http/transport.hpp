@@ -2,10 +2,13 @@
 // and the readers of answers (results, end reasons, refusal codes) with the sync side's status rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.hpp"
 #include "meetings/records.hpp"
@@ -125,6 +128,37 @@ api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string
     auto body = protocol::json::read_body_from_bytes<T>(*bytes);
     if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
     return std::move(body).value();
+}
+
+// The bound of a list read as it arrives (the meetings): it is never held whole as text, only as its
+// records, so it is sized for the largest account the store is meant to hold rather than for one
+// answer: 1 GiB, a hundred thousand meetings with 10 KB of notes each.
+inline constexpr std::size_t kListLimit = 1'073'741'824;
+
+// Reads a 2xx answer's body as a JSON array while it arrives, at most `limit` bytes, handing each
+// element's text (its bytes that are not UTF-8 repaired, as pulled_answer does, with one warning naming
+// `what`) to `element`, which answers whether it decoded. False when the body could not be read, ran
+// over the limit, was not one array, or an element did not decode.
+bool read_array(Answer& answer, std::size_t limit, std::string_view what,
+                const std::function<bool(std::string&)>& element);
+
+// A pulled list read as it arrives: each element decoded on its own by the strict reader, so that the
+// answer never waits whole in memory; otherwise as pulled_answer.
+template <typename T>
+api::Outcome<std::vector<T>> streamed_list(utils::Result<Answer, SendError> sent, std::string_view what,
+                                           std::size_t limit = kListLimit) {
+    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    std::vector<T> out;
+    const bool read = read_array(answer, limit, what, [&out](std::string& text) {
+        auto body = protocol::json::read_body_from_str<T>(text);
+        if (!body.ok()) return false;
+        out.push_back(std::move(body).value());
+        return true;
+    });
+    if (!read) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    return out;
 }
 
 }  // namespace client_core::sync::http

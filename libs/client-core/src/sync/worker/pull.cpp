@@ -35,26 +35,33 @@ std::string_view state_text(meetings::EnhancedState state) {
     return "Generating";
 }
 
-meetings::PulledMeeting pulled(const api::RemoteMeeting& m) {
+meetings::PulledMeeting pulled(api::RemoteMeeting m) {
     meetings::PulledMeeting out;
-    out.meeting_id = m.meeting_id;
-    out.title = m.title;
-    out.notes = m.notes;
+    out.meeting_id = std::move(m.meeting_id);
+    out.title = std::move(m.title);
+    out.notes = std::move(m.notes);
     out.started_at_ms = m.started_at_ms;
     out.ended_at_ms = m.ended_at_ms;
     out.duration_ms = m.duration_ms;
-    out.team_id = m.team_id;
-    out.folder_id = m.folder_id;
+    out.team_id = std::move(m.team_id);
+    out.folder_id = std::move(m.folder_id);
     out.notes_version = m.notes_version;
-    out.recorded_by = m.recorded_by;
-    out.last_edited_by = m.last_edited_by;
-    out.last_edited_by_name = m.last_edited_by_name;
+    out.recorded_by = std::move(m.recorded_by);
+    out.last_edited_by = std::move(m.last_edited_by);
+    out.last_edited_by_name = std::move(m.last_edited_by_name);
     return out;
 }
 
 void skip_restore(Shared& shared, const std::string& meeting_id) {
     std::lock_guard lock(shared.skipped_restores_mutex);
     shared.skipped_restores.insert(meeting_id);
+}
+
+// Tells the listener when the listing's fate changed since it was last told.
+void tell_list_refused(Shared& shared, bool refused) {
+    if (shared.told_list_refused == refused) return;
+    shared.told_list_refused = refused;
+    shared.listener->meeting_list_refused(refused);
 }
 
 void append_new(std::vector<std::string>& ids, const std::vector<std::string>& more) {
@@ -114,9 +121,11 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         const CoreApiError& error = listing.error();
         if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
         logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
+        tell_list_refused(shared, true);
         return {};
     }
-    const std::vector<api::RemoteMeeting>& listed = *listing;
+    tell_list_refused(shared, false);
+    std::vector<api::RemoteMeeting>& listed = *listing;
     logging::debug(kLogTarget, "meetings listed", {{"meetings", listed.size()}});
 
     auto local = store.local_meeting_uuids();
@@ -173,9 +182,11 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
     }
     std::vector<std::string> changed = restored.take();
 
+    // The listing's texts move into the merge: a large account is held once, not twice.
     std::vector<meetings::PulledMeeting> all;
     all.reserve(listed.size());
-    for (const api::RemoteMeeting& meeting : listed) all.push_back(pulled(meeting));
+    for (api::RemoteMeeting& meeting : listed) all.push_back(pulled(std::move(meeting)));
+    listed.clear();
     auto merged = store.apply_meeting_list(*person, all, *synced_stopped, folders_pulled);
     if (!merged) {
         report_meetings_changed(shared, changed);

@@ -147,6 +147,10 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::mutex skipped_restores_mutex;
     std::set<std::string> skipped_restores;
 
+    // Whether the listener was last told that the meeting list was refused; only the pull, on the
+    // "meeting-sync" thread, reads and changes it.
+    bool told_list_refused = false;
+
     std::mutex watches_mutex;
     std::map<std::string, std::shared_ptr<events::Watch>> watches;
 

@@ -74,6 +74,9 @@ class RemoteStatusListener {
     virtual void meeting_retitled(const std::string& meeting_id) = 0;
     virtual void folders_changed() = 0;
     virtual void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) = 0;
+    // The Core API's meeting list could not be read (true) or was read again (false): told when that
+    // changes, so that a person whose notes never arrive is told so instead of waiting.
+    virtual void meeting_list_refused(bool refused) = 0;
 };
 
 }  // namespace client_core::sync::worker

@@ -1,0 +1,102 @@
+// The meeting pull of a large account over HTTP: a list of more than 10 MB from a Core API on 127.0.0.1
+// is read as it arrives and merged whole, and a list that cannot be read is told to the listener once,
+// until a later listing comes.
+#include "sync/fixture.hpp"
+#include "support/core_api_fake.hpp"
+#include "sync/http/core_api.hpp"
+
+#include <cstdio>
+
+namespace sync_test {
+namespace {
+
+using client_core::testing::CoreApiFake;
+using client_core::testing::Reply;
+
+constexpr const char* kMe = "person-1";
+
+// Meeting `i` of the list as the Core API writes it, recorded by someone else (so the merge, not a
+// restore, stores it), with `note_bytes` of notes.
+std::string listed_meeting(int i, std::size_t note_bytes) {
+    char id[40];
+    std::snprintf(id, sizeof id, "0190a1b2-c3d4-7e5f-8a9b-%012d", i);
+    std::string notes = "## Agenda \\\"week " + std::to_string(i) + "\\\"\\n";
+    while (notes.size() < note_bytes) notes += "- the numbers, [decisions] and {actions}\\n";
+    return std::string(R"({"meeting_id":")") + id + R"(","started_at_ms":)" +
+           std::to_string(1'700'000'000'000 - std::int64_t{i} * 3'600'000) +
+           R"(,"ended_at_ms":1700000060000,"duration_ms":60000,"title":"Weekly sync )" + std::to_string(i) +
+           R"(","notes":")" + notes + R"(","notes_version":1,"team_id":")" + kTeam +
+           R"(","recorded_by":{"person_id":"person-2","name":"Bo","color":"336699"}})";
+}
+
+std::string listed_meetings(int count, std::size_t note_bytes) {
+    std::string body = "[";
+    for (int i = 0; i < count; ++i) body += (i ? ",\n" : "") + listed_meeting(i, note_bytes);
+    return body + "]";
+}
+
+class SyncLargeList : public SyncFixture {
+  public:
+    void SetUp() override {
+        SyncFixture::SetUp();
+        adopt_account(kMe);
+        shared().api = std::make_shared<client_core::sync::http::HttpCoreApi>(fake.base_url());
+    }
+    CoreApiFake fake;
+};
+
+TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
+    const std::string body = listed_meetings(6'000, 2'048);
+    ASSERT_GT(body.size(), 10'485'760u);
+    fake.on("GET", "/meetings", Reply::json(200, body));
+
+    ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+
+    EXPECT_TRUE(logged("could not list meetings").empty());
+    ASSERT_EQ(logged("meetings listed").size(), 1u);
+    EXPECT_EQ(logged("meetings listed")[0].field("meetings"), "6000");
+    EXPECT_EQ(count("meetings"), 6'000);
+    EXPECT_EQ(column("0190a1b2-c3d4-7e5f-8a9b-000000005999", "title"), std::optional<std::string>("Weekly sync 5999"));
+    const std::string notes = column("0190a1b2-c3d4-7e5f-8a9b-000000000007", "notes").value_or("");
+    EXPECT_EQ(notes.substr(0, 21), "## Agenda \"week 7\"\n- ");
+    EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
+    for (const std::string& call : listener().calls()) EXPECT_EQ(call.find("meeting_list_refused"), std::string::npos);
+}
+
+// Each answer that cannot be read is a refusal: the listener hears it once however often the pull meets
+// it, and hears that it ended when a list is read again. Nothing stored is touched meanwhile.
+TEST_F(SyncLargeList, ARefusedListIsToldOnceUntilAListComes) {
+    put_meeting("0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a01", 1'000);
+    const std::string one = listed_meeting(1, 10);
+    struct Case {
+        std::string name;
+        Reply reply;
+    };
+    const std::vector<Case> cases = {
+        {"CutShort", Reply::json(200, "[" + one + "," + one.substr(0, 40))},
+        {"TrailingComma", Reply::json(200, "[" + one + ",]")},
+        {"TextAfterTheList", Reply::json(200, "[" + one + "] []")},
+        {"AnObject", Reply::json(200, one)},
+        {"ARecordWithoutItsKeys", Reply::json(200, R"([)" + one + R"(,{"meeting_id":"x"}])")},
+        {"ServerError", Reply::json(503, "[]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener().clear();
+        fake.on("GET", "/meetings", c.reply);
+        ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+        ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+        EXPECT_EQ(listener().calls(), (std::vector<std::string>{"meeting_list_refused true"}));
+        EXPECT_EQ(count("meetings"), 1);
+
+        fake.on("GET", "/meetings", Reply::json(200, " [ " + one + " ]\n"));
+        ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
+        const auto calls = listener().calls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[1], "meeting_list_refused false");
+        EXPECT_EQ(count("meetings WHERE title = 'Weekly sync 1'"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace sync_test
