@@ -35,6 +35,12 @@ using Phase = Feature::State::Phase;
 
 constexpr int kColumnWidth = 340;
 constexpr int kBandHeight = 210;
+// The lowest band that still holds the lockup above its torn edge.
+constexpr int kMinBandHeight = 140;
+// The room between the band and the heading, in a window tall enough; the band shrinks before it is less
+// than the least.
+constexpr int kRoomAbove = 80;
+constexpr int kLeastRoomAbove = 16;
 constexpr int kTornEdgeHeight = 40;
 
 // The brand band; its bottom edge is torn paper in the page colour, one point lower so no seam shows.
@@ -181,7 +187,8 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
     window->setSpacing(0);
-    window->addWidget(new Band(this));
+    band_ = new Band(this);
+    window->addWidget(band_);
 
     // Below the band the form scrolls when the window is too short for it; the room above the form gives way
     // first.
@@ -191,11 +198,14 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* below = new QWidget;
+    form_ = below;
     auto* belowLayout = new QVBoxLayout(below);
     belowLayout->setContentsMargins(0, 0, 0, 0);
     belowLayout->setSpacing(0);
-    belowLayout->addItem(new QSpacerItem(0, 80, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    above_ = new QSpacerItem(0, kRoomAbove, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    belowLayout->addItem(above_);
     auto* form = new QWidget(below);
+    column_ = form;
     auto* centring = new QHBoxLayout(form);
     centring->setContentsMargins(32, 0, 32, 32);
     auto* columnWidget = new QWidget(form);
@@ -311,6 +321,28 @@ SignInView::SignInView(Store store, bool reduceMotion, QWidget* parent)
     });
 }
 
+void SignInView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitBand();
+}
+
+// What the form leaves of the height goes to the room above it and to the band: the room gives way first,
+// then the band down to its lowest; only then does the form scroll.
+void SignInView::fitBand() {
+    if (form_->layout()) form_->layout()->activate();
+    // The form's own height: what the scroll area gives the page below the band, less the room above it.
+    const int page = form_->hasHeightForWidth() ? form_->heightForWidth(form_->width()) : form_->sizeHint().height();
+    const int needed = page - above_->sizeHint().height();
+    const int left = height() - needed;
+    const int band = std::clamp(left - kLeastRoomAbove, kMinBandHeight, kBandHeight);
+    const int room = std::clamp(left - band, 0, kRoomAbove);
+    if (band != band_->height()) band_->setFixedHeight(band);
+    if (room != above_->sizeHint().height()) {
+        above_->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        form_->layout()->invalidate();
+    }
+}
+
 void SignInView::render(const SignInFeature::State& state, bool animated) {
     const auto& phase = state.phase.value;
     const bool finishing = std::holds_alternative<Phase::Finishing>(phase);
@@ -350,6 +382,8 @@ void SignInView::render(const SignInFeature::State& state, bool animated) {
         if (animated) fadeIn(blocks_->currentWidget());
         shownBlock_ = block;
     }
+    // Once the shown block has its size.
+    QTimer::singleShot(0, this, [this] { fitBand(); });
 }
 
 void SignInView::fadeIn(QWidget* widget) {

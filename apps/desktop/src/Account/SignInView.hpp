@@ -1,6 +1,7 @@
 // The window's content while no one is signed in: the brand band with the lockup over a torn paper edge,
 // then the heading and the block of the sign-in phase (the browser button, the waiting box, the progress
-// line or the confirmation of a link's code). It shows the sign-in state and sends its five tap actions.
+// line or the confirmation of a link's code). It shows the sign-in state and sends its five tap actions. In a
+// short window (the main window's smallest, 860 by 560) the band gives up height before the form scrolls.
 #pragma once
 
 #include "Account/SignInFeature.hpp"
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class QSpacerItem;
 class PageStack;
 class StyledButton;
 class ThemeLabel;
@@ -32,16 +34,22 @@ class SignInView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void render(const SignInFeature::State& state, bool animated);
     void fadeIn(QWidget* widget);
+    void fitBand();
 
     Store store_;
     bool reduceMotion_;
     bool rendered_ = false;
     int shownBlock_ = -1;
     bool shownError_ = false;
+    QWidget* band_;
+    QWidget* form_;
+    QWidget* column_;
+    QSpacerItem* above_;
     PageStack* headings_;
     ThemeLabel* confirmTitle_;
     ThemeLabel* confirmSubtitle_;

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -213,6 +215,36 @@ TEST(SignInView, AWindowHiddenAndShownKeepsTheFormInPlaceThroughASchemeChange) {
         const QPoint after = browser->mapTo(screen.view.get(), QPoint(0, 0));
         EXPECT_EQ(after.y(), before.y()) << "the browser button moved";
         EXPECT_EQ(after.x(), before.x()) << "the browser button moved";
+    }
+}
+
+// In the main window at its smallest (860 by 560, less its menu bar) every phase fits without a scroll bar,
+// the idle one with the error too; a window shorter still scrolls rather than cutting the form.
+TEST(SignInView, EveryPhaseFitsTheSmallestWindowWithoutScrolling) {
+    const std::vector<std::pair<const char*, Phase>> phases = {
+        {"idle", Phase{Phase::Idle{}}},
+        {"finishing", Phase{Phase::Finishing{}}},
+        {"waiting", Phase{Phase::WaitingBrowser{}}},
+        {"confirming", Phase{Phase::Confirming{"abc", {"Ana Souza", "ana@example.com"}}}},
+    };
+    for (const auto& [name, phase] : phases) {
+        SCOPED_TRACE(name);
+        Screen screen(Phase{Phase::Idle{}}, std::string("Couldn't sign in with this account."));
+        // Reached as a person does: the phase changes in the shown view.
+        screen.change(phase, std::string("Couldn't sign in with this account."));
+        auto* scroll = screen.view->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const auto scrolls = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return scroll->verticalScrollBar()->isVisible();
+        };
+        screen.view->resize(860, 560 - 24);
+        EXPECT_FALSE(scrolls()) << "cut at 860 by 560";
+        screen.view->resize(860, 380);
+        EXPECT_TRUE(scrolls()) << "a window too short for the form must scroll";
+        screen.view->resize(860, 700);
+        EXPECT_FALSE(scrolls());
     }
 }
 

@@ -120,11 +120,20 @@ TEST(MainWindowTest, MenusHaveMnemonicsAndTheDesktopsKeys) {
     EXPECT_FALSE(AboutDialog::fonts().empty());
     EXPECT_FALSE(AboutDialog::libraries().empty());
 
+    // Ctrl+W closes as the title bar's button does: without a tray host it asks to quit and the window
+    // stays; with one it hides the window into the tray.
+    QSignalSpy quits(&window, &MainWindow::quitRequested);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
                     Qt::ControlModifier);
+    EXPECT_EQ(quits.count(), 1);
+    EXPECT_TRUE(window.isVisible());
+    window.setClosesToTray(true);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
+                    Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(quits.count(), 1);
 }
 
 // Escape out of a menu leaves the keyboard on the menu bar, at that menu's title, where the next arrow or
