@@ -103,6 +103,9 @@ class SearchView : public QWidget {
     QLineEdit* field() const { return field_; }
     MeetingSections* sections() const { return sections_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void render();
 
