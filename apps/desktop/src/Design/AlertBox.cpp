@@ -60,7 +60,8 @@ void AlertBox::openOnItsOwn() {
         return;
     }
     aside_ = true;
-    setWindowModality(Qt::NonModal);
+    // The widget's own: the message box's would make it a framed dialog again.
+    QWidget::setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
