@@ -174,7 +174,14 @@ void RootAlerts::render(const AppFeature::State& state) {
         const std::optional<RootAlert> alert = rootAlert(kind, state);
         QMessageBox* open = boxes_[i];
         if (alert && !open) {
-            box(*alert)->open();
+            // The end notice comes on its own (a link, another device, the server's answer): it never takes
+            // the keys of a person typing.
+            QMessageBox* made = box(*alert);
+            if (kind == Kind::endNotice) {
+                static_cast<AlertBox*>(made)->openOnItsOwn();
+            } else {
+                made->open();
+            }
         } else if (alert) {
             open->setText(alert->title);
             open->setInformativeText(alert->message);

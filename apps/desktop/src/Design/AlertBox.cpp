@@ -6,7 +6,9 @@
 #include "StyledButton.hpp"
 #include "Theme.hpp"
 #include "ThemeBinding.hpp"
+#include "TypingFocus.hpp"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -51,6 +53,38 @@ QAbstractButton* AlertBox::addCancel(const QString& title) {
     return button;
 }
 
+void AlertBox::openOnItsOwn() {
+    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!host || !host->isActiveWindow() || !TypingFocus::typesText(QApplication::focusWidget())) {
+        open();
+        return;
+    }
+    aside_ = true;
+    // The widget's own: the message box's would make it a framed dialog again.
+    QWidget::setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!aside_ || !isVisible()) return;
+        // A click on the alert gave it the keyboard: from now on it is an alert as any other.
+        if (now && now->window() == this) {
+            aside_ = false;
+            return;
+        }
+        // The typing goes on (another field), or another window (a menu, a popover) has the keyboard.
+        if (!now || TypingFocus::typesText(now) || now->window() != parentWidget()->window()) return;
+        takeKeyboard();
+    });
+}
+
+void AlertBox::takeKeyboard() {
+    aside_ = false;
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    raise();
+    activateWindow();
+    if (cancel_) cancel_->setFocus(Qt::OtherFocusReason);
+}
+
 // Return presses the default, Cancel, whichever button has the keyboard: a confirmation is never one
 // keystroke away. Space presses the focused button (its own key handling).
 void AlertBox::keyPressEvent(QKeyEvent* event) {
@@ -77,7 +111,7 @@ void AlertBox::showEvent(QShowEvent* event) {
     if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setContentsMargins(0, 8, 0, 0);
     styleTexts();
     QMessageBox::showEvent(event);
-    if (cancel_) cancel_->setFocus(Qt::OtherFocusReason);
+    if (cancel_ && !aside_) cancel_->setFocus(Qt::OtherFocusReason);
 }
 
 void AlertBox::paintEvent(QPaintEvent*) {

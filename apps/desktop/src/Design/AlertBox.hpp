@@ -1,7 +1,10 @@
 // An alert drawn by the design system, on the card that sheets share (DialogCard). Its cancelling button is
 // the default: Return and Escape press it, and it takes the keyboard when the alert opens; a confirming
 // button is pressed only by a click or by Space once Tab has reached it. A destructive confirming button
-// reads in the danger colour.
+// reads in the danger colour. An alert that comes on its own (a notice the person did not ask for) while
+// they type opens beside the typing: without the keyboard and without blocking the window, so the words go
+// on into the field and a typed Space presses nothing; it takes the keyboard when the person clicks it or
+// leaves the field for a control.
 #pragma once
 
 #include <QMessageBox>
@@ -23,6 +26,11 @@ class AlertBox : public QMessageBox {
     // The one cancelling button: the default, Escape's and the first focus.
     QAbstractButton* addCancel(const QString& title);
     QAbstractButton* cancelButton() const { return cancel_; }
+    // Opens the alert as `open()` does, or beside the typing while a text field of its window's has the
+    // keyboard.
+    void openOnItsOwn();
+    // Whether it stands beside the typing, without the keyboard.
+    bool isAside() const { return aside_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +40,8 @@ class AlertBox : public QMessageBox {
 
   private:
     void styleTexts();
+    void takeKeyboard();
 
     QPointer<QAbstractButton> cancel_;
+    bool aside_ = false;
 };

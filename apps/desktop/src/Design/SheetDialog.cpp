@@ -1,7 +1,9 @@
 #include "SheetDialog.hpp"
 
 #include "DialogCard.hpp"
+#include "TypingFocus.hpp"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 SheetDialog::SheetDialog(QWidget* content, QWidget* parent) : QDialog(parent) {
@@ -11,6 +13,7 @@ SheetDialog::SheetDialog(QWidget* content, QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(content);
+    TypingFocus::keepsInside(this, [content = QPointer<QWidget>(content)] { return content.data(); });
 }
 
 void SheetDialog::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 // A sheet: one view on the card alerts share (DialogCard), as large as the view asks within the window it
 // opens over (24 points clear of its edges), with nothing around it but the card's hairline edge. Escape
-// closes it as a dialog's does.
+// closes it as a dialog's does. The keyboard stays in the view: at its first field as it opens, and with the
+// control after one that goes.
 #pragma once
 
 #include <QDialog>

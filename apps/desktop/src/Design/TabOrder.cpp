@@ -68,9 +68,31 @@ void walk(QWidget* parent, QList<QWidget*>& out) {
     }
 }
 
+// The first stop after `widget` under `parent`: `passed` says whether `widget`'s place lies behind.
+QWidget* firstAfter(QWidget* parent, const QWidget* widget, bool& passed) {
+    for (QWidget* child : ordered(parent)) {
+        if (child == widget) {
+            passed = true;
+            continue;
+        }
+        if (!passed && !child->isAncestorOf(widget)) continue;
+        if (passed && !child->isVisible()) continue;
+        if (passed && stops(child)) return child;
+        if (QWidget* found = firstAfter(child, widget, passed)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 namespace TabOrder {
+
+QWidget* after(QWidget* area, const QWidget* widget) {
+    if (!area || !widget || !area->isAncestorOf(widget)) return nullptr;
+    bool passed = false;
+    return firstAfter(area, widget, passed);
+}
+
 
 QList<QWidget*> chain(QWidget* window) {
     QList<QWidget*> out;

@@ -16,4 +16,8 @@ QList<QWidget*> chain(QWidget* window);
 // The widget after (or before) `from` in the chain, round the end; null when the chain is empty.
 QWidget* next(QWidget* window, QWidget* from, bool forward);
 
+// The first widget Tab stops at inside `area` after `widget`'s place in the screen's order (`widget` itself
+// may be hidden or disabled, as one that just lost the keyboard); null when none follows it there.
+QWidget* after(QWidget* area, const QWidget* widget);
+
 }  // namespace TabOrder

@@ -1,8 +1,15 @@
 #include "TypingFocus.hpp"
 
+#include "TabOrder.hpp"
+
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,8 +38,14 @@ bool typingElsewhere(const QWidget* field) {
            focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+// The keyboard is in `field` or in a field inside it (a page's composer): it stays there.
+bool holdsIt(const QWidget* field) {
+    const QWidget* focus = field->window()->focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus)) && focus->isVisible();
+}
+
 void take(QWidget* field) {
-    if (!field->isVisible() || typingElsewhere(field)) return;
+    if (!field->isVisible() || typingElsewhere(field) || holdsIt(field)) return;
     field->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, field, [guarded = QPointer<QWidget>(field)] {
         if (!guarded || !guarded->isVisible() || typingElsewhere(guarded)) return;
@@ -59,6 +72,134 @@ class OnShow : public QObject {
     }
 };
 
+bool in(const QWidget* area, const QWidget* w) {
+    return area && w && (area == w || area->isAncestorOf(w));
+}
+
+// Keeps the keyboard of one window in the part in front (TypingFocus::keepsInside).
+class Keeper : public QObject {
+  public:
+    Keeper(QWidget* host, std::function<QWidget*()> front)
+        : QObject(host), host_(host), front_(std::move(front)) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { later(); });
+    }
+    ~Keeper() override { qApp->removeEventFilter(this); }
+
+    // After the current event: what hid, disabled or deleted the focus has done so by then.
+    void later() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            settle();
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                tabbing_ = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+                break;
+            }
+            case QEvent::FocusIn:
+                if (watched->isWidgetType() && host_ && static_cast<QWidget*>(watched)->window() == host_->window()) {
+                    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+                    // Qt hands the keyboard on along its chain (a Tab's reason, with no Tab pressed) when the
+                    // widget that had it hides or is disabled; the person puts it by Tab, a click or a shortcut.
+                    handedOn_ = tab && !tabbing_;
+                    if ((tab && tabbing_) || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
+                        chosen_ = static_cast<QWidget*>(watched);
+                }
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (watched->isWidgetType() && host_) {
+                    auto* pressed = static_cast<QWidget*>(watched);
+                    if (pressed->window() == host_->window() && !pressed->isWindow()) {
+                        tabbing_ = false;
+                        // A click in the page brings the keyboard back from where the person had put it.
+                        if (QWidget* front = front_(); in(front, pressed) && !in(front, chosen_)) chosen_ = nullptr;
+                        later();
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void settle() {
+        if (!host_ || !host_->isVisible()) return;
+        QWidget* window = host_->window();
+        // An alert, a sheet, a menu or another window has the keyboard: this window's is not in play.
+        if (!window->isActiveWindow() || QApplication::activePopupWidget()) return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return;
+        QWidget* front = front_();
+        if (!front || !front->isVisible()) return;
+        const bool changed = front != shown_;
+        shown_ = front;
+        QWidget* focus = QApplication::focusWidget();
+        const bool shownFocus = focus && focus->isVisible() && focus->window() == window;
+        // Where the widget that had the keyboard went, Qt's choice along its chain is no one's: the successor
+        // takes it.
+        const bool went = last_.page == front && last_.focus != focus &&
+                          (!last_.focus || !last_.focus->isVisible() || !last_.focus->isEnabled());
+        if (shownFocus && in(front, focus) && !(handedOn_ && went)) return remember(focus);
+        if (!changed && shownFocus && focus == chosen_) return;
+        QWidget* place = nullptr;
+        if (!changed && last_.page == front && last_.focus && last_.focus->isVisible() &&
+            last_.focus->isEnabled() && in(front, last_.focus))
+            place = last_.focus;
+        else
+            place = changed || last_.page != front
+                             ? TypingFocus::firstPlace(front)
+                             : TypingFocus::successor(front, last_.focus, last_.around(), last_.typing);
+        if (!place && front->focusPolicy() != Qt::NoFocus) place = front;
+        if (!place) return;
+        place->setFocus(Qt::OtherFocusReason);
+        if (QWidget* now = QApplication::focusWidget(); in(front, now)) remember(now);
+    }
+
+    void remember(QWidget* focus) {
+        last_.page = shown_;
+        last_.focus = focus;
+        last_.typing = TypingFocus::typesText(focus);
+        last_.parts.clear();
+        for (QWidget* at = focus->parentWidget(); at; at = at->parentWidget()) {
+            last_.parts.emplace_back(at);
+            if (at == shown_) break;
+        }
+    }
+
+    struct Last {
+        QPointer<QWidget> page;
+        QPointer<QWidget> focus;
+        bool typing = false;
+        std::vector<QPointer<QWidget>> parts;  // around the focus, nearest first, up to the page
+        std::vector<QWidget*> around() const {
+            std::vector<QWidget*> out;
+            for (const QPointer<QWidget>& w : parts)
+                if (w) out.push_back(w);
+            return out;
+        }
+    };
+
+    QPointer<QWidget> host_;
+    std::function<QWidget*()> front_;
+    QPointer<QWidget> shown_;
+    QPointer<QWidget> chosen_;  // where the person put the keyboard last
+    Last last_;
+    bool pending_ = false;
+    bool tabbing_ = false;
+    bool handedOn_ = false;
+};
+
 }  // namespace
 
 namespace TypingFocus {
@@ -74,6 +215,87 @@ void keepsAround(QWidget* around, QWidget* field) {
             now->testAttribute(Qt::WA_InputMethodEnabled))
             around->setFocusProxy(now);
     });
+}
+
+void keepsWhileTyped(QWidget* around) {
+    if (!around) return;
+    around->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, around, [around](QWidget*, QWidget* now) {
+        // Another window (a popover, a menu) leaves the field where it was for the person's return.
+        if (now && now->window() != around->window()) return;
+        if (now && around->isAncestorOf(now) && typesText(now)) {
+            around->setFocusPolicy(Qt::ClickFocus);
+            around->setFocusProxy(now);
+        } else if (now != around->focusProxy()) {
+            around->setFocusProxy(nullptr);
+            around->setFocusPolicy(Qt::NoFocus);
+        }
+    });
+}
+
+bool typesText(const QWidget* w) {
+    if (!w) return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+    return w->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+QWidget* firstPlace(QWidget* area) {
+    if (!area) return nullptr;
+    const QList<QWidget*> stops = TabOrder::chain(area);
+    for (QWidget* w : stops)
+        if (typesText(w)) return w;
+    // A page that keeps keys of its own (a list's arrows) takes them itself.
+    if ((area->focusPolicy() & Qt::TabFocus) && area->isEnabled() && !area->focusProxy()) return area;
+    return stops.isEmpty() ? nullptr : stops.first();
+}
+
+QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget*>& around, bool typing) {
+    if (!area) return nullptr;
+    std::vector<QWidget*> parts;
+    if (gone) {
+        typing = typesText(gone);
+        for (QWidget* at = gone->parentWidget(); at; at = at->parentWidget()) {
+            parts.push_back(at);
+            if (at == area) break;
+        }
+    } else {
+        parts = around;
+    }
+    for (QWidget* part : parts) {
+        if (!part || (part != area && !area->isAncestorOf(part)) || !part->isVisible()) continue;
+        const QList<QWidget*> stops = TabOrder::chain(part);
+        // A field gives way to a field (the tab shown instead), a control to the one after its place.
+        if (typing)
+            for (QWidget* w : stops)
+                if (typesText(w)) return w;
+        if (gone)
+            if (QWidget* next = TabOrder::after(part, gone)) return next;
+        for (QWidget* w : stops)
+            if (typesText(w)) return w;
+        if (!stops.isEmpty()) return stops.first();
+        if (part == area) break;
+    }
+    return firstPlace(area);
+}
+
+void enter(QWidget* area) {
+    if (!area || !area->isVisible()) return;
+    const QWidget* focus = area->window()->focusWidget();
+    if (focus && focus->isVisible() && (focus == area || area->isAncestorOf(focus))) return;
+    QWidget* place = firstPlace(area);
+    if (!place && area->focusPolicy() != Qt::NoFocus) place = area;
+    if (place) place->setFocus(Qt::OtherFocusReason);
+}
+
+std::function<void()> keepsInside(QWidget* host, std::function<QWidget*()> front) {
+    if (!host || !front) return [] {};
+    QPointer<Keeper> keeper = new Keeper(host, std::move(front));
+    keeper->later();
+    return [keeper] {
+        if (keeper) keeper->later();
+    };
 }
 
 void whenShown(QWidget* field) {

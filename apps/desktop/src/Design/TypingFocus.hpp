@@ -1,11 +1,12 @@
 // The field a screen is opened for takes the keyboard as soon as it stands in its window, so the person can
-// type at once without a click.
+// type at once without a click; and the keyboard never drops out of the part of a window it belongs to.
 #pragma once
 
 #include <QByteArray>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -13,12 +14,45 @@ namespace TypingFocus {
 
 // `field` takes the keyboard when it is next shown (at once when it already is), and again on the next turn
 // of the event loop if the window's activation gave it elsewhere; a text field of the same window that the
-// person is typing in keeps it.
+// person is typing in keeps it, and so does one inside `field`.
 void whenShown(QWidget* field);
 
 // A click anywhere in `around` (its chips, pickers, empty space) leaves the keyboard in the text field of
 // `around` that had it last, `field` at first, instead of giving it to a page that takes the keyboard on a click.
 void keepsAround(QWidget* around, QWidget* field);
+
+// A click in `around` (its chips, pickers, empty space) leaves the keyboard in the text field of `around`
+// that has it; while none has it, the click goes on to what holds `around`, whose keys then keep their
+// meaning (a page's digits, Return, Escape). A field takes the keyboard by a click into it.
+void keepsWhileTyped(QWidget* around);
+
+// Whether the person types into `widget`: an editable line or text view, or a widget that takes typed text.
+bool typesText(const QWidget* widget);
+
+// Where the keyboard goes in `area` when it comes there with no place of its own: its first typing field in
+// the screen's order, else the area itself when it takes the keyboard (a list page's arrows), else the first
+// control Tab reaches; null when it holds none.
+QWidget* firstPlace(QWidget* area);
+
+// Where the keyboard goes in `area` when `gone`, which had it, was hidden, disabled or replaced: in the
+// nearest part around `gone` still shown, a field when `gone` was one (the tab shown instead), else the
+// control after `gone`'s place, else that part's first field or control; widening part by part up to `area`.
+// `gone` may be null (deleted): `around` then names the parts it stood in, nearest first, and `typing`
+// whether it was a field.
+QWidget* successor(QWidget* area, const QWidget* gone, const std::vector<QWidget*>& around = {},
+                   bool typing = false);
+
+// Gives `area` the keyboard at its first place (the area itself when it has none and takes the keyboard)
+// unless the keyboard is inside it already.
+void enter(QWidget* area);
+
+// The keyboard of `host`'s window stays in the part `front` answers (the page shown): when the page changes,
+// it goes to the new page's first place; when the widget that has it is hidden, disabled or deleted, or Qt
+// hands it out of the part (along its chain, or at the window's activation), it goes to the successor in the
+// part. It rests outside the part only where the person put it (Tab, a click, a shortcut), and a click in the
+// part brings it back from there. The function returned asks it to look again after the current event (a
+// page the host has just shown).
+std::function<void()> keepsInside(QWidget* host, std::function<QWidget*()> front);
 
 // The keyboard follows a note from the view it is typed in to the view that replaces it (the recording's page
 // to the note's page): each marks its fields with the part of the note they hold ("title", "notes") and how

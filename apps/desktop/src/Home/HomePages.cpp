@@ -13,6 +13,7 @@
 #include "Design/ReminderCard.hpp"
 #include "Design/Retire.hpp"
 #include "Design/SessionBanners.hpp"
+#include "Design/TabOrder.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -24,6 +25,7 @@
 #include <feature/qt/view_binding.hpp>
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -524,6 +526,8 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     barRow->addWidget(field_, 1);
     // The page's keyboard goes to the field: typing searches as soon as the page opens.
     setFocusProxy(field_);
+    // Escape clears the field; in an empty one it leaves it for what follows in the page.
+    field_->installEventFilter(this);
     column->addWidget(bar);
     column->addSpacing(12);
     message_ = quietText({});
@@ -538,6 +542,28 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
         read(&State::signIn);
         render();
     });
+}
+
+bool SearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != field_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    if (!field_->text().isEmpty()) {
+        field_->clear();
+        store_.send(AppFeature::SearchQueryChanged{std::string()});
+        return true;
+    }
+    QWidget* next = TabOrder::after(this, field_);
+    if (!next) {
+        const QList<QWidget*> stops = TabOrder::chain(this);
+        for (QWidget* stop : stops)
+            if (stop != field_) {
+                next = stop;
+                break;
+            }
+    }
+    if (next) next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void SearchView::render() {

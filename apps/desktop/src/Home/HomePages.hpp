@@ -106,6 +106,9 @@ class SearchView : public QWidget {
     QLineEdit* field() const { return field_; }
     MeetingSections* sections() const { return sections_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void render();
 

@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -677,6 +678,9 @@ void MeetingNotesView::bindPanes() {
         }
         notesEditor_->render(notesInputs(store_, s));
         panes_->setCurrentIndex(settled ? 1 + int(tab) : 0);
+        // Another tab shown while the page has the keyboard: it goes to that tab's first field.
+        if (panes_->currentIndex() != paneBefore && paneBefore != 0 && isAncestorOf(QApplication::focusWidget()))
+            TypingFocus::enter(panes_->currentWidget());
         // A pane, or a state of the AI note, that takes the place of another fades in.
         const Motion::Timing page = Motion::page(reducesMotion());
         if (animates() && panes_->currentIndex() != paneBefore)

@@ -12,6 +12,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "MenuBar/NoticesFeatureRules.hpp"
 #include "Shared/DueTexts.hpp"
 
@@ -351,6 +352,8 @@ NoticeStackView::NoticeStackView(Send send, Snooze snooze, Meetings meetings, fe
       locale_(std::move(locale)),
       reduceMotion_(reduceMotion) {
     setFixedWidth(340);
+    // A notice answered takes its buttons with it: the keyboard goes on to the notice behind.
+    TypingFocus::keepsInside(this, [this] { return this; });
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(14, 14, 14, 14);
     content_->setSpacing(10);

@@ -12,13 +12,16 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Permissions/OnboardingParts.hpp"
 #include "Permissions/PermissionsSteps.hpp"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -292,6 +295,10 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
 }
 
 void PermissionsView::render(const PermissionsFeature::State& state) {
+    // A control that goes (an "Allow" pressed, replaced by its spinner, then by "Allowed") hands the keyboard
+    // to the one after it.
+    QWidget* focus = QApplication::focusWidget();
+    const QPointer<QWidget> had = focus && isAncestorOf(focus) ? focus : nullptr;
     for (Row& row : rows_) {
         const auto found = state.statuses.find(row.channel);
         const std::optional<PermissionStatus> status =
@@ -323,6 +330,8 @@ void PermissionsView::render(const PermissionsFeature::State& state) {
         later_->setVisible(!ready);
         start_->setEnabled(ready);
     }
+    if (had && (!had->isVisible() || !had->isEnabled()))
+        if (QWidget* next = TypingFocus::successor(this, had)) next->setFocus(Qt::OtherFocusReason);
 }
 
 void PermissionsView::fade(QWidget* widget) {

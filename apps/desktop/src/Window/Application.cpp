@@ -7,6 +7,7 @@
 #include "Base/Texts.hpp"
 #include "CoreInterface.hpp"
 #include "Design/DesignStyle.hpp"
+#include "Design/ButtonKeys.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/PaintThreads.hpp"
 #include "Shared/Identifiers.hpp"
@@ -102,6 +103,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
       quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
     DesignStyle::install();
     FocusRing::install();
+    ButtonKeys::install();
     PaintThreads::bound();
     window_.setRootView(new RootView(store_.view()));
     connectWindow(window_, store_.view());

@@ -278,6 +278,23 @@ void RemindersPage::send(Feature::Action action) {
     store_.send(AppFeature::RemindersScreen{std::move(action)});
 }
 
+// "New reminder" (the header's, the list's row, the first-use button): the composer it opens, or the one
+// already open, takes the keyboard; the click that sent it had given it to the page.
+void RemindersPage::openComposer() {
+    focusComposer_ = true;
+    send(Feature::NewReminderTapped{});
+    focusOpenComposer();
+}
+
+void RemindersPage::focusOpenComposer() {
+    if (!focusComposer_ || !composerField_) return;
+    focusComposer_ = false;
+    composerField_->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, composerField_.data(), [field = composerField_] {
+        if (field && field->isVisible() && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void RemindersPage::render() {
     if (!store_.state() || rendering_) return;
     rendering_ = true;
@@ -309,13 +326,7 @@ void RemindersPage::render() {
     rendering_ = false;
 
     // A composer that just opened takes the keyboard, now that it stands in the window.
-    if (focusComposer_ && composerField_) {
-        focusComposer_ = false;
-        composerField_->setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, composerField_.data(), [field = composerField_] {
-            if (field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    focusOpenComposer();
     // The page takes the keys back when nothing is being edited any more, and when another list is chosen
     // (its arrows then move through that list).
     const bool editing = ui.expanded || ui.composer;
@@ -353,7 +364,7 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     } else if (!m.isFirstUse()) {
         auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
                                      AccessibilityID::remindersNew);
-        connect(add, &QAbstractButton::clicked, this, [this] { send(Feature::NewReminderTapped{}); });
+        connect(add, &QAbstractButton::clicked, this, [this] { openComposer(); });
         actions->addWidget(add);
     }
 }
@@ -392,7 +403,7 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
         composer_ = nullptr;
         composerField_ = nullptr;
         composerPicker_ = nullptr;
-        return new NewReminderRow([this] { send(Feature::NewReminderTapped{}); });
+        return new NewReminderRow([this] { openComposer(); });
     }
     const bool fresh = !composer_;
     if (fresh) {
@@ -531,7 +542,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
         col->addWidget(text);
         auto* create = new StyledButton(qs(Texts::localized("Create the first reminder")),
                                         ButtonStyle::filledStyle(), AccessibilityID::remindersFirst);
-        connect(create, &QAbstractButton::clicked, this, [this] { send(Feature::NewReminderTapped{}); });
+        connect(create, &QAbstractButton::clicked, this, [this] { openComposer(); });
         col->addSpacing(8);
         col->addWidget(create, 0, Qt::AlignLeft);
         stack->addWidget(first);
@@ -722,8 +733,10 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     actions.pickUrgency = [this](std::optional<Urgency> u) { send(Feature::UrgencyPicked{u}); };
     actions.openSource = [this] { send(Feature::SourceTapped{}); };
     auto* page = new ReminderPage(std::move(inputs), picker, std::move(actions));
-    // Its chips and pickers are clicked while its title or description is typed: the keyboard stays there.
-    TypingFocus::keepsAround(page, page->findChild<QWidget*>(QStringLiteral("reminderTitle")));
+    // Its chips and pickers are clicked while its title or description is typed: the keyboard stays there;
+    // while neither has it, a click leaves it with the page, whose digits, Escape and Return keep their
+    // meaning.
+    TypingFocus::keepsWhileTyped(page);
     // The description's editor would keep Escape for itself: there it closes the reminder, as elsewhere.
     if (auto* description = page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote)))
         description->installEventFilter(this);

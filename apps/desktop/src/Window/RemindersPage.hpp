@@ -71,6 +71,8 @@ class RemindersPage : public QWidget {
     QWidget* rowFor(const RemindersPageModel::Row& row);
     QWidget* composerSlot(const RemindersPageModel& model);
     void send(RemindersFeature::Action action);
+    void openComposer();
+    void focusOpenComposer();
     // Whether this render's changes move: the page is shown and has been rendered before.
     bool moves() const;
 

@@ -139,28 +139,17 @@ QWidget* holder(QWidget* parent) {
     return made;
 }
 
-// The control `page` is left at when nothing there is remembered: the field it names for the keyboard, else
-// the first control Tab reaches in it.
-QWidget* firstField(QWidget* page) {
-    if (QWidget* proxy = page->focusProxy()) return proxy;
-    for (QWidget* at = page->nextInFocusChain(); at && at != page; at = at->nextInFocusChain())
-        if (page->isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
-            (at->focusPolicy() & Qt::TabFocus))
-            return at;
-    return nullptr;
-}
-
-// The keyboard back where the person was before the pages that went opened: at the control that opened
-// the first of them while it is still shown, else at the first field of the page now in front.
+// The keyboard back where the person was before the pages that went opened: at the control of the page now
+// in front that opened the first of them while it is still shown, else at the first field of that page.
 void giveKeyboardBack(QWidget* opener, QWidget* front) {
     // Under the recording's page the pages wait unseen; the keyboard stays where it is.
     if (!front || !front->isVisible()) return;
     if (opener && opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus &&
-        opener->window() == front->window()) {
+        front->isAncestorOf(opener)) {
         opener->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (QWidget* field = firstField(front)) field->setFocus(Qt::OtherFocusReason);
+    if (QWidget* field = TypingFocus::firstPlace(front)) field->setFocus(Qt::OtherFocusReason);
 }
 
 Action dismissDestination() {
@@ -503,11 +492,21 @@ RootView::RootView(RootViewStore store, QWidget* parent)
         });
     QObject::connect(new QObject(this), &QObject::destroyed, [confirming] {});
     observeApplication();
+    // Whatever the page, tab or control that has the keyboard does (goes, hides, is replaced), the keyboard
+    // stays in the page shown; the sidebar has it only when the person took it there.
+    keepKeyboard_ = TypingFocus::keepsInside(this, [this] { return shownPage(); });
 }
 
 QDialog* RootView::sheet(Sheet which) const {
     QDialog* open = sheets_[static_cast<std::size_t>(which)];
     return open && open->isVisible() ? open : nullptr;
+}
+
+QWidget* RootView::shownPage() const {
+    const int index = content_->currentIndex();
+    if (index != static_cast<int>(RootContent::signedIn)) return content_->currentWidget();
+    if (area_->currentWidget() == recordingHolder_) return recordingHolder_;
+    return pages_->currentWidget();
 }
 
 void RootView::showSlot(QWidget* in, std::optional<RootSlot>& shown, RootSlot slot) {
@@ -560,6 +559,7 @@ void RootView::render(feature::qt::Reader<State>& read) {
     if (read(&State::folderPendingDeletion)) read(&State::folders);
     if (read(&State::meetingPendingDeletion)) read(&State::meetings);
     alerts_->render(state);
+    if (keepKeyboard_) keepKeyboard_();
 }
 
 void RootView::renderSignedIn(feature::qt::Reader<State>& read) {

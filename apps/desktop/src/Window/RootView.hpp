@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,10 @@ class RootView : public QWidget {
     // The dialog of this sheet while it is open.
     QDialog* sheet(Sheet which) const;
     const RootAlerts& alerts() const { return *alerts_; }
+    // The part of the window the keyboard belongs in: the full-window step, or beside the sidebar the
+    // recording's page or the page in front.
+    QWidget* shownPage() const;
+    QWidget* sidebar() const { return sidebarHolder_; }
 
   private:
     void render(feature::qt::Reader<AppFeature::State>& read);
@@ -115,6 +120,8 @@ class RootView : public QWidget {
     std::array<QPointer<QDialog>, sheetCount> sheets_;
     RootAlerts* alerts_;
     Qt::ApplicationState lastState_;
+    // Asks the keyboard's keeper to look at the page shown again, after the render that changed it.
+    std::function<void()> keepKeyboard_;
 };
 
 // The window's commands and URL handler on the root store: "New note" follows `canStartNote`.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,3 +82,35 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
 }
 
 }  // namespace
+
+// Words typed in the search field, then Escape: the field is empty and keeps the keyboard, the query goes;
+// a second Escape leaves the field for the next control of the page, not out of it.
+TEST(HomeKeyboard, EscapeClearsTheSearchAndASecondOneLeavesTheField) {
+    viewfix::ReducingRootStore root(threeNotes());
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    auto* search = new SearchView(root.store(), environment());
+    layout->addWidget(search, 1);
+    window.resize(1000, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    search->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), search->field());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Note"));
+    root.settle();
+    ASSERT_EQ(root.state().searchQuery, "Note");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    root.settle();
+    EXPECT_EQ(root.state().searchQuery, "");
+    EXPECT_EQ(search->field()->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), search->field()) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    root.settle();
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, search->field()) << "the second Escape left the keyboard in the field";
+    EXPECT_TRUE(search->isAncestorOf(now)) << "the keyboard left the page for " << focusName();
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -104,6 +105,35 @@ TEST(PermissionsViews, StartWaitsForBothChannels) {
     EXPECT_FALSE(screen.shows("permissionsLater"));
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(screen.sent.back(), Feature::Action(Feature::StartTapped{}));
+}
+
+// Space on "Allow", the spinner in its place, then "Allowed": the keyboard goes on to the next channel's
+// "Allow", and from the last one to "Start" once both are allowed; it never drops to nothing, so Shift+Tab
+// goes back from where it is.
+TEST(PermissionsViews, AnAllowThatGoesHandsTheKeyboardToTheNextControl) {
+    Screen screen(Feature::Context::firstAccess);
+    screen.view.resize(600, 700);
+    screen.view.show();
+    QApplication::setActiveWindow(&screen.view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.view));
+    auto* micAllow = screen.find<QAbstractButton>("permissionsAllow.mic");
+    auto* sysAllow = screen.find<QAbstractButton>("permissionsAllow.system");
+    ASSERT_TRUE(micAllow && sysAllow);
+    micAllow->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(screen.sent.empty());
+    ASSERT_EQ(screen.sent.back(), Feature::Action(Feature::AllowTapped{mic}));
+    screen.state.requesting.insert(mic);
+    screen.render();
+    EXPECT_EQ(QApplication::focusWidget(), sysAllow) << "while asking";
+    screen.state.requesting.erase(mic);
+    screen.state.statuses[mic] = PermissionStatus::granted;
+    screen.render();
+    EXPECT_EQ(QApplication::focusWidget(), sysAllow) << "once allowed";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    screen.state.statuses[sys] = PermissionStatus::granted;
+    screen.render();
+    EXPECT_EQ(QApplication::focusWidget(), screen.find<QAbstractButton>("permissionsStart"));
 }
 
 TEST(PermissionsViews, TheSettingsPageHasABackBarAndNoFooterAndAsksOnShow) {

@@ -235,7 +235,9 @@ TEST(RemindersKeyboard, TabIntoTheListShowsWhereTheKeyboardIs) {
         EXPECT_EQ(now, page.page.get()) << focusName();
         const std::optional<QUuid> selected = page.root.state.remindersUI.selected;
         EXPECT_TRUE(selected) << "the list has the keyboard and shows no row";
-        if (selected && c.selectedAfter) EXPECT_EQ(*selected, *c.selectedAfter);
+        if (selected && c.selectedAfter) {
+            EXPECT_EQ(*selected, *c.selectedAfter);
+        }
         if (selected && !c.selectedAfter) {
             QAbstractButton* topmost = nullptr;
             const auto y = [&](QWidget* w) { return w->mapTo(page.page.get(), QPoint()).y(); };
@@ -274,5 +276,71 @@ TEST(RemindersKeyboard, EscapeClosesAnOpenReminderOpenedByAClickOrWhileTypingIts
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         page.root.settle();
         EXPECT_FALSE(page.root.state.remindersUI.expanded) << "Escape at " << focusName() << " left it open";
+    }
+}
+
+// "New reminder" clicked while an empty composer is open, and the list's own new-reminder row: the words
+// typed next go into the composer, whose field has the keyboard.
+TEST(RemindersKeyboard, NewReminderClickedWithTheComposerOpenLeavesTheKeyboardInIt) {
+    Page page(ReminderList::of(Kind::today), {reminder(1, "Pay rent")});
+    page.openComposer();
+    ASSERT_TRUE(page.root.state.remindersUI.composer) << "no composer opened";
+    QAbstractButton* again = page.shownButton(Accessibility::text(AccessibilityID::remindersNew));
+    ASSERT_TRUE(again);
+    QTest::mouseClick(again, Qt::LeftButton);
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    QTest::qWait(1);
+    ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+        << "the click left the keyboard at " << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Buy milk"));
+    page.root.settle();
+    ASSERT_TRUE(page.root.state.remindersUI.composer);
+    EXPECT_EQ(page.root.state.remindersUI.composer->title, "Buy milk");
+}
+
+// An open reminder's chip clicked (its due date, whose picker then closes): the digits set the urgency, as
+// the page's keys say; a click into its title gives the title the digits.
+TEST(RemindersKeyboard, DigitsSetTheUrgencyAfterAClickOnAnOpenRemindersChip) {
+    for (const bool intoTitle : {false, true}) {
+        SCOPED_TRACE(intoTitle ? "a click into the title" : "a click on the due chip");
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+        QAbstractButton* row =
+            page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        page.root.settle();
+        ASSERT_TRUE(page.root.state.remindersUI.expanded) << "the click opened nothing";
+        QApplication::setActiveWindow(page.page.get());
+        if (intoTitle) {
+            auto* title = page.page->findChild<QPlainTextEdit*>(Accessibility::text(AccessibilityID::reminderTitle));
+            ASSERT_TRUE(title);
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().bottomRight() -
+                                                                       QPoint(2, 2));
+        } else {
+            QAbstractButton* due = page.shownButton(Accessibility::text(AccessibilityID::reminderDue));
+            ASSERT_TRUE(due);
+            QTest::mouseClick(due, Qt::LeftButton);
+            page.root.settle();
+            // The picker closes as a popup does when the person clicks away from it.
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup) << "the due chip opened no picker";
+            popup->close();
+            page.root.settle();
+            QApplication::setActiveWindow(page.page.get());
+        }
+        QTest::qWait(1);
+        ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the keyboard";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        page.root.settle();
+        ASSERT_TRUE(page.root.state.remindersUI.editing);
+        const ReminderEdit& edit = *page.root.state.remindersUI.editing;
+        if (intoTitle) {
+            EXPECT_EQ(edit.title, "Pay rent3") << "the keyboard is at " << focusName();
+            EXPECT_FALSE(edit.urgency.has_value());
+        } else {
+            EXPECT_EQ(edit.title, "Pay rent") << "the digit was typed at " << focusName();
+            EXPECT_EQ(edit.urgency, std::optional<Urgency>(Urgency::high));
+        }
     }
 }

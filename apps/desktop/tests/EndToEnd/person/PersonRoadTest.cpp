@@ -1556,9 +1556,9 @@ TEST_F(PersonRoad, DeletedNotesAndFoldersStayDeleted) {
 }
 
 // A page opened from the keyboard and left by each way back (Escape, Ctrl+[, Alt+Left, its Back button
-// pressed with Space) leaves the keyboard at the control that opened it: the next Space there opens the same
-// note again from its row on Home, and the account page opened with Ctrl+, from a sidebar item leaves the
-// keyboard on that item, whose Space then chooses it.
+// pressed with Space) leaves the keyboard at the control of the page that opened it: the next Space there
+// opens the same note again from its row on Home. The account page opened with Ctrl+, from a sidebar item
+// takes the keyboard, and leaving it puts the keyboard in the page shown again, not back on the sidebar.
 TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
     ASSERT_FALSE(serverPerson().personalTeam.empty());
     const QUuid id = seedMeeting("Keyboard return review");
@@ -1601,26 +1601,154 @@ TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
     }
 
     // Over a sidebar item further down than the first: the keyboard on Reminders' "All" while Home shows,
-    // Ctrl+, and Escape; Space then chooses "All".
+    // Ctrl+, and Escape: the account page has the keyboard, then Home does.
     const QString all = listRow(ReminderList::of(ReminderList::Kind::all));
     ASSERT_NO_FATAL_FAILURE(tabTo(all));
     press(QStringLiteral("ctrl+comma"));
     const QString account = Accessibility::text(AccessibilityID::accountScreen);
-    ASSERT_TRUE(waitShown(account)) << "Ctrl+, opened no account page";
+    QWidget* accountPage = waitShown(account);
+    ASSERT_TRUE(accountPage) << "Ctrl+, opened no account page";
+    const auto inPage = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* page = rootView().shownPage();
+        return focus && page && page->isAncestorOf(focus);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inPage, 2000)) << "the account page opened with the keyboard at " << focusName();
     press(QStringLiteral("Escape"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(account); }, kStep)) << "Escape left the account page";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusIs(all); }, 2000))
-        << "after the account page the keyboard is at " << focusName();
-    press(QStringLiteral("space"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const SidebarItem& chosen = state().sidebarSelection;
-            return chosen.kind == SidebarItem::Kind::reminders &&
-                   chosen.reminders.kind == ReminderList::Kind::all;
-        },
-        kStep))
-        << "Space after the account page did not choose All";
+    EXPECT_TRUE(QTest::qWaitFor(inPage, 2000)) << "after the account page the keyboard is at " << focusName();
+    EXPECT_FALSE(focusIs(all)) << "the keyboard went back to the sidebar";
 }
+
+// The keyboard where the person looks, on the roads that lost it: the words typed after the sidebar's "+"
+// beside REMINDERS, after "New reminder" with an empty composer open, and after Return on the focused "New
+// reminder" are stored as reminders; a digit after a click on an open reminder's due chip sets its urgency
+// and leaves its title; Escape in the search clears it and a second one leaves the field for the page; Ctrl+,
+// opens the account page with the keyboard in it; a note's tabs clicked keep the keyboard in the page, and the
+// notes tab takes the words typed next; and an alert that opens on its own while the notes of a recording are
+// typed ("This invitation expired", from a link) takes none of the words, nor their spaces, and stays open.
+TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
+    const auto inShownPage = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* page = rootView().shownPage();
+        return focus && page && page->isAncestorOf(focus) && focus->isVisible();
+    };
+    const auto storedTitle = [&](const std::string& prefix) -> std::optional<std::vector<std::string>> {
+        const Reminder* made = reminderStarting(prefix);
+        return made ? storedReminder(made->id) : std::nullopt;
+    };
+
+    // The sidebar's "+": the Today page opens with the composer, which takes the words.
+    clickOn(Accessibility::text(AccessibilityID::sidebarNewReminder));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+    picture("plus");
+    type(QStringLiteral("Road plus words"));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle("Road plus words").has_value(); }, kStep))
+        << "the words after the \"+\" were not stored; the keyboard is at " << focusName();
+    EXPECT_EQ((*storedTitle("Road plus words"))[0], "Road plus words");
+
+    // "New reminder" with the fresh, empty composer open.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep));
+    clickOn(Accessibility::text(AccessibilityID::remindersNew));
+    type(QStringLiteral("Road new words"));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle("Road new words").has_value(); }, kStep))
+        << "the words after \"New reminder\" were not stored; the keyboard is at " << focusName();
+    press("Escape");
+
+    // Return on the focused "New reminder" opens the composer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().remindersUI.composer.has_value(); }, kStep));
+    tabTo(Accessibility::text(AccessibilityID::remindersNew));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.composer.has_value(); }, kStep))
+        << "Return on the focused \"New reminder\" opened nothing";
+    type(QStringLiteral("Road return words"));
+    press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle("Road return words").has_value(); }, kStep))
+        << "the words after Return on the button were not stored; the keyboard is at " << focusName();
+    press("Escape");
+
+    // An open reminder's due chip clicked, its picker closed with Escape, then 3: high urgency, the same title.
+    const Reminder* plus = reminderStarting("Road plus words");
+    ASSERT_TRUE(plus);
+    const QUuid plusID = plus->id;
+    clickOn(QStringLiteral("reminderRow.") + Accessibility::uuidText(plusID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.expanded == plusID; }, kStep));
+    clickOn(Accessibility::text(AccessibilityID::reminderDue));
+    press("Escape");
+    press("3");
+    const auto urgency = [&] {
+        const auto found = rows(database(), "SELECT title, urgency FROM reminders WHERE lower(id) = lower('" +
+                                                Accessibility::uuidText(plusID).toStdString() + "')");
+        return found.empty() ? std::vector<std::string>{} : found[0];
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.editing && state().remindersUI.editing->urgency; },
+                                kStep))
+        << "3 set no urgency; the keyboard is at " << focusName();
+    press("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { const auto r = urgency(); return !r.empty() && r[1] == "high"; }, kStep));
+    EXPECT_EQ(urgency().at(0), "Road plus words") << "the digit was typed into the title";
+
+    // The search: Escape clears it, a second Escape leaves the field for the page.
+    clickOn(Accessibility::text(AccessibilityID::sidebarSearch));
+    typeInField(QStringLiteral("Road"));
+    press("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().searchQuery.empty(); }, kStep)) << "Escape kept the query";
+    EXPECT_TRUE(focusIs(Accessibility::text(AccessibilityID::searchField))) << focusName();
+    press("Escape");
+    EXPECT_FALSE(focusIs(Accessibility::text(AccessibilityID::searchField))) << "a second Escape stayed";
+    EXPECT_TRUE(inShownPage()) << "the second Escape left the page for " << focusName();
+
+    // Ctrl+, opens the account page with the keyboard in it, at its name.
+    press("ctrl+comma");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep)) << "Ctrl+, opened nothing";
+    EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep)) << "the account page opened with the keyboard at " << focusName();
+    press("ctrl+bracketleft");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty(); }, kStep));
+
+    // A recording's notes typed while an alert opens on its own: every word and space stays in the notes.
+    press("ctrl+n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep));
+    const QUuid meeting = state().recording->meetingID;
+    clickOn(Accessibility::text(AccessibilityID::recordNotes));
+    type(QStringLiteral("alpha beta"));
+    app_->store().send(AppFeature::UrlOpened{"pelmoset://invite?token=road-gone-token"});
+    type(QStringLiteral(" gamma delta epsilon zeta"));
+    const QString alert = QStringLiteral("alert.endNotice");
+    ASSERT_TRUE(waitShown(alert)) << "no alert for the link";
+    type(QStringLiteral(" eta theta"));
+    picture("alert-while-typing");
+    EXPECT_TRUE(shown(alert)) << "a typed Space pressed the alert's button";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return state().recording && state().recording->notes == "alpha beta gamma delta epsilon zeta eta theta"; },
+        kStep))
+        << "the notes hold \"" << (state().recording ? state().recording->notes : std::string()) << "\"";
+    clickOn(qobject_cast<QMessageBox*>(shown(alert))->escapeButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(alert); }, kStep));
+
+    // Stopped, its page: a click on the Note tab keeps the keyboard in the page, not on the sidebar; the
+    // My notes tab clicked again takes the words typed next.
+    clickOn(Accessibility::text(AccessibilityID::recordStop));
+    confirmWithKeys(QStringLiteral("alert.stopRecording"), QStringLiteral("Stop"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording && !state().path.empty(); }, kStep));
+    clickOn(Accessibility::text(AccessibilityID::noteTabMyNotes));
+    clickOn(Accessibility::text(AccessibilityID::noteTabNotes));
+    EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep)) << "the Note tab left the keyboard at " << focusName();
+    clickOn(Accessibility::text(AccessibilityID::noteTabMyNotes));
+    press("ctrl+End");
+    type(QStringLiteral(" iota"));
+    const auto storedNotes = [&] {
+        const auto found = rows(database(), "SELECT notes FROM meetings WHERE lower(id) = lower('" +
+                                                Accessibility::uuidText(meeting).toStdString() + "')");
+        return found.empty() ? std::string() : found[0][0];
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedNotes() == "alpha beta gamma delta epsilon zeta eta theta iota"; },
+                                kStep))
+        << "the notes stored are \"" << storedNotes() << "\"; the keyboard is at " << focusName();
+    press("ctrl+bracketleft");
+}
+
 
 // A person with the keyboard alone, from launch: Tab and Space reach every page, and one flow is done on each
 // with keys only: a list named in its sheet; a reminder typed into a list's composer, then opened with

@@ -7,11 +7,17 @@
 // pointer, wheeled, their scroll bar dragged, with store changes arriving while they scroll. After every step
 // no render may have begun inside another and no window or hand-placed panel may be smaller than its laid-out
 // content; the sanitizers of the ci tree end the program on any fault of memory or behaviour.
+// And the keyboard after clicks: each control of each state over the root store is clicked (what a click
+// opens in a window of its own, a menu, a popover, a dialog, is closed again), after which the keyboard stays
+// in the view on a shown widget; in the root window, on states of every page, after every click and every page change (by a click,
+// a key or the store) the keyboard is in the page shown, or in the field clicked, or in the sidebar only when
+// the person went there (Tab, or a click on it).
 #include "Gallery.hpp"
 #include "ReducingRootStore.hpp"
 
 #include "Design/FocusRing.hpp"
 #include "Design/Fonts.hpp"
+#include "Design/TabOrder.hpp"
 #include "Home/MeetingSections.hpp"
 #include "Window/RootView.hpp"
 
@@ -26,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
@@ -33,16 +40,20 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -131,7 +142,7 @@ bool isControl(const QWidget* w) {
 }
 
 // The visible controls whose middle is inside the window, top to bottom and left to right.
-std::vector<QPointer<QWidget>> controlsOf(QWidget* window) {
+std::vector<QPointer<QWidget>> controlsOf(QWidget* window, std::size_t budget = kControls) {
     std::vector<QWidget*> found;
     for (QWidget* w : window->findChildren<QWidget*>())
         if (w->isVisible() && isControl(w) && window->rect().contains(w->mapTo(window, w->rect().center())))
@@ -143,7 +154,7 @@ std::vector<QPointer<QWidget>> controlsOf(QWidget* window) {
     });
     // Spread over the view when there are more than the budget.
     std::vector<QPointer<QWidget>> out;
-    const std::size_t step = std::max<std::size_t>(1, (found.size() + kControls - 1) / kControls);
+    const std::size_t step = std::max<std::size_t>(1, (found.size() + budget - 1) / budget);
     for (std::size_t i = 0; i < found.size(); i += step) out.emplace_back(found[i]);
     return out;
 }
@@ -217,6 +228,72 @@ void minuteTick(AppFeature::State& s) {
     s.countsDate = feature::Date{s.countsDate.seconds + 60};
 }
 
+
+// ---- the keyboard after clicks
+
+constexpr std::size_t kClicks = 16;  // per gallery state, spread over its controls
+constexpr int kClose = 30;           // ms between looks for a window a click opened
+
+bool inside(const QWidget* area, const QWidget* w) {
+    return area && w && (area == w || area->isAncestorOf(w));
+}
+
+// While a click runs, a window it opens (a menu, a popover, a dialog, in a loop of its own or not) is closed
+// again once seen, so the click returns and the window it was made in is checked.
+class Closer {
+  public:
+    Closer() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) before_.insert(top);
+        timer_.setInterval(kClose);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { closeNew(); });
+        timer_.start();
+    }
+    void closeNew() {
+        for (int round = 0; round < 6; ++round) {
+            QWidget* open = QApplication::activePopupWidget();
+            if (!open) open = QApplication::activeModalWidget();
+            if (open && before_.contains(open)) open = nullptr;
+            if (!open)
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible() && !before_.contains(top) && top->windowType() != Qt::ToolTip) {
+                        open = top;
+                        break;
+                    }
+            if (!open) return;
+            if (auto* dialog = qobject_cast<QDialog*>(open)) {
+                dialog->reject();
+            } else {
+                open->close();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+  private:
+    QSet<QWidget*> before_;
+    QTimer timer_;
+};
+
+// A left click where `w` is shown, through the window system's input: the widget standing there takes it,
+// and the focus follows Qt's rules for a click.
+void clickWhere(QWidget* window, QWidget* w) {
+    Closer closer;
+    const QPoint at = w->mapTo(window, w->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(kSettle);
+    closer.closeNew();
+    QTest::qWait(1);
+}
+
+// The window gets the keyboard back after what the click opened went.
+void reactivate(QWidget* window) {
+    if (window->isActiveWindow()) return;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 1000))
+        std::fprintf(stderr, "%s: not active again\n", qPrintable(window->windowTitle()));
+}
+
 // One state in its window, and the steps of the sweep with the checks after each.
 class Sweep {
   public:
@@ -287,6 +364,36 @@ class Sweep {
         }
     }
 
+    // Each control clicked once (spread over the view): where the keyboard was in the view, it stays in the
+    // view, on a shown widget, while the view has a place for it.
+    void clickEveryControl() {
+        reactivate(window_);
+        for (const QPointer<QWidget>& w : controlsOf(window_, kClicks)) {
+            if (!w || !w->isVisible() || !window_) continue;
+            const QString what = describe(w);
+            const bool held = inside(window_, QApplication::focusWidget());
+            clickWhere(window_, w);
+            if (!window_) return;
+            check("a click");
+            if (failed_) return;
+            reactivate(window_);
+            const QWidget* now = QApplication::focusWidget();
+            QString fault;
+            // Nowhere, while the view still has a place for it.
+            if (held && !now && !TabOrder::chain(window_).isEmpty())
+                fault = QStringLiteral("the keyboard went nowhere");
+            if (now && inside(window_, now) && !now->isVisible())
+                fault = QStringLiteral("the keyboard is on the hidden ") + describe(now);
+            if (held && now && !inside(window_, now))
+                fault = QStringLiteral("the keyboard left the view for ") + describe(now);
+            if (fault.isEmpty()) continue;
+            ADD_FAILURE() << name_.toStdString() << ", a click on " << what.toStdString() << ": "
+                          << fault.toStdString();
+            failed_ = true;
+            return;
+        }
+    }
+
     // Over a few controls, each time while the store changes under the pointer.
     void hoverWhileTheStoreChanges() {
         if (!store_) return;
@@ -324,6 +431,7 @@ TEST_F(PointerSweep, EveryStateOfTheGallery) {
     ASSERT_FALSE(entries.empty());
     int swept = 0;
     int overTheStore = 0;
+    int failedStates = 0;
     for (const gallery::Entry& entry : entries) {
         const QString name = QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state);
         std::unique_ptr<viewfix::ReducingRootStore> store;
@@ -350,11 +458,15 @@ TEST_F(PointerSweep, EveryStateOfTheGallery) {
         sweep.wheelOverEveryScrollArea();
         sweep.tabThrough();
         sweep.hoverWhileTheStoreChanges();
+        // A picture of no root state holds still closures that do nothing, or none: only views over the
+        // store act on a click.
+        if (store) sweep.clickEveryControl();
+        if (sweep.failed()) ++failedStates;
         stage.reset();
         QTest::qWait(1);
         ++swept;
     }
-    std::printf("swept %d states, %d of them over a root store\n", swept, overTheStore);
+    std::printf("swept %d states, %d of them over a root store; %d failed\n", swept, overTheStore, failedStates);
     EXPECT_GT(overTheStore, 0);
 }
 
@@ -494,6 +606,161 @@ TEST_F(PointerSweep, LongListsUnderTheWheelTheScrollBarAndTheStore) {
         sweep.check("the wheel after the drag");
         EXPECT_GT(shownRows(), 0u) << name.toStdString() << ": the list went blank after the drag";
     }
+}
+
+
+// ---- the root window: the keyboard in the page shown
+
+// The root window on one state: each control clicked once, the page's before the sidebar's; after each
+// click the keyboard is in the page shown, in the field clicked, or in the sidebar when the click was there;
+// after a page change, in the new page. Then the page changes by the keyboard (Tab into the sidebar, Space)
+// and by the store.
+class RootSweep {
+  public:
+    RootSweep(QString name, RootView* view, viewfix::ReducingRootStore* store)
+        : name_(std::move(name)), view_(view), store_(store) {}
+
+    bool failed() const { return failed_; }
+
+    void clicks() {
+        reactivate(view_);
+        expectInPage("shown", nullptr);
+        std::vector<QPointer<QWidget>> controls = controlsOf(view_, 64);
+        std::stable_partition(controls.begin(), controls.end(), [this](const QPointer<QWidget>& w) {
+            return !inside(view_->sidebar(), w);
+        });
+        for (const QPointer<QWidget>& w : controls) {
+            if (failed_ || !view_) return;
+            if (!w || !w->isVisible()) continue;
+            const QString what = QStringLiteral("a click on ") + describe(w);
+            QWidget* pageBefore = view_->shownPage();
+            const bool onSidebar = inside(view_->sidebar(), w);
+            QPointer<QWidget> clicked = w;
+            clickWhere(view_, w);
+            settle();
+            expectAfter(what, pageBefore, clicked, onSidebar);
+        }
+    }
+
+    // Tab until the keyboard is on a sidebar row, then Space on it: a row that shows another page puts the
+    // keyboard in that page.
+    void keys() {
+        reactivate(view_);
+        for (int i = 0; i < 60 && !failed_; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : view_.data(), Qt::Key_Tab);
+            QTest::qWait(1);
+            focus = QApplication::focusWidget();
+            if (!focus || !inside(view_->sidebar(), focus) || !qobject_cast<QAbstractButton*>(focus)) continue;
+            QWidget* pageBefore = view_->shownPage();
+            const QString what = QStringLiteral("Space on ") + describe(focus);
+            QTest::keyClick(focus, Qt::Key_Space);
+            settle();
+            if (view_->shownPage() != pageBefore) expectAfter(what, pageBefore, nullptr, false);
+            reactivate(view_);
+        }
+    }
+
+    void storeChanges(const std::vector<SidebarItem>& selections) {
+        for (const SidebarItem& selection : selections) {
+            if (failed_) return;
+            reactivate(view_);
+            QWidget* pageBefore = view_->shownPage();
+            store_->change([&](AppFeature::State& s) { s.sidebarSelection = selection; });
+            settle();
+            expectAfter(QStringLiteral("the store's page change"), pageBefore, nullptr, false);
+        }
+    }
+
+  private:
+    void settle() {
+        for (int turn = 0; turn < 4; ++turn) QTest::qWait(2);
+    }
+
+    void expectAfter(const QString& step, QWidget* pageBefore, const QPointer<QWidget>& clicked,
+                     bool onSidebar) {
+        if (!view_) return;
+        reactivate(view_);
+        QWidget* page = view_->shownPage();
+        const QWidget* now = QApplication::focusWidget();
+        QString fault;
+        if (!now) {
+            fault = QStringLiteral("the keyboard is nowhere");
+        } else if (!now->isVisible()) {
+            fault = QStringLiteral("the keyboard is on the hidden ") + describe(now);
+        } else if (!inside(view_, now)) {
+            fault = QStringLiteral("the keyboard left the window for ") + describe(now);
+        } else if (page != pageBefore && !inside(page, now)) {
+            fault = QStringLiteral("the page changed and the keyboard stayed on ") + describe(now);
+        } else if (!inside(page, now) && !inside(clicked.data(), now) &&
+                   !(onSidebar && inside(view_->sidebar(), now))) {
+            fault = QStringLiteral("the keyboard is outside the page, on ") + describe(now);
+        }
+        if (fault.isEmpty()) return;
+        ADD_FAILURE() << name_.toStdString() << ", " << step.toStdString() << ": " << fault.toStdString();
+        failed_ = true;
+    }
+
+    void expectInPage(const char* step, QWidget* pageBefore) {
+        expectAfter(QString::fromLatin1(step), pageBefore, nullptr, false);
+    }
+
+    QString name_;
+    QPointer<RootView> view_;
+    viewfix::ReducingRootStore* store_;
+    bool failed_ = false;
+};
+
+TEST_F(PointerSweep, TheKeyboardStaysInTheShownPageAfterEveryClickAndPageChange) {
+    const AppFeature::State base = gallery::workspace();
+    ASSERT_FALSE(base.meetings.empty());
+    const Folder folder = *base.folders.begin();
+    const QUuid meeting = base.meetings.begin()->id;
+    const QUuid team = folder.teamID;
+    struct Root {
+        const char* name;
+        SidebarItem selection;
+        std::optional<AppFeature::Action> then;
+    };
+    const Root roots[] = {
+        {"home", SidebarItem::home(), std::nullopt},
+        {"search", SidebarItem::search(), std::nullopt},
+        {"today", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today)), std::nullopt},
+        {"all reminders", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all)), std::nullopt},
+        {"suggestions", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::suggestions)),
+         std::nullopt},
+        {"folder", SidebarItem::folder(folder.id), std::nullopt},
+        {"team", SidebarItem::team(team), std::nullopt},
+        {"a meeting's page", SidebarItem::home(), AppFeature::Action(AppFeature::MeetingTapped{meeting})},
+        {"the account page", SidebarItem::home(), AppFeature::Action(AppFeature::AccountTapped{})},
+        {"a new reminder", SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all)),
+         AppFeature::Action(AppFeature::NewReminderTapped{})},
+    };
+    const std::vector<SidebarItem> changes = {
+        SidebarItem::search(), SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::today)),
+        SidebarItem::folder(folder.id), SidebarItem::home()};
+    int failedRoots = 0;
+    for (const Root& root : roots) {
+        const QString name = QStringLiteral("root window, %1").arg(QString::fromLatin1(root.name));
+        AppFeature::State state = base;
+        state.sidebarSelection = root.selection;
+        viewfix::ReducingRootStore store(state, sweepDependencies);
+        auto view = std::make_unique<RootView>(store.store());
+        view->setWindowTitle(name);
+        view->resize(1100, 760);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 5000));
+        if (root.then) store.store().send(*root.then);
+        store.settle(300);
+        RootSweep sweep(name, view.get(), &store);
+        sweep.clicks();
+        if (!sweep.failed()) sweep.keys();
+        if (!sweep.failed()) sweep.storeChanges(changes);
+        if (sweep.failed()) ++failedRoots;
+        view.reset();
+        QTest::qWait(1);
+    }
+    std::printf("root window: %d of %zu states failed\n", failedRoots, std::size(roots));
 }
 
 }  // namespace
