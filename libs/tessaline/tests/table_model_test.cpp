@@ -74,5 +74,18 @@ TEST(TableModel, MemoKeepsTheNewestSources) {
     EXPECT_EQ(cachedParsedTable(QStringLiteral("one line")).table, std::nullopt);
 }
 
+// Each key typed into a table asks for the parse of its whole new source: the memo keeps what fits in its
+// bytes, not 8192 copies of a long table.
+TEST(TableModel, MemoIsBoundedByWhatItsSourcesHold) {
+    const QString first = QStringLiteral("| bytes probe |\n|---|");
+    cachedParsedTable(first);
+    const QString rows = QStringLiteral("| cell | cell |\n").repeated(400);
+    for (int i = 0; i < 300; ++i)  // about 10 MB of table sources, far fewer than 8192 of them
+        cachedParsedTable(QStringLiteral("| %1 | b |\n|---|---|\n").arg(i) + rows);
+    const std::size_t filled = parsedTableCacheMisses();
+    cachedParsedTable(first);
+    EXPECT_EQ(parsedTableCacheMisses(), filled + 1);  // pushed out by the long sources after it
+}
+
 }  // namespace
 }  // namespace tessaline

@@ -89,6 +89,29 @@ TEST(MarkdownTokens, BlockCacheKeysByFingerprintAndForgetsFirstIn) {
     EXPECT_EQ(MarkdownToken::blockCacheMisses(), filled + 1);  // the first key was evicted
 }
 
+// Each key typed into a paragraph asks for the tokens of its whole new text: the cache keeps what fits in its
+// bytes, not 4096 copies of a long paragraph.
+TEST(MarkdownTokens, BlockCacheIsBoundedByWhatItsTextsHold) {
+    const QString probe = QStringLiteral("bytes probe *a* %1").arg(QUuid::createUuid().toString());
+    MarkdownToken::tokensForBlock({}, probe, ExtensionRegistry::empty());
+    const QString paragraph(10 * 1024, QLatin1Char('w'));
+    for (int i = 0; i < 400; ++i)  // 8 MB of paragraph texts, far fewer than 4096 of them
+        MarkdownToken::tokensForBlock({}, paragraph + QString::number(i), ExtensionRegistry::empty());
+    const std::size_t filled = MarkdownToken::blockCacheMisses();
+    MarkdownToken::tokensForBlock({}, probe, ExtensionRegistry::empty());
+    EXPECT_EQ(MarkdownToken::blockCacheMisses(), filled + 1);  // pushed out by the long texts after it
+
+    // A block too long to share the cache is computed each time and pushes nothing out.
+    const QString small = QStringLiteral("small *b* %1").arg(QUuid::createUuid().toString());
+    MarkdownToken::tokensForBlock({}, small, ExtensionRegistry::empty());
+    const QString huge = QString(300 * 1024, QLatin1Char('h')) + QUuid::createUuid().toString();
+    const std::size_t before = MarkdownToken::blockCacheMisses();
+    MarkdownToken::tokensForBlock({}, huge, ExtensionRegistry::empty());
+    MarkdownToken::tokensForBlock({}, huge, ExtensionRegistry::empty());
+    MarkdownToken::tokensForBlock({}, small, ExtensionRegistry::empty());
+    EXPECT_EQ(MarkdownToken::blockCacheMisses(), before + 2);
+}
+
 MarkdownToken tok(MarkdownTokenKind::Tag tag, qsizetype a, qsizetype len) {
     return {{tag, {}}, {a, len}, {a, len}, {}};
 }

@@ -245,6 +245,7 @@ struct BlockTokenCache {
     std::mutex lock;
     QHash<QString, std::vector<MarkdownToken>> map;
     std::deque<QString> order;
+    std::size_t bytes = 0;  // what the entries hold: their texts and tokens
     std::atomic<std::size_t> misses{0};
 };
 
@@ -254,6 +255,13 @@ BlockTokenCache& blockCache() {
 }
 
 constexpr std::size_t kBlockCacheLimit = 4096;
+// Besides the count, the entries hold at most this much: every key typed into a paragraph makes an entry
+// holding that paragraph's whole text, so a count alone lets a long paragraph fill memory.
+constexpr std::size_t kBlockCacheBytes = 2 * 1024 * 1024;
+
+std::size_t entryBytes(const QString& key, const std::vector<MarkdownToken>& tokens) {
+    return 64 + std::size_t(key.size()) * sizeof(QChar) + tokens.size() * sizeof(MarkdownToken);
+}
 
 std::vector<MarkdownToken> computeBlockTokens(const BlockKind& kind, QStringView text,
                                               const ExtensionRegistry& registry) {
@@ -293,10 +301,15 @@ std::vector<MarkdownToken> MarkdownToken::tokensForBlock(const BlockKind& kind, 
     cache.misses.fetch_add(1);
     std::lock_guard guard(cache.lock);
     if (cache.map.contains(key)) return computed;
+    const std::size_t bytes = entryBytes(key, computed);
+    if (bytes > kBlockCacheBytes / 8) return computed;  // a block this long would crowd out the rest
     cache.map.insert(key, computed);
     cache.order.push_back(key);
-    if (cache.order.size() > kBlockCacheLimit) {
-        cache.map.remove(cache.order.front());
+    cache.bytes += bytes;
+    while (cache.order.size() > kBlockCacheLimit || cache.bytes > kBlockCacheBytes) {
+        const auto oldest = cache.map.constFind(cache.order.front());
+        cache.bytes -= entryBytes(oldest.key(), oldest.value());
+        cache.map.erase(oldest);
         cache.order.pop_front();
     }
     return computed;

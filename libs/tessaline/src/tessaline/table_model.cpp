@@ -109,6 +109,7 @@ struct TableMemo {
     std::mutex lock;
     QHash<QString, CachedTable> map;
     std::deque<QString> order;
+    std::size_t bytes = 0;  // what the entries hold: their sources and cells
     std::atomic<std::size_t> misses{0};
 };
 
@@ -118,6 +119,19 @@ TableMemo& memo() {
 }
 
 constexpr std::size_t kTableMemoLimit = 8192;
+// Besides the count, the entries hold at most this much: each key typed into a table makes an entry holding
+// its whole source, so a count alone lets a long table fill memory.
+constexpr std::size_t kTableMemoBytes = 2 * 1024 * 1024;
+
+std::size_t entryBytes(const QString& source, const CachedTable& cached) {
+    std::size_t cells = 0;
+    if (cached.table) {
+        for (const QString& cell : cached.table->header) cells += 32 + std::size_t(cell.size()) * sizeof(QChar);
+        for (const auto& row : cached.table->rows)
+            for (const QString& cell : row) cells += 32 + std::size_t(cell.size()) * sizeof(QChar);
+    }
+    return 64 + std::size_t(source.size()) * sizeof(QChar) + cells;
+}
 
 }  // namespace
 
@@ -138,10 +152,15 @@ CachedTable cachedParsedTable(const QString& source) {
     std::lock_guard guard(m.lock);
     auto it = m.map.constFind(source);
     if (it != m.map.constEnd()) return *it;
+    const std::size_t bytes = entryBytes(source, fresh);
+    if (bytes > kTableMemoBytes / 8) return fresh;  // a table this long would crowd out the rest
     m.map.insert(source, fresh);
     m.order.push_back(source);
-    if (m.order.size() > kTableMemoLimit) {
-        m.map.remove(m.order.front());
+    m.bytes += bytes;
+    while (m.order.size() > kTableMemoLimit || m.bytes > kTableMemoBytes) {
+        const auto oldest = m.map.constFind(m.order.front());
+        m.bytes -= entryBytes(oldest.key(), oldest.value());
+        m.map.erase(oldest);
         m.order.pop_front();
     }
     return fresh;

@@ -122,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"UndoListContinuation", "- item|", {"<ret>", "<undo>"}, "- item|"},
         TypingCase{"TypingIsOneUndoStep", "|", {"abc", "<undo>"}, "|"},
         TypingCase{"CaretMoveBreaksTyping", "|", {"ab", "<left>", "c", "<undo>"}, "a|b"},
-        TypingCase{"UndoThenRedo", "x|", {"ab", "<undo>", "<redo>"}, "xab|"}),
+        TypingCase{"UndoThenRedo", "x|", {"ab", "<undo>", "<redo>"}, "xab|"},
+        // A run of keys is one step however it was typed, backspaces within it and past its start included.
+        TypingCase{"KeysAndBackspacesAreOneUndoStep", "x|", {"a", "b", "c", "<bs>", "d", "<undo>"}, "x|"},
+        TypingCase{"KeysAndBackspacesRedoWhole", "x|", {"a", "b", "<bs>", "c", "<undo>", "<redo>"}, "xac|"},
+        TypingCase{"BackspacesPastTheRunAreOneStep", "xy|", {"a", "<bs>", "<bs>", "<bs>", "<undo>"}, "xy|"},
+        TypingCase{"BackspacesPastTheRunRedo", "xy|", {"a", "<bs>", "<bs>", "b", "<undo>", "<redo>"}, "xb|"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,7 +34,16 @@ class EditCommand : public QUndoCommand {
         const bool recomposes = next->origin_ == EditOrigin::InputMethod && edit.location == last.location &&
                                 edit.oldText == last.newText;
         if (!appends && !deletesBack && !recomposes) return false;
-        edits_.push_back(edit);
+        // The step keeps one edit for a run of typing: what it replaced and what stands there now.
+        if (appends) {
+            edits_.back().newText += edit.newText;
+        } else if (recomposes) {
+            edits_.back().newText = edit.newText;
+        } else if (edit.location >= last.location) {
+            edits_.back().newText.chop(edit.oldText.size());
+        } else {
+            edits_.push_back(edit);
+        }
         return true;
     }
 

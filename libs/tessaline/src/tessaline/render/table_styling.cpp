@@ -27,7 +27,7 @@ const TextAttributes kSpellingOff{{AttributeKey::SpellingState, std::int64_t{0}}
 
 struct ImageCache {
     QMutex mutex;
-    QCache<QString, Picture> pictures{kTableImageCacheLimit};
+    QCache<QString, Picture> pictures{kTableImageCacheBytes};
 };
 
 ImageCache& imageCache() {
@@ -201,7 +201,9 @@ std::vector<AttributeRun> tableRuns(const StylingContext& context) {
                                     config.extensions};
             picture = renderTableImage(*parsed.table, inputs, &cells);
             QMutexLocker lock(&imageCache().mutex);
-            imageCache().pictures.insert(key, new Picture(picture));
+            // The drawing keeps the cells and their geometry, about twice what the source holds.
+            const qsizetype cost = 256 + key.size() * qsizetype(3 * sizeof(QChar));
+            imageCache().pictures.insert(key, new Picture(picture), cost);
         }
         const double W = picture->width, H = picture->height;
         const bool wide = isWideTable(W, available);

@@ -13,7 +13,9 @@
 namespace tessaline::MarkdownStyler {
 
 inline constexpr double kWideTableExtraHeight = 14;
-inline constexpr int kTableImageCacheLimit = 2048;
+// The table pictures kept, by the bytes their sources and drawings hold: every key typed into a table makes
+// a picture of its own.
+inline constexpr int kTableImageCacheBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t kTableStyleKeyMemoLimit = 32;
 
 std::vector<AttributeRun> tableRuns(const StylingContext& context);
