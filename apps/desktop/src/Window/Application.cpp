@@ -145,14 +145,13 @@ void Application::start() {
                      [this](QSessionManager&) { quitNow(); });
 #endif
     ProcessSignals::quitOn(&window_, [this] { quitNow(); });
-    // A lost X connection exits from inside the main loop: the edits are written first, as at a quit.
-    ProcessSignals::writeAtExit({[this] {
-                                     quitting_ = true;
-                                     store_.send(AppFeature::WillTerminate{});
-                                 },
-                                 [this] { return store_.state().writingAtQuit.empty(); },
-                                 {},
-                                 kQuitWriteWait});
+    // A lost X connection ends the process from inside the main loop: the edits are written first.
+    ProcessSignals::writeOnLostDisplay({[this] {
+                                            quitting_ = true;
+                                            store_.send(AppFeature::WillTerminate{});
+                                        },
+                                        [this] { return store_.state().writingAtQuit.empty(); },
+                                        kQuitWriteWait});
     // Asked on the next turn, not from inside the close event that asked.
     QObject::connect(
         &window_, &pelmoset::MainWindow::quitRequested, &window_, [this] { quitRequest_.ask(); },

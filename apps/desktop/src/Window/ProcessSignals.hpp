@@ -1,8 +1,8 @@
 // How the process ends on what the system does to it. SIGTERM, SIGINT and SIGHUP (the terminal or the
 // session gone) quit as the application's quit does: the handler only writes to a pipe that the main loop
-// reads. A lost X connection ends the process from inside the main loop with exit() (Qt's xcb platform
-// does so at once): an exit handler then writes what is pending first, on the main thread, delivering
-// only posted events (the main loop is not turned again: the platform would exit once more).
+// reads. A lost X connection makes Qt's xcb platform end the process with exit() on the main loop's next
+// turn; a watch on the main loop, ahead of the platform's, sees the connection's error first and writes
+// what is pending, delivering only posted events (a turn of the main loop would reach the platform's exit).
 #pragma once
 
 #include <QObject>
@@ -15,16 +15,16 @@ namespace ProcessSignals {
 // `quit` runs on `context`'s thread at the first of the three signals (and at each later one).
 void quitOn(QObject* context, std::function<void()> quit);
 
-// At an exit() that no quit came before: runs `begin` once, on the main thread, then delivers the posted
-// events until `done` or for `wait` at most, then `end`. Nothing runs after `disarm`.
-struct ExitWrites {
+// Once, when the X connection is found broken: `begin`, then the posted events delivered until `done` or
+// for `wait` at most. Nothing happens while the platform is not X (or the main loop is not GLib's), nor
+// after `disarm`.
+struct LostDisplayWrites {
     std::function<void()> begin;
     std::function<bool()> done;
-    std::function<void()> end;
     std::chrono::milliseconds wait{2000};
 };
-void writeAtExit(ExitWrites writes);
-// The application's own quit and teardown write what is pending: the exit handler does nothing after this.
+void writeOnLostDisplay(LostDisplayWrites writes);
+// The application's own quit and teardown write what is pending.
 void disarm();
 
 }  // namespace ProcessSignals

@@ -40,9 +40,10 @@ bool waitUntil(const std::function<bool()>& ready, int ms) {
 // A program of the test's own, ended by its pid when the holder goes.
 struct Helper {
     QProcess process;
-    Helper(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    Helper(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+           QProcess::ProcessChannelMode channels = QProcess::MergedChannels) {
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setProcessChannelMode(channels);
         process.start(program, arguments);
         process.waitForStarted(5000);
     }
@@ -65,7 +66,7 @@ enum class Ending { hangUp, displayGone };
 
 void typeThenEnd(Ending ending) {
     if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) GTEST_SKIP() << "no private keyring";
-    for (const char* tool : {"Xvfb", "xdotool"})
+    for (const char* tool : {"Xvfb", "xdotool", "sqlite3"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     const QString source = qEnvironmentVariable("PELMOSET_SOURCE_DIR");
     ASSERT_FALSE(source.isEmpty());
@@ -86,25 +87,29 @@ void typeThenEnd(Ending ending) {
     // The X server of this test alone, so that it can go.
     QProcessEnvironment environment = environmentWithFoldersIn(home);
     Helper x(QStringLiteral("Xvfb"),
-             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x900x24")},
-             environment);
+             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+              QStringLiteral("1280x900x24")},
+             environment, QProcess::ForwardedErrorChannel);
+    // Its display number on its standard output, its warnings apart.
     ASSERT_TRUE(x.process.waitForReadyRead(10000)) << "Xvfb gave no display";
     const QString display = QStringLiteral(":") + QString::fromLatin1(x.process.readLine()).trimmed();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    Helper app(QStringLiteral(PELMOSET_BINARY),
-               {QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("--data-dir"),
-                data, QStringLiteral("--replay-case"), source + QStringLiteral("/tools/replay-case/standup")},
-               environment);
+    Helper app(
+        QStringLiteral(PELMOSET_BINARY),
+        {QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("--data-dir"),
+         data, QStringLiteral("--replay-case"), source + QStringLiteral("/tools/replay-case/standup")},
+        environment);
     ASSERT_TRUE(app.process.waitForStarted(10000));
     const QString pid = QString::number(app.process.processId());
     QString window;
     ASSERT_TRUE(waitUntil(
         [&] {
-            window = run(environment, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                       pid, QStringLiteral("--name"), QStringLiteral("^pelmoset$")})
+            window = run(environment,
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          pid, QStringLiteral("--name"), QStringLiteral("^pelmoset$")})
                          .section(QLatin1Char('\n'), 0, 0);
             return !window.isEmpty();
         },
@@ -112,34 +117,55 @@ void typeThenEnd(Ending ending) {
         << "no window: " << app.process.readAll().toStdString();
     run(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
-    const auto recording = [&] {
-        client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
-        return store.list();
+    // Read beside the running program, which holds the store.
+    const auto begun = [&] {
+        QProcess query;
+        query.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-readonly"),
+                     QStringLiteral("file:%1?mode=ro")
+                         .arg(QString::fromStdString((folder / "pelmoset.sqlite").string())),
+                     QStringLiteral("SELECT count(*) FROM meetings")});
+        query.waitForFinished(5000);
+        return query.readAllStandardOutput().trimmed().toInt() > 0;
     };
-    run(environment, {QStringLiteral("key"), QStringLiteral("ctrl+n")});
-    ASSERT_TRUE(waitUntil([&] { return !recording().empty(); }, 20000))
-        << "no note began: " << app.process.readAll().toStdString();
+    // Ctrl+N until a note begins: the first may come before the window takes keys.
+    bool began = false;
+    for (int attempt = 0; attempt < 10 && !began; ++attempt) {
+        run(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        run(environment, {QStringLiteral("key"), QStringLiteral("ctrl+n")});
+        began = waitUntil(begun, 2000);
+    }
+    ASSERT_TRUE(began) << "no note began: " << app.process.readAll().toStdString();
     QThread::msleep(1500);  // the new note's page is shown and has the keyboard
-    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("Hangup review")});
+    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                      QStringLiteral("Hangup review")});
     run(environment, {QStringLiteral("key"), QStringLiteral("Return")});
-    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("typed just now")});
+    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                      QStringLiteral("typed just now")});
 
+    // The keys have reached the program (the X server takes its connection's unread events with it), and
+    // the note's save, a second after the last edit, has not come yet.
+    QThread::msleep(300);
     if (ending == Ending::hangUp) {
         ::kill(static_cast<pid_t>(app.process.processId()), SIGHUP);
     } else {
         x.process.kill();
     }
     ASSERT_TRUE(app.process.waitForFinished(20000)) << "still running 20 s after the end";
-    const std::string output = app.process.readAll().toStdString();
+    const std::string output = app.process.readAll().toStdString() + "\n(exit " +
+                               std::to_string(app.process.exitCode()) +
+                               (app.process.exitStatus() == QProcess::CrashExit ? ", crashed)" : ")");
     if (ending == Ending::hangUp) {
         EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(app.process.exitCode(), 0) << output;
     }
-    const std::vector<client_core::MeetingRecord> meetings = recording();
+    client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
+    const std::vector<client_core::MeetingRecord> meetings = store.list();
     ASSERT_EQ(meetings.size(), 1u) << output;
     EXPECT_EQ(meetings.front().title, "Hangup review") << output;
     EXPECT_NE(meetings.front().notes.find("typed just now"), std::string::npos)
-        << "the notes stored: " << meetings.front().notes << "\n" << output;
+        << "the notes stored: " << meetings.front().notes << "\n"
+        << output;
     sessions.clear();
 }
 
