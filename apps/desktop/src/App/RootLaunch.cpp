@@ -3,6 +3,7 @@
 #include "App/RootDerived.hpp"
 #include "App/RootEffects.hpp"
 #include "App/RootSignIn.hpp"
+#include "Base/ZoneNotice.hpp"
 
 #include <feature/task.hpp>
 
@@ -145,13 +146,14 @@ Effect wakesEffect(const AppFeature& feature) {
         .cancellable(AppCancelID::wakes, true);
 }
 
-// A new system time zone: the current calendar reads it at once, and the reminder clock's pass reckons the
-// counts, the due texts and the next wake-up in it.
+// A new system time zone: the current calendar reads it at once, the views that keep days and times read
+// them again, and the reminder clock's pass reckons the counts, the due texts and the next wake-up in it.
 Effect timeZonesEffect(const AppFeature& feature) {
     return Effect::run([timeZone = feature.timeZone()](Send send) -> Task<void> {
                auto changes = timeZone.changes();
                while (co_await changes.next()) {
                    feature::Calendar::refreshCurrentZone();
+                   ZoneNotice::announce();
                    send(AppFeature::ReminderClockFired{});
                }
            })

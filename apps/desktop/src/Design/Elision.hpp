@@ -1,6 +1,10 @@
 // A one-line text cut short with an ellipsis to the room a paint gives it. The painting widget keeps the
 // whole text in its "elidedFrom" property while the paint cuts it (empty otherwise), so a check over the
 // drawn widgets can tell a cut that was needed from one made with room to spare.
+//
+// A line shows at most a few characters per pixel of its room, so only that much of a long text (a title of
+// a megabyte from a server) is measured: the cut costs the room, never the text's length. Every elision in
+// the application goes through here (scripts/check-long-text).
 #pragma once
 
 #include <QFontMetrics>
@@ -8,20 +12,64 @@
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
+
 namespace Elision {
 
 inline constexpr const char* kProperty = "elidedFrom";
 
+// The most characters a line `width` pixels wide is measured over: no character shown is narrower than
+// half a pixel.
+inline qsizetype measuredLength(qreal width) {
+    return static_cast<qsizetype>(std::ceil(std::max<qreal>(width, 0) * 2)) + 16;
+}
+
+// The part of `text` a line of `width` can show, with an ellipsis where the rest was left out; `text`
+// itself when it is short enough to measure.
+inline QString bounded(const QString& text, qreal width, Qt::TextElideMode mode = Qt::ElideRight) {
+    const qsizetype most = measuredLength(width);
+    if (text.size() <= most || mode == Qt::ElideNone) return text;
+    const QChar ellipsis(0x2026);
+    // Never between the halves of a surrogate pair.
+    const auto start = [&](qsizetype n) {
+        if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate()) --n;
+        return text.left(n);
+    };
+    const auto end = [&](qsizetype n) {
+        qsizetype from = text.size() - n;
+        if (from > 0 && from < text.size() && text.at(from).isLowSurrogate()) ++from;
+        return text.mid(from);
+    };
+    switch (mode) {
+        case Qt::ElideLeft:
+            return ellipsis + end(most);
+        case Qt::ElideMiddle:
+            return start(most / 2) + ellipsis + end(most / 2);
+        default:
+            return start(most) + ellipsis;
+    }
+}
+
+inline QString elided(const QFontMetrics& metrics, const QString& text, int width,
+                      Qt::TextElideMode mode = Qt::ElideRight) {
+    return metrics.elidedText(bounded(text, width, mode), mode, width);
+}
+
+inline QString elided(const QFontMetricsF& metrics, const QString& text, qreal width,
+                      Qt::TextElideMode mode = Qt::ElideRight) {
+    return metrics.elidedText(bounded(text, width, mode), mode, width);
+}
+
 inline QString elide(QWidget* owner, const QFontMetrics& metrics, const QString& text, int width,
                      Qt::TextElideMode mode = Qt::ElideRight) {
-    QString shown = metrics.elidedText(text, mode, width);
+    QString shown = elided(metrics, text, width, mode);
     owner->setProperty(kProperty, shown == text ? QString() : text);
     return shown;
 }
 
 inline QString elide(QWidget* owner, const QFontMetricsF& metrics, const QString& text, qreal width,
                      Qt::TextElideMode mode = Qt::ElideRight) {
-    QString shown = metrics.elidedText(text, mode, width);
+    QString shown = elided(metrics, text, width, mode);
     owner->setProperty(kProperty, shown == text ? QString() : text);
     return shown;
 }

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 
+#include "Design/Elision.hpp"
 #include "Picotado.hpp"
 #include "Theme.hpp"
 
@@ -39,7 +40,7 @@ void FolderCard::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, countText(count_));
     painter.setFont(name);
     const qreal nameHeight = QFontMetricsF(name).height();
-    const QString shown = QFontMetricsF(name).elidedText(name_, Qt::ElideRight, area.width());
+    const QString shown = Elision::elided(QFontMetricsF(name), name_, area.width());
     painter.drawText(QRectF(area.left(), area.bottom() - nameHeight, area.width(), nameHeight),
                      Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, shown);
 }

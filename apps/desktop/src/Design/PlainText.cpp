@@ -8,6 +8,13 @@ namespace PlainText {
 
 QString toolTip(const QString& text) {
     if (text.isEmpty()) return {};
+    // A tip is a few lines: a text from a server of any length gives its start.
+    constexpr qsizetype kLongest = 1000;
+    if (text.size() > kLongest) {
+        qsizetype cut = kLongest;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        return Qt::convertFromPlainText(text.left(cut) + QChar(0x2026), Qt::WhiteSpaceNormal);
+    }
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 

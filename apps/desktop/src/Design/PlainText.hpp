@@ -9,7 +9,8 @@ class QMessageBox;
 namespace PlainText {
 
 // A tooltip that shows the text as written: tooltips take text that looks like markup as rich text, so the
-// text goes in escaped, as a paragraph. Empty stays empty (no tooltip).
+// text goes in escaped, as a paragraph. Empty stays empty (no tooltip); a text of more than a thousand
+// characters gives its start and an ellipsis.
 QString toolTip(const QString& text);
 
 // A menu entry's or button's text with every "&" doubled, so none becomes a mnemonic and each is shown.

@@ -1,5 +1,6 @@
 #include "ReminderCard.hpp"
 
+#include "Design/Elision.hpp"
 #include "Fonts.hpp"
 #include "SuggestionStar.hpp"
 #include "Theme.hpp"
@@ -18,7 +19,7 @@ QFont captionFont() {
 
 void drawElided(QPainter& painter, const QFont& font, const QRectF& line, const QString& text, int flags) {
     painter.setFont(font);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, line.width());
+    const QString shown = Elision::elided(QFontMetricsF(font), text, line.width());
     painter.drawText(line, flags | Qt::TextSingleLine, shown);
 }
 

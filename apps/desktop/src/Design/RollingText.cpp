@@ -1,5 +1,7 @@
 #include "Design/RollingText.hpp"
 
+#include "Design/Elision.hpp"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -65,7 +67,7 @@ void RollingText::paint(QPainter& p, const QRectF& box, const QString& text, con
     p.setFont(font);
     p.setPen(color);
     if (!isRolling()) {
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+        const QString shown = Elision::elided(metrics, text, box.width());
         p.drawText(box, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
                    shown);
         p.restore();

@@ -10,8 +10,17 @@
 
 namespace TextWidth {
 
+// A text longer than any screen is wide is measured over its start: what it needs is more than any room.
+inline constexpr qsizetype kMeasuredLength = 32768;
+
 inline int of(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    const QFontMetricsF metrics(font);
+    if (text.size() > kMeasuredLength) {
+        qsizetype cut = kMeasuredLength;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringView(text).left(cut).toString())));
+    }
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
 }
 
 }  // namespace TextWidth

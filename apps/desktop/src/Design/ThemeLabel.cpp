@@ -27,6 +27,10 @@ ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::Them
     ThemeBinding::onSchemeChange(this, [this] { applyColor(); });
 }
 
+void ThemeLabel::setText(const QString& text) {
+    QLabel::setText(wordWrap() ? text : Elision::bounded(text, kWidestLine));
+}
+
 ThemeLabel* ThemeLabel::eyebrow(const QString& text, const Theme::ThemeColor& color, QWidget* parent) {
     return new ThemeLabel(text, Theme::eyebrowFont(), color, parent);
 }

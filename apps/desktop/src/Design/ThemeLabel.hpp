@@ -17,6 +17,12 @@ class ThemeLabel : public QLabel {
     static ThemeLabel* eyebrow(const QString& text, const Theme::ThemeColor& color,
                                QWidget* parent = nullptr);
 
+    // Hides QLabel's: a one-line text is kept only as far as a line as wide as any screen shows it (with an
+    // ellipsis where it was cut), so a title of any length costs that line to measure and draw.
+    void setText(const QString& text);
+    // The widest line a one-line label keeps its text for.
+    static constexpr qreal kWidestLine = 16384;
+
     void setColor(const Theme::ThemeColor& color);
     // The alignment in the interface's direction (leading and trailing as the window reads), whatever the
     // direction of the text; the label starts at its leading edge until told otherwise. It hides QLabel's,

@@ -19,6 +19,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/FlowLayout.hpp"
 #include "Home/HomeParts.hpp"
+#include "Shared/RootOrdering.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 
@@ -267,6 +268,8 @@ void HomeView::render() {
     if (pending) renderPending(*state);
     setShown(pending_, pending, pendingShown_);
     if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
+    // Folded ahead for the search page, so its first key only looks.
+    if (hasMeetings) FoldedNotes::prepare(state->meetings, environment_.locale);
     setShown(sections_, hasMeetings, sectionsShown_);
     // While the launch reads the store nothing is known of the notes yet: neither text.
     const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
@@ -493,7 +496,7 @@ void FolderView::render() {
 // ---- Search
 
 SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)) {
+    : QWidget(parent), store_(std::move(store)), locale_(environment.locale) {
     setObjectName(QStringLiteral("SearchView"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -573,6 +576,7 @@ void SearchView::render() {
     // Set only when it differs, so the cursor stays where the person typed.
     const QString query = qs(state->searchQuery);
     if (field_->text() != query) field_->setText(query);
+    FoldedNotes::prepare(state->meetings, locale_);
     std::vector<Meeting> results = searchResults(*state);
     const SearchBody body = searchBody(state->searchQuery, results.size());
     message_->setVisible(body != SearchBody::results);

@@ -113,6 +113,7 @@ class SearchView : public QWidget {
     void render();
 
     RootViewStore store_;
+    feature::Locale locale_;
     NewNoteControl* newNote_;
     QLineEdit* field_;
     QLabel* message_;

@@ -3,6 +3,7 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
 #include "Design/Picotado.hpp"
@@ -339,7 +340,7 @@ void FolderHeaderCard::paintEvent(QPaintEvent*) {
     painter.drawText(inner, Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine, countLine_);
     const QFont title = Theme::titleFont();
     painter.setFont(title);
-    const QString shown = QFontMetricsF(title).elidedText(name_, Qt::ElideRight, inner.width());
+    const QString shown = Elision::elided(QFontMetricsF(title), name_, inner.width());
     painter.drawText(inner, Qt::AlignBottom | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 

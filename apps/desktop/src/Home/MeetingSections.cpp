@@ -1,8 +1,10 @@
 #include "Home/MeetingSections.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
@@ -109,11 +111,12 @@ void MeetingRow::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::wash.color());
     painter.drawRoundedRect(tile, 7, 7);
-    Icons::paint(painter, tile.adjusted(8, 8, -8, -8), QStringLiteral("doc.text"), Theme::inkSecondary.color());
+    Icons::paint(painter, tile.adjusted(8, 8, -8, -8), QStringLiteral("doc.text"),
+                 Theme::inkSecondary.color());
     const QFont font = Theme::systemFont(14, QFont::Medium);
     const qreal right = trailing_->geometry().left() - 12;
-    const QString title = QFontMetricsF(font).elidedText(qs(inputs_.meeting.title), Qt::ElideRight,
-                                                         std::max<qreal>(0, right - kTileRight));
+    const QString title = Elision::elided(QFontMetricsF(font), qs(inputs_.meeting.title),
+                                          std::max<qreal>(0, right - kTileRight));
     painter.setFont(font);
     painter.setPen(Theme::ink.color());
     painter.drawText(QRectF(kTileRight, 0, right - kTileRight, height()),
@@ -159,13 +162,14 @@ MeetingSections::MeetingSections(Send send, Environment environment, QWidget* pa
       fields_(std::make_unique<RootState>()) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(0);
+    connect(&ZoneNotice::instance(), &ZoneNotice::changed, this, [this] { followZone(); });
 }
 
 MeetingSections::~MeetingSections() = default;
 
 void MeetingSections::render(const RootState& state, const feature::IdentifiedArray<Meeting>& meetings,
                              MeetingListFlags flags) {
-    const bool same = shared_ && shared_->sharesStorage(meetings) && isGrouped_;
+    const bool same = shared_ && shared_->sharesStorage(meetings) && isGrouped_ && !zoneChanged();
     shared_ = meetings;
     owned_.clear();
     flags_ = flags;
@@ -203,8 +207,29 @@ void MeetingSections::keepRowFields(const RootState& state) {
     kept.searchQuery = state.searchQuery;
 }
 
+bool MeetingSections::zoneChanged() const {
+    return environment_.calendar.timeZone() != zone_;
+}
+
+// A new system time zone: every day and time is read again in it, the rows' start times, the grouping by
+// day and the days' titles.
+void MeetingSections::followZone() {
+    if (!zoneChanged()) return;
+    isGrouped_ = false;
+    regroupIfChanged();
+    placeWidgets(true);
+}
+
 void MeetingSections::regroupIfChanged() {
     const std::span<const Meeting> list = meetings();
+    std::string zone = environment_.calendar.timeZone();
+    if (zone != zone_) {
+        zone_ = std::move(zone);
+        isGrouped_ = false;
+        knownDays_.clear();
+        titles_.clear();
+        for (auto& [id, made] : rows_) made.time.clear();
+    }
     const bool same =
         isGrouped_ && grouped_.size() == list.size() &&
         std::equal(list.begin(), list.end(), grouped_.begin(), [](const Meeting& m, const auto& key) {
@@ -275,8 +300,9 @@ void MeetingSections::watchScrollArea() {
 
 void MeetingSections::renderRow(Made& made, const Meeting& meeting) {
     const MeetingRowInputs inputs = meetingRowInputs(*fields_, meeting, flags_);
-    if (made.rendered && made.row->inputs() == inputs) return;
-    if (!made.rendered || made.row->inputs().meeting.startedAt.seconds != meeting.startedAt.seconds)
+    if (made.rendered && !made.time.isEmpty() && made.row->inputs() == inputs) return;
+    if (!made.rendered || made.time.isEmpty() ||
+        made.row->inputs().meeting.startedAt.seconds != meeting.startedAt.seconds)
         made.time =
             qs(DueTexts::format(meeting.startedAt, "jmm", environment_.calendar, environment_.locale));
     made.rendered = true;

@@ -64,7 +64,7 @@ class MeetingRow : public QAbstractButton {
 // Lays the sections out as a column of fixed-height places and makes widgets only for the places near the
 // scroll area's viewport (one viewport above and below it): a long list costs its visible rows, whatever its
 // length. A render updates the rows that are made and whose inputs changed; the day grouping is worked out
-// again only when the list's meetings or their starts changed.
+// again only when the list's meetings, their starts or the system's time zone changed.
 class MeetingSections : public QWidget {
   public:
     using Send = std::function<void(AppFeature::Action)>;
@@ -119,8 +119,11 @@ class MeetingSections : public QWidget {
     };
     std::span<const Meeting> meetings() const;
     void keepRowFields(const RootState& state);
-    // Groups the list by day again unless its ids and starts are those of the last grouping.
+    // Groups the list by day again unless its ids and starts are those of the last grouping, in the zone of
+    // the last grouping.
     void regroupIfChanged();
+    bool zoneChanged() const;
+    void followZone();
     // Makes the widgets of the places in the window and retires the others; `refresh` renders the kept
     // rows from the fields too (after a state change), else only the new ones are rendered.
     void placeWidgets(bool refresh);
@@ -139,6 +142,7 @@ class MeetingSections : public QWidget {
     std::vector<Meeting> owned_;                               // else the list
     std::vector<std::pair<QUuid, double>> grouped_;            // the ids and starts of the last grouping
     bool isGrouped_ = false;
+    std::string zone_;                      // the time zone of the last grouping
     double today_ = -1;                     // the start of the day the titles were made on
     std::map<double, std::string> titles_;  // by the start of their day
     KnownDays knownDays_;

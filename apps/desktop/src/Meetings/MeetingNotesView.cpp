@@ -2,6 +2,7 @@
 
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/AlertBox.hpp"
 #include "Design/BackButton.hpp"
@@ -336,6 +337,12 @@ void MeetingNotesView::build() {
     eyebrow_ = ThemeLabel::eyebrow({}, Theme::inkSecondary, block);
     Accessibility::apply(eyebrow_, AccessibilityID::noteEyebrow);
     block->addWidget(eyebrow_);
+    // The date line reads the meeting's day and time again in a new time zone.
+    connect(&ZoneNotice::instance(), &ZoneNotice::changed, eyebrow_, [this] {
+        const Meeting& meeting = state().meeting;
+        eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
+                                              environment_.calendar, environment_.locale)));
+    });
     title_ = new NoteTitleField(block);
     Accessibility::apply(title_, AccessibilityID::noteTitle, Texts::tr("Title"));
     title_->setPlaceholderText(Texts::tr("New note"));
@@ -512,12 +519,8 @@ void MeetingNotesView::build() {
     notesEditor_ = new MarkdownEditor(notesInputs(store_, state()));
     panes_->addWidget(new MarginEditor(notesEditor_));
     TypingFocus::marks(title_, "title",
-                       {[this] { return qsizetype(title_->textCursor().position()); },
-                        [this](qsizetype at) {
-                            QTextCursor cursor = title_->textCursor();
-                            cursor.setPosition(int(std::min<qsizetype>(at, title_->text().size())));
-                            title_->setTextCursor(cursor);
-                        }});
+                       {[this] { return title_->caretPosition(); },
+                        [this](qsizetype at) { title_->setCaretPosition(at); }});
     TypingFocus::marks(notesEditor_->textView(), "notes", notesEditor_->caret());
     // Return ends the title: the person goes on in the note that is shown.
     connect(title_, &NoteTitleField::returnPressed, this, [this] {

@@ -3,6 +3,13 @@
 // ellipsis otherwise. A title is one paragraph, so Return adds no line
 // break (it reports `returnPressed`) and a pasted text's breaks become spaces. `textEdited` reports the
 // person's edits only, never a text set by the program.
+//
+// The whole title is kept, but the document holds only a window of it (a few thousand characters around the
+// caret, from the start while the field is away from the keyboard), so a title of any length costs its
+// window to lay out, to open and to edit. The window moves when the caret comes near an edge with more
+// title beyond it; Ctrl+Home and Ctrl+End go to the title's own ends, and a select-all takes the whole
+// title (copied, cut or replaced in full). A move of the window or a paste longer than it starts a new undo
+// history.
 #pragma once
 
 #include <QTextEdit>
@@ -12,13 +19,22 @@ class NoteTitleField : public QTextEdit {
   public:
     explicit NoteTitleField(QWidget* parent = nullptr);
 
-    QString text() const { return toPlainText(); }
+    // The whole title.
+    QString text() const;
     // Sets the text when it differs; the caret and selection stay when it does not.
     void setText(const QString& text);
     // The number of lines the title takes at the current width (1 or 2 as shown, more when it scrolls).
     int lineCount() const;
+    // The caret's place in the whole title.
+    qsizetype caretPosition() const;
+    void setCaretPosition(qsizetype position);
+    // How much of the title the document holds now.
+    qsizetype shownLength() const;
 
     static constexpr int kMaximumLines = 2;
+    // The characters the document holds around the caret; it moves within `kEdge` of an edge.
+    static constexpr qsizetype kWindow = 2048;
+    static constexpr qsizetype kEdge = 256;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,14 +46,26 @@ class NoteTitleField : public QTextEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    bool hasHidden() const { return !head_.isEmpty() || !tail_.isEmpty(); }
+    qsizetype documentLength() const;
+    // Puts the window of `full` around `caret` (and `anchor`, as far as it reaches) into the document.
+    void showAround(const QString& full, qsizetype caret, qsizetype anchor);
+    void moveWindowIfNeeded();
+    void selectWholeTitle();
     int shownHeight() const;
     void fitHeight();
 
+    QString head_;  // the title before the document's text
+    QString tail_;  // and after it
     bool settingText_ = false;
+    bool wholeSelected_ = false;  // a select-all of a title longer than the window
+    bool moveQueued_ = false;
 };

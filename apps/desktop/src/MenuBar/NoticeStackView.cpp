@@ -3,6 +3,7 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
@@ -142,7 +143,8 @@ class CutLabel : public ThemeLabel {
     QStringList lines(int width, int most = 0) const {
         const int limit = most > 0 ? std::min(most, maximumLines_) : maximumLines_;
         QStringList out;
-        const QString whole = text();
+        // Only as much of a long text as the lines can show is laid out.
+        const QString whole = Elision::bounded(text(), qreal(width) * limit);
         if (whole.isEmpty() || width <= 0) return out;
         QTextLayout layout(whole, font());
         QTextOption option;
@@ -153,8 +155,7 @@ class CutLabel : public ThemeLabel {
             line.setLineWidth(width);
             if (out.size() + 1 == limit) {
                 // The last line shown takes the rest of the text, cut at the width.
-                out << QFontMetrics(font()).elidedText(whole.mid(line.textStart()).simplified(),
-                                                       Qt::ElideRight, width);
+                out << Elision::elided(QFontMetrics(font()), whole.mid(line.textStart()).simplified(), width);
                 break;
             }
             out << whole.mid(line.textStart(), line.textLength()).trimmed();

@@ -6,6 +6,7 @@
 #include "Base/Log.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/Theme.hpp"
@@ -443,7 +444,7 @@ void MarkerView::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     const QString title = RecordingPill::shownTitle(state->title);
     painter.drawText(QRectF(textLeft, top, room, titleMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-                     titleMetrics.elidedText(title, Qt::ElideRight, room));
+                     Elision::elided(titleMetrics, title, room));
     painter.setFont(subFont);
     QColor faded = tint;
     faded.setAlphaF(0.7);
@@ -453,7 +454,7 @@ void MarkerView::paintEvent(QPaintEvent*) {
                : timeText();
     painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 2, room, subMetrics.height()),
                      Qt::AlignLeft | Qt::TextSingleLine,
-                     subMetrics.elidedText(subtitle, Qt::ElideRight, room));
+                     Elision::elided(subMetrics, subtitle, room));
 }
 
 void MarkerView::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -70,7 +71,7 @@ void RecordingPill::render(const Model& model) {
     time_->setStart(model.timerStart);
     // One line, cut at the end within 200 points.
     const QString shown = shownTitle(model.title);
-    title_->setText(title_->fontMetrics().elidedText(shown, Qt::ElideRight, kTitleMaxWidth));
+    title_->setText(Elision::elided(title_->fontMetrics(), shown, kTitleMaxWidth));
     title_->setToolTip(PlainText::toolTip(shown));
     updateGeometry();
 }

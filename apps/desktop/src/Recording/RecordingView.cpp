@@ -1,6 +1,7 @@
 #include "Recording/RecordingView.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackButton.hpp"
@@ -502,6 +503,8 @@ void RecordingView::buildHeader(QWidget* header) {
     });
     refreshEyebrow();
     scheduleEyebrow();
+    // And a new time zone at once.
+    connect(&ZoneNotice::instance(), &ZoneNotice::changed, eyebrow_, [this] { refreshEyebrow(); });
 
     title_ = new QLineEdit(header);
     Accessibility::apply(title_, AccessibilityID::recordTitle);

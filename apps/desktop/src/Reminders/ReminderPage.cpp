@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -177,7 +178,7 @@ class SourceCard : public QWidget {
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         const QString full = name_->property("fullText").toString();
-        name_->setText(name_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, name_->width())));
+        name_->setText(Elision::elided(name_->fontMetrics(), full, std::max(0, name_->width())));
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);

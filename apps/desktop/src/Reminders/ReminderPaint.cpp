@@ -38,7 +38,7 @@ OneLineLabel::OneLineLabel(const QString& text, const QFont& font, const Theme::
 
 QString OneLineLabel::shownText() const {
     const QRect box = contentsRect();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+    return Elision::elided(fontMetrics(), text(), box.width());
 }
 
 QSize OneLineLabel::minimumSizeHint() const {

@@ -11,12 +11,19 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -153,6 +160,12 @@ bool isTrimmed(UChar32 c) {
     return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
+// In Turkish and Azeri the dotted and dotless i fold as two letters.
+bool turkicLanguage(const feature::Locale& locale) {
+    const std::string language = icu::Locale(locale.identifier.c_str()).getLanguage();
+    return language == "tr" || language == "az";
+}
+
 }  // namespace
 
 int localizedStandardCompare(std::string_view a, std::string_view b, const feature::Locale& locale) {
@@ -272,8 +285,7 @@ std::string caseFolded(std::string_view text) {
 std::optional<SearchQuery> SearchQuery::make(std::string_view query, const feature::Locale& locale) {
     const std::string_view trimmed = trimmedSearchQuery(query);
     if (trimmed.empty()) return std::nullopt;
-    const std::string language = icu::Locale(locale.identifier.c_str()).getLanguage();
-    const bool turkic = language == "tr" || language == "az";
+    const bool turkic = turkicLanguage(locale);
     std::string folded;
     appendFolded(Texts::nfc(trimmed), folded, turkic);
     return SearchQuery(std::move(folded), turkic);
@@ -300,17 +312,113 @@ struct FoldedEntry {
     bool turkic = false;
     std::string source;  // the notes it was made from
     std::string folded;
-    std::uint64_t seen = 0;
+
+    bool isFor(const Meeting& meeting, bool forTurkic) const {
+        return notesVersion == meeting.notesVersion && turkic == forTurkic &&
+               source.size() == meeting.notes.size() && source == meeting.notes;
+    }
 };
 
+std::shared_ptr<const FoldedEntry> fold(const Meeting& meeting, bool turkic) {
+    auto made = std::make_shared<FoldedEntry>();
+    made->notesVersion = meeting.notesVersion;
+    made->turkic = turkic;
+    made->source = meeting.notes;
+    made->folded = foldedForSearch(meeting.notes, turkic);
+    return made;
+}
+
+// One cache for the process: the searches on the main thread read it, the folding thread fills it ahead of
+// them. An entry is never changed once made, so a reader holds its own reference and looks in it unlocked.
 struct FoldedCache {
-    QHash<QUuid, FoldedEntry> entries;
+    std::mutex lock;
+    QHash<QUuid, std::shared_ptr<const FoldedEntry>> entries;
     std::uint64_t generation = 0;
+
+    std::shared_ptr<const FoldedEntry> find(const QUuid& id) {
+        const std::lock_guard held(lock);
+        const auto it = entries.constFind(id);
+        return it == entries.constEnd() ? nullptr : *it;
+    }
+    void put(const QUuid& id, std::shared_ptr<const FoldedEntry> entry) {
+        const std::lock_guard held(lock);
+        entries.insert(id, std::move(entry));
+    }
 };
 
 FoldedCache& foldedCache() {
-    thread_local FoldedCache cache;
+    static FoldedCache cache;
     return cache;
+}
+
+// Folds the notes of the latest list it was handed, one meeting at a time; a newer list takes over between
+// two meetings.
+class FoldingThread {
+  public:
+    FoldingThread() : thread_([this] { run(); }) {}
+    ~FoldingThread() {
+        {
+            const std::lock_guard held(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void hand(feature::IdentifiedArray<Meeting> meetings, bool turkic) {
+        {
+            const std::lock_guard held(lock_);
+            if (pending_ && pending_->first.sharesStorage(meetings) && pending_->second == turkic) return;
+            pending_.emplace(std::move(meetings), turkic);
+            ++handed_;
+        }
+        wake_.notify_one();
+    }
+    void waitUntilIdle() {
+        std::unique_lock held(lock_);
+        idle_.wait(held, [this] { return done_ == handed_; });
+    }
+
+  private:
+    void run() {
+        pthread_setname_np(pthread_self(), "pelmoset-fold");
+        std::unique_lock held(lock_);
+        for (;;) {
+            wake_.wait(held, [this] { return stopping_ || pending_; });
+            if (stopping_) return;
+            auto [meetings, turkic] = std::move(*pending_);
+            pending_.reset();
+            const std::uint64_t job = handed_;
+            held.unlock();
+            for (const Meeting& meeting : meetings) {
+                {
+                    const std::lock_guard peek(lock_);
+                    if (stopping_ || pending_) break;
+                }
+                if (meeting.notes.empty()) continue;
+                const auto kept = foldedCache().find(meeting.id);
+                if (kept && kept->isFor(meeting, turkic)) continue;
+                foldedCache().put(meeting.id, fold(meeting, turkic));
+            }
+            held.lock();
+            if (!pending_) done_ = job;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::pair<feature::IdentifiedArray<Meeting>, bool>> pending_;
+    std::uint64_t handed_ = 0;
+    std::uint64_t done_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+FoldingThread& foldingThread() {
+    foldedCache();  // made first, so that it outlives the thread
+    static FoldingThread thread;
+    return thread;
 }
 
 }  // namespace
@@ -335,37 +443,47 @@ bool SearchQuery::matchesFolded(std::string_view folded) const {
     return folded.find(folded_) != std::string_view::npos;
 }
 
-FoldedNotes::Pass::Pass() : generation_(++foldedCache().generation) {}
+FoldedNotes::Pass::Pass() {
+    const std::lock_guard held(foldedCache().lock);
+    generation_ = ++foldedCache().generation;
+}
 
 FoldedNotes::Pass::~Pass() {
-    auto& entries = foldedCache().entries;
-    for (auto it = entries.begin(); it != entries.end();) {
-        it = it->seen == generation_ ? std::next(it) : entries.erase(it);
+    FoldedCache& cache = foldedCache();
+    const std::lock_guard held(cache.lock);
+    // A newer pass has begun (on another thread): the entries it sees are its own to keep.
+    if (cache.generation != generation_) return;
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        it = seen_.contains(it.key()) ? std::next(it) : cache.entries.erase(it);
     }
 }
 
 bool FoldedNotes::Pass::matches(const SearchQuery& query, const Meeting& meeting) {
     if (meeting.notes.empty()) return false;
-    FoldedEntry& entry = foldedCache().entries[meeting.id];
-    entry.seen = generation_;
-    const bool current = entry.notesVersion == meeting.notesVersion && entry.turkic == query.turkic() &&
-                         entry.source.size() == meeting.notes.size() && entry.source == meeting.notes;
-    if (!current) {
-        entry.notesVersion = meeting.notesVersion;
-        entry.turkic = query.turkic();
-        entry.source = meeting.notes;
-        entry.folded = foldedForSearch(meeting.notes, query.turkic());
+    seen_.insert(meeting.id);
+    std::shared_ptr<const FoldedEntry> entry = foldedCache().find(meeting.id);
+    if (!entry || !entry->isFor(meeting, query.turkic())) {
+        entry = fold(meeting, query.turkic());
+        foldedCache().put(meeting.id, entry);
     }
-    return query.matchesFolded(entry.folded);
+    return query.matchesFolded(entry->folded);
 }
 
 void FoldedNotes::Pass::keep(const Meeting& meeting) {
-    auto& entries = foldedCache().entries;
-    if (auto it = entries.find(meeting.id); it != entries.end()) it->seen = generation_;
+    seen_.insert(meeting.id);
 }
 
 std::size_t FoldedNotes::size() {
+    const std::lock_guard held(foldedCache().lock);
     return static_cast<std::size_t>(foldedCache().entries.size());
+}
+
+void FoldedNotes::prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale) {
+    foldingThread().hand(meetings, turkicLanguage(locale));
+}
+
+void FoldedNotes::waitUntilPrepared() {
+    foldingThread().waitUntilIdle();
 }
 
 bool SearchQuery::matches(std::string_view text) const {

@@ -8,7 +8,9 @@
 #include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
+#include <feature/identified_array.hpp>
 
+#include <QSet>
 #include <QUuid>
 
 #include <cstddef>
@@ -77,9 +79,10 @@ class SearchQuery {
 // The composed (NFC), case-folded form of a text that `SearchQuery::matchesFolded` looks in.
 std::string foldedForSearch(std::string_view text, bool turkic);
 
-// The folded forms of the meetings' notes, made once for a text and kept between searches on this thread, so
-// a keystroke only looks for the query. An entry is made again when the meeting's notes version or text
-// changed; a search drops the entries of the meetings it did not see.
+// The folded forms of the meetings' notes, made once for a text and kept between searches, so a keystroke
+// only looks for the query. An entry is made again when the meeting's notes version or text changed; a
+// search drops the entries of the meetings it did not see. `prepare` folds a list's notes ahead, on a thread
+// of its own, so that the first search finds them folded.
 class FoldedNotes {
   public:
     // One search over a collection: the entries it did not see go when it ends.
@@ -94,10 +97,16 @@ class FoldedNotes {
         void keep(const Meeting& meeting);
 
       private:
-        std::uint64_t generation_;
+        std::uint64_t generation_ = 0;
+        QSet<QUuid> seen_;
     };
-    // The number of entries kept on this thread.
+    // The number of entries kept.
     static std::size_t size();
+    // Folds the notes of `meetings` not yet folded for a search in `locale`, on the folding thread; a newer
+    // list handed over replaces one not yet done. The list's storage is shared, never copied.
+    static void prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale);
+    // Until the folding thread has done every list handed to it.
+    static void waitUntilPrepared();
 };
 
 // The meetings, in their order, whose title contains the query, or else whose notes do; none for a query

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/Theme.hpp"
@@ -207,7 +208,7 @@ void AccountFooter::closeMenu() {
 }
 
 void AccountFooter::showName() {
-    name_->setText(name_->fontMetrics().elidedText(fullName_, Qt::ElideRight, name_->width()));
+    name_->setText(Elision::elided(name_->fontMetrics(), fullName_, name_->width()));
 }
 
 bool AccountFooter::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/KeyedRows.hpp"
 #include "Design/Motion.hpp"
@@ -50,7 +51,7 @@ void paintLabelText(QPainter& painter, const QRectF& box, const QString& text, c
                     const QColor& color, Qt::Alignment align = Qt::AlignLeft) {
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
+    const QString shown = Elision::elided(QFontMetricsF(font), text, box.width());
     painter.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

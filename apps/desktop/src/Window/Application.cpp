@@ -12,6 +12,7 @@
 #include "Design/PaintThreads.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
+#include "Window/ProcessSignals.hpp"
 #include "Window/RootView.hpp"
 #ifdef PELMOSET_DEV_MODE
 #include "Window/ReplayLaunch.hpp"
@@ -29,17 +30,12 @@
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,33 +44,6 @@ namespace {
 constexpr std::chrono::milliseconds kTeardownWait{15000};
 // How long the quit waits for the pending edits to reach the store.
 constexpr std::chrono::milliseconds kQuitWriteWait{2000};
-
-// SIGTERM and SIGINT end the application as a quit does: the handler only writes to a pipe that the main
-// loop reads.
-int quitSignalPipe[2] = {-1, -1};
-
-void onQuitSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] auto written = ::write(quitSignalPipe[1], &byte, 1);
-}
-
-void quitOnSignals(QObject* context, std::function<void()> quit) {
-    if (quitSignalPipe[0] < 0 && ::pipe2(quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(quitSignalPipe[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [quit = std::move(quit)] {
-        char bytes[16];
-        while (::read(quitSignalPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        Log::Logger("app").notice("quitting on a signal");
-        quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = &onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 // The launch's dependencies: the user's calendar as it is now, and the core's identifiers.
 feature::DependencyValues launchDependencies() {
@@ -113,6 +82,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
 // time, so that no effect outlives the store and the clients it holds.
 Application::~Application() {
     // A teardown without the application's quit (an embedding test) writes the edits as a quit does.
+    ProcessSignals::disarm();
     if (!quitting_) store_.send(AppFeature::WillTerminate{});
     writePendingEdits();
     window_.hide();
@@ -167,6 +137,7 @@ void Application::start() {
     // one.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window_, [this] {
+        ProcessSignals::disarm();
         window_.hide();
         quitting_ = true;
         writePendingEdits();
@@ -176,7 +147,14 @@ void Application::start() {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
                      [this](QSessionManager&) { quitNow(); });
 #endif
-    quitOnSignals(&window_, [this] { quitNow(); });
+    ProcessSignals::quitOn(&window_, [this] { quitNow(); });
+    // A lost X connection ends the process from inside the main loop: the edits are written first.
+    ProcessSignals::writeOnLostDisplay({[this] {
+                                            quitting_ = true;
+                                            store_.send(AppFeature::WillTerminate{});
+                                        },
+                                        [this] { return store_.state().writingAtQuit.empty(); },
+                                        kQuitWriteWait});
     // Asked on the next turn, not from inside the close event that asked.
     QObject::connect(
         &window_, &pelmoset::MainWindow::quitRequested, &window_, [this] { quitRequest_.ask(); },

@@ -3,6 +3,7 @@
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/ReminderMarks.hpp"
@@ -602,7 +603,7 @@ class PanelMeetingRowView : public PressButton {
     void render(const PanelMeetingModel& m) {
         if (model_ && *model_ == m) return;
         model_ = m;
-        title_->setText(QFontMetrics(title_->font()).elidedText(qs(m.title), Qt::ElideRight, 220));
+        title_->setText(Elision::elided(QFontMetrics(title_->font()), qs(m.title), 220));
         day_->setText(qs(m.dayLabel));
         fill = m.isHovered ? std::optional<Theme::ThemeColor>(Theme::wash) : std::nullopt;
         update();

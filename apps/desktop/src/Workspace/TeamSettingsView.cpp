@@ -6,6 +6,7 @@
 #include "Design/BackKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/DestructiveBlock.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PageBar.hpp"
@@ -420,7 +421,7 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
     linkToggle_->setEnabled(!linkBusy);
     linkRows_->setVisible(linkOn);
     if (link) {
-        link_->setText(link_->fontMetrics().elidedText(qs(link->url), Qt::ElideMiddle, std::max(80, link_->width() - 20)));
+        link_->setText(Elision::elided(link_->fontMetrics(), qs(link->url), std::max(80, link_->width() - 20), Qt::ElideMiddle));
         link_->setToolTip(PlainText::toolTip(qs(link->url)));
     }
     rotate_->setEnabled(!linkBusy);

@@ -1,10 +1,13 @@
 // The system's time zone changing while the application runs: the root launched over the launch's
 // clients, the live time zone client on a zone file in a temporary folder, the current calendar (which
-// reads TZ first, so the test sets the zone there) and the reminders page over the store. A reminder's day
-// is read in the new zone without a relaunch.
+// reads TZ first, so the test sets the zone there) and the reminders and home pages over the store. A
+// reminder's day, a note's start time and the day it is listed under are read in the new zone without a
+// relaunch.
 #include "RootFixture.hpp"
 
 #include "App/RootDerived.hpp"
+#include "Home/HomePages.hpp"
+#include "Home/MeetingSections.hpp"
 #include "Base/TimeZoneClient.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
@@ -180,4 +183,76 @@ TEST(RootTimeZone, TheCountsOfAnUnchangedStateFollowTheZone) {
     feature::Calendar::refreshCurrentZone();
     EXPECT_EQ(reminderCounts(state).today, 0);
     EXPECT_EQ(reminderCounts(state).scheduled, 1);
+}
+
+// 10:00 UTC on 11 March is 23:00 on the 11th in Auckland, the evening before the test's now (09:00 on the
+// 12th there), and 03:00 on the 11th in Los Angeles, the morning of its now (13:00 on the 11th).
+TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc"))));
+    const QString zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile));
+    const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
+
+    const feature::Date start = elevenMarchAt20UTC();
+    const auto now = [start] { return start; };
+    Meeting evening;
+    evening.id = QUuid::fromString(QStringLiteral("5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+    evening.title = "Quarterly planning";
+    evening.teamID = kPersonal;
+    evening.startedAt = feature::Date{start.seconds - 10 * 3600};
+    evening.duration = 1800;
+
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.now = start;
+    world.meetings = {evening};
+    const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+    viewfix::ReducingRootStore root(State{}, [&](feature::DependencyValues& d) {
+        world.apply(d);
+        d.now = now;
+        d.clock = std::make_shared<feature::TestClock>();
+        d.calendar = feature::Calendar::current();
+        d.locale = feature::Locale{"en_US"};
+        d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
+    });
+    root.store().send(AppFeature::Task{});
+    ASSERT_TRUE(turnUntil([&] { return root.state().meetings.contains(evening.id); }))
+        << "the launch did not load the meeting";
+
+    HomeView page(root.store(), {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    page.resize(860, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto rowTime = [&] {
+        MeetingRow* row = page.sections()->row(evening.id);
+        if (!row) return QString();
+        for (auto* label : row->findChildren<QLabel*>())
+            if (label->isVisibleTo(row) && label->text().contains(QLatin1Char(':'))) return label->text();
+        return QString();
+    };
+    ASSERT_TRUE(turnUntil([&] { return !rowTime().isEmpty(); })) << "no row for the meeting";
+    EXPECT_EQ(rowTime(), QStringLiteral("11:00\u202FPM"));
+    EXPECT_TRUE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 YESTERDAY")) ||
+                labelStarting(page, QStringLiteral("Latest notes \u00B7 Yesterday")));
+
+    zone.set("America/Los_Angeles");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/America/Los_Angeles"), fresh));
+    ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()), 0);
+    EXPECT_TRUE(turnUntil([&] { return rowTime() == QStringLiteral("3:00\u202FAM"); }))
+        << "the row still shows " << rowTime().toStdString();
+    EXPECT_TRUE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 TODAY")) ||
+                labelStarting(page, QStringLiteral("Latest notes \u00B7 Today")))
+        << "the row is still listed under the day of the old zone";
+    EXPECT_FALSE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 YESTERDAY")) ||
+                 labelStarting(page, QStringLiteral("Latest notes \u00B7 Yesterday")));
 }

@@ -1,0 +1,20 @@
+#include "Base/ZoneNotice.hpp"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+ZoneNotice& ZoneNotice::instance() {
+    static ZoneNotice* notice = [] {
+        auto* made = new ZoneNotice;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            made->moveToThread(application->thread());
+        return made;
+    }();
+    return *notice;
+}
+
+void ZoneNotice::announce() {
+    ZoneNotice& notice = instance();
+    QMetaObject::invokeMethod(
+        &notice, [&notice] { emit notice.changed(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,20 @@
+// The system's time zone changed: told on the main thread to the views that keep days and times they
+// worked out (a list grouped by day, a date line), once the current calendar reads the new zone.
+#pragma once
+
+#include <QObject>
+
+class ZoneNotice : public QObject {
+    Q_OBJECT
+  public:
+    // The one notice, on the main thread.
+    static ZoneNotice& instance();
+    // From any thread: `changed` is emitted on the main thread's next turn.
+    static void announce();
+
+  signals:
+    void changed();
+
+  private:
+    ZoneNotice() = default;
+};

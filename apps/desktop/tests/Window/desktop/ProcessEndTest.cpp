@@ -1,0 +1,181 @@
+// The built program ended by the system right after a person typed, on an X server of the test's own: a
+// SIGHUP alone (the terminal or the session gone), or the X server killed (Qt's platform then exits at
+// once). The note begun with Ctrl+N (recording the shipped replay case) keeps the title and the notes typed
+// the moment before, in the store the program leaves. Keys are X events from xdotool.
+#include "Account/SessionStoreClient.hpp"
+#include "MeetingStore.hpp"
+#include "PrivateFolders.hpp"
+#include "Window/ReplayLaunch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#ifdef PELMOSET_DEV_MODE
+namespace {
+
+constexpr const char* kPerson = "5c1a4f0e-0000-4000-8000-000000000011";
+constexpr const char* kTeam = "5c1a4f0e-0000-4000-8000-000000000012";
+
+bool waitUntil(const std::function<bool()>& ready, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A program of the test's own, ended by its pid when the holder goes.
+struct Helper {
+    QProcess process;
+    Helper(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+           QProcess::ProcessChannelMode channels = QProcess::MergedChannels) {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(channels);
+        process.start(program, arguments);
+        process.waitForStarted(5000);
+    }
+    ~Helper() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+QString run(const QProcessEnvironment& environment, const QStringList& arguments) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+enum class Ending { hangUp, displayGone };
+
+void typeThenEnd(Ending ending) {
+    if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) GTEST_SKIP() << "no private keyring";
+    for (const char* tool : {"Xvfb", "xdotool", "sqlite3"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    const QString source = qEnvironmentVariable("PELMOSET_SOURCE_DIR");
+    ASSERT_FALSE(source.isEmpty());
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(QStringLiteral("data"));
+    const std::filesystem::path folder(data.toStdString());
+    SessionStoreClient sessions = ReplayLaunch::folderSessions(folder);
+    sessions.save(client_core::Session{"process-end-session", "process-end-device"});
+    {
+        std::filesystem::create_directories(folder);
+        client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
+        store.adopt({kPerson, "Quinn", "quinn@example.com", 0x336699, kTeam});
+        store.replaceTeams({{kTeam, "Personal", 0x336699, true, true}});
+    }
+
+    // The X server of this test alone, so that it can go.
+    QProcessEnvironment environment = environmentWithFoldersIn(home);
+    Helper x(QStringLiteral("Xvfb"),
+             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+              QStringLiteral("1280x900x24")},
+             environment, QProcess::ForwardedErrorChannel);
+    // Its display number on its standard output, its warnings apart.
+    ASSERT_TRUE(x.process.waitForReadyRead(10000)) << "Xvfb gave no display";
+    const QString display = QStringLiteral(":") + QString::fromLatin1(x.process.readLine()).trimmed();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    Helper app(
+        QStringLiteral(PELMOSET_BINARY),
+        {QStringLiteral("--core-url"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("--data-dir"),
+         data, QStringLiteral("--replay-case"), source + QStringLiteral("/tools/replay-case/standup")},
+        environment);
+    ASSERT_TRUE(app.process.waitForStarted(10000));
+    const QString pid = QString::number(app.process.processId());
+    QString window;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            window = run(environment,
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          pid, QStringLiteral("--name"), QStringLiteral("^pelmoset$")})
+                         .section(QLatin1Char('\n'), 0, 0);
+            return !window.isEmpty();
+        },
+        20000))
+        << "no window: " << app.process.readAll().toStdString();
+    run(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+
+    // Read beside the running program, which holds the store.
+    const auto begun = [&] {
+        QProcess query;
+        query.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-readonly"),
+                     QStringLiteral("file:%1?mode=ro")
+                         .arg(QString::fromStdString((folder / "pelmoset.sqlite").string())),
+                     QStringLiteral("SELECT count(*) FROM meetings")});
+        query.waitForFinished(5000);
+        return query.readAllStandardOutput().trimmed().toInt() > 0;
+    };
+    // Ctrl+N until a note begins: the first may come before the window takes keys.
+    bool began = false;
+    for (int attempt = 0; attempt < 10 && !began; ++attempt) {
+        run(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        run(environment, {QStringLiteral("key"), QStringLiteral("ctrl+n")});
+        began = waitUntil(begun, 2000);
+    }
+    ASSERT_TRUE(began) << "no note began: " << app.process.readAll().toStdString();
+    QThread::msleep(1500);  // the new note's page is shown and has the keyboard
+    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                      QStringLiteral("Hangup review")});
+    run(environment, {QStringLiteral("key"), QStringLiteral("Return")});
+    run(environment, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                      QStringLiteral("typed just now")});
+
+    // The keys have reached the program (the X server takes its connection's unread events with it), and
+    // the note's save, a second after the last edit, has not come yet.
+    QThread::msleep(300);
+    if (ending == Ending::hangUp) {
+        ::kill(static_cast<pid_t>(app.process.processId()), SIGHUP);
+    } else {
+        x.process.kill();
+    }
+    ASSERT_TRUE(app.process.waitForFinished(20000)) << "still running 20 s after the end";
+    const std::string output = app.process.readAll().toStdString() + "\n(exit " +
+                               std::to_string(app.process.exitCode()) +
+                               (app.process.exitStatus() == QProcess::CrashExit ? ", crashed)" : ")");
+    if (ending == Ending::hangUp) {
+        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(app.process.exitCode(), 0) << output;
+    }
+    client_core::MeetingStore store((folder / "pelmoset.sqlite").string());
+    const std::vector<client_core::MeetingRecord> meetings = store.list();
+    ASSERT_EQ(meetings.size(), 1u) << output;
+    EXPECT_EQ(meetings.front().title, "Hangup review") << output;
+    EXPECT_NE(meetings.front().notes.find("typed just now"), std::string::npos)
+        << "the notes stored: " << meetings.front().notes << "\n"
+        << output;
+    sessions.clear();
+}
+
+TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
+    typeThenEnd(Ending::hangUp);
+}
+
+TEST(ProcessEnd, TheXServerGoneWritesWhatWasJustTyped) {
+    typeThenEnd(Ending::displayGone);
+}
+
+}  // namespace
+#endif
