@@ -361,10 +361,6 @@ void closeGoneMenuBarList(RootState& state) {
 
 }  // namespace
 
-bool sameKnownID(const std::optional<QUuid>& first, const std::optional<QUuid>& second) {
-    return first.has_value() && first == second;
-}
-
 namespace RootEffects {
 
 Effect previewPendingInvitation(RootState& state, const AppFeature& feature) {
