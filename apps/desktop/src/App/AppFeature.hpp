@@ -60,8 +60,9 @@
 #include "feature/effect.hpp"
 #include "feature/fields.hpp"
 #include "feature/identified_array.hpp"
-#include "feature/store.hpp"
+#include "feature/names.hpp"
 #include "feature/navigation.hpp"
+#include "feature/store.hpp"
 
 #include <QUrl>
 #include <QUuid>
@@ -113,6 +114,8 @@ struct NoticeResponse {
     friend bool operator==(const NoticeResponse& a, const NoticeResponse& b);
 };
 std::string describe(const NoticeResponse& response);
+FEATURE_NAMES(NoticeResponse::Kind, openReminder, completeReminder, snoozeReminder, openSuggestions, openNote,
+              record, open)
 
 // The feature value holds the 23 dependency handles the reduce step and its effects read.
 struct AppFeature : AppDependencies {
@@ -658,6 +661,10 @@ struct AppFeature : AppDependencies {
     // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);
 };
+
+FEATURE_NAMES(AppFeature::AccountStatus, loading, signedOut, ready, sessionEnded)
+FEATURE_NAMES(AppFeature::EndNotice::Kind, noteNotDeleted, disconnected, accountDeleted, invitationGone,
+              invitationUnavailable, folderNotDeleted, noteNotSaved, damagedStoreKept)
 
 std::string describe(const AppFeature::StorageStatus& status);
 std::string describe(AppFeature::AccountStatus status);
