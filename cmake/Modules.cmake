@@ -1,10 +1,14 @@
 # The tests of one executable, found after it is built. TSAN <gtest filter> labels the tests it matches "tsan"
-# (scripts/test runs that label under ThreadSanitizer); "*" is every test.
+# (scripts/test builds the target tsan_tests under ThreadSanitizer and runs that label); "*" is every test.
 #   pelmoset_discover_tests(<target> [TSAN <filter>] [PREFIX <text>] [PROPERTIES <name> <value>...])
 # Every discovery here passes NO_PRETTY_VALUES: a parameterized test keeps its index in its name ("Suite/Case/2")
 # instead of its printed value, which can hold spaces, and ctest then keeps its time for scheduling.
 function(pelmoset_discover_tests exe)
   cmake_parse_arguments(D "" "TSAN;PREFIX" "PROPERTIES" ${ARGN})
+  if(D_TSAN)
+    # The ThreadSanitizer tree builds every such executable (the tsan_tests target).
+    set_property(GLOBAL APPEND PROPERTY PELMOSET_TSAN_EXECUTABLES ${exe})
+  endif()
   set(_args WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
   if(D_PREFIX)
     list(APPEND _args TEST_PREFIX ${D_PREFIX})

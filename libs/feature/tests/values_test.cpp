@@ -286,3 +286,36 @@ TEST(Locked, SerialisesChangesFromManyThreads) {
 }
 
 }  // namespace
+
+namespace names {
+
+enum class Phase { idle = 3, loading = 0, ready = 7 };
+FEATURE_NAMES(Phase, idle, loading, ready)
+
+struct Holder {
+    enum class Kind { first, second };
+    enum class Unnamed { only };
+};
+FEATURE_NAMES(Holder::Kind, first, second)
+
+}  // namespace names
+
+TEST(Names, EachCaseHasItsOwnNameInAnyOrderOfValues) {
+    using names::Phase;
+    static_assert(feature::name(Phase::ready) == "ready");
+    const std::vector<std::pair<Phase, std::string_view>> cases = {
+        {Phase::idle, "idle"}, {Phase::loading, "loading"}, {Phase::ready, "ready"}};
+    for (const auto& [phase, text] : cases) {
+        EXPECT_EQ(feature::name(phase), text);
+        EXPECT_EQ(feature::show(phase), std::string(text));
+    }
+    EXPECT_EQ(feature::name(names::Holder::Kind::second), "second");
+    EXPECT_EQ(feature::show(std::optional(names::Holder::Kind::first)), "first");
+}
+
+TEST(Names, AValueOutsideTheListHasNoNameAndShowsItsNumber) {
+    EXPECT_EQ(feature::name(static_cast<names::Phase>(5)), "");
+    EXPECT_EQ(feature::show(static_cast<names::Phase>(5)), feature::caseName<names::Phase>() + "(5)");
+    static_assert(!feature::Named<names::Holder::Unnamed>);
+    static_assert(feature::Named<names::Holder::Kind>);
+}

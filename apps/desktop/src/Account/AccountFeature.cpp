@@ -223,8 +223,7 @@ AccountFeature::State::State(Person person, client_core::Session session,
 
 feature::Effect<AccountFeature::Action> AccountFeature::reduce(State& state, const Action& action) {
     if (const auto* binding = std::get_if<Binding>(&action)) {
-        const auto& set = std::get<Binding::SetName>(binding->change);
-        if (state.name != set.value) state.name = set.value;
+        binding->apply(state.name);
         return Effect::none();
     }
     if (const auto* finished = std::get_if<RenameFinished>(&action)) return renameFinished(state, *finished);

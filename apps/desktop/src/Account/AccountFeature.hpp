@@ -3,11 +3,12 @@
 // hears of every outcome through delegate actions.
 #pragma once
 
-#include "Sync/AccountModels.hpp"
 #include "AccountRecords.hpp"
 #include "Shared/DateComponents.hpp"
+#include "Shared/NameBinding.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
 #include "Shared/Workspace.hpp"
+#include "Sync/AccountModels.hpp"
 #include "SyncRecords.hpp"
 
 #include <feature/cases.hpp>
@@ -113,14 +114,7 @@ struct AccountFeature {
         bool operator==(const OnAppear&) const = default;
     };
     // The name field's write.
-    struct Binding {
-        struct SetName {
-            std::string value;
-            bool operator==(const SetName&) const = default;
-        };
-        std::variant<SetName> change;
-        bool operator==(const Binding&) const = default;
-    };
+    using Binding = NameBinding;
     struct NameSubmitted {
         bool operator==(const NameSubmitted&) const = default;
     };

@@ -10,6 +10,7 @@
 #include "Design/DestructiveBlock.hpp"
 #include "Design/Hairline.hpp"
 #include "Design/IconView.hpp"
+#include "Design/NameFieldBinding.hpp"
 #include "Design/PageBar.hpp"
 #include "Design/PageColumn.hpp"
 #include "Design/PageField.hpp"
@@ -163,8 +164,7 @@ AccountView::AccountView(Store store, Environment environment, QWidget* parent)
     name_ = new PageField(column);
     name_->setPlaceholderText(Texts::tr("Your name"));
     Accessibility::apply(name_, AccessibilityID::accountNameField, Texts::tr("Your name"));
-    connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { send(Feature::Binding{Feature::Binding::SetName{text.toStdString()}}); });
+    bindNameField(name_, this, [this](NameBinding binding) { send(std::move(binding)); });
     connect(name_, &QLineEdit::editingFinished, this, [this] { send(Feature::NameSubmitted{}); });
     l->addWidget(name_);
 

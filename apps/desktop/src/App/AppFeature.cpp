@@ -22,61 +22,6 @@
 
 namespace {
 
-const char* kindName(NoticeResponse::Kind kind) {
-    switch (kind) {
-        case NoticeResponse::Kind::openReminder:
-            return "openReminder";
-        case NoticeResponse::Kind::completeReminder:
-            return "completeReminder";
-        case NoticeResponse::Kind::snoozeReminder:
-            return "snoozeReminder";
-        case NoticeResponse::Kind::openSuggestions:
-            return "openSuggestions";
-        case NoticeResponse::Kind::openNote:
-            return "openNote";
-        case NoticeResponse::Kind::record:
-            return "record";
-        case NoticeResponse::Kind::open:
-            return "open";
-    }
-    return "open";
-}
-
-const char* kindName(AppFeature::EndNotice::Kind kind) {
-    using Kind = AppFeature::EndNotice::Kind;
-    switch (kind) {
-        case Kind::noteNotDeleted:
-            return "noteNotDeleted";
-        case Kind::disconnected:
-            return "disconnected";
-        case Kind::accountDeleted:
-            return "accountDeleted";
-        case Kind::invitationGone:
-            return "invitationGone";
-        case Kind::invitationUnavailable:
-            return "invitationUnavailable";
-        case Kind::folderNotDeleted:
-            return "folderNotDeleted";
-        case Kind::noteNotSaved:
-            return "noteNotSaved";
-        case Kind::damagedStoreKept:
-            return "damagedStoreKept";
-    }
-    return "disconnected";
-}
-
-const char* problemName(MeetingFeature::DeleteProblem problem) {
-    switch (problem) {
-        case MeetingFeature::DeleteProblem::recording:
-            return "recording";
-        case MeetingFeature::DeleteProblem::refused:
-            return "refused";
-        case MeetingFeature::DeleteProblem::failed:
-            return "failed";
-    }
-    return "failed";
-}
-
 std::string describeFolder(const Folder& folder) {
     return "Folder(" + Identifiers::upper(folder.id) + ", team: " + Identifiers::upper(folder.teamID) +
            ", name: " + feature::show(folder.name) + ", color: " + std::to_string(folder.color) + ")";
@@ -103,7 +48,7 @@ bool operator==(const NoticeResponse& a, const NoticeResponse& b) {
 }
 
 std::string describe(const NoticeResponse& response) {
-    std::string out = kindName(response.kind);
+    std::string out(feature::name(response.kind));
     if (response.kind == NoticeResponse::Kind::record || response.kind == NoticeResponse::Kind::open) {
         return out;
     }
@@ -211,23 +156,13 @@ std::string describe(const AppFeature::StorageStatus& status) {
 }
 
 std::string describe(AppFeature::AccountStatus status) {
-    switch (status) {
-        case AppFeature::AccountStatus::loading:
-            return "loading";
-        case AppFeature::AccountStatus::signedOut:
-            return "signedOut";
-        case AppFeature::AccountStatus::ready:
-            return "ready";
-        case AppFeature::AccountStatus::sessionEnded:
-            return "sessionEnded";
-    }
-    return "loading";
+    return std::string(feature::name(status));
 }
 
 std::string describe(const AppFeature::EndNotice& notice) {
-    std::string out = kindName(notice.kind);
+    std::string out(feature::name(notice.kind));
     if (notice.kind == AppFeature::EndNotice::Kind::noteNotDeleted) {
-        out += std::string("(") + problemName(notice.problem) + ")";
+        out += "(" + std::string(feature::name(notice.problem)) + ")";
     }
     if (!notice.detail.empty() || notice.diskFull) {
         out += "(" + feature::show(notice.detail) + (notice.diskFull ? ", diskFull" : "") + ")";
@@ -361,10 +296,6 @@ void closeGoneMenuBarList(RootState& state) {
 }
 
 }  // namespace
-
-bool sameKnownID(const std::optional<QUuid>& first, const std::optional<QUuid>& second) {
-    return first.has_value() && first == second;
-}
 
 namespace RootEffects {
 

@@ -1,6 +1,31 @@
 // The root feature: the whole application's state as one value, every action that can reach it, the page
 // stack and the sheet slot, and the small status values the root keeps. Only the root's reduce step
 // writes the state, one action at a time on the main thread; effects send actions.
+//
+// The session's states (`accountStatus`, and `isWipingLocalData` beside it), the action behind each move:
+//
+//   loading ──AccountLoaded without a session, or a refused refresh (MeFinished) of one without a cached
+//             account──▶ signed out
+//   loading ──AccountLoaded with a session and its cached account, or MeFinished then AccountAdopted──▶ ready
+//   signed out ──AccountAdopted (a known person) or the name sheet's end (Naming, a new account)──▶ ready
+//   ready ──RemoteStatusChanged (SessionEnded, Disconnected), a refused refresh, or a page's or sheet's
+//           SessionEnded──▶ session ended
+//   session ended ──MeFinished (the server takes the session again) or AccountAdopted (signed in
+//           again)──▶ ready
+//   ready | session ended ──SignOutConfirmed or the account page's SignOutRequested, then SignedOut──▶
+//           signed out
+//   ready | session ended ──RemoteStatusChanged (AccountDeleted) or AccountDeleted──▶ wiping (once a running
+//           recording has stopped) ──LocalDataWiped──▶ signed out
+//
+// What each guarantees:
+// - loading: nothing is shown of an account; a sign-in link waits (`pendingSignInCode`) until it is known.
+// - signed out: no session and no account; the sign-in sheet is offered; the store keeps the last
+//   person's notes (a sign-out leaves them; the next account that is another person's wipes them).
+// - ready: `session` and `account` are set and the store has adopted the account; the session's loads and
+//   observers run, invitations are previewed and presented, and the sync engine holds the session.
+// - session ended: the account and every local note stay readable and editable; the server refuses the
+//   session, so nothing syncs; the window offers to sign in again.
+// - wiping: the local data is being deleted; it ends signed out with the account's data forgotten.
 #pragma once
 
 #include "Sync/AccountModels.hpp"
@@ -35,8 +60,9 @@
 #include "feature/effect.hpp"
 #include "feature/fields.hpp"
 #include "feature/identified_array.hpp"
-#include "feature/store.hpp"
+#include "feature/names.hpp"
 #include "feature/navigation.hpp"
+#include "feature/store.hpp"
 
 #include <QUrl>
 #include <QUuid>
@@ -88,6 +114,8 @@ struct NoticeResponse {
     friend bool operator==(const NoticeResponse& a, const NoticeResponse& b);
 };
 std::string describe(const NoticeResponse& response);
+FEATURE_NAMES(NoticeResponse::Kind, openReminder, completeReminder, snoozeReminder, openSuggestions, openNote,
+              record, open)
 
 // The feature value holds the 23 dependency handles the reduce step and its effects read.
 struct AppFeature : AppDependencies {
@@ -639,6 +667,10 @@ struct AppFeature : AppDependencies {
     // The root's step: its children reduce their own cases first, then the root's handlers by area.
     feature::Effect<Action> reduce(State& state, const Action& action);
 };
+
+FEATURE_NAMES(AppFeature::AccountStatus, loading, signedOut, ready, sessionEnded)
+FEATURE_NAMES(AppFeature::EndNotice::Kind, noteNotDeleted, disconnected, accountDeleted, invitationGone,
+              invitationUnavailable, folderNotDeleted, noteNotSaved, damagedStoreKept)
 
 std::string describe(const AppFeature::StorageStatus& status);
 std::string describe(AppFeature::AccountStatus status);

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-// True when the first identifier is present and equal to the second.
-bool sameKnownID(const std::optional<QUuid>& first, const std::optional<QUuid>& second);
-
 namespace RootEffects {
 
 using Effect = feature::Effect<AppFeature::Action>;

@@ -50,19 +50,7 @@ inline std::string_view case_name(EndReason reason) {
 }
 
 inline std::string_view case_name(AccountError::Kind kind) {
-    switch (kind) {
-        case AccountError::Kind::Unreachable:
-            return "Unreachable";
-        case AccountError::Kind::Unauthorized:
-            return "Unauthorized";
-        case AccountError::Kind::ProviderUnavailable:
-            return "ProviderUnavailable";
-        case AccountError::Kind::Rejected:
-            return "Rejected";
-        case AccountError::Kind::Limited:
-            return "Limited";
-    }
-    return "Unreachable";
+    return feature::name(kind);
 }
 
 }  // namespace account_texts

@@ -289,11 +289,5 @@ std::uint64_t lowerListener(const std::shared_ptr<LiveStatusListener>& listener)
 std::shared_ptr<RemoteStatusListener> liftRemoteStatusListener(std::uint64_t handle) {
     return liftFrom<RemoteStatusListenerImpl>(remoteStatusListenerHandles(), handle);
 }
-std::shared_ptr<TranscriptListener> liftTranscriptListener(std::uint64_t handle) {
-    return liftFrom<TranscriptListenerImpl>(transcriptListenerHandles(), handle);
-}
-std::shared_ptr<LiveStatusListener> liftLiveStatusListener(std::uint64_t handle) {
-    return liftFrom<LiveStatusListenerImpl>(liveStatusListenerHandles(), handle);
-}
 
 }  // namespace client_core

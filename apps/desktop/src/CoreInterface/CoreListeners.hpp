@@ -189,7 +189,5 @@ std::uint64_t lowerListener(const std::shared_ptr<LiveStatusListener>& listener)
 
 // The object of a handle: an even one becomes a wrapper, an odd one is taken out of its map.
 std::shared_ptr<RemoteStatusListener> liftRemoteStatusListener(std::uint64_t handle);
-std::shared_ptr<TranscriptListener> liftTranscriptListener(std::uint64_t handle);
-std::shared_ptr<LiveStatusListener> liftLiveStatusListener(std::uint64_t handle);
 
 }  // namespace client_core

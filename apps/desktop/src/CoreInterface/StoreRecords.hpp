@@ -37,51 +37,11 @@ using ReminderError = reminders::ReminderError;
 namespace store_texts {
 
 inline std::string_view case_name(MeetingStoreError::Kind kind) {
-    switch (kind) {
-        case MeetingStoreError::Kind::StorageUnavailable:
-            return "StorageUnavailable";
-        case MeetingStoreError::Kind::Corrupted:
-            return "Corrupted";
-        case MeetingStoreError::Kind::DiskFull:
-            return "DiskFull";
-        case MeetingStoreError::Kind::MigrationFailed:
-            return "MigrationFailed";
-        case MeetingStoreError::Kind::InvalidRecord:
-            return "InvalidRecord";
-        case MeetingStoreError::Kind::Unexpected:
-            return "Unexpected";
-        case MeetingStoreError::Kind::NewerVersion:
-            return "NewerVersion";
-    }
-    return "Unexpected";
+    return feature::name(kind);
 }
 
 inline std::string_view case_name(ReminderError::Kind kind) {
-    switch (kind) {
-        case ReminderError::Kind::InvalidId:
-            return "InvalidId";
-        case ReminderError::Kind::InvalidPosition:
-            return "InvalidPosition";
-        case ReminderError::Kind::InvalidTitle:
-            return "InvalidTitle";
-        case ReminderError::Kind::InvalidNote:
-            return "InvalidNote";
-        case ReminderError::Kind::InvalidDue:
-            return "InvalidDue";
-        case ReminderError::Kind::InvalidUrgency:
-            return "InvalidUrgency";
-        case ReminderError::Kind::InvalidList:
-            return "InvalidList";
-        case ReminderError::Kind::NameTaken:
-            return "NameTaken";
-        case ReminderError::Kind::UnknownTeam:
-            return "UnknownTeam";
-        case ReminderError::Kind::NotFound:
-            return "NotFound";
-        case ReminderError::Kind::Storage:
-            return "Storage";
-    }
-    return "Storage";
+    return feature::name(kind);
 }
 
 }  // namespace store_texts

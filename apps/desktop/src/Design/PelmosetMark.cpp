@@ -94,11 +94,6 @@ void PelmosetMark::paint(QPainter& painter, const QRectF& rect, ColorScheme sche
     painter.restore();
 }
 
-void PelmosetMark::forceScheme(std::optional<ColorScheme> scheme) {
-    forced_ = scheme;
-    update();
-}
-
 void PelmosetMark::paintAppIcon(QPainter& painter, qreal side) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -112,5 +107,5 @@ void PelmosetMark::paintAppIcon(QPainter& painter, qreal side) {
 
 void PelmosetMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), forced_.value_or(Appearance::current()));
+    paint(painter, QRectF(rect()), Appearance::current());
 }

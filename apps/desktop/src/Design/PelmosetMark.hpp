@@ -1,5 +1,5 @@
 // The brand mark: a small bird in profile, nine filled parts on a 64 by 64 design grid, drawn in the largest
-// centred square that fits. Its adaptive colours follow the appearance unless a scheme is forced.
+// centred square that fits. Its adaptive colours follow the appearance.
 #pragma once
 
 #include "Appearance.hpp"
@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QWidget>
 
-#include <optional>
 #include <span>
 
 class PelmosetMark : public QWidget {
@@ -32,9 +31,6 @@ class PelmosetMark : public QWidget {
     // (corner 14/56 of the side, the mark inset 5/56).
     static void paintAppIcon(QPainter& painter, qreal side);
 
-    // Draws in this scheme whatever the appearance (the lockup's badge is always light).
-    void forceScheme(std::optional<ColorScheme> scheme);
-
     QSize sizeHint() const override { return {64, 64}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
@@ -43,5 +39,4 @@ class PelmosetMark : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    std::optional<ColorScheme> forced_;
 };

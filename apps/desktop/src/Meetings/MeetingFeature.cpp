@@ -525,7 +525,7 @@ Effect reduceCase(State& state, const Feature::CopyTapped&) {
     if (!text) return Effect::none();
     return Effect::run([pasteboard = feature::dependency<PasteboardClient>(), tab = state.tab,
                         id = state.meeting.id, text = std::move(*text)](Send) -> Task<void> {
-        meetingsLog().debug("{} of meeting {} copied", Log::pub(Feature::caseName(tab)),
+        meetingsLog().debug("{} of meeting {} copied", Log::pub(std::string(feature::name(tab))),
                             Log::pub(Identifiers::upper(id)));
         pasteboard.copy(QString::fromStdString(text));
         co_return;
@@ -620,18 +620,6 @@ bool MeetingFeature::State::showsSuggestionsBanner() const {
 void MeetingFeature::State::setRecording(bool recording) {
     if (recording) isResuming = false;
     isRecording = recording;
-}
-
-const char* MeetingFeature::caseName(Tab tab) {
-    switch (tab) {
-        case Tab::notes:
-            return "notes";
-        case Tab::myNotes:
-            return "myNotes";
-        case Tab::transcript:
-            return "transcript";
-    }
-    return "notes";
 }
 
 feature::Effect<MeetingFeature::Action> MeetingFeature::reduce(State& state, const Action& action) {

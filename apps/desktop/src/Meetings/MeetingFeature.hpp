@@ -13,6 +13,7 @@
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 #include <feature/identified_array.hpp>
+#include <feature/names.hpp>
 
 #include <QUuid>
 
@@ -298,7 +299,6 @@ struct MeetingFeature {
                      ResumeTapped, ResumeFailed, SuggestionsReviewTapped);
 
     feature::Effect<Action> reduce(State& state, const Action& action);
-
-    // "notes", "myNotes", "transcript".
-    static const char* caseName(Tab tab);
 };
+FEATURE_NAMES(MeetingFeature::Tab, notes, myNotes, transcript)
+FEATURE_NAMES(MeetingFeature::DeleteProblem, recording, refused, failed)

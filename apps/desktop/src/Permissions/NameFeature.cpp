@@ -51,30 +51,28 @@ const std::string& failureText() {
 }  // namespace NameStep
 
 Effect NameFeature::reduce(State& state, const Action& action) {
-    return std::visit(
-        Overloaded{
-            [&](const Binding& binding) {
-                if (const auto* set = std::get_if<Binding::SetName>(&binding.change)) {
-                    if (state.name != set->value) state.name = set->value;
-                }
-                return Effect::none();
-            },
-            [&](const ContinueTapped&) {
-                std::string name = NameStep::trimmed(state.name);
-                if (name.empty() || state.isSaving) return Effect::none();
-                state.isSaving = true;
-                if (state.error) state.error.reset();
-                return saveEffect(state.session, std::move(name));
-            },
-            [&](const Saved& saved) {
-                state.isSaving = false;
-                if (saved.error) {
-                    if (state.error != NameStep::failureText()) state.error = NameStep::failureText();
-                    return Effect::none();
-                }
-                return Effect::send(Delegate{Delegate::Named{NameStep::trimmed(state.name)}});
-            },
-            [&](const Delegate&) { return Effect::none(); },
-        },
-        action);
+    return std::visit(Overloaded{
+                          [&](const Binding& binding) {
+                              binding.apply(state.name);
+                              return Effect::none();
+                          },
+                          [&](const ContinueTapped&) {
+                              std::string name = NameStep::trimmed(state.name);
+                              if (name.empty() || state.isSaving) return Effect::none();
+                              state.isSaving = true;
+                              if (state.error) state.error.reset();
+                              return saveEffect(state.session, std::move(name));
+                          },
+                          [&](const Saved& saved) {
+                              state.isSaving = false;
+                              if (saved.error) {
+                                  if (state.error != NameStep::failureText())
+                                      state.error = NameStep::failureText();
+                                  return Effect::none();
+                              }
+                              return Effect::send(Delegate{Delegate::Named{NameStep::trimmed(state.name)}});
+                          },
+                          [&](const Delegate&) { return Effect::none(); },
+                      },
+                      action);
 }

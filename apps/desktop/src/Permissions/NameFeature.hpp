@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AccountRecords.hpp"
+#include "Shared/NameBinding.hpp"
 #include "SyncRecords.hpp"
 
 #include <feature/effect.hpp>
@@ -40,14 +41,7 @@ struct NameFeature {
     };
 
     // The name field's write.
-    struct Binding {
-        struct SetName {
-            std::string value;
-            bool operator==(const SetName&) const = default;
-        };
-        std::variant<SetName> change;
-        bool operator==(const Binding&) const = default;
-    };
+    using Binding = NameBinding;
     // The save's answer; no error on success.
     struct Saved {
         std::optional<client_core::AccountError> error;

@@ -1,8 +1,8 @@
 #include "Permissions/NameView.hpp"
 
-#include "Sync/AccountModels.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/NameFieldBinding.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -10,6 +10,7 @@
 #include "Design/TypingFocus.hpp"
 #include "Permissions/NameStep.hpp"
 #include "Permissions/OnboardingParts.hpp"
+#include "Sync/AccountModels.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -100,9 +101,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     field_->setFont(Theme::systemFont(14));
     field_->setFixedHeight(32);
     Accessibility::apply(field_, AccessibilityID::onboardingName, Texts::tr("Your name"));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        send_(Feature::Binding{Feature::Binding::SetName{text.toStdString()}});
-    });
+    bindNameField(field_, this, [this](NameBinding binding) { send_(std::move(binding)); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { send_(Feature::ContinueTapped{}); });
     form->addWidget(field_);
     error_ = new ThemeLabel(QString(), Theme::systemFont(13), Theme::danger);

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -209,42 +208,6 @@ PermissionsClient livePermissions(PermissionsParts parts) {
         [live](AudioChannel channel) { return openSettingsOf(live, channel); },
     };
 }
-
-#ifdef PELMOSET_DEV_MODE
-namespace {
-
-struct Statuses {
-    std::mutex mutex;
-    std::map<AudioChannel, PermissionStatus> map;
-};
-
-Task<PermissionStatus> answerNow(PermissionStatus status) {
-    co_return status;
-}
-
-Task<void> nothing() {
-    co_return;
-}
-
-}  // namespace
-
-PermissionsClient inMemoryPermissions() {
-    auto statuses = std::make_shared<Statuses>();
-    return {
-        [statuses](AudioChannel channel) {
-            std::lock_guard lock(statuses->mutex);
-            auto it = statuses->map.find(channel);
-            return answerNow(it == statuses->map.end() ? PermissionStatus::notDetermined : it->second);
-        },
-        [statuses](AudioChannel channel) {
-            std::lock_guard lock(statuses->mutex);
-            statuses->map[channel] = PermissionStatus::granted;
-            return answerNow(PermissionStatus::granted);
-        },
-        [](AudioChannel) { return nothing(); },
-    };
-}
-#endif
 
 PermissionsClient PermissionsClient::liveValue() {
     static const PermissionsClient client = livePermissions(PermissionsParts::standard());

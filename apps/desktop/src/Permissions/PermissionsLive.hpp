@@ -27,8 +27,3 @@ struct PermissionsParts {
 };
 
 PermissionsClient livePermissions(PermissionsParts parts);
-
-#ifdef PELMOSET_DEV_MODE
-// For the development replay: statuses kept in memory, every request granted, nothing opened.
-PermissionsClient inMemoryPermissions();
-#endif

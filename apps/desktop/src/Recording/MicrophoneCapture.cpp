@@ -15,16 +15,6 @@ constexpr std::uint64_t kJoinTolerance = 480;
 
 }  // namespace
 
-const char* inputDeviceErrorName(InputDeviceError error) {
-    switch (error) {
-        case InputDeviceError::notFound:
-            return "notFound";
-        case InputDeviceError::failed:
-            return "failed";
-    }
-    return "failed";
-}
-
 MicrophoneCapture::MicrophoneCapture(CaptureSink sink, std::shared_ptr<MicrophoneEngine> engine,
                                      Authorize authorize)
     : sink_(std::move(sink)),
@@ -106,12 +96,13 @@ void MicrophoneCapture::setUp() {
         microphoneCaptureLog.info("microphone set up");
         return;
     }
-    microphoneCaptureLog.error("the microphone was not set up: {}", Log::pub(inputDeviceErrorName(*error)));
+    microphoneCaptureLog.error("the microphone was not set up: {}",
+                               Log::pub(std::string(feature::name(*error))));
     applied_.reset();
     if (!desired) return;
     if (const auto fallback = engine_->prepare(std::nullopt)) {
         microphoneCaptureLog.error("the default microphone was not set up: {}",
-                                   Log::pub(inputDeviceErrorName(*fallback)));
+                                   Log::pub(std::string(feature::name(*fallback))));
         return;
     }
     applied_ = Setup{std::nullopt};

@@ -2,6 +2,8 @@
 // one. The live engine runs a PipeWire stream; tests put a scripted one in its place.
 #pragma once
 
+#include <feature/names.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,8 +12,7 @@
 
 enum class InputDeviceError { notFound, failed };
 
-// "notFound", "failed"
-const char* inputDeviceErrorName(InputDeviceError error);
+FEATURE_NAMES(InputDeviceError, notFound, failed)
 
 class MicrophoneEngine {
   public:

@@ -65,18 +65,6 @@ const char* shortcutIcon(DueShortcut shortcut) {
     return "";
 }
 
-const char* shortcutKey(DueShortcut shortcut) {
-    switch (shortcut) {
-        case DueShortcut::today:
-            return "today";
-        case DueShortcut::tomorrow:
-            return "tomorrow";
-        case DueShortcut::nextWeek:
-            return "nextWeek";
-    }
-    return "";
-}
-
 }  // namespace
 
 DuePickerView::DuePickerView(Inputs inputs, PickFn pick, Environment environment, QWidget* parent)
@@ -200,7 +188,8 @@ void DuePickerView::rebuild() {
         row->setFixedHeight(28);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         Accessibility::apply(
-            row, QStringLiteral("duePickerShortcut.") + QString::fromLatin1(shortcutKey(shortcut)), title);
+            row, QStringLiteral("duePickerShortcut.") + QString::fromLatin1(feature::name(shortcut).data()),
+            title);
         connect(row, &QAbstractButton::clicked, this, [this, day] { pick_(Pick{Pick::Day{day}}); });
         shortcutRows->addWidget(row);
     }

@@ -4,11 +4,6 @@
 
 #include <fmt/format.h>
 
-bool ReminderToast::holdsWrite() const {
-    return !std::holds_alternative<Completed>(kind) && !std::holds_alternative<Created>(kind) &&
-           !std::holds_alternative<Accepted>(kind);
-}
-
 std::string describe(const ReminderToast& toast) {
     static constexpr const char* names[] = {"completed",
                                             "deleted",

@@ -61,9 +61,6 @@ struct ReminderToast {
 
     Kind kind;
 
-    // Deleted, Dismissed, ListDeleted, ListSuggestionDismissed, MovesAccepted, MovesDismissed.
-    bool holdsWrite() const;
-
     friend bool operator==(const ReminderToast&, const ReminderToast&) = default;
 };
 

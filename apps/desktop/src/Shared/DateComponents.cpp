@@ -7,11 +7,6 @@ DateComponents DateComponents::dayOf(feature::Date date, const feature::Calendar
     return ymd(c.year, c.month, c.day);
 }
 
-DateComponents DateComponents::timeOf(feature::Date date, const feature::Calendar& calendar) {
-    const feature::DateComponents c = calendar.components(date);
-    return hm(c.hour, c.minute);
-}
-
 std::optional<feature::Date> DateComponents::noon(const feature::Calendar& calendar) const {
     if (!hasDay()) return std::nullopt;
     feature::DateComponents c;

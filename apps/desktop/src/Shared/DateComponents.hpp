@@ -18,8 +18,6 @@ struct DateComponents {
     static DateComponents hm(int hour, int minute) { return {{}, {}, {}, hour, minute}; }
     // The year, month and day of `date` in the calendar's time zone.
     static DateComponents dayOf(feature::Date date, const feature::Calendar& calendar);
-    // The hour and minute of `date` in the calendar's time zone.
-    static DateComponents timeOf(feature::Date date, const feature::Calendar& calendar);
 
     bool hasDay() const { return year && month && day; }
     // The calendar's first moment of this day; none without a year, month and day or when the calendar has

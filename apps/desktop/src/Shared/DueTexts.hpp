@@ -8,6 +8,7 @@
 #include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
+#include <feature/names.hpp>
 
 #include <QUuid>
 
@@ -52,6 +53,7 @@ std::string lowered(const std::string& text, const feature::Locale& locale);
 
 // The due picker's day shortcuts, in the order shown.
 enum class DueShortcut { today, tomorrow, nextWeek };
+FEATURE_NAMES(DueShortcut, today, tomorrow, nextWeek)
 
 namespace DueShortcuts {
 inline constexpr DueShortcut all[] = {DueShortcut::today, DueShortcut::tomorrow, DueShortcut::nextWeek};

@@ -129,10 +129,6 @@ bool includes(const ReminderList& list, const Reminder& reminder, feature::Date 
     return false;
 }
 
-bool areInOpenOrder(const Reminder& a, const Reminder& b, const feature::Calendar& calendar) {
-    return openBefore(openKey(a, calendar), openKey(b, calendar));
-}
-
 bool areInCompletedOrder(const Reminder& a, const Reminder& b) {
     const double ca = a.completedAt ? a.completedAt->seconds : 0,
                  cb = b.completedAt ? b.completedAt->seconds : 0;

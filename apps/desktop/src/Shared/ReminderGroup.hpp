@@ -61,8 +61,6 @@ bool isOverdue(const Reminder& reminder, feature::Date now, const feature::Calen
 // Whether the list view shows this reminder (completed ones show in none).
 bool includes(const ReminderList& list, const Reminder& reminder, feature::Date now,
               const feature::Calendar& calendar);
-// Urgency (high first, none last), due day, time of day (untimed last), position.
-bool areInOpenOrder(const Reminder& a, const Reminder& b, const feature::Calendar& calendar);
 // The newest completion first; equal moments by position.
 bool areInCompletedOrder(const Reminder& a, const Reminder& b);
 std::vector<Reminder> completedSorted(const std::vector<Reminder>& reminders);

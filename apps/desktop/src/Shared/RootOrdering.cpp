@@ -275,13 +275,6 @@ std::string_view trimmedSearchQuery(std::string_view query) {
     return query.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-std::string caseFolded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    appendFolded(text, out);
-    return out;
-}
-
 std::optional<SearchQuery> SearchQuery::make(std::string_view query, const feature::Locale& locale) {
     const std::string_view trimmed = trimmedSearchQuery(query);
     if (trimmed.empty()) return std::nullopt;

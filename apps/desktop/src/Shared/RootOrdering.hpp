@@ -131,5 +131,3 @@ std::vector<Meeting> searchMeetings(const Meetings& meetings, std::string_view q
 
 // The query trimmed of Zs characters and tabs at both ends.
 std::string_view trimmedSearchQuery(std::string_view query);
-// Full Unicode case folding of a UTF-8 text (ß gives "ss"); invalid sequences become U+FFFD.
-std::string caseFolded(std::string_view text);

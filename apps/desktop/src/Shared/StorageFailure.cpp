@@ -4,25 +4,7 @@
 #include "StoreRecords.hpp"
 
 const char* StorageFailure::description() const {
-    switch (case_) {
-        case Case::unexpected:
-            return "unexpected";
-        case Case::applicationSupportUnavailable:
-            return "applicationSupportUnavailable";
-        case Case::storageUnavailable:
-            return "storageUnavailable";
-        case Case::corrupted:
-            return "corrupted";
-        case Case::diskFull:
-            return "diskFull";
-        case Case::migrationFailed:
-            return "migrationFailed";
-        case Case::invalidRecord:
-            return "invalidRecord";
-        case Case::newerVersion:
-            return "newerVersion";
-    }
-    return "unexpected";
+    return feature::name(case_).data();
 }
 
 StorageFailure StorageFailure::fromCurrentException() {

@@ -2,6 +2,8 @@
 // features decide by case alone; it describes itself by its case name.
 #pragma once
 
+#include <feature/names.hpp>
+
 #include <exception>
 #include <string>
 
@@ -46,3 +48,5 @@ class StorageFailure : public std::exception {
     Case case_;
     std::string message_;
 };
+FEATURE_NAMES(StorageFailure::Case, unexpected, applicationSupportUnavailable, storageUnavailable, corrupted,
+              diskFull, migrationFailed, invalidRecord, newerVersion)

@@ -85,9 +85,7 @@ Effect NameColorFeature::reduce(State& state, const Action& action) {
     return std::visit(
         Overloaded{
             [&](const Binding& binding) {
-                if (const auto* set = std::get_if<Binding::SetName>(&binding.change)) {
-                    if (state.name != set->value) state.name = set->value;
-                }
+                binding.apply(state.name);
                 return Effect::none();
             },
             [&](const ColorPicked& picked) {

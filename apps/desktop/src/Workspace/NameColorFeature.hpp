@@ -2,6 +2,8 @@
 // or edited reminder list. The presenter does the creation or update and answers failures back.
 #pragma once
 
+#include "Shared/NameBinding.hpp"
+
 #include <feature/effect.hpp>
 #include <feature/fields.hpp>
 
@@ -79,14 +81,7 @@ struct NameColorFeature {
     };
 
     // The name field's write.
-    struct Binding {
-        struct SetName {
-            std::string value;
-            bool operator==(const SetName&) const = default;
-        };
-        std::variant<SetName> change;
-        bool operator==(const Binding&) const = default;
-    };
+    using Binding = NameBinding;
     struct ColorPicked {
         std::uint32_t color = 0;
         bool operator==(const ColorPicked&) const = default;

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/NameFieldBinding.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -110,9 +111,7 @@ NameColorView::NameColorView(const NameColorFeature::State& state, Send send, QW
             .arg(Theme::wash.color().name(), Theme::hairline.color().name(), Theme::ink.color().name());
     });
     Accessibility::apply(field_, AccessibilityID::nameField, QString::fromStdString(texts.placeholder));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        send_(Feature::Binding{Feature::Binding::SetName{text.toStdString()}});
-    });
+    bindNameField(field_, this, [this](NameBinding binding) { send_(std::move(binding)); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { send_(Feature::SubmitTapped{}); });
     layout->addWidget(field_);
     TypingFocus::whenShown(field_);

@@ -2,6 +2,8 @@
 // and its texts and interface encoding.
 #pragma once
 
+#include "feature/names.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +50,7 @@ class AccountError {
     std::uint16_t status_;
     std::uint64_t retry_after_;
 };
+FEATURE_NAMES(AccountError::Kind, Unreachable, Unauthorized, ProviderUnavailable, Rejected, Limited)
 
 // "core api unreachable", "session rejected", "sign-in provider unavailable",
 // "core api rejected the request with status 403", "core api asked to wait 30s".

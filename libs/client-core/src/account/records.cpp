@@ -5,12 +5,7 @@
 namespace client_core::account {
 
 std::string_view debug_text(Provider provider) {
-    switch (provider) {
-        case Provider::Apple: return "Apple";
-        case Provider::Google: return "Google";
-        case Provider::Dev: return "Dev";
-    }
-    return "Apple";
+    return feature::name(provider);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // value. Debug texts show "<redacted>" in place of names, e-mail addresses, links and session ids.
 #pragma once
 
+#include "feature/names.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ namespace client_core::account {
 namespace pj = protocol::json;
 
 enum class Provider { Apple, Google, Dev };
+FEATURE_NAMES(Provider, Apple, Google, Dev)
 // "Apple", "Google", "Dev"
 std::string_view debug_text(Provider provider);
 

@@ -1,6 +1,7 @@
 // What the live transcription reports to the application: every line, and each meeting's live status.
 #pragma once
 
+#include "feature/names.hpp"
 #include "meetings/records.hpp"
 
 #include <string>
@@ -8,6 +9,7 @@
 namespace client_core::live {
 
 enum class LiveStatus { Connecting, Active, Down };
+FEATURE_NAMES(LiveStatus, Connecting, Active, Down)
 
 // "Connecting", "Active", "Down".
 std::string_view status_text(LiveStatus status);

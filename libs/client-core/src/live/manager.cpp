@@ -16,15 +16,7 @@
 namespace client_core::live {
 
 std::string_view status_text(LiveStatus status) {
-    switch (status) {
-        case LiveStatus::Connecting:
-            return "Connecting";
-        case LiveStatus::Active:
-            return "Active";
-        case LiveStatus::Down:
-            return "Down";
-    }
-    return "Down";
+    return feature::name(status);
 }
 
 }  // namespace client_core::live

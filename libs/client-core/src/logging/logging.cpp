@@ -212,12 +212,6 @@ bool Filter::allows(std::string_view target, Level level) const {
     return static_cast<int>(level) <= max;
 }
 
-Level Filter::max_level() const {
-    int max = 1;
-    for (const auto& d : directives_) max = std::max(max, d.level);
-    return static_cast<Level>(max);
-}
-
 bool caps_allow(std::string_view target, Level level) {
     // The protocol layer is checked first: it lies below the HTTP client's own target.
     if (target_matches(kHttpProtocolTarget, target)) return level <= Level::Warn;

@@ -59,9 +59,8 @@ public:
     static Filter default_filter();  // "client_core=info,warn"
 
     bool allows(std::string_view target, Level level) const;
-    Level max_level() const;
 
-private:
+  private:
     struct Directive {
         std::string target;  // empty for the default
         int level;           // 0 = off, else a Level value

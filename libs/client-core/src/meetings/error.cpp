@@ -42,23 +42,7 @@ MeetingStoreError MeetingStoreError::from_migration_error(const sql::Error& erro
 }
 
 std::string_view kind_name(Kind kind) {
-    switch (kind) {
-        case Kind::StorageUnavailable:
-            return "StorageUnavailable";
-        case Kind::Corrupted:
-            return "Corrupted";
-        case Kind::DiskFull:
-            return "DiskFull";
-        case Kind::MigrationFailed:
-            return "MigrationFailed";
-        case Kind::InvalidRecord:
-            return "InvalidRecord";
-        case Kind::Unexpected:
-            return "Unexpected";
-        case Kind::NewerVersion:
-            return "NewerVersion";
-    }
-    return "Unexpected";
+    return feature::name(kind);
 }
 
 std::string MeetingStoreError::display() const {

@@ -1,6 +1,8 @@
 // The error of the meeting, account, team and folder operations of the store.
 #pragma once
 
+#include "feature/names.hpp"
+
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -54,6 +56,8 @@ struct MeetingStoreError {
 
     bool operator==(const MeetingStoreError&) const = default;
 };
+FEATURE_NAMES(MeetingStoreError::Kind, StorageUnavailable, Corrupted, DiskFull, MigrationFailed,
+              InvalidRecord, Unexpected, NewerVersion)
 
 std::string_view kind_name(MeetingStoreError::Kind kind);
 

@@ -2,6 +2,7 @@
 // that cross the core interface. Fields keep their declaration order; records check nothing themselves.
 #pragma once
 
+#include "feature/names.hpp"
 #include "utils/time.hpp"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ std::string_view channel_text(AudioChannel channel);
 std::optional<AudioChannel> channel_from_text(std::string_view text);
 
 enum class EnhancedState { Generating, Ready, Empty, Failed };
+FEATURE_NAMES(EnhancedState, Generating, Ready, Empty, Failed)
 
 // Who recorded a meeting when it was not the signed-in person.
 struct Recorder {

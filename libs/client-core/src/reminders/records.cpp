@@ -17,31 +17,7 @@ ReminderError ReminderError::from_store_error(const meetings::MeetingStoreError&
 }
 
 std::string_view kind_name(Kind kind) {
-    switch (kind) {
-        case Kind::InvalidId:
-            return "InvalidId";
-        case Kind::InvalidPosition:
-            return "InvalidPosition";
-        case Kind::InvalidTitle:
-            return "InvalidTitle";
-        case Kind::InvalidNote:
-            return "InvalidNote";
-        case Kind::InvalidDue:
-            return "InvalidDue";
-        case Kind::InvalidUrgency:
-            return "InvalidUrgency";
-        case Kind::InvalidList:
-            return "InvalidList";
-        case Kind::NameTaken:
-            return "NameTaken";
-        case Kind::UnknownTeam:
-            return "UnknownTeam";
-        case Kind::NotFound:
-            return "NotFound";
-        case Kind::Storage:
-            return "Storage";
-    }
-    return "Storage";
+    return feature::name(kind);
 }
 
 std::string ReminderError::display() const {

@@ -2,6 +2,8 @@
 // reminder, suggestion and list operations. Fields keep their declaration order; records check nothing.
 #pragma once
 
+#include "feature/names.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -145,6 +147,8 @@ struct ReminderError {
 
     bool operator==(const ReminderError&) const = default;
 };
+FEATURE_NAMES(ReminderError::Kind, InvalidId, InvalidPosition, InvalidTitle, InvalidNote, InvalidDue,
+              InvalidUrgency, InvalidList, NameTaken, UnknownTeam, NotFound, Storage)
 
 std::string_view kind_name(ReminderError::Kind kind);
 

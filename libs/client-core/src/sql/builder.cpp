@@ -172,12 +172,6 @@ Assign set_increment(Col c, Value amount) {
     return {std::move(f)};
 }
 
-Assign set_raw(std::string_view column, Fragment expression) {
-    Fragment f{quote(column) + " = ", {}};
-    f.append(expression);
-    return {std::move(f)};
-}
-
 Insert& Insert::on_conflict(std::vector<std::string_view> target, std::vector<std::optional<Assign>> assignments) {
     conflict_target_ = std::move(target);
     conflict_set_.clear();

@@ -140,7 +140,6 @@ Assign set(std::string_view column, Value v);
 std::optional<Assign> set_if(std::string_view column, std::optional<Value> v);
 Assign set_excluded(std::string_view column);                  // `c` = excluded.`c`
 Assign set_increment(Col c, Value amount);                     // `c` = (`t`.`c` + ?)
-Assign set_raw(std::string_view column, Fragment expression);  // `c` = <expression>
 
 // One row of an INSERT: the given columns with their values; a column not given is left out.
 struct Cell {

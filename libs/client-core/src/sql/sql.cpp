@@ -117,10 +117,6 @@ Connection::~Connection() {
     sqlite3_close(db_);
 }
 
-std::string Connection::last_error() const {
-    return sqlite3_errmsg(db_);
-}
-
 void Connection::execute_batch(const std::string& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
@@ -245,10 +241,6 @@ std::int64_t Connection::run(const Query& q) {
     while (cursor.step()) {
     }
     return cursor.read_only() ? 0 : sqlite3_changes64(db_);
-}
-
-std::int64_t Connection::last_changes() const {
-    return sqlite3_changes64(db_);
 }
 
 std::vector<std::string> Connection::unknown_migrations(std::span<const Migration> migrations) {

@@ -343,9 +343,7 @@ public:
     // exception it throws stops that statement. None clears it.
     void gate_writes(std::function<void(Connection&)> gate) { write_gate_ = std::move(gate); }
 
-    std::int64_t last_changes() const;
     sqlite3* handle() const { return db_; }
-    std::string last_error() const;
     // How many prepared statements the cache keeps now (at most kStatementCacheCapacity, plus any in use).
     std::size_t cached_statements() const { return lru_.size(); }
 

@@ -70,7 +70,6 @@ class Calendar {
     Date startOfDay(Date d) const;
     Date addingDays(int days, Date d) const;  // the same wall-clock time `days` days later
     bool isSameDay(Date a, Date b) const;
-    bool isDate(Date d, Date inSameDayAs) const { return isSameDay(d, inSameDayAs); }
     // Whole days from the start of `a`'s day to the start of `b`'s day.
     int daysBetween(Date a, Date b) const;
     DateComponents components(Date d) const;

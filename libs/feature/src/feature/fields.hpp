@@ -25,6 +25,7 @@
 
 #include "feature/case_path.hpp"
 #include "feature/identified_array.hpp"
+#include "feature/names.hpp"
 #include "feature/navigation.hpp"
 
 namespace feature {
@@ -193,7 +194,8 @@ inline std::string quote(std::string_view s) {
 }  // namespace detail
 
 // A value as text: strings quoted, optionals as nil or the value, states as {field: value, …}, variants by
-// case, containers as [a, b]; a type with a `describe` overload or an `operator<<` prints itself.
+// case, containers as [a, b], an enumeration with FEATURE_NAMES by its case's name; a type with a `describe`
+// overload or an `operator<<` prints itself.
 template <class T>
 std::string show(const T& value) {
     if constexpr (HasDescribe<T>) {
@@ -206,6 +208,11 @@ std::string show(const T& value) {
         return buf;
     } else if constexpr (std::is_arithmetic_v<T>) {
         return std::to_string(value);
+    } else if constexpr (Named<T>) {
+        const std::string_view text = name(value);
+        return text.empty()
+                   ? caseName<T>() + "(" + std::to_string(static_cast<std::underlying_type_t<T>>(value)) + ")"
+                   : std::string(text);
     } else if constexpr (std::is_enum_v<T>) {
         return caseName<T>() + "(" + std::to_string(static_cast<std::underlying_type_t<T>>(value)) + ")";
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

@@ -3,12 +3,7 @@
 namespace client_core::sync::api {
 
 std::string_view debug_text(EndReason reason) {
-    switch (reason) {
-        case EndReason::Ended: return "Ended";
-        case EndReason::Revoked: return "Revoked";
-        case EndReason::AccountDeleted: return "AccountDeleted";
-    }
-    return "Ended";
+    return feature::name(reason);
 }
 
 std::string debug_text(const LiveToken& token) { return protocol::json::debug_text_of(token); }

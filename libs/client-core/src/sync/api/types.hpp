@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "feature/names.hpp"
 #include "json/json.hpp"
 
 namespace client_core::sync::api {
 
 // Why the Core API no longer accepts a session; numbered 1 to 3 over the core interface.
 enum class EndReason { Ended = 1, Revoked = 2, AccountDeleted = 3 };
+FEATURE_NAMES(EndReason, Ended, Revoked, AccountDeleted)
 
 // "Ended", "Revoked", "AccountDeleted".
 std::string_view debug_text(EndReason reason);

@@ -128,20 +128,6 @@ std::string_view method_name(Method method) {
     return "GET";
 }
 
-std::string_view send_error_name(SendError error) {
-    switch (error) {
-        case SendError::Failed:
-            return "Failed";
-        case SendError::TimedOut:
-            return "TimedOut";
-        case SendError::TooManyRedirects:
-            return "TooManyRedirects";
-        case SendError::InsecureRedirect:
-            return "InsecureRedirect";
-    }
-    return "Failed";
-}
-
 // One multi handle with one easy handle: the multi handle's cache keeps the (single) connection between
 // transfers, so a pooled channel is an idle connection.
 struct Channel {

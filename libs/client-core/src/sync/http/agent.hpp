@@ -70,7 +70,6 @@ enum class SendError {
     TooManyRedirects,  // more redirects in a row than the limit allows
     InsecureRedirect,  // a redirect from https to http, or to a scheme other than http(s)
 };
-std::string_view send_error_name(SendError error);
 
 // Why an answer's body could not be read.
 enum class ReadError {

@@ -22,17 +22,7 @@ std::int64_t now_ms(const Shared& shared) {
 }
 
 std::string_view state_text(meetings::EnhancedState state) {
-    switch (state) {
-        case meetings::EnhancedState::Generating:
-            return "Generating";
-        case meetings::EnhancedState::Ready:
-            return "Ready";
-        case meetings::EnhancedState::Empty:
-            return "Empty";
-        case meetings::EnhancedState::Failed:
-            return "Failed";
-    }
-    return "Generating";
+    return feature::name(state);
 }
 
 meetings::PulledMeeting pulled(api::RemoteMeeting m) {

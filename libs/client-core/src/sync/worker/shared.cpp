@@ -91,21 +91,7 @@ std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::
 }
 
 std::string_view status_text(RemoteStatus status) {
-    switch (status) {
-        case RemoteStatus::Available:
-            return "Available";
-        case RemoteStatus::Unavailable:
-            return "Unavailable";
-        case RemoteStatus::Outdated:
-            return "Outdated";
-        case RemoteStatus::SessionEnded:
-            return "SessionEnded";
-        case RemoteStatus::Disconnected:
-            return "Disconnected";
-        case RemoteStatus::AccountDeleted:
-            return "AccountDeleted";
-    }
-    return "Unavailable";
+    return feature::name(status);
 }
 
 RemoteStatus status_for(EndReason reason) {
@@ -121,17 +107,7 @@ RemoteStatus status_for(EndReason reason) {
 }
 
 std::string_view outcome_text(RetryOutcome outcome) {
-    switch (outcome) {
-        case RetryOutcome::Accepted:
-            return "Accepted";
-        case RetryOutcome::Refreshed:
-            return "Refreshed";
-        case RetryOutcome::Unreachable:
-            return "Unreachable";
-        case RetryOutcome::Failed:
-            return "Failed";
-    }
-    return "Failed";
+    return feature::name(outcome);
 }
 
 std::string debug_text(const CycleOutcome& outcome) {

@@ -3,6 +3,8 @@
 // interface's record headers stay small.
 #pragma once
 
+#include "feature/names.hpp"
+
 #include <cstdint>
 #include <string>
 #include <optional>
@@ -12,27 +14,20 @@
 namespace client_core::sync::worker {
 
 enum class RemoteStatus { Available, Unavailable, Outdated, SessionEnded, Disconnected, AccountDeleted };
+FEATURE_NAMES(RemoteStatus, Available, Unavailable, Outdated, SessionEnded, Disconnected, AccountDeleted)
 // "Available", "Unavailable", …
 std::string_view status_text(RemoteStatus status);
 
 enum class RetryOutcome { Accepted, Refreshed, Unreachable, Failed };
+FEATURE_NAMES(RetryOutcome, Accepted, Refreshed, Unreachable, Failed)
 std::string_view outcome_text(RetryOutcome outcome);
 
 enum class ResumeError { Offline, NotRecorder, StillRecording, Failed };
+FEATURE_NAMES(ResumeError, Offline, NotRecorder, StillRecording, Failed)
 // "Offline", "NotRecorder", "StillRecording", "Failed": the one spelling of the names, for the core's log and
 // the application's alike.
 constexpr std::string_view error_text(ResumeError error) {
-    switch (error) {
-        case ResumeError::Offline:
-            return "Offline";
-        case ResumeError::NotRecorder:
-            return "NotRecorder";
-        case ResumeError::StillRecording:
-            return "StillRecording";
-        case ResumeError::Failed:
-            return "Failed";
-    }
-    return "Failed";
+    return feature::name(error);
 }
 
 struct TranscriptError {

@@ -416,7 +416,6 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool tableMeets(const ParsedDocument& parsed, Range range) const;
     // The paragraphs of the wide tables from `from` on whose stored names no longer count their likes above.
     std::vector<Range> renamedTables(const ParsedDocument& parsed, qsizetype from) const;
-    std::vector<Range> editScopeBase(qsizetype caret, Range base, qsizetype N);
     std::pair<qsizetype, qsizetype> backtickCensus(std::optional<Range> edited,
                                                    std::optional<qsizetype> delta, int editCount);
     std::vector<Range> paragraphRanges(qsizetype location, qsizetype length) const;

@@ -141,7 +141,6 @@ class TextBuffer {
     void applyEdits(const std::vector<Edit>& edits, bool undo);
 
   private:
-    void notifySelectionIfMoved();
     void pushUndo(EditOrigin origin);
 
     TextBufferDelegate* delegate_ = nullptr;

@@ -60,7 +60,6 @@ void ScrollingHeaderController::applyHeight(NativeTextViewContainer* container) 
 
 void ScrollingHeaderController::relayout(NativeTextViewContainer* container) {
     if (!container) return;
-    if (container->textView() && relayoutHook_) relayoutHook_();
     container->applyColumnOrigin();
     container->restack(false);
 }

@@ -47,9 +47,6 @@ class ScrollingHeaderController : public QObject {
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
     void setLiveResize(std::function<bool()> liveResize) { liveResize_ = std::move(liveResize); }
     QVariantAnimation* animation() const { return animation_; }
-    // What the text view does when the header height changes (its overscroll and frame), before the
-    // container restacks.
-    void setRelayoutHook(std::function<void()> hook) { relayoutHook_ = std::move(hook); }
 
     QPointer<QWidget> clipView;
     QPointer<QWidget> hostingView;
@@ -74,7 +71,6 @@ class ScrollingHeaderController : public QObject {
     QVariantAnimation* animation_ = nullptr;
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
     std::function<bool()> liveResize_ = [] { return false; };
-    std::function<void()> relayoutHook_;
 };
 
 }  // namespace tessaline
