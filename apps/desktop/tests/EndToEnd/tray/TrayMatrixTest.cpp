@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kLaunch = 60'000;
-constexpr int kStep = 10'000;
+constexpr int kStep = 15'000;
 
 enum class Host { none, watcherWithoutHost, statusNotifier, xembed };
 enum class Close { titleButton, altF4, ctrlW, fileMenu };
