@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
@@ -17,6 +18,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace pelmoset {
 
@@ -125,6 +128,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     shown_ = true;
+    // A window manager places a window that comes back as a new one, wherever it likes: the first place it
+    // gives within a moment is corrected back to where the window stood.
+    if (!lastGeometry_.isEmpty() && !isMaximized() && !isFullScreen()) {
+        returningTo_ = pos();
+        QTimer::singleShot(1000, this, [this] { returningTo_.reset(); });
+    }
+    followedByQuestions();
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
@@ -140,7 +150,25 @@ void MainWindow::setVisible(bool visible) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    if (returningTo_ && pos() != *returningTo_) {
+        const QPoint back = *std::exchange(returningTo_, std::nullopt);
+        QTimer::singleShot(0, this, [this, back] { move(back); });
+        return;
+    }
     saveGeometryLater();
+    followedByQuestions();
+}
+
+// A question open on the window (a window-modal box, the stop of a recording asked from the marker while the
+// window was hidden) stands over the window's middle, above it, wherever the window is.
+void MainWindow::followedByQuestions() {
+    if (!isVisible()) return;
+    for (QDialog* dialog : findChildren<QDialog*>()) {
+        if (!dialog->isVisible() || !dialog->isWindow() || dialog->windowModality() != Qt::WindowModal) continue;
+        const QRect frame = geometry();
+        dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+        dialog->raise();
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 class QAction;
@@ -77,6 +79,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void showAbout();
+    void followedByQuestions();
     void saveGeometryLater();
     void saveGeometryNow();
 
@@ -86,6 +89,7 @@ class MainWindow : public QMainWindow {
     QTimer* geometrySave_ = nullptr;
     bool shown_ = false;
     QByteArray lastGeometry_;
+    std::optional<QPoint> returningTo_;
     QAction* checkForUpdates_;
     QAction* newNote_;
     QAction* quit_;

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDialog>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -130,20 +129,6 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         window->showNormal();
         window->raise();
         window->activateWindow();
-        // A question opened while the window was hidden (the marker's stop) was placed over the window's old
-        // frame and lost its tie to it: it comes back over the window's middle, above it, once the window is.
-        QTimer::singleShot(0, window, [window] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(top);
-                if (!dialog || !dialog->isVisible() || !dialog->parentWidget() ||
-                    dialog->parentWidget()->window() != window)
-                    continue;
-                const QRect frame = window->geometry();
-                dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
-                dialog->raise();
-                dialog->activateWindow();
-            }
-        });
     };
     // A hidden window is never the active one, whatever the focus said last: a window the window manager
     // closed is gone before any focus change reaches us.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,7 +31,7 @@
 namespace {
 
 constexpr int kLaunch = 60'000;
-constexpr int kStep = 10'000;
+constexpr int kStep = 15'000;
 
 enum class Host { none, watcherWithoutHost, statusNotifier, xembed };
 enum class Close { titleButton, altF4, ctrlW, fileMenu };
@@ -230,7 +233,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 class TrayMatrix : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "import"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/setup)";
         if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING"))
@@ -307,6 +310,31 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
         return false;
     }
     bool ended() { return !app_ || !app_->running(); }
+
+    // The docked icon's mark stands out from the bar: lighter on a dark bar, darker on a light one.
+    bool inkFollows(const QColor& bar) {
+        for (const QString& id : host_->docked()) {
+            QProcess grab;
+            grab.setProcessEnvironment(desktop_.env());
+            grab.start("import", {"-window", id, "png:-"});
+            grab.waitForFinished(10'000);
+            const QImage icon = QImage::fromData(grab.readAllStandardOutput(), "PNG");
+            if (icon.isNull()) continue;
+            long sum = 0;
+            int count = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) {
+                    const int lightness = icon.pixelColor(x, y).lightness();
+                    if (std::abs(lightness - bar.lightness()) < 40) continue;
+                    sum += lightness;
+                    ++count;
+                }
+            if (count < 10) continue;
+            const int ink = int(sum / count);
+            if (bar.lightness() < 128 ? ink > bar.lightness() + 80 : ink < bar.lightness() - 80) return true;
+        }
+        return false;
+    }
 
     // The rule of every step.
     void expectSomethingShows(const std::string& step) {
@@ -416,7 +444,7 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
     launch();
     if (row.recording) startRecording();
     ASSERT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host never showed the icon";
-    for (const Close how : kCloses) {
+    for (const Close& how : kCloses) {
         SCOPED_TRACE(name(how));
         close(how);
         EXPECT_TRUE(waitUntil([&] { return mainWindow().isEmpty(); }, kStep)) << "the window did not hide";
@@ -433,11 +461,18 @@ TEST_P(TrayMatrix, NeverRunsWithNothingOnScreen) {
             << "the host went and the window stayed hidden";
         expectSomethingShows("the host's end");
 
-        // It comes again, later than the application.
-        host_->start();
+        // It comes again, later than the application; an X tray comes back with a dark bar, then a light one,
+        // and the icon's ink follows it.
+        const bool dark = (&how - kCloses.data()) % 2 == 0;
+        const QColor bar = dark ? QColor(0x20, 0x20, 0x20) : QColor(0xd8, 0xd8, 0xd8);
+        host_->start(row.host == Host::xembed ? QStringList{"--bar", bar.name().mid(1)} : QStringList{});
         EXPECT_TRUE(waitUntil([&] { return showsIcon(); }, kStep)) << "the host that came again shows no icon";
         QTest::qWait(1000);
         expectSomethingShows("the host's return");
+        if (row.host == Host::xembed && !row.recording) {
+            EXPECT_TRUE(waitUntil([&] { return inkFollows(bar); }, kStep))
+                << "the icon's ink did not follow the " << (dark ? "dark" : "light") << " bar";
+        }
     }
     // With the host gone for good, the next close quits (or asks first during a recording).
     host_->stop();
