@@ -915,17 +915,36 @@ std::optional<Effect> teamDelegate(const AppFeature& feature, State& state,
     return std::nullopt;  // a team left or deleted is forgotten by the workspace's handlers
 }
 
+// A meeting page went away. While its element is on the path the screen's own closing effect stops
+// following the meeting; a page that goes after its element left the path (a pop, a new path) has no screen
+// to do it, so the root stops following it, once per page that followed.
+std::optional<Effect> pageClosed(const AppFeature& feature, State& state, feature::StackElementId id) {
+    const auto following = state.followingPages.find(id);
+    if (following == state.followingPages.end()) return std::nullopt;
+    const QUuid meeting = following->second;
+    state.followingPages.erase(following);
+    if (state.path.contains(id)) return std::nullopt;
+    return Effect::run([sync = feature.meetingSync(), meeting](Send) -> Task<void> {
+        sync.unwatch(meeting);
+        co_return;
+    });
+}
+
 // The pages' reports; every other stack action changes nothing here.
 std::optional<Effect> pathAction(const AppFeature& feature, State& state,
                                  const AppFeature::PathAction& path) {
     const auto* element = std::get_if<feature::StackElement<AppPath::Action>>(&path.action);
     if (!element) return std::nullopt;
     if (const auto* meeting = std::get_if<AppPath::MeetingAction>(&element->action)) {
+        if (std::holds_alternative<MeetingFeature::Disappeared>(meeting->action)) {
+            return pageClosed(feature, state, element->id);
+        }
         if (std::holds_alternative<MeetingFeature::Appeared>(meeting->action)) {
             // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
             const AppPath::State* page = state.path[element->id];
             // A held end stays held: the screen does not write it.
             if (const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr) {
+                state.followingPages.insert_or_assign(element->id, screen->meeting.id);
                 if (const auto held = state.heldEdits.find(screen->meeting.id);
                     held != state.heldEdits.end()) {
                     held->second.notes.reset();

@@ -295,6 +295,7 @@ MeetingNotesView::MeetingNotesView(MeetingViewStore store, Environment environme
 MeetingNotesView::~MeetingNotesView() {
     if (deleteAlert_) delete deleteAlert_.data();
     if (unfileAlert_) delete unfileAlert_.data();
+    disappear();
 }
 
 const State& MeetingNotesView::state() const {
@@ -890,10 +891,15 @@ void MeetingNotesView::showEvent(QShowEvent* event) {
 void MeetingNotesView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
-    if (appeared_ && store_.state()) {
-        appeared_ = false;
-        store_.send(MeetingFeature::Disappeared{});
-    }
+    disappear();
+}
+
+// Sent also once the page's state is gone (its element left the path): the root then ends what the page
+// began.
+void MeetingNotesView::disappear() {
+    if (!appeared_) return;
+    appeared_ = false;
+    store_.send(MeetingFeature::Disappeared{});
 }
 
 void MeetingNotesView::resizeEvent(QResizeEvent* event) {
