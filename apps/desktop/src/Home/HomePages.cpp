@@ -20,6 +20,7 @@
 #include "Home/HomeParts.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
+#include "Updates/UpdateDriver.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -307,8 +308,10 @@ void HomeView::renderBanners(const State& state) {
     } else if (RemoteBanner::shows(state.remoteStatus)) {
         const client_core::RemoteStatus status = state.remoteStatus;
         wanted.emplace_back("remote." + std::to_string(static_cast<int>(status)), [store, status] {
-            return new RemoteBanner(
-                status, [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); });
+            std::function<void()> update;
+            if (UpdateDriver::shared().canUpdate())
+                update = [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); };
+            return new RemoteBanner(status, std::move(update));
         });
     }
     if (const auto& version = state.updates.readyVersion) {
