@@ -295,7 +295,6 @@ MeetingNotesView::MeetingNotesView(MeetingViewStore store, Environment environme
 MeetingNotesView::~MeetingNotesView() {
     if (deleteAlert_) delete deleteAlert_.data();
     if (unfileAlert_) delete unfileAlert_.data();
-    disappear();
 }
 
 const State& MeetingNotesView::state() const {
@@ -894,8 +893,8 @@ void MeetingNotesView::hideEvent(QHideEvent* event) {
     disappear();
 }
 
-// Sent also once the page's state is gone (its element left the path): the root then ends what the page
-// began.
+// Sent also once the page's state is gone (its element left the path and the root view hid the page): the
+// root then ends what the page began.
 void MeetingNotesView::disappear() {
     if (!appeared_) return;
     appeared_ = false;
