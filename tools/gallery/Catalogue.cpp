@@ -276,10 +276,11 @@ StyledButton* button(const QString& title, const ButtonStyle& style, bool presse
 }
 
 
-// The due picker on Wednesday 11 March 2026: with a due day and preset time, and without a day.
+// The due picker on Wednesday 11 March 2026, in the gallery's language: with a due day and preset time, and
+// without a day.
 void addDuePicker(std::vector<Entry>& all) {
     feature::Calendar::Options options;
-    options.locale = "en_GB";
+    options.locale = gallery::locale().identifier;
     options.timeZone = "Europe/Berlin";
     const feature::Calendar calendar(options);
     feature::DateComponents noon;
@@ -288,7 +289,7 @@ void addDuePicker(std::vector<Entry>& all) {
     noon.day = 11;
     noon.hour = 10;
     const feature::Date now = calendar.date(noon);
-    const DuePickerView::Environment environment{calendar, feature::Locale{"en_GB"}, [now] { return now; }};
+    const DuePickerView::Environment environment{calendar, gallery::locale(), [now] { return now; }};
     const DateComponents march{2026, 3, std::nullopt, std::nullopt, std::nullopt};
     all.push_back({QStringLiteral("Reminders"), "duePicker", "dated", [=] {
                        return new DuePickerView(
@@ -785,6 +786,10 @@ void addSignInPictures(std::vector<Entry>& all) {
                    }});
     all.push_back({QStringLiteral("Design"), "remoteBanner", "outdated", [] {
                        return column({new RemoteBanner(client_core::RemoteStatus::Outdated, [] {})}, 640);
+                   }});
+    // A build with no updater of its own, as the Debian package is.
+    all.push_back({QStringLiteral("Design"), "remoteBanner", "outdatedWithoutUpdater", [] {
+                       return column({new RemoteBanner(client_core::RemoteStatus::Outdated, {})}, 640);
                    }});
 }
 

@@ -1,12 +1,15 @@
-// Pictures of the reminders pages on Wednesday 11 March 2026, 10:00 in Berlin (en_GB): the list pages (Today,
-// Scheduled, All with its done section, a list with the moves banner, first use, an open reminder, a toast,
-// titles with directional controls), the reminder page alone with and without its source, and the
-// suggestions page.
+// Pictures of the reminders pages on Wednesday 11 March 2026, 10:00 in Berlin, in the gallery's language and
+// its formats: the list pages (Today, Scheduled, All with its done section, a list with the moves banner,
+// first use, an open reminder, one with long list and team names, a toast, titles with directional
+// controls), the reminder page alone with and without its source and with long names, and the suggestions
+// page.
 #include "Gallery.hpp"
 
 #include "App/RootViewStore.hpp"
+#include "Base/Texts.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
+#include "Shared/DueTexts.hpp"
 #include "Window/RemindersPage.hpp"
 #include "Window/SuggestionsPage.hpp"
 
@@ -19,14 +22,17 @@ namespace {
 
 using State = AppFeature::State;
 
-const feature::Calendar& calendar() {
-    static const feature::Calendar made = [] {
-        feature::Calendar::Options options;
-        options.locale = "en_GB";
-        options.timeZone = "Europe/Berlin";
-        return feature::Calendar(options);
-    }();
-    return made;
+// The pictures' formats and calendar follow the gallery's language, chosen after this file's constants are
+// made: each is read when a picture is drawn.
+feature::Locale locale() {
+    return gallery::locale();
+}
+
+feature::Calendar calendar() {
+    feature::Calendar::Options options;
+    options.locale = locale().identifier;
+    options.timeZone = "Europe/Berlin";
+    return feature::Calendar(options);
 }
 
 feature::Date at(int day, int hour, int minute = 0) {
@@ -36,11 +42,12 @@ feature::Date at(int day, int hour, int minute = 0) {
     c.day = day;
     c.hour = hour;
     c.minute = minute;
-    return calendar().date(c);
+    feature::Calendar::Options berlin;
+    berlin.timeZone = "Europe/Berlin";
+    return feature::Calendar(berlin).date(c);
 }
 
 const feature::Date kNow = at(11, 10);
-const feature::Locale kLocale{"en_GB"};
 
 QUuid id(int n) {
     return QUuid::fromString(QStringLiteral("0a1b2c3d-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
@@ -117,7 +124,7 @@ QWidget* remindersPage(State s, ReminderList list) {
     s.remindersUI.list = list;
     auto* held = new Held;
     held->state = std::move(s);
-    auto* page = new RemindersPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
+    auto* page = new RemindersPage(storeOf(held), {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
     return gallery::placed(page, QSize(860, 640), gallery::Place::content);
 }
@@ -125,7 +132,7 @@ QWidget* remindersPage(State s, ReminderList list) {
 QWidget* suggestionsPage(State s) {
     auto* held = new Held;
     held->state = std::move(s);
-    auto* page = new SuggestionsPage(storeOf(held), {[] { return kNow; }, calendar(), kLocale});
+    auto* page = new SuggestionsPage(storeOf(held), {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
     return gallery::placed(page, QSize(860, 1100), gallery::Place::content);
 }
@@ -179,6 +186,21 @@ void add(std::vector<gallery::Entry>& all) {
                        s.remindersUI.editing = ReminderEdit(deck);
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
+    // A list and a team whose names are longer than their chips: cut with an ellipsis, the due chip beside.
+    all.push_back({area, "remindersPage", "openReminderLongNames", [] {
+                       State s = base();
+                       fill(s);
+                       s.lists.modify(id(70),
+                                      [](ReminderListModel& l) { l.name = "Wochenendeinkäufe und Erledigungen"; });
+                       s.teams.modify(id(901), [](Team& t) { t.name = "Design Research and Operations Guild"; });
+                       Reminder deck = *s.reminders.find(id(3));
+                       deck.listID = id(70);
+                       deck.urgency = Urgency::medium;
+                       s.reminders.modify(deck.id, [&](Reminder& r) { r = deck; });
+                       s.remindersUI.expanded = deck.id;
+                       s.remindersUI.editing = ReminderEdit(deck);
+                       return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
     all.push_back({area, "remindersPage", "toast", [] {
                        State s = base();
                        fill(s);
@@ -216,9 +238,9 @@ void add(std::vector<gallery::Entry>& all) {
         in.edit.listID = id(70);
         in.edit.urgency = Urgency::high;
         in.edit.urgencyReason = "The board meets on Friday";
-        in.eyebrow = "Today \u00B7 Tomorrow, 15:00";
-        in.due = "Tomorrow, 15:00";
-        in.notice = "Alert on time";
+        in.due = DueTexts::dueLabel(in.reminder.dueDate, in.reminder.dueTime, kNow, calendar(), locale(), false);
+        in.eyebrow = Texts::localized("Today") + " \u00B7 " + in.due;
+        in.notice = Texts::localized("Alert on time");
         in.team = Team::personal(id(900));
         in.teams = {*in.team};
         in.lists = {ReminderListModel{id(70), "Errands", ListColor::barro, 0, 2}};
@@ -243,6 +265,19 @@ void add(std::vector<gallery::Entry>& all) {
                        in.edit.urgency.reset();
                        in.notice.reset();
                        in.reminder.completedAt = kNow;
+                       return pageOf(in);
+                   }});
+
+    all.push_back({area, "reminderPage", "longNames", [=] {
+                       auto in = pageInputs();
+                       Team guild;
+                       guild.id = id(901);
+                       guild.name = "Design Research and Operations Guild";
+                       guild.color = 0x2E7D66;
+                       in.team = guild;
+                       in.teams = {Team::personal(id(900)), guild};
+                       in.lists = {
+                           ReminderListModel{id(70), "Wochenendeinkäufe und Erledigungen", ListColor::barro, 0, 2}};
                        return pageOf(in);
                    }});
 

@@ -1547,11 +1547,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Team · %lld people · %n notes</source>
-        <extracomment>The first count is of people, the second (the plural form) of notes.</extracomment>
+        <source>Team · %1 · %n notes</source>
+        <extracomment>%1 is the count of people (&quot;2 people&quot;, &quot;1 person&quot;); the plural form is of the notes.</extracomment>
         <translation>
-            <numerusform>Team · %lld Personen · %n Notiz</numerusform>
-            <numerusform>Team · %lld Personen · %n Notizen</numerusform>
+            <numerusform>Team · %1 · %n Notiz</numerusform>
+            <numerusform>Team · %1 · %n Notizen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1717,6 +1717,10 @@
     <message>
         <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
         <translation>Die Aufnahme endete, als pelmoset unerwartet beendet wurde. Die Notiz behält, was bis dahin aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
+        <translation>Diese App-Version kann keine Notizen mehr übertragen. Bitte pelmoset über die Paketverwaltung des Systems aktualisieren, um fortzufahren.</translation>
     </message>
 </context>
 <context>

@@ -1547,11 +1547,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Team · %lld people · %n notes</source>
-        <extracomment>The first count is of people, the second (the plural form) of notes.</extracomment>
+        <source>Team · %1 · %n notes</source>
+        <extracomment>%1 is the count of people (&quot;2 people&quot;, &quot;1 person&quot;); the plural form is of the notes.</extracomment>
         <translation>
-            <numerusform>Equipo · Personas: %lld · %n nota</numerusform>
-            <numerusform>Equipo · Personas: %lld · %n notas</numerusform>
+            <numerusform>Equipo · %1 · %n nota</numerusform>
+            <numerusform>Equipo · %1 · %n notas</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1717,6 +1717,10 @@
     <message>
         <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
         <translation>La grabación se detuvo cuando pelmoset se cerró de forma inesperada. La nota conserva lo grabado hasta entonces.</translation>
+    </message>
+    <message>
+        <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
+        <translation>Esta versión de la aplicación ya no envía notas. Actualiza pelmoset con el gestor de paquetes del sistema para continuar.</translation>
     </message>
 </context>
 <context>

@@ -1547,11 +1547,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Team · %lld people · %n notes</source>
-        <extracomment>The first count is of people, the second (the plural form) of notes.</extracomment>
+        <source>Team · %1 · %n notes</source>
+        <extracomment>%1 is the count of people (&quot;2 people&quot;, &quot;1 person&quot;); the plural form is of the notes.</extracomment>
         <translation>
-            <numerusform>Équipe · %lld pers. · %n note</numerusform>
-            <numerusform>Équipe · %lld pers. · %n notes</numerusform>
+            <numerusform>Équipe · %1 · %n note</numerusform>
+            <numerusform>Équipe · %1 · %n notes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1717,6 +1717,10 @@
     <message>
         <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
         <translation>L’enregistrement s’est arrêté quand pelmoset a quitté de façon inattendue. La note garde ce qui a été enregistré jusque-là.</translation>
+    </message>
+    <message>
+        <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
+        <translation>Cette version de l’application n’envoie plus les notes. Mettez pelmoset à jour avec le gestionnaire de paquets du système pour continuer.</translation>
     </message>
 </context>
 <context>

@@ -1547,11 +1547,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Team · %lld people · %n notes</source>
-        <extracomment>The first count is of people, the second (the plural form) of notes.</extracomment>
+        <source>Team · %1 · %n notes</source>
+        <extracomment>%1 is the count of people (&quot;2 people&quot;, &quot;1 person&quot;); the plural form is of the notes.</extracomment>
         <translation>
-            <numerusform>Equipe · %lld pessoas · %n nota</numerusform>
-            <numerusform>Equipe · %lld pessoas · %n notas</numerusform>
+            <numerusform>Equipe · %1 · %n nota</numerusform>
+            <numerusform>Equipe · %1 · %n notas</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1717,6 +1717,10 @@
     <message>
         <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
         <translation>A gravação parou quando o pelmoset fechou inesperadamente. A nota mantém o que foi gravado até então.</translation>
+    </message>
+    <message>
+        <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
+        <translation>Esta versão do app não envia mais notas. Atualize o pelmoset pelo gerenciador de pacotes do sistema para continuar.</translation>
     </message>
 </context>
 <context>

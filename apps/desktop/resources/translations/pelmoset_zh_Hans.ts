@@ -1519,10 +1519,10 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Team · %lld people · %n notes</source>
-        <extracomment>The first count is of people, the second (the plural form) of notes.</extracomment>
+        <source>Team · %1 · %n notes</source>
+        <extracomment>%1 is the count of people (&quot;2 people&quot;, &quot;1 person&quot;); the plural form is of the notes.</extracomment>
         <translation>
-            <numerusform>团队 · %lld人 · %n条笔记</numerusform>
+            <numerusform>团队 · %1 · %n条笔记</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1687,6 +1687,10 @@
     <message>
         <source>The recording stopped when pelmoset quit unexpectedly. The note keeps what was recorded until then.</source>
         <translation>pelmoset 意外退出，录音随之停止。笔记保留了此前录下的内容。</translation>
+    </message>
+    <message>
+        <source>This version of the app no longer sends notes. Update pelmoset with your system&apos;s package manager to continue.</source>
+        <translation>此版本的应用已无法发送笔记。请通过系统的软件包管理器更新 pelmoset 后继续使用。</translation>
     </message>
 </context>
 <context>

@@ -7,13 +7,18 @@
 
 #include <feature/dependencies.hpp>
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QObject>
+#include <QProcess>
 #include <QUrl>
 
 #include <algorithm>
 #include <atomic>
 #include <coroutine>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -73,8 +78,35 @@ bool sameState(std::string_view a, std::string_view b) {
     return difference == 0;
 }
 
-bool openInDefaultBrowser(const std::string& address) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+// The opener runs as a child of the application object, and goes once it has ended.
+void launch(const QString& program, const QString& address, std::function<void()> failed) {
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments({address});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto reported = std::make_shared<bool>(false);
+    const auto fail = [process, failed = std::move(failed), reported](const std::string& why) {
+        if (std::exchange(*reported, true)) return;
+        webSignInClientLog().error("{} could not open the sign-in page: {}",
+                                   Log::pub(process->program().toStdString()), Log::pub(why));
+        failed();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            fail("it did not start");
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, fail](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit)
+                             fail("it ended abnormally");
+                         else if (code != 0)
+                             fail("it ended with status " + std::to_string(code));
+                         process->deleteLater();
+                     });
+    process->start();
 }
 
 }  // namespace
@@ -131,9 +163,12 @@ struct CallbackAwaiter {
         }
         // A task cancelled before it waited opens no page.
         if (waiter->claimed.load()) return;
-        if (!(*open)(address)) {
-            waiter->finish(SignInProviderError::failed("the browser session did not start"), false);
-        }
+        std::weak_ptr<BrowserCallbacks::Waiter> weak = waiter;
+        const auto didNotStart = [weak] {
+            if (auto w = weak.lock())
+                w->finish(SignInProviderError::failed("the browser session did not start"), false);
+        };
+        if (!(*open)(address, didNotStart)) didNotStart();
     }
 
     BrowserCallbacks::Waiter::Outcome await_resume() { return std::move(waiter->outcome); }
@@ -245,8 +280,17 @@ WebSignInClient WebSignInClient::live(OpenBrowser open, std::string webURL,
     }};
 }
 
+WebSignInClient::OpenBrowser WebSignInClient::desktopBrowser(QString program) {
+    return [program = std::move(program)](const std::string& address, std::function<void()> failed) {
+        const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+        if (!url.isValid()) return false;
+        launch(program, url.toString(QUrl::FullyEncoded), std::move(failed));
+        return true;
+    };
+}
+
 WebSignInClient WebSignInClient::liveValue() {
-    return live(&openInDefaultBrowser, BundleInfo::main().webURLOrFallback(), BrowserCallbacks::shared());
+    return live(desktopBrowser(), BundleInfo::main().webURLOrFallback(), BrowserCallbacks::shared());
 }
 
 WebSignInClient WebSignInClient::testValue() {

@@ -14,6 +14,8 @@
 
 #include <feature/task.hpp>
 
+#include <QString>
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -56,10 +58,15 @@ struct WebSignInClient {
     std::function<feature::Task<std::string>(std::string challenge, std::optional<std::string> invite)>
         signIn;
 
-    // Opens an address in the browser; false when no browser could be started.
-    using OpenBrowser = std::function<bool(const std::string& address)>;
+    // Opens an address in the browser: false when no browser could be started at once; `failed` runs later,
+    // on the main thread, when the opener learns only afterwards that none started.
+    using OpenBrowser = std::function<bool(const std::string& address, std::function<void()> failed)>;
 
-    // The default browser (QDesktopServices::openUrl), this build's website and the process's callbacks.
+    // The desktop's default browser through `program` (xdg-open), which is run for the address: an exit
+    // status other than 0, or a program that does not start, means no browser started. A browser that keeps
+    // the opener running in its foreground has started.
+    static OpenBrowser desktopBrowser(QString program = QStringLiteral("xdg-open"));
+    // The desktop's browser, this build's website and the process's callbacks.
     static WebSignInClient liveValue();
     // Reports "WebSignInClient.signIn" and answers empty text.
     static WebSignInClient testValue();

@@ -332,6 +332,9 @@ struct AppFeature : AppDependencies {
         // Edits of closed meeting screens and recordings' ends that the store refused, kept until they are
         // written again (a retry, or the quit) or a screen of the meeting takes the edits.
         std::map<QUuid, HeldEdit> heldEdits;
+        // The meeting pages shown now, by their path element, with the meeting each one follows: a page that
+        // goes after its element left the path stops following through the root.
+        std::map<feature::StackElementId, QUuid> followingPages;
         // A retry of the refused writes waits: armed while `unsavedMeetings` is not empty.
         bool refusedWritesRetryArmed = false;
         // The recordings this launch found cut short by the end of a previous run (the store ended them
@@ -351,8 +354,8 @@ struct AppFeature : AppDependencies {
                                 teamsVersion, lastMeCheck, deviceUpdated, wipesAfterStop, isWipingLocalData,
                                 recording, showsRecording, windowRequests, markerEnabled, destination, signIn,
                                 naming, permissions, updates, remindersUI, noticeTime, notices, menuBar,
-                                reminderClockSince, snoozes, heldEdits, refusedWritesRetryArmed, endedAtOpen,
-                                writingAtQuit, storeFailure, storeFile)
+                                reminderClockSince, snoozes, heldEdits, followingPages, refusedWritesRetryArmed,
+                                endedAtOpen, writingAtQuit, storeFailure, storeFile)
     };
 
     // MARK: actions

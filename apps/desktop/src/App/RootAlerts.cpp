@@ -145,7 +145,7 @@ constexpr Singular kSingulars[] = {
     {"%n people", "%n person"},
     {"%n folders", "%n folder"},
     {"Personal · %n notes", "Personal · %n note"},
-    {"Team · %lld people · %n notes", "Team · %lld people · %n note"},
+    {"Team · %1 · %n notes", "Team · %1 · %n note"},
     {"Team · %n notes", "Team · %n note"},
 };
 

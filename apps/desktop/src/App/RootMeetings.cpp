@@ -1243,12 +1243,29 @@ Effect on(const AppFeature&, State& state, const AppFeature::RecordingPillTapped
     return Effect::none();
 }
 
+// A meeting page went away. While its element is on the path the screen's own closing effect stops
+// following the meeting; a page that goes after its element left the path (a pop, a new path) has no screen
+// to do it, so the root stops following it, once per page that followed.
+Effect pageClosed(const AppFeature& feature, State& state, StackElementId id) {
+    const auto following = state.followingPages.find(id);
+    if (following == state.followingPages.end()) return Effect::none();
+    const QUuid meeting = following->second;
+    state.followingPages.erase(following);
+    if (state.path.contains(id)) return Effect::none();
+    return Effect::run([sync = feature.meetingSync(), meeting](Send) -> Task<void> {
+        sync.unwatch(meeting);
+        co_return;
+    });
+}
+
 Effect on(const AppFeature& feature, State& state, StackElementId page, const AppPath::MeetingAction& a) {
+    if (std::holds_alternative<MeetingFeature::Disappeared>(a.action)) return pageClosed(feature, state, page);
     if (std::holds_alternative<MeetingFeature::Appeared>(a.action)) {
         // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
         const AppPath::State* shown = state.path[page];
         // A held end stays held: the screen does not write it.
         if (const MeetingFeature::State* screen = shown ? meetingPage(*shown) : nullptr) {
+            state.followingPages.insert_or_assign(page, screen->meeting.id);
             if (const auto held = state.heldEdits.find(screen->meeting.id); held != state.heldEdits.end()) {
                 held->second.notes.reset();
                 held->second.enhanced.reset();

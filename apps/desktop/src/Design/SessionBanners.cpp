@@ -53,6 +53,14 @@ RemoteBanner::RemoteBanner(client_core::RemoteStatus status, std::function<void(
                     Texts::tr("No connection to pelmoset. Recording continues and the note is sent later.")));
             return;
         case client_core::RemoteStatus::Outdated:
+            if (!onUpdate) {
+                // No updater in this build: the person updates through the system's packages.
+                wrap(this, AccessibilityID::remoteBanner,
+                     new Banner(Banner::Tone::info, symbol,
+                                Texts::tr("This version of the app no longer sends notes. Update pelmoset with "
+                                          "your system's package manager to continue.")));
+                return;
+            }
             wrap(this, AccessibilityID::remoteBanner,
                  new Banner(
                      Banner::Tone::info, symbol,

@@ -20,7 +20,9 @@ class ListRefusedBanner : public QWidget {
     explicit ListRefusedBanner(QWidget* parent = nullptr);
 };
 
-// Draws nothing, and takes no space, for every status but `Unavailable` and `Outdated`.
+// Draws nothing, and takes no space, for every status but `Unavailable` and `Outdated`. For `Outdated` it
+// offers `onUpdate` as its "Update" button; without one (a build that cannot update itself) it says to update
+// through the system's package manager and has no button.
 class RemoteBanner : public QWidget {
   public:
     RemoteBanner(client_core::RemoteStatus status, std::function<void()> onUpdate, QWidget* parent = nullptr);

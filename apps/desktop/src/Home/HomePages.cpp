@@ -22,6 +22,7 @@
 #include "Shared/RootOrdering.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
+#include "Updates/UpdateDriver.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -322,8 +323,10 @@ void HomeView::renderBanners(const State& state) {
     } else if (RemoteBanner::shows(state.remoteStatus)) {
         const client_core::RemoteStatus status = state.remoteStatus;
         wanted.emplace_back("remote." + std::to_string(static_cast<int>(status)), [store, status] {
-            return new RemoteBanner(
-                status, [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); });
+            std::function<void()> update;
+            if (UpdateDriver::shared().canUpdate())
+                update = [store] { store.send(AppFeature::Updates{UpdatesFeature::OutdatedUpdateTapped{}}); };
+            return new RemoteBanner(status, std::move(update));
         });
     }
     if (state.meetingListRefused && state.session && state.accountStatus != Status::sessionEnded) {

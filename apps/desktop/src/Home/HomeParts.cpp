@@ -4,6 +4,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
+#include "Design/HoverFollow.hpp"
 #include "Design/Icons.hpp"
 #include "Design/Motion.hpp"
 #include "Design/Picotado.hpp"
@@ -134,6 +135,7 @@ HomeListButton::HomeListButton(std::function<void(bool)> hover,
       countRoll_(new RollingText(this)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    HoverFollow::follow(this, hover_);
     connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] { action(chip_); });
     connect(fillMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         fill_ = value.toDouble();
@@ -213,16 +215,6 @@ void HomeListButton::paintEvent(QPaintEvent*) {
 
 QVariantAnimation* HomeListButton::countRoll() const {
     return countRoll_->animation();
-}
-
-void HomeListButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    hover_(true);
-}
-
-void HomeListButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    hover_(false);
 }
 
 // ---- Suggestions chip

@@ -6,6 +6,7 @@
 #include "Design/Avatar.hpp"
 #include "Design/Elision.hpp"
 #include "Design/Fonts.hpp"
+#include "Design/HoverFollow.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
@@ -47,6 +48,7 @@ MeetingRow::MeetingRow(MeetingRowActions actions, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    HoverFollow::follow(this, [this](bool inside) { actions_.hover(inside); });
     connect(this, &QAbstractButton::clicked, this, [this] { actions_.open(); });
 
     auto* layout = new QHBoxLayout(this);
@@ -121,16 +123,6 @@ void MeetingRow::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::ink.color());
     painter.drawText(QRectF(kTileRight, 0, right - kTileRight, height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, title);
-}
-
-void MeetingRow::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    actions_.hover(true);
-}
-
-void MeetingRow::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    actions_.hover(false);
 }
 
 void MeetingRow::contextMenuEvent(QContextMenuEvent* event) {

@@ -897,10 +897,15 @@ void MeetingNotesView::showEvent(QShowEvent* event) {
 void MeetingNotesView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
-    if (appeared_ && store_.state()) {
-        appeared_ = false;
-        store_.send(MeetingFeature::Disappeared{});
-    }
+    disappear();
+}
+
+// Sent also once the page's state is gone (its element left the path and the root view hid the page): the
+// root then ends what the page began.
+void MeetingNotesView::disappear() {
+    if (!appeared_) return;
+    appeared_ = false;
+    store_.send(MeetingFeature::Disappeared{});
 }
 
 void MeetingNotesView::resizeEvent(QResizeEvent* event) {

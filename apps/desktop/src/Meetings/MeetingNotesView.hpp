@@ -81,6 +81,7 @@ class MeetingNotesView : public QWidget {
     void bindAlerts();
     void placeActionBar();
     void moveActionBar(bool shown);
+    void disappear();
     // Whether the page's motions take their reduced form; whether they run at all (not before it shows).
     bool reducesMotion() const;
     bool animates() const;

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
@@ -9,9 +10,11 @@
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
 #include "Reminders/ReminderPaint.hpp"
+#include "Reminders/ReminderPickers.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -19,6 +22,8 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,10 +55,18 @@ TeamPicker::TeamPicker(const std::optional<Team>& team, const std::vector<Team>&
         });
     }
     setMenu(menu);
+    // As wide as the name, narrower with the name cut when the row has no room for it.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 QSize TeamPicker::sizeHint() const {
     const int name = team_ ? TextWidth::of(Theme::systemFont(12), qs(team_->name)) : 0;
+    const int glyph = team_ ? 10 + 6 : 0;
+    return {10 + glyph + name + 6 + 8 + 10, 26};
+}
+
+QSize TeamPicker::minimumSizeHint() const {
+    const int name = team_ ? std::min(TextWidth::of(Theme::systemFont(12), qs(team_->name)), kShortestChipText) : 0;
     const int glyph = team_ ? 10 + 6 : 0;
     return {10 + glyph + name + 6 + 8 + 10, 26};
 }
@@ -68,10 +81,13 @@ void TeamPicker::paintEvent(QPaintEvent*) {
         ReminderGlyphs::paintTeamGlyph(p, QPointF(x, (height() - 11) / 2.0), *team_);
         x += 10 + 6;
         p.setPen(Theme::ink.color());
-        p.setFont(Theme::systemFont(12));
-        const int w = TextWidth::of(Theme::systemFont(12), qs(team_->name));
-        p.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, qs(team_->name));
-        x += w + 6;
+        const QFont font = Theme::systemFont(12);
+        p.setFont(font);
+        // The chevron keeps its place at the end; the name takes what is left before it.
+        const qreal room = std::max<qreal>(0, width() - x - (6 + 8 + 10));
+        p.drawText(QRectF(x, 0, room + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   Elision::elide(this, QFontMetricsF(font), qs(team_->name), room + 1));
+        x += room + 6;
     }
     QPainterPath chevron;
     chevron.moveTo(1.5, 3);

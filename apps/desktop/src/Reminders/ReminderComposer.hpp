@@ -23,6 +23,7 @@ class TeamPicker : public QToolButton {
                std::function<void(QUuid)> pick, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,15 +2,19 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Reminders/ReminderPaint.hpp"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 QString qs(const std::string& text) {
@@ -23,12 +27,19 @@ ChipMenu::ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidg
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
     setMenu(new QMenu(this));
-    setFixedSize(sizeHint());
+    // As wide as its text, narrower with the text cut when the row has no room for it.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setFixedHeight(26);
 }
 
 QSize ChipMenu::sizeHint() const {
     const int text = TextWidth::of(Theme::systemFont(12), text_);
     return {10 + (iconSize_ ? iconSize_->width() + 6 : 0) + text + 10 + 1, 26};
+}
+
+QSize ChipMenu::minimumSizeHint() const {
+    const int shortest = std::min(TextWidth::of(Theme::systemFont(12), text_), kShortestChipText);
+    return {10 + (iconSize_ ? iconSize_->width() + 6 : 0) + shortest + 10 + 1, 26};
 }
 
 void ChipMenu::paintEvent(QPaintEvent*) {
@@ -44,8 +55,11 @@ void ChipMenu::paintEvent(QPaintEvent*) {
         x += iconSize_->width() + 6;
     }
     p.setPen(Theme::ink.color());
-    p.setFont(Theme::systemFont(12));
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    const QFont font = Theme::systemFont(12);
+    p.setFont(font);
+    const qreal room = width() - x - 10;
+    p.drawText(QRectF(x, 0, room + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               Elision::elide(this, QFontMetricsF(font), text_, room + 1));
 }
 
 ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
@@ -114,5 +128,7 @@ ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(s
             if (pick) pick(std::nullopt);
         });
     }
+    // Its few words stay whole: the names beside it give way first.
+    chip->setMinimumWidth(chip->sizeHint().width());
     return chip;
 }

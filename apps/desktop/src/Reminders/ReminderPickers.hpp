@@ -12,7 +12,11 @@
 #include <optional>
 #include <vector>
 
-// A chip (optional glyph and a text) that opens its menu on a click.
+// The text a chip keeps when its row is short of room: about three letters and the ellipsis.
+inline constexpr int kShortestChipText = 40;
+
+// A chip (optional glyph and a text) that opens its menu on a click. A row short of room narrows it to its
+// minimum, the text cut with an ellipsis.
 class ChipMenu : public QToolButton {
   public:
     using Icon = std::function<void(QPainter&, QPointF origin)>;
@@ -20,7 +24,7 @@ class ChipMenu : public QToolButton {
     ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/HoverFollow.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
@@ -11,7 +12,6 @@
 #include "Reminders/ReminderPaint.hpp"
 
 #include <QAbstractButton>
-#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -93,7 +93,12 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
 
     circle_ = new ReminderCircle(inputs_.isDone, inputs_.isCircleHovered && !moved, 18, std::move(complete));
     Accessibility::apply(circle_, QStringLiteral("reminderCircle.") + uuid, circle_->accessibleName());
-    circle_->installEventFilter(this);
+    // The row's and the circle's hover also end when they move out from under a still pointer.
+    if (hover_) {
+        HoverFollow::follow(this, [hover = hover_](bool inside) { hover(false, inside); }, inputs_.isHovered);
+        HoverFollow::follow(circle_, [hover = hover_](bool inside) { hover(true, inside); },
+                            inputs_.isCircleHovered);
+    }
     circle_->setFocusPolicy(Qt::NoFocus);  // Space on the list's selected row completes it
     if (moved) dim(circle_, 0.5);
     row->addWidget(circle_, 0, Qt::AlignTop);
@@ -208,21 +213,6 @@ void ReminderRow::paintEvent(QPaintEvent*) {
     p.fillPath(back, *fill);
 }
 
-void ReminderRow::enterEvent(QEnterEvent*) {
-    if (hover_) hover_(false, true);
-}
-
-void ReminderRow::leaveEvent(QEvent*) {
-    if (hover_) hover_(false, false);
-}
-
-bool ReminderRow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == circle_ && hover_) {
-        if (event->type() == QEvent::Enter) hover_(true, true);
-        if (event->type() == QEvent::Leave) hover_(true, false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 DoneReminderRow::DoneReminderRow(const Reminder& reminder, const std::string& caption,
                                  std::function<void()> reopen, QWidget* parent)

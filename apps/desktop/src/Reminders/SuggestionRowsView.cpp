@@ -3,6 +3,7 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/HoverFollow.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/Retire.hpp"
@@ -165,6 +166,7 @@ QuoteBlock::QuoteBlock(const std::vector<TranscriptEntry>& lines, bool isHovered
     : QWidget(parent), hovered_(isHovered), hover_(std::move(hover)), open_(std::move(open)) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(qs(Texts::localized("Open at the quote")));
+    if (hover_) HoverFollow::follow(this, hover_, isHovered);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 4, 10, 4);
     column->setSpacing(2);
@@ -205,14 +207,6 @@ void QuoteBlock::paintEvent(QPaintEvent*) {
         p.setClipping(false);
     }
     p.fillRect(QRectF(0, 0, 2, height()), hovered_ ? Theme::accent.color() : Theme::rule.color());
-}
-
-void QuoteBlock::enterEvent(QEnterEvent*) {
-    if (hover_) hover_(true);
-}
-
-void QuoteBlock::leaveEvent(QEvent*) {
-    if (hover_) hover_(false);
 }
 
 void QuoteBlock::mouseReleaseEvent(QMouseEvent* event) {

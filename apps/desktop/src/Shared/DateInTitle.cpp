@@ -277,7 +277,7 @@ class Reader {
     At<Day> weekday(std::size_t p, bool bareShort) const {
         std::size_t at = p;
         bool lead = false;
-        int next = -1;  // the nextLeads' rule, when one leads
+        bool next = false;  // that day of next week
         if (const auto on = longest(at, v_.onLeads)) {
             at = spaces(*on);
             lead = true;
@@ -286,8 +286,8 @@ class Reader {
             at = spaces(*t);
             lead = true;
         } else if (const auto n = longest(at, v_.nextLeads)) {
-            at = spaces(n->first);
-            next = n->second;
+            at = spaces(*n);
+            next = true;
             lead = true;
         }
         At<int> name = longest(at, v_.weekdays);
@@ -300,15 +300,17 @@ class Reader {
         }
         if (!name || pastLeadBefore(p)) return std::nullopt;
         std::size_t end = name->first;
-        if (const auto tail = longest(spaces(end), v_.nextTails); tail && next < 0) {
+        if (const auto tail = longest(spaces(end), v_.nextTails); tail && !next) {
             end = *tail;
-            next = 0;
+            next = true;
         }
         if (longest(spaces(end), v_.pastTails)) return std::nullopt;
         const int wanted = name->second, today = c_.today.weekday;
         int ahead = (wanted - today + 7) % 7;  // today counts as this one
-        if (next == 0) ahead += 7;
-        if (next == 1) {  // that day of next week
+        if (next) {
+            // The day of the week after this one, weeks beginning on the calendar's first weekday: said on
+            // Tuesday, "next Monday" is six days ahead with Monday first; it matches the due picker's "Next
+            // week" there.
             const int first = c_.calendar.firstWeekday();
             const int weekStart = (today - first + 7) % 7;  // days since this week began
             ahead = 7 - weekStart + (wanted - first + 7) % 7;

@@ -30,8 +30,7 @@ struct Table {
     Words unreadDays{};  // words of a day that are not read: past days, a weekday without its number
     Pairs weekdays{};    // besides ICU's names
     Words onLeads{}, thisLeads{};
-    Pairs nextLeads{};
-    Words nextTails{}, pastLeads{}, pastTails{}, inLeads{};
+    Words nextLeads{}, nextTails{}, pastLeads{}, pastTails{}, inLeads{};
     Pairs units{}, unitTails{}, numbers{};
     Words ofWords{}, ordinalTails{}, atLeads{};
     Pairs namedTimes{};
@@ -54,7 +53,7 @@ const std::vector<Table>& tables() {
               .weekdays = {{"tues", 3}, {"thur", 5}, {"thurs", 5}},
               .onLeads = {"on"},
               .thisLeads = {"this"},
-              .nextLeads = {{"next", 0}},
+              .nextLeads = {"next"},
               .pastLeads = {"last"},
               .inLeads = {"in"},
               .units = {{"day", 1}, {"days", 1}, {"week", 7}, {"weeks", 7}},
@@ -81,7 +80,7 @@ const std::vector<Table>& tables() {
               .unreadDays = {"gestern", "vorgestern"},
               .onLeads = {"am"},
               .thisLeads = {"diesen", "dieser", "diesem", "kommenden", "kommender", "kommendem"},
-              .nextLeads = {{"nächsten", 0}, {"nächster", 0}, {"nächstem", 0}, {"naechsten", 0}},
+              .nextLeads = {"nächsten", "nächster", "nächstem", "naechsten"},
               .pastLeads = {"letzten", "letzter", "letztem", "vergangenen"},
               .inLeads = {"in"},
               .units = {{"tag", 1}, {"tagen", 1}, {"tage", 1}, {"woche", 7}, {"wochen", 7}},
@@ -109,7 +108,7 @@ const std::vector<Table>& tables() {
               .unreadDays = {"ayer", "anteayer", "antier"},
               .onLeads = {"el"},
               .thisLeads = {"este", "esta"},
-              .nextLeads = {{"próximo", 0}, {"próxima", 0}},
+              .nextLeads = {"próximo", "próxima"},
               .nextTails = {"que viene", "próximo"},
               .pastLeads = {"pasado"},
               .pastTails = {"pasado"},
@@ -170,7 +169,7 @@ const std::vector<Table>& tables() {
               .weekdays = {{"segunda", 2}, {"terça", 3}, {"quarta", 4}, {"quinta", 5}, {"sexta", 6}},
               .onLeads = {"na", "no", "em", "dia", "no dia"},
               .thisLeads = {"esta", "este", "nesta", "neste"},
-              .nextLeads = {{"próxima", 0}, {"próximo", 0}, {"na próxima", 0}, {"no próximo", 0}},
+              .nextLeads = {"próxima", "próximo", "na próxima", "no próximo"},
               .nextTails = {"que vem"},
               .pastLeads = {"passada", "passado"},
               .pastTails = {"passada", "passado"},
@@ -221,7 +220,7 @@ const std::vector<Table>& tables() {
                            {"礼拜五", 6},
                            {"礼拜六", 7}},
               .thisLeads = {"这", "这个", "本"},
-              .nextLeads = {{"下", 1}, {"下个", 1}},
+              .nextLeads = {"下", "下个"},
               .pastLeads = {"上", "上个"},
               .unitTails = {{"天后", 1},
                             {"天之后", 1},
@@ -402,10 +401,10 @@ void tidy(std::vector<Valued>& words) {
 }
 void tidy(Vocabulary& v) {
     for (auto* list :
-         {&v.relativeDays, &v.weekdays, &v.weekdayShort, &v.nextLeads, &v.units, &v.unitTails, &v.numbers,
+         {&v.relativeDays, &v.weekdays, &v.weekdayShort, &v.units, &v.unitTails, &v.numbers,
           &v.months, &v.namedTimes, &v.minuteWords, &v.periodsBefore, &v.periodsAfter})
         tidy(*list);
-    for (auto* list : {&v.onLeads, &v.thisLeads, &v.nextTails, &v.pastLeads, &v.pastTails, &v.inLeads,
+    for (auto* list : {&v.onLeads, &v.thisLeads, &v.nextLeads, &v.nextTails, &v.pastLeads, &v.pastTails, &v.inLeads,
                        &v.ofWords, &v.ordinalTails, &v.atLeads, &v.hourTails, &v.minuteTails, &v.yearTails,
                        &v.monthTails, &v.dayTails})
         tidy(*list);
@@ -509,8 +508,8 @@ const std::vector<Text>& connectorsOfEveryLanguage() {
             add(out, t.atLeads);
             add(out, t.onLeads);
             add(out, t.thisLeads);
-            for (const auto* pairs : {&t.nextLeads, &t.periodsBefore})
-                for (const auto& [w, v] : *pairs) out.push_back(folded(w));
+            add(out, t.nextLeads);
+            for (const auto& [w, v] : t.periodsBefore) out.push_back(folded(w));
         }
         tidy(out);
         return out;

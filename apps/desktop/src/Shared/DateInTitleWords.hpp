@@ -36,9 +36,8 @@ struct Vocabulary {
     std::vector<Valued> weekdayShort;  // abbreviations: after a lead or before a time (Han ones anywhere)
     std::vector<Text> onLeads;         // "on", "am", "el", "le", "na"
     std::vector<Text> thisLeads;       // "this", "diesen", "este", "这"
-    std::vector<Valued>
-        nextLeads;  // value 1: that weekday of next week ("下周"); 0: a week after the coming one
-    std::vector<Text> nextTails;                        // "vendredi prochain", "viernes que viene"
+    std::vector<Text> nextLeads;                        // "next friday", "下周五": that day of next week
+    std::vector<Text> nextTails;                        // "vendredi prochain", "viernes que viene": the same
     std::vector<Text> pastLeads;                        // "last friday": not a day ahead
     std::vector<Text> pastTails;                        // "viernes pasado"
     std::vector<Text> inLeads;                          // "in", "dans", "dentro de"

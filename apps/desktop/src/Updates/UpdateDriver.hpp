@@ -47,6 +47,8 @@ class UpdateDriver {
     void installAndRelaunch();
 
     bool hasController() const { return controller_ != nullptr; }
+    // Whether this build can update itself: a feed and a framework to read it. Known before start.
+    bool canUpdate() const { return factory_ && feedURL_ && !feedURL_->empty(); }
     bool hasInstallAction() const { return static_cast<bool>(installNow_); }
 
     // The framework's questions. It will install on quit and hands over an immediate installation: kept, the

@@ -5,6 +5,7 @@
 #include "Base/Texts.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/TabOrder.hpp"
+#include "Updates/UpdateDriver.hpp"
 #include "Window/AboutDialog.hpp"
 
 #include <QAction>
@@ -64,7 +65,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     checkForUpdates_->setObjectName("menu.checkForUpdates");
     connect(checkForUpdates_, &QAction::triggered, this, &MainWindow::checkForUpdatesTriggered);
     // Without a feed there is nothing to check (updating stays off).
-    setCanCheckForUpdates(BundleInfo::main().feedURL.has_value() && !BundleInfo::main().feedURL->empty());
+    // Checking needs the updater: a feed alone, with no framework to read it, would give a dead command.
+    setCanCheckForUpdates(UpdateDriver::shared().canUpdate());
     //: The application menu: opens the account page, where the settings are.
     settings_ = app->addAction(withMnemonic(Texts::tr("Settings…")));
     settings_->setObjectName("menu.settings");

@@ -4,6 +4,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
+#include "Design/HoverFollow.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
 #include "Design/ReminderMarks.hpp"
@@ -471,7 +472,6 @@ class PanelRowView : public QWidget {
         circle_ = new ReminderCircle(
             false, false, 16, [this] { send(store_, MB::CircleTapped{id_}); }, nullptr, reduced);
         Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id), Texts::tr("Complete"));
-        circle_->installEventFilter(this);
         row->addWidget(circle_, 0, Qt::AlignTop);
         open_ = new PressButton;
         Accessibility::apply(open_, "menuBarRow." + Accessibility::uuidText(id));
@@ -508,6 +508,12 @@ class PanelRowView : public QWidget {
         row->addWidget(open_, 1);
         connect(open_, &QAbstractButton::clicked, this, [this] { send(store_, MB::RowTapped{id_}); });
         setAttribute(Qt::WA_Hover);
+        // Hover ends also when the row moves out from under a still pointer.
+        HoverFollow::follow(this, [this](bool inside) { sendPanelHover(store_, MenuBarHover::row(id_), inside); });
+        HoverFollow::follow(circle_, [this](bool inside) {
+            sendPanelHover(store_, MenuBarHover::circle(id_), inside);
+            if (!inside && underMouse()) sendPanelHover(store_, MenuBarHover::row(id_), true);
+        });
     }
 
     // The row leaves as completed: its circle shows done while it fades (not under reduced motion).
@@ -542,17 +548,7 @@ class PanelRowView : public QWidget {
         p.setBrush(Theme::wash.color());
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
-    void enterEvent(QEnterEvent*) override { sendPanelHover(store_, MenuBarHover::row(id_), true); }
-    void leaveEvent(QEvent*) override { sendPanelHover(store_, MenuBarHover::row(id_), false); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == circle_) {
-            if (event->type() == QEvent::Enter) sendPanelHover(store_, MenuBarHover::circle(id_), true);
-            if (event->type() == QEvent::Leave) {
-                sendPanelHover(store_, MenuBarHover::circle(id_), false);
-                if (underMouse()) sendPanelHover(store_, MenuBarHover::row(id_), true);
-            }
-            return false;
-        }
         if (event->type() == QEvent::Paint && model_) {
             QPainter p(static_cast<QWidget*>(watched));
             p.setRenderHint(QPainter::Antialiasing);

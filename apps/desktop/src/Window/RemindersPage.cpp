@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -381,9 +382,13 @@ QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
     }
     ReminderRow::Inputs inputs = row.inputs;
     if (inputs.moved) inputs.moved->go = [this, id] { send(Feature::PinDestinationTapped{id}); };
+    // A row drawn anew in the place of this one speaks for the reminder from then on.
+    auto current = std::make_shared<QPointer<QWidget>>();
     auto* made = new ReminderRow(
         inputs,
-        [this, id](bool circle, bool inside) {
+        [this, id, current](bool circle, bool inside) {
+            const auto shown = rows_.find(id);
+            if (shown == rows_.end() || shown->second != current->data()) return;
             send(Feature::HoverChanged{circle ? ReminderHover::circle(id) : ReminderHover::row(id), inside});
         },
         [this, id] { send(Feature::CircleTapped{id}); }, [this, id] { send(Feature::RowTapped{id}); });
@@ -392,6 +397,7 @@ QWidget* RemindersPage::rowFor(const RemindersPageModel::Row& row) {
     if (wasDone && moves()) made->circle()->animateFrom(*wasDone);
     made->installEventFilter(this);
     made->setProperty("reminderID", id.toString());
+    *current = made;
     rows_[id] = made;
     return made;
 }

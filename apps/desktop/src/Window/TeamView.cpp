@@ -28,12 +28,15 @@ namespace {
 constexpr int kCardWidth = 198;
 constexpr int kCardGap = 13;
 
+constexpr int kDisc = 24;
+constexpr int kDiscOverlap = 6;
+
 // A member's disc with a ring of the page colour, so overlapping discs stay apart.
 class Disc : public QWidget {
   public:
     Disc(const Member& member, QWidget* parent)
         : QWidget(parent), initials_(QString::fromStdString(member.initials())), color_(member.color) {
-        setFixedSize(24, 24);
+        setFixedSize(kDisc, kDisc);
         setToolTip(PlainText::toolTip(QString::fromStdString(member.name)));
     }
 
@@ -74,13 +77,50 @@ class CardButton : public QAbstractButton {
 
 }  // namespace
 
+// The team's people as a row of discs, each over the one before it by six points. Placed by hand: a box
+// layout takes a negative spacing for the style's own.
+class DiscRow : public QWidget {
+  public:
+    explicit DiscRow(QWidget* parent) : QWidget(parent) {
+        setFixedSize(0, kDisc);
+        Accessibility::apply(this, AccessibilityID::folderPeople, QString());
+    }
+
+    void render(const std::vector<Member>& members) {
+        if (members == shown_) return;
+        shown_ = members;
+        for (QWidget* disc : discs_) {
+            disc->hide();
+            disc->deleteLater();
+        }
+        discs_.clear();
+        QStringList names;
+        int x = 0;
+        for (const Member& member : members) {
+            auto* disc = new Disc(member, this);
+            disc->move(x, 0);
+            disc->show();
+            discs_.push_back(disc);
+            x += kDisc - kDiscOverlap;
+            names << QString::fromStdString(member.name);
+        }
+        // Later discs are drawn over earlier ones, as the children's order stacks them.
+        setFixedSize(members.empty() ? 0 : x + kDiscOverlap, kDisc);
+        Accessibility::apply(this, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
+    }
+
+  private:
+    std::vector<Member> shown_;
+    std::vector<QWidget*> discs_;
+};
+
 QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLoaded) {
     const int n = static_cast<int>(notes);
     if (team.isPersonal) return Texts::tr("Personal · %n notes", nullptr, n);
     if (peopleLoaded) {
-        //: The first count is of people, the second (the plural form) of notes.
-        return Texts::tr("Team · %lld people · %n notes", nullptr, n)
-            .replace(QStringLiteral("%lld"), QString::number(team.members.size()));
+        //: %1 is the count of people ("2 people", "1 person"); the plural form is of the notes.
+        return Texts::tr("Team · %1 · %n notes", nullptr, n)
+            .arg(Texts::tr("%n people", nullptr, static_cast<int>(team.members.size())));
     }
     return Texts::tr("Team · %n notes", nullptr, n);
 }
@@ -101,17 +141,9 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
 
     auto* bar = new PageBar(screen);
-    auto* people = new QWidget(bar);
-    auto* discs = new QHBoxLayout(people);
-    discs->setContentsMargins(0, 0, 0, 0);
-    discs->setSpacing(-6);
-    QStringList names;
-    for (const Member& member : team_.members) {
-        discs->addWidget(new Disc(member, people));
-        names << QString::fromStdString(member.name);
-    }
-    Accessibility::apply(people, AccessibilityID::folderPeople, names.join(QStringLiteral(", ")));
-    bar->addTrailing(people);
+    people_ = new DiscRow(bar);
+    people_->render(team_.members);
+    bar->addTrailing(people_);
     menu_ = new TeamMenuButton(send, team_, TeamMenu::Place::screen, std::move(presenter), bar);
     Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
     bar->addTrailing(menu_);
@@ -168,6 +200,10 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
 }
 
 void TeamView::render(const AppFeature::State& state) {
+    // The team as the root has it now: its name and people change while the page is shown.
+    if (const Team* now = state.teams.find(team_.id)) team_ = *now;
+    people_->render(team_.members);
+    header_->titleLabel()->setText(QString::fromStdString(team_.name));
     const auto meetings = meetingsInTeam(state, team_.id);
     header_->eyebrowLabel()->setText(
         countsLine(team_, static_cast<std::int64_t>(meetings.size()), state.peopleLoaded.count(team_.id) > 0));

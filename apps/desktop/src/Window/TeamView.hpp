@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class DiscRow;
 class NewNoteControl;
 class PageHeader;
 class QGridLayout;
@@ -26,8 +27,8 @@ class TeamView : public QWidget {
     TeamView(Store store, Team team, MeetingSections::Environment environment,
              std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(), QWidget* parent = nullptr);
 
-    // "Personal · %lld notes", "Team · %lld people · %lld notes" once the people are loaded, else
-    // "Team · %lld notes".
+    // "Personal · %n notes", "Team · %n people · %n notes" once the people are loaded, else
+    // "Team · %n notes", each count in its plural form.
     static QString countsLine(const Team& team, std::int64_t notes, bool peopleLoaded);
 
     TeamMenuButton* menuButton() const { return menu_; }
@@ -41,7 +42,8 @@ class TeamView : public QWidget {
     void placeCards();
 
     Store store_;
-    Team team_;
+    Team team_;  // as the root state has it, at each render
+    DiscRow* people_;
     TeamMenuButton* menu_;
     NewNoteControl* newNote_;
     PageHeader* header_;

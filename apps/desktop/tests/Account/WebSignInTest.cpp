@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include <optional>
 #include <string>
@@ -54,7 +62,7 @@ struct StandInBrowser {
     bool starts = true;
 
     WebSignInClient::OpenBrowser open() {
-        return [this](const std::string& address) {
+        return [this](const std::string& address, std::function<void()>) {
             opened.push_back(address);
             return starts;
         };
@@ -246,4 +254,136 @@ TEST(WebSignInValues, TheTestValueReportsItsOperation) {
     IssueReporting::Capture issues;
     EXPECT_EQ(runTask(WebSignInClient::testValue().signIn("CH", std::nullopt)), "");
     EXPECT_EQ(issues.issues(), std::vector<std::string>{"Unimplemented: WebSignInClient.signIn"});
+}
+
+namespace {
+
+// An environment for xdg-open with no desktop, no handlers and a PATH that holds every program of this
+// computer but its browsers; `handler` (a script) becomes the handler of web links when given. Restored
+// when it goes.
+class NoBrowserDesktop {
+  public:
+    explicit NoBrowserDesktop(const std::optional<std::string>& handler = std::nullopt) {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/pelmoset-no-browser-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        const fs::path bin = root_ / "bin", data = root_ / "data", config = root_ / "config";
+        for (const fs::path& dir : {bin, data / "applications", config}) fs::create_directories(dir);
+        static const std::set<std::string> browsers = {
+            "x-www-browser", "www-browser", "gnome-www-browser", "sensible-browser", "firefox", "firefox-esr",
+            "iceweasel", "seamonkey", "mozilla", "epiphany", "epiphany-browser", "konqueror", "chromium",
+            "chromium-browser", "google-chrome", "google-chrome-stable", "brave-browser", "microsoft-edge",
+            "opera", "vivaldi", "falkon", "qutebrowser", "midori", "links2", "elinks", "links", "lynx", "w3m",
+            "dillo", "netsurf", "surf", "gio", "kde-open", "kde-open5", "kfmclient", "exo-open", "gvfs-open"};
+        for (const char* dir : {"/usr/bin", "/bin"}) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(dir, error)) {
+                const std::string name = entry.path().filename().string();
+                if (browsers.contains(name) || fs::exists(bin / name)) continue;
+                fs::create_symlink(entry.path(), bin / name, error);
+            }
+        }
+        if (handler) {
+            const fs::path script = root_ / "browser";
+            std::ofstream(script) << "#!/bin/sh\n" << *handler << "\n";
+            fs::permissions(script, fs::perms::owner_all);
+            std::ofstream(data / "applications" / "test-browser.desktop")
+                << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << script.string()
+                << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+            std::ofstream(config / "mimeapps.list") << "[Default Applications]\n"
+                                                     << "x-scheme-handler/http=test-browser.desktop\n"
+                                                     << "x-scheme-handler/https=test-browser.desktop\n";
+        }
+        set("PATH", bin.string());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) set(name, data.string());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) set(name, config.string());
+        for (const char* name : {"BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"})
+            set(name, std::nullopt);
+    }
+    ~NoBrowserDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+    NoBrowserDesktop(const NoBrowserDesktop&) = delete;
+    NoBrowserDesktop& operator=(const NoBrowserDesktop&) = delete;
+
+    std::filesystem::path file(const char* name) const { return root_ / name; }
+
+  private:
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!std::any_of(saved_.begin(), saved_.end(), [&](const auto& s) { return s.first == name; })) {
+            const char* was = std::getenv(name.c_str());
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        }
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+    std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+// The desktop's browser as the live value opens it, through the real xdg-open: where no browser can start
+// the sign-in ends with the browser's failure instead of waiting for a callback that never comes.
+TEST_F(WebSignInFlow, ADesktopWhereNoBrowserCanStartEndsTheSignIn) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> handler;  // the web links' handler script, if any
+        QString program;
+        bool starts;
+    };
+    const std::vector<Row> rows = {
+        {"no browser and no handler", std::nullopt, QStringLiteral("xdg-open"), false},
+        {"a handler whose browser fails", std::string("exit 1"), QStringLiteral("xdg-open"), false},
+        {"no opener at all", std::nullopt, QStringLiteral("/nonexistent/xdg-open"), false},
+        {"a handler that opens the page", std::string("printf '%s' \"$1\" > \"$(dirname \"$0\")/opened\""),
+         QStringLiteral("xdg-open"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.program == QStringLiteral("xdg-open") && !std::filesystem::exists("/usr/bin/xdg-open"))
+            GTEST_SKIP() << "xdg-open is not installed (scripts/setup installs xdg-utils)";
+        NoBrowserDesktop desktop(row.handler);
+        client_ = WebSignInClient::live(WebSignInClient::desktopBrowser(row.program), "https://pelmoset.app",
+                                        callbacks_);
+        const auto running = start();
+        QElapsedTimer waited;
+        waited.start();
+        // Until the sign-in ends, or the page's opener has had its time.
+        while (!running->done && waited.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+            if (row.starts && std::filesystem::exists(desktop.file("opened"))) break;
+        }
+        if (!row.starts) {
+            ASSERT_TRUE(running->done);
+            EXPECT_EQ(running->providerError(), SignInProviderError::failed("the browser session did not start"));
+            EXPECT_EQ(callbacks_->waiting(), 0u);
+            continue;
+        }
+        // Once the browser has the page and the opener has ended, the sign-in waits for its callback.
+        while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        EXPECT_FALSE(running->done);
+        EXPECT_EQ(callbacks_->waiting(), 1u);
+        std::ifstream opened(desktop.file("opened"));
+        std::string address;
+        std::getline(opened, address);
+        EXPECT_TRUE(address.starts_with("https://pelmoset.app/sign-in?challenge=CH&state=")) << address;
+        running->ctx->cancel->cancel();
+        settle();
+    }
 }

@@ -103,6 +103,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "reminderClockSince",
                                                "snoozes",
                                                "heldEdits",
+                                               "followingPages",
                                                "refusedWritesRetryArmed",
                                                "endedAtOpen",
                                                "writingAtQuit",

@@ -390,7 +390,7 @@ TEST(RootSignIn, AReopenedPageKeepsThePairsStateAndACallbackFromAnyOfItsTabsSign
     auto deps = [&world, opened, redeemed](feature::DependencyValues& d) {
         world.deps()(d);
         d.set<WebSignInClient>(WebSignInClient::live(
-            [opened](const std::string& address) {
+            [opened](const std::string& address, std::function<void()>) {
                 opened->push_back(address);
                 return true;
             },

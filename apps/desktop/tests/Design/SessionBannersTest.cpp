@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 TEST(SessionBanners, TheConnectionBannerDrawsOnlyForUnavailableAndOutdated) {
@@ -48,4 +49,17 @@ TEST(SessionBanners, TheSessionBannerOffersSignInOnce) {
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("Sign in"));
     QTest::mouseClick(buttons[0], Qt::LeftButton);
     EXPECT_EQ(signIns, 1);
+}
+
+// A build that cannot update itself gets no "Update" button that does nothing: the outdated banner says where
+// a newer build comes from instead.
+TEST(SessionBanners, AnOutdatedBuildWithoutAnUpdaterPointsToThePackageManager) {
+    QWidget page;
+    RemoteBanner& banner = *new RemoteBanner(client_core::RemoteStatus::Outdated, {}, &page);
+    page.show();
+    EXPECT_TRUE(banner.isVisible());
+    EXPECT_TRUE(banner.findChildren<QAbstractButton*>().empty());
+    QStringList texts;
+    for (const QLabel* label : banner.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("package manager"))) << texts.join(' ').toStdString();
 }

@@ -3,9 +3,11 @@
 #include "ReminderFixtures.hpp"
 
 #include "Shared/DateInTitle.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ TEST_F(DateInTitleLanguages, German) {
             {"Anna morgen anrufen", "morgen", ymd(2026, 12, 18), none, "Anna anrufen"},
             {"Miete übermorgen", "übermorgen", ymd(2026, 12, 19), none, "Miete"},
             {"Miete uebermorgen", "uebermorgen", ymd(2026, 12, 19), none, "Miete"},
-            {"Steuer am nächsten Montag", "am nächsten Montag", ymd(2026, 12, 28), none, "Steuer"},
+            {"Steuer am nächsten Montag", "am nächsten Montag", ymd(2026, 12, 21), none, "Steuer"},
             {"Meeting diesen Donnerstag um 9 Uhr", "diesen Donnerstag um 9 Uhr", ymd(2026, 12, 17), hm(9, 0),
              "Meeting"},
             {"Urlaub in 2 Wochen", "in 2 Wochen", ymd(2026, 12, 31), none, "Urlaub"},
@@ -88,7 +90,7 @@ TEST_F(DateInTitleLanguages, Spanish) {
               {"llamar MANANA", "MANANA", ymd(2026, 12, 18), none, "llamar"},
               {"pagar pasado mañana", "pasado mañana", ymd(2026, 12, 19), none, "pagar"},
               {"reunión el próximo lunes a las 9 de la mañana", "el próximo lunes a las 9 de la mañana",
-               ymd(2026, 12, 28), hm(9, 0), "reunión"},
+               ymd(2026, 12, 21), hm(9, 0), "reunión"},
               {"cena hoy a las 21:00", "hoy a las 21:00", ymd(2026, 12, 17), hm(21, 0), "cena"},
               {"viaje en 3 días", "en 3 días", ymd(2026, 12, 20), none, "viaje"},
               {"entrega dentro de dos semanas", "dentro de dos semanas", ymd(2026, 12, 31), none, "entrega"},
@@ -108,7 +110,7 @@ TEST_F(DateInTitleLanguages, French) {
               {"Appeler demain", "demain", ymd(2026, 12, 18), none, "Appeler"},
               {"Loyer après-demain", "après-demain", ymd(2026, 12, 19), none, "Loyer"},
               {"Loyer apres demain", "apres demain", ymd(2026, 12, 19), none, "Loyer"},
-              {"Réunion lundi prochain à 9h", "lundi prochain à 9h", ymd(2026, 12, 28), hm(9, 0), "Réunion"},
+              {"Réunion lundi prochain à 9h", "lundi prochain à 9h", ymd(2026, 12, 21), hm(9, 0), "Réunion"},
               {"Dîner ce soir", "ce soir", ymd(2026, 12, 17), none, "Dîner"},
               {"Courses aujourd’hui", "aujourd’hui", ymd(2026, 12, 17), none, "Courses"},
               {"Vacances dans 2 semaines", "dans 2 semaines", ymd(2026, 12, 31), none, "Vacances"},
@@ -129,7 +131,7 @@ TEST_F(DateInTitleLanguages, Portuguese) {
               {"Ligar amanhã", "amanhã", ymd(2026, 12, 18), none, "Ligar"},
               {"Ligar amanha", "amanha", ymd(2026, 12, 18), none, "Ligar"},
               {"Pagar depois de amanhã", "depois de amanhã", ymd(2026, 12, 19), none, "Pagar"},
-              {"Reunião na próxima segunda às 9h", "na próxima segunda às 9h", ymd(2026, 12, 28), hm(9, 0),
+              {"Reunião na próxima segunda às 9h", "na próxima segunda às 9h", ymd(2026, 12, 21), hm(9, 0),
                "Reunião"},
               {"Viagem em 3 dias", "em 3 dias", ymd(2026, 12, 20), none, "Viagem"},
               {"Entrega daqui a duas semanas", "daqui a duas semanas", ymd(2026, 12, 31), none, "Entrega"},
@@ -210,7 +212,7 @@ TEST_F(DateInTitleLanguages, TheLanguageOfTheLocaleDecides) {
               ymd(2027, 1, 5));
 }
 
-// "下周五" is the Friday of next week; "next friday" is a week after the coming one.
+// "下周五" and "next friday" are the Friday of next week, the week beginning on the calendar's first weekday.
 TEST_F(DateInTitleLanguages, NextWeekdays) {
     feature::Calendar::Options options;
     options.timeZone = "UTC";
@@ -222,11 +224,83 @@ TEST_F(DateInTitleLanguages, NextWeekdays) {
     EXPECT_EQ(zh->date, ymd(2026, 12, 25));
     const auto en = DateInTitle::find("dentist next friday", monday, feature::Locale{"en_US"}, saturday);
     ASSERT_TRUE(en);
-    EXPECT_EQ(en->date, ymd(2027, 1, 1));
+    EXPECT_EQ(en->date, ymd(2026, 12, 25));
     const auto sunday =
         DateInTitle::find("下周一", monday, feature::Locale{"zh_Hans_CN"}, at(monday, 2026, 12, 20));
     ASSERT_TRUE(sunday);
     EXPECT_EQ(sunday->date, ymd(2026, 12, 21));
+}
+
+std::string dayOf(const feature::Calendar& calendar, feature::Date date) {
+    const auto c = calendar.components(date);
+    return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day);
+}
+
+// "next <weekday>", said on each day of the week of Tuesday 29 December 2026, names that weekday in the
+// week after, the week beginning on the calendar's first weekday (Monday in Germany, Sunday in the United
+// States and Brazil); with Monday first, "next Monday" is the due picker's "Next week" on every day.
+TEST(DateInTitleNextWeekday, NamesTheWeekdayOfTheFollowingWeekInEveryLanguage) {
+    struct Language {
+        const char* interface;  // the interface's locale
+        const char* region;     // the calendar's locale, which sets the first weekday
+        std::array<const char*, 7> phrases;  // "next" with Sunday, Monday … Saturday
+    };
+    const std::vector<Language> languages = {
+        {"en_GB", "en_GB",
+         {"next Sunday", "next Monday", "next Tuesday", "next Wednesday", "next Thursday", "next Friday",
+          "next Saturday"}},
+        {"en_US", "en_US",
+         {"next sunday", "next monday", "next tuesday", "next wednesday", "next thursday", "next friday",
+          "next saturday"}},
+        {"de_DE", "de_DE",
+         {"nächsten Sonntag", "nächsten Montag", "nächsten Dienstag", "nächsten Mittwoch", "nächsten Donnerstag",
+          "nächsten Freitag", "nächsten Samstag"}},
+        {"es_ES", "es_ES",
+         {"el próximo domingo", "el próximo lunes", "el próximo martes", "el próximo miércoles",
+          "el próximo jueves", "el próximo viernes", "el próximo sábado"}},
+        {"fr_FR", "fr_FR",
+         {"dimanche prochain", "lundi prochain", "mardi prochain", "mercredi prochain", "jeudi prochain",
+          "vendredi prochain", "samedi prochain"}},
+        {"pt_BR", "pt_BR",
+         {"no próximo domingo", "na próxima segunda", "na próxima terça", "na próxima quarta",
+          "na próxima quinta", "na próxima sexta", "no próximo sábado"}},
+        {"zh_Hans_CN", "zh_Hans_CN", {"下周日", "下周一", "下周二", "下周三", "下周四", "下周五", "下周六"}},
+        {"es_ES", "es_ES",
+         {"domingo que viene", "lunes que viene", "martes que viene", "miércoles que viene", "jueves que viene",
+          "viernes que viene", "sábado que viene"}},
+    };
+    // The days of the following week, Sunday … Saturday, in January 2027, by the first weekday.
+    constexpr std::array<int, 7> kMondayFirst = {10, 4, 5, 6, 7, 8, 9};
+    constexpr std::array<int, 7> kSundayFirst = {3, 4, 5, 6, 7, 8, 9};
+    for (const Language& language : languages) {
+        feature::Calendar::Options options;
+        options.locale = language.region;
+        options.timeZone = "UTC";
+        const feature::Calendar calendar(options);
+        const bool mondayFirst = calendar.firstWeekday() == 2;
+        ASSERT_TRUE(mondayFirst || calendar.firstWeekday() == 1) << language.region;
+        const std::array<int, 7>& following = mondayFirst ? kMondayFirst : kSundayFirst;
+        // The seven days of this week: from Monday 28 December or Sunday 27 December.
+        for (int day = 0; day < 7; ++day) {
+            const feature::Date said = calendar.addingDays(day, at(calendar, 2026, 12, mondayFirst ? 28 : 27, 10));
+            for (int weekday = 0; weekday < 7; ++weekday) {
+                const std::string phrase = language.phrases[static_cast<std::size_t>(weekday)];
+                const std::string title = "Call Bea " + phrase;
+                const auto found = DateInTitle::find(title, calendar, feature::Locale{language.interface}, said);
+                ASSERT_TRUE(found) << language.interface << ": " << title;
+                EXPECT_EQ(found->phrase, phrase) << language.interface;
+                EXPECT_EQ(found->date, DateComponents::ymd(2027, 1, following[static_cast<std::size_t>(weekday)]))
+                    << language.interface << ": \"" << phrase << "\" said on " << dayOf(calendar, said);
+            }
+            if (mondayFirst) {
+                const auto monday = DateInTitle::find("Call Bea " + std::string(language.phrases[1]), calendar,
+                                                      feature::Locale{language.interface}, said);
+                ASSERT_TRUE(monday);
+                EXPECT_EQ(monday->date, DueShortcuts::day(DueShortcut::nextWeek, said, calendar))
+                    << language.interface << " on " << dayOf(calendar, said);
+            }
+        }
+    }
 }
 
 }  // namespace

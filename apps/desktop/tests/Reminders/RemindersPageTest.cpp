@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -975,3 +976,94 @@ TEST(RemindersPageMotion, theMovesBannerComesAndGoesAtItsTopEdge) {
 }
 
 }  // namespace
+
+// A row's hover ends when the row moves out from under a pointer that stays still, as the list scrolls: Qt
+// itself tells a row only when the pointer moves. (The list keeps its rows in place under the pointer.)
+TEST(RemindersPage, aRowThatMovesFromUnderTheStillPointerIsNoLongerHovered) {
+    struct Row {
+        const char* name;
+        std::function<void(Page&)> move;
+    };
+    const std::vector<Row> rows = {
+        {"the list scrolls",
+         [](Page& page) {
+             auto* scroll = page.page->findChild<QScrollArea*>();
+             ASSERT_NE(scroll, nullptr);
+             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 120);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Reminder> many;
+        for (int n = 1; n <= 24; ++n)
+            many.push_back(reminder(n, "Reminder " + std::to_string(n), day(0), std::nullopt, std::nullopt, n));
+        Page page(ReminderList::of(Kind::today), many);
+        page.reduced = true;  // the rows take their places at once
+        page.size = QSize(860, 520);
+        page.show();
+        auto* body = pagefix::button(*page.page, QStringLiteral("reminderRow.") + uuidText(3));
+        ASSERT_NE(body, nullptr);
+        const QPoint inside = body->mapToGlobal(body->rect().center());
+        QCursor::setPos(inside);
+        QTest::mouseMove(page.page.get(), page.page->mapFromGlobal(inside));
+        page.root.settle();
+        ASSERT_EQ(page.root.state.remindersUI.hovered, ReminderHover::row(uuid(3)));
+
+        row.move(page);
+        page.root.settle();
+        QCoreApplication::processEvents();
+        page.root.settle();
+        ASSERT_EQ(QCursor::pos(), inside);  // the pointer did not move
+        auto* moved = pagefix::button(*page.page, QStringLiteral("reminderRow.") + uuidText(3));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_FALSE(moved->rect().contains(moved->mapFromGlobal(inside)));
+        EXPECT_EQ(page.root.state.remindersUI.hovered, std::nullopt);
+    }
+}
+
+// The open reminder's chips with a list and a team named longer than the row has room for: each name is cut
+// with an ellipsis, and no chip is drawn over another or past the row's end, at any window width.
+TEST(RemindersPage, anOpenReminderWithLongNamesKeepsItsChipsApart) {
+    const std::string listName = "Wochenendeinkäufe und Erledigungen";
+    const std::string teamName = "Design Research and Operations Guild";
+    for (const int width : {860, 640}) {
+        SCOPED_TRACE(width);
+        Reminder open = reminder(3, "Send the deck to Ana", day(1), DateComponents::hm(15, 0), Urgency::medium);
+        open.listID = uuid(70);
+        open.teamID = uuid(901);
+        Page page(ReminderList::of(Kind::all), {open});
+        Team guild;
+        guild.id = uuid(901);
+        guild.name = teamName;
+        page.root.state.teams.append(guild);
+        page.root.state.lists.modify(uuid(70), [&](ReminderListModel& l) { l.name = listName; });
+        page.root.state.remindersUI.expanded = open.id;
+        page.root.state.remindersUI.editing = ReminderEdit(open);
+        page.size = QSize(width, 700);
+        page.show();
+        page.root.settle();
+        std::vector<QWidget*> chips;
+        for (const char* id : {"reminderList", "reminderDue", "teamPicker"}) {
+            QWidget* chip = nullptr;
+            for (QWidget* w : page.page->findChildren<QWidget*>(QString::fromLatin1(id)))
+                if (w->isVisible()) chip = w;
+            ASSERT_NE(chip, nullptr) << id;
+            chips.push_back(chip);
+        }
+        QWidget* row = chips[0]->parentWidget();
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            const QRect a(chips[i]->mapTo(row, QPoint(0, 0)), chips[i]->size());
+            EXPECT_LE(a.right(), row->width() - 1) << chips[i]->objectName().toStdString() << " leaves the row";
+            for (std::size_t j = i + 1; j < chips.size(); ++j) {
+                const QRect b(chips[j]->mapTo(row, QPoint(0, 0)), chips[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << chips[i]->objectName().toStdString() << " over "
+                                              << chips[j]->objectName().toStdString();
+            }
+        }
+        // The chips are painted: a grab draws them, and the cut names are known by their whole text.
+        page.page->grab();
+        EXPECT_EQ(chips[0]->property("elidedFrom").toString(), QString::fromStdString(listName));
+        EXPECT_EQ(chips[2]->property("elidedFrom").toString(), QString::fromStdString(teamName));
+        EXPECT_EQ(chips[0]->accessibleName(), QString::fromStdString(listName));
+    }
+}

@@ -240,7 +240,7 @@ TEST_F(RemindersVocabularyDates, PhrasesResolveAgainstTheGivenNow) {
         {"lunch at noon", "at noon", DateComponents::ymd(2026, 12, 17), DateComponents::hm(12, 0)},
         {"call at 12am", "at 12am", DateComponents::ymd(2026, 12, 17), DateComponents::hm(0, 0)},
         {"review this thursday", "this thursday", DateComponents::ymd(2026, 12, 17), {}},
-        {"review next monday", "next monday", DateComponents::ymd(2026, 12, 28), {}},
+        {"review next monday", "next monday", DateComponents::ymd(2026, 12, 21), {}},
         {"review on Mon at 9am", "on Mon at 9am", DateComponents::ymd(2026, 12, 21),
          DateComponents::hm(9, 0)},
         {"ship it in 3 days", "in 3 days", DateComponents::ymd(2026, 12, 20), {}},
