@@ -2,8 +2,11 @@
 // key typed into the search field (offscreen) goes through the root store's action, the search, the day
 // sections and the rows' repaint; next to it, a plain case-insensitive QString::contains over the same
 // titles and notes. Each run types one letter or takes it back, so every keystroke changes the query. The
-// last line reports the ratio page / plain in CPU time (the machine is shared).
+// last line reports the ratio page / plain in CPU time (the machine is shared). The first key on a page just
+// opened over meetings never searched is timed beside the warm one, and beside the search that folds every
+// note on the main thread.
 #include "Home/HomePages.hpp"
+#include "Shared/RootOrdering.hpp"
 #include "ratio_report.hpp"
 
 #include <QApplication>
@@ -21,9 +24,9 @@ namespace {
 constexpr int kMeetings = 1000;
 constexpr std::size_t kNotesBytes = 10 * 1024;
 
-const char* const kWords[] = {"agenda", "review",  "Budget",   "ação",    "próximos", "passos",  "Über",
-                              "Straße", "owner",   "launch",   "customer", "feedback", "timeline", "risks",
-                              "café",   "design",  "hiring",   "metrics", "roadmap",  "decision"};
+const char* const kWords[] = {"agenda", "review", "Budget", "ação",     "próximos", "passos",   "Über",
+                              "Straße", "owner",  "launch", "customer", "feedback", "timeline", "risks",
+                              "café",   "design", "hiring", "metrics",  "roadmap",  "decision"};
 
 std::vector<Meeting> makeMeetings() {
     std::mt19937 random(11);
@@ -54,21 +57,20 @@ struct SearchRoot {
     std::vector<std::weak_ptr<RootViewStore::Observer>> observers;
 
     RootViewStore store() {
-        return RootViewStore(
-            [this] { return &state; },
-            [this](AppFeature::Action action) {
-                const auto* query = std::get_if<AppFeature::SearchQueryChanged>(&action);
-                if (!query) return;
-                const AppFeature::State before = state;
-                state.searchQuery = query->query;
-                for (auto& weak : observers)
-                    if (auto fn = weak.lock()) (*fn)(&before, &state);
-            },
-            [this](RootViewStore::Observer fn) -> feature::Observation {
-                auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
-                observers.push_back(held);
-                return held;
-            });
+        return RootViewStore([this] { return &state; },
+                             [this](AppFeature::Action action) {
+                                 const auto* query = std::get_if<AppFeature::SearchQueryChanged>(&action);
+                                 if (!query) return;
+                                 const AppFeature::State before = state;
+                                 state.searchQuery = query->query;
+                                 for (auto& weak : observers)
+                                     if (auto fn = weak.lock()) (*fn)(&before, &state);
+                             },
+                             [this](RootViewStore::Observer fn) -> feature::Observation {
+                                 auto held = std::make_shared<RootViewStore::Observer>(std::move(fn));
+                                 observers.push_back(held);
+                                 return held;
+                             });
     }
 };
 
@@ -98,7 +100,8 @@ void BM_SearchPageKeystroke(benchmark::State& state) {
     SearchRoot root;
     root.state.meetings = feature::IdentifiedArray<Meeting>(meetings());
     root.state.searchQuery = "retrospectiv";
-    SearchView page(root.store(), {[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
+    SearchView page(root.store(),
+                    {[] { return feature::Date{1.8e9}; }, feature::Calendar(), feature::Locale{"en_US"}});
     page.resize(860, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -117,6 +120,54 @@ void BM_SearchPageKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPageKeystroke)->Unit(benchmark::kMillisecond);
 
+// The same meetings under new identifiers: none of their notes is folded yet.
+feature::IdentifiedArray<Meeting> unseenMeetings() {
+    std::vector<Meeting> copy = meetings();
+    for (Meeting& m : copy) m.id = QUuid::createUuid();
+    return feature::IdentifiedArray<Meeting>(std::move(copy));
+}
+
+// The first key on a page just opened over meetings never searched: the notes folded ahead while the page
+// opened (the person's way to the key is left out: the folding thread is waited for outside the timing).
+void BM_SearchPageFirstKey(benchmark::State& state) {
+    std::size_t results = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SearchRoot root;
+        root.state.meetings = unseenMeetings();
+        auto page = std::make_unique<SearchView>(
+            root.store(), PageEnvironment{[] { return feature::Date{1.8e9}; }, feature::Calendar(),
+                                          feature::Locale{"en_US"}});
+        page->resize(860, 900);
+        page->show();
+        QCoreApplication::processEvents();
+        FoldedNotes::waitUntilPrepared();
+        state.ResumeTiming();
+        QTest::keyClick(page->field(), Qt::Key_Q);
+        page->repaint();
+        state.PauseTiming();
+        results = searchResults(root.state).size();
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["results"] = static_cast<double>(results);
+}
+BENCHMARK(BM_SearchPageFirstKey)->Unit(benchmark::kMillisecond);
+
+// What the first key cost when it folded every note itself: one search over meetings never searched, with
+// nothing folded ahead.
+void BM_FirstSearchFoldingEveryNote(benchmark::State& state) {
+    std::size_t results = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const feature::IdentifiedArray<Meeting> unseen = unseenMeetings();
+        state.ResumeTiming();
+        results = searchMeetings(unseen, "q", feature::Locale{"en_US"}).size();
+    }
+    state.counters["results"] = static_cast<double>(results);
+}
+BENCHMARK(BM_FirstSearchFoldingEveryNote)->Unit(benchmark::kMillisecond);
+
 void BM_PlainContainsScan(benchmark::State& state) {
     const Texts& all = texts();
     const QString queries[] = {QStringLiteral("retrospective"), QStringLiteral("retrospectiv")};
@@ -127,7 +178,8 @@ void BM_PlainContainsScan(benchmark::State& state) {
         typed = !typed;
         found = 0;
         for (std::size_t i = 0; i < all.titles.size(); ++i)
-            if (all.titles[i].contains(query, Qt::CaseInsensitive) || all.notes[i].contains(query, Qt::CaseInsensitive))
+            if (all.titles[i].contains(query, Qt::CaseInsensitive) ||
+                all.notes[i].contains(query, Qt::CaseInsensitive))
                 ++found;
         benchmark::DoNotOptimize(found);
     }
@@ -144,8 +196,15 @@ int main(int argc, char** argv) {
     bench::ClosingLineReporter reporter([](const bench::CpuTimes& times) {
         const double page = bench::cpuTime(times, "BM_SearchPageKeystroke");
         const double plain = bench::cpuTime(times, "BM_PlainContainsScan");
-        std::printf("keystroke to rendered results %.2f ms, plain contains scan %.2f ms, ratio page/plain %.2f\n",
-                    page, plain, plain > 0 ? page / plain : 0.0);
+        std::printf(
+            "keystroke to rendered results %.2f ms, plain contains scan %.2f ms, ratio page/plain %.2f\n",
+            page, plain, plain > 0 ? page / plain : 0.0);
+        const double first = times.real("BM_SearchPageFirstKey");
+        const double folding = times.real("BM_FirstSearchFoldingEveryNote");
+        std::printf(
+            "first key on a page just opened %.2f ms (wall), warm key %.2f ms; a first search folding "
+            "every note itself %.2f ms\n",
+            first, times.real("BM_SearchPageKeystroke"), folding);
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <iterator>
@@ -357,12 +358,16 @@ class FoldingThread {
         wake_.notify_one();
         thread_.join();
     }
-    void hand(feature::IdentifiedArray<Meeting> meetings, bool turkic) {
+    void hand(feature::IdentifiedArray<Meeting> meetings, bool turkic, std::chrono::milliseconds after) {
         {
             const std::lock_guard held(lock_);
-            if (pending_ && pending_->first.sharesStorage(meetings) && pending_->second == turkic) return;
-            pending_.emplace(std::move(meetings), turkic);
-            ++handed_;
+            const auto notBefore = std::chrono::steady_clock::now() + after;
+            if (pending_ && pending_->meetings.sharesStorage(meetings) && pending_->turkic == turkic) {
+                pending_->notBefore = std::min(pending_->notBefore, notBefore);
+            } else {
+                pending_.emplace(Job{std::move(meetings), turkic, notBefore});
+                ++handed_;
+            }
         }
         wake_.notify_one();
     }
@@ -378,7 +383,12 @@ class FoldingThread {
         for (;;) {
             wake_.wait(held, [this] { return stopping_ || pending_; });
             if (stopping_) return;
-            auto [meetings, turkic] = std::move(*pending_);
+            // A list handed over for later waits its time; a newer one may take its place meanwhile.
+            if (std::chrono::steady_clock::now() < pending_->notBefore) {
+                wake_.wait_until(held, pending_->notBefore);
+                continue;
+            }
+            auto [meetings, turkic, notBefore] = std::move(*pending_);
             pending_.reset();
             const std::uint64_t job = handed_;
             held.unlock();
@@ -401,7 +411,12 @@ class FoldingThread {
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<std::pair<feature::IdentifiedArray<Meeting>, bool>> pending_;
+    struct Job {
+        feature::IdentifiedArray<Meeting> meetings;
+        bool turkic = false;
+        std::chrono::steady_clock::time_point notBefore;
+    };
+    std::optional<Job> pending_;
     std::uint64_t handed_ = 0;
     std::uint64_t done_ = 0;
     bool stopping_ = false;
@@ -471,8 +486,9 @@ std::size_t FoldedNotes::size() {
     return static_cast<std::size_t>(foldedCache().entries.size());
 }
 
-void FoldedNotes::prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale) {
-    foldingThread().hand(meetings, turkicLanguage(locale));
+void FoldedNotes::prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale,
+                          std::chrono::milliseconds after) {
+    foldingThread().hand(meetings, turkicLanguage(locale), after);
 }
 
 void FoldedNotes::waitUntilPrepared() {

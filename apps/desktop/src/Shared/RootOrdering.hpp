@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -102,9 +103,11 @@ class FoldedNotes {
     };
     // The number of entries kept.
     static std::size_t size();
-    // Folds the notes of `meetings` not yet folded for a search in `locale`, on the folding thread; a newer
-    // list handed over replaces one not yet done. The list's storage is shared, never copied.
-    static void prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale);
+    // Folds the notes of `meetings` not yet folded for a search in `locale`, on the folding thread, `after`
+    // this long; a newer list handed over replaces one not yet done. The list's storage is shared, never
+    // copied.
+    static void prepare(const feature::IdentifiedArray<Meeting>& meetings, const feature::Locale& locale,
+                        std::chrono::milliseconds after = std::chrono::milliseconds(0));
     // Until the folding thread has done every list handed to it.
     static void waitUntilPrepared();
 };

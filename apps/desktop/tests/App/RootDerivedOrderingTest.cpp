@@ -312,3 +312,42 @@ TEST(RootDerivedOrdering, SearchOverKeptNotesMatchesNonAsciiAsTheTextStands) {
     EXPECT_EQ(ids(searchMeetings(meetings, "ilik", kEnglish)), std::vector<QUuid>{});
     EXPECT_EQ(FoldedNotes::size(), 2u);
 }
+
+// The notes folded ahead on the folding thread are the forms a search on the key would have made: found
+// the same in each locale, and made again for a text changed since.
+TEST(RootDerivedOrdering, NotesFoldedAheadSearchAsNotesFoldedOnTheKey) {
+    const auto ids = [](const std::vector<Meeting>& found) {
+        std::vector<QUuid> out;
+        for (const Meeting& m : found) out.push_back(m.id);
+        return out;
+    };
+    Meeting decomposed = meeting("0b000000-0000-0000-0000-000000000001", 3);
+    decomposed.notes = std::string(2000, 'x') + " Le cafe\xCC\x81 du coin";
+    Meeting composed = meeting("0b000000-0000-0000-0000-000000000002", 2);
+    composed.notes =
+        "Die Stra\xC3\x9F"
+        "e caf\xC3\xA9";
+    Meeting turkish = meeting("0b000000-0000-0000-0000-000000000003", 1);
+    turkish.notes = "\xC4\xB0STANBUL ILIK";
+    feature::IdentifiedArray<Meeting> meetings(std::vector<Meeting>{decomposed, composed, turkish});
+
+    const std::size_t before = FoldedNotes::size();
+    FoldedNotes::prepare(meetings, kEnglish);
+    FoldedNotes::waitUntilPrepared();
+    EXPECT_EQ(FoldedNotes::size(), before + 3) << "the folding thread did not fold the notes";
+    EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)),
+              (std::vector<QUuid>{decomposed.id, composed.id}));
+    EXPECT_EQ(ids(searchMeetings(meetings, "strasse", kEnglish)), std::vector<QUuid>{composed.id});
+    EXPECT_EQ(ids(searchMeetings(meetings, "ilik", kEnglish)), std::vector<QUuid>{turkish.id});
+
+    const feature::Locale turkic{"tr_TR"};
+    FoldedNotes::prepare(meetings, turkic);
+    FoldedNotes::waitUntilPrepared();
+    EXPECT_EQ(ids(searchMeetings(meetings, "ilik", turkic)), std::vector<QUuid>{});
+    EXPECT_EQ(ids(searchMeetings(meetings, "\xC4\xB1l\xC4\xB1k", turkic)), std::vector<QUuid>{turkish.id});
+
+    // A text changed under the same version after the folding: the search reads the new text.
+    meetings.modify(composed.id, [](Meeting& m) { m.notes = "no accent here: cafe"; });
+    FoldedNotes::prepare(meetings, kEnglish, std::chrono::hours(1));
+    EXPECT_EQ(ids(searchMeetings(meetings, "caf\xC3\xA9", kEnglish)), std::vector<QUuid>{decomposed.id});
+}

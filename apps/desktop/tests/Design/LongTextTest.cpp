@@ -3,8 +3,8 @@
 // text cut by hand.
 #include "Design/Elision.hpp"
 #include "Design/PlainText.hpp"
-#include "Design/ThemeLabel.hpp"
 #include "Design/TextWidth.hpp"
+#include "Design/ThemeLabel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,10 @@ TEST(LongText, ElisionOfALongTextIsThatOfItsStart) {
     const QString words = repeated(QStringLiteral("agenda review \u00E7a\u00E7\u00E3o "), 1'000'000);
     // A surrogate pair at every other place: no cut falls inside one.
     const QString pairs = repeated(QStringLiteral("a\U0001F600"), 999'999);
-    for (const Case& c : {Case{"words right", words, Qt::ElideRight}, Case{"words middle", words, Qt::ElideMiddle},
-                          Case{"words left", words, Qt::ElideLeft}, Case{"pairs right", pairs, Qt::ElideRight},
-                          Case{"pairs middle", pairs, Qt::ElideMiddle}}) {
+    for (const Case& c :
+         {Case{"words right", words, Qt::ElideRight}, Case{"words middle", words, Qt::ElideMiddle},
+          Case{"words left", words, Qt::ElideLeft}, Case{"pairs right", pairs, Qt::ElideRight},
+          Case{"pairs middle", pairs, Qt::ElideMiddle}}) {
         SCOPED_TRACE(c.name);
         for (const int width : {0, 40, 300, 2000}) {
             SCOPED_TRACE(width);
@@ -65,7 +66,8 @@ TEST(LongText, ElisionOfALongTextIsThatOfItsStart) {
                 }
             }
             const QString shown = Elision::elided(metrics, c.text, width, c.mode);
-            EXPECT_LE(metrics.horizontalAdvance(shown), std::max(width, metrics.horizontalAdvance(kEllipsis)));
+            EXPECT_LE(metrics.horizontalAdvance(shown),
+                      std::max(width, metrics.horizontalAdvance(kEllipsis)));
             if (width < 300) continue;
             EXPECT_TRUE(shown.contains(kEllipsis)) << shown.toStdString();
             const QString before = shown.section(kEllipsis, 0, 0);
