@@ -25,6 +25,8 @@ struct Intake::State {
         bool retry_now = false;  // offer it again without waiting for retry_at
         Clock::time_point retry_at{};
         bool full_reported = false;
+        std::size_t held_aside = 0;  // its first chunks that the store keeps aside (hold_chunks)
+        bool hold_failed_reported = false;
     };
 
     // A block taken by a push, or a meeting's finish, waiting for the encoder.
@@ -59,7 +61,11 @@ struct Intake::State {
     bool urgent = false;                  // write without gathering until the queue is empty
     bool stopping = false;
     bool ended = false;
+    bool holding = false;  // chunks are held aside in the store's file
 
+    // While the store refuses the meeting's writes, keeps its chunks not yet held aside where a crash
+    // cannot lose them. Called under the mutex on the thread that writes (the only one to change queues).
+    void hold(const std::string& meeting_id, Queue& queue);
     // Queues the chunks; false when one was lost to a full queue. Called under the mutex.
     bool enqueue(const std::string& meeting_id, std::vector<AudioChunk> chunks);
     // The meeting to write next, or when to look again (none: when woken). Called under the mutex.
@@ -74,6 +80,23 @@ struct Intake::State {
     bool all_refused() const;
     void run();
 };
+
+void Intake::State::hold(const std::string& meeting_id, Queue& queue) {
+    if (queue.held_aside >= queue.chunks.size()) return;
+    const std::vector<AudioChunk> unheld(queue.chunks.begin() + static_cast<std::ptrdiff_t>(queue.held_aside),
+                                         queue.chunks.end());
+    auto held = store->hold_chunks(meeting_id, unheld);
+    if (held.ok() && !*held) return;  // a store that keeps nothing aside
+    if (!held.ok()) {
+        if (!queue.hold_failed_reported)
+            logging::error(intake_target, "could not hold the refused audio aside",
+                           {{"meeting_id", meeting_id}, {"error", held.error().display()}});
+        queue.hold_failed_reported = true;
+        return;
+    }
+    queue.held_aside = queue.chunks.size();
+    holding = true;
+}
 
 bool Intake::State::enqueue(const std::string& meeting_id, std::vector<AudioChunk> chunks) {
     if (chunks.empty()) return true;
@@ -93,7 +116,11 @@ bool Intake::State::enqueue(const std::string& meeting_id, std::vector<AudioChun
         queue.chunks.push_back(std::move(chunk));
         ++count;
     }
-    if (queue.chunks.empty()) queues.erase(meeting_id);
+    if (queue.chunks.empty()) {
+        queues.erase(meeting_id);
+    } else if (queue.refused) {
+        hold(meeting_id, queue);
+    }
     wake.notify_one();
     return taken;
 }
@@ -126,7 +153,7 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
                                         queue.chunks.begin() + static_cast<std::ptrdiff_t>(n));
     std::optional<std::string> failure;
     try {
-        auto written = store->spool_chunks(meeting_id, batch);
+        auto written = queue.refused ? store->retry_chunks(meeting_id, batch) : store->spool_chunks(meeting_id, batch);
         if (!written.ok()) failure = written.error().display();
     } catch (const std::exception& e) {
         failure = e.what();
@@ -141,10 +168,12 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
         queue.refused = true;
         queue.retry_now = false;  // a flush waiting for this offer sees it refused only now
         queue.retry_at = Clock::now() + options.retry_after;
+        hold(meeting_id, queue);
         settled.notify_all();
         return;
     }
     queue.chunks.erase(queue.chunks.begin(), queue.chunks.begin() + static_cast<std::ptrdiff_t>(n));
+    queue.held_aside = queue.held_aside > n ? queue.held_aside - n : 0;
     count -= n;
     if (queue.refused)
         logging::debug(intake_target, "spooling audio again; the held audio is in",
@@ -154,6 +183,12 @@ void Intake::State::write(std::unique_lock<std::mutex>& lock, const std::string&
     queue.full_reported = false;
     if (queue.chunks.empty()) queues.erase(meeting_id);
     if (count == 0) urgent = false;
+    if (holding && std::none_of(queues.begin(), queues.end(),
+                                [](const auto& entry) { return entry.second.held_aside > 0; })) {
+        // Every chunk held aside is in the store now.
+        store->drop_held_chunks();
+        holding = false;
+    }
     const std::function<void()> callback = on_written;
     lock.unlock();
     if (callback) callback();
@@ -240,9 +275,15 @@ void Intake::State::run() {
             wake.wait(lock);
     }
     encoders.clear();
-    for (const auto& [id, queue] : queues)
-        logging::error(intake_target, "audio not spooled by the stop; lost",
-                       {{"meeting_id", id}, {"chunks", queue.chunks.size()}});
+    for (const auto& [id, queue] : queues) {
+        if (queue.held_aside >= queue.chunks.size()) {
+            logging::warn(intake_target, "audio not spooled by the stop; held aside for the next start",
+                          {{"meeting_id", id}, {"chunks", queue.chunks.size()}});
+        } else {
+            logging::error(intake_target, "audio not spooled by the stop; lost",
+                           {{"meeting_id", id}, {"chunks", queue.chunks.size() - queue.held_aside}});
+        }
+    }
     ended = true;
     settled.notify_all();
 }

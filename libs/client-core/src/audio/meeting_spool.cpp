@@ -21,12 +21,25 @@ StoredLine from_store(const live::StoredTranscriptLine& line) {
                       line.end_sample, line.confidence, line.language};
 }
 
+// A retry of refused audio waits this long for another writer's lock: the held audio is safe meanwhile,
+// and the spool thread goes back to encoding and holding aside what comes.
+constexpr int kRetryBusyWaitMs = 100;
+
 class MeetingSpool final : public SpoolStore {
   public:
     explicit MeetingSpool(std::shared_ptr<meetings::MeetingStore> store) : store_(std::move(store)) {}
 
     StoreResult<void> spool_chunk(const std::string& id, const AudioChunk& chunk) override {
         return store_->spool_chunk(id, chunk);
+    }
+    StoreResult<bool> hold_chunks(const std::string& id, std::span<const AudioChunk> chunks) override {
+        auto held = store_->hold_audio(id, chunks);
+        if (!held.ok()) return utils::Err{held.error()};
+        return true;
+    }
+    void drop_held_chunks() override { store_->drop_held_audio(); }
+    StoreResult<void> retry_chunks(const std::string& id, std::span<const AudioChunk> chunks) override {
+        return store_->spool_chunks(id, chunks, kRetryBusyWaitMs);
     }
     StoreResult<void> spool_chunks(const std::string& id, std::span<const AudioChunk> chunks) override {
         return store_->spool_chunks(id, chunks);

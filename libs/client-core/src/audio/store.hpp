@@ -61,6 +61,19 @@ class SpoolStore {
             if (auto spooled = spool_chunk(meeting_id, chunk); !spooled.ok()) return spooled;
         return {};
     }
+    // Keeps chunks the store refused where a crash cannot lose them (a file of their own), until
+    // drop_held_chunks: true when they are kept; a store that cannot keep them answers false.
+    virtual StoreResult<bool> hold_chunks(const std::string& /*meeting_id*/,
+                                          std::span<const AudioChunk> /*chunks*/) {
+        return false;
+    }
+    // The store took every chunk it held aside.
+    virtual void drop_held_chunks() {}
+    // As spool_chunks, for chunks the store refused before: a store that waits for a lock waits only
+    // briefly, since what it refuses is held aside and offered again.
+    virtual StoreResult<void> retry_chunks(const std::string& meeting_id, std::span<const AudioChunk> chunks) {
+        return spool_chunks(meeting_id, chunks);
+    }
     virtual StoreResult<bool> is_stopped(const std::string& meeting_id) = 0;
     // Chunks are spooled, or the end message is owed.
     virtual StoreResult<bool> has_spooled_audio(const std::string& meeting_id) = 0;

@@ -130,12 +130,12 @@ void Inner::hand_line(const std::string& meeting_id, Channel channel, audio::Sto
         }
     }
     if (!start) return;
-    if (!utils::threads::spawn("live-lines", [inner = shared_from_this()] { inner->write_lines(); })) {
+    const bool spawned = utils::threads::spawn("live-lines", [inner = shared_from_this()] {
+        pthread_setname_np(pthread_self(), "live-lines");
+        inner->write_lines();
+    });
+    if (!spawned) {
         logging::warn(target, "could not start the live line writer; storing here");
-        {
-            std::lock_guard lock(mutex);
-            --threads;
-        }
         write_lines();
     }
 }
@@ -147,7 +147,6 @@ bool Inner::holds_lines(const std::string& meeting_id, Channel channel) const {
 }
 
 void Inner::write_lines() {
-    pthread_setname_np(pthread_self(), "live-lines");
     std::unique_lock lock(mutex);
     while (!unstored.empty() && !stopped) {
         const UnstoredLine next = unstored.front();

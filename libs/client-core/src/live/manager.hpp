@@ -92,7 +92,9 @@ struct Inner : std::enable_shared_from_this<Inner> {
     void hand_line(const std::string& meeting_id, Channel channel, audio::StoredLine line);
     // Whether a line of the channel waits to be stored. Called under `mutex`.
     bool holds_lines(const std::string& meeting_id, Channel channel) const;
-    // The body of the "live-lines" thread: stores `unstored` in order until it is empty or the stop.
+    // The line writer: stores `unstored` in order until it is empty or the stop, then clears `writing`
+    // and counts itself out of `threads`. Runs on the "live-lines" thread (on the caller if that cannot
+    // start).
     void write_lines();
     void release_channel(const std::string& meeting_id, Channel channel);
     void requeue_front(const std::string& meeting_id, Channel channel, Chunk chunk);

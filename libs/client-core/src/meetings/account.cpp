@@ -50,6 +50,7 @@ StoreResult<bool> MeetingStore::adopt(const LocalAccount& account) {
     });
     if (erased && *erased) {
         logging::info(kLogTarget, "another account signed in; local meetings erased");
+        drop_held_audio();  // the other account's audio goes with its meetings
         if (auto held = connection()) checkpoint(**held);
     }
     return erased;
@@ -66,6 +67,7 @@ StoreResult<void> MeetingStore::wipe() {
         });
     });
     if (!wiped) return wiped;
+    drop_held_audio();
     checkpoint(db);
     {
         auto edits = this->edits();

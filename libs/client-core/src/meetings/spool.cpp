@@ -1,9 +1,12 @@
 // The audio spool and transcript lines: spooled frames with the meeting's audio end, the transcript read
 // with its noise flags, loaded transcripts, and the statements of the uploader and the live lines.
+#include "meetings/held_audio.hpp"
 #include "meetings/ops.hpp"
 #include "meetings/statements.hpp"
 #include "meetings/store.hpp"
 #include "meetings/transcripts.hpp"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -37,9 +40,11 @@ StoreResult<void> MeetingStore::spool_chunk(std::string_view meeting_id, const p
     return spool_chunks(meeting_id, std::span(&chunk, 1));
 }
 
-StoreResult<void> MeetingStore::spool_chunks(std::string_view meeting_id,
-                                             std::span<const protocol::AudioChunk> chunks) {
-    if (chunks.empty()) return {};
+namespace {
+
+// Writes the chunks of one meeting with its raised audio end, inside the caller's transaction.
+StoreResult<void> write_chunks(sql::Connection& db, std::string_view meeting_id,
+                               std::span<const protocol::AudioChunk> chunks) {
     std::vector<NewChunkRow> rows;
     rows.reserve(chunks.size());
     std::uint64_t end = 0;
@@ -55,22 +60,67 @@ StoreResult<void> MeetingStore::spool_chunks(std::string_view meeting_id,
         row.start_sample = static_cast<std::int64_t>(chunk.start_sample);
         row.payload = protocol::encode_client(chunk);
     }
+    auto stored = stored_meeting_id(db, meeting_id);
+    const std::string id = stored ? std::move(*stored) : std::string(meeting_id);
+    for (NewChunkRow& row : rows) {
+        row.meeting_id = id;
+        db.run(st::insert_chunk(row));
+    }
+    db.run(st::raise_audio_end(static_cast<std::int64_t>(end), id));
+    return {};
+}
 
+}  // namespace
+
+StoreResult<void> MeetingStore::spool_chunks(std::string_view meeting_id,
+                                             std::span<const protocol::AudioChunk> chunks,
+                                             std::optional<int> busy_wait_ms) {
+    if (chunks.empty()) return {};
     // Immediate: a transaction that read first could not wait for another writer's lock and would fail.
     return with_connection([&](sql::Connection& db) {
-        return db.transaction(
-            [&]() -> StoreResult<void> {
-                auto stored = stored_meeting_id(db, meeting_id);
-                const std::string id = stored ? std::move(*stored) : std::string(meeting_id);
-                for (NewChunkRow& row : rows) {
-                    row.meeting_id = id;
-                    db.run(st::insert_chunk(row));
-                }
-                db.run(st::raise_audio_end(static_cast<std::int64_t>(end), id));
-                return {};
-            },
-            Begin::Immediate);
+        struct BusyWait {
+            sqlite3* handle;
+            std::optional<int> wait;
+            BusyWait(sqlite3* h, std::optional<int> w) : handle(h), wait(w) {
+                if (wait) sqlite3_busy_timeout(handle, *wait);
+            }
+            ~BusyWait() {
+                if (wait) sqlite3_busy_timeout(handle, sql::Connection::kBusyTimeoutMs);
+            }
+        } busy(db.handle(), busy_wait_ms);
+        return db.transaction([&]() -> StoreResult<void> { return write_chunks(db, meeting_id, chunks); },
+                              Begin::Immediate);
     });
+}
+
+StoreResult<void> MeetingStore::hold_audio(std::string_view meeting_id,
+                                           std::span<const protocol::AudioChunk> chunks) {
+    if (held_audio_file_.empty() || append_held_audio(held_audio_file_, meeting_id, chunks)) return {};
+    return Err{MeetingStoreError{MeetingStoreError::Kind::StorageUnavailable, "the held audio could not be written"}};
+}
+
+void MeetingStore::drop_held_audio() {
+    if (!held_audio_file_.empty()) meetings::drop_held_audio(held_audio_file_);
+}
+
+std::size_t spool_held_audio(sql::Connection& db, const std::string& path) {
+    const auto held = read_held_audio(path);
+    if (held.empty()) {
+        meetings::drop_held_audio(path);
+        return 0;
+    }
+    try {
+        db.transaction(
+            [&] {
+                // A chunk out of range was refused when it was first offered, and is again.
+                for (const auto& [meeting_id, chunk] : held) (void)write_chunks(db, meeting_id, std::span(&chunk, 1));
+            },
+            sql::Begin::Immediate);
+    } catch (const sql::Error&) {
+        return 0;  // the file stays for the next open
+    }
+    meetings::drop_held_audio(path);
+    return held.size();
 }
 
 StoreResult<bool> MeetingStore::has_spooled_audio(std::string_view meeting_id) {

@@ -2,12 +2,14 @@
 
 #include "logging/logging.hpp"
 #include "meetings/file_lock.hpp"
+#include "meetings/held_audio.hpp"
 #include "meetings/salvage.hpp"
 #include "meetings/schema.hpp"
 #include "sql/builder.hpp"
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -204,6 +206,17 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
                       {{"copied", counts.copied}, {"unreadable", counts.unreadable}});
     }
 
+    // Audio a previous run held aside while the store was locked is spooled before its meetings end.
+    const std::string held = held_audio_path(path);
+    if (std::filesystem::exists(held)) {
+        const std::size_t spooled = spool_held_audio(*conn, held);
+        if (spooled > 0) {
+            logging::info(kLogTarget, "audio held aside by a previous run spooled", {{"chunks", spooled}});
+        } else if (std::filesystem::exists(held)) {
+            logging::warn(kLogTarget, "could not spool the audio a previous run held aside");
+        }
+    }
+
     std::int64_t ended = 0;
     std::vector<std::string> recovered;
     try {
@@ -227,6 +240,7 @@ StoreResult<std::shared_ptr<MeetingStore>> MeetingStore::open(const std::string&
         new MeetingStore(std::move(conn), std::move(clock), std::move(file_lock)));
     store->kept_damaged_file_ = std::move(kept);
     store->ended_at_open_ = std::move(recovered);
+    store->held_audio_file_ = held;
     if (deferred) {
         store->file_ = named;
         store->integrity_ = Integrity::unchecked;

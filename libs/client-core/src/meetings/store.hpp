@@ -152,9 +152,16 @@ class MeetingStore {
 
     // Audio spool and transcript lines (meetings/spool.cpp).
     StoreResult<void> spool_chunk(std::string_view meeting_id, const protocol::AudioChunk& chunk);
-    // The chunks of one meeting in one transaction: all are spooled or none.
+    // The chunks of one meeting in one transaction: all are spooled or none. `busy_wait_ms`, when given,
+    // replaces the connection's wait for another writer's lock for this write.
     StoreResult<void> spool_chunks(std::string_view meeting_id,
-                                   std::span<const protocol::AudioChunk> chunks);
+                                   std::span<const protocol::AudioChunk> chunks,
+                                   std::optional<int> busy_wait_ms = std::nullopt);
+    // Audio the store refused, appended to its held audio's file (held_audio.hpp) so that a crash loses
+    // none of it; the next open spools it. StorageUnavailable when the file could not take it.
+    StoreResult<void> hold_audio(std::string_view meeting_id, std::span<const protocol::AudioChunk> chunks);
+    // Empties the held audio's file, once the store took what it held.
+    void drop_held_audio();
     // Chunks of the meeting are spooled, or its socket still owes the end message: the meeting's end waits
     // for either.
     StoreResult<bool> has_spooled_audio(std::string_view meeting_id);
@@ -352,6 +359,7 @@ class MeetingStore {
     // Under the connection lock, as is the file lock once the store is made.
     Integrity integrity_ = Integrity::sound;
     std::string file_;  // the file of a store whose check was left for later
+    std::string held_audio_file_;  // held_audio.hpp
     std::optional<std::string> kept_damaged_file_;
     std::optional<std::string> newly_kept_;  // set aside after the open, until check_integrity reports it
     std::vector<std::string> ended_at_open_;

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <random>
@@ -145,7 +146,32 @@ TEST_F(IntakeOnAFile, TheStopWritesEveryQueuedChunk) {
     EXPECT_EQ(stored[Channel::System], count_up(5));
 }
 
-// The recording process of the kill test: pushes both channels in 10 ms blocks at the capture's pace and
+// Another process locks the store: what it refuses is held aside in its file, and once the store takes it
+// all (in order, none twice) the file is gone.
+TEST_F(IntakeOnAFile, AudioHeldAsideWhileLockedIsSpooledAndTheFileDropped) {
+    Intake intake(spool_store(db), {.gather = 0ms});
+    const std::string held = file + "-held-audio";
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (std::uint64_t at = 0; at < 10 * kChunkSamples; at += kBlock)
+        for (Channel channel : {Channel::Mic, Channel::System}) (void)intake.push(kMeeting, channel, at, block());
+    for (auto until = std::chrono::steady_clock::now() + 15s;
+         !std::filesystem::exists(held) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(std::filesystem::exists(held));
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+
+    intake.retry();
+    ASSERT_TRUE(intake.flush(10s));
+    auto stored = spooled(*db);
+    EXPECT_EQ(stored[Channel::Mic], count_up(10));
+    EXPECT_EQ(stored[Channel::System], count_up(10));
+    EXPECT_FALSE(std::filesystem::exists(held));
+}
+
+// The recording process of the kill tests: pushes both channels in 10 ms blocks at the capture's pace and
 // writes the end of what it pushed to descriptor 3 after every block, until it is killed.
 TEST(IntakeKillChild, RecordsUntilKilled) {
     const char* file = std::getenv("PELMOSET_INTAKE_KILL_STORE");
@@ -155,12 +181,87 @@ TEST(IntakeKillChild, RecordsUntilKilled) {
     Intake intake(spool_store(db));
     auto next = std::chrono::steady_clock::now();
     for (std::uint64_t at = 0;; at += kBlock) {
-        for (Channel channel : {Channel::Mic, Channel::System})
-            ASSERT_TRUE(intake.push(kMeeting, channel, at, block()));
+        // A push that a refusing store answers false with is still taken (and held aside).
+        for (Channel channel : {Channel::Mic, Channel::System}) (void)intake.push(kMeeting, channel, at, block());
         const std::uint64_t end = at + kBlock;
         ASSERT_EQ(write(3, &end, sizeof end), static_cast<ssize_t>(sizeof end));
         next += 10ms;
         std::this_thread::sleep_until(next);
+    }
+}
+
+// Starts the recording process of the kill tests on `file`; its pushes' ends arrive on the descriptor
+// returned.
+pid_t start_recording(const std::string& file, int& ends) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The reading end first: it may be descriptor 3 itself.
+    if (fds[0] != 3) posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::string filter = "--gtest_filter=IntakeKillChild.RecordsUntilKilled";
+    char* argv[] = {const_cast<char*>("intake-kill-child"), filter.data(), nullptr};
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+    env_text.push_back("PELMOSET_INTAKE_KILL_STORE=" + file);
+    std::vector<char*> env;
+    for (auto& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ends = fds[0];
+    return spawned == 0 ? child : -1;
+}
+
+// Reads the pushes' ends until `until` samples were pushed (0: until the descriptor ends).
+std::uint64_t pushed_until(int ends, std::uint64_t until, std::uint64_t pushed = 0) {
+    for (std::uint64_t end = 0; (until == 0 || pushed < until) &&
+                                read(ends, &end, sizeof end) == static_cast<ssize_t>(sizeof end);)
+        pushed = end;
+    return pushed;
+}
+
+// Another process holds the store exclusively while the recording goes on and the recording process is
+// killed during the lock: what the store refused was held aside and the next open spools it, so no more
+// than the last moments are lost (before, everything since the lock began was, held in memory only).
+TEST_F(IntakeOnAFile, AKillDuringAnotherProcesssLockLosesOnlyTheLastMoments) {
+    db.reset();
+    int ends = -1;
+    const pid_t child = start_recording(file, ends);
+    ASSERT_GT(child, 0);
+    std::uint64_t pushed = pushed_until(ends, 48000);
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::uint64_t locked_at = pushed;
+    pushed = pushed_until(ends, locked_at + 8 * 48000, pushed);
+    kill(child, SIGKILL);
+    pushed = pushed_until(ends, 0, pushed);
+    close(ends);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the recording process ended by itself";
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+
+    db = open_store(file, false);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(capture.find("audio held aside by a previous run spooled").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file + "-held-audio"));
+    auto stored = spooled(*db);
+    for (Channel channel : {Channel::Mic, Channel::System}) {
+        const auto& seqs = stored[channel];
+        EXPECT_EQ(seqs, count_up(seqs.size()));
+        const std::uint64_t written = seqs.size() * kChunkSamples;
+        ASSERT_LE(written, pushed);
+        const double lost_ms = static_cast<double>(pushed - written) / 48.0;
+        std::printf("killed after %.0f ms of audio, %.0f ms of them under the lock: %s lost %.0f ms\n",
+                    pushed / 48.0, (pushed - locked_at) / 48.0, channel == Channel::Mic ? "Mic" : "System",
+                    lost_ms);
+        EXPECT_LE(lost_ms, 1500.0);
     }
 }
 

@@ -157,6 +157,8 @@ TEST_F(Live, ReplayDrivesTheWholeLivePath) {
               (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there", false, false}));
     EXPECT_EQ(lines[1],
               (meetings::TranscriptLine{"m1", AudioChannel::Mic, 7, 4800, "hello there world", true, false}));
+    // Shown at once, stored by the line writer.
+    ASSERT_TRUE(eventually([&] { return stored == 1; }));
     auto rows = store->lines();
     auto row = rows.find({"m1", Channel::Mic, 7});
     ASSERT_NE(row, rows.end());
@@ -305,6 +307,7 @@ TEST_F(Live, CommittedLinesAreStoredAndFitted) {
     EXPECT_FALSE(lines[0].committed);  // empty: stored, shown as uncommitted
     EXPECT_TRUE(lines[1].committed);
     EXPECT_LT(lines[1].text.size(), 16384u);
+    ASSERT_TRUE(eventually([&] { return stored == 2; }));
     auto rows = store->lines();
     ASSERT_EQ(rows.size(), 2u);
     auto long_row = rows.at({"m1", Channel::System, 1});
