@@ -1457,15 +1457,9 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
         parsed = parsedDocument(display, std::nullopt);
         const Range at = selection.value_or(buffer_.selection());
         activeTokenIndices_ = activeTokens(*parsed, at);
-        // A long text is styled around the caret now and in slices after.
-        std::vector<Range> now{{0, display.size()}};
-        if (display.size() > deferredStylingUnits) {
-            bool deferred = false;
-            now = deferDistantStyling(now, *parsed, at.location, deferred);
-        }
         MarkdownStyler::StyleRequest request;
         request.text = &buffer_.text();
-        request.scopes = paragraphScopes(now);
+        request.scopes = paragraphScopes({{0, display.size()}});
         request.fontName = fontName_;
         request.fontSize = fontSize_;
         request.caret = revealsAtCaret() ? at.location : -1;
