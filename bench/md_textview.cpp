@@ -1,8 +1,11 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
 // paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text; a
-// typing replay through the shown view in notes of 1 and 5 MB, and one of line breaks at 5 MB. Then
-// the view of a 1 MB note rebuilt (parse, styling, layout, the first frame) next to a plain QTextLayout of
-// its paragraphs at the same width; the closing line prints the ratio of the medians of the repetitions.
+// typing replay through the shown view in notes of 1, 5 and 10 MB next to the same replay in a QTextEdit and
+// a QPlainTextEdit, and one of line breaks at 5 MB. Then the opening of notes of 1, 5 and 10 MB in a shown
+// view (the first frame, the longest turn of the event loop until all is styled and laid out) next to
+// QPlainTextEdit's setPlainText of the same text; and the view of a 1 MB note rebuilt (parse, styling,
+// layout, the first frame) next to a plain QTextLayout of its paragraphs at the same width; the closing
+// lines print the medians and their ratios.
 #include "ratio_report.hpp"
 #include "repeated.hpp"
 
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -102,16 +106,18 @@ struct Replay {
 };
 std::vector<Replay> replays;
 std::vector<Replay> peerReplays;
+std::vector<Replay> plainPeerReplays;
 std::vector<Replay> lineBreakReplays;
 
-// The peer: the same replay in a QTextEdit holding the plain note.
-void BM_QTextEditTypingReplay(benchmark::State& state) {
+// The peers: the same replay in a QTextEdit and in a QPlainTextEdit holding the plain note.
+template <class Edit>
+void peerTypingReplay(benchmark::State& state, std::vector<Replay>& out) {
     const QString text = sectionNote(state.range(0) * 1024 * 1024);
     const QString typed = QStringLiteral("and one more point to note ");
     std::vector<double> keys;
     for (auto _ : state) {
         state.PauseTiming();
-        QTextEdit edit;
+        Edit edit;
         edit.resize(700, 600);
         edit.setPlainText(text);
         edit.show();
@@ -134,11 +140,27 @@ void BM_QTextEditTypingReplay(benchmark::State& state) {
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
     }
-    peerReplays.push_back({std::to_string(state.range(0)) + " MB", bench::percentiles(keys)});
+    out.push_back({std::to_string(state.range(0)) + " MB", bench::percentiles(keys)});
+}
+
+void BM_QTextEditTypingReplay(benchmark::State& state) {
+    peerTypingReplay<QTextEdit>(state, peerReplays);
 }
 BENCHMARK(BM_QTextEditTypingReplay)
     ->Arg(1)
     ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+void BM_QPlainTextEditTypingReplay(benchmark::State& state) {
+    peerTypingReplay<QPlainTextEdit>(state, plainPeerReplays);
+}
+BENCHMARK(BM_QPlainTextEditTypingReplay)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -224,7 +246,7 @@ void BM_TypingReplay(benchmark::State& state) {
                        p});
 }
 BENCHMARK(BM_TypingReplay)
-    ->ArgsProduct({{1, 5}, {0, 1}, {1, 0}})
+    ->ArgsProduct({{1, 5, 10}, {0, 1}, {1, 0}})
     ->ArgNames({"MB", "tables", "settled"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -258,6 +280,68 @@ void BM_LineBreakReplay(benchmark::State& state) {
     lineBreakReplays.push_back({"5 MB", p});
 }
 BENCHMARK(BM_LineBreakReplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Opening a note in a shown view: setMarkdown, the first frame, then the event loop turned until the whole
+// text is styled and laid out. Reports the first frame, the longest turn (the first frame's included) and
+// the time until settled, in ms.
+bench::Repeated opens;
+
+void BM_TextViewOpen(benchmark::State& state) {
+    const qsizetype mb = state.range(0);
+    const QString text = sectionNote(mb * 1024 * 1024);
+    const std::string name = std::to_string(mb) + " MB";
+    for (auto _ : state) {
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        view->setMarkdown(QString(), Range{0, 0});
+        QCoreApplication::processEvents();
+        QElapsedTimer timer, turn;
+        timer.start();
+        view->setMarkdown(text, Range{0, 0});
+        area.viewport()->repaint();
+        const double firstFrame = double(timer.nsecsElapsed()) / 1e6;
+        double longest = firstFrame;
+        while ((view->textLayout().hasPending() || view->coordinator().hasDeferredStyling()) &&
+               timer.elapsed() < 600000) {
+            turn.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        }
+        const double settled = double(timer.nsecsElapsed()) / 1e6;
+        if (view->markdown() != text) state.SkipWithError("the opened text is not the note");
+        opens.add(name + " first frame", firstFrame);
+        opens.add(name + " longest turn", longest);
+        opens.add(name + " settled", settled);
+        state.counters["first_frame_ms"] = firstFrame;
+        state.counters["longest_turn_ms"] = longest;
+        state.counters["settled_ms"] = settled;
+    }
+}
+BENCHMARK(BM_TextViewOpen)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The peer: the same text given to a shown QPlainTextEdit, up to its first frame.
+void BM_QPlainTextEditOpen(benchmark::State& state) {
+    const qsizetype mb = state.range(0);
+    const QString text = sectionNote(mb * 1024 * 1024);
+    for (auto _ : state) {
+        QPlainTextEdit edit;
+        edit.resize(700, 600);
+        edit.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        edit.setPlainText(text);
+        edit.viewport()->repaint();
+        opens.add(std::to_string(mb) + " MB peer", double(timer.nsecsElapsed()) / 1e6);
+    }
+}
+BENCHMARK(BM_QPlainTextEditOpen)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 constexpr qsizetype kRebuiltBytes = 1024 * 1024;
 
@@ -306,16 +390,29 @@ void BM_PlainQTextLayout1MB(benchmark::State& state) {
 BENCHMARK(BM_PlainQTextLayout1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void printReplays() {
+    const auto find = [](const std::vector<Replay>& in, const std::string& size) {
+        const auto at = std::find_if(in.begin(), in.end(), [&](const Replay& p) { return p.name == size; });
+        return at == in.end() ? bench::Percentiles{} : at->keys;
+    };
     for (const Replay& r : replays) {
         const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
-        const auto peer = std::find_if(peerReplays.begin(), peerReplays.end(),
-                                       [&](const Replay& p) { return p.name == size; });
-        if (peer == peerReplays.end()) continue;
+        const bench::Percentiles rich = find(peerReplays, size), plain = find(plainPeerReplays, size);
         std::printf(
             "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms; QTextEdit p50 %.1f ms, p99 %.1f ms "
-            "(%.2fx)\n",
-            r.name.c_str(), r.keys.p50, r.keys.p99, peer->keys.p50, peer->keys.p99,
-            peer->keys.p99 > 0 ? r.keys.p99 / peer->keys.p99 : 0);
+            "(%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99, rich.p50, rich.p99, rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0,
+            plain.p50, plain.p99, plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
+    }
+    for (const char* size : {"1 MB", "5 MB", "10 MB"}) {
+        const std::string s = size;
+        const auto longest = opens.median(s + " longest turn");
+        if (!longest) continue;
+        const double peer = opens.median(s + " peer").value_or(0);
+        std::printf(
+            "opening a %s note: first frame %.1f ms, longest turn %.1f ms, all styled and laid out %.1f ms; "
+            "QPlainTextEdit's setPlainText to its first frame %.1f ms (longest turn %.2fx)\n",
+            size, opens.median(s + " first frame").value_or(0), *longest, opens.median(s + " settled").value_or(0),
+            peer, peer > 0 ? *longest / peer : 0);
     }
 }
 

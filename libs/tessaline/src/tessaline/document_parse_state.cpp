@@ -761,6 +761,19 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
     return next;
 }
 
+void DocumentParseState::adopt(const QString& text, std::shared_ptr<const ParsedMarkdown> parsed,
+                               const ExtensionRegistry& registry) {
+    using namespace incremental;
+    std::lock_guard updating(updating_);
+    chars_.assign(unitsOf(text));
+    std::lock_guard guard(lock_);
+    parsed_ = std::move(parsed);
+    valid_ = true;
+    fingerprint_ = registry.fingerprint;
+    lastIncremental_ = false;
+    offered_.reset();
+}
+
 void DocumentParseState::invalidate() {
     std::lock_guard updating(updating_);
     chars_.clear();

@@ -174,6 +174,10 @@ class DocumentParseState {
     std::shared_ptr<const ParsedMarkdown> apply(const QString& text, std::optional<TextEdit> edit,
                                                 const ExtensionRegistry& registry);
     void invalidate();
+    // Takes `parsed`, the parse of `text` made elsewhere (on a worker), as the last update's: the next
+    // update reads only what changed since `text`.
+    void adopt(const QString& text, std::shared_ptr<const ParsedMarkdown> parsed,
+               const ExtensionRegistry& registry);
 
     // What the last update stored.
     std::shared_ptr<const ParsedMarkdown> parsed() const;

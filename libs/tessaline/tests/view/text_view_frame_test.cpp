@@ -833,5 +833,37 @@ TEST(TextViewDrop, SnapsToARenderedBlockMovedByTypingAboveIt) {
     EXPECT_EQ(lower.location, start + wideTable().size() - 1);
 }
 
+// A list nested a thousand levels deep, as a server's note may come: every item's text starts inside the
+// column and its lines keep half of it, however deep the item; shallow items keep their full indent.
+TEST(TextViewFrame, DeepNestingKeepsTheTextInTheColumn) {
+    QString text;
+    for (int level = 0; level < 1000; ++level)
+        text += QString(2 * level, u' ') + QStringLiteral("- item %1 with words enough to wrap a line\n").arg(level);
+    ScrollAreaView page(text, true, 700, 500);
+    while (page.view->textLayout().hasPending() || page.view->coordinator().hasDeferredStyling())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const MarkdownLayout& layout = page.view->textLayout();
+    const double width = layout.width();
+    ASSERT_GT(width, 300);
+    int outside = 0;
+    for (int level = 0; level < 1000; ++level) {
+        const qsizetype item = text.indexOf(QStringLiteral("- item %1 ").arg(level));
+        const qsizetype words = text.indexOf(QStringLiteral("words"), item);
+        const qsizetype end = text.indexOf(u'\n', item);
+        for (qsizetype at : {words, end}) {
+            const QRectF caret = layout.caretRect(at);
+            if (caret.left() < 0 || caret.left() > width) ++outside;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "of 2000 places in the items, past the column's right edge";
+    // The first levels are indented as they always were: one step further each.
+    const auto wordsLeft = [&](int level) {
+        const qsizetype item = text.indexOf(QStringLiteral("- item %1 ").arg(level));
+        return layout.caretRect(text.indexOf(QStringLiteral("words"), item)).left();
+    };
+    EXPECT_LT(wordsLeft(1), wordsLeft(2));
+    EXPECT_LT(wordsLeft(2), wordsLeft(3));
+}
+
 }  // namespace
 }  // namespace tessaline::test

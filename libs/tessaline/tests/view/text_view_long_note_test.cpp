@@ -111,5 +111,74 @@ TEST(TextViewLongNote, TheEndOfALongNoteIsReachedAndHit) {
     EXPECT_LT(page.view->caretRect(up).top(), caret.top() - caret.height() / 2);
 }
 
+// A note past the length that is parsed on a worker (about 1.3 MB here): the same sections, the stored
+// form the whole note from the first moment on.
+QString veryLongNote() {
+    QString text;
+    for (int i = 0; text.size() < 1300 * 1024; ++i)
+        text += QStringLiteral(
+                    "## Section %1\n\nThe team met to review **item %1** of the plan.\n\n"
+                    "- [ ] open point %1\n\n```\ncode %1\n```\n\n")
+                    .arg(i);
+    return text;
+}
+
+void settle(ScrollAreaView& page) {
+    auto& c = page.view->coordinator();
+    while (c.isLoadingSlices() || c.awaitsBackgroundParse() || c.hasDeferredStyling() ||
+           page.view->textLayout().hasPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Handed over in slices and parsed on a worker, the note ends as a note loaded whole does: the same text,
+// the same look of every unit, the selection it was opened with; the host reads the whole note throughout.
+TEST(TextViewLongNote, ANoteOpenedInSlicesEndsAsOneOpenedWhole) {
+    const QString text = veryLongNote();
+    const qsizetype at = text.indexOf(QStringLiteral("item 11000*")) + 2;
+    ASSERT_GT(at, text.size() * 3 / 4);
+    ScrollAreaView whole(QString(), true, 600, 400);
+    whole.view->coordinator().backgroundParseUnits = text.size();
+    whole.view->setMarkdown(text, Range{at, 0});
+    settle(whole);
+
+    ScrollAreaView page(QString(), true, 600, 400);
+    page.view->setMarkdown(text, Range{at, 0});
+    EXPECT_EQ(page.view->markdown(), text);
+    int turns = 0;
+    while (page.view->coordinator().isLoadingSlices()) {
+        EXPECT_EQ(page.view->markdown(), text) << "the stored form is the whole note";
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ++turns;
+    }
+    EXPECT_GT(turns, 0) << "the note came in slices";
+    settle(page);
+    ASSERT_EQ(page.view->displayText(), text);
+    EXPECT_EQ(page.view->selection(), (Range{at, 0}));
+    const AttributeStore& ours = page.view->buffer().attributes();
+    const AttributeStore& theirs = whole.view->buffer().attributes();
+    qsizetype unlike = -1;
+    for (qsizetype i = 0; i < text.size() && unlike < 0; i += 61)
+        if (!(ours.attributesAt(i) == theirs.attributesAt(i))) unlike = i;
+    EXPECT_EQ(unlike, -1) << "every unit looks as in the note loaded whole";
+    EXPECT_EQ(page.view->caretRect(at), whole.view->caretRect(at));
+}
+
+// A key typed while the note comes in lands where the caret is, once, with the rest of the note after it;
+// and the person's click before the load ends wins over the selection the note was opened with.
+TEST(TextViewLongNote, KeysAndClicksWhileANoteComesInAreKept) {
+    const QString text = veryLongNote();
+    ScrollAreaView page(QString(), true, 600, 400);
+    page.view->setMarkdown(text, Range{text.size() - 3, 0});
+    giveKeyboard(page);
+    ASSERT_TRUE(page.view->coordinator().isLoadingSlices());
+    const QRectF first = page.view->caretRect(3);
+    QTest::mouseClick(page.view, Qt::LeftButton, {}, first.center().toPoint());
+    QTest::keyClicks(focused(), QStringLiteral("xy"));
+    settle(page);
+    EXPECT_EQ(page.view->markdown(), text.left(3) + QStringLiteral("xy") + text.mid(3));
+    EXPECT_EQ(page.view->selection(), (Range{5, 0}));
+    EXPECT_TRUE(page.view->buffer().isEditable());
+}
+
 }  // namespace
 }  // namespace tessaline::test

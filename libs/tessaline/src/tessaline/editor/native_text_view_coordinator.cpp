@@ -10,7 +10,9 @@
 #include "tessaline/text_units.hpp"
 
 #include <QElapsedTimer>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -274,6 +276,8 @@ const ParsedDocument::Classified& ParsedDocument::classified() const {
 
 std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
     const QString& text, std::optional<TextEdit> edit) {
+    if (sliceLoad_) appendRemainingSlices();
+    if (backgroundParse_) adoptBackgroundParse();
     const qsizetype L = text.size();
     if (cachedParsedDocument_ && cachedParsedLength_ == L && cachedParseGeneration_ == parseGeneration_)
         return cachedParsedDocument_;
@@ -287,6 +291,58 @@ std::shared_ptr<const ParsedDocument> NativeTextViewCoordinator::parsedDocument(
     cachedParsedDocument_ =
         std::make_shared<const ParsedDocument>(std::move(parse), ++parsedDocumentVersion_);
     return cachedParsedDocument_;
+}
+
+void NativeTextViewCoordinator::startBackgroundParse(const QString& text) {
+    auto promise = std::make_shared<QPromise<std::shared_ptr<const ParsedMarkdown>>>();
+    // A copy of its own: the worker must not share the buffer's string, which the next edit changes.
+    BackgroundParse job{QString(text.constData(), text.size()), promise->future()};
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, text = job.text, registry = registry_] {
+        promise->addResult(ParsedMarkdown::build(Block::parse(text, registry), text, registry));
+        promise->finish();
+    });
+    backgroundParse_ = std::move(job);
+}
+
+void NativeTextViewCoordinator::adoptBackgroundParse() {
+    BackgroundParse job = std::move(*backgroundParse_);
+    backgroundParse_.reset();
+    const auto parse = job.result.result();
+    parseState_.adopt(job.text, parse, registry_);
+    ++parseGeneration_;
+    // The text as the worker read it: its parse stands as it is. Changed since, the state reads the change
+    // at its next update.
+    if (buffer_.revision() == loadedRevision_ && buffer_.text() == job.text) {
+        cachedParsedDocument_ = std::make_shared<const ParsedDocument>(parse, ++parsedDocumentVersion_);
+        cachedParsedLength_ = job.text.size();
+        cachedParseGeneration_ = parseGeneration_;
+    }
+}
+
+void NativeTextViewCoordinator::takeSelectionAfterLoad() {
+    if (const auto selection = std::exchange(selectionAfterLoad_, std::nullopt);
+        selection && selection->end() <= text().size())
+        buffer_.setSelection(*selection);
+}
+
+bool NativeTextViewCoordinator::takeFinishedBackgroundParse() {
+    if (sliceLoad_ || (backgroundParse_ && !backgroundParse_->result.isFinished())) return false;
+    if (!backgroundParse_) {
+        // Taken already by something that needed it.
+        takeSelectionAfterLoad();
+        return false;
+    }
+    const auto parsed = parsedDocument(text(), std::nullopt);
+    takeSelectionAfterLoad();
+    const Range sel = buffer_.selection();
+    activeTokenIndices_ = activeTokens(*parsed, sel);
+    applySpellingSuppression(*parsed, sel.location);
+    previousActiveTokenIndices_ = activeTokenIndices_;
+    previousCaretLocation_ = sel.location;
+    previousSelectedRange_ = sel;
+    parseAtLastChange_ = parsed;
+    return true;
 }
 
 NativeTextViewCoordinator::ParseBase NativeTextViewCoordinator::parseBase() {
@@ -513,6 +569,62 @@ std::vector<Range> NativeTextViewCoordinator::deferDistantStyling(const std::vec
     deferredStyling_ = unionOf(std::move(later));
     if (now.empty()) now.push_back(paragraphAt(text(), {std::min(caret, N), 0}));
     return now;
+}
+
+namespace {
+
+// Where a slice of `text` from `from` of about `units` ends: after a line break in its last part when there
+// is one, and never inside a surrogate pair or a CR LF.
+qsizetype sliceEnd(const QString& text, qsizetype from, qsizetype units) {
+    const qsizetype n = text.size();
+    if (n - from <= units) return n;
+    qsizetype end = from + units;
+    const qsizetype floor = end - units / 8;
+    for (qsizetype i = end; i > floor; --i)
+        if (text[i - 1] == u'\n') return i;
+    if (text[end - 1].isHighSurrogate() || (text[end - 1] == u'\r' && text[end] == u'\n')) ++end;
+    return end;
+}
+
+}  // namespace
+
+Range NativeTextViewCoordinator::loadNextSlice() {
+    if (!sliceLoad_) return {buffer_.length(), 0};
+    const QString& display = sliceLoad_->display;
+    const qsizetype at = buffer_.length();
+    const qsizetype end = sliceEnd(display, at, loadSliceUnits);
+    buffer_.appendLoaded(QStringView(display).mid(at, end - at));
+    const Range added{at, end - at};
+    previousDisplayLength_ = buffer_.length();
+    std::vector<Range> waiting = deferredStyling_;
+    waiting.push_back(added);
+    deferredStyling_ = unionOf(std::move(waiting));
+    if (end >= display.size()) {
+        buffer_.setEditable(sliceLoad_->editable);
+        sliceLoad_.reset();
+        loadedRevision_ = buffer_.revision();
+        // The whole text is in: the stored form is held by its revision again when it is the shown text.
+        if (storageIsDisplay_) {
+            synced_ = heldBufferText();
+            stored_ = synced_;
+            keepHeldRevisions();
+        }
+    }
+    view_->textAppended(added);
+    return added;
+}
+
+void NativeTextViewCoordinator::appendRemainingSlices() {
+    if (!sliceLoad_) return;
+    const qsizetype units = std::exchange(loadSliceUnits, std::numeric_limits<qsizetype>::max() / 2);
+    loadNextSlice();
+    loadSliceUnits = units;
+}
+
+void NativeTextViewCoordinator::finishLoading() {
+    if (!sliceLoad_ && !selectionAfterLoad_) return;
+    appendRemainingSlices();
+    takeSelectionAfterLoad();
 }
 
 void NativeTextViewCoordinator::moveDeferredStyling(Range changed, qsizetype delta) {
@@ -1121,6 +1233,7 @@ void NativeTextViewCoordinator::setCaretShown(bool shown) {
 
 void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     if (rawSource() || isRebuildingDocument_) return;
+    selectionAfterLoad_.reset();  // the person moved it first
     const QString& t = text();
     const qsizetype N = t.size();
     const Range sel = buffer_.selection();
@@ -1276,6 +1389,10 @@ void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
 void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool,
                                                 std::optional<Range> selection) {
     isRebuildingDocument_ = true;
+    backgroundParse_.reset();  // a worker still parsing an earlier text finishes on its own
+    if (sliceLoad_) buffer_.setEditable(sliceLoad_->editable);
+    sliceLoad_.reset();
+    selectionAfterLoad_.reset();
     deferredStyling_.clear();
     pendingRuns_.reset();
     resolvedCaretColor_.reset();
@@ -1293,17 +1410,26 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     // The writes still queued keep the texts they were queued with.
     for (auto& [serial, write] : pendingWrites_)
         if (!write.own) write.own = textOf(write);
-    if (buffer_.text() != display) {
+    // A long document comes in slices, parsed whole on a worker meanwhile.
+    const bool staged = !rawSource() && display.size() > backgroundParseUnits;
+    const qsizetype loaded = staged ? sliceEnd(display, 0, loadSliceUnits) : display.size();
+    if (staged) {
+        buffer_.load(display.left(loaded));
+        ++parseGeneration_;
+        sliceLoad_ = SliceLoad{display, buffer_.isEditable()};
+        buffer_.setEditable(false);
+    } else if (buffer_.text() != display) {
         buffer_.load(display);
         ++parseGeneration_;
     }
     storageIsDisplay_ = wikiLinkMetadata_.isEmpty() && display == storageText;
-    synced_ = storageIsDisplay_ ? heldBufferText() : HeldText{storageText, 0};
+    synced_ = storageIsDisplay_ && !staged ? heldBufferText() : HeldText{storageText, 0};
     stored_ = synced_;
     storedLength_ = storageText.size();
     keepHeldRevisions();
-    previousDisplayLength_ = display.size();
+    previousDisplayLength_ = loaded;
     if (selection && selection->end() > display.size()) selection.reset();
+    if (staged) selectionAfterLoad_ = std::exchange(selection, std::nullopt);
 
     parseState_.invalidate();
     pendingTableEdit_ = false;
@@ -1316,13 +1442,18 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     const TextAttributes base =
         MarkdownStyler::baseAttributes(font, paragraph, configuration_.markdown.theme);
     AttributeStore& store = buffer_.attributes();
-    store.reset(display.size());
-    store.setAttributes({0, display.size()}, base);
+    store.reset(loaded);
+    store.setAttributes({0, loaded}, base);
 
     std::shared_ptr<const ParsedDocument> parsed;
-    if (!rawSource()) {
-        // A fresh parse: the state was just invalidated, so the cache must not answer.
-        cachedParsedDocument_.reset();
+    // A fresh parse: the state was just invalidated, so the cache must not answer.
+    cachedParsedDocument_.reset();
+    if (staged) {
+        // Shown unstyled until the worker's parse is taken; then styled in slices from the caret on.
+        startBackgroundParse(display);
+        activeTokenIndices_.clear();
+        deferredStyling_ = {{0, loaded}};
+    } else if (!rawSource()) {
         parsed = parsedDocument(display, std::nullopt);
         const Range at = selection.value_or(buffer_.selection());
         activeTokenIndices_ = activeTokens(*parsed, at);
@@ -1350,8 +1481,8 @@ void NativeTextViewCoordinator::rebuildDocument(const QString& storageText, bool
     parseAtLastChange_ = parsed;
     if (selection) buffer_.setSelection(*selection);
     buffer_.setTypingAttributes(base);
-    lastScope_ = {{0, display.size()}};
-    styledCharacters_ += display.size();
+    lastScope_ = {{0, loaded}};
+    styledCharacters_ += loaded;
     view_->restyled(lastScope_);
     if (!rawSource() && parsed) {
         applySpellingSuppression(*parsed, buffer_.selection().location);
@@ -1435,6 +1566,9 @@ std::vector<Range> NativeTextViewCoordinator::renamedTables(const ParsedDocument
 }
 
 std::vector<Range> NativeTextViewCoordinator::refreshTables() {
+    // A document still coming in or waiting for its parse shows no pictures yet: its styling comes later,
+    // at the width then.
+    if (sliceLoad_ || backgroundParse_) return {};
     const auto parsed = parsedDocument(text(), std::nullopt);
     const double available = MarkdownStyler::tableLayoutWidth(view_->textColumnWidth());
     std::vector<Range> paragraphs;
@@ -1457,7 +1591,7 @@ std::vector<Range> NativeTextViewCoordinator::refreshTables() {
 }
 
 void NativeTextViewCoordinator::refreshColumnPictures() {
-    if (rawSource()) return;
+    if (rawSource() || sliceLoad_ || backgroundParse_) return;
     const auto parsed = parsedDocument(text(), std::nullopt);
     std::vector<Range> scope;
     const auto& classified = parsed->classified();

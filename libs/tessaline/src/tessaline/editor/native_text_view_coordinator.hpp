@@ -14,6 +14,7 @@
 #include "tessaline/wiki_links.hpp"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QMenu>
 #include <QObject>
 #include <QRectF>
@@ -61,6 +62,8 @@ class EditorView {
     virtual void restoreScrollAnchor(const ScrollAnchor&) {}
     // The attributes of these ranges were restyled (same text).
     virtual void restyled(const std::vector<Range>&) {}
+    // A slice of a document being loaded was appended to the text.
+    virtual void textAppended(Range) {}
     virtual void requestWideTableOverlayUpdate() {}
     virtual void updateContentHeight() {}
     // The width of the text column, which pictures and tables fit; nothing when the view has none.
@@ -258,6 +261,23 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     bool styleDeferredFor(int budgetMs);
     // While the view hears of text the deferred styling styled (which it may lay out later).
     bool isStylingDeferred() const { return stylingDeferred_; }
+    // A document longer than this is parsed on a worker when it loads: the view shows its text at once and
+    // the whole text waits as deferred styling until the parse is taken. Whatever needs the parse before it
+    // is done waits for it.
+    qsizetype backgroundParseUnits = 512 * 1024;
+    bool awaitsBackgroundParse() const { return backgroundParse_.has_value(); }
+    // Takes the worker's parse once the whole text is in and the parse is done, without waiting for it;
+    // whether it took one.
+    bool takeFinishedBackgroundParse();
+    // Such a document is also handed to the text in slices of about this many units: the first as it loads,
+    // then one each time the view asks, so that no turn of the event loop reads the whole text. Until the
+    // last one is in the text is not editable; the stored form is the whole text throughout.
+    qsizetype loadSliceUnits = 512 * 1024;
+    bool isLoadingSlices() const { return sliceLoad_.has_value(); }
+    // Appends the next slice (the view hears of it); the range it added.
+    Range loadNextSlice();
+    // Appends every slice left and takes the selection the load was given: the person acts on the text now.
+    void finishLoading();
 
     // ---- Formatting commands ----
     void applyHeading(int level);
@@ -493,6 +513,26 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
 
     // Parse cache.
     DocumentParseState parseState_;
+    // The first parse of a long document, on a worker: the text it reads (a copy of its own) and its result.
+    struct BackgroundParse {
+        QString text;
+        QFuture<std::shared_ptr<const ParsedMarkdown>> result;
+    };
+    std::optional<BackgroundParse> backgroundParse_;
+    // The document being handed over in slices: its whole shown text, whether the text was editable before,
+    // and the selection to take once the parse is in.
+    struct SliceLoad {
+        QString display;
+        bool editable = true;
+    };
+    std::optional<SliceLoad> sliceLoad_;
+    std::optional<Range> selectionAfterLoad_;  // given up when the selection moves before
+    void appendRemainingSlices();
+    void takeSelectionAfterLoad();
+    std::uint64_t loadedRevision_ = ~std::uint64_t{0};  // the text's revision once its last slice was in
+    void startBackgroundParse(const QString& text);
+    // Waits for the worker's parse and gives it to the parse state.
+    void adoptBackgroundParse();
     std::shared_ptr<const ParsedDocument> cachedParsedDocument_;
     // The parse the last text change was styled from: the text as it stood before the next change.
     std::shared_ptr<const ParsedDocument> parseAtLastChange_;

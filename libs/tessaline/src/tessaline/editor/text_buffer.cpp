@@ -288,6 +288,16 @@ void TextBuffer::load(const QString& text) {
     coalescingBroken_ = true;
 }
 
+void TextBuffer::appendLoaded(QStringView text) {
+    if (text.isEmpty()) return;
+    const qsizetype at = text_.size();
+    text_.append(text);
+    ++revision_;
+    if (keptSince_) kept_.push_back({revision_, at, QString(), text.size()});
+    store_.replace(at, 0, text.size());
+    if (!typingAttributes_.empty()) store_.setAttributes({at, text.size()}, typingAttributes_);
+}
+
 QString TextBuffer::textAt(std::uint64_t revision) const {
     Q_ASSERT(revision <= revision_);
     if (revision >= revision_) return text_;

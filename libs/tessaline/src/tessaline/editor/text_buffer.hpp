@@ -119,6 +119,9 @@ class TextBuffer {
 
     // Replaces everything (text, store, selection) without a change cycle or undo step: document loads.
     void load(const QString& text);
+    // Appends the next part of a text being loaded, as load() does: no change cycle or undo step; the new
+    // units take the typing attributes.
+    void appendLoaded(QStringView text);
 
     // ---- Earlier texts ----
     // Counts the changes of the text: each replaced range that changed it, and each load.

@@ -61,6 +61,11 @@ double tailOf(const ParagraphStyle& style) {
     return style.tailIndent < 0 ? -style.tailIndent : 0;
 }
 
+// An indent in a column `width` wide: however deep a paragraph is nested, its text keeps half the column.
+double cappedIndent(double indent, double width) {
+    return std::min(indent, std::max(width / 2, 0.0));
+}
+
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
 
@@ -273,7 +278,8 @@ void MarkdownLayout::wrap(Paragraph& p) const {
     for (int i = 0;; ++i) {
         QTextLine line = p.layout->createLine();
         if (!line.isValid()) break;
-        const double indent = i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent;
+        const double indent =
+            cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
         line.setLineWidth(std::max(width_ - indent - tail, 1.0));
         const double natural = line.height();
         double h = std::max(natural, p.style.minimumLineHeight);
@@ -294,7 +300,8 @@ void MarkdownLayout::wrap(Paragraph& p) const {
 
 bool MarkdownLayout::keepsItsLine(const Paragraph& p, double width) const {
     if (p.lineHeights.size() != 1 || p.oneLineWidth < 0) return false;
-    const double available = std::max(width - p.style.firstLineHeadIndent - tailOf(p.style), 1.0);
+    const double available =
+        std::max(width - cappedIndent(p.style.firstLineHeadIndent, width) - tailOf(p.style), 1.0);
     return p.naturalWidth <= std::min(available, p.oneLineWidth);
 }
 
@@ -308,7 +315,7 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     const FontSpec spec = font ? *font : FontSpec{};
     double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
     if (p.style.maximumLineHeight > 0) line = std::min(line, p.style.maximumLineHeight);
-    const double available = std::max(width_ - p.style.headIndent - tailOf(p.style), 1.0);
+    const double available = std::max(width_ - cappedIndent(p.style.headIndent, width_) - tailOf(p.style), 1.0);
     const double lines = std::max(1.0, std::ceil(double(p.range.length) * averageAdvance(spec) / available));
     p.height = lines * std::max(line, 1.0);
 }

@@ -163,6 +163,7 @@ QString MarkdownTextView::markdown() const {
 }
 
 void MarkdownTextView::setEditable(bool editable) {
+    coordinator_->finishLoading();
     buffer_.setEditable(editable);
     setAttribute(Qt::WA_InputMethodEnabled, editable);
     update();
@@ -217,6 +218,8 @@ namespace {
 // The layout's slices: their length, shorter while keys arrive (within kTypingMs of the last one), and
 // then the pause after each, so a key is answered and painted before the next slice starts.
 constexpr int kSliceMs = 8, kSliceWhileTypingMs = 2, kTypingMs = 1000, kSliceGapWhileTypingMs = 16;
+// How often a view with nothing left to lay out looks whether its note's parse has come from the worker.
+constexpr int kParseWaitMs = 4;
 
 }  // namespace
 
@@ -225,14 +228,16 @@ bool MarkdownTextView::typingNow() const {
 }
 
 void MarkdownTextView::schedulePendingLayout() {
-    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling()) return;
+    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() && !coordinator_->isLoadingSlices())
+        return;
     const bool paced = typingNow();
     if (pendingLayout_.isActive() && !paced && !slicesPaced_) return;
     if (!pendingLayout_.isActive()) pendingScrollShift_ = 0;
     slicesPaced_ = paced;
     // While keys arrive the next slice starts a frame after the last key or slice: a key never waits for
     // one.
-    pendingLayout_.start(paced ? kSliceGapWhileTypingMs : 0, this);
+    const bool waiting = coordinator_->awaitsBackgroundParse() && !layout_->hasPending();
+    pendingLayout_.start(paced ? kSliceGapWhileTypingMs : waiting ? kParseWaitMs : 0, this);
 }
 
 void MarkdownTextView::layOutPendingSlice() {
@@ -245,8 +250,13 @@ void MarkdownTextView::layOutPendingSlice() {
         anchor = {k, layout_->placed(k).top};
     }
     const int budget = typingNow() ? kSliceWhileTypingMs : kSliceMs;
-    // Text a long change left unstyled is styled first, then laid out.
-    if (coordinator_->hasDeferredStyling())
+    // Text a long change left unstyled is styled first, then laid out; a long note comes in slices and is
+    // laid out unstyled while its parse is made.
+    if (coordinator_->isLoadingSlices())
+        coordinator_->loadNextSlice();
+    else
+        coordinator_->takeFinishedBackgroundParse();
+    if (coordinator_->hasDeferredStyling() && !coordinator_->awaitsBackgroundParse())
         coordinator_->styleDeferredFor(budget);
     else
         layout_->layOutPendingFor(budget);
@@ -263,7 +273,7 @@ void MarkdownTextView::layOutPendingSlice() {
         bar->setValue(at);
     }
     // Done once the shift is taken, or the range cannot take more of it.
-    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() &&
+    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() && !coordinator_->isLoadingSlices() &&
         (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
         pendingLayout_.stop();
         pendingScrollShift_ = 0;
@@ -279,6 +289,15 @@ void MarkdownTextView::restyled(const std::vector<Range>& scopes) {
     layout_->restyled(scopes, coordinator_->isStylingDeferred() ? MarkdownLayout::Shaping::Deferred
                                                                 : MarkdownLayout::Shaping::Now);
     overlays_->restyled(scopes);
+    schedulePendingLayout();
+    updateContentHeight();
+    update();
+}
+
+void MarkdownTextView::textAppended(Range appended) {
+    layout_->textEdited(appended.location, 0, appended.length, MarkdownLayout::Shaping::Deferred);
+    overlays_->textEdited(appended.location, 0, appended.length);
+    laidOutLength_ = buffer_.length();
     schedulePendingLayout();
     updateContentHeight();
     update();
@@ -712,6 +731,8 @@ bool MarkdownTextView::event(QEvent* event) {
 }
 
 void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
+    // A key while a long note still comes in takes the rest of it in first: nothing typed is refused.
+    coordinator_->finishLoading();
     struct InputScope {
         NativeTextViewCoordinator& c;
         explicit InputScope(NativeTextViewCoordinator& c) : c(c) { c.setCurrentInput(InputKind::KeyDown); }
@@ -994,6 +1015,7 @@ void MarkdownTextView::performCommand(const QString& name) {
 // ---- Input method ----
 
 void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
+    coordinator_->finishLoading();
     if (!buffer_.isEditable()) return event->ignore();
     sinceKey_.start();
     coordinator_->setCurrentInput(InputKind::KeyDown);
@@ -1045,11 +1067,13 @@ QVariant MarkdownTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 // ---- Edit actions ----
 
 void MarkdownTextView::undo() {
+    coordinator_->finishLoading();  // the history is of the whole text
     coordinator_->discardStaleUndoHistory();
     buffer_.undo();
 }
 
 void MarkdownTextView::redo() {
+    coordinator_->finishLoading();  // the history is of the whole text
     coordinator_->discardStaleUndoHistory();
     buffer_.redo();
 }

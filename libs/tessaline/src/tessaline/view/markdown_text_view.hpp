@@ -224,6 +224,7 @@ class MarkdownTextView : public QWidget,
     std::optional<ScrollAnchor> scrollAnchor() const override;
     void restoreScrollAnchor(const ScrollAnchor& anchor) override;
     void restyled(const std::vector<Range>& scopes) override;
+    void textAppended(Range appended) override;
     // The coordinator's text change handling.
     void updateContentHeight() override;
     void requestWideTableOverlayUpdate() override;

@@ -142,6 +142,7 @@ void MarkdownTextView::paste() {
 }
 
 bool MarkdownTextView::pasteFrom(const QMimeData& data) {
+    coordinator_->finishLoading();
     if (!buffer_.isEditable()) return false;
     ++pasteSerial_;
     const QString name = tr("Paste");
@@ -486,6 +487,7 @@ void MarkdownTextView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void MarkdownTextView::dropEvent(QDropEvent* event) {
+    coordinator_->finishLoading();
     dropCaret_.reset();
     dropCaretRect_.reset();
     update();
