@@ -107,6 +107,10 @@ class MarkerStopButton : public QAbstractButton {
 
 // ---- Controller
 
+namespace {
+MarkerPanelController* sharedController = nullptr;
+}  // namespace
+
 MarkerPanelController::MarkerPanelController(RecordingPreferencesClient preferences,
                                              VisibleFrame visibleFrame, QObject* parent)
     : QObject(parent),
@@ -121,15 +125,15 @@ MarkerPanelController::MarkerPanelController(RecordingPreferencesClient preferen
         screenParametersChanged();
     });
     follow(QGuiApplication::primaryScreen());
+    // The panel is a window of its own: it goes while the application still has its windows, not with the
+    // application's children after them.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete panel_.data(); });
 }
 
 MarkerPanelController::~MarkerPanelController() {
     delete panel_.data();
+    if (sharedController == this) sharedController = nullptr;
 }
-
-namespace {
-MarkerPanelController* sharedController = nullptr;
-}  // namespace
 
 MarkerPanelController& MarkerPanelController::shared() {
     if (!sharedController)

@@ -920,7 +920,8 @@ bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == composerField_ && event->type() == QEvent::KeyPress) {
+    // The event's type first: a watched widget that is going is no longer of its own type.
+    if (event->type() == QEvent::KeyPress && watched == composerField_) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
@@ -933,8 +934,8 @@ bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // A click on the column's empty space ends editing.
-    if ((watched == column_ || qobject_cast<DocumentColumn*>(watched)) &&
-        event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == column_ || qobject_cast<DocumentColumn*>(watched))) {
         send(Feature::EditingEnded{});
         return true;
     }
