@@ -5,6 +5,7 @@
 #include "ids.hpp"
 #include "note_rule.hpp"
 #include "records.hpp"
+#include "routes.hpp"
 #include "sync/api/reminders.hpp"
 
 #include <algorithm>
@@ -18,57 +19,7 @@
 namespace dev_server {
 namespace {
 
-namespace ah = client_core::account::http;
-namespace sh = client_core::sync::http;
 namespace api = client_core::sync::api;
-using devserver::Received;
-using devserver::Reply;
-using Params = std::vector<std::string>;
-
-constexpr const char* kPersonal = "personal";
-constexpr const char* kLiveToken = "development-live-token";
-
-std::int64_t now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// A random identifier in the form of a version 4 UUID.
-std::string new_id() {
-    static std::mutex mutex;
-    static std::mt19937_64 random{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    std::uint64_t hi = random(), lo = random();
-    hi = (hi & ~0xF000ULL) | 0x4000ULL;
-    lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;
-    char text[40];
-    std::snprintf(text, sizeof text, "%08llx-%04llx-%04llx-%04llx-%012llx",
-                  static_cast<unsigned long long>(hi >> 32), static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
-                  static_cast<unsigned long long>(hi & 0xFFFF), static_cast<unsigned long long>(lo >> 48),
-                  static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
-    return text;
-}
-
-Reply json(unsigned status, std::string body) {
-    return Reply::json(status, std::move(body));
-}
-template <typename T>
-Reply ok(const T& body) {
-    return Reply::json(200, protocol::json::to_json(body));
-}
-Reply error(unsigned status, const std::string& code) {
-    return Reply::json(status, R"({"error":")" + code + "\"}");
-}
-Reply not_found() {
-    return error(404, "not_found");
-}
-Reply bad_body() {
-    return error(400, "bad_body");
-}
-Reply done() {
-    return Reply::empty(204);
-}
 
 template <typename T>
 std::optional<T> read(const Received& r) {
@@ -119,18 +70,6 @@ std::optional<std::int64_t> query_number(const std::string& target, const std::s
     }
 }
 
-// A person's colour from their id, among six of the palette.
-std::string color_for(const std::string& id) {
-    static const char* kColors[] = {"3F6FD8", "2E9E6B", "C9892B", "B5533C", "7A55C7", "5F6372"};
-    return kColors[std::hash<std::string>{}(id) % 6];
-}
-
-std::string name_of_login(const std::string& login) {
-    std::string name = login.substr(0, login.find('@'));
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name.empty() ? "Developer" : name;
-}
-
 }  // namespace
 
 // The routes, by method and path pattern ("*" takes any one segment, given to the handler in order).
@@ -145,6 +84,18 @@ struct DevServer::Routes {
 
     void add(std::string method, std::string_view pattern, Handle handle) {
         routes.push_back({std::move(method), segments(pattern), std::move(handle)});
+    }
+    // A table's routes, each answered with a Call; a signed-in route refuses anyone else.
+    void add(RouteTable table, DevServer& server) {
+        for (const dev_server::Route& route : table) {
+            add(route.method, route.pattern, [&server, answer = route.answer](const Received& req, const Params& p) {
+                Call call(server, req, p);
+                if (const Open* open = std::get_if<Open>(&answer)) return (*open)(call);
+                auto c = caller_of(call.db, req);
+                if (!c) return unauthorized();
+                return std::get<SignedIn>(answer)(call, *c);
+            });
+        }
     }
 
     // The route of the request and its parameters; a path that some route takes with another method is 405.
@@ -238,23 +189,9 @@ DevServer::DevServer(Options options)
     Routes& r = *routes_;
     Store& db = store_;
 
-    // --- who is asking ---
-    struct Caller {
-        SessionRecord session;
-        ah::PersonBody person;
-    };
-    auto caller = [&db](const Received& req) -> std::optional<Caller> {
-        std::string auth = req.header("Authorization").value_or("");
-        if (!auth.starts_with("Bearer ")) return std::nullopt;
-        auto session = db.get<SessionRecord>("session", auth.substr(7));
-        if (!session) return std::nullopt;
-        std::string device = req.header("X-Device-Id").value_or("");
-        if (!session->device_id.empty() && device != session->device_id) return std::nullopt;
-        auto person = db.get<ah::PersonBody>("person", session->person_id);
-        if (!person) return std::nullopt;
-        return Caller{*session, *person};
-    };
-    auto unauthorized = [] { return json(401, R"({"reason":"revoked"})"); };
+    r.add(account_routes(), *this);
+
+    auto caller = [&db](const Received& req) { return caller_of(db, req); };
     auto member_of = [&db](const std::string& team, const std::string& person) {
         return db.get<MemberRecord>("member", team + "/" + person);
     };
@@ -263,143 +200,9 @@ DevServer::DevServer(Options options)
         for (const MemberRecord& m : db.all<MemberRecord>("member", person)) out.push_back(m.team_id);
         return out;
     };
-    auto team_body = [&db](const MemberRecord& m) -> std::optional<ah::TeamBody> {
-        auto team = db.get<TeamRecord>("team", m.team_id);
-        if (!team) return std::nullopt;
-        return ah::TeamBody{team->id, team->name, team->color, team->kind, m.role};
-    };
-    auto account_body = [&db, team_body](const ah::PersonBody& person) {
-        ah::AccountBody account;
-        account.person = person;
-        for (const MemberRecord& m : db.all<MemberRecord>("member", person.id))
-            if (auto team = team_body(m)) account.teams.push_back(*team);
-        account.identities.push_back(ah::IdentityBody{"dev", person.email});
-        for (const InvitationRecord& inv : db.all<InvitationRecord>("invitation")) {
-            if (inv.email != person.email) continue;
-            auto team = db.get<TeamRecord>("team", inv.team_id);
-            auto inviter = db.get<ah::PersonBody>("person", inv.inviter_id);
-            if (!team || !inviter) continue;
-            account.invitations.push_back(ah::ReceivedBody{inv.id, {team->id, team->name, team->color},
-                                                           inviter->name, inviter->color, inv.expires_at_ms});
-        }
-        return account;
-    };
     auto add_member = [&db](const std::string& team, const std::string& person, const std::string& role) {
         db.put("member", team + "/" + person, person, MemberRecord{team, person, role});
     };
-    // Signs the login in on the device: the person and their personal team are made on the first sign-in.
-    auto sign_in = [&db, account_body, add_member](const std::string& login, const std::optional<std::string>& name,
-                                                   const ah::DeviceBody& device) {
-        bool created = false;
-        std::optional<ah::PersonBody> person;
-        for (ah::PersonBody& p : db.all<ah::PersonBody>("person", login)) person = std::move(p);
-        if (!person) {
-            created = true;
-            const std::string id = new_id();
-            person = ah::PersonBody{id, name.value_or(name_of_login(login)), login, color_for(id)};
-            db.put("person", id, login, *person);
-            const std::string team = new_id();
-            db.put("team", team, id, TeamRecord{team, "Personal", person->color, kPersonal, new_id(), false});
-            add_member(team, id, "owner");
-        }
-        SessionRecord session{new_id(), person->id, device.id.value_or(""), device.name, device.model, now_ms()};
-        db.put("session", session.session_id, person->id, session);
-        // The signed-in answer: the session's two keys beside the account's four.
-        std::string account = protocol::json::to_json(account_body(*person));
-        return json(200, R"({"session_id":)" + protocol::json::to_json(session.session_id) +
-                             R"(,"created":)" + (created ? "true" : "false") + "," + account.substr(1));
-    };
-
-    // --- health, sign-in, the person, sessions, devices ---
-    r.add("GET", "/health", [this](const Received&, const Params&) {
-        sh::HealthBody health{options_.min_client_version, {{"meetings", "ok"}}};
-        return ok(health);
-    });
-    r.add("POST", "/sessions", [sign_in](const Received& req, const Params&) {
-        auto body = read<ah::SignInBody>(req);
-        if (!body) return bad_body();
-        if (body->provider != "dev") return error(422, "provider");
-        if (body->id_token.empty()) return error(422, "login");
-        return sign_in(body->id_token, body->name, body->device);
-    });
-    // A code is the login it signs in: the development server runs no web sign-in of its own.
-    r.add("POST", "/sessions/code/preview", [](const Received& req, const Params&) {
-        auto body = read<ah::CodePreviewBody>(req);
-        if (!body || body->code.empty()) return bad_body();
-        return ok(ah::PreviewReplyBody{{name_of_login(body->code), body->code}});
-    });
-    r.add("POST", "/sessions/code", [sign_in](const Received& req, const Params&) {
-        auto body = read<ah::CodeBody>(req);
-        if (!body) return bad_body();
-        if (body->code.empty()) return error(422, "code");
-        return sign_in(body->code, std::nullopt, body->device);
-    });
-    r.add("GET", "/sessions/current", [caller, unauthorized](const Received& req, const Params&) {
-        return caller(req) ? done() : unauthorized();
-    });
-    r.add("DELETE", "/sessions/current", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        db.erase("session", c->session.session_id);
-        return done();
-    });
-    r.add("GET", "/sessions", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        std::vector<ah::SessionBody> out;
-        for (const SessionRecord& s : db.all<SessionRecord>("session", c->person.id))
-            out.push_back({s.session_id, s.device_name, s.device_model, s.last_seen_at_ms,
-                           s.session_id == c->session.session_id});
-        return ok(out);
-    });
-    r.add("DELETE", "/sessions/*", [&db, caller, unauthorized](const Received& req, const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        if (db.owner("session", p[0]) != c->person.id) return not_found();
-        db.erase("session", p[0]);
-        return done();
-    });
-    r.add("PUT", "/devices/current", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto body = read<ah::DeviceBody>(req);
-        if (!body) return bad_body();
-        c->session.device_name = body->name;
-        c->session.device_model = body->model;
-        c->session.last_seen_at_ms = now_ms();
-        db.put("session", c->session.session_id, c->person.id, c->session);
-        return done();
-    });
-    r.add("GET", "/me", [caller, unauthorized, account_body](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        return ok(account_body(c->person));
-    });
-    r.add("PATCH", "/me", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto body = read<ah::RenameBody>(req);
-        if (!body || body->name.empty()) return bad_body();
-        c->person.name = body->name;
-        db.put("person", c->person.id, c->person.email, c->person);
-        return done();
-    });
-    r.add("GET", "/me/deletion", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        ah::DeletionBody out;
-        out.personal_notes = db.all<MeetingRecord>("meeting", c->person.id).size();
-        return ok(out);
-    });
-    r.add("DELETE", "/me", [&db, caller, unauthorized](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        for (const SessionRecord& s : db.all<SessionRecord>("session", c->person.id)) db.erase("session", s.session_id);
-        for (const MemberRecord& m : db.all<MemberRecord>("member", c->person.id))
-            db.erase("member", m.team_id + "/" + m.person_id);
-        db.erase("person", c->person.id);
-        return done();
-    });
 
     // --- teams, members, invitations, the join link ---
     auto link_body = [this](const TeamRecord& team) {
@@ -411,7 +214,7 @@ DevServer::DevServer(Options options)
         if (!m || (owner && m->role != "owner")) return std::nullopt;
         return db.get<TeamRecord>("team", id);
     };
-    r.add("POST", "/teams", [&db, caller, unauthorized, add_member](const Received& req, const Params&) {
+    r.add("POST", "/teams", [&db, caller, add_member](const Received& req, const Params&) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto body = read<ah::NameColorBody>(req);
@@ -421,7 +224,7 @@ DevServer::DevServer(Options options)
         add_member(team.id, c->person.id, "owner");
         return ok(ah::TeamBody{team.id, team.name, team.color, team.kind, "owner"});
     });
-    r.add("PATCH", "/teams/*", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+    r.add("PATCH", "/teams/*", [&db, caller, team_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto team = team_of(*c, p[0], true);
@@ -433,7 +236,7 @@ DevServer::DevServer(Options options)
         db.put("team", team->id, db.owner("team", team->id).value_or(""), *team);
         return ok(ah::TeamBody{team->id, team->name, team->color, team->kind, "owner"});
     });
-    r.add("POST", "/teams/*/leave", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+    r.add("POST", "/teams/*/leave", [&db, caller, team_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto team = team_of(*c, p[0], false);
@@ -442,7 +245,7 @@ DevServer::DevServer(Options options)
         db.erase("member", p[0] + "/" + c->person.id);
         return done();
     });
-    r.add("DELETE", "/teams/*", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+    r.add("DELETE", "/teams/*", [&db, caller, team_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto team = team_of(*c, p[0], true);
@@ -454,7 +257,7 @@ DevServer::DevServer(Options options)
         db.erase("team", p[0]);
         return done();
     });
-    r.add("GET", "/teams/*/people", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+    r.add("GET", "/teams/*/people", [&db, caller, team_of, link_body](const Received& req,
                                                                                    const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -471,7 +274,7 @@ DevServer::DevServer(Options options)
         if (team->kind != kPersonal) people.link = link_body(*team);
         return ok(people);
     });
-    r.add("PATCH", "/teams/*/members/*", [&db, caller, unauthorized, team_of, member_of](const Received& req,
+    r.add("PATCH", "/teams/*/members/*", [&db, caller, team_of, member_of](const Received& req,
                                                                                           const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -484,7 +287,7 @@ DevServer::DevServer(Options options)
         db.put("member", p[0] + "/" + p[1], p[1], *m);
         return done();
     });
-    r.add("DELETE", "/teams/*/members/*", [&db, caller, unauthorized, team_of](const Received& req,
+    r.add("DELETE", "/teams/*/members/*", [&db, caller, team_of](const Received& req,
                                                                                const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -493,7 +296,7 @@ DevServer::DevServer(Options options)
         return done();
     });
     const std::int64_t kWeek = 7LL * 24 * 3600 * 1000;
-    r.add("POST", "/teams/*/invitations", [&db, caller, unauthorized, team_of, kWeek](const Received& req,
+    r.add("POST", "/teams/*/invitations", [&db, caller, team_of, kWeek](const Received& req,
                                                                                      const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -508,7 +311,7 @@ DevServer::DevServer(Options options)
         }
         return ok(out);
     });
-    r.add("POST", "/teams/*/invitations/*/resend", [&db, caller, unauthorized, team_of, kWeek](
+    r.add("POST", "/teams/*/invitations/*/resend", [&db, caller, team_of, kWeek](
                                                        const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -519,7 +322,7 @@ DevServer::DevServer(Options options)
         db.put("invitation", inv->id, p[0], *inv);
         return ok(ah::InvitationBody{inv->id, inv->email, inv->expires_at_ms});
     });
-    r.add("DELETE", "/teams/*/invitations/*", [&db, caller, unauthorized, team_of](const Received& req,
+    r.add("DELETE", "/teams/*/invitations/*", [&db, caller, team_of](const Received& req,
                                                                                    const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -527,7 +330,7 @@ DevServer::DevServer(Options options)
         db.erase("invitation", p[1]);
         return done();
     });
-    r.add("PUT", "/teams/*/link", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+    r.add("PUT", "/teams/*/link", [&db, caller, team_of, link_body](const Received& req,
                                                                                  const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -539,7 +342,7 @@ DevServer::DevServer(Options options)
         db.put("team", team->id, db.owner("team", team->id).value_or(""), *team);
         return ok(link_body(*team));
     });
-    r.add("POST", "/teams/*/link/rotate", [&db, caller, unauthorized, team_of, link_body](const Received& req,
+    r.add("POST", "/teams/*/link/rotate", [&db, caller, team_of, link_body](const Received& req,
                                                                                          const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -587,7 +390,7 @@ DevServer::DevServer(Options options)
         return ok(ah::TeamBody{team.id, team.name, team.color, team.kind,
                                member_of(team.id, c.person.id)->role});
     };
-    r.add("POST", "/invitations/accept", [caller, unauthorized, opened_by, join](const Received& req,
+    r.add("POST", "/invitations/accept", [caller, opened_by, join](const Received& req,
                                                                                 const Params&) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -597,7 +400,7 @@ DevServer::DevServer(Options options)
         if (!opened) return not_found();
         return join(*c, opened->team, opened->invitation_id);
     });
-    r.add("POST", "/invitations/*/accept", [&db, caller, unauthorized, join](const Received& req,
+    r.add("POST", "/invitations/*/accept", [&db, caller, join](const Received& req,
                                                                             const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -607,7 +410,7 @@ DevServer::DevServer(Options options)
         if (!team) return not_found();
         return join(*c, *team, inv->id);
     });
-    r.add("POST", "/invitations/*/decline", [&db, caller, unauthorized](const Received& req, const Params& p) {
+    r.add("POST", "/invitations/*/decline", [&db, caller](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto inv = db.get<InvitationRecord>("invitation", p[0]);
@@ -617,7 +420,7 @@ DevServer::DevServer(Options options)
     });
 
     // --- folders ---
-    r.add("GET", "/folders", [&db, caller, unauthorized, team_ids](const Received& req, const Params&) {
+    r.add("GET", "/folders", [&db, caller, team_ids](const Received& req, const Params&) {
         auto c = caller(req);
         if (!c) return unauthorized();
         std::vector<sh::FolderBody> out;
@@ -625,7 +428,7 @@ DevServer::DevServer(Options options)
             for (sh::FolderBody& f : db.all<sh::FolderBody>("folder", team)) out.push_back(std::move(f));
         return ok(out);
     });
-    r.add("POST", "/teams/*/folders", [&db, caller, unauthorized, team_of](const Received& req, const Params& p) {
+    r.add("POST", "/teams/*/folders", [&db, caller, team_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         if (!team_of(*c, p[0], false)) return not_found();
@@ -635,7 +438,7 @@ DevServer::DevServer(Options options)
         db.put("folder", folder.id, p[0], folder);
         return ok(folder);
     });
-    r.add("PATCH", "/folders/*", [&db, caller, unauthorized, member_of](const Received& req, const Params& p) {
+    r.add("PATCH", "/folders/*", [&db, caller, member_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto folder = db.get<sh::FolderBody>("folder", p[0]);
@@ -647,7 +450,7 @@ DevServer::DevServer(Options options)
         db.put("folder", folder->id, folder->team_id, *folder);
         return ok(*folder);
     });
-    r.add("DELETE", "/folders/*", [&db, caller, unauthorized, member_of](const Received& req, const Params& p) {
+    r.add("DELETE", "/folders/*", [&db, caller, member_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto folder = db.get<sh::FolderBody>("folder", p[0]);
@@ -679,7 +482,7 @@ DevServer::DevServer(Options options)
         }
         return std::string();
     };
-    r.add("GET", "/meetings", [&db, caller, unauthorized, team_ids](const Received& req, const Params&) {
+    r.add("GET", "/meetings", [&db, caller, team_ids](const Received& req, const Params&) {
         auto c = caller(req);
         if (!c) return unauthorized();
         std::vector<std::string> teams = team_ids(c->person.id);
@@ -692,7 +495,7 @@ DevServer::DevServer(Options options)
         return ok(out);
     });
     // Starts the meeting, or records its times when it is known (an end among them ends it).
-    r.add("PUT", "/meetings/*", [this, &db, caller, unauthorized, member_of, keep, personal_team](
+    r.add("PUT", "/meetings/*", [this, &db, caller, member_of, keep, personal_team](
                                     const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -720,7 +523,7 @@ DevServer::DevServer(Options options)
         if (record->ended) finish_if_ready(p[0]);
         return ok(sh::StartBody{record->ended});
     });
-    r.add("DELETE", "/meetings/*", [&db, caller, unauthorized, meeting_of](const Received& req, const Params& p) {
+    r.add("DELETE", "/meetings/*", [&db, caller, meeting_of](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         if (!meeting_of(*c, p[0])) return not_found();
@@ -728,7 +531,7 @@ DevServer::DevServer(Options options)
         db.erase_meeting_media(p[0]);
         return done();
     });
-    r.add("POST", "/meetings/*/end", [this, caller, unauthorized, meeting_of, keep](const Received& req,
+    r.add("POST", "/meetings/*/end", [this, caller, meeting_of, keep](const Received& req,
                                                                                    const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -743,7 +546,7 @@ DevServer::DevServer(Options options)
         finish_if_ready(p[0]);
         return done();
     });
-    r.add("PUT", "/meetings/*/notes", [caller, unauthorized, meeting_of, keep](const Received& req,
+    r.add("PUT", "/meetings/*/notes", [caller, meeting_of, keep](const Received& req,
                                                                               const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -764,7 +567,7 @@ DevServer::DevServer(Options options)
         keep(*record);
         return ok(sh::NotesVersionBody{m.notes_version});
     });
-    r.add("PUT", "/meetings/*/placement", [caller, unauthorized, meeting_of, member_of, keep](
+    r.add("PUT", "/meetings/*/placement", [caller, meeting_of, member_of, keep](
                                               const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -780,7 +583,7 @@ DevServer::DevServer(Options options)
         // person, and it would drop its copy.
         return ok(sh::PlacementBody{record->meeting.team_id, record->meeting.folder_id});
     });
-    r.add("GET", "/meetings/*/transcript", [&db, caller, unauthorized, meeting_of](const Received& req,
+    r.add("GET", "/meetings/*/transcript", [&db, caller, meeting_of](const Received& req,
                                                                                   const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -795,7 +598,7 @@ DevServer::DevServer(Options options)
         out.resumptions = record->resumptions;
         return ok(out);
     });
-    r.add("POST", "/meetings/*/live-transcription/token", [this, caller, unauthorized, meeting_of](
+    r.add("POST", "/meetings/*/live-transcription/token", [this, caller, meeting_of](
                                                              const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -803,7 +606,7 @@ DevServer::DevServer(Options options)
         return ok(sh::LiveTokenBody{"ws://127.0.0.1:" + std::to_string(port()) + devserver::kListenPath,
                                     kLiveToken});
     });
-    r.add("GET", "/meetings/*/enhanced-notes", [caller, unauthorized, meeting_of](const Received& req,
+    r.add("GET", "/meetings/*/enhanced-notes", [caller, meeting_of](const Received& req,
                                                                                  const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -811,7 +614,7 @@ DevServer::DevServer(Options options)
         if (!record) return not_found();
         return ok(record->enhanced);
     });
-    r.add("PUT", "/meetings/*/enhanced-notes", [this, caller, unauthorized, meeting_of, keep](
+    r.add("PUT", "/meetings/*/enhanced-notes", [this, caller, meeting_of, keep](
                                                    const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -831,7 +634,7 @@ DevServer::DevServer(Options options)
         announce(p[0], "note", protocol::json::to_json(note));
         return ok(sh::BodyVersionBody{note.body_version});
     });
-    r.add("POST", "/meetings/*/enhanced-notes/retry", [this, caller, unauthorized, meeting_of, keep](
+    r.add("POST", "/meetings/*/enhanced-notes/retry", [this, caller, meeting_of, keep](
                                                          const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -844,7 +647,7 @@ DevServer::DevServer(Options options)
         }
         return done();
     });
-    r.add("POST", "/meetings/*/resume", [&db, caller, unauthorized, meeting_of, keep](const Received& req,
+    r.add("POST", "/meetings/*/resume", [&db, caller, meeting_of, keep](const Received& req,
                                                                                      const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -862,7 +665,7 @@ DevServer::DevServer(Options options)
         return ok(sh::ResumedBody{start, {mic.next_seq, system.next_seq},
                                   static_cast<std::uint64_t>(std::max<std::int64_t>(0, record->meeting.duration_ms))});
     });
-    r.add("GET", "/meetings/*/events", [this, caller, unauthorized, meeting_of](const Received& req,
+    r.add("GET", "/meetings/*/events", [this, caller, meeting_of](const Received& req,
                                                                                const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -876,7 +679,7 @@ DevServer::DevServer(Options options)
         auto found = db.get<api::RemoteList>("list", *list);
         return found && !found->deleted && db.owner("list", *list) == person;
     };
-    r.add("GET", "/reminders", [&db, caller, unauthorized](const Received& req, const Params&) {
+    r.add("GET", "/reminders", [&db, caller](const Received& req, const Params&) {
         auto c = caller(req);
         if (!c) return unauthorized();
         const std::int64_t since = query_number(req.target, "since").value_or(0);
@@ -890,7 +693,7 @@ DevServer::DevServer(Options options)
         out.cursor = std::max(since, db.last_change());
         return ok(out);
     });
-    r.add("PUT", "/reminders/*", [&db, caller, unauthorized, list_known](const Received& req, const Params& p) {
+    r.add("PUT", "/reminders/*", [&db, caller, list_known](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto body = read<api::ReminderPutBody>(req);
@@ -917,7 +720,7 @@ DevServer::DevServer(Options options)
         return ok(reminder);
     });
     // A deletion is kept as a deleted copy, so the lists' changes carry it.
-    auto delete_versioned = [&db, caller, unauthorized]<typename T>(const Received& req, const std::string& kind,
+    auto delete_versioned = [&db, caller]<typename T>(const Received& req, const std::string& kind,
                                                                      const std::string& id, T*) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -933,7 +736,7 @@ DevServer::DevServer(Options options)
     r.add("DELETE", "/reminders/*", [delete_versioned](const Received& req, const Params& p) {
         return delete_versioned(req, "reminder", p[0], static_cast<api::RemoteReminder*>(nullptr));
     });
-    r.add("POST", "/suggestions/*/accept", [&db, caller, unauthorized, list_known](const Received& req,
+    r.add("POST", "/suggestions/*/accept", [&db, caller, list_known](const Received& req,
                                                                                   const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -964,7 +767,7 @@ DevServer::DevServer(Options options)
         return ok(reminder);
     });
     // Closes a pending offer of this kind; one already decided is 409.
-    auto dismiss = [&db, caller, unauthorized]<typename T>(const Received& req, const std::string& kind,
+    auto dismiss = [&db, caller]<typename T>(const Received& req, const std::string& kind,
                                                             const std::string& id, T*) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -983,7 +786,7 @@ DevServer::DevServer(Options options)
             if (!l.deleted && !same_id(l.id, except) && l.name == name) return true;
         return false;
     };
-    r.add("PUT", "/lists/*", [&db, caller, unauthorized, name_taken](const Received& req, const Params& p) {
+    r.add("PUT", "/lists/*", [&db, caller, name_taken](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto body = read<api::ListPutBody>(req);
@@ -1006,7 +809,7 @@ DevServer::DevServer(Options options)
     r.add("DELETE", "/lists/*", [delete_versioned](const Received& req, const Params& p) {
         return delete_versioned(req, "list", p[0], static_cast<api::RemoteList*>(nullptr));
     });
-    r.add("POST", "/list-suggestions/*/accept", [&db, caller, unauthorized, name_taken](const Received& req,
+    r.add("POST", "/list-suggestions/*/accept", [&db, caller, name_taken](const Received& req,
                                                                                        const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
@@ -1026,7 +829,7 @@ DevServer::DevServer(Options options)
     r.add("POST", "/list-suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
         return dismiss(req, "list_suggestion", p[0], static_cast<api::RemoteListSuggestion*>(nullptr));
     });
-    r.add("POST", "/move-suggestions/*/accept", [&db, caller, unauthorized](const Received& req, const Params& p) {
+    r.add("POST", "/move-suggestions/*/accept", [&db, caller](const Received& req, const Params& p) {
         auto c = caller(req);
         if (!c) return unauthorized();
         auto offer = db.get<api::RemoteMoveSuggestion>("move_suggestion", p[0]);

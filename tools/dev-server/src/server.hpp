@@ -44,6 +44,7 @@ class DevServer {
     Faults& faults() { return *faults_; }
 
   private:
+    friend class Call;  // a route's view of the server (routes.hpp)
     struct Routes;
     class AudioWriter;
     class LiveStand;
