@@ -21,13 +21,6 @@ namespace {
 
 namespace api = client_core::sync::api;
 
-template <typename T>
-std::optional<T> read(const Received& r) {
-    auto body = protocol::json::read_body_from_str<T>(r.body);
-    if (!body.ok()) return std::nullopt;
-    return std::move(*body);
-}
-
 std::vector<std::string> segments(std::string_view path) {
     std::vector<std::string> out;
     while (!path.empty()) {
@@ -41,33 +34,6 @@ std::vector<std::string> segments(std::string_view path) {
         path.remove_prefix(end);
     }
     return out;
-}
-
-std::optional<std::string> query_value(const std::string& target, const std::string& key) {
-    std::size_t q = target.find('?');
-    if (q == std::string::npos) return std::nullopt;
-    std::string_view query = std::string_view(target).substr(q + 1);
-    while (!query.empty()) {
-        std::size_t amp = query.find('&');
-        std::string_view pair = query.substr(0, amp);
-        if (pair.starts_with(key + "=")) return devserver::percent_decode(pair.substr(key.size() + 1));
-        if (amp == std::string_view::npos) break;
-        query.remove_prefix(amp + 1);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> query_number(const std::string& target, const std::string& key) {
-    auto text = query_value(target, key);
-    if (!text || text->empty()) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        std::int64_t n = std::stoll(*text, &used);
-        if (used != text->size()) return std::nullopt;
-        return n;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -193,182 +159,9 @@ DevServer::DevServer(Options options)
     r.add(team_routes(), *this);
     r.add(folder_routes(), *this);
     r.add(meeting_routes(), *this);
+    r.add(reminder_routes(), *this);
 
     auto caller = [&db](const Received& req) { return caller_of(db, req); };
-
-    // --- reminders, lists and suggestions ---
-    auto list_known = [&db](const std::string& person, const std::optional<std::string>& list) {
-        if (!list) return true;
-        auto found = db.get<api::RemoteList>("list", *list);
-        return found && !found->deleted && db.owner("list", *list) == person;
-    };
-    r.add("GET", "/reminders", [&db, caller](const Received& req, const Params&) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        const std::int64_t since = query_number(req.target, "since").value_or(0);
-        const std::string& me = c->person.id;
-        api::ReminderChanges out;
-        out.reminders = db.all<api::RemoteReminder>("reminder", me, since);
-        out.suggestions = db.all<api::RemoteSuggestion>("suggestion", me, since);
-        out.lists = db.all<api::RemoteList>("list", me, since);
-        out.list_suggestions = db.all<api::RemoteListSuggestion>("list_suggestion", me, since);
-        out.move_suggestions = db.all<api::RemoteMoveSuggestion>("move_suggestion", me, since);
-        out.cursor = std::max(since, db.last_change());
-        return ok(out);
-    });
-    r.add("PUT", "/reminders/*", [&db, caller, list_known](const Received& req, const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto body = read<api::ReminderPutBody>(req);
-        if (!body) return bad_body();
-        auto stored = db.get<api::RemoteReminder>("reminder", p[0]);
-        if (stored && db.owner("reminder", p[0]) != c->person.id) return not_found();
-        if (stored && (!body->base_version || *body->base_version != stored->version)) return json(409, protocol::json::to_json(*stored));
-        if (!list_known(c->person.id, body->list_id)) return error(422, "list");
-        api::RemoteReminder reminder = stored.value_or(api::RemoteReminder{});
-        reminder.id = p[0];
-        reminder.team_id = body->team_id;
-        reminder.title = body->title;
-        reminder.note = body->note;
-        reminder.due_date = body->due_date;
-        reminder.due_time = body->due_time;
-        reminder.completed_at_ms = body->completed_at_ms;
-        reminder.position = body->position;
-        reminder.list_id = body->list_id;
-        reminder.urgency = body->urgency;
-        reminder.urgency_reason = body->urgency_reason;
-        reminder.deleted = false;
-        reminder.version += 1;
-        db.put("reminder", p[0], c->person.id, reminder);
-        return ok(reminder);
-    });
-    // A deletion is kept as a deleted copy, so the lists' changes carry it.
-    auto delete_versioned = [&db, caller]<typename T>(const Received& req, const std::string& kind,
-                                                                     const std::string& id, T*) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto stored = db.get<T>(kind, id);
-        if (!stored || db.owner(kind, id) != c->person.id) return done();
-        auto base = query_number(req.target, "base_version");
-        if (!base || *base != stored->version) return json(409, protocol::json::to_json(*stored));
-        stored->deleted = true;
-        stored->version += 1;
-        db.put(kind, id, c->person.id, *stored);
-        return done();
-    };
-    r.add("DELETE", "/reminders/*", [delete_versioned](const Received& req, const Params& p) {
-        return delete_versioned(req, "reminder", p[0], static_cast<api::RemoteReminder*>(nullptr));
-    });
-    r.add("POST", "/suggestions/*/accept", [&db, caller, list_known](const Received& req,
-                                                                                  const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto suggestion = db.get<api::RemoteSuggestion>("suggestion", p[0]);
-        if (!suggestion || db.owner("suggestion", p[0]) != c->person.id) return not_found();
-        if (suggestion->state != "pending") return json(409, "{}");
-        auto body = read<api::SuggestionAcceptBody>(req);
-        if (!body) return bad_body();
-        if (!list_known(c->person.id, body->list_id)) return error(422, "list");
-        api::RemoteReminder reminder;
-        reminder.id = body->reminder_id;
-        reminder.team_id = body->team_id;
-        reminder.title = body->title;
-        reminder.note = body->note;
-        reminder.due_date = body->due_date;
-        reminder.due_time = body->due_time;
-        reminder.position = body->position;
-        reminder.source = suggestion->source;
-        reminder.source_keys = suggestion->source_keys;
-        reminder.list_id = body->list_id;
-        reminder.urgency = suggestion->urgency;
-        reminder.urgency_reason = suggestion->urgency_reason;
-        reminder.version = 1;
-        db.put("reminder", reminder.id, c->person.id, reminder);
-        suggestion->state = "accepted";
-        suggestion->reminder_id = reminder.id;
-        db.put("suggestion", p[0], c->person.id, *suggestion);
-        return ok(reminder);
-    });
-    // Closes a pending offer of this kind; one already decided is 409.
-    auto dismiss = [&db, caller]<typename T>(const Received& req, const std::string& kind,
-                                                            const std::string& id, T*) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto offer = db.get<T>(kind, id);
-        if (!offer || db.owner(kind, id) != c->person.id) return not_found();
-        if (offer->state != "pending") return json(409, "{}");
-        offer->state = "dismissed";
-        db.put(kind, id, c->person.id, *offer);
-        return done();
-    };
-    r.add("POST", "/suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
-        return dismiss(req, "suggestion", p[0], static_cast<api::RemoteSuggestion*>(nullptr));
-    });
-    auto name_taken = [&db](const std::string& person, const std::string& name, const std::string& except) {
-        for (const api::RemoteList& l : db.all<api::RemoteList>("list", person))
-            if (!l.deleted && !same_id(l.id, except) && l.name == name) return true;
-        return false;
-    };
-    r.add("PUT", "/lists/*", [&db, caller, name_taken](const Received& req, const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto body = read<api::ListPutBody>(req);
-        if (!body) return bad_body();
-        auto stored = db.get<api::RemoteList>("list", p[0]);
-        if (stored && db.owner("list", p[0]) != c->person.id) return not_found();
-        if (stored && (!body->base_version || *body->base_version != stored->version))
-            return json(409, protocol::json::to_json(*stored));
-        if (name_taken(c->person.id, body->name, p[0])) return error(422, "name_taken");
-        api::RemoteList list = stored.value_or(api::RemoteList{});
-        list.id = p[0];
-        list.name = body->name;
-        list.color = body->color;
-        list.position = body->position;
-        list.deleted = false;
-        list.version += 1;
-        db.put("list", p[0], c->person.id, list);
-        return ok(list);
-    });
-    r.add("DELETE", "/lists/*", [delete_versioned](const Received& req, const Params& p) {
-        return delete_versioned(req, "list", p[0], static_cast<api::RemoteList*>(nullptr));
-    });
-    r.add("POST", "/list-suggestions/*/accept", [&db, caller, name_taken](const Received& req,
-                                                                                       const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto offer = db.get<api::RemoteListSuggestion>("list_suggestion", p[0]);
-        if (!offer || db.owner("list_suggestion", p[0]) != c->person.id) return not_found();
-        if (offer->state != "pending") return json(409, "{}");
-        auto body = read<api::ListSuggestionAcceptBody>(req);
-        if (!body) return bad_body();
-        if (name_taken(c->person.id, body->name, body->list_id)) return error(422, "name_taken");
-        api::RemoteList list{body->list_id, body->name, body->color, 0, 1, false};
-        db.put("list", list.id, c->person.id, list);
-        offer->state = "accepted";
-        offer->list_id = list.id;
-        db.put("list_suggestion", p[0], c->person.id, *offer);
-        return ok(list);
-    });
-    r.add("POST", "/list-suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
-        return dismiss(req, "list_suggestion", p[0], static_cast<api::RemoteListSuggestion*>(nullptr));
-    });
-    r.add("POST", "/move-suggestions/*/accept", [&db, caller](const Received& req, const Params& p) {
-        auto c = caller(req);
-        if (!c) return unauthorized();
-        auto offer = db.get<api::RemoteMoveSuggestion>("move_suggestion", p[0]);
-        if (!offer || db.owner("move_suggestion", p[0]) != c->person.id) return not_found();
-        auto reminder = db.get<api::RemoteReminder>("reminder", offer->reminder_id);
-        if (offer->state != "pending" || !reminder) return json(409, "{}");
-        reminder->list_id = offer->list_id;
-        reminder->version += 1;
-        db.put("reminder", reminder->id, c->person.id, *reminder);
-        offer->state = "accepted";
-        db.put("move_suggestion", p[0], c->person.id, *offer);
-        return ok(*reminder);
-    });
-    r.add("POST", "/move-suggestions/*/dismiss", [dismiss](const Received& req, const Params& p) {
-        return dismiss(req, "move_suggestion", p[0], static_cast<api::RemoteMoveSuggestion*>(nullptr));
-    });
 
     // --- the server, its log line, its sockets ---
     devserver::HttpServer::Options http;
