@@ -1,25 +1,24 @@
 #include "server.hpp"
 
 #include "devserver/audio_socket.hpp"
-#include "devserver/listen_stream.hpp"
 #include "ids.hpp"
 #include "note_rule.hpp"
 #include "records.hpp"
 #include "routes.hpp"
 #include "sync/api/reminders.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <functional>
-#include <random>
-#include <sstream>
+#include <variant>
 
 namespace dev_server {
 namespace {
 
 namespace api = client_core::sync::api;
+
+// The resources' tables, in the order their routes are matched.
+RouteTable (*const kTables[])() = {account_routes, team_routes, folder_routes, meeting_routes,
+                                   reminder_routes};
 
 std::vector<std::string> segments(std::string_view path) {
     std::vector<std::string> out;
@@ -38,36 +37,24 @@ std::vector<std::string> segments(std::string_view path) {
 
 }  // namespace
 
-// The routes, by method and path pattern ("*" takes any one segment, given to the handler in order).
+// The routes, by method and path pattern ("*" takes any one segment, given to the route in order).
 struct DevServer::Routes {
-    using Handle = std::function<Reply(const Received&, const Params&)>;
-    struct Route {
+    struct Entry {
         std::string method;
         std::vector<std::string> pattern;
-        Handle handle;
+        std::variant<Open, SignedIn> answer;
     };
-    std::vector<Route> routes;
+    std::vector<Entry> routes;
 
-    void add(std::string method, std::string_view pattern, Handle handle) {
-        routes.push_back({std::move(method), segments(pattern), std::move(handle)});
-    }
-    // A table's routes, each answered with a Call; a signed-in route refuses anyone else.
-    void add(RouteTable table, DevServer& server) {
-        for (const dev_server::Route& route : table) {
-            add(route.method, route.pattern, [&server, answer = route.answer](const Received& req, const Params& p) {
-                Call call(server, req, p);
-                if (const Open* open = std::get_if<Open>(&answer)) return (*open)(call);
-                auto c = caller_of(call.db, req);
-                if (!c) return unauthorized();
-                return std::get<SignedIn>(answer)(call, *c);
-            });
-        }
+    void add(RouteTable table) {
+        for (const Route& route : table)
+            routes.push_back({route.method, segments(route.pattern), route.answer});
     }
 
     // The route of the request and its parameters; a path that some route takes with another method is 405.
-    const Route* find(const std::string& method, const std::vector<std::string>& path, Params& params,
+    const Entry* find(const std::string& method, const std::vector<std::string>& path, Params& params,
                       bool& other_method) const {
-        for (const Route& route : routes) {
+        for (const Entry& route : routes) {
             if (route.pattern.size() != path.size()) continue;
             Params taken;
             bool match = true;
@@ -88,63 +75,15 @@ struct DevServer::Routes {
         }
         return nullptr;
     }
-};
 
-// The audio socket: chunks and lines kept in the store and acknowledged once kept; the end of the audio
-// may finish the meeting.
-class DevServer::AudioWriter final : public devserver::AudioSink {
-  public:
-    explicit AudioWriter(DevServer& server) : server_(server) {}
-
-    bool chunk(const std::string& meeting, const protocol::AudioChunk& chunk) override {
-        std::lock_guard lock(server_.mutex_);
-        server_.store_.keep_chunk(meeting, chunk);
-        return true;
+    // A signed-in route refuses anyone else.
+    static Reply answer(const Entry& route, DevServer& server, const Received& req, const Params& params) {
+        Call call(server, req, params);
+        if (const Open* open = std::get_if<Open>(&route.answer)) return (*open)(call);
+        auto c = caller_of(call.db, req);
+        if (!c) return unauthorized();
+        return std::get<SignedIn>(route.answer)(call, *c);
     }
-    void end(const std::string& meeting) override {
-        std::lock_guard lock(server_.mutex_);
-        auto record = server_.store_.get<MeetingRecord>("meeting", meeting);
-        if (!record) return;
-        record->audio_ended = true;
-        server_.store_.put("meeting", meeting, server_.store_.owner("meeting", meeting).value_or(""), *record);
-        server_.log("audio in for meeting " + meeting);
-        server_.finish_if_ready(meeting);
-    }
-    bool line(const std::string& meeting, const protocol::Transcript& line) override {
-        std::lock_guard lock(server_.mutex_);
-        server_.store_.keep_line(meeting, line);
-        return true;
-    }
-
-  private:
-    DevServer& server_;
-};
-
-// The transcription provider's stand-in: it recognizes no words; each five seconds of audio that is not
-// silent gives one final line saying so.
-class DevServer::LiveStand final : public devserver::ListenSink {
-  public:
-    std::vector<std::string> audio(std::span<const std::int16_t> pcm, std::size_t samples) override {
-        for (std::int16_t s : pcm) energy_ += static_cast<double>(s) * s;
-        window_ += pcm.size();
-        std::vector<std::string> out;
-        if (window_ >= kWindow) {
-            const double rms = std::sqrt(energy_ / static_cast<double>(window_));
-            const double end = static_cast<double>(samples) / 16000.0;
-            if (rms > 300.0)
-                out.push_back(devserver::listen_result("(speech: the development server transcribes no words)",
-                                                       true, end - 5.0, 5.0, 1.0));
-            window_ = 0;
-            energy_ = 0;
-        }
-        return out;
-    }
-    std::vector<std::string> close_stream() override { return {}; }
-
-  private:
-    static constexpr std::size_t kWindow = 16000 * 5;
-    std::size_t window_ = 0;
-    double energy_ = 0;
 };
 
 DevServer::DevServer(Options options)
@@ -152,70 +91,43 @@ DevServer::DevServer(Options options)
       store_(options_.data),
       faults_(std::make_unique<Faults>(options_.faults)),
       routes_(std::make_unique<Routes>()) {
-    Routes& r = *routes_;
-    Store& db = store_;
-
-    r.add(account_routes(), *this);
-    r.add(team_routes(), *this);
-    r.add(folder_routes(), *this);
-    r.add(meeting_routes(), *this);
-    r.add(reminder_routes(), *this);
-
-    auto caller = [&db](const Received& req) { return caller_of(db, req); };
-
-    // --- the server, its log line, its sockets ---
+    for (auto table : kTables) routes_->add(table());
     devserver::HttpServer::Options http;
     http.port = options_.port;
     http.record = false;
     http_ = std::make_unique<devserver::HttpServer>(http);
-    http_->otherwise([this](const Received& req) {
-        const auto started = std::chrono::steady_clock::now();
-        Params params;
-        bool other_method = false;
-        Reply reply;
-        if (auto answer = faults_->take(req)) {
-            reply = std::move(*answer);
-        } else {
-            std::lock_guard lock(mutex_);
-            const Routes::Route* route = routes_->find(req.method, segments(req.path()), params, other_method);
-            try {
-                reply = route ? route->handle(req, params) : error(other_method ? 405 : 404, "no_route");
-            } catch (const std::exception& e) {
-                log(std::string("failed: ") + e.what());
-                reply = error(500, "server");
-            }
-        }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              started);
-        log(req.method + " " + req.path() + " " + std::to_string(reply.status) + (reply.stream ? " stream" : "") +
-            " " + std::to_string(ms.count()) + "ms");
-        return reply;
-    });
+    http_->otherwise([this](const Received& req) { return dispatch(req); });
     http_->on_upgrade(
-        [this, caller](const devserver::WsRequest& req) -> std::optional<devserver::WsRefusal> {
-            log("GET " + req.path + " upgrade");
-            if (req.path == devserver::kListenPath) return devserver::admit_listen(req, kLiveToken);
-            auto meeting = devserver::audio_socket_meeting(req.path);
-            if (!meeting) return devserver::WsRefusal{404, R"({"error":"no_route"})"};
-            std::lock_guard lock(mutex_);
-            Received asked;
-            asked.headers = {{"Authorization", req.header("authorization")}, {"X-Device-Id", req.header("x-device-id")}};
-            auto c = caller(asked);
-            if (!c) return devserver::WsRefusal{401, R"({"reason":"revoked"})"};
-            auto record = store_.get<MeetingRecord>("meeting", *meeting);
-            if (!record) return devserver::WsRefusal{404, R"({"error":"not_found"})"};
-            return std::nullopt;
-        },
-        [this](devserver::WsPeer& peer, const devserver::WsRequest& req) {
-            if (req.path == devserver::kListenPath) {
-                LiveStand stand;
-                devserver::serve_listen_stream(peer, stand);
-                return;
-            }
-            AudioWriter writer(*this);
-            devserver::serve_audio_socket(peer, devserver::audio_socket_meeting(req.path).value_or(""), writer);
-        });
-    log("development Core API on " + base_url() + ", state in " + (options_.data / "dev-server.sqlite").string());
+        [this](const devserver::WsRequest& req) { return admit_socket(req); },
+        [this](devserver::WsPeer& peer, const devserver::WsRequest& req) { serve_socket(peer, req); });
+    log("development Core API on " + base_url() + ", state in " +
+        (options_.data / "dev-server.sqlite").string());
+}
+
+// A fault set for the call answers first; then the route, under the store's lock; one line in the log.
+devserver::Reply DevServer::dispatch(const Received& req) {
+    const auto started = std::chrono::steady_clock::now();
+    Params params;
+    bool other_method = false;
+    Reply reply;
+    if (auto answer = faults_->take(req)) {
+        reply = std::move(*answer);
+    } else {
+        std::lock_guard lock(mutex_);
+        const Routes::Entry* route = routes_->find(req.method, segments(req.path()), params, other_method);
+        try {
+            reply = route ? Routes::answer(*route, *this, req, params)
+                          : error(other_method ? 405 : 404, "no_route");
+        } catch (const std::exception& e) {
+            log(std::string("failed: ") + e.what());
+            reply = error(500, "server");
+        }
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log(req.method + " " + req.path() + " " + std::to_string(reply.status) + (reply.stream ? " stream" : "") +
+        " " + std::to_string(ms.count()) + "ms");
+    return reply;
 }
 
 DevServer::~DevServer() {
