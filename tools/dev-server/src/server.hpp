@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,9 +45,16 @@ class DevServer {
     Faults& faults() { return *faults_; }
 
   private:
+    friend class Call;  // a route's view of the server (routes.hpp)
     struct Routes;
     class AudioWriter;
     class LiveStand;
+
+    // The fault hook, then the route; one line in the log.
+    devserver::Reply dispatch(const devserver::Received& request);
+    // The audio and transcription sockets (routes_audio.cpp).
+    std::optional<devserver::WsRefusal> admit_socket(const devserver::WsRequest& request);
+    void serve_socket(devserver::WsPeer& peer, const devserver::WsRequest& request);
 
     void log(const std::string& line) const;
     // Appends an event to the meeting's stream; every open stream of the meeting sends it.
