@@ -3,12 +3,12 @@
 // keeps nothing.
 #pragma once
 
+#include "Design/BarButton.hpp"
 #include "Design/FloatingBar.hpp"
 #include "Meetings/NoteActionBar.hpp"
 
 #include <functional>
 
-class QAbstractButton;
 class QHBoxLayout;
 
 class NoteActionBarView : public FloatingBar {
@@ -23,7 +23,7 @@ class NoteActionBarView : public FloatingBar {
 
   private:
     QHBoxLayout* row_;
-    QAbstractButton* resume_;
+    BarButton* resume_;
     QWidget* rule_;
-    QAbstractButton* copy_;
+    BarButton* copy_;
 };

@@ -3,6 +3,7 @@
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/BarButton.hpp"
 #include "Design/Elision.hpp"
 #include "Design/HoverFollow.hpp"
 #include "Design/Motion.hpp"
@@ -288,10 +289,10 @@ class RecordingMenu : public QWidget {
         column->addWidget(MicrophoneMenu::over<RecordingFeature>(store_, true));
         auto* buttons = new QWidget;
         auto* b = hbox(buttons, 8);
-        auto* open = new BarButton(Texts::tr("Open note"), BarButton::Style::outlined);
-        Accessibility::apply(open, AccessibilityID::menuBarOpen, open->text());
-        auto* stop = new BarButton(Texts::tr("Stop"), BarButton::Style::quiet, true);
-        Accessibility::apply(stop, AccessibilityID::menuBarStop, stop->text());
+        auto* open = new BarButton(Texts::tr("Open note"), BarButton::Style::outlined, BarButton::Glyph::none,
+                                   AccessibilityID::menuBarOpen);
+        auto* stop = new BarButton(Texts::tr("Stop"), BarButton::Style::quiet, BarButton::Glyph::stopSquare,
+                                   AccessibilityID::menuBarStop);
         connect(open, &QAbstractButton::clicked, this, [this] { store_.send(RecordingFeature::OpenTapped{}); });
         connect(stop, &QAbstractButton::clicked, this, [this] { store_.send(RecordingFeature::StopTapped{}); });
         b->addWidget(open, 1);
@@ -330,48 +331,6 @@ class RecordingMenu : public QWidget {
 }  // namespace
 
 // MARK: buttons and glyphs
-
-BarButton::BarButton(const QString& text, Style style, bool stopSquare, QWidget* parent)
-    : QAbstractButton(parent), style_(style), stopSquare_(stopSquare) {
-    setText(text);
-    setFont(Theme::systemFont(13, style == Style::filled ? QFont::DemiBold : QFont::Medium));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-QSize BarButton::sizeHint() const {
-    return {TextWidth::of(font(), text()) + (stopSquare_ ? 15 : 0) + 24, 32};
-}
-
-void BarButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (dimsWhilePressed_ && isDown()) p.setOpacity(0.6);
-    const QRectF r = QRectF(rect());
-    const Theme::ThemeColor& fill =
-        style_ == Style::filled ? Theme::brand : style_ == Style::outlined ? Theme::raisedSurface : Theme::wash;
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill.color());
-    p.drawRoundedRect(r, 8, 8);
-    if (style_ != Style::filled) {
-        p.setPen(QPen(Theme::hairline.color(), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
-    }
-    const QColor ink = style_ == Style::filled ? QColor(Qt::white) : Theme::ink.color();
-    const int textWidth = TextWidth::of(font(), text());
-    const qreal contentWidth = textWidth + (stopSquare_ ? 15 : 0);
-    qreal x = (r.width() - contentWidth) / 2;
-    if (stopSquare_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawRoundedRect(QRectF(x, (r.height() - 9) / 2, 9, 9), 2, 2);
-        x += 15;
-    }
-    p.setPen(ink);
-    p.drawText(QRectF(x, 0, textWidth + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-}
 
 IconButton::IconButton(Glyph glyph, QWidget* parent) : QAbstractButton(parent), glyph_(glyph) {
     setFixedSize(26, 26);

@@ -31,24 +31,6 @@ class QVBoxLayout;
 class DuePickerView;
 class ReminderCircle;
 
-// The wide label look of the panel's and the notice panel's buttons. The label has no pressed look of its
-// own; a caller that wants one (the panel's "Sign in") asks for the press-dimming style.
-class BarButton : public QAbstractButton {
-  public:
-    enum class Style { filled, outlined, quiet };
-    BarButton(const QString& text, Style style, bool stopSquare = false, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    void setDimsWhilePressed(bool dims) { dimsWhilePressed_ = dims; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    Style style_;
-    bool stopSquare_;
-    bool dimsWhilePressed_ = false;
-};
-
 // A small glyph in a 26-point square, dimmed while pressed.
 class IconButton : public QAbstractButton {
   public:
