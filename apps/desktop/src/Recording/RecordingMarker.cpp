@@ -126,8 +126,11 @@ MarkerPanelController::MarkerPanelController(RecordingPreferencesClient preferen
     });
     follow(QGuiApplication::primaryScreen());
     // The panel is a window of its own: it goes while the application still has its windows, not with the
-    // application's children after them.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete panel_.data(); });
+    // application's children after them, and none is made while the windows go.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        quitting_ = true;
+        delete panel_.data();
+    });
 }
 
 MarkerPanelController::~MarkerPanelController() {
@@ -222,7 +225,7 @@ void MarkerPanelController::show(const RecordingViewStore& store) {
         return;
     }
     const State* incoming = store.state();
-    if (!incoming) return;
+    if (!incoming || quitting_) return;
     if (store_ && shownMeeting_ == incoming->meetingID && panel_ && panel_->isVisible()) return;
     store_ = store;
     shownMeeting_ = incoming->meetingID;

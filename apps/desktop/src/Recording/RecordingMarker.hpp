@@ -80,6 +80,7 @@ class MarkerPanelController : public QObject {
     RecordingPreferencesClient preferences_;
     VisibleFrame visibleFrame_;
     QPointer<QWidget> panel_;
+    bool quitting_ = false;  // the application is about to quit: no panel is made
     std::optional<RecordingViewStore> store_;
     QUuid shownMeeting_;
     QPointer<MarkerView> view_;

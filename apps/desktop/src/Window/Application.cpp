@@ -10,6 +10,7 @@
 #include "Design/ButtonKeys.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/PaintThreads.hpp"
+#include "Recording/RecordingMarker.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/PanelViews.hpp"
 #include "Window/ProcessSignals.hpp"
@@ -136,6 +137,8 @@ void Application::start() {
     // The application ends only by a quit: a window closed into the tray, or the last panel closed, is not
     // one.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Made before the quit's own handler below, so that the marker stops showing before the window hides.
+    MarkerPanelController::shared();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window_, [this] {
         ProcessSignals::disarm();
         window_.hide();

@@ -6,6 +6,10 @@
 // while the window is hidden. After every step the process shows its main window, its tray icon or its
 // recording marker, or it has ended.
 #include "RoadServer.hpp"
+#include "Account/SessionStoreClient.hpp"
+#include "Window/ReplayLaunch.hpp"
+
+#include <feature/names.hpp>
 
 #include <gtest/gtest.h>
 
@@ -36,14 +40,10 @@ constexpr int kStep = 15'000;
 enum class Host { none, watcherWithoutHost, statusNotifier, xembed };
 enum class Close { titleButton, altF4, ctrlW, fileMenu };
 
+FEATURE_NAMES(Host, none, watcherWithoutHost, statusNotifier, xembed)
+
 const char* name(Host host) {
-    switch (host) {
-        case Host::none: return "none";
-        case Host::watcherWithoutHost: return "watcherWithoutHost";
-        case Host::statusNotifier: return "statusNotifier";
-        case Host::xembed: return "xembed";
-    }
-    return "";
+    return feature::name(host).data();
 }
 
 const char* name(Close close) {
@@ -246,6 +246,8 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
     void TearDown() override {
         app_.reset();
         if (host_) host_->stop();
+        // The development sign-in's session stays in the keyring the other desktop tests count.
+        ReplayLaunch::folderSessions(folder_.filePath("data").toStdString()).clear();
     }
 
     void launch() {
