@@ -240,15 +240,18 @@ TEST_F(PipeWireCapture, SourcesComingAndGoingAndDefaultChangesReachInputsOnly) {
     });
     ASSERT_TRUE(added);
 
-    // Another default: the same list again on inputs, nothing on callInputs.
-    ASSERT_EQ(run("pw-metadata", {"-n", "default", "0", "default.audio.source", "{\"name\":\"extra-mic\"}",
-                                  "Spa:String:JSON"}),
+    // Another default: the same list again on inputs, nothing on callInputs. The session manager may
+    // already have moved the default to the new source in the same change that brought it.
+    const std::string other = devices.defaultInputUID() == std::optional<std::string>("extra-mic")
+                                  ? "fake-usb-mic"
+                                  : "extra-mic";
+    ASSERT_EQ(run("pw-metadata", {"-n", "default", "0", "default.audio.source",
+                                  "{\"name\":\"" + other + "\"}", "Spa:String:JSON"}),
               0);
     auto again = inputs.next();
-    ASSERT_TRUE(again);
+    ASSERT_TRUE(again) << "no list after the default moved to " << other;
     EXPECT_EQ(*again, *added);
-    EXPECT_TRUE(
-        eventually([&] { return devices.defaultInputUID() == std::optional<std::string>("extra-mic"); }));
+    EXPECT_TRUE(eventually([&] { return devices.defaultInputUID() == std::optional<std::string>(other); }));
     EXPECT_FALSE(calls.next(500ms)) << "callInputs does not emit an unchanged list";
     ASSERT_EQ(run("pw-metadata", {"-n", "default", "0", "default.audio.source", "{\"name\":\"fake-usb-mic\"}",
                                   "Spa:String:JSON"}),
