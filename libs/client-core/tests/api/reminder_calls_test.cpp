@@ -1,7 +1,10 @@
 // The reminder, list and suggestion calls of HttpCoreApi against the local fake.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "fixture.hpp"
 
@@ -262,6 +265,49 @@ TEST_F(ApiTest, AFloatPositionThatIsNotFiniteIsSentAsNull) {
     EXPECT_EQ(
         fake.last().body,
         "{\n  \"name\": \"L\",\n  \"color\": \"verde\",\n  \"position\": null,\n  \"base_version\": 2\n}");
+}
+
+// The reminders' first pull holds the whole account: an answer over one answer's 10 MB is read whole, and
+// one that keeps coming may take longer than a call; a pause longer than the call's limit still ends it.
+TEST_F(ApiTest, TheRemindersOfALargeAccountArePulledWhole) {
+    auto reminder_text = [](int i) {
+        std::string r = kReminder;
+        r.replace(r.find("\"r1\""), 4, "\"r" + std::to_string(i) + "\"");
+        r.replace(r.find("\"note\":\"\""), 9, "\"note\":\"" + std::string(200, 'n') + "\"");
+        return r;
+    };
+    std::string many = R"({"suggestions":[],"cursor":7,"reminders":[)";
+    for (int i = 0; many.size() <= 10'485'760; ++i) many += (i ? "," : "") + reminder_text(i);
+    many += "]}";
+    fake.on("GET", "/reminders", Reply::json(200, many));
+    auto got = api.reminder_changes(session, 0);
+    ASSERT_TRUE(got.ok());
+    EXPECT_GT(got->reminders.size(), 30'000u);
+    EXPECT_EQ(got->reminders.back().note, std::string(200, 'n'));
+    EXPECT_EQ(got->cursor, 7);
+
+    for (const auto& [pause, pieces, pulled] : std::vector<std::tuple<std::chrono::milliseconds, int, bool>>{
+             {std::chrono::milliseconds(500), 6, true}, {std::chrono::milliseconds(2000), 2, false}}) {
+        SCOPED_TRACE(pause.count());
+        Reply reply;
+        reply.headers = {{"Content-Type", "application/json"}};
+        reply.stream = [&, pause = pause, pieces = pieces](testing::StreamWriter& out) {
+            if (!out.send(R"({"suggestions":[],"cursor":3,"reminders":[)" + reminder_text(0))) return;
+            for (int i = 1; i < pieces; ++i) {
+                if (!out.pause(pause) || !out.send("," + reminder_text(i))) return;
+            }
+            (void)out.send("]}");
+        };
+        fake.on("GET", "/reminders", reply);
+        auto slow = api.reminder_changes(session, 0);
+        if (pulled) {
+            ASSERT_TRUE(slow.ok());
+            EXPECT_EQ(slow->reminders.size(), 6u);
+        } else {
+            ASSERT_FALSE(slow.ok());
+            EXPECT_EQ(slow.error(), CoreApiError::rejected(200));
+        }
+    }
 }
 
 }  // namespace

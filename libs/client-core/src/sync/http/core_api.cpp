@@ -218,8 +218,8 @@ Outcome<std::vector<api::RemoteMeeting>> HttpCoreApi::list_meetings(const api::S
 }
 
 Outcome<std::vector<meetings::RemoteFolder>> HttpCoreApi::folders(const api::Session& session) const {
-    auto bodies =
-        pulled_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)), "folders");
+    auto bodies = pulled_account_answer<std::vector<FolderBody>>(send(request(Method::Get, "/folders", session)),
+                                                                 "folders");
     if (!bodies.ok()) return utils::Err{bodies.error()};
     return lenient_folders<meetings::RemoteFolder>(*bodies);
 }
@@ -320,7 +320,7 @@ Outcome<api::ResumedMeeting> HttpCoreApi::resume(const api::Session& session,
 
 Outcome<api::ReminderChanges> HttpCoreApi::reminder_changes(const api::Session& session,
                                                             std::int64_t since) const {
-    return pulled_answer<api::ReminderChanges>(
+    return pulled_account_answer<api::ReminderChanges>(
         send(request(Method::Get, "/reminders?since=" + std::to_string(since), session)), "reminders");
 }
 

@@ -101,6 +101,19 @@ bool read_array(Answer& answer, std::size_t limit, std::string_view what,
     return true;
 }
 
+std::optional<std::string> read_arriving(Answer& answer, std::size_t limit) {
+    answer.read_as_arriving(limit);
+    std::string body;
+    std::vector<char> piece(64 * 1024);
+    for (;;) {
+        auto got = answer.read_some(piece.data(), piece.size());
+        if (!got.ok()) return std::nullopt;
+        if (*got == 0) return body;
+        if (body.size() + *got > limit) return std::nullopt;
+        body.append(piece.data(), *got);
+    }
+}
+
 api::CoreApiError status_error(Answer& answer) {
     switch (answer.status()) {
         case 401:

@@ -114,6 +114,15 @@ api::Outcome<T> json_answer(utils::Result<Answer, SendError> sent) {
 // names what was pulled; the reader stays strict for every other body.
 void repair_pulled(std::string& body, std::string_view what);
 
+// A pulled body's bytes decoded as T, its texts repaired first.
+template <typename T>
+api::Outcome<T> decode_pulled(Answer& answer, std::string& bytes, std::string_view what) {
+    repair_pulled(bytes, what);
+    auto body = protocol::json::read_body_from_bytes<T>(bytes);
+    if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    return std::move(body).value();
+}
+
 // The outcome of a send read as T, like json_answer, but with its texts repaired first: for what the sync
 // pulls (the lists, a transcript, an AI note), where one bad byte in one record must cost that character,
 // not every record of the list.
@@ -124,10 +133,27 @@ api::Outcome<T> pulled_answer(utils::Result<Answer, SendError> sent, std::string
     if (!is_success(answer.status())) return utils::Err{status_error(answer)};
     auto bytes = answer.read_body(protocol::json::kAnswerLimit);
     if (!bytes.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
-    repair_pulled(*bytes, what);
-    auto body = protocol::json::read_body_from_bytes<T>(*bytes);
-    if (!body.ok()) return utils::Err{api::CoreApiError::rejected(answer.status())};
-    return std::move(body).value();
+    return decode_pulled<T>(answer, *bytes, what);
+}
+
+// The bound of an answer that grows with the account and is decoded whole (the reminders' changes, the
+// folders): 256 MiB, about a million reminders.
+inline constexpr std::size_t kAccountAnswerLimit = 268'435'456;
+
+// The whole body, at most `limit` bytes, read as it arrives: the call's limit counts from the last byte
+// received, so a long answer on a slow link is not cut off while it keeps coming.
+std::optional<std::string> read_arriving(Answer& answer, std::size_t limit);
+
+// As pulled_answer, for an answer whose size grows with the account: read as it arrives under
+// kAccountAnswerLimit instead of one answer's 10 MB.
+template <typename T>
+api::Outcome<T> pulled_account_answer(utils::Result<Answer, SendError> sent, std::string_view what) {
+    if (!sent.ok()) return utils::Err{api::CoreApiError::unreachable()};
+    Answer& answer = *sent;
+    if (!is_success(answer.status())) return utils::Err{status_error(answer)};
+    auto bytes = read_arriving(answer, kAccountAnswerLimit);
+    if (!bytes) return utils::Err{api::CoreApiError::rejected(answer.status())};
+    return decode_pulled<T>(answer, *bytes, what);
 }
 
 // The bound of a list read as it arrives (the meetings): it is never held whole as text, only as its
