@@ -86,6 +86,10 @@ QSize ThemeLabel::minimumSizeHint() const {
     return elided_ ? QSize(TextWidth::of(font(), QStringLiteral("…")) * 3, hint.height()) : hint;
 }
 
+int ThemeLabel::heightForWidth(int width) const {
+    return QLabel::heightForWidth(std::min(width, maximumWidth()));
+}
+
 // The appearance may have changed since the last paint; the palette follows before the text is drawn.
 void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();

@@ -34,6 +34,9 @@ class ThemeLabel : public QLabel {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A wrapped text's height at the width it is drawn at: a layout asks at the width it offers, which a
+    // maximum width may cut, and the lines that the narrower width adds would be cut off.
+    int heightForWidth(int width) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

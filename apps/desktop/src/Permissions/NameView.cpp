@@ -85,6 +85,7 @@ NameView::NameView(const NameFeature::State& state, Send send, QWidget* parent)
     titles->addWidget(step);
     auto* title = new ThemeLabel(Texts::tr("What's your name?"), Theme::titleFont(), Theme::ink);
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     titles->addWidget(title);
     header->addLayout(titles);
     auto* tagline = new ThemeLabel(Texts::tr("It appears on your notes and to the people in your teams."),

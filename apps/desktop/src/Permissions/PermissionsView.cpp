@@ -165,6 +165,7 @@ QWidget* PermissionsView::makeFirstAccess() {
     titles->addWidget(step);
     auto* title = new ThemeLabel(Texts::tr("Computer permissions"), Theme::titleFont(), Theme::ink);
     title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
     titles->addWidget(title);
     header->addLayout(titles);
     auto* line = new ThemeLabel(tagline(), Theme::systemFont(14), Theme::inkSecondary);
@@ -221,7 +222,9 @@ QWidget* PermissionsView::makeSettings() {
     document->addWidget(ThemeLabel::eyebrow(Texts::tr("Settings").toUpper(), Theme::inkSecondary));
     QFont titleFont = Theme::titleFont();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
-    document->addWidget(new ThemeLabel(Texts::tr("Computer permissions"), titleFont, Theme::ink));
+    auto* title = new ThemeLabel(Texts::tr("Computer permissions"), titleFont, Theme::ink);
+    title->setWordWrap(true);
+    document->addWidget(title);
     auto* line = new ThemeLabel(tagline(), Theme::systemFont(13), Theme::inkSecondary);
     line->setWordWrap(true);
     line->setContentsMargins(0, 0, 0, 8);
@@ -256,7 +259,9 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
     line->addWidget(new ChannelIcon(QString::fromLatin1(text.symbol), widget), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(new ThemeLabel(Texts::tr(text.title), Theme::systemFont(14, QFont::Medium), Theme::ink));
+    auto* title = new ThemeLabel(Texts::tr(text.title), Theme::systemFont(14, QFont::Medium), Theme::ink);
+    title->setWordWrap(true);
+    words->addWidget(title);
     row.description = Texts::tr(text.description);
     row.subtitle = new ThemeLabel(row.description, Theme::systemFont(12), Theme::inkSecondary);
     row.subtitle->setWordWrap(true);

@@ -495,7 +495,7 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
             layout->addWidget(menu);
         } else {
             auto* text = new ThemeLabel(role, Theme::systemFont(13), Theme::inkSecondary, row);
-            text->setFixedWidth(72);
+            text->setMinimumWidth(72);
             text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(text);
         }

@@ -21,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -175,6 +176,27 @@ TEST(DesignBanner, LongTextWrapsWhileTheActionKeepsItsWidth) {
     Banner oneLine(Banner::Tone::neutral, QStringLiteral("info"), QStringLiteral("Short"));
     oneLine.resize(oneLine.sizeHint());
     EXPECT_GE(oneLine.sizeHint().height(), Banner::kMinimumHeight);
+}
+
+// A wrapped label narrower than its column (a maximum width) asks for the height of the lines it draws at
+// that width, not of the fewer lines the column's width would give: a page sized by its column's height for
+// its width keeps every line.
+TEST(DesignLabel, AWrappedTextUnderAMaximumWidthKeepsAllItsLines) {
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new ThemeLabel(QStringLiteral("Escreva o que você precisa fazer, ou deixe que o aplicativo ouça. "
+                                               "Quando alguém lhe pede algo numa reunião, a sugestão aparece."),
+                                Theme::systemFont(14), Theme::inkSecondary);
+    text->setWordWrap(true);
+    text->setMaximumWidth(200);
+    layout->addWidget(text);
+    const int lineHeight = QFontMetrics(text->font()).lineSpacing();
+    const QRect drawn = QFontMetrics(text->font()).boundingRect(QRect(0, 0, 200, 10'000), Qt::TextWordWrap,
+                                                                text->text());
+    ASSERT_GE(drawn.height(), 3 * lineHeight);
+    EXPECT_GE(column.heightForWidth(600), drawn.height());
+    EXPECT_EQ(text->heightForWidth(600), text->heightForWidth(200));
 }
 
 TEST(DesignBanner, AttentionToneDrawsGoldAtOneFifth) {
