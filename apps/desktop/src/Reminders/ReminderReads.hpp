@@ -1,26 +1,21 @@
-// The fields both reminder pages of the window redraw on: the root's reminders, what they are drawn with and
-// the day they are counted for, and the reminders screen's due picker, hover and toast. Each page reads these, then its own.
+// What both reminder pages are given: the reminders screen's store, the fields of it they redraw on (the due
+// picker, hover and toast; each page reads these, then its own), and how they hear that the root's data they
+// read has changed.
 #pragma once
 
-#include "App/AppFeature.hpp"
 #include "Reminders/RemindersFeature.hpp"
 
 #include <feature/qt/view_binding.hpp>
+#include <feature/store.hpp>
+
+#include <functional>
 
 namespace ReminderReads {
 
-inline void root(feature::qt::Reader<AppFeature::State>& read) {
-    using S = AppFeature::State;
-    read(&S::reminders);
-    read(&S::suggestions);
-    read(&S::lists);
-    read(&S::teams);
-    read(&S::meetings);
-    read(&S::noticeTime);
-    read(&S::moveSuggestions);
-    // A new day or time zone reaches the root's clock first.
-    read(&S::countsDate);
-}
+using Screen = feature::ViewStore<RemindersFeature::State, RemindersFeature::Action>;
+
+// Calls `changed` after each batch that changed the data a page reads, until the observation ends.
+using Observe = std::function<feature::Observation(std::function<void()> changed)>;
 
 inline void screen(feature::qt::Reader<RemindersFeature::State>& read) {
     using S = RemindersFeature::State;
