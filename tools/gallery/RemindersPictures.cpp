@@ -5,13 +5,14 @@
 // page.
 #include "Gallery.hpp"
 
+#include "App/RootReminderPages.hpp"
 #include "App/RootViewStore.hpp"
 #include "Base/Texts.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Window/RemindersPage.hpp"
-#include "Window/SuggestionsPage.hpp"
+#include "Reminders/RemindersPage.hpp"
+#include "Reminders/SuggestionsPage.hpp"
 
 #include <QObject>
 
@@ -124,7 +125,8 @@ QWidget* remindersPage(State s, ReminderList list) {
     s.remindersUI.list = list;
     auto* held = new Held;
     held->state = std::move(s);
-    auto* page = new RemindersPage(storeOf(held), {[] { return kNow; }, calendar(), locale()});
+    auto* page = new RemindersPage(RootReminderPages::remindersPage(storeOf(held)),
+                                   {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
     return gallery::placed(page, QSize(860, 640), gallery::Place::content);
 }
@@ -132,7 +134,8 @@ QWidget* remindersPage(State s, ReminderList list) {
 QWidget* suggestionsPage(State s) {
     auto* held = new Held;
     held->state = std::move(s);
-    auto* page = new SuggestionsPage(storeOf(held), {[] { return kNow; }, calendar(), locale()});
+    auto* page = new SuggestionsPage(RootReminderPages::suggestionsPage(storeOf(held)),
+                                     {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
     return gallery::placed(page, QSize(860, 1100), gallery::Place::content);
 }

@@ -5,6 +5,7 @@
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
 #include "App/RootDerived.hpp"
+#include "App/RootReminderPages.hpp"
 #include "Base/IssueReporting.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
@@ -23,8 +24,6 @@
 #include "Storage/StorageTexts.hpp"
 #include "Storage/StoreUnavailableView.hpp"
 #include "Window/MainWindow.hpp"
-#include "Window/RemindersPage.hpp"
-#include "Window/SuggestionsPage.hpp"
 #include "Window/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
@@ -322,14 +321,16 @@ QWidget* makePermissionsPage(const RootViewStore& store, feature::StackElementId
 QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
     switch (slot) {
         case RootSlot::remindersPage: {
-            auto* page = new RemindersPage(store, {[] { return feature::Date::now(); },
-                                                   feature::Calendar::current(), feature::Locale::current()});
+            auto* page = new RemindersPage(RootReminderPages::remindersPage(store),
+                                           {[] { return feature::Date::now(); }, feature::Calendar::current(),
+                                            feature::Locale::current()});
             page->setObjectName(rootSlotName(slot));
             return page;
         }
         case RootSlot::suggestionsPage:
-            return new SuggestionsPage(store, {[] { return feature::Date::now(); }, feature::Calendar::current(),
-                                               feature::Locale::current()});
+            return new SuggestionsPage(RootReminderPages::suggestionsPage(store),
+                                       {[] { return feature::Date::now(); }, feature::Calendar::current(),
+                                        feature::Locale::current()});
         case RootSlot::sidebar:
             return new SidebarView(store);
         case RootSlot::homePage:

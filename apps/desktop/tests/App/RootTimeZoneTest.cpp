@@ -6,13 +6,14 @@
 #include "RootFixture.hpp"
 
 #include "App/RootDerived.hpp"
+#include "App/RootReminderPages.hpp"
 #include "Home/HomePages.hpp"
 #include "Home/MeetingSections.hpp"
 #include "Base/TimeZoneClient.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
+#include "Reminders/RemindersPage.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
-#include "Window/RemindersPage.hpp"
 
 #include <feature/clock.hpp>
 
@@ -149,7 +150,7 @@ TEST(RootTimeZone, AReminderDueTodayReadsAsTomorrowAfterTheZoneChangesAndBack) {
         s.sidebarSelection = SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::scheduled));
     });
 
-    RemindersPage page(root.store(),
+    RemindersPage page(RootReminderPages::remindersPage(root.store()),
                        {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     page.resize(860, 900);
     page.show();

@@ -1,6 +1,6 @@
 // The menu-bar panel's reducer on the exhaustive test store: every state change and every request to the
 // root is asserted. Thursday 17 December 2026, 10:00 UTC.
-#include "../Reminders/ReminderFixtures.hpp"
+#include "ReminderFixtures.hpp"
 
 #include "MenuBar/MenuBarFeature.hpp"
 #include "Shared/Identifiers.hpp"

@@ -1,6 +1,6 @@
 // The icon state from the reminders, the recording and the reference moment; and the three pictures' sizes
 // and pixels.
-#include "../Reminders/ReminderFixtures.hpp"
+#include "ReminderFixtures.hpp"
 
 #include "MenuBar/MenuBarFeature.hpp"
 #include "MenuBar/MenuBarIcon.hpp"

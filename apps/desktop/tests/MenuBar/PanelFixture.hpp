@@ -4,7 +4,7 @@
 
 #include "../App/RootDerivedFixtures.hpp"
 #include "../App/RootViewBox.hpp"
-#include "../Reminders/ReminderFixtures.hpp"
+#include "ReminderFixtures.hpp"
 
 #include "App/RootViewStore.hpp"
 #include "Window/PanelModel.hpp"

@@ -1,5 +1,6 @@
 // The suggestions page: its count line, the meetings' day texts and places, and offscreen what its controls
 // send, which cell each suggestion shows, and the scroll to the focused meeting.
+#include "App/RootReminderPages.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
@@ -7,8 +8,8 @@
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
+#include "Reminders/SuggestionsPage.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Window/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,30 +101,32 @@ TEST(Suggestions, momentSaysNearDaysByNameAndOthersByWeekdayAndDate) {
 }
 
 TEST(Suggestions, placeIsTheTeamOrTheTeamWithItsFolder) {
-    AppFeature::State state;
+    feature::IdentifiedArray<Team> teams;
     Team team;
     team.id = uuid(900);
     team.name = "Design";
     team.color = 0x2F3E9E;
-    state.teams.append(team);
-    state.folders.append(Folder{uuid(800), uuid(900), "Clients", 0xC2553A});
+    teams.append(team);
+    feature::IdentifiedArray<Folder> folders;
+    folders.append(Folder{uuid(800), uuid(900), "Clients", 0xC2553A});
 
-    const auto plain = SuggestionsPage::place(meeting(1, "x", kNow), state);
+    const auto plain = SuggestionsPage::place(meeting(1, "x", kNow), teams, folders);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->name, "Design");
     EXPECT_FALSE(plain->color);
     EXPECT_EQ(plain->team, team);
 
-    const auto filed = SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(800)), state);
+    const auto filed = SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(800)), teams, folders);
     ASSERT_TRUE(filed);
     EXPECT_EQ(filed->name, "Design \u00B7 Clients");
     EXPECT_EQ(filed->color, 0xC2553Au);
     EXPECT_FALSE(filed->team);
 
-    const auto lostFolder = SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(801)), state);
+    const auto lostFolder =
+        SuggestionsPage::place(meeting(1, "x", kNow, uuid(900), uuid(801)), teams, folders);
     ASSERT_TRUE(lostFolder);
     EXPECT_EQ(lostFolder->name, "Design");
-    EXPECT_FALSE(SuggestionsPage::place(meeting(1, "x", kNow, uuid(901), uuid(800)), state));
+    EXPECT_FALSE(SuggestionsPage::place(meeting(1, "x", kNow, uuid(901), uuid(800)), teams, folders));
 }
 
 struct Page {
@@ -140,7 +143,8 @@ struct Page {
     }
     SuggestionsPage& show(int height = 700) {
         page = std::make_unique<SuggestionsPage>(
-            root.store(), SuggestionsPage::Environment{[] { return kNow; }, kCalendar, kLocale});
+            RootReminderPages::suggestionsPage(root.store()),
+            SuggestionsPage::Environment{[] { return kNow; }, kCalendar, kLocale});
         page->resize(860, height);
         page->show();
         QCoreApplication::processEvents();

@@ -1,17 +1,21 @@
 // The page on which suggestions from meetings are reviewed: the bar with "New reminder", the header with the
 // count line, the offers of a new list or of moves, one card per meeting with its suggested tasks (each a
 // row, or the editor while it is being edited), the closing line and the undo toast. It keeps nothing but its
-// widgets: every value comes from the root store and every choice goes back to it. Cards, groups and the
+// widgets: every value comes from the reminders screen or the root's data it is given, and every choice goes
+// back to the screen's store, or to the root through `Root`. Cards, groups and the
 // suggestions in a group are kept by identity and rendered in place; while the page is shown one that comes
 // fades in and one that goes moves 40 to the right while it fades, the rest closing up with a spring (under
 // reduced motion: fades and a short ease). The editor fades in over the row it replaces.
 #pragma once
 
-#include "App/RootViewStore.hpp"
+#include "Reminders/ReminderReads.hpp"
 #include "Reminders/SuggestionGroups.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
+#include "Shared/Meeting.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
+#include <feature/identified_array.hpp>
 
 #include <QPointer>
 #include <QUuid>
@@ -30,6 +34,18 @@ class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
+// The root's data that the page reads, borrowed for one render, and the offers the root makes of it.
+struct SuggestionsPageData {
+    const feature::IdentifiedArray<Suggestion>& suggestions;
+    const feature::IdentifiedArray<Meeting>& meetings;
+    const feature::IdentifiedArray<ReminderListModel>& lists;
+    const feature::IdentifiedArray<Team>& teams;
+    const feature::IdentifiedArray<Folder>& folders;
+    const std::map<QUuid, std::vector<TranscriptEntry>>& quotes;
+    const DateComponents& noticeTime;
+    std::vector<SuggestionCard> cards;
+};
+
 class SuggestionsPage : public QWidget {
   public:
     struct Environment {
@@ -40,7 +56,17 @@ class SuggestionsPage : public QWidget {
         std::function<bool()> reducesMotion = {};
     };
 
-    SuggestionsPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
+    // What the page reads and sends beyond its screen.
+    struct Root {
+        ReminderReads::Screen screen;
+        // The root's data as it stands; none before the first state.
+        std::function<std::optional<SuggestionsPageData>()> data;
+        ReminderReads::Observe observe;
+        // The bar's "New reminder": the composer opens on the reminders page.
+        std::function<void()> newReminder;
+    };
+
+    SuggestionsPage(Root root, Environment environment, QWidget* parent = nullptr);
 
     // Renders again (the minute timer's tick; tests after moving the clock).
     void refresh();
@@ -54,27 +80,29 @@ class SuggestionsPage : public QWidget {
     static std::string moment(const Meeting& meeting, feature::Date now, const feature::Calendar& calendar,
                               const feature::Locale& locale);
     // The meeting's team, with its folder's name and colour when it is filed in a known folder.
-    static std::optional<GroupOrigin::Place> place(const Meeting& meeting, const AppFeature::State& state);
-    // The offers, from the reminders screen's view of the root.
-    static std::vector<SuggestionCard> cards(const AppFeature::State& state);
+    static std::optional<GroupOrigin::Place> place(const Meeting& meeting,
+                                                   const feature::IdentifiedArray<Team>& teams,
+                                                   const feature::IdentifiedArray<Folder>& folders);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void render();
-    QWidget* groupCard(const SuggestionGroup& group, feature::Date now);
+    QWidget* groupCard(const SuggestionsPageData& data, const SuggestionGroup& group, feature::Date now);
     // The suggestion's row or editor in `card`: the one shown before when it shows the same, or the editor
     // of the same suggestion rendered in place.
-    QWidget* cell(const Suggestion& suggestion, feature::Date now, QWidget* card);
+    QWidget* cell(const SuggestionsPageData& data, const Suggestion& suggestion, feature::Date now,
+                  QWidget* card);
     QWidget* cardView(const SuggestionCard& card);
     bool moves() const;
-    void renderToast(feature::Date now);
+    void renderToast(const SuggestionsPageData& data, feature::Date now);
     void scrollToFocused();
     void send(RemindersFeature::Action action);
 
-    RootViewStore store_;
+    Root root_;
     Environment environment_;
+    feature::Observation heard_;
     QScrollArea* scroll_;
     QVBoxLayout* columnLayout_;
     QWidget* body_;

@@ -3,11 +3,11 @@
 // open reminder's page; the undo toast floating over the bottom edge; and the page's keys. It keeps nothing
 // but its widgets: rows are kept by id between renders, the composer and the open page are rendered in place
 // (so the focused field keeps the keyboard, its caret and selection), and everything the user does reaches
-// the root store.
+// the reminders screen's store, or the root through `Root`.
 // Changes after the first render move (RemindersPageMotion) while the page is shown.
 #pragma once
 
-#include "App/RootViewStore.hpp"
+#include "Reminders/ReminderReads.hpp"
 #include "Reminders/RemindersPageModel.hpp"
 
 #include <feature/date.hpp>
@@ -42,7 +42,18 @@ class RemindersPage : public QWidget {
         std::function<bool()> reducesMotion = {};
     };
 
-    RemindersPage(RootViewStore store, Environment environment, QWidget* parent = nullptr);
+    // What the page reads and sends beyond its screen.
+    struct Root {
+        ReminderReads::Screen screen;
+        // The root's data as it stands, with the screen's state and the shown list; none before the root's
+        // first state.
+        std::function<std::optional<RemindersPageData>()> data;
+        ReminderReads::Observe observe;
+        // Shows another list of reminders (the undated pointer's All).
+        std::function<void(ReminderList)> showList;
+    };
+
+    RemindersPage(Root root, Environment environment, QWidget* parent = nullptr);
 
     // The model of the page as it stands now.
     RemindersPageModel model() const;
@@ -76,8 +87,9 @@ class RemindersPage : public QWidget {
     // Whether this render's changes move: the page is shown and has been rendered before.
     bool moves() const;
 
-    RootViewStore store_;
+    Root root_;
     Environment environment_;
+    feature::Observation heard_;
     PageBar* headerBar_;
     QScrollArea* scroll_;
     QWidget* column_;

@@ -1,14 +1,15 @@
 // The small marks while they move: the completion circle completing on the reminders page (a spring from half
 // size, or a fade of the full disc under reduced motion) and still taking clicks; the urgency bars changing
 // one after another from the left, or together; and the urgency mark's name in a suggestion row.
+#include "App/RootReminderPages.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/UrgencyMark.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
+#include "Reminders/RemindersPage.hpp"
 #include "Reminders/SuggestionRowsView.hpp"
-#include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(ReminderViews, theCompletionCircleCompletesWithItsMotionAndTakesClicksMeanw
         root.state.reminders.append(fixtures::reminder(1, "Pay rent", today()));
         root.state.reminders.append(fixtures::reminder(2, "Call Ana", today()));
         auto page = std::make_unique<RemindersPage>(
-            root.store(),
+            RootReminderPages::remindersPage(root.store()),
             RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale, [c] { return c.reduced; }});
         page->resize(860, 900);
         page->show();

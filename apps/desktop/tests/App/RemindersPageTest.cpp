@@ -2,6 +2,7 @@
 // rows' order, the keys it sends and ignores, what clicks on its controls send, and that its transitions end
 // where a page drawn afresh stands, with nothing left half transparent: the column's parts, the moves banner
 // and the undo toast floating over the bottom edge.
+#include "App/RootReminderPages.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/PageHeader.hpp"
@@ -11,9 +12,9 @@
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/ReminderToastView.hpp"
+#include "Reminders/RemindersPage.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Window/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,9 @@ struct Page {
     }
     RemindersPage& show() {
         page = std::make_unique<RemindersPage>(
-            root.store(), RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale,
-                                                     [reduced = reduced] { return reduced; }});
+            RootReminderPages::remindersPage(root.store()),
+            RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale,
+                                       [reduced = reduced] { return reduced; }});
         page->resize(size);
         page->show();
         QApplication::setActiveWindow(page.get());

@@ -1,4 +1,4 @@
-#include "Window/RemindersPage.hpp"
+#include "Reminders/RemindersPage.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -25,7 +25,6 @@
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/ToastText.hpp"
 #include "Shared/MinuteTicks.hpp"
-#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -55,7 +54,6 @@
 
 namespace {
 
-using State = AppFeature::State;
 using Feature = RemindersFeature;
 
 QString qs(const std::string& text) {
@@ -168,8 +166,8 @@ QPushButton* textButton(const QString& text, const QFont& font, const Theme::The
 
 }  // namespace
 
-RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+RemindersPage::RemindersPage(Root root, Environment environment, QWidget* parent)
+    : QWidget(parent), root_(std::move(root)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("remindersPage"));
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
@@ -214,27 +212,23 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
     back->setKeys(BackKeys::sequences());
     back->setContext(Qt::WidgetWithChildrenShortcut);
     connect(back, &QShortcut::activated, this, [this] {
-        const State* s = store_.state();
-        if (s && s->remindersUI.expanded) send(Feature::BackTapped{});
+        const Feature::State* ui = root_.screen.state();
+        if (ui && ui->expanded) send(Feature::BackTapped{});
     });
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* complete = new QShortcut(QKeySequence(Qt::CTRL | key), this);
         complete->setContext(Qt::WidgetWithChildrenShortcut);
         connect(complete, &QShortcut::activated, this, [this] {
-            const State* s = store_.state();
-            if (s && s->remindersUI.expanded) send(Feature::CompleteToggled{});
+            const Feature::State* ui = root_.screen.state();
+            if (ui && ui->expanded) send(Feature::CompleteToggled{});
         });
     }
 
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        ReminderReads::root(read);
-        read(&State::sidebarSelection);
-        render();
-    });
-    auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
-    feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
+    render();
+    heard_ = root_.observe([this] { render(); });
+    feature::qt::bind(this, root_.screen, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
         ReminderReads::screen(read);
         read(&S::composer);
@@ -252,14 +246,7 @@ RemindersPage::RemindersPage(RootViewStore store, Environment environment, QWidg
 }
 
 RemindersPageModel RemindersPage::model() const {
-    const State& s = *store_.state();
-    ReminderList list = ReminderList::of(ReminderList::Kind::today);
-    if (s.sidebarSelection.kind == SidebarItem::Kind::reminders) list = s.sidebarSelection.reminders;
-    return RemindersPageModel{{s.reminders, s.suggestions, s.lists, s.teams, s.meetings, s.moveSuggestions,
-                               s.noticeTime, s.remindersUI, list},
-                              environment_.now(),
-                              environment_.calendar,
-                              environment_.locale};
+    return RemindersPageModel{*root_.data(), environment_.now(), environment_.calendar, environment_.locale};
 }
 
 void RemindersPage::refresh() {
@@ -276,7 +263,7 @@ bool RemindersPage::moves() const {
 
 void RemindersPage::send(Feature::Action action) {
     if (rendering_) return;
-    store_.send(AppFeature::RemindersScreen{std::move(action)});
+    root_.screen.send(std::move(action));
 }
 
 // "New reminder" (the header's, the list's row, the first-use button): the composer it opens, or the one
@@ -297,7 +284,7 @@ void RemindersPage::focusOpenComposer() {
 }
 
 void RemindersPage::render() {
-    if (!store_.state() || rendering_) return;
+    if (!root_.screen.state() || rendering_) return;
     rendering_ = true;
     const RemindersPageModel m = model();
     renderHeaderBar(m);
@@ -607,9 +594,7 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
                 Accessibility::apply(pointer, AccessibilityID::remindersUndated);
                 pointer->setContentsMargins(0, 12, 0, 0);
                 connect(pointer, &QAbstractButton::clicked, this, [this] {
-                    if (!rendering_)
-                        store_.send(AppFeature::SidebarItemSelected{
-                            SidebarItem::remindersOf(ReminderList::of(ReminderList::Kind::all))});
+                    if (!rendering_) root_.showList(ReminderList::of(ReminderList::Kind::all));
                 });
                 placed(kUndatedKey, spaced(pointer, 12, 0), {.heightMoves = true});
             }
@@ -718,8 +703,8 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
 
     ReminderPage::Actions actions;
     auto editing = [this]() -> const ReminderEdit* {
-        const State* s = store_.state();
-        return s && s->remindersUI.editing ? &*s->remindersUI.editing : nullptr;
+        const Feature::State* ui = root_.screen.state();
+        return ui && ui->editing ? &*ui->editing : nullptr;
     };
     actions.title = {[editing] {
                          const ReminderEdit* e = editing();
@@ -827,9 +812,9 @@ void RemindersPage::resizeEvent(QResizeEvent* event) {
 }
 
 void RemindersPage::keyPressEvent(QKeyEvent* event) {
-    const State* s = store_.state();
+    const Feature::State* s = root_.screen.state();
     if (!s) return QWidget::keyPressEvent(event);
-    const Feature::State& ui = s->remindersUI;
+    const Feature::State& ui = *s;
     const bool isOpen = ui.expanded.has_value();
     const bool focused = hasFocus();
     const auto key = event->key();
@@ -891,7 +876,7 @@ void RemindersPage::keyPressEvent(QKeyEvent* event) {
 void RemindersPage::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    const State* s = store_.state();
+    const Feature::State* s = root_.screen.state();
     if (!tabbed || !s) return;
     const std::vector<QUuid> order = model().rowOrder();
     if (order.empty()) {
@@ -902,7 +887,7 @@ void RemindersPage::focusInEvent(QFocusEvent* event) {
         });
         return;
     }
-    const auto& selected = s->remindersUI.selected;
+    const auto& selected = s->selected;
     if (!selected || std::find(order.begin(), order.end(), *selected) == order.end())
         send(Feature::SelectionMoved{1, order});
 }
@@ -914,8 +899,8 @@ void RemindersPage::mouseReleaseEvent(QMouseEvent* event) {
 bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->objectName() == Accessibility::text(AccessibilityID::reminderNote)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const State* s = store_.state();
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && s && s->remindersUI.expanded) {
+        const Feature::State* s = root_.screen.state();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && s && s->expanded) {
             send(Feature::BackTapped{});
             return true;
         }

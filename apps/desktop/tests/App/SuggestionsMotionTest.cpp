@@ -2,12 +2,13 @@
 // leave with their motion (to the right, or to the leading edge, fading) or only fade under reduced motion,
 // end where they should, and never stand in the way of a click; the editor fades in over its row; a list pill
 // replaced fades out over its successor; the move card's count rolls to its new number.
+#include "App/RootReminderPages.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/SuggestionButtons.hpp"
-#include "Window/SuggestionsPage.hpp"
+#include "Reminders/SuggestionsPage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ struct MovingPage {
     SuggestionsPage& show() {
         const bool quiet = reduced;
         page = std::make_unique<SuggestionsPage>(
-            root.store(),
+            RootReminderPages::suggestionsPage(root.store()),
             SuggestionsPage::Environment{[] { return kNow; }, kCalendar, kLocale, [quiet] { return quiet; }});
         page->resize(860, 1400);
         page->show();

@@ -2,11 +2,12 @@
 // typed in the composer, a list chosen in the sidebar takes the keyboard so the arrows move through it, and
 // Escape closes a reminder opened by a click or while its description is being typed. Keys go to whatever
 // has the focus; clicks where the controls stand.
+#include "App/RootReminderPages.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Window/RemindersPage.hpp"
+#include "Reminders/RemindersPage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ struct Page {
         root.state.lists.append(ReminderListModel{uuid(70), "Errands", ListColor::verde, 0, 0});
         root.state.remindersUI.list = list;
         page = std::make_unique<RemindersPage>(
-            root.store(),
+            RootReminderPages::remindersPage(root.store()),
             RemindersPage::Environment{[] { return kNow; }, kCalendar, kLocale, [] { return true; }});
         page->resize(860, 900);
         page->show();

@@ -1,6 +1,5 @@
-#include "Window/SuggestionsPage.hpp"
+#include "Reminders/SuggestionsPage.hpp"
 
-#include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
@@ -23,7 +22,6 @@
 #include "Shared/DueTexts.hpp"
 #include "Shared/MinuteTicks.hpp"
 #include "Shared/TeamOrder.hpp"
-#include "Window/ReminderReads.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -44,7 +42,6 @@
 
 namespace {
 
-using State = AppFeature::State;
 using Feature = RemindersFeature;
 
 QString qs(const std::string& text) {
@@ -105,10 +102,6 @@ class CellColumn : public QWidget {
 
 using PageMotion = RemindersPageMotion;
 
-const Team* teamWithID(const State& s, const QUuid& id) {
-    return s.teams.find(id);
-}
-
 }  // namespace
 
 std::string SuggestionsPage::countLine(std::size_t suggestions, const std::vector<SuggestionGroup>& groups) {
@@ -140,29 +133,18 @@ std::string SuggestionsPage::moment(const Meeting& meeting, feature::Date now,
     return day + ", " + time;
 }
 
-std::optional<GroupOrigin::Place> SuggestionsPage::place(const Meeting& meeting, const State& state) {
-    const Team* team = teamWithID(state, meeting.teamID);
+std::optional<GroupOrigin::Place> SuggestionsPage::place(const Meeting& meeting,
+                                                        const feature::IdentifiedArray<Team>& teams,
+                                                        const feature::IdentifiedArray<Folder>& folders) {
+    const Team* team = teams.find(meeting.teamID);
     if (!team) return std::nullopt;
-    const Folder* folder = meeting.folderID ? state.folders.find(*meeting.folderID) : nullptr;
+    const Folder* folder = meeting.folderID ? folders.find(*meeting.folderID) : nullptr;
     if (!folder) return GroupOrigin::Place{team->name, std::nullopt, *team};
     return GroupOrigin::Place{team->name + " \u00B7 " + folder->name, folder->color, std::nullopt};
 }
 
-std::vector<SuggestionCard> SuggestionsPage::cards(const State& state) {
-    const Feature::State screen = remindersScreen(state);
-    const std::vector<ReminderListModel> lists =
-        screen.hidingDeletedList({screen.lists.begin(), screen.lists.end()});
-    std::vector<MoveSuggestion> moves;
-    for (const auto& list : lists) {
-        const auto into = screen.openMoves(list.id);
-        moves.insert(moves.end(), into.begin(), into.end());
-    }
-    return suggestionCards(screen.visibleListSuggestions(), moves, lists,
-                           {state.reminders.begin(), state.reminders.end()});
-}
-
-SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), environment_(std::move(environment)) {
+SuggestionsPage::SuggestionsPage(Root root, Environment environment, QWidget* parent)
+    : QWidget(parent), root_(std::move(root)), environment_(std::move(environment)) {
     setObjectName(QStringLiteral("SuggestionsView"));
     if (!environment_.reducesMotion)
         environment_.reducesMotion = [] { return Appearance::shared().reducesMotion(); };
@@ -178,7 +160,7 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
     auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
                                  AccessibilityID::remindersNew);
     connect(add, &QAbstractButton::clicked, this, [this] {
-        if (!rendering_) store_.send(AppFeature::NewReminderTapped{});
+        if (!rendering_) root_.newReminder();
     });
     bar->addTrailing(add);
     layout->addWidget(bar);
@@ -227,15 +209,9 @@ SuggestionsPage::SuggestionsPage(RootViewStore store, Environment environment, Q
 
     startMinuteTicks(this, environment_.now, [this] { refresh(); });
 
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        ReminderReads::root(read);
-        read(&State::folders);
-        read(&State::listSuggestions);
-        read(&State::quotes);
-        render();
-    });
-    auto ui = store_.scopeField<AppFeature::RemindersScreen>(&State::remindersUI);
-    feature::qt::bind(this, ui, [this](feature::qt::Reader<Feature::State>& read) {
+    render();
+    heard_ = root_.observe([this] { render(); });
+    feature::qt::bind(this, root_.screen, [this](feature::qt::Reader<Feature::State>& read) {
         using S = Feature::State;
         ReminderReads::screen(read);
         read(&S::editingSuggestion);
@@ -253,7 +229,7 @@ void SuggestionsPage::refresh() {
 
 void SuggestionsPage::send(Feature::Action action) {
     if (rendering_) return;
-    store_.send(AppFeature::RemindersScreen{std::move(action)});
+    root_.screen.send(std::move(action));
 }
 
 void SuggestionsPage::keyPressEvent(QKeyEvent* event) {
@@ -304,9 +280,9 @@ QWidget* SuggestionsPage::cardView(const SuggestionCard& card) {
     return kept.view;
 }
 
-QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, QWidget* card) {
-    const State& s = *store_.state();
-    const Feature::State& ui = s.remindersUI;
+QWidget* SuggestionsPage::cell(const SuggestionsPageData& s, const Suggestion& suggestion, feature::Date now,
+                              QWidget* card) {
+    const Feature::State& ui = *root_.screen.state();
     const QUuid id = suggestion.id;
     std::vector<TranscriptEntry> quotes;
     if (auto found = s.quotes.find(id); found != s.quotes.end()) quotes = found->second;
@@ -323,7 +299,7 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
         inputs.due = DueTexts::dueLabel(d.dueDate, d.dueTime, now, environment_.calendar, environment_.locale,
                                         false);
         if (d.dueDate) inputs.notice = DueTexts::noticeLabel(d.dueTime, s.noticeTime, environment_.locale);
-        if (const Team* t = teamWithID(s, d.teamID)) inputs.team = *t;
+        if (const Team* t = s.teams.find(d.teamID)) inputs.team = *t;
         inputs.teams = {s.teams.begin(), s.teams.end()};
         TeamOrder::sortForDisplay(inputs.teams, environment_.locale);
         inputs.quotes = quotes;
@@ -356,7 +332,7 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     inputs.suggestion = suggestion;
     inputs.due = DueTexts::dueLabel(suggestion.dueDate, suggestion.dueTime, now, environment_.calendar,
                                     environment_.locale, false);
-    if (const Team* t = teamWithID(s, suggestion.teamID)) inputs.team = *t;
+    if (const Team* t = s.teams.find(suggestion.teamID)) inputs.team = *t;
     const auto picked = ui.pickedLists.find(id);
     const std::optional<QUuid> listID = picked != ui.pickedLists.end() ? picked->second : suggestion.listID;
     if (listID) {
@@ -387,8 +363,8 @@ QWidget* SuggestionsPage::cell(const Suggestion& suggestion, feature::Date now, 
     return made;
 }
 
-QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date now) {
-    const State& s = *store_.state();
+QWidget* SuggestionsPage::groupCard(const SuggestionsPageData& s, const SuggestionGroup& group,
+                                   feature::Date now) {
     const QString key = QStringLiteral("suggestionGroup.") +
                         (group.id ? Accessibility::uuidText(*group.id) : QStringLiteral("none"));
     Group& kept = groups_[key];
@@ -414,7 +390,7 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
     if (group.meeting) {
         heading.title = group.meeting->shownTitle();
         heading.moment = moment(*group.meeting, now, environment_.calendar, environment_.locale);
-        heading.place = place(*group.meeting, s);
+        heading.place = place(*group.meeting, s.teams, s.folders);
     } else {
         heading.title = Texts::localized("No meeting");
     }
@@ -439,7 +415,7 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
     kept.motion->leavingAfter(QString(), cells);
     for (std::size_t i = 0; i < group.suggestions.size(); ++i) {
         const QUuid id = group.suggestions[i].id;
-        QWidget* shown = cell(group.suggestions[i], now, card);
+        QWidget* shown = cell(s, group.suggestions[i], now, card);
         usedCells_.insert(id);
         // The editor fades in over the row it replaces; the row comes back without a fade.
         QWidget* at = kept.motion->place(
@@ -455,14 +431,16 @@ QWidget* SuggestionsPage::groupCard(const SuggestionGroup& group, feature::Date 
 }
 
 void SuggestionsPage::render() {
-    if (!store_.state() || rendering_) return;
+    if (rendering_) return;
+    const std::optional<SuggestionsPageData> data = root_.data();
+    if (!data) return;
     rendering_ = true;
-    const State& s = *store_.state();
+    const SuggestionsPageData& s = *data;
     const feature::Date now = environment_.now();
 
     const std::vector<SuggestionGroup> groups =
         suggestionGroups({s.suggestions.begin(), s.suggestions.end()}, {s.meetings.begin(), s.meetings.end()});
-    const std::vector<SuggestionCard> offers = cards(s);
+    const std::vector<SuggestionCard>& offers = s.cards;
 
     // The header is made again; the cards, the meetings' cards and their cells are kept by identity and
     // re-rendered in place, so the editor's fields keep the keyboard.
@@ -521,7 +499,7 @@ void SuggestionsPage::render() {
     usedCells_.clear();
     std::set<QString> usedGroups;
     for (const auto& group : groups) {
-        QWidget* card = groupCard(group, now);
+        QWidget* card = groupCard(s, group, now);
         usedGroups.insert(card->objectName());
         placed(groupKey(group), card);
     }
@@ -541,12 +519,12 @@ void SuggestionsPage::render() {
         }
     for (int i = 0; i < bodyLayout_->count(); ++i)
         if (QWidget* part = bodyLayout_->itemAt(i)->widget()) part->show();
-    renderToast(now);
+    renderToast(s, now);
     rendering_ = false;
     rendered_ = true;
 
     // Scrolls once on appearing and whenever the focused meeting changes.
-    const std::optional<QUuid> focused = s.remindersUI.focusedMeeting;
+    const std::optional<QUuid> focused = root_.screen.state()->focusedMeeting;
     if (!appeared_ || focused != scrolledTo_) {
         appeared_ = true;
         scrolledTo_ = focused;
@@ -566,7 +544,7 @@ void SuggestionsPage::scrollToFocused() {
     scroll_->verticalScrollBar()->setValue(card->mapTo(scroll_->widget(), QPoint(0, 0)).y());
 }
 
-void SuggestionsPage::renderToast(feature::Date now) {
+void SuggestionsPage::renderToast(const SuggestionsPageData& s, feature::Date now) {
     QLayout* row = toastSlot_->layout();
     // The old toast goes once this event is over: its own click may have led here.
     while (QLayoutItem* item = row->takeAt(0)) {
@@ -576,8 +554,7 @@ void SuggestionsPage::renderToast(feature::Date now) {
         }
         delete item;
     }
-    const State& s = *store_.state();
-    const auto& toast = s.remindersUI.toast;
+    const auto& toast = root_.screen.state()->toast;
     if (!toast) {
         toastSlot_->hide();
         return;
