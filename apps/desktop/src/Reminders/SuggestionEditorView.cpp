@@ -5,6 +5,7 @@
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderPaint.hpp"
 #include "Reminders/ReminderRows.hpp"
@@ -92,6 +93,8 @@ SuggestionEditor::SuggestionEditor(const Inputs& inputs, QWidget* datePicker, Ac
         if (actions_.accept) actions_.accept();
     });
     column_->addWidget(field);
+    // The editor opens for its title: the person types into it without a click.
+    TypingFocus::whenShown(field);
 
     detail_ = new QHBoxLayout;
     detail_->setSpacing(6);

@@ -355,11 +355,11 @@ TEST(ReminderViews, suggestionsPageEditorKeepsTheKeyboardWhileTyping) {
     auto* title =
         shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
     ASSERT_TRUE(title);
-    title->setFocus();
-    title->end(false);
-    // The offscreen platform drops the window's activation when a popup window is made; a desktop keeps it.
+    // The opened editor has the keyboard in its title, the caret after the text. (The offscreen platform
+    // drops the window's activation when a popup window is made; a desktop keeps it.)
     QApplication::setActiveWindow(&shown);
-    ASSERT_EQ(QApplication::focusWidget(), title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == title; }, 2000));
+    EXPECT_EQ(title->cursorPosition(), title->text().size());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" today"));
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->text(), QStringLiteral("Send the deck today"));
@@ -404,8 +404,7 @@ TEST(ReminderViews, suggestionsPageEditorKeepsTheKeyboardWhileTyping) {
         shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(12)));
     ASSERT_TRUE(third);
     QApplication::setActiveWindow(&shown);
-    third->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), third);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == third; }, 2000));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     page.root.settle();
