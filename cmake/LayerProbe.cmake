@@ -1,7 +1,8 @@
-# The layers' proof, run by the test Layers.AnUpwardIncludeDoesNotCompile: for each case "<area>:<own>:<higher>",
-# a unit that includes <own> preprocesses under the area target's include folders and one that includes
-# <higher> (a header of an area above it) stops at that include.
-#   cmake -DCXX=<compiler> -DOUT=<dir> -DCASES=<case,...> -DINCLUDES_<area>=<dir|...> -P LayerProbe.cmake
+# The layers' proof, run by the test Layers.AnUpwardIncludeDoesNotCompile: for each case "<name>:<own>:<higher>",
+# a unit that includes <own> preprocesses under the include folders INCLUDES_<name> (of an area's target, or of
+# a test program: tests_<area>) and one that includes <higher> (a header of an area above it, or of its test
+# support) stops at that include.
+#   cmake -DCXX=<compiler> -DOUT=<dir> -DCASES=<case,...> -DINCLUDES_<name>=<dir|...> -P LayerProbe.cmake
 file(MAKE_DIRECTORY ${OUT})
 string(REPLACE "," ";" CASES "${CASES}")
 set(_failed FALSE)

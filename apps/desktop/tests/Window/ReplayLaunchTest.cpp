@@ -1,7 +1,7 @@
 // The development launch: its flags, and a replay case whose files reach the meetingSync of the moment.
 #ifdef PELMOSET_DEV_MODE
 
-#include "pipewire/PipeWireHarness.hpp"
+#include "../Recording/pipewire/PipeWireHarness.hpp"
 
 #include "Recording/AudioCaptureClient.hpp"
 #include "Reminders/ReminderStoreClient.hpp"

@@ -1,8 +1,8 @@
 // The person's quit and the window's close: during a recording the quit asks "Stop recording?" first, and
 // stops the recording and waits for it to end before it quits; keeping it recording quits nothing. Closing
 // the window hides it while a tray host shows the icon, and asks to quit otherwise.
-#include "RootDerivedFixtures.hpp"
-#include "RootViewBox.hpp"
+#include "../App/RootDerivedFixtures.hpp"
+#include "../App/RootViewBox.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/QuitRequest.hpp"
 

@@ -5,7 +5,7 @@
 #include "Window/RootView.hpp"
 #include "Design/Theme.hpp"
 #include "ReducingRootStore.hpp"
-#include "RootDerivedFixtures.hpp"
+#include "../App/RootDerivedFixtures.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The root view's onboarding steps and permissions page offscreen: the step's view fills the window, its
 // controls are found by their identifiers, and what they send reaches the root as the step's action.
-#include "RootDerivedFixtures.hpp"
-#include "RootViewBox.hpp"
+#include "../App/RootDerivedFixtures.hpp"
+#include "../App/RootViewBox.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
 

@@ -1,8 +1,8 @@
 // The root view when the local store fails: the screen that stands in for everything when the store cannot
 // be opened, the banner over a note the store refused, the end notices of a refused save or a damaged file
 // set aside, and the question before quitting with what the store refused still held.
-#include "RootDerivedFixtures.hpp"
-#include "RootViewBox.hpp"
+#include "../App/RootDerivedFixtures.hpp"
+#include "../App/RootViewBox.hpp"
 #include "Storage/StorageBanner.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/QuitRequest.hpp"
