@@ -1,8 +1,8 @@
 // Opening the menu-bar panel with 200 reminders: a render of the panel view into the row widgets it already
 // holds, next to computing its view models alone (the groups, the rows' texts, the recent meetings). The
 // closing line gives the ratio.
-#include "Window/PanelModel.hpp"
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelModel.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include "ratio_report.hpp"
 

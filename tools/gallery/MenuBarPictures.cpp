@@ -5,7 +5,7 @@
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "Reminders/DuePickerView.hpp"
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include <QLabel>
 #include <QPainter>

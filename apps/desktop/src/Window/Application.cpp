@@ -12,7 +12,7 @@
 #include "Design/PaintThreads.hpp"
 #include "Recording/RecordingMarker.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "Window/ProcessSignals.hpp"
 #include "Window/RootView.hpp"
 #ifdef PELMOSET_DEV_MODE

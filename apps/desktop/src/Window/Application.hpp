@@ -6,7 +6,7 @@
 #include "Window/MainWindow.hpp"
 #include "Window/QuitRequest.hpp"
 #include "Window/SingleInstance.hpp"
-#include "Window/StatusItemController.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include <feature/qt/main_executor.hpp>
 #include <feature/store.hpp>

@@ -1,4 +1,4 @@
-#include "Window/StatusItemController.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Log.hpp"
@@ -8,8 +8,8 @@
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "Recording/RecordingMarker.hpp"
-#include "Window/PanelViews.hpp"
-#include "Window/StatusItemMenus.hpp"
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemMenus.hpp"
 
 #include <QApplication>
 #include <QCursor>

@@ -6,8 +6,8 @@
 #include "../PanelFixture.hpp"
 
 #include "MenuBar/MenuBarIcon.hpp"
-#include "Window/PanelViews.hpp"
-#include "Window/StatusItemController.hpp"
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

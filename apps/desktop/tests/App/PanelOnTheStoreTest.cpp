@@ -14,7 +14,7 @@
 #include "Shared/ReminderPreferencesClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include <feature/clock.hpp>
 #include <feature/qt/main_executor.hpp>

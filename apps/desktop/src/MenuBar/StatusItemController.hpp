@@ -12,7 +12,7 @@
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/StatusItem.hpp"
 #include "Recording/RecordingView.hpp"
-#include "Window/PanelModel.hpp"
+#include "MenuBar/PanelModel.hpp"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -4,7 +4,7 @@
 
 #include "Design/AccessibilityID.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

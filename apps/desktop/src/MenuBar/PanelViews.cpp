@@ -1,4 +1,4 @@
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"

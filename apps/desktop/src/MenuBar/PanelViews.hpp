@@ -8,7 +8,7 @@
 
 #include "App/RootViewStore.hpp"
 #include "Recording/RecordingView.hpp"
-#include "Window/PanelModel.hpp"
+#include "MenuBar/PanelModel.hpp"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -7,7 +7,7 @@
 #include "../Reminders/ReminderFixtures.hpp"
 
 #include "App/RootViewStore.hpp"
-#include "Window/PanelModel.hpp"
+#include "MenuBar/PanelModel.hpp"
 
 #include <QCoreApplication>
 

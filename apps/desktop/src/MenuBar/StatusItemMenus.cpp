@@ -1,4 +1,4 @@
-#include "Window/StatusItemMenus.hpp"
+#include "MenuBar/StatusItemMenus.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"

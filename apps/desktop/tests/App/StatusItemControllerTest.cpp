@@ -4,8 +4,8 @@
 #include "PanelFixture.hpp"
 
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
-#include "Window/StatusItemController.hpp"
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "Window/PanelModel.hpp"
+#include "MenuBar/PanelModel.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
