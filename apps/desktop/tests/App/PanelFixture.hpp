@@ -7,6 +7,7 @@
 #include "../Reminders/ReminderFixtures.hpp"
 
 #include "App/RootViewStore.hpp"
+#include "App/RootMenuBar.hpp"
 #include "MenuBar/PanelModel.hpp"
 
 #include <QCoreApplication>

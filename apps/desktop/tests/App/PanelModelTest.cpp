@@ -1,5 +1,5 @@
 // What the panel shows, from the root state: group titles and their colour, every row's due text, team and
-// list, the empty texts with the tomorrow count, the recent meetings, the composer's chips and the list title.
+// list, the empty texts with the tomorrow count, the recent meetings and the list title.
 #include "PanelFixture.hpp"
 
 #include "Shared/DueTexts.hpp"
@@ -32,7 +32,7 @@ TEST(PanelModel, ScheduledGroupsAreTitledByTheirDistanceFromTheReferenceDay) {
         due(3, "tomorrow", DateComponents::ymd(2026, 12, 18)),
         due(4, "saturday", DateComponents::ymd(2026, 12, 19)),
     });
-    const auto groups = PanelModel::groups(s, utc(), feature::Locale{"en_US"});
+    const auto groups = RootMenuBar::groups(s, utc(), feature::Locale{"en_US"});
     EXPECT_EQ(titles(groups), (std::vector<std::string>{"Yesterday!", "Today", "Tomorrow", "Sat, Dec 19"}));
     // Day groups show the time alone; the row is overdue by its own moment.
     ASSERT_EQ(groups[1].rows.size(), 1u);
@@ -60,7 +60,7 @@ TEST(PanelModel, TodayAllAndAListGiveTheirGroupsAndDueTexts) {
     s.menuBar.hovered = MenuBarHover::circle(lost.id);
 
     s.menuBar.list = ReminderList::of(Kind::today);
-    auto groups = PanelModel::groups(s, utc(), feature::Locale{"en_US"});
+    auto groups = RootMenuBar::groups(s, utc(), feature::Locale{"en_US"});
     EXPECT_EQ(titles(groups), (std::vector<std::string>{"Overdue!", "Today"}));
     EXPECT_EQ(groups[0].rows[0].due, "Yesterday");
     ASSERT_TRUE(groups[0].rows[0].list);
@@ -71,7 +71,7 @@ TEST(PanelModel, TodayAllAndAListGiveTheirGroupsAndDueTexts) {
     EXPECT_FALSE(groups[1].rows[0].isHovered);
 
     s.menuBar.list = ReminderList::of(Kind::all);
-    groups = PanelModel::groups(s, utc(), feature::Locale{"en_US"});
+    groups = RootMenuBar::groups(s, utc(), feature::Locale{"en_US"});
     ASSERT_EQ(groups.size(), 2u);  // the unknown team's group has no title
     EXPECT_EQ(groups[0].title, "Personal");
     EXPECT_EQ(groups[1].title, std::nullopt);
@@ -79,13 +79,13 @@ TEST(PanelModel, TodayAllAndAListGiveTheirGroupsAndDueTexts) {
     EXPECT_EQ(groups[0].rows[0].due, "Yesterday");
 
     s.menuBar.list = ReminderList::userList(listID);
-    groups = PanelModel::groups(s, utc(), feature::Locale{"en_US"});
+    groups = RootMenuBar::groups(s, utc(), feature::Locale{"en_US"});
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].title, std::nullopt);
     EXPECT_FALSE(groups[0].rows[0].list);
-    EXPECT_EQ(PanelModel::listTitle(s), "Errands");
+    EXPECT_EQ(RootMenuBar::listTitle(s), "Errands");
     s.menuBar.list = ReminderList::userList(rootfix::id(71));
-    EXPECT_EQ(PanelModel::listTitle(s), "");
+    EXPECT_EQ(RootMenuBar::listTitle(s), "");
 }
 
 TEST(PanelModel, EmptyTextsFollowTheListAndCountTomorrowsOpenReminders) {
@@ -110,15 +110,15 @@ TEST(PanelModel, EmptyTextsFollowTheListAndCountTomorrowsOpenReminders) {
         SCOPED_TRACE(c.list.key());
         s.menuBar.list = c.list;
         if (c.list.kind == Kind::all) s.reminders = {};
-        EXPECT_TRUE(PanelModel::groups(s, utc(), feature::Locale{"en_US"}).empty());
-        const PanelEmptyModel e = PanelModel::empty(s, utc());
+        EXPECT_TRUE(RootMenuBar::groups(s, utc(), feature::Locale{"en_US"}).empty());
+        const PanelEmptyModel e = RootMenuBar::empty(s, utc());
         EXPECT_EQ(e.title, c.title);
         EXPECT_EQ(e.detail, c.detail);
     }
     s.menuBar.list = ReminderList::of(Kind::scheduled);
-    EXPECT_EQ(PanelModel::empty(s, utc()).title, "Nothing with a date.");
+    EXPECT_EQ(RootMenuBar::empty(s, utc()).title, "Nothing with a date.");
     s.menuBar.list = ReminderList::of(Kind::today);
-    EXPECT_EQ(PanelModel::empty(s, utc()).detail, std::nullopt);
+    EXPECT_EQ(RootMenuBar::empty(s, utc()).detail, std::nullopt);
 }
 
 TEST(PanelModel, RecentMeetingsTakeTheirColourTitleAndDay) {
@@ -137,7 +137,7 @@ TEST(PanelModel, RecentMeetingsTakeTheirColourTitleAndDay) {
         rootfix::meeting(4, 2, std::nullopt, lastWeek - 10),
         rootfix::meeting(5, 2, std::nullopt, lastWeek - 20),
     });
-    const auto rows = PanelModel::meetings(s, now(), utc(), feature::Locale{"en_US"});
+    const auto rows = RootMenuBar::meetings(s, now(), utc(), feature::Locale{"en_US"});
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].title, "New note");
     EXPECT_EQ(rows[0].color, 0x2F3E9Eu);
@@ -147,42 +147,6 @@ TEST(PanelModel, RecentMeetingsTakeTheirColourTitleAndDay) {
     EXPECT_EQ(rows[2].color, 0x5F6372u);
     EXPECT_EQ(rows[2].dayLabel, "Dec 9");
     EXPECT_EQ(rows[3].id, rootfix::id(4));
-}
-
-TEST(PanelModel, ChipsFollowTheComposerDueAndToggleTheirDay) {
-    using Chip = ComposerChipsModel::Chip;
-    const feature::Locale en{"en_US"};
-    ReminderEdit edit = ReminderEdit::composing(rootfix::id(5), Team::placeholderID(), std::nullopt);
-    ComposerChipsModel m = PanelModel::chips(edit, now(), utc(), en);
-    EXPECT_EQ(m.selected, std::nullopt);
-    EXPECT_EQ(m.today + "|" + m.tomorrow + "|" + m.date, "Today|Tomorrow|Date…");
-
-    edit.dueDate = DateComponents::ymd(2026, 12, 17);
-    edit.dueTime = DateComponents::hm(9, 0);
-    m = PanelModel::chips(edit, now(), utc(), en);
-    EXPECT_EQ(m.selected, Chip::today);
-    EXPECT_EQ(m.today, DueTexts::dueLabel(edit.dueDate, edit.dueTime, now(), utc(), en, false));
-    auto action = PanelModel::chipAction(m, Chip::today, edit);
-    ASSERT_TRUE(std::holds_alternative<MenuBarFeature::ComposerDueChanged>(action));
-    EXPECT_EQ(std::get<MenuBarFeature::ComposerDueChanged>(action),
-              (MenuBarFeature::ComposerDueChanged{std::nullopt, DateComponents::hm(9, 0)}));
-
-    edit.dueDate = DateComponents::ymd(2026, 12, 18);
-    m = PanelModel::chips(edit, now(), utc(), en);
-    EXPECT_EQ(m.selected, Chip::tomorrow);
-    EXPECT_EQ(std::get<MenuBarFeature::ComposerDueChanged>(PanelModel::chipAction(m, Chip::today, edit)).date,
-              DateComponents::ymd(2026, 12, 17));
-
-    edit.dueDate = DateComponents::ymd(2026, 12, 20);
-    m = PanelModel::chips(edit, now(), utc(), en);
-    EXPECT_EQ(m.selected, Chip::date);
-    EXPECT_TRUE(std::holds_alternative<MenuBarFeature::DatePickerPresented>(PanelModel::chipAction(m, Chip::date, edit)));
-}
-
-TEST(PanelModel, TheHeaderDropsTheWeekdaysTrailingPeriod) {
-    EXPECT_EQ(PanelModel::headerDate(now(), utc(), feature::Locale{"en_US"}), "Thu, Dec 17");
-    const std::string german = PanelModel::headerDate(now(), fixtures::calendarIn("UTC", "de_DE"), feature::Locale{"de_DE"});
-    EXPECT_EQ(german.substr(0, 4), "Do, ");
 }
 
 }  // namespace

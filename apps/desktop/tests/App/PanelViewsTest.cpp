@@ -3,8 +3,8 @@
 #include "PanelFixture.hpp"
 
 #include "Design/AccessibilityID.hpp"
-#include "Shared/Identifiers.hpp"
 #include "MenuBar/PanelViews.hpp"
+#include "Shared/Identifiers.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -33,7 +33,7 @@ struct Panel {
 
     explicit Panel(State state) {
         box.state = std::move(state);
-        view = std::make_unique<MenuBarPanelView>(box.store(), [this] { ++listPicks; }, environment());
+        view = std::make_unique<MenuBarPanelView>(RootMenuBar::panel(box.store()), [this] { ++listPicks; }, environment());
         view->resize(view->sizeHint());
         view->show();
     }
