@@ -1042,6 +1042,9 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(slot), w.data());
     }
     for (std::size_t i = 0; i < order.size(); ++i) groupsLayout_->insertWidget(static_cast<int>(i), order[i]);
+    // The layout shows a widget it takes on the next turn, after the list's height is reckoned: shown now, it
+    // counts.
+    for (QWidget* w : came) w->show();
     if (animates)
         for (QWidget* w : came) fadeIn(w, reduce);
     rows_ = std::move(rows);

@@ -213,6 +213,20 @@ TEST(PanelViews, ALateLeaveNeverClearsTheNextHover) {
     EXPECT_EQ(p.box.panelCount<MB::HoverChanged>(), 3);
 }
 
+// An empty list that gets its rows while the panel shows: the list is as tall as they are.
+TEST(PanelViews, AListThatGetsItsRowsWhileShownIsAsTallAsThey) {
+    State s = signedIn();
+    s.reminders = feature::IdentifiedArray<Reminder>({due(1, "a", DateComponents::ymd(2026, 12, 18))});
+    Panel p(s);
+    ASSERT_TRUE(p.find<QLabel>("menuBarEmptyTitle"));
+    p.box.change([](State& st) { st.menuBar.list = ReminderList::of(ReminderList::Kind::scheduled); });
+    auto* list = p.find<QWidget>("menuBarReminders");
+    QAbstractButton* row = p.find(rowID(rootfix::id(1)));
+    ASSERT_TRUE(list && row);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_GE(list->height(), row->parentWidget()->sizeHint().height());
+}
+
 TEST(PanelViews, RowsAreKeptAcrossRenders) {
     State s = signedIn();
     const Reminder a = due(1, "a", DateComponents::ymd(2026, 12, 17));
