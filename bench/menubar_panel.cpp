@@ -1,8 +1,9 @@
 // Opening the menu-bar panel with 200 reminders: a render of the panel view into the row widgets it already
 // holds, next to computing its view models alone (the groups, the rows' texts, the recent meetings). The
 // closing line gives the ratio.
-#include "Window/PanelModel.hpp"
-#include "Window/PanelViews.hpp"
+#include "App/RootMenuBar.hpp"
+#include "MenuBar/PanelModel.hpp"
+#include "MenuBar/PanelViews.hpp"
 
 #include "ratio_report.hpp"
 
@@ -87,7 +88,7 @@ PanelEnvironment environment() {
 
 void BM_RenderPanel(benchmark::State& run) {
     Box box;
-    MenuBarPanelView view(box.store(), {}, environment());
+    MenuBarPanelView view(RootMenuBar::panel(box.store()), {}, environment());
     view.resize(view.sizeHint());
     for (auto _ : run) {
         // A new reference moment: every group and row is worked out and drawn into its kept widget.
@@ -104,8 +105,8 @@ void BM_ComputeModels(benchmark::State& run) {
     const feature::Locale en{"en_US"};
     for (auto _ : run) {
         state.countsDate = state.countsDate + 1;
-        auto groups = PanelModel::groups(state, utc(), en);
-        auto meetings = PanelModel::meetings(state, reference(), utc(), en);
+        auto groups = RootMenuBar::groups(state, utc(), en);
+        auto meetings = RootMenuBar::meetings(state, reference(), utc(), en);
         benchmark::DoNotOptimize(groups);
         benchmark::DoNotOptimize(meetings);
     }

@@ -2,10 +2,11 @@
 // opened from the tray icon in a bar; the tray icon's three states, and its squares on light and dark bars.
 #include "Gallery.hpp"
 
+#include "App/RootMenuBar.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "Reminders/DuePickerView.hpp"
-#include "Window/PanelViews.hpp"
 
 #include <QLabel>
 #include <QPainter>
@@ -117,7 +118,7 @@ State signedIn() {
 QWidget* panel(State state) {
     auto* held = new Held;
     held->state = std::move(state);
-    auto* view = new MenuBarPanelView(held->store(), {}, environment());
+    auto* view = new MenuBarPanelView(RootMenuBar::panel(held->store()), {}, environment());
     held->setParent(view);
     view->resize(view->sizeHint());
     return view;

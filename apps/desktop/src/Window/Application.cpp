@@ -1,6 +1,7 @@
 #include "Window/Application.hpp"
 
 #include "App/AppDependencies.hpp"
+#include "App/RootMenuBar.hpp"
 #include "App/RootViewStore.hpp"
 #include "Base/Log.hpp"
 #include "Base/SettingsStore.hpp"
@@ -12,7 +13,6 @@
 #include "Design/PaintThreads.hpp"
 #include "Recording/RecordingMarker.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
 #include "Window/ProcessSignals.hpp"
 #include "Window/RootView.hpp"
 #ifdef PELMOSET_DEV_MODE
@@ -183,7 +183,8 @@ void Application::installStatusItem() {
     std::unique_ptr<StatusItem> item = StatusItem::tray();
     item->menuRequested = [this](std::optional<QPoint> at) { showTrayMenu(at); };
     statusItem_ = std::make_unique<StatusItemController>(
-        store_.view(), std::move(item), StatusItemController::Platform::live(&window_),
+        RootMenuBar::statusItem(store_.view()), std::move(item),
+        StatusItemController::Platform::live(&window_),
         PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(),
                          feature::Locale::current()});
     QAction* open = window_.menuBar()->addAction(Texts::tr("Reminders"));

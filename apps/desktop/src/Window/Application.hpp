@@ -3,10 +3,10 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "MenuBar/StatusItemController.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/QuitRequest.hpp"
 #include "Window/SingleInstance.hpp"
-#include "Window/StatusItemController.hpp"
 
 #include <feature/qt/main_executor.hpp>
 #include <feature/store.hpp>

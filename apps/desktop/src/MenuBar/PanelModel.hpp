@@ -1,10 +1,13 @@
-// What the menu-bar panel shows, decided from the root state alone: the header date, the list button, the
-// chosen list's groups with every row's texts, the empty text, the recent meetings, the composer's chips and
-// the suggestions line. Pure functions of the state and the environment; the views only draw them.
+// What the menu-bar panel shows: the header date, the list button, the chosen list's groups with every row's
+// texts, the empty text, the recent meetings, the composer's chips and the suggestions line. The root side
+// reckons the content from its state (PanelContent); the rest are pure functions of the menu bar's state and
+// the environment. The views only draw them.
 #pragma once
 
-#include "App/AppFeature.hpp"
+#include "MenuBar/MenuBarFeature.hpp"
 #include "Shared/DuePicker.hpp"
+#include "Shared/ReminderListModel.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <feature/date.hpp>
 
@@ -68,30 +71,32 @@ struct ComposerChipsModel {
     friend bool operator==(const ComposerChipsModel&, const ComposerChipsModel&) = default;
 };
 
+// What the root state gives the panel: whether someone is signed in and a recording runs, and while signed in
+// the list button's title and count (0: none shown), the chosen list's groups, the text in their place when
+// there are none, the recent meetings (none while recording) and the number of suggestions.
+struct PanelContent {
+    bool signedIn = false;
+    bool recording = false;
+    std::string listTitle;
+    std::int64_t listCount = 0;
+    std::vector<PanelGroupModel> groups;
+    PanelEmptyModel empty;
+    std::vector<PanelMeetingModel> meetings;
+    std::int64_t suggestions = 0;
+    friend bool operator==(const PanelContent&, const PanelContent&) = default;
+};
+
 namespace PanelModel {
 
 // "THU, 17 DEC" before upper-casing: the standalone abbreviated weekday without a trailing ".", ", ", the
 // day and month.
 std::string headerDate(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale);
 
-// The list button's title ("Today", "Scheduled", "All", a list's name or empty) and count (0: none shown).
-std::string listTitle(const AppFeature::State& state);
-std::int64_t listCount(const AppFeature::State& state);
-
-// The groups of the chosen list, reckoned from `countsDate`.
-std::vector<PanelGroupModel> groups(const AppFeature::State& state, const feature::Calendar& calendar,
-                                    const feature::Locale& locale);
 // The day group's title: Today, Tomorrow, Yesterday, else the weekday and the day; overdue before the
 // reference day.
 std::string dayTitle(const DateComponents& day, feature::Date reference, const feature::Calendar& calendar,
                      const feature::Locale& locale, bool* isOverdue);
-// The text in place of the groups when there are none.
-PanelEmptyModel empty(const AppFeature::State& state, const feature::Calendar& calendar);
-// Open reminders due the day after `countsDate`.
-std::int64_t tomorrowCount(const AppFeature::State& state, const feature::Calendar& calendar);
-
-std::vector<PanelMeetingModel> meetings(const AppFeature::State& state, feature::Date now,
-                                        const feature::Calendar& calendar, const feature::Locale& locale);
+// A recent meeting's day: its time on the day itself, else Today, Tomorrow, Yesterday or the day.
 std::string meetingDayLabel(feature::Date startedAt, feature::Date now, const feature::Calendar& calendar,
                             const feature::Locale& locale);
 

@@ -1,14 +1,16 @@
 // The menu-bar panel's content: the sign-in prompt, or the header (or the running recording's block) with
 // the list button and the new-reminder and open buttons, the composer, the chosen list's groups, the recent
-// meetings and the suggestions line; drawn on the panel's card. It renders the root state alone, reusing its
-// row widgets by reminder and meeting, and sends the panel's actions; the list button calls `pickList`. Rows
+// meetings and the suggestions line; drawn on the panel's card. It renders the menu bar's state and the content
+// the root side gives it, again after each batch that changed what they are made of, reusing its row widgets
+// by reminder and meeting, and sends the panel's actions; the list button calls `pickList`. Rows
 // and group titles fade in when they come and fade out where they stood when they go, a leaving row with its
 // circle done, while the list closes up (only fades, and quicker, under reduced motion).
 #pragma once
 
-#include "App/RootViewStore.hpp"
+#include "MenuBar/PanelModel.hpp"
 #include "Recording/RecordingView.hpp"
-#include "Window/PanelModel.hpp"
+
+#include <feature/store.hpp>
 
 #include <QAbstractButton>
 #include <QColor>
@@ -52,8 +54,23 @@ void paintChevronDown(QPainter& painter, QPointF origin, const QColor& color);
 void paintChevronRight(QPainter& painter, QPointF origin, const QColor& color);
 }  // namespace PanelGlyphs
 
+using MenuBarViewStore = feature::ViewStore<MenuBarFeature::State, MenuBarFeature::Action>;
+
+// What the panel draws and where its actions go, given by the root side.
+struct PanelInputs {
+    // The panel's own feature: the chosen list, the composer and its picker, the hover; the panel's actions.
+    MenuBarViewStore menuBar;
+    // The running recording, whose block tops the panel (no state while none runs).
+    RecordingViewStore recording;
+    // What the root state gives the panel now.
+    std::function<PanelContent(feature::Date now, const feature::Calendar&, const feature::Locale&)> content;
+    // Calls back after each batch that changed the menu bar's state or what `content` is made of, as long as
+    // the observation is held.
+    std::function<feature::Observation(std::function<void()>)> observe;
+};
+
 // Enters send the target; a leave clears the hover only while it is still this target.
-void sendPanelHover(const RootViewStore& store, const MenuBarHover& target, bool inside);
+void sendPanelHover(const MenuBarViewStore& store, const MenuBarHover& target, bool inside);
 
 class PanelFlight;
 class PanelRowView;
@@ -63,7 +80,7 @@ class MenuBarPanelView : public QWidget {
   public:
     static constexpr int kWidth = 340;
 
-    MenuBarPanelView(RootViewStore store, std::function<void()> pickList, PanelEnvironment environment,
+    MenuBarPanelView(PanelInputs inputs, std::function<void()> pickList, PanelEnvironment environment,
                      QWidget* parent = nullptr);
     ~MenuBarPanelView() override;
 
@@ -91,7 +108,7 @@ class MenuBarPanelView : public QWidget {
     void renderSuggestions(const Snapshot& s);
     void updateScrollHeight();
 
-    RootViewStore store_;
+    PanelInputs inputs_;
     std::function<void()> pickList_;
     PanelEnvironment environment_;
     qreal scrollLimit_ = 420;
@@ -133,4 +150,5 @@ class MenuBarPanelView : public QWidget {
     QLabel* suggestionsText_ = nullptr;
 
     std::unique_ptr<Snapshot> last_;
+    feature::Observation observation_;
 };

@@ -1,6 +1,5 @@
-#include "Window/StatusItemMenus.hpp"
+#include "MenuBar/StatusItemMenus.hpp"
 
-#include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/Theme.hpp"
 
@@ -49,32 +48,6 @@ QIcon mark(bool checked, std::optional<std::uint32_t> rgb) {
 }  // namespace
 
 namespace StatusItemMenus {
-
-std::vector<ListMenuEntry> listEntries(const AppFeature::State& state) {
-    const auto counts = listCounts(state);
-    std::vector<ListMenuEntry> out;
-    auto add = [&](std::string title, const ReminderList& list) {
-        ListMenuEntry e;
-        e.title = std::move(title);
-        e.identifier = "menuBarList." + list.key();
-        e.list = list;
-        e.checked = state.menuBar.list == list;
-        if (const std::int64_t n = counts.value(list, 0); n > 0) e.count = n;
-        out.push_back(std::move(e));
-    };
-    using K = ReminderList::Kind;
-    add(Texts::localized("Today"), ReminderList::of(K::today));
-    add(Texts::localized("Scheduled"), ReminderList::of(K::scheduled));
-    add(Texts::localized("All"), ReminderList::of(K::all));
-    bool first = true;
-    for (const ReminderListModel& list : shownLists(state)) {
-        add(list.name, ReminderList::userList(list.id));
-        out.back().color = ListColors::rgb(list.color);
-        out.back().separatorBefore = first;
-        first = false;
-    }
-    return out;
-}
 
 const std::array<SnoozeMenuEntry, 3>& snoozeEntries() {
     static const std::array<SnoozeMenuEntry, 3> entries = {{

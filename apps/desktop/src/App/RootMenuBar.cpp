@@ -1,23 +1,16 @@
-#include "Window/PanelModel.hpp"
+#include "App/RootMenuBar.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
+#include "Shared/ListColor.hpp"
 #include "Shared/ReminderGroup.hpp"
-
-#include <algorithm>
 
 using State = AppFeature::State;
 using Kind = ReminderGroup::Kind::Case;
 
 namespace {
-
-std::string weekdayAndDay(feature::Date date, const feature::Calendar& calendar, const feature::Locale& locale) {
-    std::string weekday = DueTexts::format(date, "EEE", calendar, locale, DueTexts::Context::standalone);
-    if (!weekday.empty() && weekday.back() == '.') weekday.pop_back();
-    return weekday + ", " + DueTexts::format(date, "dMMM", calendar, locale);
-}
 
 // The due time alone, placed on 1 January 2000.
 std::optional<std::string> timeOnly(const Reminder& reminder, const feature::Calendar& calendar,
@@ -40,11 +33,7 @@ std::string groupKey(const ReminderGroup::Kind& kind, std::size_t position) {
 
 }  // namespace
 
-namespace PanelModel {
-
-std::string headerDate(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale) {
-    return weekdayAndDay(now, calendar, locale);
-}
+namespace RootMenuBar {
 
 std::string listTitle(const State& state) {
     const ReminderList& list = state.menuBar.list;
@@ -64,17 +53,6 @@ std::string listTitle(const State& state) {
 std::int64_t listCount(const State& state) {
     const auto counts = listCounts(state);
     return counts.value(state.menuBar.list, 0);
-}
-
-std::string dayTitle(const DateComponents& day, feature::Date reference, const feature::Calendar& calendar,
-                     const feature::Locale& locale, bool* isOverdue) {
-    const feature::Date date = day.startOfDay(calendar).value_or(reference);
-    const int distance = DueTexts::dayDistance(reference, date, calendar);
-    *isOverdue = distance < 0;
-    if (distance == 0) return Texts::localized("Today");
-    if (distance == 1) return Texts::localized("Tomorrow");
-    if (distance == -1) return Texts::localized("Yesterday");
-    return weekdayAndDay(date, calendar, locale);
 }
 
 std::vector<PanelGroupModel> groups(const State& state, const feature::Calendar& calendar,
@@ -99,7 +77,8 @@ std::vector<PanelGroupModel> groups(const State& state, const feature::Calendar&
                 break;
             case Kind::list: break;
             case Kind::day:
-                model.title = dayTitle(group.kind.day, reference, calendar, locale, &model.titleIsOverdue);
+                model.title =
+                    PanelModel::dayTitle(group.kind.day, reference, calendar, locale, &model.titleIsOverdue);
                 break;
         }
         const bool timeAlone = group.kind.kind == Kind::today || group.kind.kind == Kind::day;
@@ -152,16 +131,6 @@ PanelEmptyModel empty(const State& state, const feature::Calendar& calendar) {
     }
 }
 
-std::string meetingDayLabel(feature::Date startedAt, feature::Date now, const feature::Calendar& calendar,
-                            const feature::Locale& locale) {
-    if (calendar.isSameDay(startedAt, now)) return DueTexts::format(startedAt, "jmm", calendar, locale);
-    const int distance = DueTexts::dayDistance(now, startedAt, calendar);
-    if (distance == 0) return Texts::localized("Today");
-    if (distance == 1) return Texts::localized("Tomorrow");
-    if (distance == -1) return Texts::localized("Yesterday");
-    return DueTexts::format(startedAt, "dMMM", calendar, locale);
-}
-
 std::vector<PanelMeetingModel> meetings(const State& state, feature::Date now, const feature::Calendar& calendar,
                                         const feature::Locale& locale) {
     std::vector<PanelMeetingModel> out;
@@ -174,73 +143,123 @@ std::vector<PanelMeetingModel> meetings(const State& state, feature::Date now, c
             model.color = folder->color;
         else if (const Team* team = state.teams.find(meeting.teamID))
             model.color = team->color;
-        model.dayLabel = meetingDayLabel(meeting.startedAt, now, calendar, locale);
+        model.dayLabel = PanelModel::meetingDayLabel(meeting.startedAt, now, calendar, locale);
         model.isHovered = state.menuBar.hovered == MenuBarHover::meeting(meeting.id);
         out.push_back(std::move(model));
     }
     return out;
 }
 
-ComposerChipsModel chips(const ReminderEdit& composer, feature::Date now, const feature::Calendar& calendar,
-                         const feature::Locale& locale) {
-    using Chip = ComposerChipsModel::Chip;
-    ComposerChipsModel model;
-    model.todayDay = DateComponents::dayOf(now, calendar);
-    model.tomorrowDay = DateComponents::dayOf(calendar.addingDays(1, now), calendar);
-    model.today = Texts::localized("Today");
-    model.tomorrow = Texts::localized("Tomorrow");
-    //: A button: choose a due date.
-    model.date = Texts::localized("Date…");
-    if (composer.dueDate) {
-        const DateComponents chosen =
-            DateComponents::ymd(composer.dueDate->year.value_or(0), composer.dueDate->month.value_or(0),
-                                composer.dueDate->day.value_or(0));
-        const std::string label = DueTexts::dueLabel(composer.dueDate, composer.dueTime, now, calendar, locale, false);
-        if (chosen == model.todayDay) {
-            model.selected = Chip::today;
-            model.today = label;
-        } else if (chosen == model.tomorrowDay) {
-            model.selected = Chip::tomorrow;
-            model.tomorrow = label;
-        } else {
-            model.selected = Chip::date;
-            model.date = label;
-        }
+PanelContent content(const State& state, feature::Date now, const feature::Calendar& calendar,
+                     const feature::Locale& locale) {
+    PanelContent c;
+    c.signedIn = state.account.has_value();
+    c.recording = state.recording.has_value();
+    if (!c.signedIn) return c;
+    c.listTitle = listTitle(state);
+    c.listCount = listCount(state);
+    c.groups = groups(state, calendar, locale);
+    if (c.groups.empty()) c.empty = empty(state, calendar);
+    if (!c.recording) c.meetings = meetings(state, now, calendar, locale);
+    c.suggestions = static_cast<std::int64_t>(state.suggestions.size());
+    return c;
+}
+
+std::vector<ListMenuEntry> listEntries(const AppFeature::State& state) {
+    const auto counts = listCounts(state);
+    std::vector<ListMenuEntry> out;
+    auto add = [&](std::string title, const ReminderList& list) {
+        ListMenuEntry e;
+        e.title = std::move(title);
+        e.identifier = "menuBarList." + list.key();
+        e.list = list;
+        e.checked = state.menuBar.list == list;
+        if (const std::int64_t n = counts.value(list, 0); n > 0) e.count = n;
+        out.push_back(std::move(e));
+    };
+    using K = ReminderList::Kind;
+    add(Texts::localized("Today"), ReminderList::of(K::today));
+    add(Texts::localized("Scheduled"), ReminderList::of(K::scheduled));
+    add(Texts::localized("All"), ReminderList::of(K::all));
+    bool first = true;
+    for (const ReminderListModel& list : shownLists(state)) {
+        add(list.name, ReminderList::userList(list.id));
+        out.back().color = ListColors::rgb(list.color);
+        out.back().separatorBefore = first;
+        first = false;
     }
-    return model;
+    return out;
 }
 
-MenuBarFeature::Action chipAction(const ComposerChipsModel& chips, ComposerChipsModel::Chip chip,
-                                  const ReminderEdit& composer) {
-    using Chip = ComposerChipsModel::Chip;
-    if (chip == Chip::date) return MenuBarFeature::DatePickerPresented{true};
-    const DateComponents day = chip == Chip::today ? chips.todayDay : chips.tomorrowDay;
-    std::optional<DateComponents> date;
-    if (chips.selected != chip) date = day;
-    return MenuBarFeature::ComposerDueChanged{date, composer.dueTime};
+TrayState tray(const State& state) {
+    TrayState t;
+    t.iconState = menuBarIconState(state);
+    t.windowRequests = state.windowRequests;
+    t.isConfirmingStop = state.recording && state.recording->isConfirmingStop;
+    t.isRecording = state.recording.has_value();
+    t.showsMarker = showsRecordingMarker(state);
+    t.isAppActive = state.isAppActive;
+    return t;
 }
 
-MenuBarFeature::Action pickAction(const DuePicker::Pick& pick, const ReminderEdit& composer) {
-    using P = DuePicker::Pick;
-    return std::visit(
-        [&](const auto& p) -> MenuBarFeature::Action {
-            using T = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, P::Day>)
-                return MenuBarFeature::ComposerDueChanged{p.day, composer.dueTime};
-            else if constexpr (std::is_same_v<T, P::TimePreset>)
-                return MenuBarFeature::ComposerDueChanged{composer.dueDate, p.time};
-            else if constexpr (std::is_same_v<T, P::TimeTyped>)
-                return MenuBarFeature::TimeTextChanged{p.text};
-            else if constexpr (std::is_same_v<T, P::MonthStepped>)
-                return MenuBarFeature::PickerMonthStepped{p.by};
-            else
-                return MenuBarFeature::TimeSubmitted{};
+PanelInputs panel(const RootViewStore& store) {
+    // The fields the panel's content and the menu bar's state are made of.
+    feature::FieldSet fields;
+    for (const std::size_t field :
+         {feature::fieldIndex(&State::account), feature::fieldIndex(&State::recording),
+          feature::fieldIndex(&State::menuBar), feature::fieldIndex(&State::lists),
+          feature::fieldIndex(&State::suggestions), feature::fieldIndex(&State::reminders),
+          feature::fieldIndex(&State::teams), feature::fieldIndex(&State::folders),
+          feature::fieldIndex(&State::meetings), feature::fieldIndex(&State::countsDate),
+          feature::fieldIndex(&State::remindersUI)})
+        fields.set(field);
+    return PanelInputs{
+        store.scopeField<AppFeature::MenuBar>(&State::menuBar),
+        store.scopePresented<AppFeature::Recording>(&State::recording),
+        [store](feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale) {
+            const State* state = store.state();
+            return state ? content(*state, now, calendar, locale) : PanelContent{};
         },
-        pick.value);
+        [store, fields](std::function<void()> changed) {
+            return store.observe(
+                [changed = std::move(changed), fields](const State* before, const State* after) {
+                    if (after && (!before || (feature::changes(*before, *after) & fields).any())) changed();
+                });
+        },
+    };
 }
 
-std::string suggestionsText(std::int64_t count) {
-    return Texts::localized("%n suggestions to review", nullptr, static_cast<int>(count));
+StatusItemInputs statusItem(const RootViewStore& store) {
+    return StatusItemInputs{
+        panel(store),
+        store.scopeField<AppFeature::Notices>(&State::notices),
+        [store]() -> std::optional<TrayState> {
+            const State* state = store.state();
+            if (!state) return std::nullopt;
+            return tray(*state);
+        },
+        [store](std::function<void()> batch) {
+            return store.observe([batch = std::move(batch)](const State*, const State* after) {
+                if (after) batch();
+            });
+        },
+        [store](bool active) {
+            if (active)
+                store.send(AppFeature::AppBecameActive{});
+            else
+                store.send(AppFeature::AppResignedActive{});
+        },
+        [store](const QUuid& id) -> std::optional<NoticeMeeting> {
+            const State* state = store.state();
+            const Meeting* meeting = state ? state->meetings.find(id) : nullptr;
+            if (!meeting) return std::nullopt;
+            return NoticeMeeting{meeting->title, meeting->duration};
+        },
+        [store] {
+            const State* state = store.state();
+            return state ? listEntries(*state) : std::vector<ListMenuEntry>{};
+        },
+    };
 }
 
-}  // namespace PanelModel
+}  // namespace RootMenuBar

@@ -3,8 +3,8 @@
 #include "PanelFixture.hpp"
 
 #include "Design/AccessibilityID.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -33,7 +33,7 @@ struct Panel {
 
     explicit Panel(State state) {
         box.state = std::move(state);
-        view = std::make_unique<MenuBarPanelView>(box.store(), [this] { ++listPicks; }, environment());
+        view = std::make_unique<MenuBarPanelView>(RootMenuBar::panel(box.store()), [this] { ++listPicks; }, environment());
         view->resize(view->sizeHint());
         view->show();
     }
@@ -211,6 +211,20 @@ TEST(PanelViews, ALateLeaveNeverClearsTheNextHover) {
     QCoreApplication::sendEvent(rowB, &leave);
     EXPECT_EQ(p.box.state.menuBar.hovered, std::nullopt);
     EXPECT_EQ(p.box.panelCount<MB::HoverChanged>(), 3);
+}
+
+// An empty list that gets its rows while the panel shows: the list is as tall as they are.
+TEST(PanelViews, AListThatGetsItsRowsWhileShownIsAsTallAsThey) {
+    State s = signedIn();
+    s.reminders = feature::IdentifiedArray<Reminder>({due(1, "a", DateComponents::ymd(2026, 12, 18))});
+    Panel p(s);
+    ASSERT_TRUE(p.find<QLabel>("menuBarEmptyTitle"));
+    p.box.change([](State& st) { st.menuBar.list = ReminderList::of(ReminderList::Kind::scheduled); });
+    auto* list = p.find<QWidget>("menuBarReminders");
+    QAbstractButton* row = p.find(rowID(rootfix::id(1)));
+    ASSERT_TRUE(list && row);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_GE(list->height(), row->parentWidget()->sizeHint().height());
 }
 
 TEST(PanelViews, RowsAreKeptAcrossRenders) {

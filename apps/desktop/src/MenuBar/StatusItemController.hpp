@@ -1,18 +1,20 @@
 // The application's presence in the tray: it owns the status item, the main panel hanging from it (the
-// menu-bar panel view) and the notice panel, and keeps them in step with the root state. It draws the icon
+// menu-bar panel view) and the notice panel, and keeps them in step with the state the root side gives it
+// (the menu bar's, the notices' and the tray's reading of the root state). It draws the icon
 // for the icon state, shows and hides the panels, asks for the main window when the root counts a request, a
 // stop waits for confirmation or a recording begins, shows the recording marker, keeps `isAppActive` in step
-// and turns outside clicks, Escape and icon clicks into root actions. Window work runs on the turn after the
+// and turns outside clicks, Escape and icon clicks into the menu bar's actions. Window work runs on the turn after the
 // state change that asked for it. Without a tray host the main window's menu opens the same panel. The panels
 // hang from the icon's rectangle (XEmbed), else from the point the host gave with the click
 // (StatusNotifierItem), else from the top right corner of the screen.
 #pragma once
 
-#include "App/RootViewStore.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
+#include "MenuBar/NoticeStackView.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "MenuBar/StatusItem.hpp"
+#include "MenuBar/StatusItemMenus.hpp"
 #include "Recording/RecordingView.hpp"
-#include "Window/PanelModel.hpp"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -24,8 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class MenuBarPanelView;
 class NoticeStackView;
 class QMenu;
 class QPropertyAnimation;
@@ -48,6 +50,37 @@ class AnchoredPanel : public QWidget {
     void leaveEvent(QEvent* event) override;
 };
 
+using NoticesViewStore = feature::ViewStore<NoticesFeature::State, NoticesFeature::Action>;
+
+// What the tray reads of the root state.
+struct TrayState {
+    int iconState = 0;
+    // Counts the root's requests for the main window.
+    std::int64_t windowRequests = 0;
+    bool isConfirmingStop = false;
+    bool isRecording = false;
+    bool showsMarker = false;
+    bool isAppActive = false;
+    friend bool operator==(const TrayState&, const TrayState&) = default;
+};
+
+// What the controller reads and where its actions go, given by the root side.
+struct StatusItemInputs {
+    // The main panel's inputs: the menu bar's store and the recording's among them.
+    PanelInputs panel;
+    NoticesViewStore notices;
+    // The tray's reading of the root state now; none without a state.
+    std::function<std::optional<TrayState>()> tray;
+    // Calls back after every batch, as long as the observation is held.
+    std::function<feature::Observation(std::function<void()>)> observe;
+    // The application became active (true) or resigned (false).
+    std::function<void(bool)> activityChanged;
+    // A notice's meeting: its title and length, none when it is not known.
+    std::function<std::optional<NoticeMeeting>(const QUuid&)> meeting;
+    // The list menu's entries now.
+    std::function<std::vector<ListMenuEntry>()> listEntries;
+};
+
 class StatusItemController : public QObject {
   public:
     // What the controller asks of the desktop; tests give their own.
@@ -68,7 +101,7 @@ class StatusItemController : public QObject {
         static Platform live(QWidget* mainWindow);
     };
 
-    StatusItemController(RootViewStore store, std::unique_ptr<StatusItem> item, Platform platform,
+    StatusItemController(StatusItemInputs inputs, std::unique_ptr<StatusItem> item, Platform platform,
                          PanelEnvironment environment, QObject* parent = nullptr);
     ~StatusItemController() override;
 
@@ -126,7 +159,9 @@ class StatusItemController : public QObject {
     bool isInsidePanel(const QWidget* window) const;
     QRect anchor() const;
 
-    RootViewStore store_;
+    const MenuBarViewStore& menuBar() const { return inputs_.panel.menuBar; }
+
+    StatusItemInputs inputs_;
     std::unique_ptr<StatusItem> item_;
     Platform platform_;
     PanelEnvironment environment_;

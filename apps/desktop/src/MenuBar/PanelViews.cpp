@@ -1,6 +1,5 @@
-#include "Window/PanelViews.hpp"
+#include "MenuBar/PanelViews.hpp"
 
-#include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BarButton.hpp"
@@ -15,6 +14,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Recording/MicrophoneMenu.hpp"
 #include "Reminders/DuePickerView.hpp"
+#include "Shared/ListColor.hpp"
 
 #include <feature/qt/view_binding.hpp>
 
@@ -38,7 +38,6 @@
 #include <cmath>
 #include <utility>
 
-using State = AppFeature::State;
 using MB = MenuBarFeature;
 using Design::retire;
 
@@ -46,10 +45,6 @@ namespace {
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-void send(const RootViewStore& store, MB::Action action) {
-    store.send(AppFeature::MenuBar{std::move(action)});
 }
 
 QHBoxLayout* hbox(QWidget* owner, int spacing, QMargins margins = {}) {
@@ -409,27 +404,27 @@ class GlyphView : public QWidget {
 
 }  // namespace
 
-void sendPanelHover(const RootViewStore& store, const MenuBarHover& target, bool inside) {
+void sendPanelHover(const MenuBarViewStore& store, const MenuBarHover& target, bool inside) {
     if (inside) {
-        send(store, MB::HoverChanged{target});
+        store.send(MB::HoverChanged{target});
         return;
     }
-    const State* state = store.state();
-    if (state && state->menuBar.hovered == target) send(store, MB::HoverChanged{std::nullopt});
+    const MB::State* state = store.state();
+    if (state && state->hovered == target) store.send(MB::HoverChanged{std::nullopt});
 }
 
 // MARK: rows
 
 class PanelRowView : public QWidget {
   public:
-    PanelRowView(const RootViewStore& store, const QUuid& id, const std::function<bool()>& reduceMotion)
+    PanelRowView(const MenuBarViewStore& store, const QUuid& id, const std::function<bool()>& reduceMotion)
         : store_(store), id_(id) {
         // The panel's environment without a setting reduces nothing.
         const std::function<bool()> reduced = [reduceMotion] { return reduceMotion && reduceMotion(); };
         auto* row = hbox(this, 10, {8, 7, 8, 7});
         row->setAlignment(Qt::AlignTop);
         circle_ = new ReminderCircle(
-            false, false, 16, [this] { send(store_, MB::CircleTapped{id_}); }, nullptr, reduced);
+            false, false, 16, [this] { store_.send(MB::CircleTapped{id_}); }, nullptr, reduced);
         Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id), Texts::tr("Complete"));
         row->addWidget(circle_, 0, Qt::AlignTop);
         open_ = new PressButton;
@@ -465,7 +460,7 @@ class PanelRowView : public QWidget {
         s->addStretch(1);
         lines->addWidget(second_);
         row->addWidget(open_, 1);
-        connect(open_, &QAbstractButton::clicked, this, [this] { send(store_, MB::RowTapped{id_}); });
+        connect(open_, &QAbstractButton::clicked, this, [this] { store_.send(MB::RowTapped{id_}); });
         setAttribute(Qt::WA_Hover);
         // Hover ends also when the row moves out from under a still pointer.
         HoverFollow::follow(this, [this](bool inside) { sendPanelHover(store_, MenuBarHover::row(id_), inside); });
@@ -523,7 +518,7 @@ class PanelRowView : public QWidget {
     }
 
   private:
-    RootViewStore store_;
+    MenuBarViewStore store_;
     QUuid id_;
     std::optional<PanelRowModel> model_;
     ReminderCircle* circle_;
@@ -540,7 +535,7 @@ class PanelRowView : public QWidget {
 
 class PanelMeetingRowView : public PressButton {
   public:
-    PanelMeetingRowView(const RootViewStore& store, const QUuid& id) : store_(store), id_(id) {
+    PanelMeetingRowView(const MenuBarViewStore& store, const QUuid& id) : store_(store), id_(id) {
         auto* row = hbox(this, 10, {8, 6, 8, 6});
         colour_ = new QWidget;
         colour_->setFixedSize(6, 6);
@@ -553,7 +548,7 @@ class PanelMeetingRowView : public PressButton {
         day_ = new ThemeLabel("", Theme::systemFont(11), Theme::inkSecondary);
         day_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(day_);
-        connect(this, &QAbstractButton::clicked, this, [this] { send(store_, MB::MeetingTapped{id_}); });
+        connect(this, &QAbstractButton::clicked, this, [this] { store_.send(MB::MeetingTapped{id_}); });
     }
     void render(const PanelMeetingModel& m) {
         if (model_ && *model_ == m) return;
@@ -580,7 +575,7 @@ class PanelMeetingRowView : public PressButton {
     }
 
   private:
-    RootViewStore store_;
+    MenuBarViewStore store_;
     QUuid id_;
     std::optional<PanelMeetingModel> model_;
     QWidget* colour_;
@@ -609,28 +604,16 @@ struct MenuBarPanelView::Snapshot {
     std::int64_t suggestions = 0;
 };
 
-MenuBarPanelView::MenuBarPanelView(RootViewStore store, std::function<void()> pickList, PanelEnvironment environment,
+MenuBarPanelView::MenuBarPanelView(PanelInputs inputs, std::function<void()> pickList, PanelEnvironment environment,
                                    QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), pickList_(std::move(pickList)), environment_(std::move(environment)) {
+    : QWidget(parent), inputs_(std::move(inputs)), pickList_(std::move(pickList)), environment_(std::move(environment)) {
     Accessibility::apply(this, AccessibilityID::menuBarPanel);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kWidth);
     layout_ = vbox(this, 0);
     layout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<State>& read) {
-        read(&State::account);
-        read(&State::recording);
-        read(&State::menuBar);
-        read(&State::lists);
-        read(&State::suggestions);
-        read(&State::reminders);
-        read(&State::teams);
-        read(&State::folders);
-        read(&State::meetings);
-        read(&State::countsDate);
-        read(&State::remindersUI);
-        render();
-    });
+    render();
+    observation_ = inputs_.observe([this] { render(); });
 }
 
 MenuBarPanelView::~MenuBarPanelView() {
@@ -671,26 +654,28 @@ void MenuBarPanelView::paintEvent(QPaintEvent*) {
 }
 
 void MenuBarPanelView::render() {
-    const State& state = *store_.state();
+    const MB::State* menuBar = inputs_.menuBar.state();
+    if (!menuBar) return;
     const feature::Date now = environment_.now();
+    PanelContent content = inputs_.content(now, environment_.calendar, environment_.locale);
     auto s = std::make_unique<Snapshot>();
-    s->signedIn = state.account.has_value();
-    s->recording = state.recording.has_value();
+    s->signedIn = content.signedIn;
+    s->recording = content.recording;
     s->headerDate = PanelModel::headerDate(now, environment_.calendar, environment_.locale);
     if (s->signedIn) {
-        s->listKey = state.menuBar.list.key();
-        s->listTitle = PanelModel::listTitle(state);
-        s->listCount = PanelModel::listCount(state);
-        s->composer = state.menuBar.composer;
-        s->isDatePickerOpen = state.menuBar.isDatePickerOpen;
-        s->pickerMonth = state.menuBar.pickerMonth;
-        s->timeText = state.menuBar.timeText;
+        s->listKey = menuBar->list.key();
+        s->listTitle = std::move(content.listTitle);
+        s->listCount = content.listCount;
+        s->composer = menuBar->composer;
+        s->isDatePickerOpen = menuBar->isDatePickerOpen;
+        s->pickerMonth = menuBar->pickerMonth;
+        s->timeText = menuBar->timeText;
         if (s->composer)
             s->chips = PanelModel::chips(*s->composer, now, environment_.calendar, environment_.locale);
-        s->groups = PanelModel::groups(state, environment_.calendar, environment_.locale);
-        if (s->groups.empty()) s->empty = PanelModel::empty(state, environment_.calendar);
-        if (!s->recording) s->meetings = PanelModel::meetings(state, now, environment_.calendar, environment_.locale);
-        s->suggestions = static_cast<std::int64_t>(state.suggestions.size());
+        s->groups = std::move(content.groups);
+        s->empty = std::move(content.empty);
+        s->meetings = std::move(content.meetings);
+        s->suggestions = content.suggestions;
     }
     renderSignedOut(*s);
     renderTop(*s);
@@ -729,7 +714,7 @@ void MenuBarPanelView::renderSignedOut(const Snapshot& s) {
         p->addWidget(texts);
         auto* signIn = new BarButton(Texts::tr("Sign in"), BarButton::Style::filled);
         signIn->setDimsWhilePressed(true);
-        connect(signIn, &QAbstractButton::clicked, this, [this] { send(store_, MB::SignInTapped{}); });
+        connect(signIn, &QAbstractButton::clicked, this, [this] { inputs_.menuBar.send(MB::SignInTapped{}); });
         p->addWidget(signIn);
         column->addWidget(prompt);
         layout_->insertWidget(0, signedOut_);
@@ -761,8 +746,7 @@ void MenuBarPanelView::renderTop(const Snapshot& s) {
     if (!top_) {
         topForRecording_ = s.recording;
         if (s.recording) {
-            const RecordingViewStore recording = store_.scopePresented<AppFeature::Recording>(&State::recording);
-            recording_ = new RecordingMenu(recording, environment_.now);
+            recording_ = new RecordingMenu(inputs_.recording, environment_.now);
             layout_->insertWidget(0, recording_);
         }
         top_ = new QWidget;
@@ -783,12 +767,12 @@ void MenuBarPanelView::renderTop(const Snapshot& s) {
         const QString newReminder = Texts::tr("New reminder");
         Accessibility::apply(add, AccessibilityID::menuBarAdd, newReminder);
         add->setToolTip(newReminder);
-        connect(add, &QAbstractButton::clicked, this, [this] { send(store_, MB::AddTapped{}); });
+        connect(add, &QAbstractButton::clicked, this, [this] { inputs_.menuBar.send(MB::AddTapped{}); });
         auto* open = new IconButton(IconButton::Glyph::openArrow);
         const QString openApp = Texts::tr("Open pelmoset");
         Accessibility::apply(open, AccessibilityID::menuBarOpenApp, openApp);
         open->setToolTip(openApp);
-        connect(open, &QAbstractButton::clicked, this, [this] { send(store_, MB::OpenAppTapped{}); });
+        connect(open, &QAbstractButton::clicked, this, [this] { inputs_.menuBar.send(MB::OpenAppTapped{}); });
         auto* bar = new QWidget;
         auto* b = hbox(bar, 8);
         if (s.recording) {
@@ -848,8 +832,8 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
         composerField_->setStyleSheet("QLineEdit { background: transparent; }");
         Accessibility::apply(composerField_, AccessibilityID::menuBarComposer);
         connect(composerField_, &QLineEdit::textEdited, this,
-                [this](const QString& text) { send(store_, MB::ComposerTitleChanged{text.toStdString()}); });
-        connect(composerField_, &QLineEdit::returnPressed, this, [this] { send(store_, MB::ComposerSubmitted{}); });
+                [this](const QString& text) { inputs_.menuBar.send(MB::ComposerTitleChanged{text.toStdString()}); });
+        connect(composerField_, &QLineEdit::returnPressed, this, [this] { inputs_.menuBar.send(MB::ComposerSubmitted{}); });
         f->addWidget(composerField_, 1);
         card->addWidget(first);
         auto* second = new QWidget;
@@ -859,11 +843,11 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
             chip->setObjectName(QStringLiteral("menuBarChip.%1").arg(i));
             chips_[static_cast<std::size_t>(i)] = chip;
             connect(chip, &QAbstractButton::clicked, this, [this, i] {
-                const State* st = store_.state();
-                if (!st || !st->menuBar.composer) return;
-                const ComposerChipsModel m = PanelModel::chips(*st->menuBar.composer, environment_.now(),
-                                                               environment_.calendar, environment_.locale);
-                send(store_, PanelModel::chipAction(m, static_cast<ComposerChipsModel::Chip>(i), *st->menuBar.composer));
+                const MB::State* st = inputs_.menuBar.state();
+                if (!st || !st->composer) return;
+                const ComposerChipsModel m =
+                    PanelModel::chips(*st->composer, environment_.now(), environment_.calendar, environment_.locale);
+                inputs_.menuBar.send(PanelModel::chipAction(m, static_cast<ComposerChipsModel::Chip>(i), *st->composer));
             });
             c->addWidget(chip);
         }
@@ -895,8 +879,8 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
             picker_ = new DuePickerView(
                 inputs,
                 [this](DuePicker::Pick pick) {
-                    const State* st = store_.state();
-                    if (st && st->menuBar.composer) send(store_, PanelModel::pickAction(pick, *st->menuBar.composer));
+                    const MB::State* st = inputs_.menuBar.state();
+                    if (st && st->composer) inputs_.menuBar.send(PanelModel::pickAction(pick, *st->composer));
                 },
                 DuePickerView::Environment{environment_.calendar, environment_.locale, environment_.now});
             l->addWidget(picker_);
@@ -1014,7 +998,7 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
                 view = it->second;
                 rows_.erase(it);
             } else {
-                view = new PanelRowView(store_, row.reminder.id, environment_.reduceMotion);
+                view = new PanelRowView(inputs_.menuBar, row.reminder.id, environment_.reduceMotion);
                 came.push_back(view);
             }
             view->render(row);
@@ -1058,6 +1042,9 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(slot), w.data());
     }
     for (std::size_t i = 0; i < order.size(); ++i) groupsLayout_->insertWidget(static_cast<int>(i), order[i]);
+    // The layout shows a widget it takes on the next turn, after the list's height is reckoned: shown now, it
+    // counts.
+    for (QWidget* w : came) w->show();
     if (animates)
         for (QWidget* w : came) fadeIn(w, reduce);
     rows_ = std::move(rows);
@@ -1127,7 +1114,7 @@ void MenuBarPanelView::renderMeetings(const Snapshot& s) {
             view = it->second;
             meetingRows_.erase(it);
         } else {
-            view = new PanelMeetingRowView(store_, m.id);
+            view = new PanelMeetingRowView(inputs_.menuBar, m.id);
         }
         view->render(m);
         meetingsLayout_->insertWidget(index++, view);
@@ -1151,7 +1138,7 @@ void MenuBarPanelView::renderSuggestions(const Snapshot& s) {
         suggestionsText_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(suggestionsText_, 1);
         row->addWidget(new GlyphView(GlyphView::Kind::chevronRight));
-        connect(button, &QAbstractButton::clicked, this, [this] { send(store_, MB::SuggestionsTapped{}); });
+        connect(button, &QAbstractButton::clicked, this, [this] { inputs_.menuBar.send(MB::SuggestionsTapped{}); });
         button->installEventFilter(this);
         suggestions_ = button;
         layout_->addWidget(suggestions_);
@@ -1162,7 +1149,7 @@ void MenuBarPanelView::renderSuggestions(const Snapshot& s) {
 bool MenuBarPanelView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == popover_ && event->type() == QEvent::Hide && !closingPopover_) {
         // Dismissed by a click outside it.
-        send(store_, MB::DatePickerPresented{false});
+        inputs_.menuBar.send(MB::DatePickerPresented{false});
         return false;
     }
     if (event->type() != QEvent::Paint) return false;

@@ -1,15 +1,11 @@
-#include "Window/StatusItemController.hpp"
+#include "MenuBar/StatusItemController.hpp"
 
-#include "App/RootDerived.hpp"
 #include "Base/Log.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Retire.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
-#include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelPlacement.hpp"
 #include "Recording/RecordingMarker.hpp"
-#include "Window/PanelViews.hpp"
-#include "Window/StatusItemMenus.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,7 +24,6 @@
 #include <QTimer>
 #include <QWindow>
 
-using State = AppFeature::State;
 using MB = MenuBarFeature;
 
 namespace {
@@ -50,10 +45,6 @@ bool isPanelWindow(const QWidget* window) {
 // The XEmbed icon's own window inside the tray host.
 bool isStatusItemWindow(const QWidget* window) {
     return window && window->inherits("QSystemTrayIconSys");
-}
-
-void send(const RootViewStore& store, MB::Action action) {
-    store.send(AppFeature::MenuBar{std::move(action)});
 }
 
 // The appearance portal's own colour-scheme preference (1 dark, 2 light), none when it states none or does
@@ -155,10 +146,10 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
 
 // MARK: controller
 
-StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<StatusItem> item, Platform platform,
-                                           PanelEnvironment environment, QObject* parent)
+StatusItemController::StatusItemController(StatusItemInputs inputs, std::unique_ptr<StatusItem> item,
+                                           Platform platform, PanelEnvironment environment, QObject* parent)
     : QObject(parent),
-      store_(std::move(store)),
+      inputs_(std::move(inputs)),
       item_(std::move(item)),
       platform_(std::move(platform)),
       environment_(std::move(environment)),
@@ -166,16 +157,16 @@ StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<
       noticePanel_(new AnchoredPanel(false)) {
     if (!environment_.reduceMotion) environment_.reduceMotion = platform_.reduceMotion;
     panel_->escape = [this] {
-        const State* state = store_.state();
+        const MB::State* state = menuBar().state();
         if (!state) return;
-        if (state->menuBar.composer)
-            send(store_, MB::ComposerCancelled{});
+        if (state->composer)
+            menuBar().send(MB::ComposerCancelled{});
         else
-            send(store_, MB::Closed{});
+            menuBar().send(MB::Closed{});
     };
     panel_->deactivated = [this] { closeForOutside(); };
     noticePanel_->hovered = [this](bool inside) {
-        store_.send(AppFeature::Notices{NoticesFeature::Hovered{inside}});
+        inputs_.notices.send(NoticesFeature::Hovered{inside});
     };
     item_->clicked = [this](std::optional<QPoint> at) {
         if (at) activationPoint_ = at;
@@ -193,9 +184,7 @@ StatusItemController::StatusItemController(RootViewStore store, std::unique_ptr<
     barScheme_ = MenuBarIcon::barScheme(portalPreference(), item_->barColor());
     connect(&Appearance::shared(), &Appearance::changed, this, [this] { followBar(); });
     QTimer::singleShot(0, this, [this] { syncActivity(); });
-    observation_ = store_.observe([this](const State*, const State* after) {
-        if (after) observed();
-    });
+    observation_ = inputs_.observe([this] { observed(); });
     observed();
     menubarLog().info("menu bar icon installed");
 }
@@ -211,20 +200,22 @@ MenuBarPanelView* StatusItemController::panelView() const {
 }
 
 void StatusItemController::observed() {
-    const State* state = store_.state();
-    if (!state) return;
+    const MB::State* menuBarState = menuBar().state();
+    const NoticesFeature::State* notices = inputs_.notices.state();
+    const std::optional<TrayState> tray = inputs_.tray();
+    if (!menuBarState || !notices || !tray) return;
     Snapshot s;
-    s.iconState = menuBarIconState(*state);
-    s.glue.windowRequests = state->windowRequests;
-    s.glue.isConfirmingStop = state->recording && state->recording->isConfirmingStop;
-    s.glue.isRecording = state->recording.has_value();
-    s.glue.showsMarker = showsRecordingMarker(*state);
-    s.isOpen = state->menuBar.isOpen;
-    s.showsNotices = !state->notices.stack.empty() && !s.isOpen;
-    if (!(renderedNotices_ == state->notices)) {
-        renderedNotices_ = state->notices;
+    s.iconState = tray->iconState;
+    s.glue.windowRequests = tray->windowRequests;
+    s.glue.isConfirmingStop = tray->isConfirmingStop;
+    s.glue.isRecording = tray->isRecording;
+    s.glue.showsMarker = tray->showsMarker;
+    s.isOpen = menuBarState->isOpen;
+    s.showsNotices = !notices->stack.empty() && !s.isOpen;
+    if (!(renderedNotices_ == *notices)) {
+        renderedNotices_ = *notices;
         QTimer::singleShot(0, this, [this] {
-            if (const State* now = store_.state()) renderNotices(now->notices);
+            if (const NoticesFeature::State* now = inputs_.notices.state()) renderNotices(*now);
         });
     }
     if (posted_ == s) return;
@@ -270,7 +261,7 @@ void StatusItemController::apply(const Glue& glue) {
     }
     if (!platform_.marker) return;
     if (glue.showsMarker) {
-        const RecordingViewStore recording = store_.scopePresented<AppFeature::Recording>(&State::recording);
+        const RecordingViewStore& recording = inputs_.panel.recording;
         if (recording.state())
             platform_.marker(recording);
         else
@@ -288,30 +279,30 @@ void StatusItemController::iconClicked() {
         return;
     }
     openAnchor_.reset();
-    send(store_, MB::IconClicked{});
+    menuBar().send(MB::IconClicked{});
 }
 
 void StatusItemController::closeForOutside() {
-    const State* state = store_.state();
-    if (!state || !state->menuBar.isOpen) return;
+    const MB::State* state = menuBar().state();
+    if (!state || !state->isOpen) return;
     sinceDeactivationClose_.start();
-    send(store_, MB::Closed{});
+    menuBar().send(MB::Closed{});
 }
 
 void StatusItemController::toggleFrom(const QRect& anchor) {
-    const State* state = store_.state();
+    const MB::State* state = menuBar().state();
     if (!state) return;
     // The press on the window's menu bar closed the panel just now: this choice is the one that closed it.
     if (sinceDeactivationClose_.isValid() && sinceDeactivationClose_.elapsed() < kClickAfterCloseMs) {
         sinceDeactivationClose_.invalidate();
         return;
     }
-    if (state->menuBar.isOpen) {
-        send(store_, MB::Closed{});
+    if (state->isOpen) {
+        menuBar().send(MB::Closed{});
         return;
     }
     openAnchor_ = anchor;
-    send(store_, MB::IconClicked{});
+    menuBar().send(MB::IconClicked{});
 }
 
 QRect StatusItemController::anchor() const {
@@ -358,7 +349,7 @@ void StatusItemController::updatePanel(bool isOpen) {
         scrollLimit_ = PanelPlacement::kDefaultScrollLimit;
         QPointer<StatusItemController> self(this);
         auto* view = new MenuBarPanelView(
-            store_,
+            inputs_.panel,
             [self] {
                 // Never inside a render: the menu runs on its own turn.
                 QTimer::singleShot(0, [self] {
@@ -391,9 +382,9 @@ void StatusItemController::updateNoticePanel(bool visible) {
         ++noticeGeneration_;
         if (!content) {
             content = makeNoticeStack(reduce);
-        } else if (NoticeStackView* stack = noticeStack(); stack && store_.state()) {
+        } else if (NoticeStackView* stack = noticeStack(); stack && inputs_.notices.state()) {
             // Shown again during its fade-out: the notices may have changed while it was hiding.
-            stack->render(store_.state()->notices);
+            stack->render(*inputs_.notices.state());
             stack->adjustSize();
         }
         const std::optional<QRect> target = place(noticePanel_, false);
@@ -448,21 +439,18 @@ NoticeStackView* StatusItemController::noticeStack() const {
 NoticeStackView* StatusItemController::makeNoticeStack(bool reduceMotion) {
     QPointer<StatusItemController> self(this);
     auto* stack = new NoticeStackView(
-        [store = store_](NoticesFeature::Action action) mutable { store.send(AppFeature::Notices{std::move(action)}); },
+        [notices = inputs_.notices](NoticesFeature::Action action) { notices.send(std::move(action)); },
         [self](const std::string& id) {
             if (self) self->showSnoozeMenu(id);
         },
         [self](const QUuid& id) -> std::optional<NoticeMeeting> {
-            const State* state = self ? self->store_.state() : nullptr;
-            if (!state) return std::nullopt;
-            const Meeting* meeting = state->meetings.find(id);
-            if (!meeting) return std::nullopt;
-            return NoticeMeeting{meeting->title, meeting->duration};
+            if (!self) return std::nullopt;
+            return self->inputs_.meeting(id);
         },
         environment_.calendar, environment_.locale, reduceMotion, noticePanel_);
     stack->setObjectName("noticeStack");
     stack->setFixedWidth(MenuBarPanelView::kWidth);
-    if (const State* state = store_.state()) stack->render(state->notices);
+    if (const NoticesFeature::State* notices = inputs_.notices.state()) stack->render(*notices);
     stack->adjustSize();
     return stack;
 }
@@ -478,14 +466,11 @@ void StatusItemController::renderNotices(const NoticesFeature::State& notices) {
 }
 
 void StatusItemController::syncActivity() {
-    const State* state = store_.state();
-    if (!state || !platform_.isAppActive) return;
+    const std::optional<TrayState> tray = inputs_.tray();
+    if (!tray || !platform_.isAppActive) return;
     const bool active = platform_.isAppActive();
-    if (active == state->isAppActive) return;
-    if (active)
-        store_.send(AppFeature::AppBecameActive{});
-    else
-        store_.send(AppFeature::AppResignedActive{});
+    if (active == tray->isAppActive) return;
+    inputs_.activityChanged(active);
 }
 
 bool StatusItemController::isInsidePanel(const QWidget* window) const {
@@ -495,27 +480,26 @@ bool StatusItemController::isInsidePanel(const QWidget* window) const {
 }
 
 void StatusItemController::showListMenu() {
-    const State* state = store_.state();
-    if (!state) return;
-    send(store_, MB::ListPickerToggled{});
+    if (!menuBar().state()) return;
+    menuBar().send(MB::ListPickerToggled{});
     std::unique_ptr<QMenu> menu(StatusItemMenus::listMenu(
-        StatusItemMenus::listEntries(*store_.state()),
-        [store = store_](const ReminderList& list) { send(store, MB::ListPicked{list}); }));
+        inputs_.listEntries(), [store = menuBar()](const ReminderList& list) { store.send(MB::ListPicked{list}); }));
     if (platform_.execMenu) platform_.execMenu(*menu, platform_.cursor());
-    if (const State* after = store_.state(); after && after->menuBar.isPickingList)
-        send(store_, MB::ListPickerToggled{});
+    if (const MB::State* after = menuBar().state(); after && after->isPickingList)
+        menuBar().send(MB::ListPickerToggled{});
 }
 
 void StatusItemController::showSnoozeMenu(const std::string& noticeID) {
-    if (!store_.state()) return;
-    store_.send(AppFeature::Notices{NoticesFeature::SnoozeMenuToggled{noticeID}});
-    std::unique_ptr<QMenu> menu(StatusItemMenus::snoozeMenu([store = store_, noticeID](NoticesFeature::Snooze snooze) {
-        store.send(AppFeature::Notices{NoticesFeature::Answered{
-            noticeID, NoticesFeature::Answer{NoticesFeature::Answer::SnoozeFor{snooze}}}});
+    const NoticesViewStore& notices = inputs_.notices;
+    if (!notices.state()) return;
+    notices.send(NoticesFeature::SnoozeMenuToggled{noticeID});
+    std::unique_ptr<QMenu> menu(StatusItemMenus::snoozeMenu([notices, noticeID](NoticesFeature::Snooze snooze) {
+        notices.send(
+            NoticesFeature::Answered{noticeID, NoticesFeature::Answer{NoticesFeature::Answer::SnoozeFor{snooze}}});
     }));
     if (platform_.execMenu) platform_.execMenu(*menu, platform_.cursor());
-    if (const State* after = store_.state(); after && after->notices.snoozeMenuFor == noticeID)
-        store_.send(AppFeature::Notices{NoticesFeature::SnoozeMenuToggled{std::nullopt}});
+    if (const NoticesFeature::State* after = notices.state(); after && after->snoozeMenuFor == noticeID)
+        notices.send(NoticesFeature::SnoozeMenuToggled{std::nullopt});
 }
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {

@@ -1,9 +1,10 @@
 // The two pop-up menus of the tray panels: the list menu (Today, Scheduled, All, then the user's lists with
-// their colour dots; a check beside the shown list alone, counts after a tab) and a notice's snooze menu. The entries are
-// values of the root state; the menus are made anew for each showing.
+// their colour dots; a check beside the shown list alone, counts after a tab) and a notice's snooze menu. The
+// root side reckons the list entries from its state; the menus are made anew for each showing.
 #pragma once
 
-#include "App/AppFeature.hpp"
+#include "MenuBar/NoticesFeature.hpp"
+#include "Shared/Workspace.hpp"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +38,6 @@ constexpr int kMarkWidth = 24;
 constexpr int kMarkHeight = 12;
 constexpr int kDotColumn = 12;
 
-std::vector<ListMenuEntry> listEntries(const AppFeature::State& state);
 const std::array<SnoozeMenuEntry, 3>& snoozeEntries();
 
 // A menu of the entries, each calling `picked` with its list.

@@ -3,9 +3,9 @@
 // answered, the notice panel's generations, the two menus and the activity flag.
 #include "PanelFixture.hpp"
 
+#include "MenuBar/PanelViews.hpp"
+#include "MenuBar/StatusItemController.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Window/PanelViews.hpp"
-#include "Window/StatusItemController.hpp"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -82,7 +82,8 @@ class StatusItemControllerTest : public ::testing::Test {
         };
         platform.marker = [this](const std::optional<RecordingViewStore>& r) { markers.push_back(r.has_value()); };
         platform.reduceMotion = [] { return true; };
-        controller = std::make_unique<StatusItemController>(box.store(), std::move(fake), platform, environment());
+        controller = std::make_unique<StatusItemController>(RootMenuBar::statusItem(box.store()), std::move(fake),
+                                                            platform, environment());
         settle();
     }
 

@@ -10,11 +10,11 @@
 #include "Design/ReminderMarks.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "RunTask.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
-#include "Window/PanelViews.hpp"
 
 #include <feature/clock.hpp>
 #include <feature/qt/main_executor.hpp>
@@ -93,8 +93,7 @@ class PanelOnTheStore : public ::testing::Test {
             state_, AppFeature{}, feature::StoreOptions{&executor_, nullptr, deps_});
         PanelEnvironment env = environment();
         env.reduceMotion = [reduceMotion] { return reduceMotion; };
-        view_ = std::make_unique<MenuBarPanelView>(
-            store_->view(), [] {}, env);
+        view_ = std::make_unique<MenuBarPanelView>(RootMenuBar::panel(store_->view()), [] {}, env);
         view_->resize(view_->sizeHint());
         view_->show();
         view_->activateWindow();

@@ -7,7 +7,8 @@
 #include "ReminderFixtures.hpp"
 
 #include "App/RootViewStore.hpp"
-#include "Window/PanelModel.hpp"
+#include "App/RootMenuBar.hpp"
+#include "MenuBar/PanelModel.hpp"
 
 #include <QCoreApplication>
 
