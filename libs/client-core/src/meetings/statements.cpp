@@ -162,8 +162,7 @@ Query lines_insert(Insert insert, const std::vector<NewLineRow>& rows, bool with
 Query list_meetings() {
     return select(row_columns())
         .from(kMeetings)
-        .where(ne(m("capture_state"), words::recording))
-        .order_by({desc(m("started_at_ms"))});
+        .where(ne(m("capture_state"), words::recording));
 }
 
 Query is_stopped(std::string_view id) {
