@@ -3,6 +3,10 @@
 
 #include "logging/logging.hpp"
 
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace meetings_test;
 
 namespace {
@@ -48,6 +52,41 @@ TEST_F(Records, ListLeavesOutRecordingsAndPutsTheNewestFirst) {
     auto failed = store().list();
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), mt::MeetingStoreError::invalid_record("stored id is not a UUID"));
+}
+
+// The list comes newest first whatever the order the meetings were written in, and each record keeps its
+// own fields.
+TEST_F(Records, ListSortsWhateverTheOrderWritten) {
+    const std::vector<std::pair<std::string, std::int64_t>> written = {
+        {"0190a1b2-c3d4-7e5f-8a9b-000000000001", 3'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000002", 1'000'000},
+        {"0190a1b2-c3d4-7e5f-8a9b-000000000003", 5'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000004", 3'000'000},
+        {"0190a1b2-c3d4-7e5f-8a9b-000000000005", 4'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000006", 3'000'000},
+    };
+    for (const auto& [id, started] : written) {
+        auto r = recorded(id, started, "team-" + id.substr(id.size() - 1));
+        r.title = "title " + id.substr(id.size() - 1);
+        r.notes = "notes of " + id + " \xc3\xa9";
+        ASSERT_TRUE(store().save(r));
+    }
+    auto list = store().list();
+    ASSERT_TRUE(list);
+    std::vector<std::string> ids;
+    for (const auto& r : *list) {
+        ids.push_back(r.id);
+        const std::string n = r.id.substr(r.id.size() - 1);
+        EXPECT_EQ(r.title, "title " + n);
+        EXPECT_EQ(r.notes, "notes of " + r.id + " \xc3\xa9");
+        EXPECT_EQ(r.team_id, "team-" + n);
+        EXPECT_EQ(r.ended_at, (Timestamp{r.started_at.seconds + 60, r.started_at.nanos}));
+    }
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(ids[0], "0190a1b2-c3d4-7e5f-8a9b-000000000003");
+    EXPECT_EQ(ids[1], "0190a1b2-c3d4-7e5f-8a9b-000000000005");
+    EXPECT_EQ((std::set<std::string>(ids.begin() + 2, ids.begin() + 5)),
+              (std::set<std::string>{"0190a1b2-c3d4-7e5f-8a9b-000000000001", "0190a1b2-c3d4-7e5f-8a9b-000000000004",
+                                     "0190a1b2-c3d4-7e5f-8a9b-000000000006"}))
+        << "the meetings of one start sit together";
+    EXPECT_EQ(ids[5], "0190a1b2-c3d4-7e5f-8a9b-000000000002");
 }
 
 TEST_F(Records, SaveStampsChangedNotesOnly) {
