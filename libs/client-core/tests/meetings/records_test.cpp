@@ -54,39 +54,44 @@ TEST_F(Records, ListLeavesOutRecordingsAndPutsTheNewestFirst) {
     EXPECT_EQ(failed.error(), mt::MeetingStoreError::invalid_record("stored id is not a UUID"));
 }
 
-// The list comes newest first whatever the order the meetings were written in, and each record keeps its
-// own fields.
+// The list comes newest first whatever the order the meetings were written in (mixed, oldest first,
+// newest first), meetings of one start side by side, and each record keeps its own fields.
 TEST_F(Records, ListSortsWhateverTheOrderWritten) {
-    const std::vector<std::pair<std::string, std::int64_t>> written = {
-        {"0190a1b2-c3d4-7e5f-8a9b-000000000001", 3'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000002", 1'000'000},
-        {"0190a1b2-c3d4-7e5f-8a9b-000000000003", 5'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000004", 3'000'000},
-        {"0190a1b2-c3d4-7e5f-8a9b-000000000005", 4'000'000}, {"0190a1b2-c3d4-7e5f-8a9b-000000000006", 3'000'000},
+    const std::vector<std::pair<const char*, std::vector<std::int64_t>>> cases = {
+        {"mixed", {3'000'000, 1'000'000, 5'000'000, 3'000'000, 4'000'000, 3'000'000}},
+        {"oldest first", {1'000'000, 3'000'000, 3'000'000, 3'000'000, 4'000'000, 5'000'000}},
+        {"newest first", {5'000'000, 4'000'000, 3'000'000, 3'000'000, 3'000'000, 1'000'000}},
     };
-    for (const auto& [id, started] : written) {
-        auto r = recorded(id, started, "team-" + id.substr(id.size() - 1));
-        r.title = "title " + id.substr(id.size() - 1);
-        r.notes = "notes of " + id + " \xc3\xa9";
-        ASSERT_TRUE(store().save(r));
+    for (const auto& [name, starts] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> written;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::string id = "0190a1b2-c3d4-7e5f-8a9b-00000000000" + std::to_string(i + 1);
+            auto r = recorded(id, starts[i], "team-" + std::to_string(starts[i]));
+            r.title = "title " + std::to_string(starts[i]);
+            r.notes = "notes of " + id + " \xc3\xa9";
+            ASSERT_TRUE(store().save(r));
+            written.push_back(id);
+        }
+        auto list = store().list();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), starts.size());
+        std::vector<std::int64_t> listed;
+        std::set<std::string> ids;
+        for (const auto& r : *list) {
+            const std::int64_t started = r.started_at.seconds * 1000;
+            listed.push_back(started);
+            ids.insert(r.id);
+            EXPECT_EQ(r.title, "title " + std::to_string(started));
+            EXPECT_EQ(r.notes, "notes of " + r.id + " \xc3\xa9");
+            EXPECT_EQ(r.team_id, "team-" + std::to_string(started));
+            EXPECT_EQ(r.ended_at, (Timestamp{r.started_at.seconds + 60, r.started_at.nanos}));
+        }
+        EXPECT_EQ(listed, (std::vector<std::int64_t>{5'000'000, 4'000'000, 3'000'000, 3'000'000, 3'000'000,
+                                                     1'000'000}));
+        EXPECT_EQ(ids, std::set<std::string>(written.begin(), written.end()));
+        for (const auto& id : written) ASSERT_TRUE(store().delete_meeting(id));
     }
-    auto list = store().list();
-    ASSERT_TRUE(list);
-    std::vector<std::string> ids;
-    for (const auto& r : *list) {
-        ids.push_back(r.id);
-        const std::string n = r.id.substr(r.id.size() - 1);
-        EXPECT_EQ(r.title, "title " + n);
-        EXPECT_EQ(r.notes, "notes of " + r.id + " \xc3\xa9");
-        EXPECT_EQ(r.team_id, "team-" + n);
-        EXPECT_EQ(r.ended_at, (Timestamp{r.started_at.seconds + 60, r.started_at.nanos}));
-    }
-    ASSERT_EQ(ids.size(), 6u);
-    EXPECT_EQ(ids[0], "0190a1b2-c3d4-7e5f-8a9b-000000000003");
-    EXPECT_EQ(ids[1], "0190a1b2-c3d4-7e5f-8a9b-000000000005");
-    EXPECT_EQ((std::set<std::string>(ids.begin() + 2, ids.begin() + 5)),
-              (std::set<std::string>{"0190a1b2-c3d4-7e5f-8a9b-000000000001", "0190a1b2-c3d4-7e5f-8a9b-000000000004",
-                                     "0190a1b2-c3d4-7e5f-8a9b-000000000006"}))
-        << "the meetings of one start sit together";
-    EXPECT_EQ(ids[5], "0190a1b2-c3d4-7e5f-8a9b-000000000002");
 }
 
 TEST_F(Records, SaveStampsChangedNotesOnly) {
