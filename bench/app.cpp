@@ -20,8 +20,8 @@
 // the peer's libopus calls, and its whole CPU less the threads that do work the peer does not (the live
 // transcription's and the upload's sockets) beside the peer's. It needs the development code (the launch
 // flags; the bench and dev presets have it) and the private services: `source scripts/test-services` first.
-// PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_WRAP puts a profiler before each measured
-// start ("heaptrack -o /tmp/start.%n", %n the start's number).
+// PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_WRAP puts a profiler before each
+// measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
 #include "App/RootDerived.hpp"
@@ -395,9 +395,9 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     if (kind == QStringLiteral("bare")) {
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_bare"), arguments);
     } else {
-        QStringList command = QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--bench-child"),
-                                          kind} +
-                              arguments;
+        QStringList command =
+            QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--bench-child"), kind} +
+            arguments;
         // A profiler before the measured starts' command: PELMOSET_BENCH_WRAP, words split at spaces, "%n"
         // the start's number.
         if (measured) {
@@ -794,7 +794,8 @@ int runParent(int argc, char** argv) {
     const bool startsOnly = qEnvironmentVariable("PELMOSET_BENCH_STARTS_ONLY") == "1";
     std::string personalTeam;
     if (startsOnly) {
-        Child signIn = spawn(work, QStringLiteral("app"), launch, {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), "0"}});
+        Child signIn =
+            spawn(work, QStringLiteral("app"), launch, {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), "0"}});
         if (!signIn.ok || !signIn.figures.contains("personal_team")) return 1;
         personalTeam = signIn.figures["personal_team"];
     }

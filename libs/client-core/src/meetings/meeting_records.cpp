@@ -86,8 +86,12 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
         });
         if (failure) return Err{*failure};
         // Rows come in the order written, mostly oldest or newest first: such a list is turned or kept.
-        const auto newer = [](const MeetingRecord& a, const MeetingRecord& b) { return b.started_at < a.started_at; };
-        const auto older = [](const MeetingRecord& a, const MeetingRecord& b) { return a.started_at < b.started_at; };
+        const auto newer = [](const MeetingRecord& a, const MeetingRecord& b) {
+            return b.started_at < a.started_at;
+        };
+        const auto older = [](const MeetingRecord& a, const MeetingRecord& b) {
+            return a.started_at < b.started_at;
+        };
         if (std::is_sorted(records.begin(), records.end(), newer)) return records;
         if (std::is_sorted(records.begin(), records.end(), older)) {
             std::reverse(records.begin(), records.end());
