@@ -20,8 +20,11 @@
 // the peer's libopus calls, and its whole CPU less the threads that do work the peer does not (the live
 // transcription's and the upload's sockets) beside the peer's. It needs the development code (the launch
 // flags; the bench and dev presets have it) and the private services: `source scripts/test-services` first.
+// PELMOSET_BENCH_STARTS_ONLY=1 runs the starts alone; PELMOSET_BENCH_WRAP puts a profiler before each
+// measured start ("heaptrack -o /tmp/start.%n", %n the start's number).
 #include "Account/Keychain.hpp"
 #include "Account/SessionStoreClient.hpp"
+#include "App/RootDerived.hpp"
 #include "App/RootViewStore.hpp"
 #include "Base/AppLocale.hpp"
 #include "Base/FormatLocale.hpp"
@@ -348,6 +351,7 @@ int runApplication(int argc, char** argv) {
         report.set("home_frame_ms", msSinceSpawn());
         report.set("home_meetings", double(state().meetings.size()));
         report.set("rss_mib", residentMiB());
+        report.set("personal_team", personalTeamID(state()).toString(QUuid::WithoutBraces).toStdString());
         QTimer::singleShot(3s, [&] {
             report.set("rss_settled_mib", residentMiB());
             report.write();
@@ -375,7 +379,7 @@ struct Child {
 // One child start with these extra arguments and environment; waits for it to end. The bare start is the
 // program beside this one.
 Child spawn(const fs::path& work, const QString& kind, const QStringList& arguments,
-            const std::map<QString, QString>& environment = {}) {
+            const std::map<QString, QString>& environment = {}, bool measured = false) {
     static int n = 0;
     const fs::path reportFile = work / ("report-" + std::to_string(++n));
     QProcess process;
@@ -391,8 +395,17 @@ Child spawn(const fs::path& work, const QString& kind, const QStringList& argume
     if (kind == QStringLiteral("bare")) {
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_app_bare"), arguments);
     } else {
-        process.start(QCoreApplication::applicationFilePath(),
-                      QStringList{QStringLiteral("--bench-child"), kind} + arguments);
+        QStringList command =
+            QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--bench-child"), kind} +
+            arguments;
+        // A profiler before the measured starts' command: PELMOSET_BENCH_WRAP, words split at spaces, "%n"
+        // the start's number.
+        if (measured) {
+            QString wrap = qEnvironmentVariable("PELMOSET_BENCH_WRAP");
+            wrap.replace(QStringLiteral("%n"), QString::number(n));
+            command = wrap.split(QLatin1Char(' '), Qt::SkipEmptyParts) + command;
+        }
+        process.start(command.front(), command.mid(1));
     }
     Child child;
     if (!process.waitForFinished(-1)) return child;
@@ -777,10 +790,19 @@ int runParent(int argc, char** argv) {
     // 1. The recordings, the three recorders in turn. The first start signs in. A recorder that did not
     // record the whole stretch (the private PipeWire now and then stalls a stream) is run again, up to three
     // times.
+    // PELMOSET_BENCH_STARTS_ONLY=1 leaves them out: a start with no meetings to wait for signs in instead.
+    const bool startsOnly = qEnvironmentVariable("PELMOSET_BENCH_STARTS_ONLY") == "1";
+    std::string personalTeam;
+    if (startsOnly) {
+        Child signIn =
+            spawn(work, QStringLiteral("app"), launch, {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), "0"}});
+        if (!signIn.ok || !signIn.figures.contains("personal_team")) return 1;
+        personalTeam = signIn.figures["personal_team"];
+    }
     std::vector<Child> appRuns;
     std::vector<Recorded> pwRuns, peerRuns;
     bool fair = true;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; !startsOnly && round <= rounds; ++round) {
         std::optional<Child> recording;
         for (int attempt = 0; attempt < 3; ++attempt) {
             recording = appRecord(work, longCase, launch, data);
@@ -796,6 +818,7 @@ int runParent(int argc, char** argv) {
         }
         if (!recording || !recording->figures.contains("personal_team")) return 1;
         appRuns.push_back(*recording);
+        if (personalTeam.empty()) personalTeam = recording->figures["personal_team"];
         for (auto [runs, name, record] :
              {std::tuple{&pwRuns, "pw-record", &pwRecord}, std::tuple{&peerRuns, "the peer", &peerRecord}}) {
             std::optional<Recorded> run;
@@ -830,7 +853,7 @@ int runParent(int argc, char** argv) {
     const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
     std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
     if (starts) {
-        if (auto problem = fillStore(data, appRuns.front().figures["personal_team"], kMeetings)) {
+        if (auto problem = fillStore(data, personalTeam, kMeetings)) {
             std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
             return 1;
         }
@@ -849,7 +872,8 @@ int runParent(int argc, char** argv) {
             // In the Debug build the home page takes over a minute to list 10,000 meetings.
             Child start = spawn(work, QStringLiteral("app"), launch,
                                 {{QStringLiteral("PELMOSET_BENCH_MEETINGS"), QString::number(kMeetings)},
-                                 {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}});
+                                 {QStringLiteral("PELMOSET_BENCH_DEADLINE"), QStringLiteral("300")}},
+                                true);
             if (!start.ok) return 1;
             appFirst.push_back(number(start, "first_frame_ms"));
             appHome.push_back(number(start, "home_frame_ms"));
@@ -888,6 +912,8 @@ int runParent(int argc, char** argv) {
             "ratio %.2f\n",
             median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));
     }
+
+    if (startsOnly) return 0;
 
     // Per minute of each run; the application's by thread too.
     const auto perMinute = [](double seconds, double wall) { return wall > 0 ? seconds * 60 / wall : 0.0; };

@@ -190,8 +190,17 @@ QHash<ReminderList, std::int64_t> listCounts(const RootState& state) {
 }
 
 std::vector<Meeting> recentMeetings(const RootState& state) {
-    std::vector<Meeting> meetings = newestFirst(elements(state.meetings));
-    if (meetings.size() > 4) meetings.resize(4);
+    // The first four of the list sorted stably newest first, found without copying the others.
+    std::vector<const Meeting*> all;
+    all.reserve(state.meetings.size());
+    for (const Meeting& meeting : state.meetings) all.push_back(&meeting);
+    const auto first = all.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, all.size()));
+    std::partial_sort(all.begin(), first, all.end(), [](const Meeting* a, const Meeting* b) {
+        if (newestFirst(*a, *b)) return true;
+        return !newestFirst(*b, *a) && a < b;  // in the list's order
+    });
+    std::vector<Meeting> meetings;
+    for (auto it = all.begin(); it != first; ++it) meetings.push_back(**it);
     return meetings;
 }
 
@@ -625,6 +634,9 @@ void storeList(RootState& state, const ReminderListModel& list) {
 }
 
 void sortMeetingsNewestFirst(RootState& state) {
+    // The store reads the list in this order: then the array keeps its buffer, and the views see no change.
+    const auto before = [](const Meeting& a, const Meeting& b) { return newestFirst(a, b); };
+    if (std::is_sorted(state.meetings.begin(), state.meetings.end(), before)) return;
     state.meetings = feature::IdentifiedArray<Meeting>(newestFirst(elements(state.meetings)));
 }
 

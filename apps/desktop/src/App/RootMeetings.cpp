@@ -596,14 +596,18 @@ Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
     }
     if (loaded.fromMeChain) state.loadOwnedByMeChain = false;
     if (loaded.folders) RootEffects::replaceFolders(state, *loaded.folders);
-    std::set<QUuid> loadedIDs;
     for (const Meeting& fresh : loaded.meetings) {
-        loadedIDs.insert(fresh.id);
         const Meeting* listed = state.meetings.find(fresh.id);
         if (!listed) {
             state.meetings.append(fresh);
             continue;
         }
+        // A meeting read again as it is listed keeps its element, and the list its buffer.
+        const bool newerNotes = listed->notesVersion < fresh.notesVersion;
+        if (!newerNotes && listed->teamID == fresh.teamID && listed->folderID == fresh.folderID &&
+            listed->recordedBy == fresh.recordedBy && listed->lastEditedBy == fresh.lastEditedBy &&
+            listed->lastEditedByID == fresh.lastEditedByID)
+            continue;
         Meeting merged = *listed;
         merged.teamID = fresh.teamID;
         merged.folderID = fresh.folderID;
@@ -621,8 +625,12 @@ Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
         state.meetings.modify(fresh.id, [&](Meeting& stored) { stored = merged; });
         refreshMeetingPages(state, merged, editorChanged);
     }
-    for (const QUuid& id : loaded.changed) {
-        if (!loadedIDs.contains(id)) RootEffects::forgetMeeting(state, id);
+    if (!loaded.changed.empty()) {
+        std::set<QUuid> loadedIDs;
+        for (const Meeting& fresh : loaded.meetings) loadedIDs.insert(fresh.id);
+        for (const QUuid& id : loaded.changed) {
+            if (!loadedIDs.contains(id)) RootEffects::forgetMeeting(state, id);
+        }
     }
     sortMeetingsNewestFirst(state);
     return Effect::none();

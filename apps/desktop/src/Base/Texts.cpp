@@ -6,11 +6,16 @@
 #include <unicode/unistr.h>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Texts {
 
 std::string nfc(std::string_view utf8) {
+    // ASCII is valid UTF-8 and composed already: most titles and notes are, and they skip the round trip
+    // through UTF-16.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
     const icu::UnicodeString source =

@@ -129,10 +129,10 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
     c.file = [file = file.string()] { return file; };
     c.load = [provider] {
         return onStore<std::vector<Meeting>>(provider, [](MeetingStore& store) {
-            const auto records = store.list();
-            auto meetings = conv::meetings(records);
-            storageLog().debug("loaded {} meetings of {} records", Log::pub(meetings.size()),
-                               Log::pub(records.size()));
+            auto records = store.list();
+            const std::size_t read = records.size();
+            auto meetings = conv::meetings(std::move(records));
+            storageLog().debug("loaded {} meetings of {} records", Log::pub(meetings.size()), Log::pub(read));
             return meetings;
         });
     };

@@ -6,6 +6,7 @@
 
 #include <unicode/timezone.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -21,6 +22,13 @@ StorageFailure invalidRecord() {
 std::optional<std::string> normalized(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return Texts::nfc(*text);
+}
+
+// The text composed; ASCII is already, and is taken over as it is instead of copied.
+std::string composed(std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::move(text);
+    return Texts::nfc(text);
 }
 
 }  // namespace
@@ -69,10 +77,11 @@ std::int16_t utcOffsetMinutes(feature::Date start) {
     return static_cast<std::int16_t>((raw + dst) / 1000 / 60);
 }
 
-std::vector<Meeting> meetings(const std::vector<client_core::MeetingRecord>& records) {
+// Each record's texts move into its meeting: a long list is not held twice over.
+std::vector<Meeting> meetings(std::vector<client_core::MeetingRecord> records) {
     std::vector<Meeting> out;
     out.reserve(records.size());
-    for (const auto& r : records) {
+    for (auto& r : records) {
         if (!r.ended_at || !r.duration) continue;
         const auto id = Identifiers::parse(r.id);
         if (!id) throw invalidRecord();
@@ -82,12 +91,12 @@ std::vector<Meeting> meetings(const std::vector<client_core::MeetingRecord>& rec
         m.id = *id;
         m.teamID = *team;
         if (r.folder_id) m.folderID = Identifiers::parse(*r.folder_id);
-        m.title = r.title.empty() ? Texts::localized("New note") : Texts::nfc(r.title);
+        m.title = r.title.empty() ? Texts::localized("New note") : composed(r.title);
         m.startedAt = feature::Date{roundedToMillisecond(date(r.started_at).seconds)};
         m.endedAt = feature::Date{roundedToMillisecond(date(*r.ended_at).seconds)};
         m.duration = roundedToMillisecond(static_cast<double>(r.duration->seconds) +
                                           static_cast<double>(r.duration->nanos) / 1e9);
-        m.notes = Texts::nfc(r.notes);
+        m.notes = composed(r.notes);
         m.notesVersion = r.notes_version;
         if (r.recorded_by) {
             Meeting::Recorder recorder;

@@ -29,7 +29,7 @@ std::int16_t utcOffsetMinutes(feature::Date start);
 
 // The ended records as meetings, in order; the ones still recording are skipped unexamined. Throws
 // StorageFailure(invalidRecord) for an ended record whose id or team id does not parse.
-std::vector<Meeting> meetings(const std::vector<client_core::MeetingRecord>& records);
+std::vector<Meeting> meetings(std::vector<client_core::MeetingRecord> records);
 client_core::MeetingRecord record(const Meeting& meeting);
 
 std::vector<TranscriptEntry> entries(const std::vector<client_core::TranscriptLine>& lines);

@@ -338,6 +338,9 @@ TEST(RootDerivedScreens, RecentMeetingsAndOpenWork) {
     state.meetings.append(meeting(4, 1, std::nullopt, 5));
     state.meetings.append(meeting(5, 1, std::nullopt, 40));
     EXPECT_EQ(ids(recentMeetings(state)), ids({5, 3, 2, 1}));
+    state.meetings.append(meeting(6, 1, std::nullopt, 40));
+    state.meetings.append(meeting(7, 1, std::nullopt, 30));
+    EXPECT_EQ(ids(recentMeetings(state)), ids({5, 6, 3, 7})) << "meetings of one start in the list's order";
 
     EXPECT_FALSE(hasSuggestions(state));
     EXPECT_FALSE(hasOpenReminders(state));

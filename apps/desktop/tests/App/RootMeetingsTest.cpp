@@ -105,6 +105,30 @@ TEST(RootMeetings, LoadedListMergesByVersionAndForgetsWhatVanished) {
     }
 }
 
+// A list read again as it is listed leaves the root's array as it was, its buffer too, so that no view
+// renders again; a list read out of order, or with a meeting new or changed, is listed newest first.
+TEST(RootMeetings, LoadedListKeepsAnUnchangedListAndOrdersAChangedOne) {
+    const QUuid m3 = id("a3000000-0000-4000-8000-000000000003");
+    Store store(desk(), {}, Clients{}.deps());
+    const feature::IdentifiedArray<Meeting> listed = store.state().meetings;
+    store.send(AppFeature::MeetingsLoaded{{meeting(kM1, 300), meeting(kM2, 200)}, std::nullopt, false, {}},
+               [](State& s) { s.firstSync = AppFeature::FirstSync::ended; });
+    EXPECT_TRUE(store.state().meetings.sharesStorage(listed));
+    store.send(AppFeature::MeetingsLoaded{{meeting(kM2, 200), meeting(kM1, 300)}, std::nullopt, false, {}});
+    EXPECT_TRUE(store.state().meetings.sharesStorage(listed)) << "the store's order is the list's";
+
+    Meeting moved = meeting(kM2, 200);
+    moved.folderID = kFolderA;
+    store.send(
+        AppFeature::MeetingsLoaded{{meeting(m3, 250), moved, meeting(kM1, 300)}, std::nullopt, false, {}},
+        [&](State& s) {
+            s.meetings = feature::IdentifiedArray<Meeting>{meeting(kM1, 300), meeting(m3, 250), moved};
+        });
+    std::vector<QUuid> order;
+    for (const Meeting& m : store.state().meetings) order.push_back(m.id);
+    EXPECT_EQ(order, (std::vector<QUuid>{kM1, m3, kM2}));
+}
+
 TEST(RootMeetings, NewNoteIsRefusedOutsideItsConditions) {
     const std::vector<std::pair<const char*, std::function<void(State&)>>> cases = {
         {"no account", [](State& s) { s.account.reset(); }},

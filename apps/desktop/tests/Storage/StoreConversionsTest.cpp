@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace conv = StoreConversions;
 using client_core::MeetingRecord;
@@ -71,6 +74,29 @@ TEST(StoreConversions, RecordsToMeetings) {
     EXPECT_EQ(meetings[2].recordedBy->color, 0x112233u);
     EXPECT_EQ(meetings[2].lastEditedByID, Identifiers::parse(kMeeting));
     EXPECT_EQ(meetings[2].lastEditedBy, std::optional<std::string>("Caf\u00e9"));  // NFC on the way in
+}
+
+// Titles and notes come in composed (NFC), an invalid sequence as U+FFFD; ASCII, controls and all, and a
+// text composed already come in as they are.
+TEST(StoreConversions, TextsComeInComposed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Weekly sync\t#3\n- **Ana**", "Weekly sync\t#3\n- **Ana**"},
+        {std::string("a\0b\x7f", 4), std::string("a\0b\x7f", 4)},
+        {"Cafe\u0301 notes", "Caf\u00e9 notes"},
+        {"Caf\u00e9 \u65e5\u672c", "Caf\u00e9 \u65e5\u672c"},
+        {"bad \xc3 byte", "bad \ufffd byte"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        MeetingRecord r = finished();
+        r.title = stored.empty() ? "t" : stored;
+        r.notes = stored;
+        const auto meetings = conv::meetings({r});
+        ASSERT_EQ(meetings.size(), 1u);
+        EXPECT_EQ(meetings[0].title, stored.empty() ? "t" : shown);
+        EXPECT_EQ(meetings[0].notes, shown);
+    }
 }
 
 TEST(StoreConversions, BadRequiredIdsFailTheWholeAnswer) {

@@ -72,7 +72,7 @@ StoreResult<Row> row_from_record(const MeetingRecord& record) {
     return row;
 }
 
-StoreResult<MeetingRecord> record_from_row(const Row& row) {
+StoreResult<MeetingRecord> record_from_row(Row row) {
     if (!is_uuid(row.id)) return Err{invalid("stored id is not a UUID")};
     auto started = time_from_millis(row.started_at_ms);
     if (!started) return Err{started.error()};
@@ -90,26 +90,26 @@ StoreResult<MeetingRecord> record_from_row(const Row& row) {
     }
 
     MeetingRecord record;
-    record.id = row.id;
-    record.title = row.title;
+    record.id = std::move(row.id);
+    record.title = std::move(row.title);
     record.started_at = *started;
     record.ended_at = ended;
     record.duration = duration;
-    record.notes = row.notes;
-    record.team_id = row.team_id;
-    record.folder_id = row.folder_id;
+    record.notes = std::move(row.notes);
+    record.team_id = std::move(row.team_id);
+    record.folder_id = std::move(row.folder_id);
     record.notes_version = row.notes_version;
     if (row.recorder_name) {
         Recorder recorder;
-        recorder.person_id = row.recorded_by;
-        recorder.name = *row.recorder_name;
+        recorder.person_id = std::move(row.recorded_by);
+        recorder.name = std::move(*row.recorder_name);
         recorder.color = row.recorder_color && *row.recorder_color >= 0
                              ? static_cast<std::uint32_t>(*row.recorder_color)
                              : 0;
         record.recorded_by = std::move(recorder);
     }
-    record.last_edited_by = row.last_edited_by;
-    record.last_edited_by_name = row.last_edited_by_name;
+    record.last_edited_by = std::move(row.last_edited_by);
+    record.last_edited_by_name = std::move(row.last_edited_by_name);
     record.utc_offset_minutes = row.utc_offset_minutes;
     return record;
 }

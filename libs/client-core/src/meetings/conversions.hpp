@@ -28,7 +28,7 @@ StoreResult<utils::Duration> duration_from_millis(std::int64_t ms);
 // The row a save writes: "pending", no attempts, "stopped"; the record's folder, version, recorder and
 // editor are not used.
 StoreResult<Row> row_from_record(const MeetingRecord& record);
-StoreResult<MeetingRecord> record_from_row(const Row& row);
+StoreResult<MeetingRecord> record_from_row(Row row);
 StoreResult<std::vector<MeetingRecord>> records_from_rows(const std::vector<Row>& rows);
 
 // Colours are stored in a signed 32-bit column.

@@ -5,6 +5,7 @@
 #include "meetings/store.hpp"
 #include "utils/ids.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace client_core::meetings {
@@ -68,11 +69,36 @@ StoreResult<void> MeetingStore::save(const MeetingRecord& meeting) {
     });
 }
 
+// Each row becomes its record as it is read, and the records are put newest first here: an ORDER BY would
+// have SQLite sort whole rows, notes and all, spilling a large list to a temporary file.
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
-        std::vector<Row> rows;
-        for (auto& [row] : db.load<decode::RowReader>(st::list_meetings())) rows.push_back(std::move(row));
-        return records_from_rows(rows);
+        std::vector<MeetingRecord> records;
+        std::optional<MeetingStoreError> failure;
+        db.each(st::list_meetings(), [&](const sql::Row& row) {
+            if (failure) return;
+            auto record = record_from_row(decode::RowReader::read(row, 0));
+            if (!record) {
+                failure = record.error();
+                return;
+            }
+            records.push_back(std::move(*record));
+        });
+        if (failure) return Err{*failure};
+        // Rows come in the order written, mostly oldest or newest first: such a list is turned or kept.
+        const auto newer = [](const MeetingRecord& a, const MeetingRecord& b) {
+            return b.started_at < a.started_at;
+        };
+        const auto older = [](const MeetingRecord& a, const MeetingRecord& b) {
+            return a.started_at < b.started_at;
+        };
+        if (std::is_sorted(records.begin(), records.end(), newer)) return records;
+        if (std::is_sorted(records.begin(), records.end(), older)) {
+            std::reverse(records.begin(), records.end());
+            return records;
+        }
+        std::stable_sort(records.begin(), records.end(), newer);
+        return records;
     });
 }
 

@@ -160,10 +160,7 @@ Query lines_insert(Insert insert, const std::vector<NewLineRow>& rows, bool with
 // ---- meeting reads
 
 Query list_meetings() {
-    return select(row_columns())
-        .from(kMeetings)
-        .where(ne(m("capture_state"), words::recording))
-        .order_by({desc(m("started_at_ms"))});
+    return select(row_columns()).from(kMeetings).where(ne(m("capture_state"), words::recording));
 }
 
 Query is_stopped(std::string_view id) {

@@ -18,7 +18,7 @@ using sql::Query;
 using OptText = std::optional<std::string>;
 
 // Meeting reads.
-Query list_meetings();                     // the 18 row columns of every meeting not being recorded
+Query list_meetings();                     // the 18 row columns of every meeting not being recorded, unordered
 Query is_stopped(std::string_view id);     // SELECT EXISTS over the full row
 Query pending_by_team();                   // team id, COUNT(*)
 Query newer_notes(std::string_view id);    // title, notes, notes_version, editor id and name

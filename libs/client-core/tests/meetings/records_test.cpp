@@ -3,6 +3,10 @@
 
 #include "logging/logging.hpp"
 
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace meetings_test;
 
 namespace {
@@ -48,6 +52,46 @@ TEST_F(Records, ListLeavesOutRecordingsAndPutsTheNewestFirst) {
     auto failed = store().list();
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), mt::MeetingStoreError::invalid_record("stored id is not a UUID"));
+}
+
+// The list comes newest first whatever the order the meetings were written in (mixed, oldest first,
+// newest first), meetings of one start side by side, and each record keeps its own fields.
+TEST_F(Records, ListSortsWhateverTheOrderWritten) {
+    const std::vector<std::pair<const char*, std::vector<std::int64_t>>> cases = {
+        {"mixed", {3'000'000, 1'000'000, 5'000'000, 3'000'000, 4'000'000, 3'000'000}},
+        {"oldest first", {1'000'000, 3'000'000, 3'000'000, 3'000'000, 4'000'000, 5'000'000}},
+        {"newest first", {5'000'000, 4'000'000, 3'000'000, 3'000'000, 3'000'000, 1'000'000}},
+    };
+    for (const auto& [name, starts] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> written;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::string id = "0190a1b2-c3d4-7e5f-8a9b-00000000000" + std::to_string(i + 1);
+            auto r = recorded(id, starts[i], "team-" + std::to_string(starts[i]));
+            r.title = "title " + std::to_string(starts[i]);
+            r.notes = "notes of " + id + " \xc3\xa9";
+            ASSERT_TRUE(store().save(r));
+            written.push_back(id);
+        }
+        auto list = store().list();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), starts.size());
+        std::vector<std::int64_t> listed;
+        std::set<std::string> ids;
+        for (const auto& r : *list) {
+            const std::int64_t started = r.started_at.seconds * 1000;
+            listed.push_back(started);
+            ids.insert(r.id);
+            EXPECT_EQ(r.title, "title " + std::to_string(started));
+            EXPECT_EQ(r.notes, "notes of " + r.id + " \xc3\xa9");
+            EXPECT_EQ(r.team_id, "team-" + std::to_string(started));
+            EXPECT_EQ(r.ended_at, (Timestamp{r.started_at.seconds + 60, r.started_at.nanos}));
+        }
+        EXPECT_EQ(listed, (std::vector<std::int64_t>{5'000'000, 4'000'000, 3'000'000, 3'000'000, 3'000'000,
+                                                     1'000'000}));
+        EXPECT_EQ(ids, std::set<std::string>(written.begin(), written.end()));
+        for (const auto& id : written) ASSERT_TRUE(store().delete_meeting(id));
+    }
 }
 
 TEST_F(Records, SaveStampsChangedNotesOnly) {

@@ -106,8 +106,7 @@ TEST(MeetingStatements, Reads) {
         {"1 list",
          st::list_meetings(),
          "SELECT " + kRecord +
-             " FROM `meetings` WHERE (`meetings`.`capture_state` != ?) ORDER BY `meetings`.`started_at_ms` "
-             "DESC",
+             " FROM `meetings` WHERE (`meetings`.`capture_state` != ?)",
          {"recording"}},
         {"2 is stopped", st::is_stopped(kMeeting),
          "SELECT EXISTS (SELECT " + kAll + " FROM `meetings` WHERE (" + kId +
