@@ -1,6 +1,6 @@
 // What the panel reckons of the menu bar's state alone: the composer's chips and what a click on them sends,
 // and the header's date. Thursday 17 December 2026, 10:00 UTC.
-#include "../Reminders/ReminderFixtures.hpp"
+#include "ReminderFixtures.hpp"
 
 #include "MenuBar/PanelModel.hpp"
 #include "Shared/DueTexts.hpp"
