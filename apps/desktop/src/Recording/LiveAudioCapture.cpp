@@ -1,6 +1,7 @@
 #include "LiveAudioCapture.hpp"
 
 #include "Base/Log.hpp"
+#include "LevelGate.hpp"
 
 #include <thread>
 
@@ -70,7 +71,11 @@ CaptureEventStream LiveAudioCapture::start(const std::string& meetingId, std::ui
                                   Log::pub(channelName(channel)), Log::pub(meetingId), Log::pub(start));
         events.yield(CaptureEvent::storageFailed());
     };
-    sink.emitEvent = [events](const CaptureEvent& event) mutable { events.yield(event); };
+    // The levels go on only where they can change the recording's state (LevelGate).
+    auto gate = std::make_shared<LevelGate>();
+    sink.emitEvent = [events, gate](const CaptureEvent& event) mutable {
+        gate->pass(event, LevelGate::Clock::now(), [&events](const CaptureEvent& e) { events.yield(e); });
+    };
 
     Channels captures;
     {

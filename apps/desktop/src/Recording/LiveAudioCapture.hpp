@@ -1,5 +1,6 @@
 // The capture engine: runs one meeting's channels at a time on one shared clock, hands every block to the
-// core through a checked push and reports what happens as a stream of events. Callable from any thread.
+// core through a checked push and reports what happens as a stream of events, the levels only where they can
+// change the recording (LevelGate). Callable from any thread.
 #pragma once
 
 #include "CaptureEventStream.hpp"
