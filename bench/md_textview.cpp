@@ -1,7 +1,8 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
 // paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text; a
 // typing replay through the shown view in notes of 1, 5 and 10 MB next to the same replay in a QTextEdit and
-// a QPlainTextEdit, and one of line breaks at 5 MB. Then the opening of notes of 1, 5 and 10 MB in a shown
+// a QPlainTextEdit, one of line breaks at 5 MB, and one of letters in a note that is one 1 MB word next to
+// a QPlainTextEdit. Then the opening of notes of 1, 5 and 10 MB in a shown
 // view (the first frame, the longest turn of the event loop until all is styled and laid out) next to
 // QPlainTextEdit's setPlainText of the same text; and the view of a 1 MB note rebuilt (parse, styling,
 // layout, the first frame) next to a plain QTextLayout of its paragraphs at the same width; the closing
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -252,6 +254,114 @@ BENCHMARK(BM_TypingReplay)
     ->UseRealTime()
     ->Iterations(2);
 
+// Letters typed into the middle of a note that is one word of 64 KB or 1 MB (no break opportunity at all)
+// and taken back, through the shown view once it is laid out, next to the same keys in a QPlainTextEdit
+// holding the same text. Between keys the event loop turns for a typist's pause, untimed for the key, as the
+// work a key leaves for later goes on; the longest of those turns is reported too. Reports the key's p50
+// and p99 in ms. The peer runs at 64 KB only: its line breaking of one word grows with the square of the
+// word's length, and at 1 MB it takes minutes before its first frame.
+std::vector<Replay> wordReplays;
+std::map<std::string, double> wordLongestPauseTurn;
+
+QString longWordNote(qsizetype units) {
+    QString word;
+    word.reserve(units);
+    while (word.size() < units) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    word.truncate(units);
+    return QStringLiteral("# Notes\n\nBefore the word.\n\n") + word + QStringLiteral("\n\nAfter the word.\n");
+}
+
+const QString kTypedInWord = QStringLiteral("andonemorepointtonote");
+
+// The typist's pause: the event loop turned for kTypistPauseMs; the longest turn in ms.
+double typistPause() {
+    double longest = 0;
+    QElapsedTimer pause, turn;
+    pause.start();
+    while (pause.elapsed() < kTypistPauseMs) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+std::string wordName(const benchmark::State& state, const char* who) {
+    return std::string(who) + " " + std::to_string(state.range(0)) + " KB";
+}
+
+void BM_TypingInLongWord(benchmark::State& state) {
+    const QString text = longWordNote(state.range(0) * 1024);
+    double longestPauseTurn = 0;
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        const qsizetype at = text.size() / 2;
+        view->setMarkdown(text, Range{at, 0});
+        view->setFocus();
+        while (view->textLayout().hasPending() || view->coordinator().hasDeferredStyling())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view->scrollRangeToVisible({at, 0});
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            keys.push_back(timedKey(area, view, k, letter));
+            state.PauseTiming();
+            longestPauseTurn = std::max(longestPauseTurn, typistPause());
+            state.ResumeTiming();
+        };
+        for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
+        state.PauseTiming();
+        if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
+        state.ResumeTiming();
+    }
+    const auto p = bench::percentiles(keys);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    state.counters["longest_pause_turn_ms"] = longestPauseTurn;
+    wordReplays.push_back({wordName(state, "ours"), p});
+    wordLongestPauseTurn[wordName(state, "ours")] = longestPauseTurn;
+}
+BENCHMARK(BM_TypingInLongWord)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
+    const QString text = longWordNote(state.range(0) * 1024);
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPlainTextEdit edit;
+        edit.resize(700, 600);
+        edit.setPlainText(text);
+        edit.show();
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(int(text.size() / 2));
+        edit.setTextCursor(cursor);
+        edit.ensureCursorVisible();
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            QElapsedTimer timer;
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+            QApplication::sendEvent(&edit, &press);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            edit.viewport()->repaint();
+            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            state.PauseTiming();
+            typistPause();
+            state.ResumeTiming();
+        };
+        for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
+    }
+    wordReplays.push_back({wordName(state, "peer"), bench::percentiles(keys)});
+}
+BENCHMARK(BM_QPlainTextEditTypingInLongWord)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 // Line breaks typed through the shown view into the middle of a laid-out 5 MB note, a letter after each,
 // then all taken back: each break adds a paragraph to the layout, each backspace over one removes it.
 // Reports the key's p50 and p99 in ms.
@@ -418,6 +528,22 @@ void printReplays() {
 
 void closingLine(const bench::Medians& medians) {
     printReplays();
+    const auto word = [](const std::string& name) {
+        const auto at = std::find_if(wordReplays.begin(), wordReplays.end(),
+                                     [&](const Replay& r) { return r.name == name; });
+        return at == wordReplays.end() ? bench::Percentiles{} : at->keys;
+    };
+    const bench::Percentiles wordPeer = word("peer 64 KB");
+    for (const char* size : {"64 KB", "1024 KB"}) {
+        const std::string ours = std::string("ours ") + size;
+        const bench::Percentiles p = word(ours);
+        if (p.p99 <= 0) continue;
+        std::printf(
+            "a key to its frame in a %s word: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); "
+            "QPlainTextEdit in a 64 KB word p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
+            size, p.p50, p.p99, wordLongestPauseTurn[ours], wordPeer.p50, wordPeer.p99,
+            wordPeer.p99 > 0 ? p.p99 / wordPeer.p99 : 0);
+    }
     for (const Replay& r : lineBreakReplays)
         std::printf(
             "a line break or a letter typed, or a backspace, to its frame in %s: p50 %.1f ms, p99 %.1f ms\n",

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextOption>
 
@@ -93,6 +94,16 @@ qsizetype segmentEnd(const QString& t, qsizetype start, qsizetype end) {
     while (cut > start + 1 && (t[cut].isLowSurrogate() || t[cut].isMark() || t[cut - 1] == QChar(0x200D)))
         --cut;
     return cut;
+}
+
+// Whether a stretch of text past a few hundred units has no line break opportunity inside it: Qt's breaking
+// at word boundaries looks for one past every line to the stretch's end, so such a stretch breaks anywhere,
+// which gives the same lines at a cost that grows with its length and not with its square.
+bool unbroken(QStringView text) {
+    constexpr qsizetype kShortUnits = 512;
+    if (text.size() <= kShortUnits) return false;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text.data(), int(text.size()));
+    return lines.toNextBoundary() >= text.size();
 }
 
 // The average advance of a font, for estimated heights. A note estimates with a few fonts in turn (body,
@@ -255,8 +266,9 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     p.layout->setFormats(formats);
 
     QTextOption option;
-    option.setWrapMode(p.style.wrapsByCharacter ? QTextOption::WrapAnywhere
-                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(p.style.wrapsByCharacter || unbroken(QStringView(*text_).mid(p.range.location, p.range.length))
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (p.style.tabStopCount > 0 && p.style.tabStopInterval > 0) {
         QList<QTextOption::Tab> tabs;
         for (int i = 1; i <= p.style.tabStopCount; ++i)
