@@ -152,6 +152,9 @@ void MarkdownLayout::setWidth(double width) {
     // one keeps its line.
     for (Paragraph& p : paragraphs_) {
         if (p.pending) {
+            // Its old lines are for the old width: it is laid out afresh.
+            p.lineTops.clear();
+            p.lineHeights.clear();
             estimate(p);
             continue;
         }
@@ -229,6 +232,10 @@ MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype t
 
 void MarkdownLayout::layOut(Paragraph& p) const {
     p.pending = false;
+    // A paragraph laid out before (restyled, same text) whose font, formats and style come out the same keeps
+    // its lines: a restyle around a key in a long paragraph then shapes only what changed.
+    const bool wasLaidOut = p.layout && !p.lineHeights.empty() && p.layout->text().size() == p.range.length;
+    const ParagraphStyle oldStyle = p.style;
     if (!p.layout) {
         p.layout = std::make_unique<QTextLayout>(text_->mid(p.range.location, p.range.length));
         p.layout->setCacheEnabled(true);
@@ -238,14 +245,15 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     p.style = {};
     const bool extra =
         extraLine_ && p.range.length == 0 && p.range.location > 0 && p.range.location == text_->size();
+    QFont font;
     if (extra) {
         p.style = extraLine_->style;
-        p.layout->setFont(qFont(extraLine_->font));
+        font = qFont(extraLine_->font);
     } else {
         if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
         joinSegments(p);
         const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
-        p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+        font = qFont(baseSpec ? *baseSpec : FontSpec{});
     }
 
     const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
@@ -263,6 +271,8 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});
     });
+    if (wasLaidOut && p.style == oldStyle && p.layout->font() == font && p.layout->formats() == formats) return;
+    p.layout->setFont(font);
     p.layout->setFormats(formats);
 
     QTextOption option;
@@ -518,7 +528,30 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     std::vector<Paragraph> fresh;
     fresh.reserve(segments.size());
     for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
-    for (const auto& [range, term] : segments) {
+    // The neighbours the window takes in come out of the split as they were (their text is the same): they
+    // keep their layouts, laid out again only if their formats changed.
+    const auto kept = [&](std::size_t k, Range range, qsizetype term) -> Paragraph* {
+        Paragraph* old = k == 0 ? &paragraphs_[a] : k + 1 == segments.size() ? &paragraphs_[b] : nullptr;
+        if (!old || old->pending || !old->layout || old->terminator != term) return nullptr;
+        const bool before = old == &paragraphs_[a] && a != b && old->withTerminator().end() <= start &&
+                            old->range == range;
+        const bool after = old == &paragraphs_[b] && a != b && old->range.location >= start + oldLength &&
+                           old->range.shifted(delta) == range;
+        return before || after ? old : nullptr;
+    };
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const auto& [range, term] = segments[k];
+        if (Paragraph* old = kept(k, range, term)) {
+            Paragraph p = std::move(*old);
+            p.range = range;
+            p.pending = true;
+            if (shaping == Shaping::Now)
+                layOut(p);
+            else
+                ++pendingCount_;
+            fresh.push_back(std::move(p));
+            continue;
+        }
         if (shaping == Shaping::Now) {
             fresh.push_back(makeParagraph(range, term));
         } else {
