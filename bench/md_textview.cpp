@@ -105,6 +105,7 @@ BENCHMARK(BM_QTextEditKeyToFrame)->Unit(benchmark::kMicrosecond);
 struct Replay {
     std::string name;
     bench::Percentiles keys;
+    double longestTurn = 0;  // between keys, for the replays that give it
 };
 std::vector<Replay> replays;
 std::vector<Replay> peerReplays;
@@ -202,6 +203,24 @@ double timedKey(QScrollArea& area, MarkdownTextView* view, Qt::Key k, const QStr
 // slices go on). Reports the key's p50 and p99 in ms, and how many keys met a note not yet laid out.
 constexpr int kTypistPauseMs = 40;
 
+// The typist's pause: the event loop turned for kTypistPauseMs; the longest turn in ms.
+double typistPause() {
+    double longest = 0;
+    QElapsedTimer pause, turn;
+    pause.start();
+    while (pause.elapsed() < kTypistPauseMs) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+std::string wordName(const benchmark::State& state, const char* who) {
+    return std::string(who) + " " + std::to_string(state.range(0)) + " KB";
+}
+
+
 void BM_TypingReplay(benchmark::State& state) {
     const qsizetype bytes = state.range(0) * 1024 * 1024;
     const bool tables = state.range(1) != 0;
@@ -217,6 +236,8 @@ void BM_TypingReplay(benchmark::State& state) {
     const QString typed = QStringLiteral("and one more point to note ");
     std::vector<double> keys;
     int keysWhilePending = 0;
+    // The longest turn of the event loop in the pauses between keys and until the keys are all in.
+    double longestTurn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QScrollArea area;
@@ -227,25 +248,31 @@ void BM_TypingReplay(benchmark::State& state) {
             if (settled) return;
             keysWhilePending += view->textLayout().hasPending() ? 1 : 0;
             state.PauseTiming();
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < kTypistPauseMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestTurn = std::max(longestTurn, typistPause());
             state.ResumeTiming();
         };
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
         state.PauseTiming();
+        // Keys held while the note came in are handled once it is in; the turns until then count.
+        QElapsedTimer clock, turn;
+        clock.start();
+        while (view->holdsInput() && clock.elapsed() < 60000) {
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
         if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
         state.ResumeTiming();
     }
     const auto p = bench::percentiles(keys);
     state.counters["p50_ms"] = p.p50;
     state.counters["p99_ms"] = p.p99;
+    state.counters["longest_turn_ms"] = longestTurn;
     state.counters["keys_while_pending"] = keysWhilePending;
     replays.push_back({std::to_string(state.range(0)) + " MB" + (tables ? " with tables" : "") +
                            (settled ? ", laid out" : ", just opened"),
-                       p});
+                       p, longestTurn});
 }
 BENCHMARK(BM_TypingReplay)
     ->ArgsProduct({{1, 5, 10}, {0, 1}, {1, 0}})
@@ -272,23 +299,6 @@ QString longWordNote(qsizetype units) {
 }
 
 const QString kTypedInWord = QStringLiteral("andonemorepointtonote");
-
-// The typist's pause: the event loop turned for kTypistPauseMs; the longest turn in ms.
-double typistPause() {
-    double longest = 0;
-    QElapsedTimer pause, turn;
-    pause.start();
-    while (pause.elapsed() < kTypistPauseMs) {
-        turn.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
-    }
-    return longest;
-}
-
-std::string wordName(const benchmark::State& state, const char* who) {
-    return std::string(who) + " " + std::to_string(state.range(0)) + " KB";
-}
 
 void BM_TypingInLongWord(benchmark::State& state) {
     const QString text = longWordNote(state.range(0) * 1024);
@@ -508,10 +518,10 @@ void printReplays() {
         const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
         const bench::Percentiles rich = find(peerReplays, size), plain = find(plainPeerReplays, size);
         std::printf(
-            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms; QTextEdit p50 %.1f ms, p99 %.1f ms "
-            "(%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
-            r.name.c_str(), r.keys.p50, r.keys.p99, rich.p50, rich.p99, rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0,
-            plain.p50, plain.p99, plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
+            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); QTextEdit "
+            "p50 %.1f ms, p99 %.1f ms (%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99, r.longestTurn, rich.p50, rich.p99,
+            rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0, plain.p50, plain.p99, plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
     }
     for (const char* size : {"1 MB", "5 MB", "10 MB"}) {
         const std::string s = size;

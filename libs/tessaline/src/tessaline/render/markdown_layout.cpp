@@ -677,20 +677,29 @@ double MarkdownLayout::heightAt(double width) {
     for (const auto& [at, h] : heightsAt_)
         if (at == width) return h;
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
-    // fits both keeps it.
+    // fits both keeps it. Breaking lines shapes the text again, so past a prompt answer's worth of text the
+    // rest is told from its lines at its own width, scaled by the two widths (a scroll area asks this at
+    // the widths with and without its scroll bar whenever its content changes height).
     const double kept = width_;
+    const auto available = [this](const Paragraph& p, double w) {
+        return std::max(w - cappedIndent(p.style.headIndent, w) - tailOf(p.style), 1.0);
+    };
+    qsizetype wrapped = 0;
     double y = 0;
     for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
         Paragraph& p = paragraphs_[i];
         if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
-        if (!p.pending && keepsItsLine(p, width)) {
+        if (p.pending || p.lineHeights.empty() || keepsItsLine(p, width)) {
             y += p.height;
             continue;
         }
-        if (p.pending) {
-            y += p.height;
+        if (wrapped + p.range.length > kPromptUnits) {
+            const double lines = double(p.lineHeights.size());
+            const double scaled = std::max(1.0, std::ceil(lines * available(p, kept) / available(p, width)));
+            y += scaled * p.height / lines;
             continue;
         }
+        wrapped += p.range.length;
         width_ = width;
         wrap(p);
         y += p.height;
