@@ -220,7 +220,6 @@ std::string wordName(const benchmark::State& state, const char* who) {
     return std::string(who) + " " + std::to_string(state.range(0)) + " KB";
 }
 
-
 void BM_TypingReplay(benchmark::State& state) {
     const qsizetype bytes = state.range(0) * 1024 * 1024;
     const bool tables = state.range(1) != 0;
@@ -335,7 +334,12 @@ void BM_TypingInLongWord(benchmark::State& state) {
     wordReplays.push_back({wordName(state, "ours"), p});
     wordLongestPauseTurn[wordName(state, "ours")] = longestPauseTurn;
 }
-BENCHMARK(BM_TypingInLongWord)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_TypingInLongWord)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
     const QString text = longWordNote(state.range(0) * 1024);
@@ -370,7 +374,11 @@ void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
     }
     wordReplays.push_back({wordName(state, "peer"), bench::percentiles(keys)});
 }
-BENCHMARK(BM_QPlainTextEditTypingInLongWord)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_QPlainTextEditTypingInLongWord)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Line breaks typed through the shown view into the middle of a laid-out 5 MB note, a letter after each,
 // then all taken back: each break adds a paragraph to the layout, each backspace over one removes it.
@@ -437,7 +445,13 @@ void BM_TextViewOpen(benchmark::State& state) {
         state.counters["settled_ms"] = settled;
     }
 }
-BENCHMARK(BM_TextViewOpen)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TextViewOpen)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The peer: the same text given to a shown QPlainTextEdit, up to its first frame.
 void BM_QPlainTextEditOpen(benchmark::State& state) {
@@ -518,10 +532,12 @@ void printReplays() {
         const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
         const bench::Percentiles rich = find(peerReplays, size), plain = find(plainPeerReplays, size);
         std::printf(
-            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); QTextEdit "
+            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); "
+            "QTextEdit "
             "p50 %.1f ms, p99 %.1f ms (%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
             r.name.c_str(), r.keys.p50, r.keys.p99, r.longestTurn, rich.p50, rich.p99,
-            rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0, plain.p50, plain.p99, plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
+            rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0, plain.p50, plain.p99,
+            plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
     }
     for (const char* size : {"1 MB", "5 MB", "10 MB"}) {
         const std::string s = size;
@@ -531,8 +547,8 @@ void printReplays() {
         std::printf(
             "opening a %s note: first frame %.1f ms, longest turn %.1f ms, all styled and laid out %.1f ms; "
             "QPlainTextEdit's setPlainText to its first frame %.1f ms (longest turn %.2fx)\n",
-            size, opens.median(s + " first frame").value_or(0), *longest, opens.median(s + " settled").value_or(0),
-            peer, peer > 0 ? *longest / peer : 0);
+            size, opens.median(s + " first frame").value_or(0), *longest,
+            opens.median(s + " settled").value_or(0), peer, peer > 0 ? *longest / peer : 0);
     }
 }
 

@@ -682,7 +682,8 @@ std::shared_ptr<const ParsedMarkdown> parseAfterWordEdit(const ParsedMarkdown& o
     const auto [first, last] = old.blocksMeeting(c.start, c.start);
     if (first + 1 != last) return nullptr;
     const Block block = old.block(first);
-    if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.location > oldLo || block.range.end() < oldHi)
+    if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.location > oldLo ||
+        block.range.end() < oldHi)
         return nullptr;
     // Every range of a token: kept before the neighbourhood, stretched across it, moved after it.
     const auto follow = [&](Range& r) {
@@ -791,7 +792,8 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
                                   QStringView(text).mid(a, b) == offered->inserted;
             if (!prepared) oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
             removedWord = true;
-            for (qsizetype i = a; i < a + b - d && removedWord; ++i) removedWord = isWordUnit(chars_[std::size_t(i)]);
+            for (qsizetype i = a; i < a + b - d && removedWord; ++i)
+                removedWord = isWordUnit(chars_[std::size_t(i)]);
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
             chars_.replace(std::size_t(a), std::size_t(b - d), u + a, std::size_t(b));
             fast = true;

@@ -74,8 +74,8 @@ class ParsedMarkdown {
     // here) and every later block moved by `delta`.
     // With `windowTokens`, the tokens of each window block (positions in the new text) are those given.
     std::shared_ptr<const ParsedMarkdown> replaced(
-        std::size_t first, std::size_t last, const std::vector<Block>& window, qsizetype delta, QStringView text,
-        const ExtensionRegistry& registry,
+        std::size_t first, std::size_t last, const std::vector<Block>& window, qsizetype delta,
+        QStringView text, const ExtensionRegistry& registry,
         const std::vector<std::vector<MarkdownToken>>* windowTokens = nullptr) const;
 
     std::size_t blockCount() const { return blocksBefore_.empty() ? 0 : blocksBefore_.back(); }

@@ -46,7 +46,8 @@ bool NativeTextViewCoordinator::listMarkerChanged(Range range,
     const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-\u2022*+[]xX").contains(c); };
     qsizetype reach = 0;
     while (reach < whole.size() && inPrefix(whole[reach])) ++reach;
-    if (reach < whole.size() && range.location - line.location > reach && !isUnicodeSpace(whole[reach].unicode()))
+    if (reach < whole.size() && range.location - line.location > reach &&
+        !isUnicodeSpace(whole[reach].unicode()))
         return false;
     const QString before = whole.toString();
     QString after = before;

@@ -116,7 +116,8 @@ Range paragraphRange(const QString& text, Range r) {
     const qsizetype n = text.size();
     const auto ends = [](char16_t u) { return isParagraphBreak(QChar(u)); };
     const qsizetype s = scanBackward(text, std::clamp<qsizetype>(r.location, 0, n), ends);
-    qsizetype e = scanForward(text, std::clamp<qsizetype>(r.length > 0 ? r.end() - 1 : r.location, s, n), ends);
+    qsizetype e =
+        scanForward(text, std::clamp<qsizetype>(r.length > 0 ? r.end() - 1 : r.location, s, n), ends);
     if (e < n) e += (text[e] == u'\r' && e + 1 < n && text[e + 1] == u'\n') ? 2 : 1;
     return {s, std::max(e, std::min(r.end(), n)) - s};
 }

@@ -271,12 +271,14 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});
     });
-    if (wasLaidOut && p.style == oldStyle && p.layout->font() == font && p.layout->formats() == formats) return;
+    if (wasLaidOut && p.style == oldStyle && p.layout->font() == font && p.layout->formats() == formats)
+        return;
     p.layout->setFont(font);
     p.layout->setFormats(formats);
 
     QTextOption option;
-    option.setWrapMode(p.style.wrapsByCharacter || unbroken(QStringView(*text_).mid(p.range.location, p.range.length))
+    option.setWrapMode(p.style.wrapsByCharacter ||
+                               unbroken(QStringView(*text_).mid(p.range.location, p.range.length))
                            ? QTextOption::WrapAnywhere
                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (p.style.tabStopCount > 0 && p.style.tabStopInterval > 0) {
@@ -300,8 +302,7 @@ void MarkdownLayout::wrap(Paragraph& p) const {
     for (int i = 0;; ++i) {
         QTextLine line = p.layout->createLine();
         if (!line.isValid()) break;
-        const double indent =
-            cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
+        const double indent = cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
         line.setLineWidth(std::max(width_ - indent - tail, 1.0));
         const double natural = line.height();
         double h = std::max(natural, p.style.minimumLineHeight);
@@ -337,7 +338,8 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     const FontSpec spec = font ? *font : FontSpec{};
     double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
     if (p.style.maximumLineHeight > 0) line = std::min(line, p.style.maximumLineHeight);
-    const double available = std::max(width_ - cappedIndent(p.style.headIndent, width_) - tailOf(p.style), 1.0);
+    const double available =
+        std::max(width_ - cappedIndent(p.style.headIndent, width_) - tailOf(p.style), 1.0);
     const double lines = std::max(1.0, std::ceil(double(p.range.length) * averageAdvance(spec) / available));
     p.height = lines * std::max(line, 1.0);
 }
@@ -533,8 +535,8 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     const auto kept = [&](std::size_t k, Range range, qsizetype term) -> Paragraph* {
         Paragraph* old = k == 0 ? &paragraphs_[a] : k + 1 == segments.size() ? &paragraphs_[b] : nullptr;
         if (!old || old->pending || !old->layout || old->terminator != term) return nullptr;
-        const bool before = old == &paragraphs_[a] && a != b && old->withTerminator().end() <= start &&
-                            old->range == range;
+        const bool before =
+            old == &paragraphs_[a] && a != b && old->withTerminator().end() <= start && old->range == range;
         const bool after = old == &paragraphs_[b] && a != b && old->range.location >= start + oldLength &&
                            old->range.shifted(delta) == range;
         return before || after ? old : nullptr;

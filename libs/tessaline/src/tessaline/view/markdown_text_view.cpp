@@ -771,6 +771,7 @@ void MarkdownTextView::replayHeldInput(int budgetMs) {
         HeldInput held = std::move(heldInput_.front());
         heldInput_.pop_front();
         replayingInput_ = true;
+        const std::uint64_t revision = buffer_.revision();
         if (held.character >= 0) {
             const auto* mouse = static_cast<const QMouseEvent*>(held.event.get());
             const QPointF point =
@@ -782,6 +783,14 @@ void MarkdownTextView::replayHeldInput(int budgetMs) {
             event(held.event.get());
         }
         replayingInput_ = false;
+        // The characters the mouse events still held point at follow the edit this one made.
+        const auto changed = buffer_.changedRange();
+        if (buffer_.revision() == revision || !changed) continue;
+        const qsizetype delta = buffer_.changeInLength(), oldEnd = changed->end() - delta;
+        for (HeldInput& later : heldInput_) {
+            if (later.character < 0 || later.character < changed->location) continue;
+            later.character = later.character >= oldEnd ? later.character + delta : changed->location;
+        }
     }
 }
 
