@@ -176,8 +176,8 @@ QString MarkdownTextView::markdown() const {
 }
 
 void MarkdownTextView::setEditable(bool editable) {
-    coordinator_->finishLoading();
-    buffer_.setEditable(editable);
+    // During a long note's load this holds until the note is in: a page's render sets it again each time.
+    coordinator_->setEditable(editable);
     setAttribute(Qt::WA_InputMethodEnabled, editable);
     update();
 }

@@ -81,7 +81,8 @@ class MarkdownTextView : public QWidget,
     // Input is held until the note being loaded is in.
     bool holdsInput() const { return !heldInput_.empty(); }
     void setEditable(bool editable);
-    bool isEditable() const { return buffer_.isEditable(); }
+    // Editable once a long note being loaded is in, when that is what it was set to.
+    bool isEditable() const { return coordinator_->isEditable(); }
     void setPlaceholder(const QString& text);
     const QString& placeholder() const { return placeholder_; }
     // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it. Otherwise
