@@ -1,7 +1,8 @@
 // Key press to repainted frame in a 100 KB note: our text view (coordinator cycle, layout of the touched
 // paragraphs, painting of the visible part) next to a QTextEdit holding the same text as plain text; a
 // typing replay through the shown view in notes of 1, 5 and 10 MB next to the same replay in a QTextEdit and
-// a QPlainTextEdit, and one of line breaks at 5 MB. Then the opening of notes of 1, 5 and 10 MB in a shown
+// a QPlainTextEdit, one of line breaks at 5 MB, and one of letters in a note that is one 1 MB word next to
+// a QPlainTextEdit. Then the opening of notes of 1, 5 and 10 MB in a shown
 // view (the first frame, the longest turn of the event loop until all is styled and laid out) next to
 // QPlainTextEdit's setPlainText of the same text; and the view of a 1 MB note rebuilt (parse, styling,
 // layout, the first frame) next to a plain QTextLayout of its paragraphs at the same width; the closing
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -103,6 +105,7 @@ BENCHMARK(BM_QTextEditKeyToFrame)->Unit(benchmark::kMicrosecond);
 struct Replay {
     std::string name;
     bench::Percentiles keys;
+    double longestTurn = 0;  // between keys, for the replays that give it
 };
 std::vector<Replay> replays;
 std::vector<Replay> peerReplays;
@@ -200,6 +203,23 @@ double timedKey(QScrollArea& area, MarkdownTextView* view, Qt::Key k, const QStr
 // slices go on). Reports the key's p50 and p99 in ms, and how many keys met a note not yet laid out.
 constexpr int kTypistPauseMs = 40;
 
+// The typist's pause: the event loop turned for kTypistPauseMs; the longest turn in ms.
+double typistPause() {
+    double longest = 0;
+    QElapsedTimer pause, turn;
+    pause.start();
+    while (pause.elapsed() < kTypistPauseMs) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+std::string wordName(const benchmark::State& state, const char* who) {
+    return std::string(who) + " " + std::to_string(state.range(0)) + " KB";
+}
+
 void BM_TypingReplay(benchmark::State& state) {
     const qsizetype bytes = state.range(0) * 1024 * 1024;
     const bool tables = state.range(1) != 0;
@@ -215,6 +235,8 @@ void BM_TypingReplay(benchmark::State& state) {
     const QString typed = QStringLiteral("and one more point to note ");
     std::vector<double> keys;
     int keysWhilePending = 0;
+    // The longest turn of the event loop in the pauses between keys and until the keys are all in.
+    double longestTurn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QScrollArea area;
@@ -225,14 +247,82 @@ void BM_TypingReplay(benchmark::State& state) {
             if (settled) return;
             keysWhilePending += view->textLayout().hasPending() ? 1 : 0;
             state.PauseTiming();
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < kTypistPauseMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestTurn = std::max(longestTurn, typistPause());
             state.ResumeTiming();
         };
         for (QChar c : typed) key(Qt::Key_unknown, QString(c));
         for (int i = 0; i < typed.size(); ++i) key(Qt::Key_Backspace, QString());
+        state.PauseTiming();
+        // Keys held while the note came in are handled once it is in; the turns until then count.
+        QElapsedTimer clock, turn;
+        clock.start();
+        while (view->holdsInput() && clock.elapsed() < 60000) {
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
+        if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
+        state.ResumeTiming();
+    }
+    const auto p = bench::percentiles(keys);
+    state.counters["p50_ms"] = p.p50;
+    state.counters["p99_ms"] = p.p99;
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["keys_while_pending"] = keysWhilePending;
+    replays.push_back({std::to_string(state.range(0)) + " MB" + (tables ? " with tables" : "") +
+                           (settled ? ", laid out" : ", just opened"),
+                       p, longestTurn});
+}
+BENCHMARK(BM_TypingReplay)
+    ->ArgsProduct({{1, 5, 10}, {0, 1}, {1, 0}})
+    ->ArgNames({"MB", "tables", "settled"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// Letters typed into the middle of a note that is one word of 64 KB or 1 MB (no break opportunity at all)
+// and taken back, through the shown view once it is laid out, next to the same keys in a QPlainTextEdit
+// holding the same text. Between keys the event loop turns for a typist's pause, untimed for the key, as the
+// work a key leaves for later goes on; the longest of those turns is reported too. Reports the key's p50
+// and p99 in ms. The peer runs at 64 KB only: its line breaking of one word grows with the square of the
+// word's length, and at 1 MB it takes minutes before its first frame.
+std::vector<Replay> wordReplays;
+std::map<std::string, double> wordLongestPauseTurn;
+
+QString longWordNote(qsizetype units) {
+    QString word;
+    word.reserve(units);
+    while (word.size() < units) word += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    word.truncate(units);
+    return QStringLiteral("# Notes\n\nBefore the word.\n\n") + word + QStringLiteral("\n\nAfter the word.\n");
+}
+
+const QString kTypedInWord = QStringLiteral("andonemorepointtonote");
+
+void BM_TypingInLongWord(benchmark::State& state) {
+    const QString text = longWordNote(state.range(0) * 1024);
+    double longestPauseTurn = 0;
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QScrollArea area;
+        MarkdownTextView* view = shownInScrollArea(area);
+        const qsizetype at = text.size() / 2;
+        view->setMarkdown(text, Range{at, 0});
+        view->setFocus();
+        while (view->textLayout().hasPending() || view->coordinator().hasDeferredStyling())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view->scrollRangeToVisible({at, 0});
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            keys.push_back(timedKey(area, view, k, letter));
+            state.PauseTiming();
+            longestPauseTurn = std::max(longestPauseTurn, typistPause());
+            state.ResumeTiming();
+        };
+        for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
         state.PauseTiming();
         if (view->markdown() != text) state.SkipWithError("the typed text was not taken back");
         state.ResumeTiming();
@@ -240,14 +330,52 @@ void BM_TypingReplay(benchmark::State& state) {
     const auto p = bench::percentiles(keys);
     state.counters["p50_ms"] = p.p50;
     state.counters["p99_ms"] = p.p99;
-    state.counters["keys_while_pending"] = keysWhilePending;
-    replays.push_back({std::to_string(state.range(0)) + " MB" + (tables ? " with tables" : "") +
-                           (settled ? ", laid out" : ", just opened"),
-                       p});
+    state.counters["longest_pause_turn_ms"] = longestPauseTurn;
+    wordReplays.push_back({wordName(state, "ours"), p});
+    wordLongestPauseTurn[wordName(state, "ours")] = longestPauseTurn;
 }
-BENCHMARK(BM_TypingReplay)
-    ->ArgsProduct({{1, 5, 10}, {0, 1}, {1, 0}})
-    ->ArgNames({"MB", "tables", "settled"})
+BENCHMARK(BM_TypingInLongWord)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+void BM_QPlainTextEditTypingInLongWord(benchmark::State& state) {
+    const QString text = longWordNote(state.range(0) * 1024);
+    std::vector<double> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPlainTextEdit edit;
+        edit.resize(700, 600);
+        edit.setPlainText(text);
+        edit.show();
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(int(text.size() / 2));
+        edit.setTextCursor(cursor);
+        edit.ensureCursorVisible();
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto key = [&](Qt::Key k, const QString& letter) {
+            QElapsedTimer timer;
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, letter);
+            QApplication::sendEvent(&edit, &press);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            edit.viewport()->repaint();
+            keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            state.PauseTiming();
+            typistPause();
+            state.ResumeTiming();
+        };
+        for (QChar c : kTypedInWord) key(Qt::Key_unknown, QString(c));
+        for (int i = 0; i < kTypedInWord.size(); ++i) key(Qt::Key_Backspace, QString());
+    }
+    wordReplays.push_back({wordName(state, "peer"), bench::percentiles(keys)});
+}
+BENCHMARK(BM_QPlainTextEditTypingInLongWord)
+    ->Arg(64)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -317,7 +445,13 @@ void BM_TextViewOpen(benchmark::State& state) {
         state.counters["settled_ms"] = settled;
     }
 }
-BENCHMARK(BM_TextViewOpen)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TextViewOpen)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The peer: the same text given to a shown QPlainTextEdit, up to its first frame.
 void BM_QPlainTextEditOpen(benchmark::State& state) {
@@ -398,10 +532,12 @@ void printReplays() {
         const std::string size = r.name.substr(0, r.name.find(" MB") + 3);
         const bench::Percentiles rich = find(peerReplays, size), plain = find(plainPeerReplays, size);
         std::printf(
-            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms; QTextEdit p50 %.1f ms, p99 %.1f ms "
-            "(%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
-            r.name.c_str(), r.keys.p50, r.keys.p99, rich.p50, rich.p99, rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0,
-            plain.p50, plain.p99, plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
+            "a key to its frame in %s: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); "
+            "QTextEdit "
+            "p50 %.1f ms, p99 %.1f ms (%.2fx); QPlainTextEdit p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
+            r.name.c_str(), r.keys.p50, r.keys.p99, r.longestTurn, rich.p50, rich.p99,
+            rich.p99 > 0 ? r.keys.p99 / rich.p99 : 0, plain.p50, plain.p99,
+            plain.p99 > 0 ? r.keys.p99 / plain.p99 : 0);
     }
     for (const char* size : {"1 MB", "5 MB", "10 MB"}) {
         const std::string s = size;
@@ -411,13 +547,29 @@ void printReplays() {
         std::printf(
             "opening a %s note: first frame %.1f ms, longest turn %.1f ms, all styled and laid out %.1f ms; "
             "QPlainTextEdit's setPlainText to its first frame %.1f ms (longest turn %.2fx)\n",
-            size, opens.median(s + " first frame").value_or(0), *longest, opens.median(s + " settled").value_or(0),
-            peer, peer > 0 ? *longest / peer : 0);
+            size, opens.median(s + " first frame").value_or(0), *longest,
+            opens.median(s + " settled").value_or(0), peer, peer > 0 ? *longest / peer : 0);
     }
 }
 
 void closingLine(const bench::Medians& medians) {
     printReplays();
+    const auto word = [](const std::string& name) {
+        const auto at = std::find_if(wordReplays.begin(), wordReplays.end(),
+                                     [&](const Replay& r) { return r.name == name; });
+        return at == wordReplays.end() ? bench::Percentiles{} : at->keys;
+    };
+    const bench::Percentiles wordPeer = word("peer 64 KB");
+    for (const char* size : {"64 KB", "1024 KB"}) {
+        const std::string ours = std::string("ours ") + size;
+        const bench::Percentiles p = word(ours);
+        if (p.p99 <= 0) continue;
+        std::printf(
+            "a key to its frame in a %s word: p50 %.1f ms, p99 %.1f ms (longest turn between keys %.1f ms); "
+            "QPlainTextEdit in a 64 KB word p50 %.1f ms, p99 %.1f ms (%.2fx)\n",
+            size, p.p50, p.p99, wordLongestPauseTurn[ours], wordPeer.p50, wordPeer.p99,
+            wordPeer.p99 > 0 ? p.p99 / wordPeer.p99 : 0);
+    }
     for (const Replay& r : lineBreakReplays)
         std::printf(
             "a line break or a letter typed, or a backspace, to its frame in %s: p50 %.1f ms, p99 %.1f ms\n",

@@ -296,6 +296,54 @@ TEST(MarkdownIncremental, AnEditRegroupsTheSamePagesInANoteTenTimesLonger) {
     EXPECT_LE(most[1], 40u);
 }
 
+// A paragraph far longer than a line's reach, of long words and constructs around some of them: an edit of
+// letters and digits among letters and digits away from every token's edge keeps the paragraph's tokens
+// (moved or stretched) without parsing the paragraph again; any other edit parses. Either way the state
+// holds the full parse.
+TEST(MarkdownIncremental, EditsInsideALongWordMatchTheFullParse) {
+    const ExtensionRegistry reg = test::builtinRegistry();
+    QString word;
+    while (word.size() < 12000) word += QStringLiteral("abcdefghij0123456789");
+    const QString start = QStringLiteral("# Title\n\n");
+    QString text = start + word + QStringLiteral(" **") + word + QStringLiteral("** then `code` and ") +
+                   word + QStringLiteral(" [a link](https://example.com/") + word +
+                   QStringLiteral(")\n\nAfter.\n");
+    const qsizetype bold = text.indexOf(QStringLiteral("**")) + 2;
+    const qsizetype link = text.indexOf(QStringLiteral("example.com/")) + 12;
+    struct Edit {
+        const char* name;
+        qsizetype at;
+        qsizetype removed;
+        QString put;
+        bool kept;  // the paragraph's tokens stand, moved
+    };
+    const Edit edits[] = {
+        {"a letter in the middle of a word", start.size() + 6000, 0, QStringLiteral("x"), true},
+        {"a letter deleted in the middle of a word", start.size() + 6000, 1, QString(), true},
+        {"letters typed over letters", start.size() + 3000, 3, QStringLiteral("Zy9"), true},
+        {"a letter inside the bold text", bold + 6000, 0, QStringLiteral("q"), true},
+        {"a letter inside the link's address", link + 6000, 0, QStringLiteral("q"), true},
+        {"a letter next to the bold's closer", bold + word.size() - 2, 0, QStringLiteral("q"), false},
+        {"a star in the middle of a word", start.size() + 5000, 0, QStringLiteral("*"), false},
+        {"the star taken back", start.size() + 5000, 1, QString(), false},
+        {"a blank in the middle of a word", start.size() + 4000, 0, QStringLiteral(" "), false},
+        {"a line break in the middle of a word", start.size() + 7000, 0, QStringLiteral("\n\n"), false},
+        {"a backtick in the bold text", bold + 3000, 0, QStringLiteral("`"), false},
+        {"a letter at the start of the paragraph", start.size(), 0, QStringLiteral("w"), false},
+    };
+    DocumentParseState state;
+    state.update(text, std::nullopt, reg);
+    for (const Edit& e : edits) {
+        text.replace(e.at, e.removed, e.put);
+        state.update(text, TextEdit{{e.at, e.put.size()}, e.put.size() - e.removed}, reg);
+        if (e.kept) EXPECT_TRUE(state.lastUpdateWasIncremental()) << e.name;
+        const auto blocks = Block::parse(text, reg);
+        ASSERT_EQ(dumpBlocks(state.blocks()), dumpBlocks(blocks)) << e.name;
+        ASSERT_EQ(dumpTokens(state.parsed()->tokens()), dumpTokens(MarkdownToken::tokens(blocks, text, reg)))
+            << e.name;
+    }
+}
+
 // A parse prepared on another thread for an edit stands for the parse of that edit alone: any other edit, an
 // update in between or a state parsed afresh parses itself. Either way the state holds the full parse.
 TEST(MarkdownIncremental, APreparedParseIsTakenByItsOwnEditAlone) {

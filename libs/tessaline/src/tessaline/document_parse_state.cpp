@@ -477,10 +477,9 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::build(const std::vector<Bl
     return out;
 }
 
-std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first, std::size_t last,
-                                                               const std::vector<Block>& window,
-                                                               qsizetype delta, QStringView text,
-                                                               const ExtensionRegistry& registry) const {
+std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(
+    std::size_t first, std::size_t last, const std::vector<Block>& window, qsizetype delta, QStringView text,
+    const ExtensionRegistry& registry, const std::vector<std::vector<MarkdownToken>>* windowTokens) const {
     const auto pageOf = [&](std::size_t block) {
         return std::size_t(std::upper_bound(blocksBefore_.begin(), blocksBefore_.end(), block) -
                            blocksBefore_.begin()) -
@@ -499,7 +498,13 @@ std::shared_ptr<const ParsedMarkdown> ParsedMarkdown::replaced(std::size_t first
         cutter.add(b, page.tokens.data() + from, page.tokens.data() + page.tokenEnds[i], starts_[p] + shift);
     };
     for (std::size_t i = 0; i < first - blocksBefore_[p0]; ++i) keep(p0, i, 0);
-    for (const Block& b : window) {
+    for (std::size_t w = 0; w < window.size(); ++w) {
+        const Block& b = window[w];
+        if (windowTokens) {
+            const auto& given = (*windowTokens)[w];
+            cutter.add(b, given.data(), given.data() + given.size(), 0);
+            continue;
+        }
         const auto local =
             MarkdownToken::tokensForBlock(b.kind, text.mid(b.range.location, b.range.length), registry);
         cutter.add(b, local.data(), local.data() + local.size(), b.range.location);
@@ -648,12 +653,68 @@ namespace {
 
 // The parse of `text` made from `old`, the parse of the text before `change`: by the window re-parse when
 // the change allows it, else whole; `incremental` tells which.
+// How far around an edit the text must be letters and digits for the edit to leave every construct alone.
+constexpr qsizetype kWordReach = 16;
+
+bool isWordUnit(char16_t u) {
+    return QChar(u).isLetterOrNumber();
+}
+
+// The parse after an edit that puts letters and digits for letters and digits (`removedWord`) inside a
+// paragraph, with letters and digits for kWordReach units on either side and no edge of a token there: no
+// inline or block syntax can start, end or change there, so the paragraph's tokens stand, those across the
+// edit stretched by it and those after it moved. Costs the tokens of the paragraph, not its length (a long
+// word typed in otherwise parses its whole paragraph again at each key). None when the edit is not such.
+std::shared_ptr<const ParsedMarkdown> parseAfterWordEdit(const ParsedMarkdown& old, const TextChange& c,
+                                                         bool removedWord, QStringView text,
+                                                         const ExtensionRegistry& registry) {
+    if (!removedWord || old.blockCount() == 0) return nullptr;
+    const qsizetype lo = c.start - kWordReach, hi = c.newEnd + kWordReach;
+    if (lo < 0 || hi > text.size()) return nullptr;
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = lo; i < hi; ++i)
+        if (!isWordUnit(u[i])) return nullptr;
+    for (const auto& entry : registry.blockEntries)
+        if (std::all_of(entry.fence.begin(), entry.fence.end(), [](QChar f) { return f.isLetterOrNumber(); }))
+            return nullptr;
+    // The old stretch of the neighbourhood, and the paragraph holding it.
+    const qsizetype oldLo = lo, oldHi = c.oldEnd + kWordReach;
+    const auto [first, last] = old.blocksMeeting(c.start, c.start);
+    if (first + 1 != last) return nullptr;
+    const Block block = old.block(first);
+    if (block.kind.tag != BlockKind::Tag::Paragraph || block.range.location > oldLo ||
+        block.range.end() < oldHi)
+        return nullptr;
+    // Every range of a token: kept before the neighbourhood, stretched across it, moved after it.
+    const auto follow = [&](Range& r) {
+        if (r.location == kNotFound || r.end() <= oldLo) return true;
+        if (r.location >= oldHi) return r.location += c.delta, true;
+        if (r.location <= oldLo && r.end() >= oldHi) return r.length += c.delta, true;
+        return false;
+    };
+    std::vector<std::vector<MarkdownToken>> tokens(1);
+    tokens[0] = old.tokens(old.firstTokenOf(first), old.firstTokenOf(first + 1));
+    for (MarkdownToken& t : tokens[0]) {
+        if (!follow(t.range) || !follow(t.contentRange)) return nullptr;
+        for (Range& m : t.markerRanges)
+            if (!follow(m)) return nullptr;
+    }
+    const std::vector<Block> window{{block.kind, {block.range.location, block.range.length + c.delta}}};
+    return old.replaced(first, first, window, c.delta, text, registry, &tokens);
+}
+
 std::shared_ptr<const ParsedMarkdown> parseAfter(const ParsedMarkdown& old,
                                                  const std::optional<TextChange>& change,
                                                  bool oldTouchesFences, QStringView text,
-                                                 const ExtensionRegistry& registry, bool& incremental) {
+                                                 const ExtensionRegistry& registry, bool& incremental,
+                                                 bool removedWord = false) {
     using namespace incremental;
     const auto fences = fencesOf(registry);
+    if (change && old.length() - change->oldEnd == text.size() - change->newEnd && old.length() > 0)
+        if (auto next = parseAfterWordEdit(old, *change, removedWord, text, registry)) {
+            incremental = true;
+            return next;
+        }
     std::shared_ptr<const ParsedMarkdown> next;
     if (change && !oldTouchesFences && old.blockCount() > 0 && old.length() > 0 && text.size() > 0 &&
         rangeOK(*change, old.length(), text.size()) &&
@@ -715,6 +776,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
     const auto fences = fencesOf(registry);
     std::optional<TextChange> change;
     bool oldTouchesFences = false;
+    bool removedWord = false;
     bool fast = false;
     if (reusable && edit && edit->changeInLength != kUnknownChange) {
         const qsizetype a = edit->editedRange.location, b = edit->editedRange.length,
@@ -729,6 +791,9 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
                                   offered->replaced == Range{a, b - d} &&
                                   QStringView(text).mid(a, b) == offered->inserted;
             if (!prepared) oldTouchesFences = touchesFenceSyntax(chars_, a, a + b - d, fences);
+            removedWord = true;
+            for (qsizetype i = a; i < a + b - d && removedWord; ++i)
+                removedWord = isWordUnit(chars_[std::size_t(i)]);
             const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
             chars_.replace(std::size_t(a), std::size_t(b - d), u + a, std::size_t(b));
             fast = true;
@@ -750,7 +815,7 @@ std::shared_ptr<const ParsedMarkdown> DocumentParseState::apply(const QString& t
         chars_.assign(std::move(chars));
     }
     bool windowed = false;
-    const auto next = parseAfter(*old, change, oldTouchesFences, text, registry, windowed);
+    const auto next = parseAfter(*old, change, oldTouchesFences, text, registry, windowed, removedWord);
     {
         std::lock_guard guard(lock_);
         parsed_ = next;

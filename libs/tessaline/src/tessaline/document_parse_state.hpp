@@ -72,9 +72,11 @@ class ParsedMarkdown {
                                                        const ExtensionRegistry& registry);
     // This value with the blocks [first, last] replaced by `window` (positions in the new text, tokenised
     // here) and every later block moved by `delta`.
-    std::shared_ptr<const ParsedMarkdown> replaced(std::size_t first, std::size_t last,
-                                                   const std::vector<Block>& window, qsizetype delta,
-                                                   QStringView text, const ExtensionRegistry& registry) const;
+    // With `windowTokens`, the tokens of each window block (positions in the new text) are those given.
+    std::shared_ptr<const ParsedMarkdown> replaced(
+        std::size_t first, std::size_t last, const std::vector<Block>& window, qsizetype delta,
+        QStringView text, const ExtensionRegistry& registry,
+        const std::vector<std::vector<MarkdownToken>>* windowTokens = nullptr) const;
 
     std::size_t blockCount() const { return blocksBefore_.empty() ? 0 : blocksBefore_.back(); }
     std::size_t tokenCount() const { return tokensBefore_.empty() ? 0 : tokensBefore_.back(); }

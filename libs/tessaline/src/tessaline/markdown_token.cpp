@@ -22,8 +22,7 @@ MarkdownToken MarkdownToken::shifted(qsizetype by) const {
 }
 
 LineExtent MarkdownToken::lineExtent(QStringView text, qsizetype p) {
-    qsizetype e = p;
-    while (e < text.size() && text[e] != u'\n' && text[e] != u'\r') ++e;
+    const qsizetype e = scanForward(text, p, [](char16_t u) { return u == u'\n' || u == u'\r'; });
     if (e >= text.size()) return {e, e};
     if (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') return {e, e + 2};
     return {e, e + 1};

@@ -11,38 +11,19 @@ qsizetype terminatorLength(QStringView text, qsizetype i) {
     return isLineTerminator(u) ? 1 : 0;
 }
 
-namespace {
-
-// Most units lie between CR and NEL, where no terminator does: one comparison settles them.
-constexpr bool continuesLine(char16_t u) {
-    return char16_t(u - 0x0E) < 0x85 - 0x0E || !isLineTerminator(u);
-}
-
-}  // namespace
-
 Range lineRangeAt(QStringView text, qsizetype location) {
     const qsizetype n = text.size();
     location = std::clamp<qsizetype>(location, 0, n);
-    qsizetype s = location;
-    while (s > 0) {
-        const char16_t before = text[s - 1].unicode();
-        if (continuesLine(before)) {
-            --s;
-            continue;
-        }
-        // The LF of a CR LF pair is not a line start of its own when the location sits on it.
-        if (before == u'\r' && s < n && text[s] == u'\n' && s == location) {
-            --s;
-            continue;
-        }
-        break;
-    }
+    qsizetype s = scanBackward(text, location, isLineTerminator);
+    // The LF of a CR LF pair is not a line start of its own when the location sits on it.
+    if (s == location && s > 0 && s < n && text[s - 1] == u'\r' && text[s] == u'\n')
+        s = scanBackward(text, s - 1, isLineTerminator);
     qsizetype e = location;
     if (e > s && e < n && text[e] == u'\n' && text[e - 1] == u'\r') {
         // Inside a CR LF pair: the line ends after the LF.
         return {s, e + 1 - s};
     }
-    while (e < n && continuesLine(text[e].unicode())) ++e;
+    e = scanForward(text, e, isLineTerminator);
     e += terminatorLength(text, e);
     return {s, e - s};
 }

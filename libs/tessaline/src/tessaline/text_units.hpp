@@ -6,6 +6,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 // LF, CR, NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR (CR LF counts as one terminator).
@@ -28,6 +34,68 @@ constexpr bool isAsciiLetter(char16_t u) {
 }
 constexpr bool isAsciiDigit(char16_t u) {
     return u >= u'0' && u <= u'9';
+}
+
+// Scans for a line's or a paragraph's end, `stop` telling the units that end it (line terminators only,
+// none other): blocks of units of which none is a terminator, as most are, are passed over by a test the
+// compiler makes wide, so the walk over a long line costs a fraction of a unit by unit one.
+namespace scan {
+constexpr qsizetype kBlock = 64;
+constexpr bool mayTerminate(char16_t u) {
+    return u <= u'\r' || u == 0x85 || (u | 1) == 0x2029;
+}
+inline bool blockMayTerminate(const char16_t* u) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(0x0D), nel = _mm_set1_epi16(0x85), one = _mm_set1_epi16(1),
+                  separators = _mm_set1_epi16(0x2029);
+    __m128i any = _mm_setzero_si128();
+    for (qsizetype i = 0; i < kBlock; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        // u <= CR, u == NEL, u is LINE or PARAGRAPH SEPARATOR.
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), _mm_setzero_si128()));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(v, nel));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(v, one), separators));
+    }
+    return _mm_movemask_epi8(any) != 0;
+#else
+    bool any = false;
+    for (qsizetype i = 0; i < kBlock; ++i) any |= mayTerminate(u[i]);
+    return any;
+#endif
+}
+}  // namespace scan
+
+// The first unit at or after `from` for which `stop` holds; the text's length when none does.
+template <typename Stop>
+qsizetype scanForward(QStringView text, qsizetype from, Stop stop) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    while (i < n) {
+        if (n - i >= scan::kBlock && !scan::blockMayTerminate(u + i)) {
+            i += scan::kBlock;
+            continue;
+        }
+        for (const qsizetype end = std::min(n, i + scan::kBlock); i < end; ++i)
+            if (stop(u[i])) return i;
+    }
+    return n;
+}
+
+// One past the last unit before `to` for which `stop` holds; 0 when none does.
+template <typename Stop>
+qsizetype scanBackward(QStringView text, qsizetype to, Stop stop) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype j = std::min(to, text.size());
+    while (j > 0) {
+        if (j >= scan::kBlock && !scan::blockMayTerminate(u + j - scan::kBlock)) {
+            j -= scan::kBlock;
+            continue;
+        }
+        for (const qsizetype begin = std::max<qsizetype>(j - scan::kBlock, 0); j > begin; --j)
+            if (stop(u[j - 1])) return j;
+    }
+    return 0;
 }
 
 // The line holding `location`, its terminator included (the platform's line range).

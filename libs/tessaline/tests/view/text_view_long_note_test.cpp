@@ -126,7 +126,7 @@ QString veryLongNote() {
 void settle(ScrollAreaView& page) {
     auto& c = page.view->coordinator();
     while (c.isLoadingSlices() || c.awaitsBackgroundParse() || c.hasDeferredStyling() ||
-           page.view->textLayout().hasPending())
+           page.view->textLayout().hasPending() || page.view->holdsInput())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -178,6 +178,62 @@ TEST(TextViewLongNote, KeysAndClicksWhileANoteComesInAreKept) {
     EXPECT_EQ(page.view->markdown(), text.left(3) + QStringLiteral("xy") + text.mid(3));
     EXPECT_EQ(page.view->selection(), (Range{5, 0}));
     EXPECT_TRUE(page.view->buffer().isEditable());
+}
+
+// Clicks and keys while the note comes in wait for it, in the order they came, each landing where the
+// person put it: a click on a line, keys there, a click further down, keys there. The keys do not take
+// the rest of the note in at once.
+TEST(TextViewLongNote, InputWhileANoteComesInLandsInOrderWhereItWasPut) {
+    const QString text = veryLongNote();
+    ScrollAreaView page(QString(), true, 600, 400);
+    page.view->setMarkdown(text, Range{0, 0});
+    giveKeyboard(page);
+    ASSERT_TRUE(page.view->coordinator().isLoadingSlices());
+    const qsizetype first = text.indexOf(QStringLiteral("item 1*")) + 5;
+    const qsizetype second = text.indexOf(QStringLiteral("open point 3")) + 5;
+    QTest::mouseClick(page.view, Qt::LeftButton, {}, page.view->caretRect(first).center().toPoint());
+    QTest::keyClicks(focused(), QStringLiteral("ab"));
+    QTest::mouseClick(page.view, Qt::LeftButton, {}, page.view->caretRect(second).center().toPoint());
+    QTest::keyClicks(focused(), QStringLiteral("cd"));
+    EXPECT_TRUE(page.view->coordinator().isLoadingSlices()) << "the keys did not take the rest in at once";
+    settle(page);
+    QString expected = text;
+    expected.insert(second, QStringLiteral("cd"));
+    expected.insert(first, QStringLiteral("ab"));
+    EXPECT_EQ(page.view->markdown(), expected);
+    EXPECT_EQ(page.view->selection(), (Range{second + 4, 0}));
+}
+
+// A note of 1 MB with no spaces (one word, or nested quote and list markers with no blank after them):
+// a click anywhere in it puts the caret on the character under the pointer, on the clicked line.
+TEST(TextViewLongNote, ClicksIntoANoteWithoutSpacesPutTheCaretUnderThePointer) {
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    const QString nested = QStringLiteral(">>>>>>>>-*-*1.>>[[((deep_nesting**text**\n");
+    for (const QString& piece : {word, nested}) {
+        QString text;
+        while (text.size() < 1024 * 1024) text += piece;
+        ScrollAreaView page(QString(), true, 600, 400);
+        page.view->setMarkdown(text, Range{0, 0});
+        giveKeyboard(page);
+        settle(page);
+        QScrollBar* bar = page.area.verticalScrollBar();
+        for (const double share : {0.0, 0.3, 0.6, 1.0}) {
+            bar->setValue(int(bar->maximum() * share));
+            QCoreApplication::processEvents();
+            const QRect visible = page.view->visibleRegion().boundingRect();
+            const QPoint at(visible.left() + 200, visible.top() + 150);
+            const qsizetype under = page.view->indexAt(at);
+            QTest::mouseClick(page.view, Qt::LeftButton, {}, at);
+            settle(page);
+            const Range sel = page.view->selection();
+            EXPECT_EQ(sel.length, 0) << share;
+            EXPECT_LE(std::abs(sel.location - under), 1) << "the character under the pointer at " << share;
+            const QRectF caret = page.view->caretRect(sel.location);
+            EXPECT_LE(caret.top(), at.y()) << share;
+            EXPECT_GE(caret.bottom(), at.y()) << "on the clicked line at " << share;
+        }
+        EXPECT_EQ(page.view->markdown(), text);
+    }
 }
 
 }  // namespace

@@ -40,7 +40,16 @@ bool NativeTextViewCoordinator::listMarkerChanged(Range range,
     Range line = lineRangeAt(t, range.location);
     while (line.length > 0 && (t[line.end() - 1] == u'\n' || t[line.end() - 1] == u'\r')) --line.length;
     if (range.location < line.location || range.end() > line.end()) return true;
-    const QString before = t.mid(line.location, line.length);
+    // An edit past the first unit that no list prefix holds, in a line with text before it, changes
+    // neither the prefix nor whether the line is blank; the line is not copied for it (it may be long).
+    const QStringView whole = QStringView(t).mid(line.location, line.length);
+    const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-\u2022*+[]xX").contains(c); };
+    qsizetype reach = 0;
+    while (reach < whole.size() && inPrefix(whole[reach])) ++reach;
+    if (reach < whole.size() && range.location - line.location > reach &&
+        !isUnicodeSpace(whole[reach].unicode()))
+        return false;
+    const QString before = whole.toString();
     QString after = before;
     after.replace(range.location - line.location, range.length, replacement.value_or(QString()));
     // A line that turns blank or stops being blank joins or splits the lists around it.

@@ -1234,6 +1234,9 @@ void NativeTextViewCoordinator::setCaretShown(bool shown) {
 void NativeTextViewCoordinator::didChangeSelection(TextBuffer&) {
     if (rawSource() || isRebuildingDocument_) return;
     selectionAfterLoad_.reset();  // the person moved it first
+    // While a long note comes in its parse is not there yet, and waiting for it would take the rest of the
+    // note in this turn: the caret's look follows when the parse is taken, from the selection then.
+    if (sliceLoad_ || backgroundParse_) return;
     const QString& t = text();
     const qsizetype N = t.size();
     const Range sel = buffer_.selection();

@@ -278,6 +278,15 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
     Range loadNextSlice();
     // Appends every slice left and takes the selection the load was given: the person acts on the text now.
     void finishLoading();
+    // Whether the text is editable, or will be once the note being handed over is in; setting it during
+    // the load takes effect when the last slice is in.
+    bool isEditable() const { return sliceLoad_ ? sliceLoad_->editable : buffer_.isEditable(); }
+    void setEditable(bool editable) {
+        if (sliceLoad_)
+            sliceLoad_->editable = editable;
+        else
+            buffer_.setEditable(editable);
+    }
 
     // ---- Formatting commands ----
     void applyHeading(int level);

@@ -4,6 +4,7 @@
 
 #include "tessaline/render/directive_spans.hpp"
 #include "tessaline/render/fonts.hpp"
+#include "tessaline/text_units.hpp"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -63,10 +64,9 @@ QStringView slice(const QString& text, Range r) {
 
 // The line holding `at`, terminator included.
 Range lineRange(const QString& text, qsizetype at) {
-    qsizetype s = std::clamp<qsizetype>(at, 0, text.size());
-    while (s > 0 && !isLineBreak(text[s - 1])) --s;
-    qsizetype e = std::clamp<qsizetype>(at, 0, text.size());
-    while (e < text.size() && !isLineBreak(text[e])) ++e;
+    const auto ends = [](char16_t u) { return isLineBreak(QChar(u)); };
+    const qsizetype s = scanBackward(text, std::clamp<qsizetype>(at, 0, text.size()), ends);
+    qsizetype e = scanForward(text, std::clamp<qsizetype>(at, 0, text.size()), ends);
     if (e < text.size()) {
         e += (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') ? 2 : 1;
     }
@@ -114,10 +114,10 @@ void Ctx::setScope(std::optional<std::vector<Range>> ranges) {
 
 Range paragraphRange(const QString& text, Range r) {
     const qsizetype n = text.size();
-    qsizetype s = std::clamp<qsizetype>(r.location, 0, n);
-    while (s > 0 && !isParagraphBreak(text[s - 1])) --s;
-    qsizetype e = std::clamp<qsizetype>(r.length > 0 ? r.end() - 1 : r.location, s, n);
-    while (e < n && !isParagraphBreak(text[e])) ++e;
+    const auto ends = [](char16_t u) { return isParagraphBreak(QChar(u)); };
+    const qsizetype s = scanBackward(text, std::clamp<qsizetype>(r.location, 0, n), ends);
+    qsizetype e =
+        scanForward(text, std::clamp<qsizetype>(r.length > 0 ? r.end() - 1 : r.location, s, n), ends);
     if (e < n) e += (text[e] == u'\r' && e + 1 < n && text[e + 1] == u'\n') ? 2 : 1;
     return {s, std::max(e, std::min(r.end(), n)) - s};
 }

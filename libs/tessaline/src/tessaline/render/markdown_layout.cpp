@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextOption>
 
@@ -95,6 +96,16 @@ qsizetype segmentEnd(const QString& t, qsizetype start, qsizetype end) {
     return cut;
 }
 
+// Whether a stretch of text past a few hundred units has no line break opportunity inside it: Qt's breaking
+// at word boundaries looks for one past every line to the stretch's end, so such a stretch breaks anywhere,
+// which gives the same lines at a cost that grows with its length and not with its square.
+bool unbroken(QStringView text) {
+    constexpr qsizetype kShortUnits = 512;
+    if (text.size() <= kShortUnits) return false;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text.data(), int(text.size()));
+    return lines.toNextBoundary() >= text.size();
+}
+
 // The average advance of a font, for estimated heights. A note estimates with a few fonts in turn (body,
 // headings, code), so the last few asked are kept: making font metrics costs far more than an estimate.
 double averageAdvance(const FontSpec& spec) {
@@ -141,6 +152,9 @@ void MarkdownLayout::setWidth(double width) {
     // one keeps its line.
     for (Paragraph& p : paragraphs_) {
         if (p.pending) {
+            // Its old lines are for the old width: it is laid out afresh.
+            p.lineTops.clear();
+            p.lineHeights.clear();
             estimate(p);
             continue;
         }
@@ -218,6 +232,10 @@ MarkdownLayout::Paragraph MarkdownLayout::makeParagraph(Range range, qsizetype t
 
 void MarkdownLayout::layOut(Paragraph& p) const {
     p.pending = false;
+    // A paragraph laid out before (restyled, same text) whose font, formats and style come out the same keeps
+    // its lines: a restyle around a key in a long paragraph then shapes only what changed.
+    const bool wasLaidOut = p.layout && !p.lineHeights.empty() && p.layout->text().size() == p.range.length;
+    const ParagraphStyle oldStyle = p.style;
     if (!p.layout) {
         p.layout = std::make_unique<QTextLayout>(text_->mid(p.range.location, p.range.length));
         p.layout->setCacheEnabled(true);
@@ -227,14 +245,15 @@ void MarkdownLayout::layOut(Paragraph& p) const {
     p.style = {};
     const bool extra =
         extraLine_ && p.range.length == 0 && p.range.location > 0 && p.range.location == text_->size();
+    QFont font;
     if (extra) {
         p.style = extraLine_->style;
-        p.layout->setFont(qFont(extraLine_->font));
+        font = qFont(extraLine_->font);
     } else {
         if (const auto* style = valueOf<ParagraphStyle>(first, AttributeKey::Paragraph)) p.style = *style;
         joinSegments(p);
         const FontSpec* baseSpec = valueOf<FontSpec>(first, AttributeKey::Font);
-        p.layout->setFont(qFont(baseSpec ? *baseSpec : FontSpec{}));
+        font = qFont(baseSpec ? *baseSpec : FontSpec{});
     }
 
     const Color* firstBackground = valueOf<Color>(first, AttributeKey::BackgroundColor);
@@ -252,11 +271,16 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});
     });
+    if (wasLaidOut && p.style == oldStyle && p.layout->font() == font && p.layout->formats() == formats)
+        return;
+    p.layout->setFont(font);
     p.layout->setFormats(formats);
 
     QTextOption option;
-    option.setWrapMode(p.style.wrapsByCharacter ? QTextOption::WrapAnywhere
-                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(p.style.wrapsByCharacter ||
+                               unbroken(QStringView(*text_).mid(p.range.location, p.range.length))
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (p.style.tabStopCount > 0 && p.style.tabStopInterval > 0) {
         QList<QTextOption::Tab> tabs;
         for (int i = 1; i <= p.style.tabStopCount; ++i)
@@ -278,8 +302,7 @@ void MarkdownLayout::wrap(Paragraph& p) const {
     for (int i = 0;; ++i) {
         QTextLine line = p.layout->createLine();
         if (!line.isValid()) break;
-        const double indent =
-            cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
+        const double indent = cappedIndent(i == 0 ? p.style.firstLineHeadIndent : p.style.headIndent, width_);
         line.setLineWidth(std::max(width_ - indent - tail, 1.0));
         const double natural = line.height();
         double h = std::max(natural, p.style.minimumLineHeight);
@@ -315,7 +338,8 @@ void MarkdownLayout::estimate(Paragraph& p) const {
     const FontSpec spec = font ? *font : FontSpec{};
     double line = std::max(std::ceil(spec.pointSize * 1.25), p.style.minimumLineHeight);
     if (p.style.maximumLineHeight > 0) line = std::min(line, p.style.maximumLineHeight);
-    const double available = std::max(width_ - cappedIndent(p.style.headIndent, width_) - tailOf(p.style), 1.0);
+    const double available =
+        std::max(width_ - cappedIndent(p.style.headIndent, width_) - tailOf(p.style), 1.0);
     const double lines = std::max(1.0, std::ceil(double(p.range.length) * averageAdvance(spec) / available));
     p.height = lines * std::max(line, 1.0);
 }
@@ -506,7 +530,30 @@ void MarkdownLayout::textEdited(qsizetype start, qsizetype oldLength, qsizetype 
     std::vector<Paragraph> fresh;
     fresh.reserve(segments.size());
     for (std::size_t i = a; i <= b; ++i) pendingCount_ -= paragraphs_[i].pending ? 1 : 0;
-    for (const auto& [range, term] : segments) {
+    // The neighbours the window takes in come out of the split as they were (their text is the same): they
+    // keep their layouts, laid out again only if their formats changed.
+    const auto kept = [&](std::size_t k, Range range, qsizetype term) -> Paragraph* {
+        Paragraph* old = k == 0 ? &paragraphs_[a] : k + 1 == segments.size() ? &paragraphs_[b] : nullptr;
+        if (!old || old->pending || !old->layout || old->terminator != term) return nullptr;
+        const bool before =
+            old == &paragraphs_[a] && a != b && old->withTerminator().end() <= start && old->range == range;
+        const bool after = old == &paragraphs_[b] && a != b && old->range.location >= start + oldLength &&
+                           old->range.shifted(delta) == range;
+        return before || after ? old : nullptr;
+    };
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const auto& [range, term] = segments[k];
+        if (Paragraph* old = kept(k, range, term)) {
+            Paragraph p = std::move(*old);
+            p.range = range;
+            p.pending = true;
+            if (shaping == Shaping::Now)
+                layOut(p);
+            else
+                ++pendingCount_;
+            fresh.push_back(std::move(p));
+            continue;
+        }
         if (shaping == Shaping::Now) {
             fresh.push_back(makeParagraph(range, term));
         } else {
@@ -632,20 +679,29 @@ double MarkdownLayout::heightAt(double width) {
     for (const auto& [at, h] : heightsAt_)
         if (at == width) return h;
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
-    // fits both keeps it.
+    // fits both keeps it. Breaking lines shapes the text again, so past a prompt answer's worth of text the
+    // rest is told from its lines at its own width, scaled by the two widths (a scroll area asks this at
+    // the widths with and without its scroll bar whenever its content changes height).
     const double kept = width_;
+    const auto available = [this](const Paragraph& p, double w) {
+        return std::max(w - cappedIndent(p.style.headIndent, w) - tailOf(p.style), 1.0);
+    };
+    qsizetype wrapped = 0;
     double y = 0;
     for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
         Paragraph& p = paragraphs_[i];
         if (i > 0) y += paragraphs_[i - 1].style.paragraphSpacing + p.style.paragraphSpacingBefore;
-        if (!p.pending && keepsItsLine(p, width)) {
+        if (p.pending || p.lineHeights.empty() || keepsItsLine(p, width)) {
             y += p.height;
             continue;
         }
-        if (p.pending) {
-            y += p.height;
+        if (wrapped + p.range.length > kPromptUnits) {
+            const double lines = double(p.lineHeights.size());
+            const double scaled = std::max(1.0, std::ceil(lines * available(p, kept) / available(p, width)));
+            y += scaled * p.height / lines;
             continue;
         }
+        wrapped += p.range.length;
         width_ = width;
         wrap(p);
         y += p.height;

@@ -52,7 +52,9 @@ class MarkdownLayout {
         double height = 0;
         std::vector<double> lineTops;  // per line, from the paragraph's top
         std::vector<double> lineHeights;
-        bool pending = false;  // not laid out yet: its height is an estimate and it may have no layout
+        // Not laid out for its present formats yet: its height may be an estimate and it may have no layout
+        // (one kept from before keeps its lines and height until it is laid out again).
+        bool pending = false;
         // Of a paragraph laid out on one line: that line's width and the text's natural width (negative
         // otherwise), kept here so that a new width can tell which paragraphs keep their line without
         // reading every layout.
@@ -182,8 +184,8 @@ class MarkdownLayout {
     // One paragraph, laid out (the others as they are).
     const Paragraph& paragraph(std::size_t index) const;
     std::size_t paragraphCount() const { return paragraphs_.size(); }
-    // The paragraphs as placed: ranges, tops and heights; a pending one has an estimated height and no
-    // lines (its layout may be missing).
+    // The paragraphs as placed: ranges, tops and heights; a pending one may have an estimated height and
+    // lines from before (its layout may be missing).
     // Every paragraph is brought up to date for it: a walk of the whole text, so not for each key.
     const ParagraphList& placedParagraphs() const;
     // One paragraph as placed (not laid out if pending).

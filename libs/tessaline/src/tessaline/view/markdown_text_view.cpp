@@ -141,7 +141,20 @@ void MarkdownTextView::setBaseFont(const QString& family, double size) {
     overlays_->requestUpdate();
 }
 
+namespace {
+
+// How long a turn hands held input on.
+constexpr int kHeldInputMs = 50;
+
+}  // namespace
+
 void MarkdownTextView::setMarkdown(const QString& storageText, std::optional<Range> selection) {
+    // Input held for the note loaded before goes to it first.
+    if (!heldInput_.empty()) {
+        coordinator_->finishLoading();
+        coordinator_->takeFinishedBackgroundParse();
+        while (!heldInput_.empty()) replayHeldInput(kHeldInputMs);
+    }
     loading_ = true;
     coordinator_->touchUndoRecency(coordinator_->documentKey());
     coordinator_->rebuildDocument(storageText, true, selection);
@@ -163,8 +176,8 @@ QString MarkdownTextView::markdown() const {
 }
 
 void MarkdownTextView::setEditable(bool editable) {
-    coordinator_->finishLoading();
-    buffer_.setEditable(editable);
+    // During a long note's load this holds until the note is in: a page's render sets it again each time.
+    coordinator_->setEditable(editable);
     setAttribute(Qt::WA_InputMethodEnabled, editable);
     update();
 }
@@ -228,7 +241,8 @@ bool MarkdownTextView::typingNow() const {
 }
 
 void MarkdownTextView::schedulePendingLayout() {
-    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() && !coordinator_->isLoadingSlices())
+    if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() && !coordinator_->isLoadingSlices() &&
+        heldInput_.empty())
         return;
     const bool paced = typingNow();
     if (pendingLayout_.isActive() && !paced && !slicesPaced_) return;
@@ -256,6 +270,9 @@ void MarkdownTextView::layOutPendingSlice() {
         coordinator_->loadNextSlice();
     else
         coordinator_->takeFinishedBackgroundParse();
+    // The input held while the note came in, once it is in.
+    if (!heldInput_.empty() && !coordinator_->isLoadingSlices() && !coordinator_->awaitsBackgroundParse())
+        replayHeldInput(kHeldInputMs);
     if (coordinator_->hasDeferredStyling() && !coordinator_->awaitsBackgroundParse())
         coordinator_->styleDeferredFor(budget);
     else
@@ -274,7 +291,7 @@ void MarkdownTextView::layOutPendingSlice() {
     }
     // Done once the shift is taken, or the range cannot take more of it.
     if (!layout_->hasPending() && !coordinator_->hasDeferredStyling() && !coordinator_->isLoadingSlices() &&
-        (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
+        heldInput_.empty() && (std::abs(pendingScrollShift_) < 1 || applied == 0)) {
         pendingLayout_.stop();
         pendingScrollShift_ = 0;
     } else {
@@ -730,8 +747,57 @@ bool MarkdownTextView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool MarkdownTextView::holdsWhileLoading(QEvent* event) {
+    if (replayingInput_) return false;
+    const bool loading = coordinator_->isLoadingSlices() || coordinator_->awaitsBackgroundParse();
+    if (!loading && heldInput_.empty()) return false;
+    HeldInput held{std::unique_ptr<QEvent>(event->clone())};
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
+        const QPointF point = static_cast<QMouseEvent*>(event)->position();
+        held.character = indexAt(point);
+        held.offset = point - caretRect(held.character).topLeft();
+    }
+    heldInput_.push_back(std::move(held));
+    event->accept();
+    schedulePendingLayout();
+    return true;
+}
+
+void MarkdownTextView::replayHeldInput(int budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!heldInput_.empty() && (clock.elapsed() < budgetMs || heldInput_.size() == 1)) {
+        HeldInput held = std::move(heldInput_.front());
+        heldInput_.pop_front();
+        replayingInput_ = true;
+        const std::uint64_t revision = buffer_.revision();
+        if (held.character >= 0) {
+            const auto* mouse = static_cast<const QMouseEvent*>(held.event.get());
+            const QPointF point =
+                caretRect(std::min(held.character, buffer_.length())).topLeft() + held.offset;
+            QMouseEvent moved(mouse->type(), point, mapToGlobal(point), mouse->button(), mouse->buttons(),
+                              mouse->modifiers());
+            event(&moved);
+        } else {
+            event(held.event.get());
+        }
+        replayingInput_ = false;
+        // The characters the mouse events still held point at follow the edit this one made.
+        const auto changed = buffer_.changedRange();
+        if (buffer_.revision() == revision || !changed) continue;
+        const qsizetype delta = buffer_.changeInLength(), oldEnd = changed->end() - delta;
+        for (HeldInput& later : heldInput_) {
+            if (later.character < 0 || later.character < changed->location) continue;
+            later.character = later.character >= oldEnd ? later.character + delta : changed->location;
+        }
+    }
+}
+
 void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
-    // A key while a long note still comes in takes the rest of it in first: nothing typed is refused.
+    // A key while a long note still comes in waits for it, in order with the rest of the input then:
+    // nothing typed is refused, and no turn takes the rest of the note in at once.
+    if (holdsWhileLoading(event)) return;
     coordinator_->finishLoading();
     struct InputScope {
         NativeTextViewCoordinator& c;
@@ -1015,6 +1081,7 @@ void MarkdownTextView::performCommand(const QString& name) {
 // ---- Input method ----
 
 void MarkdownTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (holdsWhileLoading(event)) return;
     coordinator_->finishLoading();
     if (!buffer_.isEditable()) return event->ignore();
     sinceKey_.start();
@@ -1213,6 +1280,7 @@ bool MarkdownTextView::handleParagraphGapClick(QPointF point) {
 }
 
 void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
+    if (holdsWhileLoading(event)) return;
     const QPointF point = event->position();
     if (event->button() == Qt::RightButton) {
         const qsizetype index = indexAt(point);
@@ -1274,6 +1342,7 @@ void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
 }
 
 void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (holdsWhileLoading(event)) return;
     if (event->button() != Qt::LeftButton) return;
     lastDoubleClick_ = event->timestamp();
     const qsizetype index = indexAt(event->position());
@@ -1296,6 +1365,7 @@ void MarkdownTextView::extendGranularSelection(qsizetype index) {
 }
 
 void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton && holdsWhileLoading(event)) return;
     const QPointF point = event->position();
     if (!pressed_) {
         // Pointer cursors: the arrow over task boxes and host-excluded areas, a hand over links when
@@ -1341,6 +1411,7 @@ void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MarkdownTextView::mouseReleaseEvent(QMouseEvent* event) {
+    if (holdsWhileLoading(event)) return;
     if (event->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
     autoScroll_.stop();

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,8 +78,11 @@ class MarkdownTextView : public QWidget,
     TextBuffer& buffer() { return buffer_; }
     NativeTextViewCoordinator& coordinator() { return *coordinator_; }
     const MarkdownLayout& textLayout() const { return *layout_; }
+    // Input is held until the note being loaded is in.
+    bool holdsInput() const { return !heldInput_.empty(); }
     void setEditable(bool editable);
-    bool isEditable() const { return buffer_.isEditable(); }
+    // Editable once a long note being loaded is in, when that is what it was set to.
+    bool isEditable() const { return coordinator_->isEditable(); }
     void setPlaceholder(const QString& text);
     const QString& placeholder() const { return placeholder_; }
     // The app's mode: the view is as tall as its content and an ancestor QScrollArea scrolls it. Otherwise
@@ -419,6 +423,19 @@ class MarkdownTextView : public QWidget,
     void schedulePendingLayout();
     void layOutPendingSlice();
     bool typingNow() const;
+    // Input while a long note still comes in (its slices, then its parse from the worker): held in order
+    // and handled once the note is in, a bounded stretch per turn, so that no turn takes the rest of the
+    // note at once. A mouse event keeps the character it pointed at and where in it, so that it lands on
+    // the same text however the layout moved meanwhile.
+    struct HeldInput {
+        std::unique_ptr<QEvent> event;
+        qsizetype character = -1;
+        QPointF offset;
+    };
+    std::deque<HeldInput> heldInput_;
+    bool replayingInput_ = false;
+    bool holdsWhileLoading(QEvent* event);
+    void replayHeldInput(int budgetMs);
 
     std::unique_ptr<QTemporaryDir> dropDir_;
 
