@@ -3,7 +3,7 @@
 #include "Account/AccountView.hpp"
 #include "Gallery.hpp"
 #include "Sidebar/AccountFooter.hpp"
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "App/RootViewStore.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 
 #include <QWidget>
 

@@ -15,7 +15,7 @@
 #include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Design/SidebarGlyphs.hpp"
-#include "Sidebar/TeamMenuButton.hpp"
+#include "Workspace/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

@@ -25,7 +25,7 @@
 #include "Window/MainWindow.hpp"
 #include "Window/RemindersPage.hpp"
 #include "Window/SuggestionsPage.hpp"
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"

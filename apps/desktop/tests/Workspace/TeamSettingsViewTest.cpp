@@ -7,8 +7,8 @@
 #include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Shared/Identifiers.hpp"
-#include "Sidebar/TeamMenuAnchor.hpp"
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamMenuAnchor.hpp"
+#include "Workspace/TeamView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 

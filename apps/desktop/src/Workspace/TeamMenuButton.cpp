@@ -1,4 +1,4 @@
-#include "Sidebar/TeamMenuButton.hpp"
+#include "Workspace/TeamMenuButton.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/Icons.hpp"

@@ -1,4 +1,4 @@
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamView.hpp"
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
@@ -12,7 +12,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomeParts.hpp"
 #include "Shared/DueTexts.hpp"
-#include "Sidebar/TeamMenuButton.hpp"
+#include "Workspace/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

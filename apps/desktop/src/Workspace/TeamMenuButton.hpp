@@ -4,7 +4,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "Sidebar/TeamMenuAnchor.hpp"
+#include "Workspace/TeamMenuAnchor.hpp"
 
 #include <QAbstractButton>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
-#include "Home/MeetingSections.hpp"
-#include "Sidebar/TeamMenuAnchor.hpp"
+#include "Meetings/MeetingSections.hpp"
+#include "Workspace/TeamMenuAnchor.hpp"
 
 #include <feature/store.hpp>
 

@@ -1,4 +1,4 @@
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 
 #include "Base/Texts.hpp"
 #include "Base/ZoneNotice.hpp"
