@@ -5,6 +5,7 @@
 #include "Account/AccountView.hpp"
 #include "Account/SignInView.hpp"
 #include "App/RootDerived.hpp"
+#include "App/RootTeamPage.hpp"
 #include "Base/IssueReporting.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
@@ -25,7 +26,6 @@
 #include "Window/MainWindow.hpp"
 #include "Window/RemindersPage.hpp"
 #include "Window/SuggestionsPage.hpp"
-#include "Workspace/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -369,7 +369,7 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             const State* state = store.state();
             const Team* team = state ? state->teams.find(state->sidebarSelection.id) : nullptr;
             if (!team) return unshown(slot);
-            auto* page = new TeamView(store, *team,
+            auto* page = makeTeamPage(store, *team,
                                       {[] { return feature::Date::now(); }, feature::Calendar::current(),
                                        feature::Locale::current()});
             page->setObjectName(rootSlotName(slot));
