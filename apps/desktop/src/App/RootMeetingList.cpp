@@ -42,7 +42,8 @@ MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting
         inputs.place = placeLabel(homeRowPlace(state, meeting));
     else if (flags.showsFolder)
         inputs.place = placeLabel(rowPlace(state, meeting));
-    if (flags.isHome) inputs.suggestions = suggestionCount(
+    if (flags.isHome)
+        inputs.suggestions = suggestionCount(
             meeting.id, std::vector<Suggestion>(state.suggestions.begin(), state.suggestions.end()));
     inputs.isHovered = state.hoveredMeetingID && *state.hoveredMeetingID == meeting.id;
     inputs.canDelete = isDeletable(state, meeting);

@@ -21,7 +21,8 @@ AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team)
     return AppFeature::TeamSettingsTapped{team};
 }
 
-std::vector<TeamMenuItem> teamMenuItems(const Team& team, const std::function<void(AppFeature::Action)>& send) {
+std::vector<TeamMenuItem> teamMenuItems(const Team& team,
+                                        const std::function<void(AppFeature::Action)>& send) {
     std::vector<TeamMenuItem> items;
     for (const TeamMenuEntry& entry : teamMenuEntries(team)) {
         const AppFeature::Action action = teamMenuAction(entry, team.id);
@@ -56,28 +57,30 @@ TeamView* makeTeamPage(RootViewStore store, Team team, MeetingSections::Environm
                        std::shared_ptr<MenuPresenter> presenter, QWidget* parent) {
     const auto send = [store](AppFeature::Action action) { store.send(std::move(action)); };
     TeamPageActions actions{
-        [send, id = team.id] { send(AppFeature::TeamMenuToggled{TeamMenu{id, TeamMenu::Place::screen}}); },
-        [send] { send(AppFeature::TeamMenuDismissed{}); },
-        newNoteActions(send),
+        [send, id = team.id] {
+            send(AppFeature::TeamMenuToggled{TeamMenu{id, TeamMenu::Place::screen}});
+        },
+        [send] { send(AppFeature::TeamMenuDismissed{}); }, newNoteActions(send),
         [send](const QUuid& folder) { send(AppFeature::SidebarItemSelected{SidebarItem::folder(folder)}); },
         meetingListActions(send)};
     auto* view = new TeamView(std::move(actions), std::move(environment), std::move(presenter), parent);
-    feature::qt::bind(view, store, [view, store, send, shown = std::move(team)](
-                                       feature::qt::Reader<AppFeature::State>& read) mutable {
-        read(&AppFeature::State::meetings);
-        read(&AppFeature::State::folders);
-        read(&AppFeature::State::peopleLoaded);
-        read(&AppFeature::State::teamMenuOpen);
-        read(&AppFeature::State::signIn);
-        // What the meeting rows show besides the meetings and folders.
-        read(&AppFeature::State::hoveredMeetingID);
-        read(&AppFeature::State::account);
-        read(&AppFeature::State::teams);
-        read(&AppFeature::State::suggestions);
-        read(&AppFeature::State::resumingMeeting);
-        const TeamPageModel model = teamPageModel(*store.state(), shown, send);
-        shown = model.team;
-        view->render(model);
-    });
+    feature::qt::bind(
+        view, store,
+        [view, store, send, shown = std::move(team)](feature::qt::Reader<AppFeature::State>& read) mutable {
+            read(&AppFeature::State::meetings);
+            read(&AppFeature::State::folders);
+            read(&AppFeature::State::peopleLoaded);
+            read(&AppFeature::State::teamMenuOpen);
+            read(&AppFeature::State::signIn);
+            // What the meeting rows show besides the meetings and folders.
+            read(&AppFeature::State::hoveredMeetingID);
+            read(&AppFeature::State::account);
+            read(&AppFeature::State::teams);
+            read(&AppFeature::State::suggestions);
+            read(&AppFeature::State::resumingMeeting);
+            const TeamPageModel model = teamPageModel(*store.state(), shown, send);
+            shown = model.team;
+            view->render(model);
+        });
     return view;
 }

@@ -22,7 +22,8 @@ struct TeamMenuEntry {
 std::vector<TeamMenuEntry> teamMenuEntries(const Team& team);
 AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team);
 // The entries of a team's menu, each sending its action.
-std::vector<TeamMenuItem> teamMenuItems(const Team& team, const std::function<void(AppFeature::Action)>& send);
+std::vector<TeamMenuItem> teamMenuItems(const Team& team,
+                                        const std::function<void(AppFeature::Action)>& send);
 
 // The page of `shown` as the root state has it now: the team as the root holds it, else as it was shown.
 TeamPageModel teamPageModel(const RootState& state, const Team& shown,
@@ -30,4 +31,5 @@ TeamPageModel teamPageModel(const RootState& state, const Team& shown,
 
 // The page of the team, drawn now and again after each change of what its model reads.
 TeamView* makeTeamPage(RootViewStore store, Team team, MeetingSections::Environment environment,
-                       std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(), QWidget* parent = nullptr);
+                       std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
+                       QWidget* parent = nullptr);

@@ -493,7 +493,8 @@ void FolderView::render() {
     card_->render(model);
     empty_->setVisible(model.notes.empty());
     sections_->setVisible(!model.notes.empty());
-    if (!model.notes.empty()) sections_->render(meetingRowSource(*state, {false, false}), std::move(model.notes), {false, false});
+    if (!model.notes.empty())
+        sections_->render(meetingRowSource(*state, {false, false}), std::move(model.notes), {false, false});
 }
 
 // ---- Search
@@ -586,5 +587,6 @@ void SearchView::render() {
     sections_->setVisible(body == SearchBody::results);
     if (body == SearchBody::hint) message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
     if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
-    if (body == SearchBody::results) sections_->render(meetingRowSource(*state, {true, false}), std::move(results), {true, false});
+    if (body == SearchBody::results)
+        sections_->render(meetingRowSource(*state, {true, false}), std::move(results), {true, false});
 }

@@ -55,18 +55,24 @@ QMenu* NewNoteButton::makeMenu() const {
         const QUuid teamID = team.id;
         if (team.folders.empty()) {
             QAction* entry = menu->addAction(PlainText::withoutMnemonics(qs(team.name)));
-            connect(entry, &QAction::triggered, menu, [started, teamID] { started(NotePlace{teamID, std::nullopt}); });
+            connect(entry, &QAction::triggered, menu, [started, teamID] {
+                started(NotePlace{teamID, std::nullopt});
+            });
             continue;
         }
         QMenu* sub = menu->addMenu(PlainText::withoutMnemonics(qs(team.name)));
         for (const Folder& folder : team.folders) {
             QAction* entry = sub->addAction(PlainText::withoutMnemonics(qs(folder.name)));
-            connect(entry, &QAction::triggered, menu, [started, folder] { started(NotePlace{folder.teamID, folder.id}); });
+            connect(entry, &QAction::triggered, menu, [started, folder] {
+                started(NotePlace{folder.teamID, folder.id});
+            });
         }
         sub->addSeparator();
         QAction* none = sub->addAction(Icons::pixmap(QStringLiteral("lock"), 12, Theme::inkSecondary.color()),
                                        qs(Texts::localized("No folder, only you")));
-        connect(none, &QAction::triggered, menu, [started, teamID] { started(NotePlace{teamID, std::nullopt}); });
+        connect(none, &QAction::triggered, menu, [started, teamID] {
+            started(NotePlace{teamID, std::nullopt});
+        });
     }
     return menu;
 }
@@ -140,7 +146,8 @@ void SuggestionsChip::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QColor ink = Theme::accentInk.color();
     const QRectF star(8, (height() - 11) / 2.0, 11, 11);
-    painter.strokePath(SuggestionStar{}.path(star), QPen(ink, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.strokePath(SuggestionStar{}.path(star),
+                       QPen(ink, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     const QFont font = Theme::systemFont(12, QFont::Medium);
     painter.setFont(font);
     painter.setPen(ink);

@@ -13,7 +13,8 @@
 class TeamMenuButton : public QAbstractButton {
   public:
     TeamMenuButton(std::function<void()> toggled, std::function<void()> dismissed,
-                   std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(), QWidget* parent = nullptr);
+                   std::shared_ptr<MenuPresenter> presenter = sharedMenuPresenter(),
+                   QWidget* parent = nullptr);
 
     // Opens or closes the menu of these items.
     void render(bool isOpen, std::vector<TeamMenuItem> items);

@@ -137,8 +137,8 @@ TeamView::TeamView(TeamPageActions actions, MeetingSections::Environment environ
     auto* bar = new PageBar(screen);
     people_ = new DiscRow(bar);
     bar->addTrailing(people_);
-    menu_ = new TeamMenuButton(std::move(actions.toggleMenu), std::move(actions.dismissMenu), std::move(presenter),
-                               bar);
+    menu_ = new TeamMenuButton(std::move(actions.toggleMenu), std::move(actions.dismissMenu),
+                               std::move(presenter), bar);
     Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
     bar->addTrailing(menu_);
     newNote_ = new NewNoteControl(std::move(actions.newNote), false, bar);

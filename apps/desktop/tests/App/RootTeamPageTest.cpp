@@ -6,6 +6,8 @@
 #include "Design/ThemeLabel.hpp"
 #include "Shared/Identifiers.hpp"
 
+#include <feature/qt/view_binding.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -257,4 +259,40 @@ TEST(TeamViews, TheTeamMenuOpensForItsPlaceAndSendsTheChosenEntry) {
         EXPECT_EQ(screen.presenter->identifiers, row.identifiers);
         EXPECT_EQ(screen.sentTexts(), row.sent);
     }
+}
+
+// The page draws again after a change of a root field its model reads, and not after one of another field.
+TEST(TeamViews, TheTeamPageDrawsAgainOnlyWhenWhatItReadsChanges) {
+    const Team team = designTeam();
+    TeamScreen screen(team);
+    feature::qt::ViewBinding* binding = nullptr;
+    for (QObject* object : screen.view->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        if (auto* found = dynamic_cast<feature::qt::ViewBinding*>(object)) binding = found;
+    ASSERT_NE(binding, nullptr);
+    struct Row {
+        const char* name;
+        std::function<void(AppFeature::State&)> change;
+        std::size_t renders;
+    };
+    const QUuid meeting = screen.meetings[0];
+    const std::vector<Row> rows = {
+        {"the search query", [](AppFeature::State& s) { s.searchQuery = "budget"; }, 0},
+        {"the sidebar's selection", [](AppFeature::State& s) { s.sidebarSelection = SidebarItem::home(); }, 0},
+        {"a row's hover", [&](AppFeature::State& s) { s.hoveredMeetingID = meeting; }, 1},
+        {"the team's people", [&](AppFeature::State& s) { s.peopleLoaded.insert(team.id); }, 1},
+        {"the team's name",
+         [&](AppFeature::State& s) {
+             Team renamed = team;
+             renamed.name = "Design Ops";
+             s.teams.append(renamed);
+         },
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = binding->renders();
+        screen.change(row.change);
+        EXPECT_EQ(binding->renders() - before, row.renders);
+    }
+    EXPECT_EQ(screen.view->findChild<PageHeader*>()->titleLabel()->text(), QStringLiteral("Design Ops"));
 }
