@@ -23,7 +23,7 @@
 #include "CoreInterface.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/Fonts.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 #include "Recording/ProcessEnd.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "Window/Application.hpp"

@@ -1,9 +1,9 @@
 // The account page with its alerts, the sidebar's account footer and its menu, the invitation sheet, team
 // settings and the team page with its menu.
 #include "Account/AccountView.hpp"
+#include "App/RootTeamPage.hpp"
 #include "Gallery.hpp"
 #include "Sidebar/AccountFooter.hpp"
-#include "Window/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 
@@ -201,7 +201,7 @@ AppFeature::State teamPageState(const Team& team, bool filled) {
 }
 
 QWidget* teamPage(const Team& team, bool filled) {
-    auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(teamPageState(team, filled)), team,
+    auto* view = makeTeamPage(still<AppFeature::State, AppFeature::Action>(teamPageState(team, filled)), team,
                               pageEnvironment());
     view->setMinimumSize(860, filled ? 900 : 420);
     return view;
@@ -233,7 +233,7 @@ QWidget* teamPageWithMenu() {
     state.teamMenuOpen = TeamMenu{team.id, TeamMenu::Place::screen};
     return gallery::retaken([team, state] {
         auto presenter = std::make_shared<PicturedMenu>();
-        auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(state), team,
+        auto* view = makeTeamPage(still<AppFeature::State, AppFeature::Action>(state), team,
                                   pageEnvironment(), presenter);
         view->resize(860, 420);
         view->show();
@@ -285,7 +285,7 @@ void add(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Workspace"), "teamView", "rightToLeftNames", [] {
                        const AppFeature::State s = gallery::rightToLeftWorkspace();
                        const Team& team = s.teams[1];
-                       auto* view = new TeamView(still<AppFeature::State, AppFeature::Action>(s), team,
+                       auto* view = makeTeamPage(still<AppFeature::State, AppFeature::Action>(s), team,
                                                  pageEnvironment());
                        view->setMinimumSize(860, 620);
                        return view;

@@ -5,7 +5,7 @@
 
 #include "App/RootViewStore.hpp"
 #include "Design/Theme.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 
 #include <feature/date.hpp>
 

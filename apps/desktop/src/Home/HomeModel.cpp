@@ -60,10 +60,6 @@ std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, c
     return DueTexts::format(now, "EEEEMMMMd", calendar, locale);
 }
 
-std::string remindersCountText(std::int64_t count) {
-    return Texts::localized("%n reminders", nullptr, static_cast<int>(count));
-}
-
 std::string todayCaption(const ReminderCounts& counts) {
     return caption(counts.today, counts.overdue, QT_TRANSLATE_N_NOOP("Pelmoset", "%n overdue"));
 }
@@ -128,90 +124,6 @@ std::optional<std::string> HomeListChip::identifier() const {
 
 std::vector<HomeListChip> homeListChips(const RootState& state) {
     return HomeListChip::make(shownLists(state), elementsOf(state.reminders), elementsOf(state.listSuggestions));
-}
-
-std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::HomeRowPlace>& place) {
-    if (!place) return std::nullopt;
-    using Kind = RootState::HomeRowPlace::Kind;
-    switch (place->kind) {
-        case Kind::teamFolder:
-            return RowPlaceLabel{RowPlaceLabel::Kind::folder, place->folder.color,
-                                 place->team + kDot + place->folder.name};
-        case Kind::personal:
-            return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("Personal")};
-        case Kind::onlyYou:
-            //: Where a note is filed: only you can see it.
-            return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("only you")};
-    }
-    return std::nullopt;
-}
-
-std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::RowPlace>& place) {
-    if (!place) return std::nullopt;
-    if (place->kind == RootState::RowPlace::Kind::folder)
-        return RowPlaceLabel{RowPlaceLabel::Kind::folder, place->folder.color, place->folder.name};
-    return RowPlaceLabel{RowPlaceLabel::Kind::locked, 0, Texts::localized("only you")};
-}
-
-MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting, MeetingListFlags flags) {
-    MeetingRowInputs inputs;
-    inputs.meeting = meeting;
-    inputs.recorder = recorder(state, meeting);
-    if (flags.isHome)
-        inputs.place = placeLabel(homeRowPlace(state, meeting));
-    else if (flags.showsFolder)
-        inputs.place = placeLabel(rowPlace(state, meeting));
-    if (flags.isHome) inputs.suggestions = suggestionCount(meeting.id, elementsOf(state.suggestions));
-    inputs.isHovered = state.hoveredMeetingID && *state.hoveredMeetingID == meeting.id;
-    inputs.canDelete = isDeletable(state, meeting);
-    return inputs;
-}
-
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
-                                    KnownDays* known) {
-    struct Placed {
-        double day;
-        double start;
-        std::size_t at;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(meetings.size());
-    // The day found last covers [dayStart, dayEnd); a meeting outside it looks in the known days, then asks
-    // the calendar.
-    double dayStart = 0, dayEnd = 0;
-    for (std::size_t i = 0; i < meetings.size(); ++i) {
-        const double start = meetings[i].startedAt.seconds;
-        if (!(start >= dayStart && start < dayEnd) && known) {
-            if (auto it = known->upper_bound(start); it != known->begin() && start < std::prev(it)->second) {
-                dayStart = std::prev(it)->first;
-                dayEnd = std::prev(it)->second;
-            }
-        }
-        if (!(start >= dayStart && start < dayEnd)) {
-            dayStart = calendar.startOfDay(meetings[i].startedAt).seconds;
-            dayEnd = calendar.startOfDay(calendar.addingDays(1, feature::Date{dayStart})).seconds;
-            if (!(start >= dayStart && start < dayEnd))
-                dayEnd = dayStart;  // no sane day: ask again next time
-            else if (known)
-                known->emplace(dayStart, dayEnd);
-        }
-        placed.push_back({dayStart, start, i});
-    }
-    const auto before = [](const Placed& a, const Placed& b) {
-        return a.day != b.day ? a.day > b.day : a.start > b.start;
-    };
-    if (!std::is_sorted(placed.begin(), placed.end(), before))
-        std::stable_sort(placed.begin(), placed.end(), before);
-    std::vector<MeetingDay> days;
-    for (const Placed& p : placed) {
-        if (days.empty() || days.back().day.seconds != p.day) days.push_back({feature::Date{p.day}, {}});
-        days.back().meetings.push_back(p.at);
-    }
-    return days;
-}
-
-std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags) {
-    return flags.isHome && index == 0 ? Texts::localized("Latest notes") + kDot + dayTitle : dayTitle;
 }
 
 std::vector<MeetingSectionModel> meetingSections(const RootState& state, const std::vector<Meeting>& meetings,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "App/RootDerived.hpp"
+#include "App/RootMeetingList.hpp"
 #include "Shared/ReminderCounts.hpp"
 
 #include <feature/date.hpp>
@@ -25,9 +26,6 @@ std::string greeting(const std::optional<std::string>& name, feature::Date now, 
 std::optional<std::string> firstName(const std::optional<std::string>& name);
 // The weekday, the day and the month (wide forms) in the locale's order: "Monday, December 15".
 std::string homeDateLine(feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale);
-
-// "%n reminders" in the plural form of the count, put in as plain digits.
-std::string remindersCountText(std::int64_t count);
 
 // The main count alone, or with " · " and the localised secondary count once that is at least 1.
 std::string todayCaption(const ReminderCounts& counts);
@@ -75,55 +73,6 @@ struct HomeListChip {
 };
 // The chips of the home page from the root state: the shown lists, all reminders, all list suggestions.
 std::vector<HomeListChip> homeListChips(const RootState& state);
-
-// The label after a row's title: a folder's dot and text, or a lock and a text.
-struct RowPlaceLabel {
-    enum class Kind { folder, locked };
-    Kind kind = Kind::locked;
-    std::uint32_t color = 0;  // of `folder`
-    std::string text;         // shown as it is (the locked texts are already localised)
-    friend bool operator==(const RowPlaceLabel&, const RowPlaceLabel&) = default;
-};
-std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::HomeRowPlace>& place);
-std::optional<RowPlaceLabel> placeLabel(const std::optional<RootState::RowPlace>& place);
-
-// Everything one meeting row shows.
-struct MeetingRowInputs {
-    Meeting meeting;
-    Meeting::Recorder recorder;
-    std::optional<RowPlaceLabel> place;
-    std::int64_t suggestions = 0;  // the chip shows from 1
-    bool isHovered = false;
-    bool canDelete = false;
-    friend bool operator==(const MeetingRowInputs&, const MeetingRowInputs&) = default;
-};
-
-// How a page lists its meetings: home rows carry their home place and suggestions; other rows their folder
-// when `showsFolder`.
-struct MeetingListFlags {
-    bool showsFolder = false;
-    bool isHome = false;
-};
-
-MeetingRowInputs meetingRowInputs(const RootState& state, const Meeting& meeting, MeetingListFlags flags);
-
-// One calendar day of a meeting list: the meetings' places in the list, latest start first (equal starts in
-// list order).
-struct MeetingDay {
-    feature::Date day;  // the start of the day
-    std::vector<std::size_t> meetings;
-};
-// The days met so far, [start, end) by their start; kept by a caller that groups again with the same
-// calendar, so that a day it knows costs no calendar look-up.
-using KnownDays = std::map<double, double>;
-// The days of the meetings, newest day first: the grouping of `DaySection::sections`, without copying a
-// meeting and with one calendar look-up per day rather than one per meeting (none for a day in `known`;
-// a list newest first, as the root keeps it, needs no sort either).
-std::vector<MeetingDay> meetingDays(std::span<const Meeting> meetings, const feature::Calendar& calendar,
-                                    KnownDays* known = nullptr);
-
-// The heading of the day section at `index` with its day's title: on home the first says "Latest notes · ".
-std::string sectionHeading(std::size_t index, const std::string& dayTitle, MeetingListFlags flags);
 
 struct MeetingSectionModel {
     feature::Date day;

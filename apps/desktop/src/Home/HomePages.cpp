@@ -161,7 +161,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
-    newNote_ = new NewNoteControl(send, true);
+    newNote_ = new NewNoteControl(newNoteActions(send), true);
     topBar(page, this)->addWidget(newNote_);
 
     banners_ = new QWidget(this);
@@ -194,7 +194,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
     block->addWidget(chipsRow_);
     column->addWidget(pending_);
 
-    sections_ = new MeetingSections(send, environment_);
+    sections_ = new MeetingSections(meetingListActions(send), environment_);
     column->addWidget(sections_);
     empty_ = makeEmptyHome();
     column->addWidget(empty_);
@@ -268,7 +268,7 @@ void HomeView::render() {
     pending_->setContentsMargins(0, 0, 0, hasMeetings ? 28 : 0);
     if (pending) renderPending(*state);
     setShown(pending_, pending, pendingShown_);
-    if (hasMeetings) sections_->render(*state, state->meetings, {true, true});
+    if (hasMeetings) sections_->render(meetingRowSource(*state, {true, true}), state->meetings, {true, true});
     // Folded ahead for the search page, so its first key only looks; a second later, out of the start's way.
     if (hasMeetings) FoldedNotes::prepare(state->meetings, environment_.locale, std::chrono::seconds(1));
     setShown(sections_, hasMeetings, sectionsShown_);
@@ -451,7 +451,7 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
                                  [store = store_](AppFeature::Action a) { store.send(std::move(a)); });
     });
     bar->addWidget(actions_);
-    newNote_ = new NewNoteControl(send, false);
+    newNote_ = new NewNoteControl(newNoteActions(send), false);
     bar->addWidget(newNote_);
 
     QVBoxLayout* column = scrolledColumn(page, this, 16);
@@ -463,7 +463,7 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
     column->addWidget(cardHolder);
     empty_ = quietText(Texts::localized("No notes in this folder. Create a note here or pick this folder in a note."));
     column->addWidget(empty_);
-    sections_ = new MeetingSections(send, std::move(environment));
+    sections_ = new MeetingSections(meetingListActions(send), std::move(environment));
     column->addWidget(sections_);
     column->addStretch(1);
 
@@ -493,7 +493,8 @@ void FolderView::render() {
     card_->render(model);
     empty_->setVisible(model.notes.empty());
     sections_->setVisible(!model.notes.empty());
-    if (!model.notes.empty()) sections_->render(*state, std::move(model.notes), {false, false});
+    if (!model.notes.empty())
+        sections_->render(meetingRowSource(*state, {false, false}), std::move(model.notes), {false, false});
 }
 
 // ---- Search
@@ -505,7 +506,7 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
-    newNote_ = new NewNoteControl(send, false);
+    newNote_ = new NewNoteControl(newNoteActions(send), false);
     topBar(page, this)->addWidget(newNote_);
 
     QVBoxLayout* column = scrolledColumn(page, this, 16);
@@ -538,7 +539,7 @@ SearchView::SearchView(RootViewStore store, PageEnvironment environment, QWidget
     column->addSpacing(12);
     message_ = quietText({});
     column->addWidget(message_);
-    sections_ = new MeetingSections(send, std::move(environment));
+    sections_ = new MeetingSections(meetingListActions(send), std::move(environment));
     column->addWidget(sections_);
     column->addStretch(1);
 
@@ -586,5 +587,6 @@ void SearchView::render() {
     sections_->setVisible(body == SearchBody::results);
     if (body == SearchBody::hint) message_->setText(qs(Texts::localized("Searches the titles and notes you can see.")));
     if (body == SearchBody::nothingFound) message_->setText(qs(Texts::localized("Nothing found.")));
-    if (body == SearchBody::results) sections_->render(*state, std::move(results), {true, false});
+    if (body == SearchBody::results)
+        sections_->render(meetingRowSource(*state, {true, false}), std::move(results), {true, false});
 }

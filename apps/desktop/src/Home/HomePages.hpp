@@ -4,8 +4,9 @@
 // a view over the root store that keeps nothing but its widgets and sends root actions.
 #pragma once
 
+#include "App/RootDerived.hpp"
 #include "App/RootViewStore.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 
 #include <QWidget>
 

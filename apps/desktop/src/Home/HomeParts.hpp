@@ -1,10 +1,10 @@
-// The small controls of the home, folder and search pages: the "New note" button with its menu of teams and
-// folders, a list chip of the pending-reminders block, the suggestions chip of a meeting row, the place label
-// of a row, the folder page's perforated card and the empty home. Each draws what it was last given and calls
-// its callbacks; none keeps state of its own.
+// The small controls of the home, folder and search pages besides the meetings' own: a list chip of the
+// pending-reminders block, the folder page's perforated card and the empty home. Each draws what it was last
+// given and calls its callbacks; none keeps state of its own.
 #pragma once
 
 #include "Home/HomeModel.hpp"
+#include "Meetings/MeetingParts.hpp"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -13,44 +13,6 @@
 
 class QMenu;
 class QVariantAnimation;
-
-// The capsule "New note" button. With a menu it offers a new note in any team or folder through its context
-// menu, which stays available while the button is disabled.
-class NewNoteButton : public QAbstractButton {
-  public:
-    using Send = std::function<void(AppFeature::Action)>;
-    NewNoteButton(Send send, bool withMenu, QWidget* parent = nullptr);
-
-    // The teams of the menu, and whether the button takes clicks (not while sign-in is presented).
-    void render(std::vector<NoteMenuTeam> teams, bool enabled);
-    // The menu as it would open now; its owner deletes it.
-    QMenu* makeMenu() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    Send send_;
-    bool withMenu_;
-    std::vector<NoteMenuTeam> teams_;
-};
-
-// Holds the "New note" button and carries its context menu, which a disabled button would not receive.
-class NewNoteControl : public QWidget {
-  public:
-    NewNoteControl(NewNoteButton::Send send, bool withMenu, QWidget* parent = nullptr);
-    NewNoteButton* button() const { return button_; }
-
-  protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-  private:
-    NewNoteButton* button_;
-    bool withMenu_;
-};
 
 // One chip of the pending-reminders block: icon, name and detail on a rounded fill; a suggested list has a
 // dashed outline and no fill. Entering and leaving report through `hover`; the highlight is the caller's.
@@ -84,41 +46,6 @@ class HomeListButton : public QAbstractButton {
     double fill_ = 0;
     QVariantAnimation* fillMotion_;
     class RollingText* countRoll_;
-};
-
-// The star, "%lld reminders" and a chevron on an accent capsule.
-class SuggestionsChip : public QAbstractButton {
-  public:
-    explicit SuggestionsChip(std::function<void()> action, QWidget* parent = nullptr);
-    void setCount(std::int64_t count);
-    std::int64_t count() const { return count_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-
-  private:
-    std::int64_t count_ = 0;
-    QString text_;
-};
-
-// A row's place: the folder's dot and text, or a lock and a text.
-class PlaceLabel : public QWidget {
-  public:
-    explicit PlaceLabel(QWidget* parent = nullptr);
-    void render(const RowPlaceLabel& label);
-    const RowPlaceLabel& label() const { return label_; }
-
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    RowPlaceLabel label_;
 };
 
 // The folder page's card: the count line over the folder's name on a perforated card of its colour.

@@ -1,7 +1,6 @@
 #include "Sidebar/SidebarModel.hpp"
 
 #include "Base/Texts.hpp"
-#include "Design/AccessibilityID.hpp"
 #include "Shared/DueTexts.hpp"
 
 #include <algorithm>
@@ -88,21 +87,6 @@ std::vector<TeamBlock> teamBlocks(const RootState& state) {
         blocks.push_back(std::move(block));
     }
     return blocks;
-}
-
-std::vector<TeamMenuEntry> teamMenuEntries(const Team& team) {
-    const std::string id = Accessibility::uuidText(team.id).toStdString();
-    std::vector<TeamMenuEntry> entries{
-        {Texts::localized("New folder"), "sidebarNewFolder." + id, TeamMenuEntry::Kind::newFolder}};
-    if (!team.isPersonal)
-        entries.push_back(
-            {Texts::localized("Team settings"), "teamSettingsOpen." + id, TeamMenuEntry::Kind::teamSettings});
-    return entries;
-}
-
-AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team) {
-    if (entry.kind == TeamMenuEntry::Kind::newFolder) return AppFeature::CreateFolderTapped{team};
-    return AppFeature::TeamSettingsTapped{team};
 }
 
 std::string invitationHelp(const Invitation& invitation) {

@@ -76,16 +76,6 @@ struct TeamBlock {
 };
 std::vector<TeamBlock> teamBlocks(const RootState& state);
 
-// The team menu: "New folder", then "Team settings" for every team but the personal one.
-struct TeamMenuEntry {
-    std::string title;
-    std::string identifier;
-    enum class Kind { newFolder, teamSettings } kind = Kind::newFolder;
-    friend bool operator==(const TeamMenuEntry&, const TeamMenuEntry&) = default;
-};
-std::vector<TeamMenuEntry> teamMenuEntries(const Team& team);
-AppFeature::Action teamMenuAction(const TeamMenuEntry& entry, const QUuid& team);
-
 // "<inviter> invited you to the <team> team".
 std::string invitationHelp(const Invitation& invitation);
 

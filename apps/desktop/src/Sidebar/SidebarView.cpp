@@ -1,5 +1,6 @@
 #include "Sidebar/SidebarView.hpp"
 
+#include "App/RootTeamPage.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
@@ -15,7 +16,6 @@
 #include "Sidebar/AccountFooter.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Design/SidebarGlyphs.hpp"
-#include "Sidebar/TeamMenuButton.hpp"
 
 #include <feature/qt/view_binding.hpp>
 

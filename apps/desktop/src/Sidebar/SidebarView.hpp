@@ -7,7 +7,7 @@
 
 #include "App/RootViewStore.hpp"
 #include "Sidebar/SidebarModel.hpp"
-#include "Sidebar/TeamMenuAnchor.hpp"
+#include "Workspace/TeamMenuAnchor.hpp"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include "Account/SignInView.hpp"
 #include "App/RootDerived.hpp"
 #include "App/RootReminderPages.hpp"
+#include "App/RootTeamPage.hpp"
 #include "Base/IssueReporting.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
@@ -24,7 +25,6 @@
 #include "Storage/StorageTexts.hpp"
 #include "Storage/StoreUnavailableView.hpp"
 #include "Window/MainWindow.hpp"
-#include "Window/TeamView.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -370,7 +370,7 @@ QWidget* makeRootSlot(RootSlot slot, const RootViewStore& store) {
             const State* state = store.state();
             const Team* team = state ? state->teams.find(state->sidebarSelection.id) : nullptr;
             if (!team) return unshown(slot);
-            auto* page = new TeamView(store, *team,
+            auto* page = makeTeamPage(store, *team,
                                       {[] { return feature::Date::now(); }, feature::Calendar::current(),
                                        feature::Locale::current()});
             page->setObjectName(rootSlotName(slot));

@@ -80,7 +80,7 @@ TEST(HomeModel, CaptionsAddTheSecondCountOnlyFromOne) {
     other.suggestionMeetings = 2;
     EXPECT_EQ(HomeTexts::scheduledCaption(other), "3 \u00B7 1 this week");
     EXPECT_EQ(HomeTexts::suggestionsCaption(other), "4 \u00B7 2 meetings");
-    EXPECT_EQ(HomeTexts::remindersCountText(2), "2 reminders");
+    EXPECT_EQ(MeetingTexts::remindersCountText(2), "2 reminders");
 }
 
 TEST(HomeModel, CardsShowSuggestionsOnlyWithOne) {

@@ -6,7 +6,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Home/HomePages.hpp"
 #include "Home/HomeParts.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 #include "Shared/Identifiers.hpp"
 #include "ViewFixture.hpp"
 

@@ -1,6 +1,7 @@
 // The sidebar's values: the highlight while a recording covers the page, the reminder rows and their counts,
 // where a dropped list moves, the team blocks, the team menu and the badge letter.
 #include "../App/RootDerivedFixtures.hpp"
+#include "App/RootTeamPage.hpp"
 #include "Sidebar/SidebarModel.hpp"
 #include "Design/SidebarGlyphs.hpp"
 
@@ -102,14 +103,14 @@ TEST(SidebarModel, TeamBlocksOrderFoldersAndCounts) {
 }
 
 TEST(SidebarModel, TeamMenuAndBadge) {
-    const auto personal = SidebarModel::teamMenuEntries(team(1, "Personal", Role::owner, true));
+    const auto personal = teamMenuEntries(team(1, "Personal", Role::owner, true));
     ASSERT_EQ(personal.size(), 1u);
     EXPECT_EQ(personal[0].identifier, "sidebarNewFolder.00000000-0000-0000-0000-000000000001");
-    const auto shared = SidebarModel::teamMenuEntries(team(2, "Acme"));
+    const auto shared = teamMenuEntries(team(2, "Acme"));
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[1].title, "Team settings");
     EXPECT_EQ(shared[1].identifier, "teamSettingsOpen.00000000-0000-0000-0000-000000000002");
-    EXPECT_TRUE(std::holds_alternative<AppFeature::TeamSettingsTapped>(SidebarModel::teamMenuAction(shared[1], id(2))));
+    EXPECT_TRUE(std::holds_alternative<AppFeature::TeamSettingsTapped>(teamMenuAction(shared[1], id(2))));
 
     EXPECT_EQ(SidebarGlyphs::teamBadgeLetter(""), QString());
     EXPECT_EQ(SidebarGlyphs::teamBadgeLetter("\u00E9mile"), QStringLiteral("\u00C9"));

@@ -8,7 +8,7 @@
 #include "App/RootDerived.hpp"
 #include "App/RootReminderPages.hpp"
 #include "Home/HomePages.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 #include "Base/TimeZoneClient.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"

@@ -9,7 +9,7 @@
 #include "Design/ThemeLabel.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/RootView.hpp"
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamView.hpp"
 
 #include <QCoreApplication>
 

@@ -18,7 +18,7 @@
 #include "Design/FocusRing.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/TabOrder.hpp"
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 #include "Window/RootView.hpp"
 
 #include <feature/issues.hpp>

@@ -2,10 +2,13 @@
 // between renders so the pointer's place survives. A row opens its note on a click, offers "Open note" and,
 // when allowed, "Delete note…" on a secondary click, reports the pointer entering and leaving, and shows a
 // suggestions chip (a button of its own before the place label) from one suggestion up. The highlight is the
-// root's hovered meeting, never the row's own.
+// hovered meeting the inputs name, never the row's own.
 #pragma once
 
-#include "Home/HomeModel.hpp"
+#include "Meetings/MeetingListModel.hpp"
+
+#include <feature/date.hpp>
+#include <feature/identified_array.hpp>
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -65,7 +68,8 @@ class MeetingRow : public QAbstractButton {
 // again only when the list's meetings, their starts or the system's time zone changed.
 class MeetingSections : public QWidget {
   public:
-    using Send = std::function<void(AppFeature::Action)>;
+    // A row's inputs from its meeting, as the page that lists them has them at the last render.
+    using RowInputs = std::function<MeetingRowInputs(const Meeting&)>;
     struct Environment {
         std::function<feature::Date()> now;
         feature::Calendar calendar;
@@ -74,13 +78,13 @@ class MeetingSections : public QWidget {
         std::function<bool()> reducesMotion = {};
     };
 
-    MeetingSections(Send send, Environment environment, QWidget* parent = nullptr);
+    MeetingSections(MeetingListActions actions, Environment environment, QWidget* parent = nullptr);
     ~MeetingSections() override;
 
-    // The root's own list: an unchanged array (one buffer) costs no regrouping.
-    void render(const RootState& state, const feature::IdentifiedArray<Meeting>& meetings,
-                MeetingListFlags flags);
-    void render(const RootState& state, std::vector<Meeting> meetings, MeetingListFlags flags);
+    // The rows read `rows`, kept until the next render (rows made while scrolling read it too). A shared
+    // array: an unchanged one (one buffer) costs no regrouping.
+    void render(RowInputs rows, const feature::IdentifiedArray<Meeting>& meetings, MeetingListFlags flags);
+    void render(RowInputs rows, std::vector<Meeting> meetings, MeetingListFlags flags);
     // The meeting's row while it is made (near the viewport), else null.
     MeetingRow* row(const QUuid& meeting) const;
     // Where the meeting's row stands in this widget, made or not.
@@ -116,7 +120,6 @@ class MeetingSections : public QWidget {
         unsigned seen = 0;
     };
     std::span<const Meeting> meetings() const;
-    void keepRowFields(const RootState& state);
     // Groups the list by day again unless its ids and starts are those of the last grouping, in the zone of
     // the last grouping.
     void regroupIfChanged();
@@ -130,13 +133,11 @@ class MeetingSections : public QWidget {
     void watchScrollArea();
     QRect window() const;
 
-    Send send_;
+    MeetingListActions actions_;
     Environment environment_;
     MeetingListFlags flags_;
-    // The root's fields the rows read, copied (its arrays share the root's buffers): rows made while
-    // scrolling read them.
-    std::unique_ptr<RootState> fields_;
-    std::optional<feature::IdentifiedArray<Meeting>> shared_;  // the list, when it is the root's own
+    RowInputs rowInputs_;
+    std::optional<feature::IdentifiedArray<Meeting>> shared_;  // the list, when it is a shared array
     std::vector<Meeting> owned_;                               // else the list
     std::vector<std::pair<QUuid, double>> grouped_;            // the ids and starts of the last grouping
     bool isGrouped_ = false;

@@ -1,8 +1,8 @@
-// Shows a team's menu as a pop-up below its button, following the root's `teamMenuOpen`: told to open, it
-// posts the opening to a later turn of the event loop (a menu runs its own nested loop, which must never run
-// inside a reduce or a render), pops the menu 2 points below its bottom-left corner, and once the menu closes
-// runs exactly one of the chosen item's action (by position, against the latest items) and `dismissed`.
-// Told to close while showing, it cancels the menu, which then ends as a close without a choice.
+// Shows a team's menu as a pop-up below its button, while it is told the menu is open: told to open, it posts
+// the opening to a later turn of the event loop (a menu runs its own nested loop, which must never run inside
+// a reduce or a render), pops the menu 2 points below its bottom-left corner, and once the menu closes runs
+// exactly one of the chosen item's action (by position, against the latest items) and `dismissed`. Told to
+// close while showing, it cancels the menu, which then ends as a close without a choice.
 #pragma once
 
 #include <QPointer>

@@ -1,6 +1,5 @@
-#include "Window/TeamView.hpp"
+#include "Workspace/TeamView.hpp"
 
-#include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FolderCard.hpp"
@@ -10,11 +9,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Home/HomeParts.hpp"
-#include "Shared/DueTexts.hpp"
-#include "Sidebar/TeamMenuButton.hpp"
-
-#include <feature/qt/view_binding.hpp>
+#include "Workspace/TeamMenuButton.hpp"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -125,9 +120,9 @@ QString TeamView::countsLine(const Team& team, std::int64_t notes, bool peopleLo
     return Texts::tr("Team · %n notes", nullptr, n);
 }
 
-TeamView::TeamView(Store store, Team team, MeetingSections::Environment environment,
+TeamView::TeamView(TeamPageActions actions, MeetingSections::Environment environment,
                    std::shared_ptr<MenuPresenter> presenter, QWidget* parent)
-    : QWidget(parent), store_(std::move(store)), team_(std::move(team)) {
+    : QWidget(parent), openFolder_(std::move(actions.openFolder)) {
     setObjectName(QStringLiteral("TeamView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -138,16 +133,15 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     auto* page = new QVBoxLayout(screen);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    const auto send = [store = store_](AppFeature::Action action) { store.send(std::move(action)); };
 
     auto* bar = new PageBar(screen);
     people_ = new DiscRow(bar);
-    people_->render(team_.members);
     bar->addTrailing(people_);
-    menu_ = new TeamMenuButton(send, team_, TeamMenu::Place::screen, std::move(presenter), bar);
+    menu_ = new TeamMenuButton(std::move(actions.toggleMenu), std::move(actions.dismissMenu),
+                               std::move(presenter), bar);
     Accessibility::apply(menu_, AccessibilityID::teamScreenMenu, QString::fromStdString(Texts::localized("More")));
     bar->addTrailing(menu_);
-    newNote_ = new NewNoteControl(send, false, bar);
+    newNote_ = new NewNoteControl(std::move(actions.newNote), false, bar);
     bar->addTrailing(newNote_);
     page->addWidget(bar);
 
@@ -159,7 +153,7 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     auto* stack = new QVBoxLayout(top);
     stack->setContentsMargins(0, 0, 0, 28);
     stack->setSpacing(26);
-    header_ = new PageHeader({}, QString::fromStdString(team_.name), top);
+    header_ = new PageHeader({}, {}, top);
     stack->addWidget(header_);
     folders_ = new QWidget(top);
     auto* folderStack = new QVBoxLayout(folders_);
@@ -179,62 +173,35 @@ TeamView::TeamView(Store store, Team team, MeetingSections::Environment environm
     stack->addWidget(folders_);
     folders_->hide();  // until the team has a folder
     document->addWidget(top);
-    sections_ = new MeetingSections(send, std::move(environment), column);
+    sections_ = new MeetingSections(std::move(actions.meetings), std::move(environment), column);
     document->addWidget(sections_);
     document->addStretch();
-
-    feature::qt::bind(this, store_, [this](feature::qt::Reader<AppFeature::State>& read) {
-        read(&AppFeature::State::meetings);
-        read(&AppFeature::State::folders);
-        read(&AppFeature::State::peopleLoaded);
-        read(&AppFeature::State::teamMenuOpen);
-        read(&AppFeature::State::signIn);
-        // What the meeting rows show besides the meetings and folders.
-        read(&AppFeature::State::hoveredMeetingID);
-        read(&AppFeature::State::account);
-        read(&AppFeature::State::teams);
-        read(&AppFeature::State::suggestions);
-        read(&AppFeature::State::resumingMeeting);
-        render(*store_.state());
-    });
 }
 
-void TeamView::render(const AppFeature::State& state) {
-    // The team as the root has it now: its name and people change while the page is shown.
-    if (const Team* now = state.teams.find(team_.id)) team_ = *now;
-    people_->render(team_.members);
-    header_->titleLabel()->setText(QString::fromStdString(team_.name));
-    const auto meetings = meetingsInTeam(state, team_.id);
+void TeamView::render(const TeamPageModel& model) {
+    people_->render(model.team.members);
+    header_->titleLabel()->setText(QString::fromStdString(model.team.name));
     header_->eyebrowLabel()->setText(
-        countsLine(team_, static_cast<std::int64_t>(meetings.size()), state.peopleLoaded.count(team_.id) > 0));
-    menu_->render(state.teamMenuOpen);
-    newNote_->button()->render({}, !state.signIn.has_value());
-    const auto counts = meetingCountsByFolder(state);
-    std::vector<std::pair<Folder, int>> shown;
-    for (const Folder& folder : state.folders) {
-        if (folder.teamID != team_.id) continue;
-        const auto count = counts.find(folder.id);
-        shown.emplace_back(folder, count == counts.end() ? 0 : static_cast<int>(count->second));
-    }
+        countsLine(model.team, static_cast<std::int64_t>(model.meetings.size()), model.peopleLoaded));
+    menu_->render(model.menuOpen, model.menuItems);
+    newNote_->button()->render({}, model.newNoteEnabled);
     // The cards are made again only when what they show changed, not on every hover of a row.
-    if (shown != shownCards_) {
-        shownCards_ = shown;
+    if (model.folders != shownCards_) {
+        shownCards_ = model.folders;
         for (QWidget* card : cards_) card->deleteLater();
         cards_.clear();
-        for (const auto& [folder, count] : shown) {
+        for (const auto& [folder, count] : model.folders) {
             auto* card = new CardButton(folder, count, grid_->parentWidget());
             Accessibility::apply(card, QStringLiteral("teamFolderCard.") + Accessibility::uuidText(folder.id),
                                  QString::fromStdString(folder.name));
-            connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] {
-                store_.send(AppFeature::SidebarItemSelected{SidebarItem::folder(id)});
-            });
+            connect(card, &QAbstractButton::clicked, this, [this, id = folder.id] { openFolder_(id); });
             cards_.push_back(card);
         }
         folders_->setVisible(!cards_.empty());
         columns_ = 0;
         placeCards();
     }
-    sections_->render(state, meetings, {true, false});
+    sections_->render(model.rows, model.meetings, {true, false});
 }
 
 bool TeamView::eventFilter(QObject* watched, QEvent* event) {

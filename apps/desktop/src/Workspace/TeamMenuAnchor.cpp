@@ -1,4 +1,4 @@
-#include "Sidebar/TeamMenuAnchor.hpp"
+#include "Workspace/TeamMenuAnchor.hpp"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "Home/MeetingSections.hpp"
+#include "Meetings/MeetingSections.hpp"
 
 #include "Base/Texts.hpp"
 #include "Base/ZoneNotice.hpp"
@@ -12,8 +12,9 @@
 #include "Design/Retire.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Home/HomeParts.hpp"
+#include "Meetings/MeetingParts.hpp"
 #include "Shared/DueTexts.hpp"
+#include "Sync/AccountModels.hpp"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -147,11 +148,8 @@ ThemeLabel* makeHeading(const std::string& text, QWidget* parent) {
 
 }  // namespace
 
-MeetingSections::MeetingSections(Send send, Environment environment, QWidget* parent)
-    : QWidget(parent),
-      send_(std::move(send)),
-      environment_(std::move(environment)),
-      fields_(std::make_unique<RootState>()) {
+MeetingSections::MeetingSections(MeetingListActions actions, Environment environment, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), environment_(std::move(environment)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(0);
     connect(&ZoneNotice::instance(), &ZoneNotice::changed, this, [this] { followZone(); });
@@ -159,22 +157,22 @@ MeetingSections::MeetingSections(Send send, Environment environment, QWidget* pa
 
 MeetingSections::~MeetingSections() = default;
 
-void MeetingSections::render(const RootState& state, const feature::IdentifiedArray<Meeting>& meetings,
+void MeetingSections::render(RowInputs rows, const feature::IdentifiedArray<Meeting>& meetings,
                              MeetingListFlags flags) {
     const bool same = shared_ && shared_->sharesStorage(meetings) && isGrouped_ && !zoneChanged();
     shared_ = meetings;
     owned_.clear();
     flags_ = flags;
-    keepRowFields(state);
+    rowInputs_ = std::move(rows);
     if (!same) regroupIfChanged();
     placeWidgets(true);
 }
 
-void MeetingSections::render(const RootState& state, std::vector<Meeting> meetings, MeetingListFlags flags) {
+void MeetingSections::render(RowInputs rows, std::vector<Meeting> meetings, MeetingListFlags flags) {
     shared_.reset();
     owned_ = std::move(meetings);
     flags_ = flags;
-    keepRowFields(state);
+    rowInputs_ = std::move(rows);
     regroupIfChanged();
     placeWidgets(true);
 }
@@ -185,18 +183,6 @@ std::span<const Meeting> MeetingSections::meetings() const {
         return {&*shared_->begin(), shared_->size()};
     }
     return owned_;
-}
-
-void MeetingSections::keepRowFields(const RootState& state) {
-    RootState& kept = *fields_;
-    kept.meetings = state.meetings;
-    kept.hoveredMeetingID = state.hoveredMeetingID;
-    kept.account = state.account;
-    kept.teams = state.teams;
-    kept.folders = state.folders;
-    kept.suggestions = state.suggestions;
-    kept.resumingMeeting = state.resumingMeeting;
-    kept.searchQuery = state.searchQuery;
 }
 
 bool MeetingSections::zoneChanged() const {
@@ -291,7 +277,7 @@ void MeetingSections::watchScrollArea() {
 }
 
 void MeetingSections::renderRow(Made& made, const Meeting& meeting) {
-    const MeetingRowInputs inputs = meetingRowInputs(*fields_, meeting, flags_);
+    const MeetingRowInputs inputs = rowInputs_(meeting);
     if (made.rendered && !made.time.isEmpty() && made.row->inputs() == inputs) return;
     if (!made.rendered || made.time.isEmpty() ||
         made.row->inputs().meeting.startedAt.seconds != meeting.startedAt.seconds)
@@ -348,16 +334,11 @@ void MeetingSections::placeWidgets(bool refresh) {
             Made& made = rows_[meeting.id];
             if (!made.row) {
                 const QUuid id = meeting.id;
-                const Send send = send_;
-                made.row = new MeetingRow({[send, id] { send(AppFeature::MeetingTapped{id}); },
-                                           [send, id] { send(AppFeature::MeetingDeleteTapped{id}); },
-                                           [send, id](bool inside) {
-                                               if (inside)
-                                                   send(AppFeature::MeetingHovered{id});
-                                               else
-                                                   send(AppFeature::MeetingHoverEnded{id});
-                                           },
-                                           [send, id] { send(AppFeature::ReviewSuggestions{id}); }},
+                const MeetingListActions& a = actions_;
+                made.row = new MeetingRow({[open = a.open, id] { open(id); },
+                                           [remove = a.remove, id] { remove(id); },
+                                           [hover = a.hover, id](bool inside) { hover(id, inside); },
+                                           [suggestions = a.suggestions, id] { suggestions(id); }},
                                           this);
                 madeNew = true;
             }
