@@ -8,6 +8,7 @@
 #include "Design/PageHeader.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
 #include "Keyboard.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
@@ -86,8 +87,16 @@ struct Page {
                                        [reduced = reduced] { return reduced; }});
         page->resize(size);
         page->show();
-        // The page takes the keyboard as it is shown: its arrows move the selection.
-        EXPECT_TRUE(waitForKeyboard(page.get()));
+        // The page takes the keyboard as it is shown (its arrows move the selection), or a field of it keeps
+        // it; not a control of it, where the window's activation puts the keyboard.
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus &&
+                       (focus == page.get() || (page->isAncestorOf(focus) && TypingFocus::typesText(focus)));
+            },
+            2000));
         return *page;
     }
     std::vector<QString> labels() const {

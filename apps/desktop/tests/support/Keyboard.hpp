@@ -16,7 +16,8 @@ inline bool waitForKeyboard(QWidget* field, int milliseconds = 2000) {
 }
 
 // The person clicks into `field` at `at` (its middle by default) and the click reaches whatever stands there,
-// as the window's own press does; answers whether `field` then has the keyboard.
+// as the window's own press does; answers whether the keyboard is then in `field` (or in the text view inside
+// it that an editor hands it to).
 inline bool clickInto(QWidget* field, QPoint at = {}) {
     QApplication::setActiveWindow(field->window());
     if (!QTest::qWaitForWindowActive(field->window())) return false;
@@ -24,5 +25,10 @@ inline bool clickInto(QWidget* field, QPoint at = {}) {
     QWidget* target = field->childAt(at);
     if (!target) target = field;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, at));
-    return QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 2000);
+    return QTest::qWaitFor(
+        [field] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == field || field->isAncestorOf(focus));
+        },
+        2000);
 }
