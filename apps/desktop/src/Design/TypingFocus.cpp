@@ -38,10 +38,12 @@ bool typingElsewhere(const QWidget* field) {
            focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
-// The keyboard is in `field` or in a field inside it (a page's composer): it stays there.
+// The keyboard is in `field` or in a field inside it (a page's composer): it stays there. A control inside
+// it (where the window's activation put the keyboard, the first control Tab reaches) does not keep it.
 bool holdsIt(const QWidget* field) {
     const QWidget* focus = field->window()->focusWidget();
-    return focus && (focus == field || field->isAncestorOf(focus)) && focus->isVisible();
+    return focus && focus->isVisible() &&
+           (focus == field || (field->isAncestorOf(focus) && TypingFocus::typesText(focus)));
 }
 
 void take(QWidget* field) {

@@ -8,6 +8,8 @@
 #include "Design/PageHeader.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
+#include "Design/TypingFocus.hpp"
+#include "Keyboard.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderRows.hpp"
@@ -85,9 +87,16 @@ struct Page {
                                        [reduced = reduced] { return reduced; }});
         page->resize(size);
         page->show();
+        // The page takes the keyboard as it is shown (its arrows move the selection), or a field of it keeps
+        // it; not a control of it, where the window's activation puts the keyboard.
         QApplication::setActiveWindow(page.get());
-        page->setFocus();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus &&
+                       (focus == page.get() || (page->isAncestorOf(focus) && TypingFocus::typesText(focus)));
+            },
+            2000));
         return *page;
     }
     std::vector<QString> labels() const {
@@ -227,11 +236,11 @@ TEST(RemindersPage, keysGoToTheComposerWhileItHasTheFocus) {
     RemindersPage& shown = page.show();
     auto* field = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderComposer"));
     ASSERT_TRUE(field);
-    field->setFocus();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(clickInto(field));
     page.root.sent.clear();
-    for (int key : {Qt::Key_Down, Qt::Key_Space}) QTest::keyClick(field, static_cast<Qt::Key>(key));
-    QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
+    for (int key : {Qt::Key_Down, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
     for (const auto& a : page.root.reminders())
         EXPECT_TRUE(std::holds_alternative<Feature::ComposerTitleChanged>(a)) << a.index();
     page.root.sent.clear();
@@ -343,9 +352,9 @@ TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
     const std::string due = DueTexts::dueLabel(r.dueDate, r.dueTime, kNow, kCalendar, kLocale, false);
     EXPECT_EQ(shown.model().openEyebrow(ReminderEdit(r)), "Today \u00B7 " + due);
     page.root.sent.clear();
-    title->setFocus();
+    ASSERT_TRUE(clickInto(title));
     title->moveCursor(QTextCursor::End);
-    QTest::keyClick(title, Qt::Key_S);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     // The reduced buffer redraws the same page: the field keeps its focus and shows what was typed.
     page.root.settle();
     EXPECT_EQ(page.root.state.remindersUI.editing->title, "Pay rents");
@@ -386,10 +395,8 @@ TEST(RemindersPage, anOpenReminderKeepsTheKeyboardInItsFields) {
     chip = shownChip();
     ASSERT_TRUE(chip);
     EXPECT_EQ(time->window()->pos(), chip->mapToGlobal(QPoint(0, chip->height() + 4)));
-    // The popup has the keyboard as the platform gives it to a popup.
-    QApplication::setActiveWindow(time->window());
-    time->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), time);
+    // The picker opens with the keyboard in its time field.
+    ASSERT_TRUE(waitForKeyboard(time));
     time->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("930"));
     EXPECT_EQ(QApplication::focusWidget(), time);
@@ -407,10 +414,8 @@ TEST(RemindersPage, anOpenReminderKeepsTheKeyboardInItsFields) {
 
     auto* title = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle"));
     ASSERT_TRUE(title);
-    QApplication::setActiveWindow(&shown);
-    title->setFocus();
+    ASSERT_TRUE(clickInto(title));
     title->moveCursor(QTextCursor::End);
-    ASSERT_EQ(QApplication::focusWidget(), title);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" now"));
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent now"));

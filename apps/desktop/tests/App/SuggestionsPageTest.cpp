@@ -5,6 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Theme.hpp"
+#include "Keyboard.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/SuggestionEditorView.hpp"
@@ -330,10 +331,11 @@ TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
     auto* field = shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
     ASSERT_TRUE(field);
     page.root.sent.clear();
-    field->setFocus();
-    field->end(false);
-    QTest::keyClick(field, Qt::Key_S);
-    QTest::keyClick(field, Qt::Key_Return);
+    // The editor a draft opens has the keyboard in its title, the caret after the text.
+    ASSERT_TRUE(waitForKeyboard(field));
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(page.root.reminders(), (std::vector<Feature::Action>{Feature::SuggestionTitleChanged{"Send the decks"},
                                                                     Feature::SuggestionAcceptTapped{uuid(10)}}));
 }

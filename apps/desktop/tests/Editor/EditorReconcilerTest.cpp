@@ -1,6 +1,7 @@
 // The editor wrapper over the real text view: which applies end early and which rebuild the text, the
 // once-only requests, and a switch from one document to another and back restoring offset and selection.
 #include "Editor/MarkdownEditorWidget.hpp"
+#include "Keyboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,9 @@ TEST(EditorReconciler, rebuildsOnlyForANewDocumentTextOrFont) {
 
 TEST(EditorReconciler, theEchoOfATypedEditStopsEarly) {
     Shown shown;
-    shown.view().setFocus();
+    ASSERT_TRUE(clickInto(&shown.view()));
     shown.view().setSelection({5, 0});
-    QTest::keyClicks(&shown.view(), QStringLiteral("!"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.host.text, QStringLiteral("hello!"));
     const int before = shown.editor->rebuilds();

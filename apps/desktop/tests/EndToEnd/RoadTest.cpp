@@ -4,6 +4,7 @@
 // "fake-usb-mic"), the notes typed with QTest, the upload, the AI note and the suggestion; then a second
 // launch on the same data folder. The second road loses the server halfway and gets it back.
 // With PELMOSET_ROAD_PICTURES naming a folder, each step saves a picture of the window there.
+#include "Keyboard.hpp"
 #include "LocalCopy.hpp"
 #include "PipeWireHarness.hpp"
 #include "RoadProcess.hpp"
@@ -237,8 +238,9 @@ class Road : public ::testing::Test {
     void typeNotes(const QString& text) {
         auto* notes = shown<tessaline::MarkdownTextView>("recordNotes");
         ASSERT_TRUE(notes);
-        notes->setFocus();
-        QTest::keyClicks(notes, text);
+        // A new note has the keyboard in its title: the person clicks into the notes.
+        ASSERT_TRUE(clickInto(notes));
+        QTest::keyClicks(QApplication::focusWidget(), text);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return state().recording && state().recording->notes == text.toStdString(); }, 5000));
         ASSERT_TRUE(QTest::qWaitFor(sparingly([&] {
@@ -548,7 +550,7 @@ TEST_F(Road, NotesTypedJustBeforeQuittingOrSigtermAreKept) {
             10'000))
             << "no notes editor on the meeting page";
         if (!notes) return {};
-        notes->setFocus();
+        EXPECT_TRUE(clickInto(notes)) << "a click into the notes left the keyboard elsewhere";
         QTest::keyClicks(QApplication::focusWidget(), text);
         return notes->markdown();
     };

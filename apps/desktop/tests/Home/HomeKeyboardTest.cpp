@@ -5,6 +5,7 @@
 #include "../App/RootDerivedFixtures.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Home/HomePages.hpp"
+#include "Keyboard.hpp"
 #include "ReducingRootStore.hpp"
 
 #include <QApplication>
@@ -97,8 +98,7 @@ TEST(HomeKeyboard, EscapeClearsTheSearchAndASecondOneLeavesTheField) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    search->setFocus(Qt::OtherFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), search->field());
+    ASSERT_TRUE(clickInto(search->field()));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Note"));
     root.settle();
     ASSERT_EQ(root.state().searchQuery, "Note");

@@ -5,6 +5,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PasteboardClient.hpp"
+#include "Keyboard.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Storage/MeetingStoreClient.hpp"
@@ -297,10 +298,8 @@ TEST(MeetingPageMotion, TheTitleWrapsToTwoLinesAndTypingReachesTheStore) {
     const int oneLine = title->height();
     EXPECT_EQ(title->lineCount(), 1);
 
-    // The person types into the field that has the keyboard.
-    title->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), title);
+    // The person clicks the title and types into the field that has the keyboard.
+    ASSERT_TRUE(clickInto(title));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), " with the whole design team about the launch plan");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -314,8 +313,7 @@ TEST(MeetingPageMotion, TheTitleWrapsToTwoLinesAndTypingReachesTheStore) {
               Accessibility::text(AccessibilityID::noteEnhancedEditor));
 
     // Longer still, it stays two lines high.
-    title->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(clickInto(title));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     const int twoLines = title->height();
     QTest::keyClicks(QApplication::focusWidget(),

@@ -6,6 +6,7 @@
 #include "Design/MoreMenu.hpp"
 #include "Design/Theme.hpp"
 #include "Editor/MarkdownEditor.hpp"
+#include "Keyboard.hpp"
 #include "Meetings/MeetingNotesView.hpp"
 #include "Meetings/TranscriptList.hpp"
 
@@ -278,9 +279,9 @@ TEST(MeetingView, typingInMyNotesReachesTheStoreAndItsEchoRebuildsNothing) {
     ASSERT_TRUE(editor);
     const int rebuilds = static_cast<MarkdownEditorWidget*>(editor)->rebuilds();
 
-    text->setFocus();
+    ASSERT_TRUE(clickInto(text));
     text->setSelection({5, 0});
-    QTest::keyClicks(text, QStringLiteral(" world"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" world"));
     QCoreApplication::processEvents();
     EXPECT_EQ(page.state.meeting.notes, "hello world");
     EXPECT_GE(page.count<MeetingFeature::Binding>(), 1);
@@ -302,11 +303,9 @@ TEST(MeetingView, theTypedLineStaysClearOfTheActionBar) {
     auto* text = page.view->findChild<tessaline::MarkdownTextView*>(QStringLiteral("noteNotes"));
     auto* copy = page.find<QAbstractButton>(AccessibilityID::noteCopy);
     ASSERT_TRUE(text && copy);
-    QApplication::setActiveWindow(page.view.get());
-    text->setFocus();
+    ASSERT_TRUE(clickInto(text));
     text->setSelection({5, 0});
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), text);
     ASSERT_TRUE(copy->isVisible());
     QWidget* window = page.view.get();
     const auto expectCaretInSight = [&](const std::string& after) {

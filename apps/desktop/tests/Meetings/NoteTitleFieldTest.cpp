@@ -34,7 +34,7 @@ struct Field {
         window.resize(640, 120);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        field->setFocus();
+        field->setFocus();  // focus not under test: the field's own keys, the caret where setText left it
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), field);
         edits = std::make_unique<QSignalSpy>(field, &NoteTitleField::textEdited);

@@ -1,6 +1,7 @@
 // The recording page and the keyboard: it opens with the keyboard where the person types (the title of a
 // new note, the notes of a named one), and its keys (Ctrl+. stop, Ctrl+[ and Alt+Left back) work from
 // anywhere in the window while it is shown, and not once it is hidden. Keys go to whatever has the focus.
+#include "Keyboard.hpp"
 #include "Recording/RecordingView.hpp"
 #include "RecordingViewFixture.hpp"
 
@@ -89,12 +90,11 @@ TEST(RecordingKeyboard, ItsKeysWorkFromAnywhereInTheWindowWhileItIsShown) {
 
     // Escape in the title goes back; in the notes it stays the editor's.
     w.held.sent.clear();
-    w.page->findChild<QLineEdit*>(QStringLiteral("recordTitle"))->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(w.page->findChild<QLineEdit*>(QStringLiteral("recordTitle"))));
     key(Qt::Key_Escape);
     EXPECT_EQ(w.held.sent, (std::vector<Feature::Action>{Feature::BackTapped{}}));
     w.held.sent.clear();
-    w.page->findChild<tessaline::MarkdownTextView*>(QStringLiteral("recordNotes"))
-        ->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(w.page->findChild<tessaline::MarkdownTextView*>(QStringLiteral("recordNotes"))));
     key(Qt::Key_Escape);
     EXPECT_TRUE(w.held.sent.empty());
 

@@ -4,6 +4,7 @@
 #include "Design/FolderChip.hpp"
 #include "Design/Theme.hpp"
 #include "Editor/MarkdownEditor.hpp"
+#include "Keyboard.hpp"
 #include "RecordingViewFixture.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/TranscriptItem.hpp"
@@ -144,8 +145,8 @@ TEST(RecordingView, ControlsSendTheirActions) {
          Feature::Binding{Feature::Binding::SetTitle{"W"}}},
         {"notes",
          [&] {
-             page.notes()->setFocus();
-             QTest::keyClicks(page.notes(), "x");
+             EXPECT_TRUE(clickInto(page.notes()));
+             QTest::keyClicks(QApplication::focusWidget(), "x");
              QApplication::processEvents();
          },
          Feature::Binding{Feature::Binding::SetNotes{"x"}}},
@@ -154,8 +155,7 @@ TEST(RecordingView, ControlsSendTheirActions) {
         {"command bracket", [&] { QTest::keyClick(page.notes(), Qt::Key_BracketLeft, Qt::ControlModifier); },
          Feature::BackTapped{}},
     };
-    QApplication::setActiveWindow(page.view);
-    page.notes()->setFocus();
+    ASSERT_TRUE(clickInto(page.notes()));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         page.held.sent.clear();
@@ -322,9 +322,8 @@ TEST(RecordingView, NotesAreTheMarkdownEditorAndItsEchoRebuildsNothing) {
     EXPECT_EQ(editor->editor()->session().documentId,
               std::optional<QString>(QStringLiteral("notes-6F1C1E34-9B3A-4A34-8F0E-2A9C5B7D1E01")));
     const int rebuilds = editor->editor()->rebuilds();
-    QApplication::setActiveWindow(page.view);
-    page.notes()->setFocus();
-    QTest::keyClicks(page.notes(), "# Plan");
+    ASSERT_TRUE(clickInto(page.notes()));
+    QTest::keyClicks(QApplication::focusWidget(), "# Plan");
     QApplication::processEvents();
     EXPECT_EQ(page.held.state->notes, "# Plan");
     EXPECT_EQ(page.held.sentOf<Feature::Binding>().size(), 6u);
@@ -351,10 +350,7 @@ TEST(RecordingView, TheTypedLineStaysClearOfTheBar) {
                 s.notes = notes->value;
     };
     page.view->resize(860, 560);
-    QApplication::setActiveWindow(page.view);
-    page.notes()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), page.notes());
+    ASSERT_TRUE(clickInto(page.notes()));
     QWidget* stop = page.button(Accessibility::text(AccessibilityID::recordStop));
     auto* area = page.find<QScrollArea>("recordNotesArea");
     ASSERT_TRUE(stop && area);

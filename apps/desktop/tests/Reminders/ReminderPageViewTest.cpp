@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Editor/MarkdownEditor.hpp"
+#include "Keyboard.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/ReminderPage.hpp"
 #include "Reminders/ReminderPickers.hpp"
@@ -96,10 +97,10 @@ TEST(ReminderViews, reminderPageControlsCallWhatTheyAreGiven) {
     auto* title = page.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent"));
-    title->setFocus();
+    ASSERT_TRUE(clickInto(title));
     title->moveCursor(QTextCursor::End);
-    QTest::keyClick(title, Qt::Key_S);
-    QTest::keyClick(title, Qt::Key_Return);  // no submit, no new line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // no submit, no new line
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rents"));
     EXPECT_EQ(host.events, (std::vector<std::string>{"back", "complete", "source", "list", "urgency", "team",
                                                      "title Pay rents"}));

@@ -1,5 +1,6 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Keyboard.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/DuePickerView.hpp"
 #include "Reminders/ReminderComposer.hpp"
@@ -74,7 +75,7 @@ TEST(ReminderViews, duePickerSendsDaysPresetsMonthStepsAndRemoval) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("9:00"));
     picker.picks.clear();
-    field->setFocus();
+    field->setFocus();  // focus not under test: the time field's own keys
     QTest::keyClick(field, Qt::Key_0);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(picker.picks, (std::vector<Pick>{{Pick::TimeTyped{"9:000"}}, {Pick::TimeSubmitted{}}}));
@@ -92,7 +93,7 @@ TEST(ReminderViews, duePickerRedrawsKeepTheTimeFieldsSelection) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&picker.view));
     auto* field = picker.view.findChild<QLineEdit*>(QStringLiteral("reminderTime"));
     ASSERT_TRUE(field);
-    field->setFocus();
+    ASSERT_TRUE(clickInto(field));
     field->selectAll();
     QWidget* day = picker.button(QStringLiteral("duePickerDay.20"));
 
@@ -512,9 +513,10 @@ TEST(ReminderViews, suggestionEditorReturnAcceptsAndEscapeCancels) {
     auto* field = editor.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + uuid);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Send the deck"));
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_S);
-    QTest::keyClick(field, Qt::Key_Return);
+    // The editor opens with the keyboard in its title.
+    ASSERT_TRUE(waitForKeyboard(field));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("suggestionAccept.") + uuid),
                       Qt::LeftButton);
     QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("suggestionDue.") + uuid),

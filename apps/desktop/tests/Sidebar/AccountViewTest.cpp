@@ -3,6 +3,7 @@
 #include "Account/AccountView.hpp"
 #include "Sidebar/AccountFooter.hpp"
 
+#include "Keyboard.hpp"
 #include "MarkingTranslator.hpp"
 #include "Rules.hpp"
 
@@ -96,9 +97,9 @@ TEST(AccountViews, EveryControlSendsItsAction) {
     QWidget* v = screen.view.get();
 
     auto* name = find<QLineEdit>(v, "accountNameField");
-    name->setFocus();
-    QTest::keyClicks(name, "x");
-    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(clickInto(name));
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_GE(screen.sent.size(), 2u);
     EXPECT_EQ(std::get<Feature::Binding>(screen.sent[0]),
               (Feature::Binding{Feature::Binding::SetName{"Ana Souzax"}}));

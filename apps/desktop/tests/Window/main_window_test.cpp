@@ -3,6 +3,7 @@
 #include "Base/AppActivationClient.hpp"
 #include "Base/BundleInfo.hpp"
 #include "Design/DesignStyle.hpp"
+#include "Keyboard.hpp"
 #include "Window/AboutDialog.hpp"
 #include "Window/MainWindow.hpp"
 
@@ -148,7 +149,7 @@ TEST(MainWindowTest, TheMenuBarMarksTheTitleItIsAtWhileItHasTheKeyboard) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    field->setFocus();
+    ASSERT_TRUE(clickInto(field));
     QAction* file = nullptr;
     QAction* help = nullptr;
     for (QAction* menu : bar->actions()) {
