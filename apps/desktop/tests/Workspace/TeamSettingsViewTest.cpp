@@ -7,6 +7,7 @@
 #include "Workspace/NameColorView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
 
+#include "Keyboard.hpp"
 #include "MarkingTranslator.hpp"
 
 #include <gtest/gtest.h>
@@ -139,9 +140,9 @@ TEST(TeamViews, TheOwnerLayoutAndWhatItSends) {
     QTest::mouseClick(static_cast<QAbstractButton*>(shown.find("teamSettingsLeave")), Qt::LeftButton);
     QTest::mouseClick(static_cast<QAbstractButton*>(shown.find("teamSettingsDelete")), Qt::LeftButton);
     auto* field = static_cast<QLineEdit*>(shown.find("teamSettingsInviteField"));
-    field->setFocus();
-    QTest::keyClicks(field, "e");
-    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(clickInto(field));
+    QTest::keyClicks(QApplication::focusWidget(), "e");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const std::vector<Feature::Action> expected = {
         Feature::RoleChanged{kBia, Role::member}, Feature::RemoveTapped{kBia}, Feature::ResendTapped{"inv-1"},
         Feature::CancelInviteTapped{"inv-1"},     Feature::LinkToggled{false}, Feature::RotateLinkTapped{},
