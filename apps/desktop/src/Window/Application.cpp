@@ -88,6 +88,9 @@ Application::~Application() {
     writePendingEdits();
     window_.hide();
     statusItem_.reset();
+    // The marker's panel is a window of the application object's children: it goes while the windows still
+    // stand, also when the application object is torn down without a quit.
+    delete MarkerPanelController::existing();
     store_.core().cancelAll();
     QElapsedTimer waited;
     waited.start();
