@@ -64,6 +64,8 @@ void AlertBox::openOnItsOwn() {
     QWidget::setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    // Shown without the keyboard, a window manager may stack it under the window that has it.
+    raise();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!aside_ || !isVisible()) return;
         // A click on the alert gave it the keyboard: from now on it is an alert as any other.
