@@ -5,6 +5,7 @@
 #include "App/RootReminderPages.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/FocusRing.hpp"
+#include "Keyboard.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
 #include "Reminders/RemindersPage.hpp"
@@ -214,8 +215,7 @@ TEST(RemindersKeyboard, TabIntoTheListShowsWhereTheKeyboardIs) {
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        before->setFocus(Qt::OtherFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), before) << focusName();
+        ASSERT_TRUE(clickInto(before)) << focusName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         page.root.settle();
         QCoreApplication::processEvents();
@@ -270,7 +270,7 @@ TEST(RemindersKeyboard, EscapeClosesAnOpenReminderOpenedByAClickOrWhileTypingIts
             QWidget* notes =
                 page.page->findChild<QWidget*>(Accessibility::text(AccessibilityID::reminderNote));
             ASSERT_TRUE(notes);
-            notes->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(clickInto(notes)) << focusName();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first of the month"));
         }
         ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the keyboard";
@@ -314,10 +314,11 @@ TEST(RemindersKeyboard, DigitsSetTheUrgencyAfterAClickOnAnOpenRemindersChip) {
         ASSERT_TRUE(page.root.state.remindersUI.expanded) << "the click opened nothing";
         QApplication::setActiveWindow(page.page.get());
         if (intoTitle) {
-            auto* title = page.page->findChild<QPlainTextEdit*>(Accessibility::text(AccessibilityID::reminderTitle));
+            auto* title =
+                page.page->findChild<QPlainTextEdit*>(Accessibility::text(AccessibilityID::reminderTitle));
             ASSERT_TRUE(title);
-            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().bottomRight() -
-                                                                       QPoint(2, 2));
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {},
+                              title->viewport()->rect().bottomRight() - QPoint(2, 2));
         } else {
             QAbstractButton* due = page.shownButton(Accessibility::text(AccessibilityID::reminderDue));
             ASSERT_TRUE(due);

@@ -268,7 +268,7 @@ TEST(ReminderViews, anotherListChosenFadesTheOldPillOutAndTheNewOneIn) {
         auto* pill = page.page->findChild<QToolButton*>(QStringLiteral("suggestionList.") + upper(10));
         ASSERT_TRUE(pill);
         const QSize oldSize = pill->size();
-        pill->setFocus(Qt::TabFocusReason);
+        pill->setFocus(Qt::TabFocusReason);  // focus not under test: a click would open the pill's menu
         ASSERT_EQ(QApplication::focusWidget(), pill);
         QAction* errands = pill->menu()->findChild<QAction*>(QStringLiteral("reminderList.") +
                                                              Accessibility::uuidText(uuid(70)));

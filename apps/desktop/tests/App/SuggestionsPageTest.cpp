@@ -77,17 +77,21 @@ TEST(Suggestions, countLineCountsEverySuggestionAndOnlyGroupsWithAMeeting) {
         {{suggestion(10, "x", uuid(99))}, "1 suggestions"},  // an unknown meeting counts as none
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SuggestionsPage::countLine(c.suggestions.size(), suggestionGroups(c.suggestions, {a, b})), c.line);
+        EXPECT_EQ(SuggestionsPage::countLine(c.suggestions.size(), suggestionGroups(c.suggestions, {a, b})),
+                  c.line);
 }
 
 TEST(Suggestions, momentSaysNearDaysByNameAndOthersByWeekdayAndDate) {
     const feature::Date yesterday = at(kCalendar, 2026, 3, 10, 16, 0);
     const std::string time = DueTexts::format(yesterday, "jmm", kCalendar, kLocale);
-    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", yesterday), kNow, kCalendar, kLocale), "Yesterday, " + time);
-    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", at(kCalendar, 2026, 3, 11, 16, 0)), kNow, kCalendar, kLocale),
-              "Today, " + time);
+    EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", yesterday), kNow, kCalendar, kLocale),
+              "Yesterday, " + time);
+    EXPECT_EQ(
+        SuggestionsPage::moment(meeting(1, "x", at(kCalendar, 2026, 3, 11, 16, 0)), kNow, kCalendar, kLocale),
+        "Today, " + time);
     const feature::Date later = kCalendar.addingDays(2, kNow);
-    std::string weekday = DueTexts::format(yesterday, "EEE", kCalendar, kLocale, DueTexts::Context::standalone);
+    std::string weekday =
+        DueTexts::format(yesterday, "EEE", kCalendar, kLocale, DueTexts::Context::standalone);
     if (!weekday.empty() && weekday.back() == '.') weekday.pop_back();
     EXPECT_EQ(SuggestionsPage::moment(meeting(1, "x", yesterday), later, kCalendar, kLocale),
               weekday + ", " + DueTexts::format(yesterday, "dMMM", kCalendar, kLocale) + ", " + time);
@@ -204,7 +208,8 @@ TEST(ReminderViews, suggestionsPageShowsEachMeetingsCardWithItsDividers) {
     SuggestionsPage& shown = page.show(1400);
     EXPECT_TRUE(page.shows(QStringLiteral("4 suggestions \u00B7 1 meetings")));
     // Three tasks, two dividers; the lone task's group has none.
-    auto* group = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.") + QString::fromStdString(upper(1)));
+    auto* group =
+        shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.") + QString::fromStdString(upper(1)));
     ASSERT_TRUE(group);
     // The hairlines drawn in the gaps between a group's suggestions, counted down the middle of its column.
     auto dividers = [](QWidget* in) {
@@ -222,7 +227,8 @@ TEST(ReminderViews, suggestionsPageShowsEachMeetingsCardWithItsDividers) {
     auto* lone = shown.findChild<QWidget*>(QStringLiteral("suggestionGroup.none"));
     ASSERT_TRUE(lone);
     EXPECT_EQ(dividers(lone), 0);
-    EXPECT_FALSE(pagefix::button(*lone, QStringLiteral("suggestionsAcceptAll.none")));  // one task: no "Accept all"
+    EXPECT_FALSE(
+        pagefix::button(*lone, QStringLiteral("suggestionsAcceptAll.none")));  // one task: no "Accept all"
 }
 
 // Each control on a fresh page, since the page follows what it sent: the action it sends first.
@@ -298,7 +304,7 @@ TEST(ReminderViews, suggestionsPageIsNoTabStopOfItsOwn) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(before));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* now = QApplication::focusWidget();
     EXPECT_NE(now, &shown) << "the keyboard rests on the page, which shows nothing";
@@ -328,7 +334,8 @@ TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
         s.remindersUI.suggestionDraft = ReminderEdit::draft(*s.suggestions.find(uuid(10)));
     });
     ASSERT_TRUE(editor());
-    auto* field = shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
+    auto* field =
+        shown.findChild<QLineEdit*>(QStringLiteral("suggestionTitle.") + QString::fromStdString(upper(10)));
     ASSERT_TRUE(field);
     page.root.sent.clear();
     // The editor a draft opens has the keyboard in its title, the caret after the text.
@@ -336,8 +343,9 @@ TEST(ReminderViews, suggestionsPageEditsInPlaceOnlyWithADraft) {
     EXPECT_EQ(field->cursorPosition(), field->text().size());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(page.root.reminders(), (std::vector<Feature::Action>{Feature::SuggestionTitleChanged{"Send the decks"},
-                                                                    Feature::SuggestionAcceptTapped{uuid(10)}}));
+    EXPECT_EQ(page.root.reminders(),
+              (std::vector<Feature::Action>{Feature::SuggestionTitleChanged{"Send the decks"},
+                                            Feature::SuggestionAcceptTapped{uuid(10)}}));
 }
 
 // A suggestion edited as a person edits it: the row opens the editor; every keystroke in the title is
@@ -461,7 +469,8 @@ TEST(ReminderViews, suggestionsPageDuePopupStaysUnderItsChip) {
 TEST(ReminderViews, suggestionsPageScrollsToTheFocusedMeeting) {
     Page page;
     for (int i = 1; i <= 6; ++i) {
-        page.root.state.meetings.append(meeting(i, "Meeting " + std::to_string(i), feature::Date{kNow.seconds - 3600.0 * i}));
+        page.root.state.meetings.append(
+            meeting(i, "Meeting " + std::to_string(i), feature::Date{kNow.seconds - 3600.0 * i}));
         page.root.state.suggestions.append(suggestion(10 + i, "Task", uuid(i)));
         page.root.state.suggestions.append(suggestion(20 + i, "Other task", uuid(i)));
     }

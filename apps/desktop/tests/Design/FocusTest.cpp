@@ -1,5 +1,6 @@
 // The keyboard and the design system's controls: a click on a button, chip or menu button leaves the keyboard
 // in the text field that had it, Tab still reaches the control, and the control Tab reached wears the ring.
+// focus is this test's input: each case hands the keyboard over with the reason a click, Tab or shortcut gives
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
 #include "Design/BackButton.hpp"

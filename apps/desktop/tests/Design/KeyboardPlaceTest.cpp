@@ -2,6 +2,7 @@
 // does; the keyboard of a window stays in the page in front when the page changes, when the widget that has
 // it hides or goes, and when Qt would hand it along its chain out of the page; it rests beside the page (the
 // sidebar) only where the person took it, by Tab or a click there. Keys go to whatever has the focus.
+// focus is this test's input: each case puts the keyboard where the person took it, with the reason Qt gives
 #include "Design/ButtonKeys.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/StyledButton.hpp"

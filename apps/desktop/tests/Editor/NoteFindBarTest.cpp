@@ -2,6 +2,7 @@
 // Return, Shift+Return, F3 and Escape, as a person at the keyboard does.
 #include "Editor/MarkdownEditor.hpp"
 #include "Editor/NoteFindBar.hpp"
+#include "Keyboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 TEST(NoteFindBar, ControlFFindsAsYouTypeStepsRoundAndEscapeReturnsToTheMatch) {
     Note note;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&note.window));
-    note.view()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(note.view()));
     note.view()->setSelection({0, 0});
     ASSERT_EQ(QApplication::focusWidget(), note.view());
 
@@ -104,7 +105,7 @@ TEST(NoteFindBar, ControlFFindsAsYouTypeStepsRoundAndEscapeReturnsToTheMatch) {
 TEST(NoteFindBar, AQueryThatIsNowhereSaysSoAndAnEmptyOneSaysNothing) {
     Note note;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&note.window));
-    note.view()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(note.view()));
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(note.bar());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cheese"));

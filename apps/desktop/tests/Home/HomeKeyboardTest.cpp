@@ -70,7 +70,7 @@ TEST(HomeKeyboard, ARowWithTheKeyboardThatGoesHandsItToTheRowTakingItsPlace) {
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        before->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(clickInto(before));
         for (int i = 0; i < 20 && focusName() != rowName(c.gone); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(focusName(), rowName(c.gone));

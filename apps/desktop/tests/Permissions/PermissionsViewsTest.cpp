@@ -1,3 +1,4 @@
+#include "Keyboard.hpp"
 #include "Permissions/NameView.hpp"
 #include "Permissions/PermissionsView.hpp"
 
@@ -55,7 +56,8 @@ TEST(PermissionsViews, EachRowShowsTheControlOfItsStatus) {
     EXPECT_TRUE(screen.shows("permissionsOpenSettings.system"));
     bool deniedShown = false;
     for (auto* label : screen.view.findChildren<QLabel*>())
-        deniedShown |= label->text() == "Access was denied. Turn it on in Settings." && label->isVisibleTo(&screen.view);
+        deniedShown |=
+            label->text() == "Access was denied. Turn it on in Settings." && label->isVisibleTo(&screen.view);
     EXPECT_TRUE(deniedShown);
     QTest::mouseClick(screen.find<QAbstractButton>("permissionsOpenSettings.system"), Qt::LeftButton);
     EXPECT_EQ(screen.sent.back(), Feature::Action(Feature::OpenSettingsTapped{sys}));
@@ -63,7 +65,8 @@ TEST(PermissionsViews, EachRowShowsTheControlOfItsStatus) {
     screen.state.errors[sys] = "Couldn't ask for the permission. Try again.";
     screen.render();
     EXPECT_TRUE(screen.shows("permissionsError.system"));
-    EXPECT_EQ(screen.find<QLabel>("permissionsError.system")->text(), "Couldn't ask for the permission. Try again.");
+    EXPECT_EQ(screen.find<QLabel>("permissionsError.system")->text(),
+              "Couldn't ask for the permission. Try again.");
     screen.state.errors.clear();
     screen.render();
     EXPECT_FALSE(screen.shows("permissionsError.system"));
@@ -119,7 +122,10 @@ TEST(PermissionsViews, AnAllowThatGoesHandsTheKeyboardToTheNextControl) {
     auto* micAllow = screen.find<QAbstractButton>("permissionsAllow.mic");
     auto* sysAllow = screen.find<QAbstractButton>("permissionsAllow.system");
     ASSERT_TRUE(micAllow && sysAllow);
-    micAllow->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != micAllow; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen.view,
+                        Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), micAllow) << "Tab never reaches the microphone's Allow";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_FALSE(screen.sent.empty());
     ASSERT_EQ(screen.sent.back(), Feature::Action(Feature::AllowTapped{mic}));
@@ -152,7 +158,8 @@ TEST(PermissionsViews, TheSettingsPageHasABackBarAndNoFooterAndAsksOnShow) {
     QTest::mouseClick(back, Qt::LeftButton);
     screen.view.activateWindow();
     QTest::keyClick(&screen.view, Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_EQ(screen.sent, (std::vector<Feature::Action>{Feature::Task{}, Feature::BackTapped{}, Feature::BackTapped{}}));
+    EXPECT_EQ(screen.sent,
+              (std::vector<Feature::Action>{Feature::Task{}, Feature::BackTapped{}, Feature::BackTapped{}}));
 }
 
 struct Step {
@@ -186,7 +193,8 @@ TEST(NameStepViews, ContinueAndReturnAndTheSavingFace) {
     Step step;
     EXPECT_FALSE(step.next()->isEnabled());
     QTest::keyClicks(step.field(), "A");
-    EXPECT_EQ(step.sent.back(), NameFeature::Action(NameFeature::Binding{NameFeature::Binding::SetName{"A"}}));
+    EXPECT_EQ(step.sent.back(),
+              NameFeature::Action(NameFeature::Binding{NameFeature::Binding::SetName{"A"}}));
     QTest::keyClick(step.field(), Qt::Key_Return);
     EXPECT_EQ(step.sent.back(), NameFeature::Action(NameFeature::ContinueTapped{}));
     step.state.name = "Ana";

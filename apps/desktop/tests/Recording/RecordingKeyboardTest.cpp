@@ -67,7 +67,7 @@ TEST(RecordingKeyboard, ANewNoteOpensWithTheKeyboardInItsTitleANamedOneInItsNote
 TEST(RecordingKeyboard, ItsKeysWorkFromAnywhereInTheWindowWhileItIsShown) {
     Window w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-    w.elsewhere->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(w.elsewhere));
     struct Case {
         const char* name;
         int key;
@@ -100,7 +100,7 @@ TEST(RecordingKeyboard, ItsKeysWorkFromAnywhereInTheWindowWhileItIsShown) {
 
     // Hidden, the page hears none of them.
     w.page->hide();
-    w.elsewhere->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(clickInto(w.elsewhere));
     w.held.sent.clear();
     key(Qt::Key_Period, Qt::ControlModifier);
     key(Qt::Key_BracketLeft, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -19,8 +20,14 @@ inline bool waitForKeyboard(QWidget* field, int milliseconds = 2000) {
 // as the window's own press does; answers whether the keyboard is then in `field` (or in the text view inside
 // it that an editor hands it to).
 inline bool clickInto(QWidget* field, QPoint at = {}) {
-    QApplication::setActiveWindow(field->window());
-    if (!QTest::qWaitForWindowActive(field->window())) return false;
+    // A click into a window that is not the active one makes it so, by the window manager.
+    QWidget* window = field->window();
+    if (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->raise();
+        window->activateWindow();
+    }
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window)) return false;
     if (at.isNull()) at = field->rect().center();
     QWidget* target = field->childAt(at);
     if (!target) target = field;
