@@ -9,6 +9,7 @@
 #include "Shared/SyncValues.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <algorithm>
@@ -199,8 +200,8 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
 // Begins the meeting in the store, then announces it to the sync engine whatever the store answered.
 Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
                     feature::Date startedAt) {
-    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(), id,
-                        teamID, startedAt](Send send) -> Task<void> {
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(),
+                        id, teamID, startedAt](Send send) -> Task<void> {
         log().info("meeting {} started in team {}", Log::pub(upper(id)), Log::pub(upper(teamID)));
         // A sleep now waits until the recording's stop is stored (endMeeting lets it go).
         sleep.delaySleep();
@@ -258,8 +259,8 @@ Effect placeMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
 
 Effect resumeMeeting(const AppFeature& feature, const QUuid& id, const UnsavedNoteEdits& edits,
                      feature::Date now) {
-    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(), id,
-                        meetings = edits.meetings, enhanced = edits.enhancedEdits,
+    return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), sleep = feature.sleep(),
+                        id, meetings = edits.meetings, enhanced = edits.enhancedEdits,
                         now](Send send) -> Task<void> {
         co_await saveEdits(store, meetings, enhanced, now, send);
         log().info("meeting {} resuming", Log::pub(upper(id)));
@@ -824,44 +825,49 @@ Effect resumeRequested(const AppFeature& feature, State& state, const QUuid& id)
 Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId from,
                        const MeetingFeature::Delegate& delegate) {
     using D = MeetingFeature::Delegate;
-    if (const auto* edited = std::get_if<D::Edited>(&delegate.action)) {
-        const AppPath::State* page = state.path[from];
-        const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr;
-        if (!screen || edited->meeting.notesVersion >= screen->meeting.notesVersion) {
-            storeEditedMeeting(state, edited->meeting);
-        }
-        // The store takes the meeting's notes again: nothing of it is held any more.
-        if (!state.heldEdits.contains(edited->meeting.id)) state.unsavedMeetings.erase(edited->meeting.id);
-        return retryAfterWrite(state);
-    }
-    if (const auto* failed = std::get_if<D::SaveFailed>(&delegate.action)) {
-        noteUnsaved(state, failed->meeting, failed->failure);
-        return Effect::none();
-    }
-    if (const auto* left = std::get_if<D::LeftUnsaved>(&delegate.action)) {
-        holdRefusedEdit(state, left->meeting, left->notes, left->enhanced, left->failure);
-        return Effect::none();
-    }
-    if (const auto* placed = std::get_if<D::Placed>(&delegate.action)) {
-        if (!state.teams.contains(placed->team)) return Effect::none();
-        if (placed->folder) {
-            const Folder* folder = state.folders.find(*placed->folder);
-            if (!folder || folder->teamID != placed->team) return Effect::none();
-        }
-        state.meetings.modify(placed->meeting, [&](Meeting& meeting) {
-            meeting.teamID = placed->team;
-            meeting.folderID = placed->folder;
-        });
-        return placeMeeting(feature, placed->meeting, placed->team, placed->folder);
-    }
-    if (const auto* requested = std::get_if<D::DeleteRequested>(&delegate.action)) {
-        return deleteMeeting(feature, state, requested->meeting);
-    }
-    if (const auto* requested = std::get_if<D::ResumeRequested>(&delegate.action)) {
-        return resumeRequested(feature, state, requested->meeting);
-    }
-    const auto& review = std::get<D::ReviewSuggestions>(delegate.action);
-    return Effect::send(AppFeature::ReviewSuggestions{review.meeting});
+    return std::visit(feature::Overloaded{
+                          [&](const D::Edited& edited) {
+                              const AppPath::State* page = state.path[from];
+                              const MeetingFeature::State* screen = page ? meetingPage(*page) : nullptr;
+                              if (!screen || edited.meeting.notesVersion >= screen->meeting.notesVersion) {
+                                  storeEditedMeeting(state, edited.meeting);
+                              }
+                              // The store takes the meeting's notes again: nothing of it is held any more.
+                              if (!state.heldEdits.contains(edited.meeting.id))
+                                  state.unsavedMeetings.erase(edited.meeting.id);
+                              return retryAfterWrite(state);
+                          },
+                          [&](const D::SaveFailed& failed) {
+                              noteUnsaved(state, failed.meeting, failed.failure);
+                              return Effect::none();
+                          },
+                          [&](const D::LeftUnsaved& left) {
+                              holdRefusedEdit(state, left.meeting, left.notes, left.enhanced, left.failure);
+                              return Effect::none();
+                          },
+                          [&](const D::Placed& placed) {
+                              if (!state.teams.contains(placed.team)) return Effect::none();
+                              if (placed.folder) {
+                                  const Folder* folder = state.folders.find(*placed.folder);
+                                  if (!folder || folder->teamID != placed.team) return Effect::none();
+                              }
+                              state.meetings.modify(placed.meeting, [&](Meeting& meeting) {
+                                  meeting.teamID = placed.team;
+                                  meeting.folderID = placed.folder;
+                              });
+                              return placeMeeting(feature, placed.meeting, placed.team, placed.folder);
+                          },
+                          [&](const D::DeleteRequested& requested) {
+                              return deleteMeeting(feature, state, requested.meeting);
+                          },
+                          [&](const D::ResumeRequested& requested) {
+                              return resumeRequested(feature, state, requested.meeting);
+                          },
+                          [](const D::ReviewSuggestions& review) {
+                              return Effect::send(AppFeature::ReviewSuggestions{review.meeting});
+                          },
+                      },
+                      delegate.action);
 }
 
 // Stores the account under its new name; nothing is sent, a failure is ignored.
@@ -926,32 +932,41 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
     const auto* delegate = std::get_if<RecordingFeature::Delegate>(action);
     if (!delegate) return Effect::none();
     using D = RecordingFeature::Delegate;
-    if (const auto* stopped = std::get_if<D::StoppedByItself>(&delegate->action)) {
-        if (!state.recording || state.wipesAfterStop) return Effect::none();
-        BarNotice notice{"stopped", BarNotice::Stopped{stopped->reason, state.recording->meetingID}};
-        return toNotices(NoticesFeature::Posted{std::move(notice)});
-    }
-    if (std::holds_alternative<D::HideRequested>(delegate->action)) {
-        state.showsRecording = false;
-        return Effect::none();
-    }
-    if (std::holds_alternative<D::ShowRequested>(delegate->action)) {
-        state.showsRecording = true;
-        state.windowRequests += 1;
-        return activate(feature);
-    }
-    if (!state.recording) return Effect::none();
-    if (std::holds_alternative<D::StopRequested>(delegate->action)) return stopRequested(feature, state);
-    if (std::holds_alternative<D::StorageRecovered>(delegate->action)) {
-        if (!state.heldEdits.contains(state.recording->meetingID))
-            state.unsavedMeetings.erase(state.recording->meetingID);
-        return retryAfterWrite(state);
-    }
-    if (const auto* failed = std::get_if<D::StorageFailed>(&delegate->action)) {
-        noteUnsaved(state, state.recording->meetingID,
-                    failed->failure.value_or(StorageFailure(StorageFailure::Case::storageUnavailable)));
-    }
-    return Effect::none();
+    return std::visit(
+        feature::Overloaded{
+            [&](const D::StoppedByItself& stopped) {
+                if (!state.recording || state.wipesAfterStop) return Effect::none();
+                BarNotice notice{"stopped", BarNotice::Stopped{stopped.reason, state.recording->meetingID}};
+                return toNotices(NoticesFeature::Posted{std::move(notice)});
+            },
+            [&](const D::HideRequested&) {
+                state.showsRecording = false;
+                return Effect::none();
+            },
+            [&](const D::ShowRequested&) {
+                state.showsRecording = true;
+                state.windowRequests += 1;
+                return activate(feature);
+            },
+            [&](const D::StopRequested&) {
+                return state.recording ? stopRequested(feature, state) : Effect::none();
+            },
+            [&](const D::StorageRecovered&) {
+                if (!state.recording) return Effect::none();
+                if (!state.heldEdits.contains(state.recording->meetingID))
+                    state.unsavedMeetings.erase(state.recording->meetingID);
+                return retryAfterWrite(state);
+            },
+            [&](const D::StorageFailed& failed) {
+                if (state.recording) {
+                    noteUnsaved(
+                        state, state.recording->meetingID,
+                        failed.failure.value_or(StorageFailure(StorageFailure::Case::storageUnavailable)));
+                }
+                return Effect::none();
+            },
+        },
+        delegate->action);
 }
 
 }  // namespace
@@ -1267,7 +1282,8 @@ Effect pageClosed(const AppFeature& feature, State& state, StackElementId id) {
 }
 
 Effect on(const AppFeature& feature, State& state, StackElementId page, const AppPath::MeetingAction& a) {
-    if (std::holds_alternative<MeetingFeature::Disappeared>(a.action)) return pageClosed(feature, state, page);
+    if (std::holds_alternative<MeetingFeature::Disappeared>(a.action))
+        return pageClosed(feature, state, page);
     if (std::holds_alternative<MeetingFeature::Appeared>(a.action)) {
         // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
         const AppPath::State* shown = state.path[page];

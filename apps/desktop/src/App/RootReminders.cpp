@@ -7,6 +7,7 @@
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
 
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <algorithm>
@@ -697,12 +698,16 @@ Effect answered(const AppFeature& feature, State& state, const NoticesFeature::D
 
 Effect notices(const AppFeature& feature, State& state, const NoticesFeature::Action& action) {
     const auto* delegate = std::get_if<NoticesFeature::Delegate>(&action);
-    if (!delegate) return Effect::none();
-    if (std::holds_alternative<NoticesFeature::Delegate::SeeAll>(delegate->action)) {
-        if (state.menuBar.isOpen) return Effect::none();
-        return Effect::send(AppFeature::MenuBar{MenuBarFeature::IconClicked{}});
-    }
-    return answered(feature, state, std::get<NoticesFeature::Delegate::Answered>(delegate->action));
+    if (!delegate) return Effect::none();  // the stack's own actions
+    using D = NoticesFeature::Delegate;
+    return std::visit(feature::Overloaded{
+                          [&](const D::SeeAll&) -> Effect {
+                              if (state.menuBar.isOpen) return Effect::none();
+                              return Effect::send(AppFeature::MenuBar{MenuBarFeature::IconClicked{}});
+                          },
+                          [&](const D::Answered& answer) { return answered(feature, state, answer); },
+                      },
+                      delegate->action);
 }
 
 Effect menuBar(const AppFeature& feature, State& state, const MenuBarFeature::Action& action) {
@@ -710,27 +715,28 @@ Effect menuBar(const AppFeature& feature, State& state, const MenuBarFeature::Ac
         return respond(NoticeResponse::openSuggestions(std::nullopt));
     }
     const auto* delegate = std::get_if<MenuBarFeature::Delegate>(&action);
-    if (!delegate) return Effect::none();
+    if (!delegate) return Effect::none();  // the panel's own actions
     using D = MenuBarFeature::Delegate;
-    if (const auto* complete = std::get_if<D::Complete>(&delegate->action)) {
-        return completeReminder(state, feature, complete->reminder);
-    }
-    if (const auto* create = std::get_if<D::Create>(&delegate->action)) {
-        return toScreen(Delegate{Delegate::Save{placeMenuBarReminder(state, create->reminder)}});
-    }
-    if (const auto* open = std::get_if<D::OpenReminder>(&delegate->action)) {
-        return respond(NoticeResponse::openReminder(open->reminder));
-    }
-    if (const auto* meeting = std::get_if<D::OpenMeeting>(&delegate->action)) {
-        return respond(NoticeResponse::openNote(meeting->meeting));
-    }
-    state.windowRequests += 1;
-    if (const auto* list = std::get_if<D::OpenList>(&delegate->action)) {
-        return Effect::merge(
-            activation(feature),
-            Effect::send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list->list)}));
-    }
-    return activation(feature);  // openSignIn
+    return std::visit(
+        feature::Overloaded{
+            [&](const D::Complete& complete) { return completeReminder(state, feature, complete.reminder); },
+            [&](const D::Create& create) {
+                return toScreen(Delegate{Delegate::Save{placeMenuBarReminder(state, create.reminder)}});
+            },
+            [](const D::OpenReminder& open) { return respond(NoticeResponse::openReminder(open.reminder)); },
+            [](const D::OpenMeeting& meeting) { return respond(NoticeResponse::openNote(meeting.meeting)); },
+            [&](const D::OpenList& list) {
+                state.windowRequests += 1;
+                return Effect::merge(
+                    activation(feature),
+                    Effect::send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list.list)}));
+            },
+            [&](const D::OpenSignIn&) {
+                state.windowRequests += 1;
+                return activation(feature);
+            },
+        },
+        delegate->action);
 }
 
 }  // namespace

@@ -206,8 +206,11 @@ Effect signIn(const AppFeature& feature, State& state, const AppFeature::SignIn&
     if (!child) return Effect::none();
     const auto* delegate = std::get_if<SignInFeature::Delegate>(child);
     if (!delegate) return Effect::none();
-    const auto& signedIn = std::get<SignInFeature::Delegate::SignedIn>(delegate->action);
-    return signedInDelegate(feature, state, signedIn.signedIn);
+    return std::visit(
+        [&](const SignInFeature::Delegate::SignedIn& signedIn) {
+            return signedInDelegate(feature, state, signedIn.signedIn);
+        },
+        delegate->action);
 }
 
 Effect permissions(State& state, const AppFeature::Permissions& action) {

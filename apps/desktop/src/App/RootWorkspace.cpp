@@ -203,8 +203,8 @@ NameColorFeature::State newSheet(NameColorFeature::Kind kind) {
     return NameColorFeature::State(std::move(kind), "", NameColorFeature::kFirstColor);
 }
 
-// A failed answer to a name-and-colour sheet: the session ends on `Unauthorized` (after the sheet's message), an
-// unreadable answer closes a shown sheet, any other error shows its message on a shown sheet.
+// A failed answer to a name-and-colour sheet: the session ends on `Unauthorized` (after the sheet's message),
+// an unreadable answer closes a shown sheet, any other error shows its message on a shown sheet.
 template <class Case>
 Effect nameSheetFailed(State& state, const AppFeature& feature, const AccountError& error, bool shown) {
     if (error.kind() == AccountError::Kind::Unauthorized) {
@@ -256,41 +256,48 @@ Effect submitFolderEdit(const AppFeature& feature, State& state,
 }
 
 Effect invitationReport(const AppFeature& feature, State& state, const InvitationFeature::Delegate& report) {
-    if (const auto* accepted = std::get_if<InvitationFeature::Delegate::Accepted>(&report.action)) {
-        Team team = accepted->team;
-        keepOnlyMe(state, team, team.myRole);
-        removeInvitations(state, team.id);
-        state.teams.append(team);  // in place when known
-        state.teamsVersion += 1;
-        state.collapsedTeams.erase(team.id);
-        state.destination = std::nullopt;
-        RootEffects::presentNextInvitation(state);
-        return joinedTeamEffect(feature, team.id, {state.teams.begin(), state.teams.end()});
-    }
-    if (const auto* declined = std::get_if<InvitationFeature::Delegate::Declined>(&report.action)) {
-        state.invitations.remove(declined->invitation);
-        state.destination = std::nullopt;
-        RootEffects::presentNextInvitation(state);
-        return Effect::none();
-    }
-    if (const auto* gone = std::get_if<InvitationFeature::Delegate::Gone>(&report.action)) {
-        state.invitations.remove(gone->invitation);
-        state.destination = std::nullopt;
-        state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::invitationGone);
-        return Effect::none();
-    }
-    const auto& ended = std::get<InvitationFeature::Delegate::SessionEnded>(report.action);
-    if (const auto* sheet =
-            state.destination ? std::get_if<Sheet::InvitationSheet>(&*state.destination) : nullptr) {
-        if (const auto* token = std::get_if<std::string>(&sheet->state.invitation.source.value)) {
-            state.pendingInviteToken = *token;
-        }
-    }
-    state.destination = std::nullopt;
-    // The session is over now, not only once its end is reported: the closed sheet must not preview the
-    // kept link with it.
-    state.accountStatus = AppFeature::AccountStatus::sessionEnded;
-    return RootEffects::endSession(state, feature, ended.reason);
+    using D = InvitationFeature::Delegate;
+    return std::visit(
+        feature::Overloaded{
+            [&](const D::Accepted& accepted) {
+                Team team = accepted.team;
+                keepOnlyMe(state, team, team.myRole);
+                removeInvitations(state, team.id);
+                state.teams.append(team);  // in place when known
+                state.teamsVersion += 1;
+                state.collapsedTeams.erase(team.id);
+                state.destination = std::nullopt;
+                RootEffects::presentNextInvitation(state);
+                return joinedTeamEffect(feature, team.id, {state.teams.begin(), state.teams.end()});
+            },
+            [&](const D::Declined& declined) {
+                state.invitations.remove(declined.invitation);
+                state.destination = std::nullopt;
+                RootEffects::presentNextInvitation(state);
+                return Effect::none();
+            },
+            [&](const D::Gone& gone) {
+                state.invitations.remove(gone.invitation);
+                state.destination = std::nullopt;
+                state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::invitationGone);
+                return Effect::none();
+            },
+            [&](const D::SessionEnded& ended) {
+                if (const auto* sheet = state.destination
+                                            ? std::get_if<Sheet::InvitationSheet>(&*state.destination)
+                                            : nullptr) {
+                    if (const auto* token = std::get_if<std::string>(&sheet->state.invitation.source.value)) {
+                        state.pendingInviteToken = *token;
+                    }
+                }
+                state.destination = std::nullopt;
+                // The session is over now, not only once its end is reported: the closed sheet must not
+                // preview the kept link with it.
+                state.accountStatus = AppFeature::AccountStatus::sessionEnded;
+                return RootEffects::endSession(state, feature, ended.reason);
+            },
+        },
+        report.action);
 }
 
 Effect destination(const AppFeature& feature, State& state, const AppFeature::DestinationAction& action) {
@@ -298,7 +305,9 @@ Effect destination(const AppFeature& feature, State& state, const AppFeature::De
     if (!presented) return Effect::none();
     auto submitted = [](const NameColorFeature::Action& a) -> const NameColorFeature::Delegate::Submitted* {
         const auto* delegate = std::get_if<NameColorFeature::Delegate>(&a);
-        return delegate ? std::get_if<NameColorFeature::Delegate::Submitted>(&delegate->action) : nullptr;
+        if (!delegate) return nullptr;
+        return std::visit([](const NameColorFeature::Delegate::Submitted& s) { return &s; },
+                          delegate->action);
     };
     if (const auto* team = std::get_if<Sheet::CreateTeamAction>(presented)) {
         if (const auto* s = submitted(team->action)) return submitTeam(feature, state, *s);
@@ -514,7 +523,9 @@ Effect naming(const AppFeature& feature, State& state, const AppFeature::Naming&
     const auto* presented = std::get_if<NameFeature::Action>(&action.action);
     const auto* delegate = presented ? std::get_if<NameFeature::Delegate>(presented) : nullptr;
     if (!delegate) return Effect::none();
-    return named(feature, state, std::get<NameFeature::Delegate::Named>(delegate->action).name);
+    return std::visit(
+        [&](const NameFeature::Delegate::Named& named_) { return named(feature, state, named_.name); },
+        delegate->action);
 }
 
 // A team the person left or deleted on its settings page is forgotten; the team list is stored again.

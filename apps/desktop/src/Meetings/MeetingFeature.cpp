@@ -336,7 +336,8 @@ Effect reduceCase(State& state, const Feature::Binding& binding) {
 }
 
 Effect reduceCase(State& state, const Feature::Delegate& action) {
-    if (const auto* edited = std::get_if<Feature::Delegate::Edited>(&action.action)) {
+    if (const auto* edited =
+            std::get_if<Feature::Delegate::Edited>(&action.action)) {  // other cases: the root's
         Meeting shown = state.meeting;
         shown.title = shown.shownTitle();
         if (edited->meeting == shown) state.hasPendingEdit = false;

@@ -5,6 +5,7 @@
 
 #include <feature/clock.hpp>
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 #include <chrono>
 #include <functional>
@@ -64,18 +65,11 @@ Effect startEvery(const Feature::State& state) {
     return Effect::merge(std::move(effects));
 }
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 }  // namespace
 
 Effect NoticesFeature::reduce(State& state, const Action& action) {
     return std::visit(
-        Overloaded{
+        feature::Overloaded{
             [&](const Posted& posted) {
                 const BarNotice& notice = posted.notice;
                 noticesFeatureLog().info("posted {} {}", Log::pub(::Notices::kindName(notice)),

@@ -652,7 +652,9 @@ struct Step {
         if (!sheetAction || !s.nameColor) return Effect::none();
         const auto* delegate = std::get_if<NameColorFeature::Delegate>(sheetAction);
         if (!delegate) return Effect::none();
-        const auto& submitted = std::get<NameColorFeature::Delegate::Submitted>(delegate->action);
+        const auto& submitted = std::visit(
+            [](const NameColorFeature::Delegate::Submitted& s) -> const auto& { return s; },
+            delegate->action);
         const ListColor color = ListColors::matching(submitted.color).value_or(ListColor::jacinto);
         if (const auto* edit = std::get_if<NameColorFeature::Kind::ListEdit>(&s.nameColor->kind.value)) {
             const ReminderListModel* list = s.lists.find(edit->list);

@@ -2,16 +2,11 @@
 
 #include "Base/Texts.hpp"
 
+#include <feature/overloaded.hpp>
+
 #include <string>
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::string placeName(const ReminderList& list, const DueTexts::ListName& listName) {
     switch (list.kind) {
@@ -37,7 +32,7 @@ ToastText ToastText::of(const ReminderToast::Kind& kind, feature::Date now, cons
     //: A button: show the reminder just made.
     const std::string see = Texts::localized("See");
     return std::visit(
-        Overloaded{
+        feature::Overloaded{
             [&](const ReminderToast::Completed& completed) {
                 return ToastText{Texts::fill("“%@” completed", {completed.title}), undo};
             },
