@@ -75,8 +75,9 @@ std::vector<FolderRow> folder_rows() {
         {"Renamed", answers({folder("f1", "Roadmap")}), "goes on", true, {"folders_changed"}, {}, 0u},
         {"FolderGone", answers({}), "goes on", true, {"folders_changed", "meetings_changed [m1]"}, {}, 1u},
         {"StoreRefuses", answers({}), "goes on", false, {}, {}, {}, true},
-        {"Rejected403", fails(E::rejected(403)), "goes on", false, {}, "Rejected(403)", {}},
-        {"Conflict", fails(E::conflict()), "goes on", false, {}, "Conflict", {}},
+        // A refusal is told: the person would otherwise miss folders that do not come.
+        {"Rejected403", fails(E::rejected(403)), "goes on", false, {"pull_refused Folders true"}, "Rejected(403)", {}},
+        {"Conflict", fails(E::conflict()), "goes on", false, {"pull_refused Folders true"}, "Conflict", {}},
         {"Unreachable", fails(E::unreachable()), "Unavailable", false, {}, {}, {}},
         {"Unauthorized",
          fails(E::unauthorized(api::EndReason::Ended)),
