@@ -50,17 +50,17 @@ RemindersPage::Root remindersPage(const RootViewStore& store) {
         if (!s) return std::nullopt;
         ReminderList list = ReminderList::of(ReminderList::Kind::today);
         if (s->sidebarSelection.kind == SidebarItem::Kind::reminders) list = s->sidebarSelection.reminders;
-        return RemindersPageData{s->reminders,
-                                 s->suggestions,
-                                 s->lists,
-                                 s->teams,
-                                 s->meetings,
-                                 s->moveSuggestions,
-                                 s->noticeTime,
-                                 s->remindersUI,
-                                 list,
-                                 s->session.has_value() &&
-                                     s->refusedPulls.contains(client_core::PulledList::Reminders)};
+        return RemindersPageData{
+            s->reminders,
+            s->suggestions,
+            s->lists,
+            s->teams,
+            s->meetings,
+            s->moveSuggestions,
+            s->noticeTime,
+            s->remindersUI,
+            list,
+            s->session.has_value() && s->refusedPulls.contains(client_core::PulledList::Reminders)};
     };
     auto showList = [store](ReminderList list) {
         store.send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list)});

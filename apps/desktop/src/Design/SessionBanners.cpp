@@ -41,7 +41,8 @@ QString PullRefusedBanner::text(client_core::PulledList list) {
         case client_core::PulledList::Meetings:
             break;
         case client_core::PulledList::Folders:
-            return Texts::tr("Your folders could not be loaded from pelmoset. The app tries again every minute.");
+            return Texts::tr(
+                "Your folders could not be loaded from pelmoset. The app tries again every minute.");
         case client_core::PulledList::Reminders:
             return Texts::tr(
                 "Your reminders could not be loaded from pelmoset. The app tries again every minute.");

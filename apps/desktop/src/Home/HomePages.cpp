@@ -337,7 +337,8 @@ void HomeView::renderBanners(const State& state) {
         using client_core::PulledList;
         for (const PulledList list : {PulledList::Meetings, PulledList::Folders}) {
             if (!state.refusedPulls.contains(list)) continue;
-            wanted.emplace_back("refused." + SyncNames::of(list), [list] { return new PullRefusedBanner(list); });
+            wanted.emplace_back("refused." + SyncNames::of(list),
+                                [list] { return new PullRefusedBanner(list); });
         }
     }
     if (const auto& version = state.updates.readyVersion) {

@@ -892,7 +892,8 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
         }
         if (!popover_->isVisible()) {
             popover_->adjustSize();
-            PopupPlacement::place(popover_, chips_[2], {PopupPlacement::Side::below, PopupPlacement::Align::centre});
+            PopupPlacement::place(popover_, chips_[2],
+                                  {PopupPlacement::Side::below, PopupPlacement::Align::centre});
             popover_->show();
         }
     } else if (popover_ && popover_->isVisible()) {

@@ -254,7 +254,8 @@ TEST(PanelViews, ARefusedRemindersPullIsToldInPlaceOfTheEmptyText) {
     State s = signedIn();
     s.session = client_core::Session{"session", "device"};
     viewfix::ReducingRootStore root(s, [](feature::DependencyValues& d) { d.now = [] { return now(); }; });
-    MenuBarPanelView view(RootMenuBar::panel(root.store()), [] {}, environment());
+    MenuBarPanelView view(
+        RootMenuBar::panel(root.store()), [] {}, environment());
     view.resize(view.sizeHint());
     view.show();
     auto emptyTitle = [&]() -> QString {
@@ -265,7 +266,8 @@ TEST(PanelViews, ARefusedRemindersPullIsToldInPlaceOfTheEmptyText) {
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, true});
     EXPECT_TRUE(QTest::qWaitFor([&] { return emptyTitle() == "Your reminders could not be loaded."; }, 3000))
         << emptyTitle().toStdString();
-    root.change([](State& st) { st.reminders.append(due(1, "Pay rent", DateComponents::ymd(2026, 12, 17))); });
+    root.change(
+        [](State& st) { st.reminders.append(due(1, "Pay rent", DateComponents::ymd(2026, 12, 17))); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return emptyTitle().isEmpty(); }, 3000));
     root.change([](State& st) { st.reminders = {}; });
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, false});

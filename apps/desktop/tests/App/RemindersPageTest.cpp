@@ -1088,16 +1088,29 @@ TEST(RemindersPage, aRefusedPullIsToldNeverShownAsEmpty) {
         std::string name;
         ReminderList list;
         std::vector<Reminder> stored;
-        QString before;  // a text shown before the refusal and after it ends
+        QString before;     // a text shown before the refusal and after it ends
         bool beforeHidden;  // whether the refusal hides it
     };
     const std::vector<Case> cases = {
-        {"NothingStored", ReminderList::of(Kind::today), {}, QStringLiteral("Your reminders live here"), true},
-        {"NothingForToday", ReminderList::of(Kind::today), {reminder(2, "Book flights", day(3))},
-         QStringLiteral("Nothing for today."), true},
-        {"RowsStored", ReminderList::of(Kind::today), {reminder(1, "Pay rent", day(0))},
-         QStringLiteral("Pay rent"), false},
-        {"AllWithRows", ReminderList::of(Kind::all), {reminder(1, "Pay rent", day(0))}, QStringLiteral("Pay rent"),
+        {"NothingStored",
+         ReminderList::of(Kind::today),
+         {},
+         QStringLiteral("Your reminders live here"),
+         true},
+        {"NothingForToday",
+         ReminderList::of(Kind::today),
+         {reminder(2, "Book flights", day(3))},
+         QStringLiteral("Nothing for today."),
+         true},
+        {"RowsStored",
+         ReminderList::of(Kind::today),
+         {reminder(1, "Pay rent", day(0))},
+         QStringLiteral("Pay rent"),
+         false},
+        {"AllWithRows",
+         ReminderList::of(Kind::all),
+         {reminder(1, "Pay rent", day(0))},
+         QStringLiteral("Pay rent"),
          false},
     };
     for (const Case& c : cases) {
@@ -1121,9 +1134,11 @@ TEST(RemindersPage, aRefusedPullIsToldNeverShownAsEmpty) {
         EXPECT_TRUE(page.hasLabel(banner));
         EXPECT_EQ(page.hasLabel(c.before), !c.beforeHidden);
         EXPECT_EQ(page.hasLabel(refused), c.beforeHidden);
-        for (const Reminder& r : c.stored)
-            if (c.list.kind == Kind::all || r.dueDate == day(0))
+        for (const Reminder& r : c.stored) {
+            if (c.list.kind == Kind::all || r.dueDate == day(0)) {
                 EXPECT_TRUE(page.hasLabel(QString::fromStdString(r.title)));
+            }
+        }
 
         // Another list's refusal is not this page's.
         page.root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, false});

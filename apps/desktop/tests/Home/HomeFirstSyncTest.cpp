@@ -192,7 +192,11 @@ TEST(HomeFirstSync, EachRefusedPullOfWhatThePageShowsHasItsBanner) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{folders}; }, 3000));
     EXPECT_EQ(shown(view), "rows ");
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, true});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{notes, folders}; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return bannerTexts(view) == std::vector<QString>{notes, folders};
+        },
+        3000));
     EXPECT_EQ(shown(view), "rows ");
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, false});
     EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{notes}; }, 3000));

@@ -577,10 +577,9 @@ TEST_F(ListenerFrameTest, ProxyLowersEachArgumentAndFreesItsHandleOnce) {
         EXPECT_TRUE(recorded().freed.empty());
     }
     Recorded& r = recorded();
-    EXPECT_EQ(r.calls,
-              (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
-                                        "enhanced_conflicted", "folders_changed", "reminders_changed",
-                                        "pull_refused"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
+                                                 "enhanced_conflicted", "folders_changed",
+                                                 "reminders_changed", "pull_refused"}));
     EXPECT_EQ(r.args, (std::vector<Bytes>{{0, 0, 0, 3},
                                           {0, 0, 0, 0},
                                           {'m'},

@@ -60,7 +60,8 @@ TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
     const std::string notes = column("0190a1b2-c3d4-7e5f-8a9b-000000000007", "notes").value_or("");
     EXPECT_EQ(notes.substr(0, 21), "## Agenda \"week 7\"\n- ");
     EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
-    for (const std::string& call : listener().calls()) EXPECT_EQ(call.find("pull_refused"), std::string::npos);
+    for (const std::string& call : listener().calls())
+        EXPECT_EQ(call.find("pull_refused"), std::string::npos);
 }
 
 // Each answer that cannot be read is a refusal: the listener hears it once however often the pull meets

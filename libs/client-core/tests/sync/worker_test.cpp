@@ -55,7 +55,8 @@ class SyncLoop : public SyncFixture {
         core_->folders = [](const api::Session&) -> api::Outcome<std::vector<mt::RemoteFolder>> {
             return std::vector<mt::RemoteFolder>{};
         };
-        core_->reminder_changes = [](const api::Session&, std::int64_t) -> api::Outcome<api::ReminderChanges> {
+        core_->reminder_changes = [](const api::Session&,
+                                     std::int64_t) -> api::Outcome<api::ReminderChanges> {
             return api::ReminderChanges{};
         };
         worker::SyncOptions options;

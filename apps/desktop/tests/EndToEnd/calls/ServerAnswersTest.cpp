@@ -316,11 +316,13 @@ TEST(ServerAnswers, EachRefusedPullIsToldAndWhatIsStoredStays) {
         EXPECT_TRUE(refusals.empty());
 
         w.answerNext("GET", c.path, 503, "");
-        ASSERT_TRUE(w.eventually([&] { return refusals.size() >= 2; })) << "refusals heard: " << refusals.size();
+        ASSERT_TRUE(w.eventually([&] { return refusals.size() >= 2; }))
+            << "refusals heard: " << refusals.size();
         EXPECT_EQ(refusals, (std::vector<PullRefusal>{{c.list, true}, {c.list, false}}));
         const auto stored = runTask(w.reminders.reminders());
-        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Reminder& r) { return r.id == kept.id; }))
-            << "the refusal took the stored reminder";
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Reminder& r) {
+            return r.id == kept.id;
+        })) << "the refusal took the stored reminder";
         runTask(w.sync.setSession(std::nullopt));
     }
 }

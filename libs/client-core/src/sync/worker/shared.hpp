@@ -97,7 +97,6 @@ bool hands_up_server_errors_and_session_changes(const CoreApiError& error);
 std::optional<CycleOutcome> ends_cycle(const CoreApiError& error);
 std::optional<CycleOutcome> ends_cycle(const StepResult& result);
 
-
 // The wait after `previous_failures` failures in a row: 2 s doubling per failure, at most `cap`.
 std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::milliseconds cap);
 
