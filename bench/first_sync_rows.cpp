@@ -157,7 +157,7 @@ int runChild(int argc, char** argv, const std::string& kind) {
             if (watch.allShown >= 0 && state().firstSync == AppFeature::FirstSync::ended)
                 QCoreApplication::exit(0);
             // A list the sync cannot read is told at once; waiting longer shows nothing more.
-            if (kind == "rows" && state().meetingListRefused) {
+            if (kind == "rows" && state().refusedPulls.contains(client_core::PulledList::Meetings)) {
                 report["error"] = "the meeting list was refused";
                 code = 1;
                 QCoreApplication::exit(1);

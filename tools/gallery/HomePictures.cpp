@@ -182,7 +182,7 @@ void addPictures(std::vector<gallery::Entry>& all) {
                        s.account = account;
                        s.session = client_core::Session{"session", "device"};
                        s.firstSync = AppFeature::FirstSync::awaited;
-                       s.meetingListRefused = true;
+                       s.refusedPulls = {client_core::PulledList::Meetings};
                        return s;
                    },
                    page<HomeView>(860, 620)});

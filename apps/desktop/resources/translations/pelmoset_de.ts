@@ -424,6 +424,14 @@
         <translation>Deine Notizen konnten nicht von pelmoset geladen werden. Die App versucht es jede Minute erneut.</translation>
     </message>
     <message>
+        <source>Your folders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Deine Ordner konnten nicht von pelmoset geladen werden. Die App versucht es jede Minute erneut.</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Deine Erinnerungen konnten nicht von pelmoset geladen werden. Die App versucht es jede Minute erneut.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Keine Verbindung zu pelmoset. Die Aufnahme läuft weiter, die Notiz wird später übertragen.</translation>
     </message>
@@ -1147,6 +1155,10 @@
         <source>Moved to %@</source>
         <extracomment>The place a reminder went to: a team, a list or a day.</extracomment>
         <translation>Verschoben: %@</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded.</source>
+        <translation>Deine Erinnerungen konnten nicht geladen werden.</translation>
     </message>
     <message>
         <source>Nothing for today.</source>

@@ -424,6 +424,14 @@
         <translation>No se pudieron cargar tus notas desde pelmoset. La app lo vuelve a intentar cada minuto.</translation>
     </message>
     <message>
+        <source>Your folders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>No se pudieron cargar tus carpetas desde pelmoset. La app lo vuelve a intentar cada minuto.</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>No se pudieron cargar tus recordatorios desde pelmoset. La app lo vuelve a intentar cada minuto.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Sin conexión con pelmoset. La grabación continúa y la nota se enviará más tarde.</translation>
     </message>
@@ -1147,6 +1155,10 @@
         <source>Moved to %@</source>
         <extracomment>The place a reminder went to: a team, a list or a day.</extracomment>
         <translation>Movido a %@</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded.</source>
+        <translation>No se pudieron cargar tus recordatorios.</translation>
     </message>
     <message>
         <source>Nothing for today.</source>

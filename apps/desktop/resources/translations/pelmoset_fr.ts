@@ -424,6 +424,14 @@
         <translation>Vos notes n’ont pas pu être chargées depuis pelmoset. L’app réessaie chaque minute.</translation>
     </message>
     <message>
+        <source>Your folders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Vos dossiers n’ont pas pu être chargés depuis pelmoset. L’app réessaie chaque minute.</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Vos rappels n’ont pas pu être chargés depuis pelmoset. L’app réessaie chaque minute.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Pas de connexion à pelmoset. L’enregistrement continue et la note sera envoyée plus tard.</translation>
     </message>
@@ -1147,6 +1155,10 @@
         <source>Moved to %@</source>
         <extracomment>The place a reminder went to: a team, a list or a day.</extracomment>
         <translation>Déplacé vers %@</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded.</source>
+        <translation>Vos rappels n’ont pas pu être chargés.</translation>
     </message>
     <message>
         <source>Nothing for today.</source>

@@ -424,6 +424,14 @@
         <translation>Não foi possível carregar suas notas do pelmoset. O app tenta de novo a cada minuto.</translation>
     </message>
     <message>
+        <source>Your folders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Não foi possível carregar suas pastas do pelmoset. O app tenta de novo a cada minuto.</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>Não foi possível carregar seus lembretes do pelmoset. O app tenta de novo a cada minuto.</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>Sem conexão com o pelmoset. A gravação continua e a nota é enviada depois.</translation>
     </message>
@@ -1147,6 +1155,10 @@
         <source>Moved to %@</source>
         <extracomment>The place a reminder went to: a team, a list or a day.</extracomment>
         <translation>Movido para %@</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded.</source>
+        <translation>Não foi possível carregar seus lembretes.</translation>
     </message>
     <message>
         <source>Nothing for today.</source>

@@ -418,6 +418,14 @@
         <translation>无法从 pelmoset 加载你的笔记。应用每分钟会重试一次。</translation>
     </message>
     <message>
+        <source>Your folders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>无法从 pelmoset 加载你的文件夹。应用每分钟会重试一次。</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded from pelmoset. The app tries again every minute.</source>
+        <translation>无法从 pelmoset 加载你的提醒。应用每分钟会重试一次。</translation>
+    </message>
+    <message>
         <source>No connection to pelmoset. Recording continues and the note is sent later.</source>
         <translation>无法连接 pelmoset。录音会继续进行，笔记稍后发送。</translation>
     </message>
@@ -1127,6 +1135,10 @@
         <source>Moved to %@</source>
         <extracomment>The place a reminder went to: a team, a list or a day.</extracomment>
         <translation>已移至%@</translation>
+    </message>
+    <message>
+        <source>Your reminders could not be loaded.</source>
+        <translation>无法加载你的提醒。</translation>
     </message>
     <message>
         <source>Nothing for today.</source>

@@ -222,7 +222,7 @@ struct Owner;
 #define ROOT_OWNS(Area, ...) FEATURE_FOR_EACH(ROOT_OWNER, Area, __VA_ARGS__)
 
 ROOT_OWNS(RootLaunch, Task, Updates, AppBecameActive, AppResignedActive, SystemWillSleep, WillTerminate,
-          QuitWritten, RemoteStatusChanged, MeetingListRefused, AccountLoaded, DamagedStoreKept, MeFinished,
+          QuitWritten, RemoteStatusChanged, PullRefused, AccountLoaded, DamagedStoreKept, MeFinished,
           AccountAdopted)
 ROOT_OWNS(RootMeetings, MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndSaveFailed,
           HeldWritesRewritten, RefusedWritesRetried, RecordingBegun, TranscriptReplaced, EnhancedNotesChanged,

@@ -286,9 +286,9 @@ struct AppFeature : AppDependencies {
         // Whether the sync's first pass is awaited: the session's first load found no meetings here and the
         // sync has not reported since. Meanwhile the home page says it is loading, not that there are none.
         FirstSync firstSync = FirstSync::unknown;
-        // The sync could not read the server's meeting list at its last try: the home page says so rather
-        // than that it is loading.
-        bool meetingListRefused = false;
+        // The lists whose last pull the server's answer refused (an error status, over its bound,
+        // unreadable): the pages that show them say so rather than that they are loading or empty.
+        std::set<client_core::PulledList> refusedPulls;
         feature::IdentifiedArray<Team> teams{Team::personal(Team::placeholderID())};
         feature::IdentifiedArray<Folder> folders;
         feature::IdentifiedArray<Reminder> reminders;
@@ -347,7 +347,7 @@ struct AppFeature : AppDependencies {
                                 remoteStatus, session, account, accountStatus, isAccountMenuOpen,
                                 isConfirmingSignOut, isAppActive, calls, alertedCallPIDs, endNotice,
                                 pendingSignInCode, pendingInviteToken, meetingsStarted, loadOwnedByMeChain,
-                                firstSync, meetingListRefused, teams, folders, reminders, suggestions, lists, listSuggestions,
+                                firstSync, refusedPulls, teams, folders, reminders, suggestions, lists, listSuggestions,
                                 moveSuggestions, quotes, countsDate, sidebarSelection, collapsedSections,
                                 collapsedTeams, teamMenuOpen, peopleLoaded, folderTeamID, invitations,
                                 folderPendingDeletion, meetingPendingDeletion, resumingMeeting, searchQuery,
@@ -437,7 +437,8 @@ struct AppFeature : AppDependencies {
     struct RemoteStatusChanged {
         client_core::RemoteStatus status = client_core::RemoteStatus::Available;
     };
-    struct MeetingListRefused {
+    struct PullRefused {
+        client_core::PulledList list = client_core::PulledList::Meetings;
         bool refused = false;
     };
     struct TranscriptReplaced {
@@ -651,7 +652,7 @@ struct AppFeature : AppDependencies {
         CallInputsChanged, NoticeResponseAction, Notices, MenuBar, MeetingsLoaded, RemindersLoaded, ListSaved,
         ListSuggestionAccepted, RemindersChanged, FoldersLoaded, MeetingsLoadFailed, MeetingSaveFailed,
         MeetingEndSaveFailed, HeldWritesRewritten,
-        RecordingBegun, RemoteStatusChanged, MeetingListRefused, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
+        RecordingBegun, RemoteStatusChanged, PullRefused, TranscriptReplaced, EnhancedNotesChanged, MeetingTitleChanged,
         MeetingRetitled, NotesChanged, NotesRefreshed, NotesConflicted, EnhancedConflicted, MeetingDeleted,
         MeetingDeleteFailed, MeetingDeleteTapped, MeetingResumed, MeetingResumeFailed, NewNoteStarted,
         RemindersScreen, HomeCardTapped, ReviewSuggestions, QuotesLoaded, MeetingTapped, MeetingHovered,

@@ -232,7 +232,8 @@ std::vector<NoteMenuTeam> newNoteMenuTeams(const RootState& state) {
 
 bool awaitsFirstSync(const RootState& state) {
     return state.firstSync == AppFeature::FirstSync::awaited && state.session.has_value() &&
-           state.remoteStatus == client_core::RemoteStatus::Available && !state.meetingListRefused;
+           state.remoteStatus == client_core::RemoteStatus::Available &&
+           !state.refusedPulls.contains(client_core::PulledList::Meetings);
 }
 
 bool showsRecordingMarker(const RootState& state) {

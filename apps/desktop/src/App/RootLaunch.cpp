@@ -401,8 +401,9 @@ std::vector<Effect> observers(const AppFeature& feature) {
     }));
     out.push_back(
         observeStream(sync.statuses, [](Status s) { return Action(AppFeature::RemoteStatusChanged{s}); }));
-    out.push_back(observeStream(sync.meetingListRefused,
-                                [](bool refused) { return Action(AppFeature::MeetingListRefused{refused}); }));
+    out.push_back(observeStream(sync.pullsRefused, [](PullRefusal r) {
+        return Action(AppFeature::PullRefused{r.list, r.refused});
+    }));
     out.push_back(observeStream(sync.transcriptReplaced,
                                 [](QUuid id) { return Action(AppFeature::TranscriptReplaced{id}); }));
     out.push_back(observeStream(sync.enhancedNotesChanged,
@@ -735,8 +736,12 @@ Effect on(const AppFeature& feature, State& state, const AppFeature::RemoteStatu
     return remoteStatusChanged(feature, state, changed.status);
 }
 
-Effect on(const AppFeature&, State& state, const AppFeature::MeetingListRefused& refused) {
-    state.meetingListRefused = refused.refused;
+Effect on(const AppFeature&, State& state, const AppFeature::PullRefused& refused) {
+    if (refused.refused) {
+        state.refusedPulls.insert(refused.list);
+    } else {
+        state.refusedPulls.erase(refused.list);
+    }
     return Effect::none();
 }
 

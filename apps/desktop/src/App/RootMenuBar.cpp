@@ -118,6 +118,9 @@ std::int64_t tomorrowCount(const State& state, const feature::Calendar& calendar
 }
 
 PanelEmptyModel empty(const State& state, const feature::Calendar& calendar) {
+    // A list that is empty while the server's reminders are refused is not known to be empty.
+    if (state.session && state.refusedPulls.contains(client_core::PulledList::Reminders))
+        return {Texts::localized("Your reminders could not be loaded."), std::nullopt};
     switch (state.menuBar.list.kind) {
         case ReminderList::Kind::today: {
             PanelEmptyModel model{Texts::localized("All caught up for today"), std::nullopt};
@@ -211,7 +214,8 @@ PanelInputs panel(const RootViewStore& store) {
           feature::fieldIndex(&State::suggestions), feature::fieldIndex(&State::reminders),
           feature::fieldIndex(&State::teams), feature::fieldIndex(&State::folders),
           feature::fieldIndex(&State::meetings), feature::fieldIndex(&State::countsDate),
-          feature::fieldIndex(&State::remindersUI)})
+          feature::fieldIndex(&State::remindersUI), feature::fieldIndex(&State::refusedPulls),
+          feature::fieldIndex(&State::session)})
         fields.set(field);
     return PanelInputs{
         store.scopeField<AppFeature::MenuBar>(&State::menuBar),

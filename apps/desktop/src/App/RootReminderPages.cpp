@@ -44,13 +44,23 @@ namespace RootReminderPages {
 RemindersPage::Root remindersPage(const RootViewStore& store) {
     feature::FieldSet fields = readByBoth();
     fields.set(feature::fieldIndex(&State::sidebarSelection));
+    fields.set(feature::fieldIndex(&State::refusedPulls));
     auto data = [store]() -> std::optional<RemindersPageData> {
         const State* s = store.state();
         if (!s) return std::nullopt;
         ReminderList list = ReminderList::of(ReminderList::Kind::today);
         if (s->sidebarSelection.kind == SidebarItem::Kind::reminders) list = s->sidebarSelection.reminders;
-        return RemindersPageData{s->reminders,       s->suggestions, s->lists,       s->teams, s->meetings,
-                                 s->moveSuggestions, s->noticeTime,  s->remindersUI, list};
+        return RemindersPageData{
+            s->reminders,
+            s->suggestions,
+            s->lists,
+            s->teams,
+            s->meetings,
+            s->moveSuggestions,
+            s->noticeTime,
+            s->remindersUI,
+            list,
+            s->session.has_value() && s->refusedPulls.contains(client_core::PulledList::Reminders)};
     };
     auto showList = [store](ReminderList list) {
         store.send(AppFeature::SidebarItemSelected{SidebarItem::remindersOf(list)});

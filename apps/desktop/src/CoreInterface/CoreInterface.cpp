@@ -198,7 +198,7 @@ const Expected kChecksums[] = {
     CORE_CHECK_OP(remote_status_listener_meeting_retitled),
     CORE_CHECK_OP(remote_status_listener_folders_changed),
     CORE_CHECK_OP(remote_status_listener_reminders_changed),
-    CORE_CHECK_OP(remote_status_listener_meeting_list_refused),
+    CORE_CHECK_OP(remote_status_listener_pull_refused),
     CORE_CHECK_OP(transcript_listener_line),
     CORE_CHECK_OP(account_api_new),
     CORE_CHECK_OP(meeting_store_new),

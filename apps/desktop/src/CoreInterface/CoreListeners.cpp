@@ -234,8 +234,8 @@ void RemoteStatusListenerImpl::foldersChanged() {
 void RemoteStatusListenerImpl::remindersChanged(const std::vector<std::string>& suggestedMeetingIds) {
     calls::remote_status_listener_reminders_changed(cloneHandle(), suggestedMeetingIds);
 }
-void RemoteStatusListenerImpl::meetingListRefused(bool refused) {
-    calls::remote_status_listener_meeting_list_refused(cloneHandle(), refused);
+void RemoteStatusListenerImpl::pullRefused(PulledList list, bool refused) {
+    calls::remote_status_listener_pull_refused(cloneHandle(), list, refused);
 }
 
 TranscriptListenerImpl::~TranscriptListenerImpl() {

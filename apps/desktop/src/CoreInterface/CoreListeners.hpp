@@ -41,8 +41,9 @@ class RemoteStatusListener {
     // A pull changed reminders or suggestions; the ids are the meetings with a suggestion that just became
     // pending.
     virtual void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) = 0;
-    // The Core API's meeting list could not be read (true), or was read again (false); told on a change.
-    virtual void meetingListRefused(bool refused) = 0;
+    // The Core API's answer to the pull of `list` could not be taken (true), or one was taken again (false);
+    // told per list on a change.
+    virtual void pullRefused(PulledList list, bool refused) = 0;
 };
 
 class TranscriptListener {
@@ -142,7 +143,7 @@ class RemoteStatusListenerImpl final : public RemoteStatusListener {
     void meetingRetitled(const std::string& meetingId) override;
     void foldersChanged() override;
     void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) override;
-    void meetingListRefused(bool refused) override;
+    void pullRefused(PulledList list, bool refused) override;
 
   private:
     const std::uint64_t handle_;

@@ -14,6 +14,7 @@ using Resumption = meetings::Resumption;
 using ResumptionMark = meetings::ResumptionMark;
 using Session = meetings::Session;
 using RemoteStatus = sync::worker::RemoteStatus;
+using PulledList = sync::worker::PulledList;
 using RetryOutcome = sync::worker::RetryOutcome;
 using ResumeError = sync::worker::ResumeError;
 using TranscriptError = sync::worker::TranscriptError;

@@ -31,10 +31,23 @@ SessionBanner::SessionBanner(std::function<void()> signIn, QWidget* parent) : QW
              Banner::Action{Texts::tr("Sign in"), AccessibilityID::sessionBannerSignIn, std::move(signIn)}));
 }
 
-ListRefusedBanner::ListRefusedBanner(QWidget* parent) : QWidget(parent) {
+PullRefusedBanner::PullRefusedBanner(client_core::PulledList list, QWidget* parent) : QWidget(parent) {
     wrap(this, AccessibilityID::listRefusedBanner,
-         new Banner(Banner::Tone::attention, QStringLiteral("exclamationmark.icloud"),
-                    Texts::tr("Your notes could not be loaded from pelmoset. The app tries again every minute.")));
+         new Banner(Banner::Tone::attention, QStringLiteral("exclamationmark.icloud"), text(list)));
+}
+
+QString PullRefusedBanner::text(client_core::PulledList list) {
+    switch (list) {
+        case client_core::PulledList::Meetings:
+            break;
+        case client_core::PulledList::Folders:
+            return Texts::tr(
+                "Your folders could not be loaded from pelmoset. The app tries again every minute.");
+        case client_core::PulledList::Reminders:
+            return Texts::tr(
+                "Your reminders could not be loaded from pelmoset. The app tries again every minute.");
+    }
+    return Texts::tr("Your notes could not be loaded from pelmoset. The app tries again every minute.");
 }
 
 bool RemoteBanner::shows(client_core::RemoteStatus status) {

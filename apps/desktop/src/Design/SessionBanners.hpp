@@ -1,6 +1,7 @@
-// The two banners that tell the signed-in person their notes are not reaching the server: the session of
-// this computer ended (with a way to sign in again), or the server cannot be reached or no longer takes
-// this version. Both are stateless: what they draw follows from their fields.
+// The banners that tell the signed-in person this computer and the server are not in step: the session of
+// this computer ended (with a way to sign in again), the server cannot be reached or no longer takes this
+// version, or it answers a pull with what cannot be taken. All are stateless: what they draw follows from
+// their fields.
 #pragma once
 
 #include "SyncRecords.hpp"
@@ -14,10 +15,13 @@ class SessionBanner : public QWidget {
     explicit SessionBanner(std::function<void()> signIn, QWidget* parent = nullptr);
 };
 
-// The server answers but its meeting list could not be read: the notes this computer lacks do not come.
-class ListRefusedBanner : public QWidget {
+// The server answers but its answer to the pull of `list` could not be taken: what this computer lacks of
+// it does not come. One text per list; the page that shows the list shows its banner.
+class PullRefusedBanner : public QWidget {
   public:
-    explicit ListRefusedBanner(QWidget* parent = nullptr);
+    explicit PullRefusedBanner(client_core::PulledList list, QWidget* parent = nullptr);
+    // The banner's text for `list`.
+    static QString text(client_core::PulledList list);
 };
 
 // Draws nothing, and takes no space, for every status but `Unavailable` and `Outdated`. For `Outdated` it

@@ -20,6 +20,7 @@
 #include "Home/FlowLayout.hpp"
 #include "Home/HomeParts.hpp"
 #include "Shared/RootOrdering.hpp"
+#include "Shared/SyncValues.hpp"
 #include "Sidebar/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 #include "Updates/UpdateDriver.hpp"
@@ -232,7 +233,7 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         read(&State::remindersUI);
         read(&State::countsDate);
         read(&State::firstSync);
-        read(&State::meetingListRefused);
+        read(&State::refusedPulls);
         read(&State::storageStatus);
         read(&State::session);
         render();
@@ -276,7 +277,9 @@ void HomeView::render() {
     const bool reading = state->storageStatus.kind == AppFeature::StorageStatus::Kind::loading;
     const bool loading = !hasMeetings && !reading && awaitsFirstSync(*state);
     // A store that is empty while the server's list is refused is not known to be empty.
-    const bool refused = !hasMeetings && !reading && state->meetingListRefused && state->session.has_value();
+    const bool refused = !hasMeetings && !reading &&
+                         state->refusedPulls.contains(client_core::PulledList::Meetings) &&
+                         state->session.has_value();
     setShown(empty_, !hasMeetings && !reading && !loading && !refused, emptyShown_);
     setShown(loading_, loading, loadingShown_);
     setShown(refused_, refused, refusedShown_);
@@ -329,8 +332,14 @@ void HomeView::renderBanners(const State& state) {
             return new RemoteBanner(status, std::move(update));
         });
     }
-    if (state.meetingListRefused && state.session && state.accountStatus != Status::sessionEnded) {
-        wanted.emplace_back("listRefused", [] { return new ListRefusedBanner; });
+    if (state.session && state.accountStatus != Status::sessionEnded) {
+        // The home page shows the notes and their folders.
+        using client_core::PulledList;
+        for (const PulledList list : {PulledList::Meetings, PulledList::Folders}) {
+            if (!state.refusedPulls.contains(list)) continue;
+            wanted.emplace_back("refused." + SyncNames::of(list),
+                                [list] { return new PullRefusedBanner(list); });
+        }
     }
     if (const auto& version = state.updates.readyVersion) {
         wanted.emplace_back("update." + version->toStdString(), [store, version = *version] {

@@ -7,6 +7,7 @@
 #include "Design/HoverFollow.hpp"
 #include "Design/Motion.hpp"
 #include "Design/PelmosetMark.hpp"
+#include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/Retire.hpp"
 #include "Design/TextWidth.hpp"
@@ -891,8 +892,8 @@ void MenuBarPanelView::renderComposer(const Snapshot& s) {
         }
         if (!popover_->isVisible()) {
             popover_->adjustSize();
-            const QWidget* chip = chips_[2];
-            popover_->move(chip->mapToGlobal(QPoint(chip->width() / 2 - popover_->width() / 2, chip->height() + 4)));
+            PopupPlacement::place(popover_, chips_[2],
+                                  {PopupPlacement::Side::below, PopupPlacement::Align::centre});
             popover_->show();
         }
     } else if (popover_ && popover_->isVisible()) {

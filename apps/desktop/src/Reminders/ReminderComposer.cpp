@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
 #include "Design/PlainText.hpp"
+#include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -250,7 +251,7 @@ void ReminderComposer::setDatePickerOpen(bool open) {
 void ReminderComposer::placePopup() {
     // A chip made in this turn has its place once the pending layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    popup_->move(dueButton_->mapToGlobal(QPoint(0, dueButton_->height() + 4)));
+    PopupPlacement::place(popup_, dueButton_);
 }
 
 void ReminderComposer::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
+#include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -418,7 +419,7 @@ void ReminderPage::setDatePickerOpen(bool open) {
 void ReminderPage::placePopup() {
     // A chip made in this turn has its place once the pending layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (dueChip_) popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+    if (dueChip_) PopupPlacement::place(popup_, dueChip_);
 }
 
 void ReminderPage::placePopupSoon() {

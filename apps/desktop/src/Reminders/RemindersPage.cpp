@@ -11,6 +11,7 @@
 #include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/SessionBanners.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -485,6 +486,13 @@ void RemindersPage::renderList(const RemindersPageModel& m) {
     header->setObjectName(QStringLiteral("remindersHeader"));
     stack->addWidget(header);
     stack->addSpacing(20);
+    if (m.data.pullRefused) {
+        auto* refused = new PullRefusedBanner(client_core::PulledList::Reminders);
+        // The page's column has its own margins: the banner's own would double them.
+        refused->layout()->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(refused);
+        stack->addSpacing(12);
+    }
 
     std::map<QUuid, QWidget*> used;
     const ReminderList shown = m.data.list.kind == ReminderList::Kind::suggestions

@@ -25,7 +25,7 @@ ReminderList RemindersPageModel::shown() const {
 }
 
 bool RemindersPageModel::isFirstUse() const {
-    return data.reminders.empty() && data.suggestions.empty() && !data.ui.composer;
+    return data.reminders.empty() && data.suggestions.empty() && !data.ui.composer && !data.pullRefused;
 }
 
 std::vector<Reminder> RemindersPageModel::pageReminders() const {
@@ -247,6 +247,11 @@ std::vector<RemindersPageModel::Block> RemindersPageModel::sections() const {
 std::optional<std::string> RemindersPageModel::emptyText() const {
     if (data.ui.composer) return std::nullopt;
     const ReminderList list = shown();
+    // A list that is empty while the server's reminders are refused is not known to be empty.
+    if (data.pullRefused) {
+        if (!sections().empty()) return std::nullopt;
+        return Texts::localized("Your reminders could not be loaded.");
+    }
     if (list.kind != Kind::today && list.kind != Kind::scheduled) return std::nullopt;
     if (!sections().empty()) return std::nullopt;
     return list.kind == Kind::today ? Texts::localized("Nothing for today.")

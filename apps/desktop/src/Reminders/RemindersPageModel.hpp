@@ -28,6 +28,8 @@ struct RemindersPageData {
     const DateComponents& noticeTime;
     const RemindersFeature::State& ui;
     ReminderList list;  // suggestions is shown as All
+    // The server refused the reminders' last pull: what is stored shows, with a word that more may lack.
+    bool pullRefused = false;
 };
 
 struct RemindersPageModel {
@@ -54,6 +56,7 @@ struct RemindersPageModel {
     feature::Calendar calendar;
     feature::Locale locale;
 
+    // Nothing here, and nothing known to be missing: the page invites a first reminder.
     bool isFirstUse() const;
     bool isReminderOpen() const { return data.ui.expanded.has_value(); }
     // Without the reminder the toast holds as deleted; each as `placed` holds it when it does.

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -240,7 +241,7 @@ void SuggestionEditor::setDatePickerOpen(bool open) {
 void SuggestionEditor::placePopup() {
     // A chip made in this turn has its place once the pending layouts have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    popup_->move(dueChip_->mapToGlobal(QPoint(0, dueChip_->height() + 4)));
+    PopupPlacement::place(popup_, dueChip_);
 }
 
 void SuggestionEditor::followChip() {

@@ -52,6 +52,18 @@ std::string of(AudioChannel channel) {
     return channel == AudioChannel::Mic ? "mic" : "system";
 }
 
+std::string of(PulledList list) {
+    switch (list) {
+        case PulledList::Meetings:
+            return "meetings";
+        case PulledList::Folders:
+            return "folders";
+        case PulledList::Reminders:
+            return "reminders";
+    }
+    return "meetings";
+}
+
 std::string of(ResumeError error) {
     return std::string(sync::worker::error_text(error));
 }

@@ -32,6 +32,13 @@ struct LiveStatusEntry {
     friend bool operator==(const LiveStatusEntry&, const LiveStatusEntry&) = default;
 };
 
+// The fate of one pulled list's last answer: refused (an error status, over its bound, unreadable) or taken.
+struct PullRefusal {
+    client_core::PulledList list = client_core::PulledList::Meetings;
+    bool refused = false;
+    friend bool operator==(const PullRefusal&, const PullRefusal&) = default;
+};
+
 // The element of a stream that only signals.
 struct Signal {
     friend bool operator==(const Signal&, const Signal&) = default;
@@ -46,6 +53,8 @@ std::string of(client_core::RetryOutcome outcome);
 std::string of(client_core::LiveStatus status);
 // "mic", "system"
 std::string of(client_core::AudioChannel channel);
+// "meetings", "folders", "reminders"
+std::string of(client_core::PulledList list);
 // "StillRecording"
 std::string of(client_core::ResumeError error);
 // "SignedOut", "Rejected(status: 409)"

@@ -5,6 +5,7 @@
 #include "Design/Elision.hpp"
 #include "Design/FocusRing.hpp"
 #include "Design/Hairline.hpp"
+#include "Design/PopupPlacement.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -191,8 +192,7 @@ void AccountFooter::openMenu(const Person& person) {
         person, [send] { send(AppFeature::AccountTapped{}); }, [send] { send(AppFeature::PermissionsTapped{}); },
         [send] { send(AppFeature::SignOutTapped{}); }, popup));
     popup->adjustSize();
-    const QPoint top = button_->mapToGlobal(QPoint(0, 0));
-    popup->move(top.x(), top.y() - popup->height() - 4);
+    PopupPlacement::place(popup, button_, {PopupPlacement::Side::above});
     popup->installEventFilter(this);
     menu_ = popup;
     popup->show();

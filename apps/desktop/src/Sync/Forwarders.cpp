@@ -41,13 +41,13 @@ StatusForwarder::Pair<T> StatusForwarder::make() {
 StatusForwarder::StatusForwarder()
     : StatusForwarder(make<client_core::RemoteStatus>(), make<std::vector<QUuid>>(), make<QUuid>(),
                       make<QUuid>(), make<QUuid>(), make<Signal>(), make<QUuid>(), make<NotesConflict>(),
-                      make<EnhancedConflict>(), make<std::vector<QUuid>>(), make<bool>()) {}
+                      make<EnhancedConflict>(), make<std::vector<QUuid>>(), make<PullRefusal>()) {}
 
 StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<std::vector<QUuid>> meetings,
                                  Pair<QUuid> replaced, Pair<QUuid> enhanced, Pair<QUuid> retitled,
                                  Pair<Signal> folders, Pair<QUuid> notes, Pair<NotesConflict> conflicts,
                                  Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders,
-                                 Pair<bool> listRefusals)
+                                 Pair<PullRefusal> refusals)
     : statuses(statuses.stream),
       meetings(meetings.stream),
       replaced(replaced.stream),
@@ -58,7 +58,7 @@ StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<
       conflicts(conflicts.stream),
       enhancedConflicts(enhancedConflicts.stream),
       reminders(reminders.stream),
-      listRefusals(listRefusals.stream),
+      refusals(refusals.stream),
       statusContinuation_(statuses.continuation),
       meetingsContinuation_(meetings.continuation),
       replacedContinuation_(replaced.continuation),
@@ -69,7 +69,7 @@ StatusForwarder::StatusForwarder(Pair<client_core::RemoteStatus> statuses, Pair<
       conflictsContinuation_(conflicts.continuation),
       enhancedConflictsContinuation_(enhancedConflicts.continuation),
       remindersContinuation_(reminders.continuation),
-      listRefusalsContinuation_(listRefusals.continuation) {}
+      refusalsContinuation_(refusals.continuation) {}
 
 void StatusForwarder::statusChanged(client_core::RemoteStatus status) {
     syncLog().info("remote status changed: {}", Log::pub(SyncNames::of(status)));
@@ -135,13 +135,13 @@ void StatusForwarder::remindersChanged(const std::vector<std::string>& suggested
                                            "reminders changed; {} meetings with new suggestions"));
 }
 
-void StatusForwarder::meetingListRefused(bool refused) {
+void StatusForwarder::pullRefused(client_core::PulledList list, bool refused) {
     if (refused) {
-        syncLog().error("the meeting list could not be read");
+        syncLog().error("the pull of the {} was refused", Log::pub(SyncNames::of(list)));
     } else {
-        syncLog().info("the meeting list was read again");
+        syncLog().info("the {} were pulled again", Log::pub(SyncNames::of(list)));
     }
-    listRefusalsContinuation_.yield(refused);
+    refusalsContinuation_.yield(PullRefusal{list, refused});
 }
 
 TranscriptForwarder::TranscriptForwarder() : continuations_(std::make_shared<feature::Locked<Map>>()) {}

@@ -36,7 +36,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     const Stream<NotesConflict> conflicts;
     const Stream<EnhancedConflict> enhancedConflicts;
     const Stream<std::vector<QUuid>> reminders;
-    const Stream<bool> listRefusals;
+    const Stream<PullRefusal> refusals;
 
     void statusChanged(client_core::RemoteStatus status) override;
     void meetingsChanged(const std::vector<std::string>& ids) override;
@@ -49,7 +49,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     void meetingRetitled(const std::string& meetingId) override;
     void foldersChanged() override;
     void remindersChanged(const std::vector<std::string>& suggestedMeetingIds) override;
-    void meetingListRefused(bool refused) override;
+    void pullRefused(client_core::PulledList list, bool refused) override;
 
   private:
     template <class T>
@@ -64,7 +64,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
                     Pair<QUuid> replaced, Pair<QUuid> enhanced, Pair<QUuid> retitled, Pair<Signal> folders,
                     Pair<QUuid> notes, Pair<NotesConflict> conflicts,
                     Pair<EnhancedConflict> enhancedConflicts, Pair<std::vector<QUuid>> reminders,
-                    Pair<bool> listRefusals);
+                    Pair<PullRefusal> refusals);
 
     const feature::AsyncStream<client_core::RemoteStatus>::Continuation statusContinuation_;
     const feature::AsyncStream<std::vector<QUuid>>::Continuation meetingsContinuation_;
@@ -76,7 +76,7 @@ class StatusForwarder final : public client_core::RemoteStatusListener {
     const feature::AsyncStream<NotesConflict>::Continuation conflictsContinuation_;
     const feature::AsyncStream<EnhancedConflict>::Continuation enhancedConflictsContinuation_;
     const feature::AsyncStream<std::vector<QUuid>>::Continuation remindersContinuation_;
-    const feature::AsyncStream<bool>::Continuation listRefusalsContinuation_;
+    const feature::AsyncStream<PullRefusal>::Continuation refusalsContinuation_;
 };
 
 // Every line to every subscriber, each with a stream of its own.

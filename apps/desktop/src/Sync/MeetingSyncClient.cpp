@@ -282,9 +282,9 @@ MeetingSyncClient MeetingSyncClient::live(Options options) {
         l->open();
         return l->statuses->reminders;
     };
-    c.meetingListRefused = [l] {
+    c.pullsRefused = [l] {
         l->open();
-        return l->statuses->listRefusals;
+        return l->statuses->refusals;
     };
     c.notesChanged = [l] {
         l->open();
@@ -416,7 +416,7 @@ MeetingSyncClient MeetingSyncClient::testValue() {
     c.foldersChanged = reporting<SharedStream<Signal>>(p + "foldersChanged", &endedStream<Signal>);
     c.remindersChanged =
         reporting<SharedStream<std::vector<QUuid>>>(p + "remindersChanged", &endedStream<std::vector<QUuid>>);
-    c.meetingListRefused = reporting<SharedStream<bool>>(p + "meetingListRefused", &endedStream<bool>);
+    c.pullsRefused = reporting<SharedStream<PullRefusal>>(p + "pullsRefused", &endedStream<PullRefusal>);
     c.notesChanged = reporting<SharedStream<QUuid>>(p + "notesChanged", &endedStream<QUuid>);
     c.notesConflicted =
         reporting<SharedStream<NotesConflict>>(p + "notesConflicted", &endedStream<NotesConflict>);

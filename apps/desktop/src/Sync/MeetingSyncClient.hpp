@@ -45,8 +45,8 @@ struct MeetingSyncClient {
     std::function<SharedStream<QUuid>()> meetingRetitled;
     std::function<SharedStream<Signal>()> foldersChanged;
     std::function<SharedStream<std::vector<QUuid>>()> remindersChanged;
-    // True when the Core API's meeting list could not be read, false when it was read again.
-    std::function<SharedStream<bool>()> meetingListRefused;
+    // Per pulled list: refused when the Core API's answer could not be taken, not when one was taken again.
+    std::function<SharedStream<PullRefusal>()> pullsRefused;
     std::function<SharedStream<QUuid>()> notesChanged;
     std::function<SharedStream<NotesConflict>()> notesConflicted;
     std::function<SharedStream<EnhancedConflict>()> enhancedConflicted;

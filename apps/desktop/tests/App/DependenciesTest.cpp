@@ -164,7 +164,7 @@ std::vector<Operation> allOperations() {
         OPERATION(MeetingSyncClient, meetingRetitled),
         OPERATION(MeetingSyncClient, foldersChanged),
         OPERATION(MeetingSyncClient, remindersChanged),
-        OPERATION(MeetingSyncClient, meetingListRefused),
+        OPERATION(MeetingSyncClient, pullsRefused),
         OPERATION(MeetingSyncClient, notesChanged),
         OPERATION(MeetingSyncClient, notesConflicted),
         OPERATION(MeetingSyncClient, enhancedConflicted),

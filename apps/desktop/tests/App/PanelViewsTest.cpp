@@ -1,6 +1,7 @@
 // The panel's views offscreen: controls found by their identifiers, clicked and typed into, and the panel
 // actions they send; the hover rule; rows kept across renders.
 #include "PanelFixture.hpp"
+#include "ReducingRootStore.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "MenuBar/PanelViews.hpp"
@@ -244,6 +245,34 @@ TEST(PanelViews, RowsAreKeptAcrossRenders) {
     EXPECT_FALSE(p.find(rowID(a.id)));
     ASSERT_TRUE(p.find<QLabel>("menuBarEmptyTitle"));
     EXPECT_EQ(p.find<QLabel>("menuBarEmptyTitle")->text(), "All caught up for today");
+}
+
+// The server refuses the reminders' pull: the panel's empty list says they could not be loaded, never that
+// all is done, on the root store and its reducer; a pull taken again brings the empty text back. Rows
+// stored show as ever.
+TEST(PanelViews, ARefusedRemindersPullIsToldInPlaceOfTheEmptyText) {
+    State s = signedIn();
+    s.session = client_core::Session{"session", "device"};
+    viewfix::ReducingRootStore root(s, [](feature::DependencyValues& d) { d.now = [] { return now(); }; });
+    MenuBarPanelView view(
+        RootMenuBar::panel(root.store()), [] {}, environment());
+    view.resize(view.sizeHint());
+    view.show();
+    auto emptyTitle = [&]() -> QString {
+        auto* title = view.findChild<QLabel*>("menuBarEmptyTitle");
+        return title && title->isVisibleTo(&view) ? title->text() : QString();
+    };
+    EXPECT_EQ(emptyTitle(), "All caught up for today");
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, true});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emptyTitle() == "Your reminders could not be loaded."; }, 3000))
+        << emptyTitle().toStdString();
+    root.change(
+        [](State& st) { st.reminders.append(due(1, "Pay rent", DateComponents::ymd(2026, 12, 17))); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emptyTitle().isEmpty(); }, 3000));
+    root.change([](State& st) { st.reminders = {}; });
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, false});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emptyTitle() == "All caught up for today"; }, 3000))
+        << emptyTitle().toStdString();
 }
 
 }  // namespace

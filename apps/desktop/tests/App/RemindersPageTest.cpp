@@ -1074,3 +1074,80 @@ TEST(RemindersPage, anOpenReminderWithLongNamesKeepsItsChipsApart) {
         EXPECT_EQ(chips[0]->accessibleName(), QString::fromStdString(listName));
     }
 }
+
+namespace {
+
+// The server refuses the reminders' pull: the page says so above what is stored, and in place of the
+// first-use invitation or "Nothing for today." when nothing is, never as if there were no reminders; a
+// pull taken again ends it. What is stored stays shown throughout.
+TEST(RemindersPage, aRefusedPullIsToldNeverShownAsEmpty) {
+    const QString banner =
+        QStringLiteral("Your reminders could not be loaded from pelmoset. The app tries again every minute.");
+    const QString refused = QStringLiteral("Your reminders could not be loaded.");
+    struct Case {
+        std::string name;
+        ReminderList list;
+        std::vector<Reminder> stored;
+        QString before;     // a text shown before the refusal and after it ends
+        bool beforeHidden;  // whether the refusal hides it
+    };
+    const std::vector<Case> cases = {
+        {"NothingStored",
+         ReminderList::of(Kind::today),
+         {},
+         QStringLiteral("Your reminders live here"),
+         true},
+        {"NothingForToday",
+         ReminderList::of(Kind::today),
+         {reminder(2, "Book flights", day(3))},
+         QStringLiteral("Nothing for today."),
+         true},
+        {"RowsStored",
+         ReminderList::of(Kind::today),
+         {reminder(1, "Pay rent", day(0))},
+         QStringLiteral("Pay rent"),
+         false},
+        {"AllWithRows",
+         ReminderList::of(Kind::all),
+         {reminder(1, "Pay rent", day(0))},
+         QStringLiteral("Pay rent"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.list, c.stored);
+        page.root.state.session = client_core::Session{"session", "device"};
+        page.show();
+        auto banners = [&] {
+            int n = 0;
+            for (QWidget* w : page.page->findChildren<QWidget*>(QStringLiteral("listRefusedBanner")))
+                n += w->isVisibleTo(page.page.get()) ? 1 : 0;
+            return n;
+        };
+        EXPECT_TRUE(page.hasLabel(c.before));
+        EXPECT_EQ(banners(), 0);
+        EXPECT_FALSE(page.hasLabel(refused));
+
+        page.root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, true});
+        page.root.settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return banners() == 1; }, 3000));
+        EXPECT_TRUE(page.hasLabel(banner));
+        EXPECT_EQ(page.hasLabel(c.before), !c.beforeHidden);
+        EXPECT_EQ(page.hasLabel(refused), c.beforeHidden);
+        for (const Reminder& r : c.stored) {
+            if (c.list.kind == Kind::all || r.dueDate == day(0)) {
+                EXPECT_TRUE(page.hasLabel(QString::fromStdString(r.title)));
+            }
+        }
+
+        // Another list's refusal is not this page's.
+        page.root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, false});
+        page.root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, true});
+        page.root.settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return banners() == 0; }, 3000));
+        EXPECT_TRUE(page.hasLabel(c.before));
+        EXPECT_FALSE(page.hasLabel(refused));
+    }
+}
+
+}  // namespace

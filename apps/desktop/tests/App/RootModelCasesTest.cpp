@@ -9,7 +9,7 @@ TEST(RootModel, EveryActionCaseInOrderEachWithItsCasePath) {
         "CallInputsChanged", "NoticeResponseAction", "Notices", "MenuBar", "MeetingsLoaded",
         "RemindersLoaded", "ListSaved", "ListSuggestionAccepted", "RemindersChanged", "FoldersLoaded",
         "MeetingsLoadFailed", "MeetingSaveFailed", "MeetingEndSaveFailed", "HeldWritesRewritten",
-        "RecordingBegun", "RemoteStatusChanged", "MeetingListRefused",
+        "RecordingBegun", "RemoteStatusChanged", "PullRefused",
         "TranscriptReplaced", "EnhancedNotesChanged", "MeetingTitleChanged", "MeetingRetitled",
         "NotesChanged", "NotesRefreshed", "NotesConflicted", "EnhancedConflicted", "MeetingDeleted",
         "MeetingDeleteFailed", "MeetingDeleteTapped", "MeetingResumed", "MeetingResumeFailed",

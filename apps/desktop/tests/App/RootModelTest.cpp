@@ -61,7 +61,7 @@ TEST(RootModel, SixtyOneFieldsInDeclarationOrder) {
                                                "meetingsStarted",
                                                "loadOwnedByMeChain",
                                                "firstSync",
-                                               "meetingListRefused",
+                                               "refusedPulls",
                                                "teams",
                                                "folders",
                                                "reminders",

@@ -47,7 +47,9 @@ class RecordingStatus final : public RemoteStatusListener {
     void remindersChanged(const std::vector<std::string>& ids) override {
         add("reminders " + std::to_string(ids.size()));
     }
-    void meetingListRefused(bool refused) override { add(refused ? "list refused" : "list read"); }
+    void pullRefused(PulledList list, bool refused) override {
+        add(std::string(feature::name(list)) + (refused ? " refused" : " taken"));
+    }
 };
 
 TEST(CoreHandleMapTest, HandlesAreOddFromOneAndStale) {
@@ -111,15 +113,15 @@ TEST_F(ListenerEntryTest, EntriesLiftTheirArgumentsAndCallTheObject) {
                           test::coreBuffer({1, 0, 0, 0, 1, 'A'}), nullptr, &s);
     t.folders_changed(handle, nullptr, &s);
     t.reminders_changed(handle, test::coreBuffer({0, 0, 0, 1, 0, 0, 0, 1, 'm'}), nullptr, &s);
-    t.meeting_list_refused(handle, test::coreBuffer({1}), nullptr, &s);
-    t.meeting_list_refused(handle, test::coreBuffer({0}), nullptr, &s);
+    t.pull_refused(handle, test::coreBuffer({0, 0, 0, 3}), test::coreBuffer({1}), nullptr, &s);
+    t.pull_refused(handle, test::coreBuffer({0, 0, 0, 2}), test::coreBuffer({0}), nullptr, &s);
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(events(), (std::vector<std::string>{"status 5", "meetings (0)",
                                                   "notes \xEF\xBF\xBD"
                                                   "A none none",
                                                   "enhanced m \"\" \"A\"", "folders", "reminders 1",
-                                                  "list refused", "list read"}));
-    EXPECT_EQ(script().frees.load(), 11) << "every argument buffer is freed";
+                                                  "Reminders refused", "Folders taken"}));
+    EXPECT_EQ(script().frees.load(), 13) << "every argument buffer is freed";
 }
 
 TEST_F(ListenerEntryTest, FailuresReportCodeTwoWithoutCallingTheObject) {

@@ -25,7 +25,7 @@ class QuietRemoteStatus : public RemoteStatusListener {
     void meetingRetitled(const std::string&) override {}
     void foldersChanged() override {}
     void remindersChanged(const std::vector<std::string>&) override {}
-    void meetingListRefused(bool) override {}
+    void pullRefused(PulledList, bool) override {}
 };
 
 class QuietLines final : public TranscriptListener {

@@ -142,6 +142,66 @@ TEST(SyncIntegrationTest, ReplayLinesReachTheListenerAndTeardownFreesEachListene
               maps_before);
 }
 
+class Refusals final : public test::QuietRemoteStatus {
+  public:
+    void pullRefused(PulledList list, bool refused) override {
+        std::lock_guard lock(mutex);
+        seen.emplace_back(list, refused);
+    }
+    std::vector<std::pair<PulledList, bool>> all() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    std::mutex mutex;
+    std::vector<std::pair<PulledList, bool>> seen;
+};
+
+// A local Core API that answers the reminders' pull with an error status: the refusal reaches the listener
+// through the interface, once however many cycles meet it, and its end when the pull is taken again; the
+// reminder the store held stays.
+TEST(SyncIntegrationTest, TheRefusedRemindersPullIsToldToTheListener) {
+    test::TempDir dir;
+    testing::CoreApiFake core;
+    core.on("GET", "/health",
+            testing::Reply::json(200, R"({"min_client_version":"0.1.0","modules":{"meetings":"ok"}})"));
+    core.on("GET", "/sessions/current", testing::Reply::empty(204));
+    core.on("GET", "/folders", testing::Reply::json(200, "[]"));
+    core.on("GET", "/meetings", testing::Reply::json(200, "[]"));
+    const std::string taken =
+        R"({"suggestions":[],"cursor":7,"reminders":[{"id":"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a01","team_id":"team",)"
+        R"("title":"Pay rent","note":"","position":1.5,"source_keys":[],"version":2,"deleted":false}]})";
+    core.on("GET", "/reminders", testing::Reply::json(200, taken));
+
+    StoreHandle store((dir.path() / "pelmoset.sqlite").string());
+    auto remote = std::make_shared<Refusals>();
+    auto owned = std::make_unique<MeetingSync>(store, core.base_url(), remote, std::make_shared<Lines>(),
+                                               std::make_shared<Statuses>(), LiveSource::cloud(), "New note");
+    auto pulls = [&] {
+        std::size_t n = 0;
+        for (const auto& r : core.received()) n += r.path().rfind("/reminders", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    owned->setSession(Session{"session-1", "device-1"});
+    ASSERT_TRUE(eventually([&] { return pulls() >= 1; }));
+
+    core.on("GET", "/reminders", testing::Reply::json(503, "{}"));
+    for (std::size_t cycle = 0; cycle < 2; ++cycle) {
+        const std::size_t before = pulls();
+        owned->syncNow();
+        ASSERT_TRUE(eventually([&] { return pulls() > before; }));
+    }
+    ASSERT_TRUE(eventually([&] { return !remote->all().empty(); }));
+    EXPECT_EQ(remote->all(), (std::vector<std::pair<PulledList, bool>>{{PulledList::Reminders, true}}));
+
+    core.on("GET", "/reminders", testing::Reply::json(200, taken));
+    owned->syncNow();
+    ASSERT_TRUE(eventually([&] { return remote->all().size() == 2; }));
+    EXPECT_EQ(remote->all().back(), (std::pair<PulledList, bool>{PulledList::Reminders, false}));
+    ::testing::internal::CaptureStdout();
+    owned.reset();
+    (void)::testing::internal::GetCapturedStdout();
+}
+
 TEST(SyncIntegrationTest, ContractVersionAndCoreVersion) {
     EXPECT_EQ(core_export_contract_version(), 30u);
     EXPECT_EQ(coreVersion(), "0.6.1");

@@ -141,7 +141,7 @@ TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
     EXPECT_EQ(shown(view), "loading ");
     EXPECT_TRUE(banners(view).empty());
 
-    root.store().send(AppFeature::MeetingListRefused{true});
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, true});
     EXPECT_EQ(shown(view), "refused ");
     EXPECT_EQ(view.refusedText()->text(), QStringLiteral("Your notes could not be loaded."));
     EXPECT_EQ(banners(view), std::vector<std::string>{"listRefusedBanner"});
@@ -157,9 +157,49 @@ TEST(HomeFirstSync, ARefusedListIsToldNotShownAsLoading) {
     EXPECT_EQ(shown(view), "rows ");
     EXPECT_EQ(banners(view), std::vector<std::string>{"listRefusedBanner"});
 
-    root.store().send(AppFeature::MeetingListRefused{false});
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, false});
     EXPECT_EQ(shown(view), "rows ");
     EXPECT_TRUE(QTest::qWaitFor([&] { return banners(view).empty(); }, 3000));
+}
+
+// The texts of the banners the page shows.
+std::vector<QString> bannerTexts(HomeView& view) {
+    std::vector<QString> out;
+    for (QWidget* banner : view.banners())
+        for (QLabel* label : banner->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) out.push_back(label->text());
+    return out;
+}
+
+// Each refused pull the home page shows is told by its own banner: the folders' beside the notes', the
+// reminders' not here (their page tells it). The notes' state follows the notes' pull alone.
+TEST(HomeFirstSync, EachRefusedPullOfWhatThePageShowsHasItsBanner) {
+    viewfix::ReducingRootStore root(signedInWithSession());
+    HomeView view(root.store(), environment());
+    view.resize(800, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    root.store().send(launchLoad({}));
+    root.store().send(syncReport({meeting(30, 1, std::nullopt, 1'796'000'000)}, {id(30)}));
+    EXPECT_EQ(shown(view), "rows ");
+    const QString notes =
+        QStringLiteral("Your notes could not be loaded from pelmoset. The app tries again every minute.");
+    const QString folders =
+        QStringLiteral("Your folders could not be loaded from pelmoset. The app tries again every minute.");
+
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Reminders, true});
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, true});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{folders}; }, 3000));
+    EXPECT_EQ(shown(view), "rows ");
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Meetings, true});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return bannerTexts(view) == std::vector<QString>{notes, folders};
+        },
+        3000));
+    EXPECT_EQ(shown(view), "rows ");
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, false});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{notes}; }, 3000));
 }
 
 TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {

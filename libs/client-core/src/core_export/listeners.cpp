@@ -47,8 +47,8 @@ void RemoteStatusProxy::reminders_changed(const std::vector<std::string>& sugges
     call_remote_status_listener_reminders_changed(handle_, suggested_meeting_ids);
 }
 
-void RemoteStatusProxy::meeting_list_refused(bool refused) {
-    call_remote_status_listener_meeting_list_refused(handle_, refused);
+void RemoteStatusProxy::pull_refused(sync::worker::PulledList list, bool refused) {
+    call_remote_status_listener_pull_refused(handle_, list, refused);
 }
 
 void TranscriptProxy::line(const meetings::TranscriptLine& line) {

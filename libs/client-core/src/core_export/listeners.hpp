@@ -144,7 +144,7 @@ class RemoteStatusProxy final : public sync::worker::RemoteStatusListener {
     void enhanced_notes_changed(const std::string& meeting_id) override;
     void meeting_retitled(const std::string& meeting_id) override;
     void folders_changed() override;
-    void meeting_list_refused(bool refused) override;
+    void pull_refused(sync::worker::PulledList list, bool refused) override;
     void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) override;
     std::uint64_t handle() const { return handle_; }
 

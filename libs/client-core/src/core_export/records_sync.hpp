@@ -22,6 +22,7 @@ class MeetingSync;
 CORE_CODEC_ENUM(client_core::meetings::AudioChannel, "AudioChannel", Mic, System)
 CORE_CODEC_ENUM(client_core::sync::worker::RemoteStatus, "RemoteStatus", Available, Unavailable, Outdated,
                 SessionEnded, Disconnected, AccountDeleted)
+CORE_CODEC_ENUM(client_core::sync::worker::PulledList, "PulledList", Meetings, Folders, Reminders)
 CORE_CODEC_ENUM(client_core::sync::worker::RetryOutcome, "RetryOutcome", Accepted, Refreshed, Unreachable,
                 Failed)
 CORE_CODEC_ENUM(client_core::sync::worker::ResumeError, "ResumeError", Offline, NotRecorder, StillRecording,

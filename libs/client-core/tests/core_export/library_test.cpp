@@ -71,7 +71,7 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #include "core_export/operations.def"
     const std::set<std::string> beside = {"meeting_store_ended_at_open", "meeting_store_kept_damaged_file",
                                           "meeting_store_check_integrity", "wait_for_core_threads",
-                                          "remote_status_listener_meeting_list_refused"};
+                                          "remote_status_listener_pull_refused"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }

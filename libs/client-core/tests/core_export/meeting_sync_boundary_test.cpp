@@ -54,7 +54,9 @@ void register_tables() {
         t.meeting_retitled = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
         t.folders_changed = [](std::uint64_t, void*, CoreCallStatus*) {};
         t.reminders_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
-        t.meeting_list_refused = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus*) { take(a); };
+        t.pull_refused = [](std::uint64_t, CoreBuffer a, CoreBuffer b, void*, CoreCallStatus*) {
+            take(a), take(b);
+        };
         return t;
     }();
     static const CoreTranscriptListenerTable transcripts{

@@ -542,8 +542,8 @@ CoreRemoteStatusListenerTable recording_table() {
     t.reminders_changed = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
         record("reminders_changed", {a}, s);
     };
-    t.meeting_list_refused = [](std::uint64_t, CoreBuffer a, void*, CoreCallStatus* s) {
-        record("meeting_list_refused", {a}, s);
+    t.pull_refused = [](std::uint64_t, CoreBuffer a, CoreBuffer b, void*, CoreCallStatus* s) {
+        record("pull_refused", {a, b}, s);
     };
     return t;
 }
@@ -573,14 +573,13 @@ TEST_F(ListenerFrameTest, ProxyLowersEachArgumentAndFreesItsHandleOnce) {
         proxy->enhanced_conflicted("m", std::string("e"), std::nullopt);
         proxy->folders_changed();
         proxy->reminders_changed({"a"});
-        proxy->meeting_list_refused(true);
+        proxy->pull_refused(client_core::sync::worker::PulledList::Reminders, true);
         EXPECT_TRUE(recorded().freed.empty());
     }
     Recorded& r = recorded();
-    EXPECT_EQ(r.calls,
-              (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
-                                        "enhanced_conflicted", "folders_changed", "reminders_changed",
-                                        "meeting_list_refused"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"status_changed", "meetings_changed", "notes_conflicted",
+                                                 "enhanced_conflicted", "folders_changed",
+                                                 "reminders_changed", "pull_refused"}));
     EXPECT_EQ(r.args, (std::vector<Bytes>{{0, 0, 0, 3},
                                           {0, 0, 0, 0},
                                           {'m'},
@@ -590,6 +589,7 @@ TEST_F(ListenerFrameTest, ProxyLowersEachArgumentAndFreesItsHandleOnce) {
                                           {1, 0, 0, 0, 1, 'e'},
                                           {0},
                                           {0, 0, 0, 1, 0, 0, 0, 1, 'a'},
+                                          {0, 0, 0, 3},
                                           {1}}));
     EXPECT_EQ(r.freed, (std::vector<std::uint64_t>{7}));
 }

@@ -1,7 +1,7 @@
 // A RemoteStatusListener that records every call as a text: "status_changed Unavailable",
 // "meetings_changed [a,b]", "notes_conflicted m1 e1 Ann" (an absent editor or name reads "none"),
 // "enhanced_conflicted m1 none none", "transcript_replaced m1", "enhanced_notes_changed m1",
-// "meeting_retitled m1", "folders_changed", "reminders_changed [m1]", "meeting_list_refused true".
+// "meeting_retitled m1", "folders_changed", "reminders_changed [m1]", "pull_refused Reminders true".
 #pragma once
 
 #include "sync/worker/shared.hpp"
@@ -46,8 +46,8 @@ class RecordingListener final : public sync::worker::RemoteStatusListener {
     void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) override {
         add("reminders_changed " + list(suggested_meeting_ids));
     }
-    void meeting_list_refused(bool refused) override {
-        add(std::string("meeting_list_refused ") + (refused ? "true" : "false"));
+    void pull_refused(sync::worker::PulledList pulled, bool refused) override {
+        add("pull_refused " + std::string(feature::name(pulled)) + (refused ? " true" : " false"));
     }
 
     std::vector<std::string> calls() const {

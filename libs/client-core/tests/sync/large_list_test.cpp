@@ -60,7 +60,8 @@ TEST_F(SyncLargeList, AListOverTenMegabytesIsMergedWhole) {
     const std::string notes = column("0190a1b2-c3d4-7e5f-8a9b-000000000007", "notes").value_or("");
     EXPECT_EQ(notes.substr(0, 21), "## Agenda \"week 7\"\n- ");
     EXPECT_GT(notes.size(), 1'900u);  // 2,048 bytes as written, its escapes read
-    for (const std::string& call : listener().calls()) EXPECT_EQ(call.find("meeting_list_refused"), std::string::npos);
+    for (const std::string& call : listener().calls())
+        EXPECT_EQ(call.find("pull_refused"), std::string::npos);
 }
 
 // Each answer that cannot be read is a refusal: the listener hears it once however often the pull meets
@@ -86,14 +87,14 @@ TEST_F(SyncLargeList, ARefusedListIsToldOnceUntilAListComes) {
         fake.on("GET", "/meetings", c.reply);
         ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
         ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
-        EXPECT_EQ(listener().calls(), (std::vector<std::string>{"meeting_list_refused true"}));
+        EXPECT_EQ(listener().calls(), (std::vector<std::string>{"pull_refused Meetings true"}));
         EXPECT_EQ(count("meetings"), 1);
 
         fake.on("GET", "/meetings", Reply::json(200, " [ " + one + " ]\n"));
         ASSERT_TRUE(worker::pull_meetings(shared(), session, false));
         const auto calls = listener().calls();
         ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], "meeting_list_refused false");
+        EXPECT_EQ(calls[1], "pull_refused Meetings false");
         EXPECT_EQ(count("meetings WHERE title = 'Weekly sync 1'"), 1);
     }
 }

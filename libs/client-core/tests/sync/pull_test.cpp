@@ -404,8 +404,9 @@ TEST_P(ListingRefused, Outcome) {
     EXPECT_TRUE(logged("meetings reconciled").empty());
     // A refusal is told (a person would otherwise wait for notes that do not come); an outage is the
     // status's to tell.
-    EXPECT_EQ(listener().calls(), GetParam().handed_up ? std::vector<std::string>{}
-                                                       : std::vector<std::string>{"meeting_list_refused true"});
+    EXPECT_EQ(listener().calls(), GetParam().handed_up
+                                      ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"pull_refused Meetings true"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, ListingRefused,

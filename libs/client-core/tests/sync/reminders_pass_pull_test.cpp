@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {kPull},
             {"warn could not pull reminders  error=\"Conflict\""},
-            {},
+            {"pull_refused Reminders true"},
             nullptr},
         Row{"ServerErrorGoesOn",
             [](ReminderPass& t) {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {kPull},
             {"warn could not pull reminders  error=\"Rejected(500)\""},
-            {},
+            {"pull_refused Reminders true"},
             nullptr},
         Row{"StoreFailureKeepsNothing",
             [](ReminderPass& t) {

@@ -55,6 +55,10 @@ class SyncLoop : public SyncFixture {
         core_->folders = [](const api::Session&) -> api::Outcome<std::vector<mt::RemoteFolder>> {
             return std::vector<mt::RemoteFolder>{};
         };
+        core_->reminder_changes = [](const api::Session&,
+                                     std::int64_t) -> api::Outcome<api::ReminderChanges> {
+            return api::ReminderChanges{};
+        };
         worker::SyncOptions options;
         options.timing = shared().timing;
         options.api = core_;
@@ -453,7 +457,7 @@ class CallingBackListener final : public worker::RemoteStatusListener {
     void meeting_retitled(const std::string&) override {}
     void folders_changed() override {}
     void reminders_changed(const std::vector<std::string>&) override {}
-    void meeting_list_refused(bool) override {}
+    void pull_refused(worker::PulledList, bool) override {}
 
     worker::MeetingSync* sync = nullptr;
     std::vector<RemoteStatus> seen;      // as each call begins

@@ -283,4 +283,48 @@ TEST(ServerAnswers, ANewListTheServerRefusesByNameIsDropped) {
     runTask(w.sync.setSession(std::nullopt));
 }
 
+// The server refuses one of the lists the sync pulls: the application hears of that list's refusal, and of
+// its end once a cycle the server answers itself takes the list again; the reminder the store held stays.
+TEST(ServerAnswers, EachRefusedPullIsToldAndWhatIsStoredStays) {
+    using client_core::PulledList;
+    struct PullCase {
+        const char* name;
+        const char* path;
+        PulledList list;
+    };
+    const std::vector<PullCase> cases = {
+        {"the meetings", "/meetings", PulledList::Meetings},
+        {"the folders", "/folders", PulledList::Folders},
+        {"the reminders", "/reminders", PulledList::Reminders},
+    };
+    for (const PullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PullRefusal> refusals;
+        World w;
+        w.followStatuses();
+        feature::spawn(w.streams, [stream = w.sync.pullsRefused(), &refusals]() -> feature::Task<void> {
+            while (auto value = co_await stream->next()) refusals.push_back(*value);
+        });
+        Reminder kept;
+        kept.id = Identifiers::parse(client_core::newId()).value_or(QUuid());
+        kept.teamID = w.personal;
+        kept.title = "Buy stamps";
+        kept.position = 1;
+        runTask(w.reminders.save(kept));
+        runTask(w.sync.setSession(w.session));
+        ASSERT_TRUE(w.eventually([&] { return w.reported(RemoteStatus::Available); }));
+        EXPECT_TRUE(refusals.empty());
+
+        w.answerNext("GET", c.path, 503, "");
+        ASSERT_TRUE(w.eventually([&] { return refusals.size() >= 2; }))
+            << "refusals heard: " << refusals.size();
+        EXPECT_EQ(refusals, (std::vector<PullRefusal>{{c.list, true}, {c.list, false}}));
+        const auto stored = runTask(w.reminders.reminders());
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Reminder& r) {
+            return r.id == kept.id;
+        })) << "the refusal took the stored reminder";
+        runTask(w.sync.setSession(std::nullopt));
+    }
+}
+
 }  // namespace

@@ -265,7 +265,7 @@ struct World {
     Seen<QUuid> meetingRetitled;
     Seen<Signal> foldersChanged;
     Seen<std::vector<QUuid>> remindersChanged;
-    Seen<bool> meetingListRefused;
+    Seen<PullRefusal> pullsRefused;
     Seen<QUuid> notesChanged;
     Seen<NotesConflict> notesConflicted;
     Seen<EnhancedConflict> enhancedConflicted;
@@ -773,9 +773,9 @@ std::vector<Row> table() {
         EXPECT_EQ(seeded->title, "From elsewhere");
         EXPECT_TRUE(w.local(w.meeting));
     }},
-    {"MeetingSyncClient.meetingListRefused", [](World& w) {
+    {"MeetingSyncClient.pullsRefused", [](World& w) {
         // A list of more than 10 MB (a teammate's meeting with long notes) is read whole: nothing is refused.
-        w.follow(w.sync.meetingListRefused(), w.meetingListRefused);
+        w.follow(w.sync.pullsRefused(), w.pullsRefused);
         const QUuid big = fresh();
         dev_server::MeetingRecord record;
         const std::int64_t t = QDateTime::currentMSecsSinceEpoch();
@@ -791,7 +791,7 @@ std::vector<Row> table() {
         record.ended = record.audio_ended = record.closed = true;
         w.serverPut("meeting", upper(big), "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", record);
         EXPECT_TRUE(w.eventually([&] { return w.local(big).has_value(); })) << "the long list was not read";
-        EXPECT_TRUE(w.meetingListRefused.values.empty());
+        EXPECT_TRUE(w.pullsRefused.values.empty());
         // Gone from the server again, and so from here: the later rows count the account's notes.
         w.serverStore().erase("meeting", upper(big));
         EXPECT_TRUE(w.eventually([&] { return !w.local(big); })) << "the long meeting stayed";

@@ -186,7 +186,7 @@ void World::apply(feature::DependencyValues& d) const {
     sync.meetingRetitled = [] { return ended<QUuid>(); };
     sync.foldersChanged = [] { return ended<Signal>(); };
     sync.remindersChanged = [] { return ended<std::vector<QUuid>>(); };
-    sync.meetingListRefused = [] { return ended<bool>(); };
+    sync.pullsRefused = [] { return ended<PullRefusal>(); };
     sync.notesChanged = [] { return ended<QUuid>(); };
     sync.notesConflicted = [] { return ended<NotesConflict>(); };
     sync.enhancedConflicted = [] { return ended<EnhancedConflict>(); };

@@ -47,13 +47,6 @@ void skip_restore(Shared& shared, const std::string& meeting_id) {
     shared.skipped_restores.insert(meeting_id);
 }
 
-// Tells the listener when the listing's fate changed since it was last told.
-void tell_list_refused(Shared& shared, bool refused) {
-    if (shared.told_list_refused == refused) return;
-    shared.told_list_refused = refused;
-    shared.listener->meeting_list_refused(refused);
-}
-
 void append_new(std::vector<std::string>& ids, const std::vector<std::string>& more) {
     for (const auto& id : more)
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -111,10 +104,10 @@ StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pu
         const CoreApiError& error = listing.error();
         if (hands_up_server_errors_and_session_changes(error)) return utils::Err{error};
         logging::warn(kLogTarget, "could not list meetings", {{"error", api::debug_text(error)}});
-        tell_list_refused(shared, true);
+        tell_pull_refused(shared, PulledList::Meetings, true);
         return {};
     }
-    tell_list_refused(shared, false);
+    tell_pull_refused(shared, PulledList::Meetings, false);
     std::vector<api::RemoteMeeting>& listed = *listing;
     logging::debug(kLogTarget, "meetings listed", {{"meetings", listed.size()}});
 

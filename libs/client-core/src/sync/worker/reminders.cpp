@@ -429,9 +429,13 @@ class Pass {
         if (!answer) {
             const CoreApiError& error = answer.error();
             warn("could not pull reminders", {{"error", api::debug_text(error)}});
-            if (error.kind() == Kind::Conflict || error.kind() == Kind::Rejected) return {};
+            if (error.kind() == Kind::Conflict || error.kind() == Kind::Rejected) {
+                tell_pull_refused(shared_, PulledList::Reminders, true);
+                return {};
+            }
             return error;
         }
+        tell_pull_refused(shared_, PulledList::Reminders, false);
         auto applied = store().apply_reminder_changes(*answer);
         if (!applied) {
             warn("could not store the reminders pulled", {{"error", applied.error().display()}});

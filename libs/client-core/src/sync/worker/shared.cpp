@@ -81,6 +81,16 @@ std::optional<CycleOutcome> ends_cycle(const StepResult& result) {
     return ends_cycle(result.error());
 }
 
+void tell_pull_refused(Shared& shared, PulledList list, bool refused) {
+    if (shared.told_refused.contains(list) == refused) return;
+    if (refused) {
+        shared.told_refused.insert(list);
+    } else {
+        shared.told_refused.erase(list);
+    }
+    if (shared.listener) shared.listener->pull_refused(list, refused);
+}
+
 std::chrono::milliseconds backoff(std::uint32_t previous_failures, std::chrono::milliseconds cap) {
     // 2 << n for n up to 62 fits in 64 bits; larger shifts are far above any cap.
     if (previous_failures >= 63) return cap;

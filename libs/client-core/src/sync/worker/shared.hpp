@@ -147,9 +147,9 @@ struct Shared : std::enable_shared_from_this<Shared> {
     std::mutex skipped_restores_mutex;
     std::set<std::string> skipped_restores;
 
-    // Whether the listener was last told that the meeting list was refused; only the pull, on the
-    // "meeting-sync" thread, reads and changes it.
-    bool told_list_refused = false;
+    // The pulled lists the listener was last told were refused; only the pulls, on the "meeting-sync"
+    // thread, read and change it.
+    std::set<PulledList> told_refused;
 
     std::mutex watches_mutex;
     std::map<std::string, std::shared_ptr<events::Watch>> watches;
@@ -324,6 +324,12 @@ StepResult send_end(Shared& shared, const Session& session, const std::string& m
                     std::int64_t ended_at_ms, std::int64_t duration_ms,
                     const std::optional<meetings::MeetingRecord>& meeting);
 bool settle_end(Shared& shared, const meetings::MeetingRecord& meeting, const StepResult& result);
+
+// Tells the listener of the pulled list's fate when it changed since it was last told: a pull whose answer
+// could not be taken (an error status, over its bound, unreadable) tells true, one whose answer was taken
+// tells false. An answer that never came (unreachable, the session's end) tells nothing: the remote status
+// says that.
+void tell_pull_refused(Shared& shared, PulledList list, bool refused);
 
 // Pull passes and their write-backs (pull.cpp).
 StepResult pull_meetings(Shared& shared, const Session& session, bool folders_pulled);

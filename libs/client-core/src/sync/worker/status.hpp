@@ -18,6 +18,10 @@ FEATURE_NAMES(RemoteStatus, Available, Unavailable, Outdated, SessionEnded, Disc
 // "Available", "Unavailable", …
 std::string_view status_text(RemoteStatus status);
 
+// The lists a sync cycle pulls from the Core API.
+enum class PulledList { Meetings, Folders, Reminders };
+FEATURE_NAMES(PulledList, Meetings, Folders, Reminders)
+
 enum class RetryOutcome { Accepted, Refreshed, Unreachable, Failed };
 FEATURE_NAMES(RetryOutcome, Accepted, Refreshed, Unreachable, Failed)
 std::string_view outcome_text(RetryOutcome outcome);
@@ -69,9 +73,11 @@ class RemoteStatusListener {
     virtual void meeting_retitled(const std::string& meeting_id) = 0;
     virtual void folders_changed() = 0;
     virtual void reminders_changed(const std::vector<std::string>& suggested_meeting_ids) = 0;
-    // The Core API's meeting list could not be read (true) or was read again (false): told when that
-    // changes, so that a person whose notes never arrive is told so instead of waiting.
-    virtual void meeting_list_refused(bool refused) = 0;
+    // The Core API's answer to the pull of `list` could not be taken (true: an error status, an answer
+    // over its bound or one that does not read) or one was taken again (false): told per list when that
+    // changes, so that a person whose notes, folders or reminders never arrive is told so instead of
+    // waiting. What the store holds stays as it was.
+    virtual void pull_refused(PulledList list, bool refused) = 0;
 };
 
 }  // namespace client_core::sync::worker
