@@ -129,7 +129,10 @@ TEST(RecordingMarkerOnX11, GeometryOnAVisibleAreaOfThousandPoints) {
     EXPECT_EQ(shown.held.sentOf<Feature::MarkerPlaced>().at(0).y, 0.3);
     // Collapsed: the ribbon 300 below the area's top, the panel 12 larger left, above and below.
     EXPECT_EQ(shown.controller.ribbonFrame(), QRectF(1920 - 104, 340, 104, 42));
-    EXPECT_EQ(panel->geometry(), QRect(1920 - 116, 328, 116, 66));
+    // The window manager's answer to the map can report the frame's corner first; the place comes after.
+    const QRect placed(1920 - 116, 328, 116, 66);
+    QTest::qWaitFor([&] { return panel->geometry() == placed; }, 2000);
+    EXPECT_EQ(panel->geometry(), placed);
     // Expanded: wider and higher around the same centre line.
     shown.held.change([](State& s) { s.isMarkerExpanded = true; });
     EXPECT_EQ(shown.controller.ribbonFrame(), QRectF(1920 - 292, 333, 292, 56));
