@@ -164,8 +164,23 @@ int runChild(int argc, char** argv, const std::string& kind) {
             }
         });
         probe.start(20);
+        // The main thread's turns: a tick every 5 ms; a gap between two ticks is a turn that held the
+        // thread. The long ones (30 ms and over) are kept with the wall time they began at.
+        QTimer turnProbe;
+        std::int64_t lastTick = -1;
+        std::string longTurns;
+        QObject::connect(&turnProbe, &QTimer::timeout, [&] {
+            const std::int64_t now = wallMs();
+            if (lastTick >= 0 && now - lastTick >= 30)
+                longTurns += (longTurns.empty() ? "" : ",") + std::to_string(lastTick) + "+" +
+                             std::to_string(now - lastTick);
+            lastTick = now;
+        });
+        turnProbe.start(5);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
             probe.stop();
+            turnProbe.stop();
+            report["long_turns"] = longTurns.empty() ? "-" : longTurns;
             app.removeEventFilter(&watch);
             report["first_row_wall_ms"] = std::to_string(watch.firstRow);
             report["all_shown_wall_ms"] = std::to_string(watch.allShown);
@@ -337,7 +352,7 @@ int runParent(int argc, char** argv) {
     const int repetitions = std::max(1, qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS") > 0
                                             ? qEnvironmentVariableIntValue("PELMOSET_BENCH_REPETITIONS")
                                             : 5);
-    std::vector<double> rows, peer, last, lastStored, batches;
+    std::vector<double> rows, peer, last, lastStored, batches, turnsAll, turnsAfterList;
     int loadingShown = 0, emptyShown = 0, perMeeting = 0;
     bool ok = true;
     for (int i = 0; i < repetitions; ++i) {
@@ -372,6 +387,24 @@ int runParent(int argc, char** argv) {
             firstRow - listed, double(core.lastRestored) - listed, meetings,
             number(run, "all_shown_wall_ms") - listed, core.batches, core.restored, core.perMeetingLines,
             loading ? "\"Loading your notes…\"" : "nothing of the two", empty ? " and \"No notes yet\"" : "");
+        // The longest main-thread turn from the first tick on, and the longest that began once the list
+        // had arrived, up to every meeting shown.
+        double longestTurn = 0, longestAfterList = 0;
+        const double allShownAt = number(run, "all_shown_wall_ms");
+        for (const QString& turn : QString::fromStdString(run.figures.contains("long_turns")
+                                                               ? run.figures.at("long_turns")
+                                                               : std::string())
+                                       .split(',', Qt::SkipEmptyParts)) {
+            const QStringList parts = turn.split('+');
+            if (parts.size() != 2) continue;
+            const double began = parts[0].toDouble(), length = parts[1].toDouble();
+            longestTurn = std::max(longestTurn, length);
+            if (began >= listed && (allShownAt < 0 || began <= allShownAt))
+                longestAfterList = std::max(longestAfterList, length);
+        }
+        std::printf("first_sync_rows: start %d: longest main-thread turn %.0f ms, %.0f ms between the list "
+                    "and all shown\n",
+                    i + 1, longestTurn, longestAfterList);
         const bool good = run.ok && core.listed >= 0 && core.firstRestored >= 0 && firstRow >= 0 &&
                           number(run, "all_shown_wall_ms") >= 0;
         ok = ok && good;
@@ -381,6 +414,8 @@ int runParent(int argc, char** argv) {
         last.push_back(number(run, "all_shown_wall_ms") - listed);
         lastStored.push_back(double(core.lastRestored) - listed);
         batches.push_back(core.batches);
+        turnsAll.push_back(longestTurn);
+        turnsAfterList.push_back(longestAfterList);
         loadingShown += loading;
         emptyShown += empty;
         perMeeting += core.perMeetingLines;
@@ -395,6 +430,9 @@ int runParent(int argc, char** argv) {
         "before the rows in %d of %zu starts, \"No notes yet\" in %d (goal: rows within 1000 ms)\n",
         median(rows), median(peer), meetings, median(last), median(lastStored), median(batches), perMeeting,
         loadingShown, rows.size(), emptyShown);
+    std::printf("longest main-thread turn %.0f ms from the first tick, %.0f ms between the list and all "
+                "shown (medians)\n",
+                median(turnsAll), median(turnsAfterList));
     return ok ? 0 : 1;
 }
 

@@ -14,8 +14,10 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,8 +43,16 @@ void typeAndDelete(benchmark::State& state, const QString& text, qsizetype at) {
     NativeTextViewCoordinator coordinator(buffer, nullptr, QStringLiteral("Sans"), 14);
     coordinator.apply(configuration());
     coordinator.rebuildDocument(text, false, Range{at, 0});
+    // A long note loads in slices and is parsed on a worker, not editable until the last slice is in: the
+    // keys go to the whole note, parsed and styled, as a person's do once it has settled.
+    coordinator.finishLoading();
+    while (coordinator.awaitsBackgroundParse() && !coordinator.takeFinishedBackgroundParse())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (coordinator.styleDeferredFor(100)) {
+    }
     buffer.setSelection({at, 0});
     QCoreApplication::processEvents();
+    if (buffer.text() != text) state.SkipWithError("the note is not loaded whole");
     bool insert = true;
     for (auto _ : state) {
         if (insert)
@@ -53,6 +63,7 @@ void typeAndDelete(benchmark::State& state, const QString& text, qsizetype at) {
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(buffer.attributes().internedCount());
     }
+    if (!insert && buffer.text().size() != text.size() + 1) state.SkipWithError("the key changed nothing");
 }
 
 void BM_Keystroke(benchmark::State& state) {
