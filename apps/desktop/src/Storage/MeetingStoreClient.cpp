@@ -136,6 +136,13 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
             return meetings;
         });
     };
+    c.loadNewest = [provider](std::uint32_t count) {
+        return onStore<std::vector<Meeting>>(provider, [count](MeetingStore& store) {
+            auto meetings = conv::meetings(store.listNewest(count));
+            storageLog().debug("loaded the newest {} meetings", Log::pub(meetings.size()));
+            return meetings;
+        });
+    };
     c.begin = [provider](QUuid id, feature::Date startedAt, QUuid teamID) {
         return onStore<void>(provider, [=](MeetingStore& store) {
             store.begin(Identifiers::upper(id), "", conv::timestamp(startedAt), Identifiers::lower(teamID),
