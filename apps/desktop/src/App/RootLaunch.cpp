@@ -211,8 +211,7 @@ Task<FirstScreenful> loadFirstScreenful(MeetingStoreClient store, bool fromMeCha
 
 Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
     return Effect::run([store = feature.meetingStore(), fromMeChain](Send send) -> Task<void> {
-        FirstScreenful first;
-        if (store.loadNewest) first = co_await loadFirstScreenful(store, fromMeChain, send);
+        const FirstScreenful first = co_await loadFirstScreenful(store, fromMeChain, send);
         if (!first.whole) {
             std::optional<StorageFailure> failure;
             std::vector<Meeting> meetings;
@@ -255,8 +254,9 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
 Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool reloading,
                       std::vector<QUuid> changed, Send send) {
     std::optional<StorageFailure> failure;
+    std::uint32_t moved = 0;
     try {
-        co_await store.replaceTeams(teams);
+        moved = co_await store.replaceTeams(teams);
     } catch (const StorageFailure& error) {
         failure = error;
     }
@@ -264,6 +264,8 @@ Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool re
         log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
         co_return;
     }
+    // A list read again when no meeting moved and none was of an unknown team would be the one listed.
+    reloading = reloading && (moved > 0 || !changed.empty());
     log().debug("{} teams stored, reloading: {}", Log::pub(teams.size()), Log::pub(reloading));
     if (!reloading) co_return;
     std::vector<Meeting> meetings;

@@ -286,6 +286,10 @@ MeetingStoreClient MeetingStoreClient::testValue() {
     using feature::unimplemented;
     MeetingStoreClient c;
     c.load = unimplemented<Task<std::vector<Meeting>>()>("MeetingStoreClient.load");
+    c.loadNewest = [](std::uint32_t) -> Task<std::vector<Meeting>> {
+        throw StorageFailure::unexpected("MeetingStoreClient.loadNewest has no test value");
+        co_return std::vector<Meeting>{};
+    };
     c.begin = unimplemented<Task<void>(QUuid, feature::Date, QUuid)>("MeetingStoreClient.begin");
     c.save = unimplemented<Task<void>(Meeting)>("MeetingStoreClient.save");
     c.updateNotes = unimplemented<Task<void>(QUuid, std::string, std::string, feature::Date, std::int64_t)>(

@@ -604,12 +604,19 @@ TEST(RootLaunch, TheNewestMeetingsAreListedBeforeTheWholeList) {
         Store store(State{}, {}, deps);
         store.exhaustivity = feature::Exhaustivity::off;
         store.send(AppFeature::Task{});
-        store.receive<AppFeature::MeetingsLoaded>(
-            [&](const AppFeature::MeetingsLoaded& loaded) { return loaded.meetings.size() == c.first; });
-        ASSERT_EQ(store.state().meetings.size(), c.first);
-        for (std::size_t i = 0; i < c.first; ++i) EXPECT_EQ(store.state().meetings[i].id, all[i].id);
-        EXPECT_EQ(store.state().storageStatus.kind, AppFeature::StorageStatus::Kind::ready);
         store.settle();
+        // The first list sent is the head of the whole one, in its order, with the folders.
+        std::vector<QUuid> firstSent;
+        bool firstWithFolders = false;
+        store.receive<AppFeature::MeetingsLoaded>([&](const AppFeature::MeetingsLoaded& loaded) {
+            for (const Meeting& m : loaded.meetings) firstSent.push_back(m.id);
+            firstWithFolders = loaded.folders.has_value();
+            return true;
+        });
+        ASSERT_EQ(firstSent.size(), c.first);
+        for (std::size_t i = 0; i < c.first; ++i) EXPECT_EQ(firstSent[i], all[i].id);
+        EXPECT_TRUE(firstWithFolders);
+        EXPECT_EQ(store.state().storageStatus.kind, AppFeature::StorageStatus::Kind::ready);
         store.skipReceivedActions();
         EXPECT_EQ(*newestReads, std::vector<std::uint32_t>{64});
         EXPECT_EQ(world.count("store.load"), c.wholeRead ? 1u : 0u);
