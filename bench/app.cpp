@@ -1,9 +1,11 @@
 // The whole application, one run, against the local development Core API that this program serves itself:
-// start-up to the first painted frame of the main window with 10,000 meetings in the store, and to the first
-// frame with the home page's first screenful of their rows, next to a bare QMainWindow start; resident memory
-// after that start; CPU time per minute of recording both channels, next to pw-record capturing the same two
-// streams to files and next to bench_app_peer, a program of its own that captures the same two streams and
-// encodes them with libopus as the application's encoders are set.
+// start-up to the first painted frame of the main window with 10,000 meetings in the store, to the first
+// frame with the home page's first screenful of their rows (the launch reads the newest first; the rows shown
+// are checked to be the first of the whole list once it is there) and to the first frame once every meeting
+// is listed, next to a bare QMainWindow start; resident memory when the rows show and 3 s later; CPU time
+// per minute of recording both channels, next to pw-record capturing the same two streams to files and next
+// to bench_app_peer, a program of its own that captures the same two streams and encodes them with libopus
+// as the application's encoders are set.
 //
 // Every measured start is a child process of this program that does what the application's main() does
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
@@ -923,7 +925,8 @@ int runParent(int argc, char** argv) {
             "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio "
             "%.2f "
             "(first screenful %.2f); every meeting listed %.0f ms; median of %d\n",
-            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, median(appAll), kStarts);
+            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, median(appAll),
+            kStarts);
         std::printf(
             "resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
             "ratio %.2f (%.2f 3 s later)\n",

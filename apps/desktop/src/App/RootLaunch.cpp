@@ -202,7 +202,8 @@ Task<FirstScreenful> loadFirstScreenful(MeetingStoreClient store, bool fromMeCha
     }
     if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
     const bool whole = newest.size() < kFirstScreenful;
-    log().debug("the newest {} meetings loaded, the whole list: {}", Log::pub(newest.size()), Log::pub(whole));
+    log().debug("the newest {} meetings loaded, the whole list: {}", Log::pub(newest.size()),
+                Log::pub(whole));
     AppFeature::MeetingsLoaded loaded{std::move(newest), std::move(folders), whole && fromMeChain, {}};
     loaded.firstScreenful = !whole;
     send(std::move(loaded));

@@ -18,9 +18,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

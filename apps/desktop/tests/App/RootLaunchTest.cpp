@@ -595,9 +595,11 @@ TEST(RootLaunch, TheNewestMeetingsAreListedBeforeTheWholeList) {
         const auto deps = [base, all, newestReads](feature::DependencyValues& d) {
             base(d);
             MeetingStoreClient store = d.get<MeetingStoreClient>();
-            store.loadNewest = [all, newestReads](std::uint32_t count) -> feature::Task<std::vector<Meeting>> {
+            store.loadNewest = [all,
+                                newestReads](std::uint32_t count) -> feature::Task<std::vector<Meeting>> {
                 newestReads->push_back(count);
-                co_return std::vector<Meeting>(all.begin(), all.begin() + std::min<std::size_t>(count, all.size()));
+                co_return std::vector<Meeting>(all.begin(),
+                                               all.begin() + std::min<std::size_t>(count, all.size()));
             };
             d.set<MeetingStoreClient>(store);
         };

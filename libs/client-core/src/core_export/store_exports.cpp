@@ -44,7 +44,7 @@ StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list(MeetingStor
     return self.list();
 }
 StoreResult<std::vector<meetings::MeetingRecord>> meeting_store_list_newest(MeetingStore& self,
-                                                                           std::uint32_t count) {
+                                                                            std::uint32_t count) {
     return self.list_newest(count);
 }
 StoreResult<std::optional<meetings::NotesCopy>> meeting_store_newer_notes(MeetingStore& self,

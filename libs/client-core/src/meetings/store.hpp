@@ -230,7 +230,8 @@ class MeetingStore {
         std::int64_t started_at_ms = 0;
         std::string id;
     };
-    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<EndsPage>& after, std::uint32_t limit);
+    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<EndsPage>& after,
+                                                         std::uint32_t limit);
     StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
     StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
     StoreResult<std::vector<NotesToSend>> pending_notes();

@@ -70,8 +70,10 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #define CORE_FUNCTION(name, result_kind, Result, Error, args) entries.insert(#name);
 #define CORE_LISTENER_METHOD(lst, name, appName, args) entries.insert(#lst "_" #name);
 #include "core_export/operations.def"
-    const std::set<std::string> beside = {"meeting_store_ended_at_open", "meeting_store_kept_damaged_file",
-                                          "meeting_store_check_integrity", "wait_for_core_threads",
+    const std::set<std::string> beside = {"meeting_store_ended_at_open",
+                                          "meeting_store_kept_damaged_file",
+                                          "meeting_store_check_integrity",
+                                          "wait_for_core_threads",
                                           "remote_status_listener_meeting_list_refused",
                                           "meeting_store_list_newest"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;

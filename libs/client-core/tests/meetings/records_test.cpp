@@ -128,7 +128,8 @@ TEST_F(Records, ListNewestIsTheHeadOfTheList) {
             auto newest = store().list_newest(count);
             ASSERT_TRUE(newest);
             const std::vector<std::string> all = idsOf(*list);
-            const std::vector<std::string> head(all.begin(), all.begin() + std::min<std::size_t>(count, all.size()));
+            const std::vector<std::string> head(all.begin(),
+                                                all.begin() + std::min<std::size_t>(count, all.size()));
             EXPECT_EQ(idsOf(*newest), head);
             for (std::size_t i = 0; i < newest->size(); ++i) EXPECT_EQ((*newest)[i], (*list)[i]);
         }

@@ -344,7 +344,8 @@ TEST_F(SyncMeetingEnd, ALongBacklogSendsEveryEndOnceInOrder) {
         want.push_back(id);
     }
     std::sort(want.begin(), want.end(), [&](const std::string& a, const std::string& b) {
-        const int start_a = (149 - std::stoi(a.substr(24))) / 10, start_b = (149 - std::stoi(b.substr(24))) / 10;
+        const int start_a = (149 - std::stoi(a.substr(24))) / 10,
+                  start_b = (149 - std::stoi(b.substr(24))) / 10;
         return start_a != start_b ? start_a < start_b : a < b;
     });
     std::vector<std::string> sent;

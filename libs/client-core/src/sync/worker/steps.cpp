@@ -114,7 +114,8 @@ std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Ses
             if (sent) continue;
 
             const CoreApiError& error = sent.error();
-            if (error.kind() == CoreApiError::Kind::Rejected || error.kind() == CoreApiError::Kind::Unreachable)
+            if (error.kind() == CoreApiError::Kind::Rejected ||
+                error.kind() == CoreApiError::Kind::Unreachable)
                 shared.record_failure(Table::Meetings, "meeting", meeting.id);
             if (auto end = ends_cycle(error)) return *end;
         }
