@@ -1,9 +1,11 @@
 // The whole application, one run, against the local development Core API that this program serves itself:
-// start-up to the first painted frame of the main window with 10,000 meetings in the store, and to the first
-// frame with the home page's first screenful of their rows, next to a bare QMainWindow start; resident memory
-// after that start; CPU time per minute of recording both channels, next to pw-record capturing the same two
-// streams to files and next to bench_app_peer, a program of its own that captures the same two streams and
-// encodes them with libopus as the application's encoders are set.
+// start-up to the first painted frame of the main window with 10,000 meetings in the store, to the first
+// frame with the home page's first screenful of their rows (the launch reads the newest first; the rows shown
+// are checked to be the first of the whole list once it is there) and to the first frame once every meeting
+// is listed, next to a bare QMainWindow start; resident memory when the rows show and 3 s later; CPU time
+// per minute of recording both channels, next to pw-record capturing the same two streams to files and next
+// to bench_app_peer, a program of its own that captures the same two streams and encodes them with libopus
+// as the application's encoders are set.
 //
 // Every measured start is a child process of this program that does what the application's main() does
 // (the QApplication, the interface language, the appearance and faces) and then runs the real Application
@@ -333,23 +335,40 @@ int runApplication(int argc, char** argv) {
         poll.start(250);
     };
 
-    // The first screenful of rows: every meeting in the state and the home page's rows made and shown.
-    const auto listed = [&] {
+    // The first screenful of rows: the home page's rows made and shown, read from the store (the launch reads
+    // the newest meetings before the rest); `all` also every meeting in the state. The rows shown first
+    // must be those at the top of the whole list, checked once it is there.
+    const auto listedRows = [&](bool all) -> std::vector<MeetingRow*> {
         if (rootContent(state()) != RootContent::signedIn || rootPage(state()) != RootPage::home ||
-            state().meetings.size() < expected)
-            return false;
+            (all && state().meetings.size() < expected))
+            return {};
         // HomeView has no meta-object of its own (findChild<HomeView*> would take any widget): by its name.
         auto* page =
             dynamic_cast<HomeView*>(application.window().findChild<QWidget*>(QStringLiteral("HomeView")));
-        if (!page || !page->isVisible()) return false;
-        if (expected == 0) return true;  // the recording's start lists no meetings
-        const std::vector<MeetingRow*> rows = page->sections()->madeRows();
-        return !rows.empty() && rows.front()->isVisible();
+        if (!page || !page->isVisible()) return {};
+        std::vector<MeetingRow*> rows = page->sections()->madeRows();
+        if (rows.empty() || !rows.front()->isVisible()) return {};
+        return rows;
     };
+    const auto listed = [&] {
+        if (expected == 0) return !listedRows(false).empty() || state().meetings.empty();
+        return !listedRows(false).empty();
+    };
+    std::vector<QUuid> firstShown;
+    const auto allListed = [&] { return expected == 0 || !listedRows(true).empty(); };
     FrameWatch first(&application.window(), [] { return true; }, [&] { report.set("first_frame_ms", msSinceSpawn()); });
+    FrameWatch whole(&application.window(), allListed, [&] {
+        report.set("home_all_ms", msSinceSpawn());
+        // The rows of the first screenful are the first of the whole list, in its order.
+        std::vector<QUuid> now;
+        for (MeetingRow* row : listedRows(true)) now.push_back(row->inputs().meeting.id);
+        now.resize(std::min(now.size(), firstShown.size()));
+        if (now != firstShown) failChild(report, "the first screenful's rows are not the first of the list");
+    });
     FrameWatch home(&application.window(), listed, [&] {
         report.set("home_frame_ms", msSinceSpawn());
         report.set("home_meetings", double(state().meetings.size()));
+        for (MeetingRow* row : listedRows(false)) firstShown.push_back(row->inputs().meeting.id);
         report.set("rss_mib", residentMiB());
         report.set("personal_team", personalTeamID(state()).toString(QUuid::WithoutBraces).toStdString());
         QTimer::singleShot(3s, [&] {
@@ -851,7 +870,7 @@ int runParent(int argc, char** argv) {
 
     // 2. The store filled to 10,000 meetings, then the starts; PELMOSET_BENCH_RECORD_ONLY=1 leaves them out.
     const bool starts = qEnvironmentVariable("PELMOSET_BENCH_RECORD_ONLY") != "1";
-    std::vector<double> appFirst, appHome, appRss, appRssSettled, bareFirst, bareRss;
+    std::vector<double> appFirst, appHome, appAll, appRss, appRssSettled, bareFirst, bareRss;
     if (starts) {
         if (auto problem = fillStore(data, personalTeam, kMeetings)) {
             std::fprintf(stderr, "app: filling the store failed: %s\n", problem->c_str());
@@ -877,14 +896,14 @@ int runParent(int argc, char** argv) {
             if (!start.ok) return 1;
             appFirst.push_back(number(start, "first_frame_ms"));
             appHome.push_back(number(start, "home_frame_ms"));
+            appAll.push_back(number(start, "home_all_ms"));
             appRss.push_back(number(start, "rss_mib"));
             appRssSettled.push_back(number(start, "rss_settled_mib"));
             std::printf(
-                "app: start %d: first frame %.0f ms, the first screenful of %d meetings' rows %.0f ms, %.1f "
-                "MiB "
-                "resident (%.1f MiB 3 s later)\n",
-                i + 1, appFirst.back(), int(number(start, "home_meetings")), appHome.back(), appRss.back(),
-                appRssSettled.back());
+                "app: start %d: first frame %.0f ms, the first screenful of rows %.0f ms (%d meetings in the "
+                "state), all %d listed %.0f ms, %.1f MiB resident (%.1f MiB 3 s later)\n",
+                i + 1, appFirst.back(), appHome.back(), int(number(start, "home_meetings")), kMeetings,
+                appAll.back(), appRss.back(), appRssSettled.back());
             Child bare = spawn(work, QStringLiteral("bare"), {});
             if (!bare.ok) return 1;
             bareFirst.push_back(number(bare, "first_frame_ms"));
@@ -905,12 +924,14 @@ int runParent(int argc, char** argv) {
             "first "
             "screenful of rows: %.0f ms, %.0f ms after the first frame), a bare QMainWindow %.0f ms, ratio "
             "%.2f "
-            "(first screenful %.2f); median of %d\n",
-            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, kStarts);
+            "(first screenful %.2f); every meeting listed %.0f ms; median of %d\n",
+            kMeetings, first, listed, listed - first, bare, first / bare, listed / bare, median(appAll),
+            kStarts);
         std::printf(
             "resident memory after that start: %.1f MiB (%.1f MiB 3 s later), a bare QMainWindow %.1f MiB, "
-            "ratio %.2f\n",
-            median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss));
+            "ratio %.2f (%.2f 3 s later)\n",
+            median(appRss), median(appRssSettled), median(bareRss), median(appRss) / median(bareRss),
+            median(appRssSettled) / median(bareRss));
     }
 
     if (startsOnly) return 0;

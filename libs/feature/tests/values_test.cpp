@@ -242,6 +242,25 @@ TEST(IdentifiedArray, KeepsOrderFindsByIdAndCopiesOnWrite) {
     EXPECT_EQ(pages.ids(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Room reserved for a list's new length: appending up to it moves no element, and a copy that shared the
+// buffer keeps its own elements.
+TEST(IdentifiedArray, ReservedRoomTakesTheAppendsInPlace) {
+    using Pages = feature::IdentifiedArray<toy::Page::State, std::string,
+                                           decltype([](const toy::Page::State& p) { return p.title; })>;
+    Pages pages{{"a", 0}, {"b", 0}};
+    const Pages copy = pages;
+    pages.reserve(pages.size() + 100);
+    EXPECT_FALSE(pages.sharesStorage(copy));
+    const toy::Page::State* first = pages.find("a");
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(pages.append({"p" + std::to_string(i), i}));
+    EXPECT_EQ(pages.find("a"), first);
+    EXPECT_EQ(pages.size(), 102u);
+    EXPECT_EQ(pages.find("p99")->loads, 99);
+    EXPECT_EQ(copy.ids(), (std::vector<std::string>{"a", "b"}));
+    pages.reserve(1);  // less than it holds: nothing changes
+    EXPECT_EQ(pages.find("a"), first);
+}
+
 TEST(StackState, IdsAreStablePopRemovesAboveAndCopiesHandOutTheSameIds) {
     feature::StackState<int> stack{10, 20, 30};
     auto ids = stack.ids();

@@ -384,6 +384,8 @@ struct AppFeature : AppDependencies {
         std::vector<QUuid> changed;
         // Read after the sync reported a pass.
         bool fromSync = false;
+        // Only the newest meetings, the first screenful of the list: the whole list follows.
+        bool firstScreenful = false;
     };
     struct RemindersLoaded {
         std::vector<Reminder> reminders;

@@ -176,30 +176,70 @@ Effect meEffect(const AppFeature& feature, const client_core::Session& session, 
     });
 }
 
+// The launch's first read: the newest meetings, as many as the home page's list makes rows for at the top of
+// a screen-high window (its viewport and as much again below), with the folders their rows name, sent on
+// their own while the rest is read. `whole` when they were every meeting: then they went out as the list.
+struct FirstScreenful {
+    bool read = false;
+    bool whole = false;
+};
+
+Task<FirstScreenful> loadFirstScreenful(MeetingStoreClient store, bool fromMeChain, Send send) {
+    constexpr std::uint32_t kFirstScreenful = 64;
+    std::vector<Meeting> newest;
+    try {
+        newest = co_await store.loadNewest(kFirstScreenful);
+    } catch (const StorageFailure&) {
+        // The whole list's read tells the failure.
+        co_return FirstScreenful{};
+    }
+    std::optional<std::vector<Folder>> folders;
+    std::optional<StorageFailure> failure;
+    try {
+        folders = co_await store.folders();
+    } catch (const StorageFailure& error) {
+        failure = error;
+    }
+    if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
+    const bool whole = newest.size() < kFirstScreenful;
+    log().debug("the newest {} meetings loaded, the whole list: {}", Log::pub(newest.size()),
+                Log::pub(whole));
+    AppFeature::MeetingsLoaded loaded{std::move(newest), std::move(folders), whole && fromMeChain, {}};
+    loaded.firstScreenful = !whole;
+    send(std::move(loaded));
+    co_return FirstScreenful{true, whole};
+}
+
 Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
     return Effect::run([store = feature.meetingStore(), fromMeChain](Send send) -> Task<void> {
-        std::optional<StorageFailure> failure;
-        std::vector<Meeting> meetings;
-        try {
-            meetings = co_await store.load();
-        } catch (const StorageFailure& error) {
-            failure = error;
+        const FirstScreenful first = co_await loadFirstScreenful(store, fromMeChain, send);
+        if (!first.whole) {
+            std::optional<StorageFailure> failure;
+            std::vector<Meeting> meetings;
+            try {
+                meetings = co_await store.load();
+            } catch (const StorageFailure& error) {
+                failure = error;
+            }
+            if (failure) {
+                log().error("the meetings were not loaded: {}", Log::pub(caseName(*failure)));
+                send(AppFeature::MeetingsLoadFailed{*failure, fromMeChain});
+                co_return;
+            }
+            log().debug("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
+                        Log::pub(fromMeChain));
+            // Read with the first screenful already.
+            std::optional<std::vector<Folder>> folders;
+            if (!first.read) {
+                try {
+                    folders = co_await store.folders();
+                } catch (const StorageFailure& error) {
+                    failure = error;
+                }
+                if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
+            }
+            send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
         }
-        if (failure) {
-            log().error("the meetings were not loaded: {}", Log::pub(caseName(*failure)));
-            send(AppFeature::MeetingsLoadFailed{*failure, fromMeChain});
-            co_return;
-        }
-        log().debug("{} meetings loaded, from the me chain: {}", Log::pub(meetings.size()),
-                    Log::pub(fromMeChain));
-        std::optional<std::vector<Folder>> folders;
-        try {
-            folders = co_await store.folders();
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
-        if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
-        send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
         // The integrity check the store's open left for later, once the rows are on their way; a damaged
         // file set aside now is told as one set aside at the open.
         std::optional<std::string> kept;
@@ -215,8 +255,9 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
 Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool reloading,
                       std::vector<QUuid> changed, Send send) {
     std::optional<StorageFailure> failure;
+    std::uint32_t moved = 0;
     try {
-        co_await store.replaceTeams(teams);
+        moved = co_await store.replaceTeams(teams);
     } catch (const StorageFailure& error) {
         failure = error;
     }
@@ -224,6 +265,8 @@ Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool re
         log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
         co_return;
     }
+    // A list read again when no meeting moved and none was of an unknown team would be the one listed.
+    reloading = reloading && (moved > 0 || !changed.empty());
     log().debug("{} teams stored, reloading: {}", Log::pub(teams.size()), Log::pub(reloading));
     if (!reloading) co_return;
     std::vector<Meeting> meetings;

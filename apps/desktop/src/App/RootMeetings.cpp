@@ -597,6 +597,12 @@ Effect meetingsLoaded(State& state, const AppFeature::MeetingsLoaded& loaded) {
     }
     if (loaded.fromMeChain) state.loadOwnedByMeChain = false;
     if (loaded.folders) RootEffects::replaceFolders(state, *loaded.folders);
+    // The list grows once to its new length, not by doubling: a long list's spare room and the buffers it
+    // outgrew would stay with the process.
+    const auto added =
+        std::count_if(loaded.meetings.begin(), loaded.meetings.end(),
+                      [&](const Meeting& fresh) { return !state.meetings.contains(fresh.id); });
+    if (added > 0) state.meetings.reserve(state.meetings.size() + static_cast<std::size_t>(added));
     for (const Meeting& fresh : loaded.meetings) {
         const Meeting* listed = state.meetings.find(fresh.id);
         if (!listed) {

@@ -48,6 +48,9 @@ std::vector<std::string> MeetingStore::endedAtOpen() {
 std::vector<MeetingRecord> MeetingStore::list() {
     return calls::meeting_store_list(cloneHandle());
 }
+std::vector<MeetingRecord> MeetingStore::listNewest(std::uint32_t count) {
+    return calls::meeting_store_list_newest(cloneHandle(), count);
+}
 std::optional<NotesCopy> MeetingStore::newerNotes(const std::string& id, std::int64_t shownVersion) {
     return calls::meeting_store_newer_notes(cloneHandle(), id, shownVersion);
 }

@@ -44,6 +44,8 @@ class MeetingStoreProtocol {
     virtual std::vector<std::string> endedAtOpen() = 0;
     // The meetings that no longer record.
     virtual std::vector<MeetingRecord> list() = 0;
+    // The first `count` meetings of `list`, in its order: what a list shows first, read without the rest.
+    virtual std::vector<MeetingRecord> listNewest(std::uint32_t count) = 0;
     // The title and notes someone else wrote after `shownVersion`, the version the app shows, for the app
     // to show instead. None while a local edit waits to be sent: its answer brings the next copy.
     virtual std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) = 0;
@@ -131,6 +133,7 @@ class MeetingStore : public MeetingStoreProtocol {
     std::optional<std::string> checkIntegrity() override;
     std::vector<std::string> endedAtOpen() override;
     std::vector<MeetingRecord> list() override;
+    std::vector<MeetingRecord> listNewest(std::uint32_t count) override;
     std::optional<NotesCopy> newerNotes(const std::string& id, std::int64_t shownVersion) override;
     std::vector<TeamCount> pendingByTeam() override;
     bool place(const std::string& id, const std::string& teamId,

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -301,15 +302,19 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// The notes an entry was made from are known by their length and hash, not kept: a copy of every note
+// would double what the folded forms cost.
 struct FoldedEntry {
     std::int64_t notesVersion = 0;
     bool turkic = false;
-    std::string source;  // the notes it was made from
+    std::size_t sourceSize = 0;
+    std::size_t sourceHash = 0;
     std::string folded;
 
     bool isFor(const Meeting& meeting, bool forTurkic) const {
         return notesVersion == meeting.notesVersion && turkic == forTurkic &&
-               source.size() == meeting.notes.size() && source == meeting.notes;
+               sourceSize == meeting.notes.size() &&
+               sourceHash == std::hash<std::string_view>{}(meeting.notes);
     }
 };
 
@@ -317,7 +322,8 @@ std::shared_ptr<const FoldedEntry> fold(const Meeting& meeting, bool turkic) {
     auto made = std::make_shared<FoldedEntry>();
     made->notesVersion = meeting.notesVersion;
     made->turkic = turkic;
-    made->source = meeting.notes;
+    made->sourceSize = meeting.notes.size();
+    made->sourceHash = std::hash<std::string_view>{}(meeting.notes);
     made->folded = foldedForSearch(meeting.notes, turkic);
     return made;
 }

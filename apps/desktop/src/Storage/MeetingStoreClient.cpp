@@ -136,6 +136,13 @@ MeetingStoreClient MeetingStoreClient::live(StoreProvider provider, std::filesys
             return meetings;
         });
     };
+    c.loadNewest = [provider](std::uint32_t count) {
+        return onStore<std::vector<Meeting>>(provider, [count](MeetingStore& store) {
+            auto meetings = conv::meetings(store.listNewest(count));
+            storageLog().debug("loaded the newest {} meetings", Log::pub(meetings.size()));
+            return meetings;
+        });
+    };
     c.begin = [provider](QUuid id, feature::Date startedAt, QUuid teamID) {
         return onStore<void>(provider, [=](MeetingStore& store) {
             store.begin(Identifiers::upper(id), "", conv::timestamp(startedAt), Identifiers::lower(teamID),
@@ -279,6 +286,10 @@ MeetingStoreClient MeetingStoreClient::testValue() {
     using feature::unimplemented;
     MeetingStoreClient c;
     c.load = unimplemented<Task<std::vector<Meeting>>()>("MeetingStoreClient.load");
+    c.loadNewest = [](std::uint32_t) -> Task<std::vector<Meeting>> {
+        throw StorageFailure::unexpected("MeetingStoreClient.loadNewest has no test value");
+        co_return std::vector<Meeting>{};
+    };
     c.begin = unimplemented<Task<void>(QUuid, feature::Date, QUuid)>("MeetingStoreClient.begin");
     c.save = unimplemented<Task<void>(Meeting)>("MeetingStoreClient.save");
     c.updateNotes = unimplemented<Task<void>(QUuid, std::string, std::string, feature::Date, std::int64_t)>(

@@ -30,6 +30,9 @@ struct MeetingStoreClient {
     using Task = feature::Task<T>;
 
     std::function<Task<std::vector<Meeting>>()> load;
+    // The first `count` meetings of `load`, in its order, read without the rest. Its test value fails
+    // quietly, so a launch in a test reads the whole list at once unless the test gives it this read.
+    std::function<Task<std::vector<Meeting>>(std::uint32_t count)> loadNewest;
     std::function<Task<void>(QUuid id, feature::Date startedAt, QUuid teamID)> begin;
     std::function<Task<void>(Meeting meeting)> save;
     std::function<Task<void>(QUuid id, std::string title, std::string notes, feature::Date editedAt,

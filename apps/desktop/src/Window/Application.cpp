@@ -21,6 +21,8 @@
 
 #include <feature/dependencies.hpp>
 
+#include <malloc.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -63,6 +65,14 @@ feature::DependencyValues launchDependencies() {
     return values;
 }
 
+// Large blocks freed go back to the system at once. By default the allocator raises both limits after a
+// large block is freed, up to tens of megabytes: after the launch's reads of a long list (its records, the
+// buffer across the core interface, the list handed to the root) the process would keep what they held.
+bool returnFreedMemory() {
+    constexpr int kLimit = 128 * 1024;
+    return mallopt(M_MMAP_THRESHOLD, kLimit) == 1 && mallopt(M_TRIM_THRESHOLD, kLimit) == 1;
+}
+
 }  // namespace
 
 Application::Application(std::unique_ptr<SingleInstance> instance)
@@ -71,6 +81,7 @@ Application::Application(std::unique_ptr<SingleInstance> instance)
       store_(AppFeature::State(), AppFeature{},
              feature::StoreOptions{executor_.get(), nullptr, launchDependencies()}),
       quitRequest_(store_.view(), window_, [this] { quitNow(); }) {
+    if (!returnFreedMemory()) Log::Logger("app").notice("the allocator's limits were not set");
     DesignStyle::install();
     FocusRing::install();
     ButtonKeys::install();

@@ -132,6 +132,7 @@ std::vector<Operation> allOperations() {
         OPERATION(LoginItemClient, wasOffered),
         OPERATION(LoginItemClient, markOffered),
         OPERATION(MeetingStoreClient, load),
+        OPERATION(MeetingStoreClient, loadNewest),
         OPERATION(MeetingStoreClient, begin),
         OPERATION(MeetingStoreClient, save),
         OPERATION(MeetingStoreClient, updateNotes),
@@ -240,6 +241,7 @@ std::vector<Operation> allOperations() {
 bool isSilentInTests(const std::string& name) {
     static const std::set<std::string> silent = {
         "LanguageClient.current",
+        "MeetingStoreClient.loadNewest",
         "ReminderStoreClient.lists",
         "ReminderStoreClient.listSuggestions",
         "ReminderStoreClient.moveSuggestions",

@@ -559,3 +559,75 @@ TEST(RootLaunch, ADamagedStoreFoundAfterTheFirstListIsToldWithItsPath) {
     store.receive<AppFeature::MeFinished>();
     store.send(AppFeature::EndNoticeDismissed{}, [](State& s) { s.endNotice.reset(); });
 }
+
+// The launch reads the newest meetings on their own first and lists them while it reads the rest: the
+// whole list then comes into the state in its order, as one read would leave it. A store that holds no more
+// than the first read is read once.
+TEST(RootLaunch, TheNewestMeetingsAreListedBeforeTheWholeList) {
+    struct Case {
+        const char* name;
+        int stored;
+        std::size_t first;  // meetings in the first list sent
+        bool wholeRead;
+    };
+    const Case cases[] = {{"fewer than a screenful", 3, 3, false}, {"more", 70, 64, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.storedSession = kSession;
+        world.cached = cachedAccount();
+        world.teams = {personalTeam()};
+        world.loginOffered = true;
+        world.meFails = AccountError::unreachable();
+        std::vector<Meeting> all;
+        for (int i = 0; i < c.stored; ++i) {
+            Meeting m;
+            m.id = QUuid(0x0190a1b2, 0xc3d4, 0x7e5f, 0x8a, 0x9b, 0, 0, 0, 0, 0, static_cast<uchar>(i + 1));
+            m.title = "Meeting " + std::to_string(i);
+            m.startedAt = feature::Date{1'700'000'000.0 - i * 3600.0};
+            m.endedAt = feature::Date{m.startedAt.seconds + 1800};
+            m.teamID = personalTeam().id;
+            all.push_back(m);
+        }
+        world.meetings = all;
+        auto newestReads = std::make_shared<std::vector<std::uint32_t>>();
+        const auto base = world.deps();
+        const auto deps = [base, all, newestReads](feature::DependencyValues& d) {
+            base(d);
+            MeetingStoreClient store = d.get<MeetingStoreClient>();
+            store.loadNewest = [all,
+                                newestReads](std::uint32_t count) -> feature::Task<std::vector<Meeting>> {
+                newestReads->push_back(count);
+                co_return std::vector<Meeting>(all.begin(),
+                                               all.begin() + std::min<std::size_t>(count, all.size()));
+            };
+            d.set<MeetingStoreClient>(store);
+        };
+        Store store(State{}, {}, deps);
+        store.exhaustivity = feature::Exhaustivity::off;
+        store.send(AppFeature::Task{});
+        store.settle();
+        // The first list sent is the head of the whole one, in its order, with the folders.
+        std::vector<QUuid> firstSent;
+        bool firstWithFolders = false;
+        store.receive<AppFeature::MeetingsLoaded>([&](const AppFeature::MeetingsLoaded& loaded) {
+            for (const Meeting& m : loaded.meetings) firstSent.push_back(m.id);
+            firstWithFolders = loaded.folders.has_value();
+            return true;
+        });
+        ASSERT_EQ(firstSent.size(), c.first);
+        for (std::size_t i = 0; i < c.first; ++i) EXPECT_EQ(firstSent[i], all[i].id);
+        EXPECT_TRUE(firstWithFolders);
+        EXPECT_EQ(store.state().storageStatus.kind, AppFeature::StorageStatus::Kind::ready);
+        store.skipReceivedActions();
+        EXPECT_EQ(*newestReads, std::vector<std::uint32_t>{64});
+        EXPECT_EQ(world.count("store.load"), c.wholeRead ? 1u : 0u);
+        std::vector<QUuid> listed;
+        for (const Meeting& m : store.state().meetings) listed.push_back(m.id);
+        std::vector<QUuid> want;
+        for (const Meeting& m : all) want.push_back(m.id);
+        EXPECT_EQ(listed, want);
+        EXPECT_FALSE(store.state().loadOwnedByMeChain);
+        store.skipInFlightEffects();
+    }
+}

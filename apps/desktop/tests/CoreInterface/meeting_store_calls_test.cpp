@@ -260,6 +260,7 @@ TEST_F(MeetingStoreCalls, ASubstituteAnswersThroughTheProtocol) {
     struct Substitute : MeetingStore {
         Substitute() : MeetingStore(NoHandle{}) {}
         std::vector<MeetingRecord> list() override { return {MeetingRecord{}}; }
+        std::vector<MeetingRecord> listNewest(std::uint32_t) override { return {MeetingRecord{}}; }
     };
     Substitute substitute;
     MeetingStoreProtocol& protocol = substitute;

@@ -71,6 +71,7 @@ class ThrowingStore : public MeetingStore {
   public:
     explicit ThrowingStore(MeetingStoreError error) : MeetingStore(NoHandle{}), error_(std::move(error)) {}
     std::vector<client_core::MeetingRecord> list() override { throw error_; }
+    std::vector<client_core::MeetingRecord> listNewest(std::uint32_t) override { throw error_; }
     std::vector<client_core::RemoteTeam> teams() override {
         return {{"0b8c2a3e-0000-4000-8000-000000000001", "T", 0, false, true}, {"x", "bad", 0, false, false}};
     }

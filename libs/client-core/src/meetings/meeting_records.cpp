@@ -94,10 +94,37 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
         };
         if (std::is_sorted(records.begin(), records.end(), newer)) return records;
         if (std::is_sorted(records.begin(), records.end(), older)) {
+            // Turned, then each run of equal starts turned back: equal starts keep the order read, as the
+            // stable sort below and `list_newest` keep them.
             std::reverse(records.begin(), records.end());
+            for (auto run = records.begin(); run != records.end();) {
+                auto end = std::find_if(run, records.end(), [&](const MeetingRecord& r) {
+                    return r.started_at != run->started_at;
+                });
+                std::reverse(run, end);
+                run = end;
+            }
             return records;
         }
         std::stable_sort(records.begin(), records.end(), newer);
+        return records;
+    });
+}
+
+StoreResult<std::vector<MeetingRecord>> MeetingStore::list_newest(std::uint32_t count) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
+        std::vector<MeetingRecord> records;
+        std::optional<MeetingStoreError> failure;
+        db.each(st::list_newest_meetings(count), [&](const sql::Row& row) {
+            if (failure) return;
+            auto record = record_from_row(decode::RowReader::read(row, 0));
+            if (!record) {
+                failure = record.error();
+                return;
+            }
+            records.push_back(std::move(*record));
+        });
+        if (failure) return Err{*failure};
         return records;
     });
 }

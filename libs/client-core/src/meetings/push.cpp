@@ -59,6 +59,17 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send() {
     });
 }
 
+StoreResult<std::vector<MeetingRecord>> MeetingStore::ends_to_send(const std::optional<EndsPage>& after,
+                                                                   std::uint32_t limit) {
+    return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
+        std::vector<Row> rows;
+        const auto query = after ? st::ends_to_send_after(after->started_at_ms, after->id, limit)
+                                 : st::ends_to_send_first(limit);
+        for (auto& [row] : db.load<decode::RowReader>(query)) rows.push_back(std::move(row));
+        return records_from_rows(rows);
+    });
+}
+
 StoreResult<std::optional<MeetingRecord>> MeetingStore::meeting(std::string_view id) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::optional<MeetingRecord>> {
         auto row = db.first<decode::RowReader>(st::meeting(id));

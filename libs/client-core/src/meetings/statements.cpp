@@ -163,6 +163,14 @@ Query list_meetings() {
     return select(row_columns()).from(kMeetings).where(ne(m("capture_state"), words::recording));
 }
 
+Query list_newest_meetings(std::uint32_t count) {
+    return select(row_columns())
+        .from(kMeetings)
+        .where(ne(m("capture_state"), words::recording))
+        .order_by({desc(m("started_at_ms")), asc(m("rowid"))})
+        .limit(count);
+}
+
 Query is_stopped(std::string_view id) {
     return select_exists(select(all_meeting_columns())
                              .from(kMeetings)
@@ -281,6 +289,32 @@ Query ends_to_send() {
         .where((eq(m("sync_state"), words::pending) && eq(m("capture_state"), words::stopped)) &&
                !has_spooled_audio_here())
         .order_by({asc(m("started_at_ms"))});
+}
+
+namespace {
+
+Expr end_to_send() {
+    return (eq(m("sync_state"), words::pending) && eq(m("capture_state"), words::stopped)) &&
+           !has_spooled_audio_here();
+}
+
+}  // namespace
+
+Query ends_to_send_first(std::uint32_t limit) {
+    return select(row_columns())
+        .from(kMeetings)
+        .where(end_to_send())
+        .order_by({asc(m("started_at_ms")), asc(m("id"))})
+        .limit(limit);
+}
+
+Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::uint32_t limit) {
+    return select(row_columns())
+        .from(kMeetings)
+        .where(end_to_send() && (gt(m("started_at_ms"), started_at_ms) ||
+                                 (eq(m("started_at_ms"), started_at_ms) && gt(m("id"), std::string(id)))))
+        .order_by({asc(m("started_at_ms")), asc(m("id"))})
+        .limit(limit);
 }
 
 Query pending_notes() {

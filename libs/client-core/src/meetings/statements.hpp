@@ -19,6 +19,8 @@ using OptText = std::optional<std::string>;
 
 // Meeting reads.
 Query list_meetings();                     // the 18 row columns of every meeting not being recorded, unordered
+// The same columns, newest first and equal starts in the order written, at most `count`.
+Query list_newest_meetings(std::uint32_t count);
 Query is_stopped(std::string_view id);     // SELECT EXISTS over the full row
 Query pending_by_team();                   // team id, COUNT(*)
 Query newer_notes(std::string_view id);    // title, notes, notes_version, editor id and name
@@ -39,6 +41,9 @@ Query count_not_final(std::string_view id);
 Query meetings_to_open();
 Query upload_candidates();
 Query ends_to_send();
+// The same a page at a time, by start and then identifier: the first `limit`, or those after a start and id.
+Query ends_to_send_first(std::uint32_t limit);
+Query ends_to_send_after(std::int64_t started_at_ms, std::string_view id, std::uint32_t limit);
 Query pending_notes();
 Query pending_placements();
 Query pending_enhanced_edits();

@@ -134,7 +134,10 @@ class MeetingStore {
     StoreResult<void> begin(std::string_view id, std::string_view title, const utils::Timestamp& started_at,
                             std::string_view team_id, std::optional<std::int16_t> utc_offset_minutes);
     StoreResult<void> save(const MeetingRecord& meeting);
+    // Every meeting not being recorded, newest first; equal starts in the order they were written.
     StoreResult<std::vector<MeetingRecord>> list();
+    // The first `count` meetings of `list`, in its order, read without the rest.
+    StoreResult<std::vector<MeetingRecord>> list_newest(std::uint32_t count);
     StoreResult<bool> place(std::string_view id, std::string_view team_id,
                             const std::optional<std::string>& folder_id);
     // The interface's `delete`: removes the meeting with its chunks, lines and resumptions, and remembers
@@ -221,6 +224,14 @@ class MeetingStore {
     StoreResult<void> mark_start_conflicted(std::string_view id);
     StoreResult<void> count_sync_attempt(std::string_view id);
     StoreResult<std::vector<MeetingRecord>> ends_to_send();
+    // The same meetings a page at a time: at most `limit` of them, those after `after` (a start and an
+    // identifier of the last page) when given, in the order of starts and then identifiers.
+    struct EndsPage {
+        std::int64_t started_at_ms = 0;
+        std::string id;
+    };
+    StoreResult<std::vector<MeetingRecord>> ends_to_send(const std::optional<EndsPage>& after,
+                                                         std::uint32_t limit);
     StoreResult<std::optional<MeetingRecord>> meeting(std::string_view id);
     StoreResult<bool> end_sent(const MeetingRecord& meeting, EndOutcome outcome);
     StoreResult<std::vector<NotesToSend>> pending_notes();

@@ -52,7 +52,7 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
     ++count;                                           \
     EXPECT_EQ(core_export_checksum_##lst##_##name(), checksums::lst##_##name) << #lst "." #name;
 #include "core_export/operations.def"
-    EXPECT_EQ(count, 98);
+    EXPECT_EQ(count, 99);
     // A checksum follows the spelling of its signature.
     EXPECT_NE(client_core::core_export::abi::checksum("meeting_sync.sync_now() -> none void ! void"),
               client_core::core_export::abi::checksum("meeting_sync.sync_now() -> bool bool ! void"));
@@ -60,8 +60,9 @@ TEST(LibraryTest, EveryChecksumIsTheTablesConstant) {
 
 // Beside the interface's 93 operations the table holds only entries that carry a mended fault: the meetings
 // a store open found ended, the damaged file it kept aside, the integrity check, the wait for the core's
-// threads before the process ends, and the meeting list the server's answer could not give. A benchmark's
-// probe, say, has no entry.
+// threads before the process ends, a pull the server's answer could not give, and the newest
+// meetings read alone (a long list's first screenful comes before the rest). A benchmark's probe, say, has
+// no entry.
 TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
     std::set<std::string> entries;
 #define CORE_CONSTRUCTOR(owner, Class, Error, args) entries.insert(#owner "_new");
@@ -71,7 +72,7 @@ TEST(LibraryTest, TheEntriesBesideTheOperationsCarryMendedFaults) {
 #include "core_export/operations.def"
     const std::set<std::string> beside = {"meeting_store_ended_at_open", "meeting_store_kept_damaged_file",
                                           "meeting_store_check_integrity", "wait_for_core_threads",
-                                          "remote_status_listener_pull_refused"};
+                                          "remote_status_listener_pull_refused", "meeting_store_list_newest"};
     for (const std::string& name : beside) EXPECT_TRUE(entries.contains(name)) << name;
     EXPECT_EQ(entries.size(), 93u + beside.size());
 }

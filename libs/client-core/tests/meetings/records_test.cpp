@@ -3,6 +3,7 @@
 
 #include "logging/logging.hpp"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,49 @@ TEST_F(Records, ListSortsWhateverTheOrderWritten) {
                                                      1'000'000}));
         EXPECT_EQ(ids, std::set<std::string>(written.begin(), written.end()));
         for (const auto& id : written) ASSERT_TRUE(store().delete_meeting(id));
+    }
+}
+
+// The newest meetings read alone are the head of the whole list, in its order, meetings of one start too,
+// whatever the order written; a meeting being recorded is in neither.
+TEST_F(Records, ListNewestIsTheHeadOfTheList) {
+    const std::vector<std::pair<const char*, std::vector<std::int64_t>>> cases = {
+        {"mixed", {3'000'000, 1'000'000, 5'000'000, 3'000'000, 4'000'000, 3'000'000}},
+        {"oldest first", {1'000'000, 3'000'000, 3'000'000, 3'000'000, 4'000'000, 5'000'000}},
+        {"newest first", {5'000'000, 4'000'000, 3'000'000, 3'000'000, 3'000'000, 1'000'000}},
+        {"one start", {2'000'000, 2'000'000, 2'000'000, 2'000'000}},
+    };
+    const auto idsOf = [](const std::vector<mt::MeetingRecord>& records) {
+        std::vector<std::string> ids;
+        for (const auto& r : records) ids.push_back(r.id);
+        return ids;
+    };
+    for (const auto& [name, starts] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> written;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::string id = "0190a1b2-c3d4-7e5f-8a9b-00000000000" + std::to_string(i + 1);
+            auto r = recorded(id, starts[i]);
+            r.notes = "notes of " + id;
+            ASSERT_TRUE(store().save(r));
+            written.push_back(id);
+        }
+        ASSERT_TRUE(store().begin(kC, "live", at_ms(9'000'000), "team", std::nullopt));
+        auto list = store().list();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), starts.size());
+        for (std::uint32_t count : {0u, 1u, 3u, 4u, static_cast<std::uint32_t>(starts.size()), 50u}) {
+            SCOPED_TRACE(count);
+            auto newest = store().list_newest(count);
+            ASSERT_TRUE(newest);
+            const std::vector<std::string> all = idsOf(*list);
+            const std::vector<std::string> head(all.begin(),
+                                                all.begin() + std::min<std::size_t>(count, all.size()));
+            EXPECT_EQ(idsOf(*newest), head);
+            for (std::size_t i = 0; i < newest->size(); ++i) EXPECT_EQ((*newest)[i], (*list)[i]);
+        }
+        for (const auto& id : written) ASSERT_TRUE(store().delete_meeting(id));
+        ASSERT_TRUE(store().delete_meeting(kC));
     }
 }
 

@@ -2,6 +2,11 @@
 // against the real store with a scripted Core API.
 #include "sync/fixture.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace sync_test {
 namespace {
 
@@ -324,6 +329,43 @@ TEST_F(SyncMeetingEnd, MeetingsNotReadyAreSkippedUntilTheyAre) {
         EXPECT_EQ(api().calls(), std::vector<std::string>{std::string("end ") + kM1});
         EXPECT_EQ(column(kM1, "sync_state"), "synced");
     }
+}
+
+// A backlog longer than the pass reads at once: every end ready to go is sent once, oldest start first and
+// one start's meetings by identifier, across the reads; one that must wait is passed over in every read.
+TEST_F(SyncMeetingEnd, ALongBacklogSendsEveryEndOnceInOrder) {
+    const auto id_of = [](int i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "0190a1b2-c3d4-7e5f-8a9b-%012d", i);
+        return std::string(text);
+    };
+    std::vector<std::string> want;
+    for (int i = 0; i < 150; ++i) {
+        // Ten meetings a start, so that starts are shared across the pages' edges.
+        const std::string id = id_of(149 - i);
+        put_meeting(id, 1'700'000'000'000 + (i / 10) * 1'000, "pending");
+        if (i == 70) {
+            update(id, "duration_ms = NULL");
+            continue;
+        }
+        want.push_back(id);
+    }
+    std::sort(want.begin(), want.end(), [&](const std::string& a, const std::string& b) {
+        const int start_a = (149 - std::stoi(a.substr(24))) / 10,
+                  start_b = (149 - std::stoi(b.substr(24))) / 10;
+        return start_a != start_b ? start_a < start_b : a < b;
+    });
+    std::vector<std::string> sent;
+    api().end = [&](const api::Session&, const std::string& id, std::int64_t,
+                    std::int64_t) -> api::Outcome<void> {
+        sent.push_back(id);
+        return {};
+    };
+    auto result = worker::end_meetings(shared(), session);
+    ASSERT_TRUE(std::holds_alternative<std::uint64_t>(result));
+    EXPECT_EQ(std::get<std::uint64_t>(result), 149u);
+    EXPECT_EQ(sent, want);
+    EXPECT_EQ(column(id_of(149 - 70), "sync_state"), "pending");
 }
 
 TEST_F(SyncMeetingEnd, AStoreThatCannotListTheEndsEndsTheCycleUnavailable) {

@@ -42,6 +42,7 @@ class IdentifiedArray {
         for (const auto& v : values) append(v);
     }
     explicit IdentifiedArray(std::vector<T> values) {
+        reserve(values.size());
         for (auto& v : values) append(std::move(v));
     }
 
@@ -84,6 +85,11 @@ class IdentifiedArray {
         return out;
     }
 
+    // Room for `n` elements in all, so that appending up to them moves none. Detaches a shared buffer.
+    void reserve(std::size_t n) {
+        if (n <= size()) return;
+        detach().elements.reserve(n);
+    }
     // Adds at the end; an element with the same id is replaced in place instead. True when added.
     bool append(T value) { return insert(size(), std::move(value)); }
     // Adds at `at`; an element with the same id is replaced in place instead. True when added.

@@ -92,32 +92,39 @@ std::optional<CycleOutcome> open_meetings(Shared& shared, const Session& session
 }
 
 std::variant<std::uint64_t, CycleOutcome> end_meetings(Shared& shared, const Session& session) {
-    auto to_end = shared.store->ends_to_send();
-    if (!to_end) {
-        // Without the list nothing of this cycle's ends is known to be sent: not a synced cycle.
-        logging::error(kLogTarget, "could not list the meetings to end",
-                       {{"error", to_end.error().display()}});
-        return CycleOutcome::unavailable();
-    }
-
+    // A page at a time: a long backlog of ends is never held whole, notes and all.
+    constexpr std::uint32_t kPage = 64;
+    std::optional<meetings::MeetingStore::EndsPage> after;
     std::uint64_t synced = 0;
-    for (const meetings::MeetingRecord& meeting : *to_end) {
-        if (shared.given_up(Table::Meetings, meeting.id)) continue;
-        if (end_must_wait(shared, meeting.id)) continue;
-        const api::MeetingTimes times = meeting_times(meeting);
-        if (!times.ended) continue;
+    for (;;) {
+        auto to_end = shared.store->ends_to_send(after, kPage);
+        if (!to_end) {
+            // Without the list nothing of this cycle's ends is known to be sent: not a synced cycle.
+            logging::error(kLogTarget, "could not list the meetings to end",
+                           {{"error", to_end.error().display()}});
+            return CycleOutcome::unavailable();
+        }
+        for (const meetings::MeetingRecord& meeting : *to_end) {
+            if (shared.given_up(Table::Meetings, meeting.id)) continue;
+            if (end_must_wait(shared, meeting.id)) continue;
+            const api::MeetingTimes times = meeting_times(meeting);
+            if (!times.ended) continue;
 
-        StepResult sent = send_end(shared, session, meeting.id, times.ended->ended_at_ms,
-                                   times.ended->duration_ms, meeting);
-        if (settle_end(shared, meeting, sent)) ++synced;
-        if (sent) continue;
+            StepResult sent = send_end(shared, session, meeting.id, times.ended->ended_at_ms,
+                                       times.ended->duration_ms, meeting);
+            if (settle_end(shared, meeting, sent)) ++synced;
+            if (sent) continue;
 
-        const CoreApiError& error = sent.error();
-        if (error.kind() == CoreApiError::Kind::Rejected || error.kind() == CoreApiError::Kind::Unreachable)
-            shared.record_failure(Table::Meetings, "meeting", meeting.id);
-        if (auto end = ends_cycle(error)) return *end;
+            const CoreApiError& error = sent.error();
+            if (error.kind() == CoreApiError::Kind::Rejected ||
+                error.kind() == CoreApiError::Kind::Unreachable)
+                shared.record_failure(Table::Meetings, "meeting", meeting.id);
+            if (auto end = ends_cycle(error)) return *end;
+        }
+        if (to_end->size() < kPage) return synced;
+        const meetings::MeetingRecord& last = to_end->back();
+        after = meetings::MeetingStore::EndsPage{meeting_times(last).started_at_ms, last.id};
     }
-    return synced;
 }
 
 }  // namespace client_core::sync::worker
