@@ -9,7 +9,10 @@
 #include "App/RootMenuBar.hpp"
 #include "App/RootReminderPages.hpp"
 #include "Home/HomePages.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Meetings/MeetingSections.hpp"
+#include "Meetings/TranscriptList.hpp"
+#include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelViews.hpp"
 #include "Base/TimeZoneClient.hpp"
 #include "ReducingRootStore.hpp"
@@ -358,4 +361,63 @@ TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
             << shown.what << " still reads the old zone";
         EXPECT_FALSE(labelReading(*shown.view, shown.inAuckland)) << shown.what;
     }
+}
+
+// The views that keep a time they were given, told of the zone as the zone effect tells them: the
+// transcript's divider says when the recording resumed and a reminder's notice when it fell due, 10:00 UTC
+// on 11 March, 11:00 PM in Auckland and 3:00 AM in Los Angeles.
+TEST(RootTimeZone, TheTranscriptsDividerAndANoticesTimeReadTheNewZoneAtOnce) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+    const feature::Date resumed{elevenMarchAt20UTC().seconds - 10 * 3600};
+    const feature::Locale locale{"en_US"};
+
+    TranscriptListView transcript;
+    transcript.setItems({TranscriptItem{ResumptionMarker{resumed, 60}}}, std::nullopt, locale,
+                        feature::Calendar::current());
+    transcript.resize(600, 200);
+    transcript.show();
+    const auto divider = [&] {
+        return transcript.model()->data(transcript.model()->index(0, 0), Qt::DisplayRole).toString();
+    };
+
+    NoticeStackView notices([](NoticesFeature::Action) {}, [](const std::string&) {},
+                            [](const QUuid&) { return std::optional<NoticeMeeting>(); },
+                            feature::Calendar::current(), locale, true);
+    NoticesFeature::State stack;
+    const Reminder due = dueOnTheTwelfth();
+    stack.stack.append(BarNotice{"reminder." + due.id.toString(QUuid::WithoutBraces).toStdString(),
+                                    BarNotice::Reminder{due.id, due.title, {}, resumed}});
+    notices.render(stack);
+    notices.show();
+    const auto eyebrow = [&] {
+        for (auto* label : notices.findChildren<QLabel*>())
+            if (label->isVisibleTo(&notices) && label->text().contains(QStringLiteral(" \u00B7 ")))
+                return label->text();
+        return QString();
+    };
+
+    struct Shown {
+        const char* what;
+        std::function<QString()> text;
+        QString inAuckland;
+        QString inLosAngeles;
+    };
+    const Shown texts[] = {
+        {"the transcript's divider", divider, QStringLiteral("Resumed \u00B7 11:00\u202FPM"),
+         QStringLiteral("Resumed \u00B7 3:00\u202FAM")},
+        {"the notice's eyebrow", eyebrow, QStringLiteral("11:00\u202FPM"), QStringLiteral("3:00\u202FAM")},
+    };
+    for (const Shown& shown : texts)
+        EXPECT_TRUE(shown.text().endsWith(shown.inAuckland, Qt::CaseInsensitive))
+            << shown.what << " reads " << shown.text().toStdString();
+
+    zone.set("America/Los_Angeles");
+    ASSERT_TRUE(feature::Calendar::refreshCurrentZone());
+    ZoneNotice::announce();
+    for (const Shown& shown : texts)
+        EXPECT_TRUE(turnUntil([&] { return shown.text().endsWith(shown.inLosAngeles, Qt::CaseInsensitive); },
+                              3000))
+            << shown.what << " still reads " << shown.text().toStdString();
 }
