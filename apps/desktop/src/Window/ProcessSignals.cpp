@@ -93,7 +93,7 @@ gboolean watchDispatch(GSource*, GSourceFunc, gpointer) {
 XIOErrorHandler platformIOError = nullptr;
 
 int onDisplayIOError(Display* display) {
-    writeWhatIsPending();
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) writeWhatIsPending();
     return platformIOError ? platformIOError(display) : 0;
 }
 
