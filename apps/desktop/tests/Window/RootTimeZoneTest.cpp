@@ -8,13 +8,13 @@
 #include "App/RootDerived.hpp"
 #include "App/RootMenuBar.hpp"
 #include "App/RootReminderPages.hpp"
-#include "Home/HomePages.hpp"
+#include "Base/TimeZoneClient.hpp"
 #include "Base/ZoneNotice.hpp"
+#include "Home/HomePages.hpp"
 #include "Meetings/MeetingSections.hpp"
 #include "Meetings/TranscriptList.hpp"
 #include "MenuBar/NoticeStackView.hpp"
 #include "MenuBar/PanelViews.hpp"
-#include "Base/TimeZoneClient.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Reminders/RemindersPage.hpp"
@@ -321,12 +321,13 @@ TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
     ASSERT_TRUE(turnUntil([&] { return root.state().meetings.contains(evening.id) && root.state().account; }))
         << "the launch did not load the meeting";
 
-    HomeView home(root.store(), {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    HomeView home(root.store(),
+                  {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     home.resize(860, 900);
     home.show();
-    MenuBarPanelView panel(RootMenuBar::panel(root.store()), [] {},
-                           PanelEnvironment{now, feature::Calendar::current(), feature::Locale{"en_US"},
-                                            [] { return true; }});
+    MenuBarPanelView panel(
+        RootMenuBar::panel(root.store()), [] {},
+        PanelEnvironment{now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     panel.resize(panel.sizeHint());
     panel.show();
     QCoreApplication::processEvents();
@@ -338,7 +339,8 @@ TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
         QString inLosAngeles;
     };
     const Shown texts[] = {
-        {"the home's date line", &home, QStringLiteral("Thursday, March 12"), QStringLiteral("Wednesday, March 11")},
+        {"the home's date line", &home, QStringLiteral("Thursday, March 12"),
+         QStringLiteral("Wednesday, March 11")},
         {"the home's greeting", &home, QStringLiteral("Good morning"), QStringLiteral("Good afternoon")},
         {"the panel's date", &panel, QStringLiteral("Thu, Mar 12"), QStringLiteral("Wed, Mar 11")},
         {"the panel's meeting", &panel, QStringLiteral("Yesterday"), QStringLiteral("3:00\u202FAM")},
@@ -388,7 +390,7 @@ TEST(RootTimeZone, TheTranscriptsDividerAndANoticesTimeReadTheNewZoneAtOnce) {
     NoticesFeature::State stack;
     const Reminder due = dueOnTheTwelfth();
     stack.stack.append(BarNotice{"reminder." + due.id.toString(QUuid::WithoutBraces).toStdString(),
-                                    BarNotice::Reminder{due.id, due.title, {}, resumed}});
+                                 BarNotice::Reminder{due.id, due.title, {}, resumed}});
     notices.render(stack);
     notices.show();
     const auto eyebrow = [&] {
@@ -417,7 +419,7 @@ TEST(RootTimeZone, TheTranscriptsDividerAndANoticesTimeReadTheNewZoneAtOnce) {
     ASSERT_TRUE(feature::Calendar::refreshCurrentZone());
     ZoneNotice::announce();
     for (const Shown& shown : texts)
-        EXPECT_TRUE(turnUntil([&] { return shown.text().endsWith(shown.inLosAngeles, Qt::CaseInsensitive); },
-                              3000))
+        EXPECT_TRUE(
+            turnUntil([&] { return shown.text().endsWith(shown.inLosAngeles, Qt::CaseInsensitive); }, 3000))
             << shown.what << " still reads " << shown.text().toStdString();
 }

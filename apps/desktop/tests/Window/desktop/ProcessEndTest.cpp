@@ -1,9 +1,9 @@
 // The built program ended by the system right after a person typed, on an X server of the test's own: a
 // SIGHUP alone (the terminal or the session gone), or the X server ended, by SIGTERM (it closes its clients
 // one by one, so the program first gets the events of the window manager's going, then the connection's
-// end) or SIGKILL (the connection ends at once); Qt's platform then exits. The note begun with Ctrl+N (recording the shipped replay case) keeps the
-// title and the notes typed the moment before, in the store the program leaves. Keys are X events from
-// xdotool.
+// end) or SIGKILL (the connection ends at once); Qt's platform then exits. The note begun with Ctrl+N
+// (recording the shipped replay case) keeps the title and the notes typed the moment before, in the store the
+// program leaves. Keys are X events from xdotool.
 #include "Account/SessionStoreClient.hpp"
 #include "MeetingStore.hpp"
 #include "PrivateFolders.hpp"
