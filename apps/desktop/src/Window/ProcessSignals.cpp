@@ -13,6 +13,7 @@
 #include <glib.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -97,6 +98,17 @@ int onDisplayIOError(Display* display) {
     return platformIOError ? platformIOError(display) : 0;
 }
 
+// The platform's own look at the connection, at the start of its turn, calls exit() at once when it finds
+// an error the watch had not seen yet: what is pending is written on the way out. Only while armed, which
+// the application's teardown ends before the platform, and its connection, go.
+xcb_connection_t* watchedConnection = nullptr;
+
+void onExit() {
+    if (!lostDisplayWrites() || !watchedConnection || !QCoreApplication::instance()) return;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (xcb_connection_has_error(watchedConnection) != 0) writeWhatIsPending();
+}
+
 GSourceFuncs watchFuncs = {watchPrepare, watchCheck, watchDispatch, nullptr, nullptr, nullptr};
 
 void watchDisplay() {
@@ -120,6 +132,8 @@ void watchDisplay() {
     g_source_attach(&watch->source, g_main_context_default());
     g_source_unref(&watch->source);
     if (x11->display()) platformIOError = XSetIOErrorHandler(&onDisplayIOError);
+    watchedConnection = connection;
+    std::atexit(&onExit);
     watching = true;
 }
 
