@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <utility>
+
 ZoneNotice& ZoneNotice::instance() {
     static ZoneNotice* notice = [] {
         auto* made = new ZoneNotice;
@@ -17,4 +19,8 @@ void ZoneNotice::announce() {
     ZoneNotice& notice = instance();
     QMetaObject::invokeMethod(
         &notice, [&notice] { emit notice.changed(); }, Qt::QueuedConnection);
+}
+
+void ZoneNotice::follow(QObject* context, std::function<void()> redraw) {
+    QObject::connect(&instance(), &ZoneNotice::changed, context, std::move(redraw));
 }

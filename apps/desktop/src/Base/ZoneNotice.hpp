@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class ZoneNotice : public QObject {
     Q_OBJECT
   public:
@@ -11,6 +13,9 @@ class ZoneNotice : public QObject {
     static ZoneNotice& instance();
     // From any thread: `changed` is emitted on the main thread's next turn.
     static void announce();
+    // Runs `redraw` on every change, as long as `context` lives: each view that shows a day or a time of
+    // the current calendar follows the zone through it, at once rather than at its next tick or change.
+    static void follow(QObject* context, std::function<void()> redraw);
 
   signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Avatar.hpp"
 #include "Design/DocumentColumn.hpp"
@@ -220,6 +221,8 @@ HomeView::HomeView(RootViewStore store, PageEnvironment environment, QWidget* pa
         scheduleMinute();
     });
     scheduleMinute();
+    // The date line and the greeting read the day and the hour again in a new zone, at once.
+    ZoneNotice::follow(this, [this] { render(); });
 
     feature::qt::bind(this, store_, [this](Reader& read) {
         readRows(read);

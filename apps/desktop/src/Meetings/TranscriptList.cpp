@@ -1,6 +1,7 @@
 #include "Meetings/TranscriptList.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Theme.hpp"
@@ -268,6 +269,23 @@ int TranscriptListView::rowOfElement(const QObject* element) const {
     return found == rowElements_.end() ? -1 : int(found - rowElements_.begin());
 }
 
+namespace {
+
+// The divider texts, by row: the time each resume point's recording resumed; empty for a line.
+std::vector<QString> dividerLabels(const std::vector<TranscriptItem>& items, const feature::Locale& locale,
+                                   const feature::Calendar& calendar) {
+    std::vector<QString> labels;
+    labels.reserve(items.size());
+    for (const auto& item : items) {
+        const auto* mark = std::get_if<ResumptionMarker>(&item.value);
+        labels.push_back(mark ? QString::fromStdString(resumedLabel(mark->resumedAt, locale, calendar))
+                              : QString());
+    }
+    return labels;
+}
+
+}  // namespace
+
 // ---- The list
 
 TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
@@ -290,6 +308,7 @@ TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::ClickFocus);
+    ZoneNotice::follow(this, [this] { relabel(); });
     setSpacing(0);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
@@ -301,19 +320,24 @@ TranscriptListView::TranscriptListView(QWidget* parent) : QListView(parent) {
     setSizePolicy(policy);
 }
 
+void TranscriptListView::relabel() {
+    std::vector<QString> labels = dividerLabels(model_->items, locale_, calendar_);
+    if (labels == model_->labels) return;
+    model_->labels = std::move(labels);
+    if (!model_->items.empty())
+        emit model_->dataChanged(model_->index(0), model_->index(int(model_->items.size()) - 1));
+    viewport()->update();
+}
+
 void TranscriptListView::setItems(std::vector<TranscriptItem> items, std::optional<QUuid> focusedLine,
                                   const feature::Locale& locale, const feature::Calendar& calendar) {
     const bool sameRows = items == model_->items;
     if (sameRows && focusedLine == model_->focused) return;
     if (!sameRows) {
+        locale_ = locale;
+        calendar_ = calendar;
         model_->reset([&] {
-            model_->labels.clear();
-            for (const auto& item : items) {
-                const auto* mark = std::get_if<ResumptionMarker>(&item.value);
-                model_->labels.push_back(
-                    mark ? QString::fromStdString(resumedLabel(mark->resumedAt, locale, calendar))
-                         : QString());
-            }
+            model_->labels = dividerLabels(items, locale_, calendar_);
             model_->items = std::move(items);
             model_->focused = focusedLine;
         });

@@ -84,8 +84,12 @@ class TranscriptListView : public QListView {
     TextPoint stepped(TextPoint from, int key) const;
     // One step of a drag held past the visible area: the page scrolls and the selection follows.
     void autoScrollTick();
+    // The dividers' resume times, read in the calendar's zone as it is now.
+    void relabel();
 
     TranscriptListModel* model_;
+    feature::Locale locale_;
+    feature::Calendar calendar_;
     TranscriptRowDelegate* delegate_;
     // The selection runs from the anchor to the moving end; equal ends select nothing.
     TextPoint anchor_;

@@ -2,6 +2,7 @@
 
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
@@ -358,6 +359,10 @@ NoticeStackView::NoticeStackView(Send send, Snooze snooze, Meetings meetings, fe
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(14, 14, 14, 14);
     content_->setSpacing(10);
+    ZoneNotice::follow(this, [this] {
+        if (eyebrow_ && eyebrowNotice_)
+            eyebrow_->setText(NoticeTexts::eyebrow(*eyebrowNotice_, calendar_, locale_).toUpper());
+    });
 }
 
 void NoticeStackView::render(const NoticesFeature::State& state) {
@@ -428,6 +433,8 @@ QWidget* NoticeStackView::makeCard(const BarNotice& notice) {
     auto* eyebrow = ThemeLabel::eyebrow(NoticeTexts::eyebrow(notice, calendar_, locale_).toUpper(),
                                         Theme::inkSecondary);
     header->addWidget(eyebrow, 1, Qt::AlignVCenter);
+    eyebrow_ = eyebrow;
+    eyebrowNotice_ = notice;
     auto* close = new CloseButton(card);
     connect(close, &QAbstractButton::clicked, this, [this, id] { send_(Feature::CloseTapped{id}); });
     header->addWidget(close, 0, Qt::AlignVCenter);

@@ -9,6 +9,8 @@
 
 #include <feature/date.hpp>
 
+#include <QLabel>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -71,4 +73,7 @@ class NoticeStackView : public QWidget {
     QWidget* card_ = nullptr;
     QWidget* footer_ = nullptr;
     std::optional<std::string> shown_;  // the front notice's id
+    // The front card's eyebrow and what it says, read again in a new zone (a reminder's time).
+    QPointer<QLabel> eyebrow_;
+    std::optional<BarNotice> eyebrowNotice_;
 };

@@ -1,6 +1,7 @@
 #include "MenuBar/PanelViews.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BarButton.hpp"
 #include "Design/Elision.hpp"
@@ -615,6 +616,8 @@ MenuBarPanelView::MenuBarPanelView(PanelInputs inputs, std::function<void()> pic
     layout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
     render();
     observation_ = inputs_.observe([this] { render(); });
+    // The header's date, the rows' due texts and the meetings' days and times, read again in a new zone.
+    ZoneNotice::follow(this, [this] { render(); });
 }
 
 MenuBarPanelView::~MenuBarPanelView() {

@@ -1,5 +1,7 @@
 #include "Shared/MinuteTicks.hpp"
 
+#include "Base/ZoneNotice.hpp"
+
 #include <QTimer>
 
 #include <cmath>
@@ -17,10 +19,12 @@ void scheduleNext(QTimer* timer, const std::function<feature::Date()>& now) {
 QTimer* startMinuteTicks(QObject* owner, std::function<feature::Date()> now, std::function<void()> tick) {
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, now, tick = std::move(tick)] {
+    const auto fire = [timer, now, tick = std::move(tick)] {
         tick();
         scheduleNext(timer, now);
-    });
+    };
+    QObject::connect(timer, &QTimer::timeout, owner, fire);
+    ZoneNotice::follow(timer, fire);
     scheduleNext(timer, now);
     return timer;
 }

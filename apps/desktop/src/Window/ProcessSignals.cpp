@@ -9,13 +9,16 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include <X11/Xlib.h>
 #include <glib.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -54,11 +57,22 @@ void writeWhatIsPending() {
 }
 
 // A source of the main context, of a higher priority than the platform's, ready once the connection has an
-// error: in the turn that finds it so, only it is dispatched.
+// error or its socket is hung up: in the turn that finds it so, only it is dispatched. The hang-up is seen by
+// the main loop's own poll, in the turn the server's end arrives: a server that ends by SIGTERM first sends
+// the events of its teardown, whose handling in Qt's source would meet the closed socket and exit before an
+// error could be seen here.
 struct DisplayWatch {
     GSource source;
     xcb_connection_t* connection;
+    GPollFD socket;
 };
+
+// The peer's close: a hang-up on a local socket; on TCP, where the write side stays open, a read hang-up.
+constexpr gushort kSocketEnded = G_IO_HUP | G_IO_ERR | POLLRDHUP;
+
+bool displayLost(const DisplayWatch& watch) {
+    return (watch.socket.revents & kSocketEnded) != 0 || xcb_connection_has_error(watch.connection) != 0;
+}
 
 gboolean watchPrepare(GSource* source, gint* timeout) {
     if (timeout) *timeout = -1;
@@ -66,12 +80,33 @@ gboolean watchPrepare(GSource* source, gint* timeout) {
 }
 
 gboolean watchCheck(GSource* source) {
-    return watchPrepare(source, nullptr);
+    return displayLost(*reinterpret_cast<DisplayWatch*>(source));
 }
 
 gboolean watchDispatch(GSource*, GSourceFunc, gpointer) {
     writeWhatIsPending();
     return G_SOURCE_REMOVE;
+}
+
+// Xlib's handler of a broken connection, ahead of the platform's, which ends the process. A flush of Xlib's
+// requests inside the platform's own turn can be the first to meet the closed socket, before the watch is
+// looked at: it comes here.
+XIOErrorHandler platformIOError = nullptr;
+
+int onDisplayIOError(Display* display) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) writeWhatIsPending();
+    return platformIOError ? platformIOError(display) : 0;
+}
+
+// The platform's own look at the connection, at the start of its turn, calls exit() at once when it finds
+// an error the watch had not seen yet: what is pending is written on the way out. Only while armed, which
+// the application's teardown ends before the platform, and its connection, go.
+xcb_connection_t* watchedConnection = nullptr;
+
+void onExit() {
+    if (!lostDisplayWrites() || !watchedConnection || !QCoreApplication::instance()) return;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (xcb_connection_has_error(watchedConnection) != 0) writeWhatIsPending();
 }
 
 GSourceFuncs watchFuncs = {watchPrepare, watchCheck, watchDispatch, nullptr, nullptr, nullptr};
@@ -90,10 +125,15 @@ void watchDisplay() {
     }
     auto* watch = reinterpret_cast<DisplayWatch*>(g_source_new(&watchFuncs, sizeof(DisplayWatch)));
     watch->connection = connection;
+    watch->socket = GPollFD{xcb_get_file_descriptor(connection), kSocketEnded, 0};
+    g_source_add_poll(&watch->source, &watch->socket);
     g_source_set_priority(&watch->source, G_PRIORITY_HIGH);
     g_source_set_name(&watch->source, "pelmoset-display-watch");
     g_source_attach(&watch->source, g_main_context_default());
     g_source_unref(&watch->source);
+    if (x11->display()) platformIOError = XSetIOErrorHandler(&onDisplayIOError);
+    watchedConnection = connection;
+    std::atexit(&onExit);
     watching = true;
 }
 

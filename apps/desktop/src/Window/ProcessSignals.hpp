@@ -1,8 +1,10 @@
 // How the process ends on what the system does to it. SIGTERM, SIGINT and SIGHUP (the terminal or the
 // session gone) quit as the application's quit does: the handler only writes to a pipe that the main loop
 // reads. A lost X connection makes Qt's xcb platform end the process with exit() on the main loop's next
-// turn; a watch on the main loop, ahead of the platform's, sees the connection's error first and writes
-// what is pending, delivering only posted events (a turn of the main loop would reach the platform's exit).
+// turn; a watch on the main loop, ahead of the platform's, sees the connection's error or its socket's
+// hang-up first (or Xlib's I/O error handler, or the exit itself, where the platform's own turn meets the
+// closed socket before the watch could) and writes what is pending, delivering only posted events (a turn of the main loop would reach the platform's
+// exit).
 #pragma once
 
 #include <QObject>

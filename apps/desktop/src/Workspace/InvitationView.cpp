@@ -1,6 +1,7 @@
 #include "Workspace/InvitationView.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/ButtonStyle.hpp"
 #include "Design/StyledButton.hpp"
@@ -169,12 +170,18 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
         error_->setVisible(error.has_value());
         error_->setText(error ? QString::fromStdString(*error) : QString());
         expiry_->setVisible(invitation.expiresAt.has_value());
-        if (invitation.expiresAt) {
-            expiry_->setText(QString::fromStdString(
-                Texts::fill("Invitation valid until %@",
-                            {abbreviatedDateText(*invitation.expiresAt, calendar_, locale_).toStdString()})));
-        }
+        if (invitation.expiresAt) showExpiry(*invitation.expiresAt);
     });
+    // The expiry's day, read again in a new zone.
+    ZoneNotice::follow(this, [this] {
+        const InvitationFeature::State* state = store_.state();
+        if (state && state->invitation.expiresAt) showExpiry(*state->invitation.expiresAt);
+    });
+}
+
+void InvitationView::showExpiry(feature::Date expiresAt) {
+    expiry_->setText(QString::fromStdString(Texts::fill(
+        "Invitation valid until %@", {abbreviatedDateText(expiresAt, calendar_, locale_).toStdString()})));
 }
 
 void InvitationView::paintEvent(QPaintEvent*) {

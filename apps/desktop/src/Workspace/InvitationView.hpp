@@ -26,6 +26,7 @@ class InvitationView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void showExpiry(feature::Date expiresAt);
     Store store_;
     feature::Calendar calendar_;
     feature::Locale locale_;

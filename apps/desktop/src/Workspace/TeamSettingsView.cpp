@@ -1,6 +1,7 @@
 #include "Workspace/TeamSettingsView.hpp"
 
 #include "Base/Texts.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
@@ -387,6 +388,10 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     right->addStretch();
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<Feature::State>& read) { render(read); });
+    // The pending invitations' days, read again in a new zone.
+    ZoneNotice::follow(this, [this] {
+        if (const Feature::State* state = store_.state()) renderPeople(*state);
+    });
 }
 
 void TeamSettingsView::showEvent(QShowEvent* event) {

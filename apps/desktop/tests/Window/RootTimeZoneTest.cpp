@@ -6,10 +6,15 @@
 #include "RootFixture.hpp"
 
 #include "App/RootDerived.hpp"
+#include "App/RootMenuBar.hpp"
 #include "App/RootReminderPages.hpp"
+#include "Base/TimeZoneClient.hpp"
+#include "Base/ZoneNotice.hpp"
 #include "Home/HomePages.hpp"
 #include "Meetings/MeetingSections.hpp"
-#include "Base/TimeZoneClient.hpp"
+#include "Meetings/TranscriptList.hpp"
+#include "MenuBar/NoticeStackView.hpp"
+#include "MenuBar/PanelViews.hpp"
 #include "ReducingRootStore.hpp"
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Reminders/RemindersPage.hpp"
@@ -59,6 +64,18 @@ class ZoneEnvironment {
 bool labelStarting(const QWidget& page, const QString& prefix) {
     for (auto* label : page.findChildren<QLabel*>())
         if (label->isVisibleTo(&page) && label->text().startsWith(prefix)) return true;
+    return false;
+}
+
+// A shown label that reads `text`, in any case, or begins with it and a comma (a greeting and a name).
+bool labelReading(const QWidget& view, const QString& text) {
+    for (auto* label : view.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&view)) continue;
+        const QString shown = label->text();
+        if (shown.compare(text, Qt::CaseInsensitive) == 0 ||
+            shown.startsWith(text + QLatin1Char(','), Qt::CaseInsensitive))
+            return true;
+    }
     return false;
 }
 
@@ -256,4 +273,153 @@ TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
         << "the row is still listed under the day of the old zone";
     EXPECT_FALSE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 YESTERDAY")) ||
                  labelStarting(page, QStringLiteral("Latest notes \u00B7 Yesterday")));
+}
+
+// The texts a shown page and an open panel work out from the zone, with the clock standing still: nothing but
+// the zone changes, and nothing waits for a minute's tick. 20:00 UTC on 11 March is 09:00 on Thursday the
+// 12th in Auckland and 13:00 on Wednesday the 11th in Los Angeles; the note begun at 10:00 UTC, 23:00 the
+// evening before in Auckland, began at 3:00 that morning in Los Angeles.
+TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc"))));
+    const QString zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile));
+    const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
+
+    const feature::Date start = elevenMarchAt20UTC();
+    const auto now = [start] { return start; };
+    Meeting evening;
+    evening.id = QUuid::fromString(QStringLiteral("5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+    evening.title = "Quarterly planning";
+    evening.teamID = kPersonal;
+    evening.startedAt = feature::Date{start.seconds - 10 * 3600};
+    evening.duration = 1800;
+
+    World world;
+    world.storedSession = kSession;
+    world.cached = cachedAccount();
+    world.teams = {personalTeam()};
+    world.loginOffered = true;
+    world.meFails = AccountError::unreachable();
+    world.now = start;
+    world.meetings = {evening};
+    const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+    viewfix::ReducingRootStore root(State{}, [&](feature::DependencyValues& d) {
+        world.apply(d);
+        d.now = now;
+        d.clock = std::make_shared<feature::TestClock>();
+        d.calendar = feature::Calendar::current();
+        d.locale = feature::Locale{"en_US"};
+        d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
+    });
+    root.store().send(AppFeature::Task{});
+    ASSERT_TRUE(turnUntil([&] { return root.state().meetings.contains(evening.id) && root.state().account; }))
+        << "the launch did not load the meeting";
+
+    HomeView home(root.store(),
+                  {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    home.resize(860, 900);
+    home.show();
+    MenuBarPanelView panel(
+        RootMenuBar::panel(root.store()), [] {},
+        PanelEnvironment{now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    panel.resize(panel.sizeHint());
+    panel.show();
+    QCoreApplication::processEvents();
+
+    struct Shown {
+        const char* what;
+        const QWidget* view;
+        QString inAuckland;
+        QString inLosAngeles;
+    };
+    const Shown texts[] = {
+        {"the home's date line", &home, QStringLiteral("Thursday, March 12"),
+         QStringLiteral("Wednesday, March 11")},
+        {"the home's greeting", &home, QStringLiteral("Good morning"), QStringLiteral("Good afternoon")},
+        {"the panel's date", &panel, QStringLiteral("Thu, Mar 12"), QStringLiteral("Wed, Mar 11")},
+        {"the panel's meeting", &panel, QStringLiteral("Yesterday"), QStringLiteral("3:00\u202FAM")},
+    };
+    for (const Shown& shown : texts) {
+        EXPECT_TRUE(turnUntil([&] { return labelReading(*shown.view, shown.inAuckland); }))
+            << shown.what << " does not read " << shown.inAuckland.toStdString();
+    }
+
+    zone.set("America/Los_Angeles");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/America/Los_Angeles"), fresh));
+    ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()), 0);
+    // The home's rows follow the zone on their own: once they read it, the zone's notice has come.
+    ASSERT_TRUE(turnUntil([&] {
+        MeetingRow* row = home.sections()->row(evening.id);
+        return row && labelReading(*row, QStringLiteral("3:00\u202FAM"));
+    })) << "the home's rows did not follow the zone";
+    for (const Shown& shown : texts) {
+        EXPECT_TRUE(turnUntil([&] { return labelReading(*shown.view, shown.inLosAngeles); }, 3000))
+            << shown.what << " still reads the old zone";
+        EXPECT_FALSE(labelReading(*shown.view, shown.inAuckland)) << shown.what;
+    }
+}
+
+// The views that keep a time they were given, told of the zone as the zone effect tells them: the
+// transcript's divider says when the recording resumed and a reminder's notice when it fell due, 10:00 UTC
+// on 11 March, 11:00 PM in Auckland and 3:00 AM in Los Angeles.
+TEST(RootTimeZone, TheTranscriptsDividerAndANoticesTimeReadTheNewZoneAtOnce) {
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
+    feature::Calendar::refreshCurrentZone();
+    const feature::Date resumed{elevenMarchAt20UTC().seconds - 10 * 3600};
+    const feature::Locale locale{"en_US"};
+
+    TranscriptListView transcript;
+    transcript.setItems({TranscriptItem{ResumptionMarker{resumed, 60}}}, std::nullopt, locale,
+                        feature::Calendar::current());
+    transcript.resize(600, 200);
+    transcript.show();
+    const auto divider = [&] {
+        return transcript.model()->data(transcript.model()->index(0, 0), Qt::DisplayRole).toString();
+    };
+
+    NoticeStackView notices([](NoticesFeature::Action) {}, [](const std::string&) {},
+                            [](const QUuid&) { return std::optional<NoticeMeeting>(); },
+                            feature::Calendar::current(), locale, true);
+    NoticesFeature::State stack;
+    const Reminder due = dueOnTheTwelfth();
+    stack.stack.append(BarNotice{"reminder." + due.id.toString(QUuid::WithoutBraces).toStdString(),
+                                 BarNotice::Reminder{due.id, due.title, {}, resumed}});
+    notices.render(stack);
+    notices.show();
+    const auto eyebrow = [&] {
+        for (auto* label : notices.findChildren<QLabel*>())
+            if (label->isVisibleTo(&notices) && label->text().contains(QStringLiteral(" \u00B7 ")))
+                return label->text();
+        return QString();
+    };
+
+    struct Shown {
+        const char* what;
+        std::function<QString()> text;
+        QString inAuckland;
+        QString inLosAngeles;
+    };
+    const Shown texts[] = {
+        {"the transcript's divider", divider, QStringLiteral("Resumed \u00B7 11:00\u202FPM"),
+         QStringLiteral("Resumed \u00B7 3:00\u202FAM")},
+        {"the notice's eyebrow", eyebrow, QStringLiteral("11:00\u202FPM"), QStringLiteral("3:00\u202FAM")},
+    };
+    for (const Shown& shown : texts)
+        EXPECT_TRUE(shown.text().endsWith(shown.inAuckland, Qt::CaseInsensitive))
+            << shown.what << " reads " << shown.text().toStdString();
+
+    zone.set("America/Los_Angeles");
+    ASSERT_TRUE(feature::Calendar::refreshCurrentZone());
+    ZoneNotice::announce();
+    for (const Shown& shown : texts)
+        EXPECT_TRUE(
+            turnUntil([&] { return shown.text().endsWith(shown.inLosAngeles, Qt::CaseInsensitive); }, 3000))
+            << shown.what << " still reads " << shown.text().toStdString();
 }

@@ -1,7 +1,9 @@
 // The built program ended by the system right after a person typed, on an X server of the test's own: a
-// SIGHUP alone (the terminal or the session gone), or the X server killed (Qt's platform then exits at
-// once). The note begun with Ctrl+N (recording the shipped replay case) keeps the title and the notes typed
-// the moment before, in the store the program leaves. Keys are X events from xdotool.
+// SIGHUP alone (the terminal or the session gone), or the X server ended, by SIGTERM (it closes its clients
+// one by one, so the program first gets the events of the window manager's going, then the connection's
+// end) or SIGKILL (the connection ends at once); Qt's platform then exits. The note begun with Ctrl+N
+// (recording the shipped replay case) keeps the title and the notes typed the moment before, in the store the
+// program leaves. Keys are X events from xdotool.
 #include "Account/SessionStoreClient.hpp"
 #include "MeetingStore.hpp"
 #include "PrivateFolders.hpp"
@@ -62,11 +64,17 @@ QString run(const QProcessEnvironment& environment, const QStringList& arguments
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
-enum class Ending { hangUp, displayGone };
+// Who is sent which signal.
+struct Ending {
+    enum class Target { program, xServer };
+    Target target;
+    int signal;
+    const char* name;
+};
 
 void typeThenEnd(Ending ending) {
     if (qEnvironmentVariableIsEmpty("PELMOSET_KEYRING")) GTEST_SKIP() << "no private keyring";
-    for (const char* tool : {"Xvfb", "xdotool", "sqlite3"})
+    for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool", "sqlite3"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     const QString source = qEnvironmentVariable("PELMOSET_SOURCE_DIR");
     ASSERT_FALSE(source.isEmpty());
@@ -96,6 +104,20 @@ void typeThenEnd(Ending ending) {
     const QString display = QStringLiteral(":") + QString::fromLatin1(x.process.readLine()).trimmed();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // A window manager, which frames the program's window: a server ended by SIGTERM closes the manager's
+    // connection first and sends the program the events of its window's return to the root.
+    Helper wm(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, environment);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QProcess root;
+            root.setProcessEnvironment(environment);
+            root.start(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            root.waitForFinished(5000);
+            return root.readAllStandardOutput().contains("window id");
+        },
+        10000))
+        << "openbox did not take the display";
 
     Helper app(
         QStringLiteral(PELMOSET_BINARY),
@@ -146,16 +168,13 @@ void typeThenEnd(Ending ending) {
     // The keys have reached the program (the X server takes its connection's unread events with it), and
     // the note's save, a second after the last edit, has not come yet.
     QThread::msleep(300);
-    if (ending == Ending::hangUp) {
-        ::kill(static_cast<pid_t>(app.process.processId()), SIGHUP);
-    } else {
-        x.process.kill();
-    }
+    const QProcess& ended = ending.target == Ending::Target::program ? app.process : x.process;
+    ASSERT_EQ(::kill(static_cast<pid_t>(ended.processId()), ending.signal), 0);
     ASSERT_TRUE(app.process.waitForFinished(20000)) << "still running 20 s after the end";
     const std::string output = app.process.readAll().toStdString() + "\n(exit " +
                                std::to_string(app.process.exitCode()) +
                                (app.process.exitStatus() == QProcess::CrashExit ? ", crashed)" : ")");
-    if (ending == Ending::hangUp) {
+    if (ending.target == Ending::Target::program) {
         EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(app.process.exitCode(), 0) << output;
     }
@@ -170,11 +189,18 @@ void typeThenEnd(Ending ending) {
 }
 
 TEST(ProcessEnd, SighupAloneWritesWhatWasJustTyped) {
-    typeThenEnd(Ending::hangUp);
+    typeThenEnd({Ending::Target::program, SIGHUP, "SIGHUP"});
 }
 
 TEST(ProcessEnd, TheXServerGoneWritesWhatWasJustTyped) {
-    typeThenEnd(Ending::displayGone);
+    const Ending endings[] = {
+        {Ending::Target::xServer, SIGTERM, "SIGTERM"},
+        {Ending::Target::xServer, SIGKILL, "SIGKILL"},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(std::string("the X server ended by ") + ending.name);
+        typeThenEnd(ending);
+    }
 }
 
 }  // namespace
