@@ -224,30 +224,58 @@ class PersonRoad : public ::testing::Test {
     }
     void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
         ASSERT_TRUE(control);
+        QPointer<QWidget> clicked(control);
         scrollIntoSight(control);
-        xdotool(clickArguments(control, button));
+        ASSERT_TRUE(clicked) << "the control went while its page scrolled";
+        xdotool(clickArguments(clicked, button));
     }
-    // A control its page has scrolled out of sight is first brought into it with the wheel over the page.
-    void scrollIntoSight(QWidget* control) {
+    // A control its page has scrolled out of sight is first brought into it with the wheel over the page;
+    // whether the page scrolled.
+    bool scrollIntoSight(QWidget* control) {
+        QPointer<QWidget> watched(control);
         QScrollArea* area = nullptr;
         for (QWidget* at = control->parentWidget(); at && !area; at = at->parentWidget())
             area = qobject_cast<QScrollArea*>(at);
-        if (!area) return;
-        QWidget* viewport = area->viewport();
+        if (!area) return false;
+        QPointer<QWidget> viewport = area->viewport();
         const QPoint middle = viewport->mapToGlobal(viewport->rect().center());
-        for (int turn = 0; turn < 60; ++turn) {
-            const QRect at(control->mapTo(viewport, QPoint(0, 0)), control->size());
-            if (viewport->rect().contains(at)) return;
+        bool scrolled = false;
+        for (int turn = 0; turn < 60 && watched && viewport; ++turn) {
+            const QRect at(watched->mapTo(viewport, QPoint(0, 0)), watched->size());
+            if (viewport->rect().contains(at)) break;
             xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
                      QStringLiteral("click"), at.bottom() > viewport->height() ? "5" : "4"});
+            scrolled = true;
             QTest::qWait(60);
         }
+        return scrolled;
     }
+    // The control shown by that name, clicked where it has come to rest. A view that renders again (a sync
+    // that reloads what it shows) may put a new control in the place of the one found first: the click goes
+    // to the one shown now, never to where a control no longer stands.
     void clickOn(const QString& name) {
-        QWidget* control = waitShown(name);
+        QWidget* control = stillShown(name);
         ASSERT_TRUE(control) << "nothing shown as " << name.toStdString();
-        awaitStill(control);
-        clickOn(control);
+        if (scrollIntoSight(control)) control = stillShown(name);
+        ASSERT_TRUE(control) << "nothing shown as " << name.toStdString() << " after its page scrolled";
+        xdotool(clickArguments(control, Qt::LeftButton));
+    }
+    // The control shown by that name once the same one has held its place on the screen for a few frames
+    // (rows leaving, places opening, the view rendering again); null when none is shown.
+    QWidget* stillShown(const QString& name) {
+        QPointer<QWidget> last;
+        QRect lastPlace;
+        QElapsedTimer waited;
+        waited.start();
+        for (int still = 0; waited.elapsed() < kStep; QTest::qWait(40)) {
+            QWidget* now = shown(name);
+            const QRect place = now ? QRect(now->mapToGlobal(QPoint(0, 0)), now->size()) : QRect();
+            still = now && now == last && place == lastPlace ? still + 1 : 0;
+            last = now;
+            lastPlace = place;
+            if (still >= 4) return now;
+        }
+        return last ? last.data() : shown(name);
     }
     // A person clicks a control where it has come to rest: while the page around it moves (rows leaving,
     // places opening), its place on the screen is waited for to hold still for a few frames.
