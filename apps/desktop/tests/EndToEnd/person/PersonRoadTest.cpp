@@ -659,8 +659,9 @@ class PersonRoad : public ::testing::Test {
             const qsizetype at = info.indexOf(label);
             return at < 0 ? 0 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
         };
-        return {QRect(number(QStringLiteral("Absolute upper-left X:")), number(QStringLiteral("Absolute upper-left Y:")),
-                      number(QStringLiteral("Width:")), number(QStringLiteral("Height:"))),
+        return {QRect(number(QStringLiteral("Absolute upper-left X:")),
+                      number(QStringLiteral("Absolute upper-left Y:")), number(QStringLiteral("Width:")),
+                      number(QStringLiteral("Height:"))),
                 info.contains(QStringLiteral("IsViewable"))};
     }
     static std::vector<WId> xRootWindows(const char* property) {
@@ -1858,7 +1859,8 @@ class TrayHost {
     std::optional<WId> icon() {
         said_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
         for (const QString& line : said_.split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("docked "))) return line.section(QLatin1Char(' '), 1).toULongLong(nullptr, 16);
+            if (line.startsWith(QStringLiteral("docked ")))
+                return line.section(QLatin1Char(' '), 1).toULongLong(nullptr, 16);
         return std::nullopt;
     }
 
@@ -2012,7 +2014,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
                 // No alert in sight: Escape ends whatever loop runs, so the test goes on to report it.
                 if (asked.elapsed() > 2 * kStep) {
                     answered = true;
-                    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+                    QProcess::startDetached(QStringLiteral("xdotool"),
+                                            {QStringLiteral("key"), QStringLiteral("Escape")});
                 }
                 return;
             }
