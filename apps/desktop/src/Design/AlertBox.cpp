@@ -87,6 +87,22 @@ void AlertBox::takeKeyboard() {
     if (cancel_) cancel_->setFocus(Qt::OtherFocusReason);
 }
 
+void AlertBox::setVisible(bool visible) {
+    if (visible && !isVisible()) bringHost();
+    QMessageBox::setVisible(visible);
+}
+
+// Mapped while its window is not on screen, the alert would belong to no window the window manager knows:
+// it would stack it as a window of its own and put the window over it once that comes back. Shown after the
+// window, it is the window's own, kept above it and given the keyboard in its place.
+void AlertBox::bringHost() {
+    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!host || (host->isVisible() && !host->isMinimized())) return;
+    host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
+    host->show();
+    host->raise();
+}
+
 // Return presses the default, Cancel, whichever button has the keyboard: a confirmation is never one
 // keystroke away. Space presses the focused button (its own key handling).
 void AlertBox::keyPressEvent(QKeyEvent* event) {

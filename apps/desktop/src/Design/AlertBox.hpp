@@ -4,7 +4,8 @@
 // reads in the danger colour. An alert that comes on its own (a notice the person did not ask for) while
 // they type opens beside the typing: without the keyboard and without blocking the window, so the words go
 // on into the field and a typed Space presses nothing; it takes the keyboard when the person clicks it or
-// leaves the field for a control.
+// leaves the field for a control. An alert stands in front of its window: a window minimized or closed
+// into the tray comes back before the alert shows.
 #pragma once
 
 #include <QMessageBox>
@@ -32,6 +33,8 @@ class AlertBox : public QMessageBox {
     // Whether it stands beside the typing, without the keyboard.
     bool isAside() const { return aside_; }
 
+    void setVisible(bool visible) override;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -41,6 +44,7 @@ class AlertBox : public QMessageBox {
   private:
     void styleTexts();
     void takeKeyboard();
+    void bringHost();
 
     QPointer<QAbstractButton> cancel_;
     bool aside_ = false;

@@ -119,7 +119,11 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         if (!window) return;
         window->showNormal();
         window->raise();
-        window->activateWindow();
+        // A question open in front of the window (the stop's confirmation) stays in front with the keyboard.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* front = modal && modal != window && modal->isVisible() ? modal : window.data();
+        front->raise();
+        front->activateWindow();
     };
     // A hidden window is never the active one, whatever the focus said last: a window the window manager
     // closed is gone before any focus change reaches us.

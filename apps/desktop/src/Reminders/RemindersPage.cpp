@@ -329,7 +329,7 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     // The command that was clicked may be the sender of this render: old ones go once its event is over.
     QHBoxLayout* actions = headerBar_->trailing();
     while (QLayoutItem* item = actions->takeAt(0)) {
-        if (QWidget* old = item->widget(); old && old != savedMark_) {
+        if (QWidget* old = item->widget(); old && old != savedMark_ && old != newReminder_) {
             old->hide();
             old->deleteLater();
         }
@@ -351,10 +351,19 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
         connect(remove, &QAction::triggered, this, [this] { send(Feature::DeleteTapped{}); });
         actions->addWidget(more);
     } else if (!m.isFirstUse()) {
-        auto* add = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
-                                     AccessibilityID::remindersNew);
-        connect(add, &QAbstractButton::clicked, this, [this] { openComposer(); });
-        actions->addWidget(add);
+        if (!newReminder_) {
+            newReminder_ = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
+                                            AccessibilityID::remindersNew);
+            connect(newReminder_, &QAbstractButton::clicked, this, [this] { openComposer(); });
+        }
+        actions->addWidget(newReminder_);
+        newReminder_->show();
+        return;
+    }
+    if (newReminder_) {
+        newReminder_->hide();
+        newReminder_->deleteLater();
+        newReminder_ = nullptr;
     }
 }
 

@@ -21,6 +21,7 @@
 
 class DuePickerView;
 class PageBar;
+class QAbstractButton;
 class QLabel;
 class ReminderComposer;
 class ReminderPage;
@@ -110,6 +111,9 @@ class RemindersPage : public QWidget {
     bool wasEditing_ = true;
     RemindersPageMotion* motion_;
     QLabel* savedMark_;
+    // The header's "New reminder" stays from render to render: a sync that renders the page again while the
+    // keyboard rests on it leaves the keyboard there.
+    QPointer<QAbstractButton> newReminder_;
     std::optional<QUuid> selected_;          // the selection as last rendered
     std::optional<ReminderList> keyedList_;  // the list the page last rendered, for its keys
     std::optional<ReminderList> shownList_;  // the list the column last showed; absent: the open page

@@ -300,6 +300,47 @@ TEST(RemindersKeyboard, NewReminderClickedWithTheComposerOpenLeavesTheKeyboardIn
     EXPECT_EQ(page.root.state.remindersUI.composer->title, "Buy milk");
 }
 
+// The keyboard on the header's "New reminder", reached by Tab, stays there while a sync brings reminders and
+// the page renders again; Space then opens the composer.
+TEST(RemindersKeyboard, NewReminderKeepsTheKeyboardWhileASyncRendersThePage) {
+    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+    const QString name = Accessibility::text(AccessibilityID::remindersNew);
+    for (int i = 0; i < 20 && !(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name);
+         ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page.page.get(), Qt::Key_Tab);
+    ASSERT_EQ(focusName(), name.toStdString()) << "Tab never reached \"New reminder\"";
+    for (int synced = 2; synced <= 3; ++synced) {
+        SCOPED_TRACE(synced);
+        page.root.change([&](AppFeature::State& s) { s.reminders.append(reminder(synced, "From the sync")); });
+        page.root.settle();
+        QTest::qWait(1);
+        EXPECT_EQ(focusName(), name.toStdString()) << "the sync's render moved the keyboard";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    page.root.settle();
+    EXPECT_TRUE(page.root.state.remindersUI.composer) << "Space opened no composer";
+}
+
+// A click on "New reminder" whose press and release a sync's render comes between is still a click: the
+// composer opens with the keyboard.
+TEST(RemindersKeyboard, NewReminderClickedAcrossASyncsRenderOpensTheComposer) {
+    Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+    QAbstractButton* add = page.shownButton(Accessibility::text(AccessibilityID::remindersNew));
+    ASSERT_TRUE(add);
+    const QPoint at = add->mapTo(page.page.get(), add->rect().center());
+    QTest::mousePress(page.page->childAt(at), Qt::LeftButton, {}, page.page->childAt(at)->mapFrom(page.page.get(), at));
+    page.root.change([&](AppFeature::State& s) { s.reminders.append(reminder(2, "From the sync")); });
+    page.root.settle();
+    QWidget* under = page.page->childAt(at);
+    ASSERT_TRUE(under);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(page.page.get(), at));
+    page.root.settle();
+    QApplication::setActiveWindow(page.page.get());
+    QTest::qWait(1);
+    EXPECT_TRUE(page.root.state.remindersUI.composer) << "the click opened no composer";
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) << "the keyboard is at " << focusName();
+}
+
 // An open reminder's chip clicked (its due date, whose picker then closes): the digits set the urgency, as
 // the page's keys say; a click into its title gives the title the digits.
 TEST(RemindersKeyboard, DigitsSetTheUrgencyAfterAClickOnAnOpenRemindersChip) {

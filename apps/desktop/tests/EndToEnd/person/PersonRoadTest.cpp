@@ -224,30 +224,58 @@ class PersonRoad : public ::testing::Test {
     }
     void clickOn(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
         ASSERT_TRUE(control);
+        QPointer<QWidget> clicked(control);
         scrollIntoSight(control);
-        xdotool(clickArguments(control, button));
+        ASSERT_TRUE(clicked) << "the control went while its page scrolled";
+        xdotool(clickArguments(clicked, button));
     }
-    // A control its page has scrolled out of sight is first brought into it with the wheel over the page.
-    void scrollIntoSight(QWidget* control) {
+    // A control its page has scrolled out of sight is first brought into it with the wheel over the page;
+    // whether the page scrolled.
+    bool scrollIntoSight(QWidget* control) {
+        QPointer<QWidget> watched(control);
         QScrollArea* area = nullptr;
         for (QWidget* at = control->parentWidget(); at && !area; at = at->parentWidget())
             area = qobject_cast<QScrollArea*>(at);
-        if (!area) return;
-        QWidget* viewport = area->viewport();
+        if (!area) return false;
+        QPointer<QWidget> viewport = area->viewport();
         const QPoint middle = viewport->mapToGlobal(viewport->rect().center());
-        for (int turn = 0; turn < 60; ++turn) {
-            const QRect at(control->mapTo(viewport, QPoint(0, 0)), control->size());
-            if (viewport->rect().contains(at)) return;
+        bool scrolled = false;
+        for (int turn = 0; turn < 60 && watched && viewport; ++turn) {
+            const QRect at(watched->mapTo(viewport, QPoint(0, 0)), watched->size());
+            if (viewport->rect().contains(at)) break;
             xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
                      QStringLiteral("click"), at.bottom() > viewport->height() ? "5" : "4"});
+            scrolled = true;
             QTest::qWait(60);
         }
+        return scrolled;
     }
+    // The control shown by that name, clicked where it has come to rest. A view that renders again (a sync
+    // that reloads what it shows) may put a new control in the place of the one found first: the click goes
+    // to the one shown now, never to where a control no longer stands.
     void clickOn(const QString& name) {
-        QWidget* control = waitShown(name);
+        QWidget* control = stillShown(name);
         ASSERT_TRUE(control) << "nothing shown as " << name.toStdString();
-        awaitStill(control);
-        clickOn(control);
+        if (scrollIntoSight(control)) control = stillShown(name);
+        ASSERT_TRUE(control) << "nothing shown as " << name.toStdString() << " after its page scrolled";
+        xdotool(clickArguments(control, Qt::LeftButton));
+    }
+    // The control shown by that name once the same one has held its place on the screen for a few frames
+    // (rows leaving, places opening, the view rendering again); null when none is shown.
+    QWidget* stillShown(const QString& name) {
+        QPointer<QWidget> last;
+        QRect lastPlace;
+        QElapsedTimer waited;
+        waited.start();
+        for (int still = 0; waited.elapsed() < kStep; QTest::qWait(40)) {
+            QWidget* now = shown(name);
+            const QRect place = now ? QRect(now->mapToGlobal(QPoint(0, 0)), now->size()) : QRect();
+            still = now && now == last && place == lastPlace ? still + 1 : 0;
+            last = now;
+            lastPlace = place;
+            if (still >= 4) return now;
+        }
+        return last ? last.data() : shown(name);
     }
     // A person clicks a control where it has come to rest: while the page around it moves (rows leaving,
     // places opening), its place on the screen is waited for to hold still for a few frames.
@@ -610,6 +638,68 @@ class PersonRoad : public ::testing::Test {
         window.raise();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // What the X server and the window manager say of a window: where it stands and whether it is viewable
+    // (xwininfo), the order of the managed windows from the bottom up and the active one (the root's
+    // _NET_CLIENT_LIST_STACKING and _NET_ACTIVE_WINDOW).
+    struct XWindow {
+        QRect frame;
+        bool viewable = false;
+    };
+    static QString xOutput(const QString& program, const QStringList& arguments) {
+        QProcess tool;
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(5000)) return {};
+        return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    }
+    static XWindow xWindow(WId id) {
+        const QString info = xOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+        const auto number = [&](const QString& label) {
+            const qsizetype at = info.indexOf(label);
+            return at < 0 ? 0 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+        };
+        return {QRect(number(QStringLiteral("Absolute upper-left X:")),
+                      number(QStringLiteral("Absolute upper-left Y:")), number(QStringLiteral("Width:")),
+                      number(QStringLiteral("Height:"))),
+                info.contains(QStringLiteral("IsViewable"))};
+    }
+    static std::vector<WId> xRootWindows(const char* property) {
+        const QString said = xOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                                               QString::fromLatin1(property)});
+        std::vector<WId> out;
+        for (const QString& word : said.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const WId id = word.trimmed().toULongLong(nullptr, 16)) out.push_back(id);
+        return out;
+    }
+
+    // `window` is seen and takes the keys: viewable, no window stacked above it covers any of it, the window
+    // manager's active window and the X focus; in Qt the active window, and the front modal one when it is
+    // modal. Its first fault, or empty.
+    static std::string unseen(QWidget* window) {
+        if (!window || !window->isVisible()) return "it is not shown";
+        const WId id = window->winId();
+        const XWindow self = xWindow(id);
+        if (!self.viewable) return "the X server does not show it";
+        const std::vector<WId> stacking = xRootWindows("_NET_CLIENT_LIST_STACKING");
+        const auto at = std::find(stacking.begin(), stacking.end(), id);
+        if (at == stacking.end()) return "the window manager does not manage it";
+        for (auto above = std::next(at); above != stacking.end(); ++above) {
+            const XWindow over = xWindow(*above);
+            if (over.viewable && over.frame.intersects(self.frame)) {
+                QWidget* ours = QWidget::find(*above);
+                return "window " + std::to_string(*above) + " (" +
+                       (ours ? ours->objectName().toStdString() : std::string("not ours")) + ") covers it";
+            }
+        }
+        const std::vector<WId> active = xRootWindows("_NET_ACTIVE_WINDOW");
+        if (active.empty() || active.front() != id) return "the window manager's active window is another";
+        if (xFocusWindow() != id) return "the X focus is on window " + std::to_string(xFocusWindow());
+        if (!window->isActiveWindow()) return "Qt's active window is another";
+        if (window->isModal() && QApplication::activeModalWidget() != window) return "another modal is in front";
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window) return "the keyboard is at " + focusName();
+        return {};
     }
 
     static inline QTemporaryDir* serverData_ = nullptr;
@@ -1749,6 +1839,212 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
     press("ctrl+bracketleft");
 }
 
+
+// An X tray of the test's own (tools/tray-host) at the screen's top right, which docks the application's
+// icon; stopped by its pid when the holder goes, and the application shows its window again.
+class TrayHost {
+  public:
+    TrayHost() {
+        process_.start(QStringLiteral(PELMOSET_TRAY_HOST), {QStringLiteral("xembed")});
+        process_.waitForStarted(5000);
+    }
+    ~TrayHost() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    // The icon it docked, once it has: the window's place on the screen.
+    std::optional<WId> icon() {
+        said_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
+        for (const QString& line : said_.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("docked ")))
+                return line.section(QLatin1Char(' '), 1).toULongLong(nullptr, 16);
+        return std::nullopt;
+    }
+
+  private:
+    QProcess process_;
+    QString said_;
+};
+
+// An alert opened from the tray is seen and takes the keys, with the main window shown, minimized or closed
+// into the tray: "Stop recording?" after the panel's Stop (clicked, or reached by Tab and pressed with Space)
+// and after the recording marker's Stop, and "Stop recording?" of the tray menu's "Quit pelmoset". It stands
+// mapped with no window over it, is the window manager's active window and has the X focus; the keys then
+// answer it: its Stop stops the recording, Return keeps it.
+TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
+    TrayHost host;
+    std::optional<WId> icon;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = host.icon()).has_value(); }, kStep))
+        << "the tray docked no icon";
+    QMainWindow& window = app_->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xWindow(*icon).viewable && xWindow(*icon).frame.width() > 0; }, kStep));
+    const auto clickIcon = [&](const char* button) {
+        const QPoint at = xWindow(*icon).frame.center();
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QString::fromLatin1(button)});
+    };
+    const auto startRecording = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, kStep))
+            << "the window came back without the keyboard";
+        awaitXFocus();
+        press("ctrl+n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().recording.has_value(); }, kStep))
+            << "Ctrl+N started no note; the keyboard is at " << focusName();
+    };
+
+    enum class Window { shown, minimized, hidden };
+    enum class Press { panelClick, panelKeys, marker };
+    struct Row {
+        const char* name;
+        Window window;
+        Press press;
+        bool stop;  // the alert's Stop by Tab and Space; else Return keeps recording
+    };
+    const Row rows[] = {
+        {"shown, the panel's Stop clicked, stopped", Window::shown, Press::panelClick, true},
+        {"shown, the panel's Stop by keys, kept", Window::shown, Press::panelKeys, false},
+        {"minimized, the panel's Stop clicked, kept", Window::minimized, Press::panelClick, false},
+        {"minimized, the panel's Stop by keys, stopped", Window::minimized, Press::panelKeys, true},
+        {"hidden, the panel's Stop clicked, stopped", Window::hidden, Press::panelClick, true},
+        {"hidden, the panel's Stop by keys, kept", Window::hidden, Press::panelKeys, false},
+        {"minimized, the marker's Stop, kept", Window::minimized, Press::marker, false},
+        {"hidden, the marker's Stop, stopped", Window::hidden, Press::marker, true},
+    };
+    const QString alert = QStringLiteral("alert.stopRecording");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!state().recording) {
+            ASSERT_NO_FATAL_FAILURE(startRecording());
+        }
+        if (row.window == Window::minimized) {
+            xdotool({QStringLiteral("windowminimize"), QString::number(window.winId())});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, kStep)) << "the window stayed";
+        } else if (row.window == Window::hidden) {
+            press("ctrl+w");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kStep)) << "Ctrl+W kept the window";
+        }
+        if (row.press == Press::marker) {
+            // The pointer on the ribbon widens it, with its Stop.
+            QWidget* marker = waitShown(Accessibility::text(AccessibilityID::marker));
+            ASSERT_TRUE(marker) << "no recording marker";
+            awaitStill(marker);
+            const QPoint at = marker->mapToGlobal(marker->rect().center());
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            clickOn(Accessibility::text(AccessibilityID::markerStop));
+        } else {
+            clickIcon("1");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep)) << "the icon opened no panel";
+            QWidget* stop = waitShown(Accessibility::text(AccessibilityID::menuBarStop));
+            ASSERT_TRUE(stop) << "the panel shows no Stop";
+            awaitStill(stop);
+            if (row.press == Press::panelClick) {
+                clickOn(stop);
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stop->window()->isActiveWindow(); }, kStep))
+                    << "the panel opened without the keyboard";
+                awaitXFocus();
+                ASSERT_NO_FATAL_FAILURE(tabTo(Accessibility::text(AccessibilityID::menuBarStop)));
+                press("space");
+            }
+        }
+        auto* box = waitShown<QMessageBox>(alert);
+        ASSERT_TRUE(box) << "no \"Stop recording?\"";
+        std::string fault;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (fault = unseen(box)).empty(); }, kStep))
+            << "\"Stop recording?\" is not seen with the keyboard: " << fault;
+        EXPECT_TRUE(xWindow(window.winId()).viewable) << "the alert stands over no window on screen";
+        picture((std::string("stop-") + std::to_string(&row - rows)).c_str());
+        if (row.stop) {
+            ASSERT_NO_FATAL_FAILURE(confirmWithKeys(alert, QStringLiteral("Stop")));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep)) << "Stop kept recording";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(returnKeeps(
+                alert, [&] { return state().recording && !state().recording->isConfirmingStop; },
+                "stopped the recording"));
+        }
+    }
+
+    // The tray menu's quit asks first during a recording; its menu and then its alert run loops of their
+    // own, so the person's choice and answer come from a timer, which also reads what the alert looks like.
+    const QString quitAlert = QStringLiteral("quitWhileRecording");
+    // Asked with the window closed into the tray, the alert is a window of its own.
+    const auto shownAlert = [&](const QString& name) -> QMessageBox* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->objectName() == name)
+                return box;
+        return shown<QMessageBox>(name);
+    };
+    for (const Window before : {Window::shown, Window::minimized, Window::hidden}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        if (!state().recording) {
+            ASSERT_NO_FATAL_FAILURE(startRecording());
+        }
+        if (before == Window::minimized) {
+            xdotool({QStringLiteral("windowminimize"), QString::number(window.winId())});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, kStep));
+        } else if (before == Window::hidden) {
+            press("ctrl+w");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kStep));
+        }
+        bool chosen = false;
+        bool answered = false;
+        std::string fault = "never shown";
+        QElapsedTimer asked;
+        QTimer poll;
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!chosen) {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QAction* quit = menu ? menu->findChild<QAction*>(QStringLiteral("trayMenu.quit")) : nullptr;
+                if (!quit) return;
+                chosen = true;
+                const QPoint at = menu->mapToGlobal(menu->actionGeometry(quit).center());
+                QProcess::startDetached(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(at.x()),
+                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+            QMessageBox* box = shownAlert(quitAlert);
+            if (answered) return;
+            if (!asked.isValid()) asked.start();
+            if (!box) {
+                // No alert in sight: Escape ends whatever loop runs, so the test goes on to report it.
+                if (asked.elapsed() > 2 * kStep) {
+                    answered = true;
+                    QProcess::startDetached(QStringLiteral("xdotool"),
+                                            {QStringLiteral("key"), QStringLiteral("Escape")});
+                }
+                return;
+            }
+            fault = unseen(box);
+            // An alert of the window's stands over it on screen.
+            if (fault.empty() && box->parentWidget() && !xWindow(window.winId()).viewable)
+                fault = "it stands over no window on screen";
+            // Answered once it is seen, or after the wait, to end the alert's loop either way.
+            if (fault.empty() || asked.elapsed() > kStep) {
+                answered = true;
+                QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+        });
+        poll.start();
+        clickIcon("3");
+        const bool closed = QTest::qWaitFor([&] { return answered && !shownAlert(quitAlert); }, 3 * kStep);
+        poll.stop();
+        ASSERT_TRUE(chosen) << "the tray menu offered no quit";
+        ASSERT_TRUE(closed) << "the quit's alert stayed open";
+        EXPECT_EQ(fault, "") << "the quit's \"Stop recording?\" is not seen with the keyboard";
+        EXPECT_TRUE(state().recording) << "Return on the quit's alert stopped the recording";
+    }
+    // The window still closed into the tray, the recording is stopped from the panel.
+    clickIcon("1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep)) << "the icon opened no panel";
+    clickOn(Accessibility::text(AccessibilityID::menuBarStop));
+    confirmWithKeys(alert, QStringLiteral("Stop"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep));
+}
 
 // A person with the keyboard alone, from launch: Tab and Space reach every page, and one flow is done on each
 // with keys only: a list named in its sheet; a reminder typed into a list's composer, then opened with
