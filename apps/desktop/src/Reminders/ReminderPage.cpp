@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -194,7 +195,7 @@ class SourceCard : public QWidget {
 };
 
 void fadeIn(QWidget* widget) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(0);
     widget->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", widget);
