@@ -96,6 +96,10 @@ double tabDistance(const MarkdownLayout::Paragraph& p, double width) {
     return std::max(std::min(interval, room / double(p.leadingTabs)), 1.0 / 64);
 }
 
+// The most text the height at another width than the layout's breaks into lines there (and back): a scroll
+// area asks it whenever its content changes height, on a click in a long note too.
+constexpr qsizetype kOtherWidthUnits = 16 * 1024;
+
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
 
@@ -708,9 +712,9 @@ double MarkdownLayout::heightAt(double width) {
     for (const auto& [at, h] : heightsAt_)
         if (at == width) return h;
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
-    // fits both keeps it. Breaking lines shapes the text again, so past a prompt answer's worth of text the
-    // rest is told from its lines at its own width, scaled by the two widths (a scroll area asks this at
-    // the widths with and without its scroll bar whenever its content changes height).
+    // fits both keeps it. Breaking lines shapes the text again, so past kOtherWidthUnits of text the rest is
+    // told from its lines at its own width, scaled by the two widths (a scroll area asks this at the widths
+    // with and without its scroll bar whenever its content changes height).
     const double kept = width_;
     const auto available = [this](const Paragraph& p, double w) {
         return std::max(w - cappedIndent(p.style.headIndent, w) - tailOf(p.style), 1.0);
@@ -724,7 +728,7 @@ double MarkdownLayout::heightAt(double width) {
             y += p.height;
             continue;
         }
-        if (wrapped + p.range.length > kPromptUnits) {
+        if (wrapped + p.range.length > kOtherWidthUnits) {
             const double lines = double(p.lineHeights.size());
             const double scaled = std::max(1.0, std::ceil(lines * available(p, kept) / available(p, width)));
             y += scaled * p.height / lines;
