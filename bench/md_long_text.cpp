@@ -1,10 +1,10 @@
 // Long text the world may send, in the editor on screen: a note holding one word of N KB (no break
-// opportunity at all), a paragraph of N KB of unclosed `<a href=` tags pasted in, and a key typed in the
-// middle of the long word. Each load or paste reports when the first frame was painted, when the whole text
-// was laid out, and the longest stretch the main thread's event loop did not turn until then; the key
-// reports its press to repainted frame. The peer lays the same text out in plain QTextLayouts at the view's
-// width, one per line break, which is the least any layout of it costs; the closing line prints the
-// medians and the ratio.
+// opportunity at all), a paragraph of N KB of unclosed `<a href=` tags pasted in, a key typed in the
+// middle of the long word, and a list nested N levels deep by tabs, opened and then clicked into. Each load
+// or paste reports when the first frame was painted, when the whole text was laid out, and the longest
+// stretch the main thread's event loop did not turn until then; the key reports its press to repainted frame.
+// The peer lays the same text out in plain QTextLayouts at the view's width, one per line break, which is the
+// least any layout of it costs; the closing line prints the medians and the ratio.
 #include "ratio_report.hpp"
 #include "repeated.hpp"
 
@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -43,6 +44,13 @@ QString unclosedLinks(qsizetype units) {
     out.reserve(units);
     for (int i = 0; out.size() < units; ++i)
         out += QStringLiteral("<a href=\"https://example.com/%1\" ").arg(i);
+    return out;
+}
+
+// A list whose every item is nested one tab deeper than the one above, as a note from a server may be.
+QString nestedTabsNote(int levels) {
+    QString out;
+    for (int i = 0; i < levels; ++i) out += QString(i, u'\t') + QStringLiteral("- level %1\n").arg(i);
     return out;
 }
 
@@ -108,6 +116,35 @@ void OpenLongWord(benchmark::State& state) {
         state.ResumeTiming();
         const Settling s = settle(shown, [&] { shown.view->setMarkdown(text, Range{0, 0}); });
         record(state, "open word " + kb(state), s);
+    }
+}
+
+// Opens the nested list, then clicks five places of it, each click timed to its repainted frame and the
+// turns after it until the view settles.
+void OpenNestedList(benchmark::State& state) {
+    const QString text = nestedTabsNote(int(state.range(0)));
+    const std::string name = "nested " + std::to_string(state.range(0)) + " levels";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Shown shown;
+        state.ResumeTiming();
+        record(state, "open " + name, settle(shown, [&] { shown.view->setMarkdown(text, Range{0, 0}); }));
+        double longestClick = 0;
+        for (const QPoint at :
+             {QPoint(200, 100), QPoint(400, 300), QPoint(120, 500), QPoint(600, 200), QPoint(300, 650)}) {
+            const Settling s = settle(shown, [&] {
+                const QPoint global = shown.view->mapToGlobal(at);
+                QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                QApplication::sendEvent(shown.view, &press);
+                QApplication::sendEvent(shown.view, &release);
+            });
+            longestClick = std::max(longestClick, s.longestTurn);
+        }
+        figures.add("click " + name + " longest turn", longestClick);
+        state.counters["click_longest_turn_ms"] = longestClick;
     }
 }
 
@@ -191,6 +228,11 @@ void PlainLayoutOfWord(benchmark::State& state) {
     PlainLayout(state, longWordNote(state.range(0) * 1024), "plain word " + kb(state));
 }
 
+void PlainLayoutOfNestedList(benchmark::State& state) {
+    PlainLayout(state, nestedTabsNote(int(state.range(0))),
+                "plain nested " + std::to_string(state.range(0)) + " levels");
+}
+
 void PlainLayoutOfLinks(benchmark::State& state) {
     PlainLayout(state, unclosedLinks(state.range(0) * 1024), "plain links " + kb(state));
 }
@@ -212,6 +254,18 @@ BENCHMARK(PasteUnclosedLinks)
     ->Repetitions(3);
 BENCHMARK(PlainLayoutOfLinks)
     ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(OpenNestedList)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(PlainLayoutOfNestedList)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -238,6 +292,15 @@ void closingLine(const bench::CpuTimes&) {
             figures.median("paste links 2048KB first frame").value_or(0), *settled, peer,
             peer > 0 ? *settled / peer : 0, figures.median("paste links 2048KB longest turn").value_or(0),
             figures.median("paste links 2048KB frame").value_or(0));
+    }
+    if (const auto settled = figures.median("open nested 1000 levels settled")) {
+        const double peer = figures.median("plain nested 1000 levels").value_or(0);
+        std::printf(
+            "a list nested 1000 levels by tabs: all laid out %.1f ms, plain QTextLayout %.1f ms (%.2fx); "
+            "main thread blocked at most %.1f ms opening it, %.1f ms after a click\n",
+            *settled, peer, peer > 0 ? *settled / peer : 0,
+            figures.median("open nested 1000 levels longest turn").value_or(0),
+            figures.median("click nested 1000 levels longest turn").value_or(0));
     }
     if (const auto p50 = figures.median("key in word 1024KB p50"))
         std::printf("a key in a 1 MB word to its frame: p50 %.1f ms, p99 %.1f ms\n", *p50,

@@ -7,6 +7,7 @@
 #include "Design/ButtonStyle.hpp"
 #include "Design/Lockup.hpp"
 #include "Design/PageStack.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -387,7 +388,7 @@ void SignInView::render(const SignInFeature::State& state, bool animated) {
 }
 
 void SignInView::fadeIn(QWidget* widget) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     widget->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", effect);
     const Motion move = motion(reduceMotion_);

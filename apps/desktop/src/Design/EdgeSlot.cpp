@@ -1,5 +1,7 @@
 #include "Design/EdgeSlot.hpp"
 
+#include "Design/ShownOpacityEffect.hpp"
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
@@ -29,7 +31,7 @@ void EdgeSlot::setContent(QWidget* content) {
     content->show();
     if (fade_) {
         // The fade follows the content.
-        fade_ = new QGraphicsOpacityEffect(content);
+        fade_ = new ShownOpacityEffect(content);
         fade_->setOpacity(progress_);
         content->setGraphicsEffect(fade_);
     }
@@ -69,7 +71,7 @@ void EdgeSlot::setShown(bool shown, const Motion::Timing& timing, bool moves) {
     animation_->setEndValue(shown ? 1.0 : 0.0);
     if (content_) {
         if (!fade_) {
-            fade_ = new QGraphicsOpacityEffect(content_);
+            fade_ = new ShownOpacityEffect(content_);
             content_->setGraphicsEffect(fade_);
         }
         fade_->setOpacity(progress_);

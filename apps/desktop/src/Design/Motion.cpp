@@ -1,6 +1,7 @@
 #include "Design/Motion.hpp"
 
 #include "Design/Appearance.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -84,7 +85,7 @@ void endRunning(QWidget* widget) {
 // Height from `from` to `to` and opacity from `fromOpacity` to its opposite, on one animation.
 QVariantAnimation* run(QWidget* widget, const Timing& timing, const QString& name, int from, int to,
                        bool fadesIn) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(fadesIn ? 0.0 : 1.0);
     widget->setGraphicsEffect(effect);
     widget->setMaximumHeight(from);
@@ -111,7 +112,7 @@ const char* const kFadingOut = "motion.fadingOut";
 
 QPropertyAnimation* fade(QWidget* widget, qreal from, qreal to, const Timing& timing) {
     stopFade(widget);
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(from);
     widget->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", widget);

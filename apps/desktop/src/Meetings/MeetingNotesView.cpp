@@ -16,6 +16,7 @@
 #include "Design/Motion.hpp"
 #include "Design/PageBar.hpp"
 #include "Design/PageStack.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -806,7 +807,7 @@ void MeetingNotesView::moveActionBar(bool shown) {
     barMotion_->setEndValue(shown ? 1.0 : 0.0);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(actionBar_->graphicsEffect());
     if (!fade) {
-        fade = new QGraphicsOpacityEffect(actionBar_);
+        fade = new ShownOpacityEffect(actionBar_);
         actionBar_->setGraphicsEffect(fade);
     }
     fade->setOpacity(barProgress_);

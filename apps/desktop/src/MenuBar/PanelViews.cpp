@@ -11,6 +11,7 @@
 #include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/Retire.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -144,7 +145,7 @@ std::pair<int, QEasingCurve> listMotion(bool reduceMotion) {
 }
 
 QPropertyAnimation* opacityAnimation(QWidget* widget, qreal from, qreal to, bool reduceMotion) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(from);
     widget->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", widget);
@@ -204,7 +205,7 @@ class PanelFlight : public QWidget {
         : QWidget(stage), picture_(target->grab()), from_(from), target_(target) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName("flying." + target->objectName());
-        auto* hidden = new QGraphicsOpacityEffect(target);
+        auto* hidden = new ShownOpacityEffect(target);
         hidden->setOpacity(0);
         target->setGraphicsEffect(hidden);
         resize(picture_.deviceIndependentSize().toSize());

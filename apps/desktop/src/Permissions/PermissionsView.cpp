@@ -7,6 +7,7 @@
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PageBar.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/Spinner.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
@@ -341,7 +342,7 @@ void PermissionsView::render(const PermissionsFeature::State& state) {
 
 void PermissionsView::fade(QWidget* widget) {
     if (!isVisible()) return;
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     widget->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", effect);
     animation->setDuration(motionMilliseconds(reduceMotion_));

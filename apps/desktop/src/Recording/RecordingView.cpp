@@ -11,6 +11,7 @@
 #include "Design/FolderChip.hpp"
 #include "Design/Fonts.hpp"
 #include "Design/Icons.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -690,7 +691,7 @@ void RecordingView::moveCard(bool in, bool animated) {
     }
     if (!cardMotion_) {
         cardMotion_ = new QVariantAnimation(this);
-        cardFade_ = new QGraphicsOpacityEffect(card_);
+        cardFade_ = new ShownOpacityEffect(card_);
         card_->setGraphicsEffect(cardFade_);
         connect(cardMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             area_->cardProgress = value.toReal();

@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Icons.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -346,7 +347,7 @@ void DuePickerView::rebuild() {
     timeRows->addLayout(presets);
     timeSection->setEnabled(due.has_value());
     if (!due) {
-        auto* dim = new QGraphicsOpacityEffect(timeSection);
+        auto* dim = new ShownOpacityEffect(timeSection);
         dim->setOpacity(0.4);
         timeSection->setGraphicsEffect(dim);
     }

@@ -5,6 +5,7 @@
 #include "Design/Elision.hpp"
 #include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
@@ -195,7 +196,7 @@ class SourceCard : public QWidget {
 };
 
 void fadeIn(QWidget* widget) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(0);
     widget->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", widget);

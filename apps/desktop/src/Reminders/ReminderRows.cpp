@@ -6,6 +6,7 @@
 #include "Design/HoverFollow.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -44,7 +45,7 @@ QWidget* pair(QWidget* lead, QWidget* text, int spacing) {
 }
 
 void dim(QWidget* widget, qreal opacity) {
-    auto* effect = new QGraphicsOpacityEffect(widget);
+    auto* effect = new ShownOpacityEffect(widget);
     effect->setOpacity(opacity);
     widget->setGraphicsEffect(effect);
 }

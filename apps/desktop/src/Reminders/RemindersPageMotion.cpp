@@ -1,5 +1,7 @@
 #include "Reminders/RemindersPageMotion.hpp"
 
+#include "Design/ShownOpacityEffect.hpp"
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -91,7 +93,7 @@ class PartPlace : public QWidget {
         fromLeading_ = fromLeading;
         if (fades) {
             if (!fade_) {
-                fade_ = new QGraphicsOpacityEffect(this);
+                fade_ = new ShownOpacityEffect(this);
                 setGraphicsEffect(fade_);
             }
             fade_->setOpacity(0);
@@ -131,7 +133,7 @@ class PartPlace : public QWidget {
         flying_ = flying;
         if (flying) {
             if (!fade_) {
-                fade_ = new QGraphicsOpacityEffect(this);
+                fade_ = new ShownOpacityEffect(this);
                 setGraphicsEffect(fade_);
             }
             fade_->setOpacity(0);
@@ -660,7 +662,7 @@ void RemindersPageMotion::crossFade(QWidget* viewport, QWidget* content, const Q
     picture->setObjectName(QStringLiteral("remindersCrossFade"));
     picture->show();
     picture->raise();
-    auto* effect = new QGraphicsOpacityEffect(content);
+    auto* effect = new ShownOpacityEffect(content);
     effect->setOpacity(0);
     content->setGraphicsEffect(effect);
     crossPicture_ = picture;
@@ -724,7 +726,7 @@ void RemindersPageMotion::fade(QWidget* widget, bool shown, std::function<void()
             widget->findChild<QVariantAnimation*>(QString::fromLatin1(kFadeName), Qt::FindDirectChildrenOnly))
         delete running;
     if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
+        effect = new ShownOpacityEffect(widget);
         widget->setGraphicsEffect(effect);
     }
     effect->setOpacity(from);

@@ -7,6 +7,7 @@
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
 #include "Design/Retire.hpp"
+#include "Design/ShownOpacityEffect.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -186,7 +187,7 @@ QuoteBlock::QuoteBlock(const std::vector<TranscriptEntry>& lines, bool isHovered
         if (i + 1 == lines.size()) {
             auto* link = label(qs(Texts::localized("Open at the quote")) + QStringLiteral(" ›"),
                                Theme::systemFont(11, QFont::Medium), Theme::accentInk);
-            auto* effect = new QGraphicsOpacityEffect(link);
+            auto* effect = new ShownOpacityEffect(link);
             effect->setOpacity(isHovered ? 1 : 0);
             link->setGraphicsEffect(effect);
             timeRow->addWidget(link);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace tessaline {
 namespace {
@@ -226,6 +227,42 @@ TEST(MarkdownLayoutGeometry, NestedListItemsAlignTheirWrappedLines) {
         EXPECT_NEAR(first, wrapped, 1.0) << "item at " << p.range.location;
         EXPECT_GT(first, previous + config.lists.indentPerLevel - 1) << "each level one indent further";
         previous = first;
+    }
+}
+
+// However deep a list nests (a note from elsewhere may indent a thousand levels), each item's marker stays in
+// the left half of the column and its text on the line: the levels that fit keep a full indent each, the
+// deeper ones stand at the half.
+TEST(MarkdownLayoutGeometry, DeeplyNestedItemsStayInTheColumn) {
+    const std::vector<int> levels{0, 1, 2, 3, 4, 5, 6, 8, 12, 24, 25, 60, 200, 1000};
+    QString text;
+    for (int level : levels)
+        text += QString(level, u'\t') + QStringLiteral("- item at level %1\n").arg(level);
+    text.chop(1);
+    MarkdownEditorConfiguration config;
+    AttributeStore store(text.size());
+    MarkdownStyler::StyleRequest request;
+    request.text = &text;
+    request.scopes = {{0, text.size()}};
+    request.fontName = kBody.family;
+    request.fontSize = 13;
+    request.configuration = &config;
+    MarkdownStyler::applyStyles(request, store);
+    MarkdownLayout layout(&text, &store);
+    const double width = 400;
+    layout.setWidth(width);
+    layout.relayout();
+    ASSERT_EQ(layout.paragraphs().size(), levels.size());
+    const double indent = config.lists.indentPerLevel;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& p = layout.paragraphs()[i];
+        const qsizetype marker = text.indexOf(u'-', p.range.location);
+        const double x = layout.characterLocation(marker)->x;
+        if ((levels[i] + 1) * indent <= width / 2)
+            EXPECT_NEAR(x, (levels[i] + 1) * indent, 0.5) << "level " << levels[i];
+        else
+            EXPECT_NEAR(x, width / 2, indent) << "level " << levels[i];
+        EXPECT_EQ(p.layout->lineCount(), 1) << "level " << levels[i] << " on one line";
     }
 }
 

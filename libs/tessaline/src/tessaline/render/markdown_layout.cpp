@@ -67,6 +67,39 @@ double cappedIndent(double indent, double width) {
     return std::min(indent, std::max(width / 2, 0.0));
 }
 
+// The tabs that open a paragraph (among its leading blanks): a list item's nesting.
+int leadingTabCount(QStringView text) {
+    int tabs = 0;
+    for (const QChar c : text) {
+        if (c == u'\t')
+            ++tabs;
+        else if (c != u' ')
+            break;
+    }
+    return tabs;
+}
+
+// The distance of a paragraph's left tab stops in a column `width` wide: its style's interval, closer where
+// its leading tabs would carry its text past the capped indent, so that an item nested however deep keeps its
+// marker and text in the column. Equal stops by distance, not a list of stops: Qt measures a tab before a
+// listed stop by reading every item after it, which made a line of a thousand tabs cost a million reads.
+double tabDistance(const MarkdownLayout::Paragraph& p, double width) {
+    constexpr double kQtDefault = 80;
+    double interval = kQtDefault;
+    if (p.style.tabStopCount > 0 && p.style.tabStopInterval > 0)
+        interval = p.style.tabStopInterval;
+    else if (p.style.defaultTabInterval > 0)
+        interval = p.style.defaultTabInterval;
+    if (p.leadingTabs == 0) return interval;
+    // The tabs start where the first line does and end before half the column.
+    const double room = cappedIndent(width, width) - cappedIndent(p.style.firstLineHeadIndent, width);
+    return std::max(std::min(interval, room / double(p.leadingTabs)), 1.0 / 64);
+}
+
+// The most text the height at another width than the layout's breaks into lines there (and back): a scroll
+// area asks it whenever its content changes height, on a click in a long note too.
+constexpr qsizetype kOtherWidthUnits = 16 * 1024;
+
 // Text up to this many units is laid out at once; beyond it, paragraphs wait until they are asked for.
 constexpr qsizetype kPromptUnits = 64 * 1024;
 
@@ -271,6 +304,8 @@ void MarkdownLayout::layOut(Paragraph& p) const {
         if (onBand) format.clearBackground();
         formats.append({int(run.location - p.range.location), int(run.length), format});
     });
+    p.leadingTabs =
+        isContinuation(p) ? 0 : leadingTabCount(QStringView(*text_).mid(p.range.location, p.range.length));
     if (wasLaidOut && p.style == oldStyle && p.layout->font() == font && p.layout->formats() == formats)
         return;
     p.layout->setFont(font);
@@ -281,14 +316,6 @@ void MarkdownLayout::layOut(Paragraph& p) const {
                                unbroken(QStringView(*text_).mid(p.range.location, p.range.length))
                            ? QTextOption::WrapAnywhere
                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (p.style.tabStopCount > 0 && p.style.tabStopInterval > 0) {
-        QList<QTextOption::Tab> tabs;
-        for (int i = 1; i <= p.style.tabStopCount; ++i)
-            tabs.append(QTextOption::Tab(p.style.tabStopInterval * i, QTextOption::LeftTab));
-        option.setTabs(tabs);
-    } else if (p.style.defaultTabInterval > 0) {
-        option.setTabStopDistance(p.style.defaultTabInterval);
-    }
     p.layout->setTextOption(option);
     wrap(p);
 }
@@ -296,6 +323,12 @@ void MarkdownLayout::layOut(Paragraph& p) const {
 void MarkdownLayout::wrap(Paragraph& p) const {
     p.lineTops.clear();
     p.lineHeights.clear();
+    if (const double distance = tabDistance(p, width_);
+        distance != p.layout->textOption().tabStopDistance()) {
+        QTextOption option = p.layout->textOption();
+        option.setTabStopDistance(distance);
+        p.layout->setTextOption(option);
+    }
     const double tail = tailOf(p.style);
     double y = 0;
     p.layout->beginLayout();
@@ -679,9 +712,9 @@ double MarkdownLayout::heightAt(double width) {
     for (const auto& [at, h] : heightsAt_)
         if (at == width) return h;
     // Each paragraph's lines broken at the asked width, then back at its own; a paragraph of one line that
-    // fits both keeps it. Breaking lines shapes the text again, so past a prompt answer's worth of text the
-    // rest is told from its lines at its own width, scaled by the two widths (a scroll area asks this at
-    // the widths with and without its scroll bar whenever its content changes height).
+    // fits both keeps it. Breaking lines shapes the text again, so past kOtherWidthUnits of text the rest is
+    // told from its lines at its own width, scaled by the two widths (a scroll area asks this at the widths
+    // with and without its scroll bar whenever its content changes height).
     const double kept = width_;
     const auto available = [this](const Paragraph& p, double w) {
         return std::max(w - cappedIndent(p.style.headIndent, w) - tailOf(p.style), 1.0);
@@ -695,7 +728,7 @@ double MarkdownLayout::heightAt(double width) {
             y += p.height;
             continue;
         }
-        if (wrapped + p.range.length > kPromptUnits) {
+        if (wrapped + p.range.length > kOtherWidthUnits) {
             const double lines = double(p.lineHeights.size());
             const double scaled = std::max(1.0, std::ceil(lines * available(p, kept) / available(p, width)));
             y += scaled * p.height / lines;

@@ -60,6 +60,7 @@ class MarkdownLayout {
         // reading every layout.
         double oneLineWidth = -1;
         double naturalWidth = -1;
+        int leadingTabs = 0;  // the tabs among its leading blanks, which its tab stops are spaced for
         Range withTerminator() const { return {range.location, range.length + terminator}; }
     };
 
