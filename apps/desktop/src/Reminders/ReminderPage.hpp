@@ -2,8 +2,8 @@
 // the chips for list, due day, urgency and team with the notice, the urgency's reason, the description in the
 // Markdown editor and, when there is one, the card that leads to where the reminder came from. The presenter
 // words every text, owns the title, the description and the popover flag through bindings, and hears every
-// choice through closures; the page keeps its controls between renders, only their texts and states follow, so
-// typing goes on and a keyboard resting on a chip stays there while a sync renders the page again.
+// choice through closures; the page keeps its controls between renders, only their texts and states follow,
+// so typing goes on and a keyboard resting on a chip stays there while a sync renders the page again.
 #pragma once
 
 #include "Editor/EditorProps.hpp"

@@ -89,7 +89,8 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
 }
 
 void setListPicker(ChipMenu* chip, const std::optional<ReminderListModel>& list,
-                   const std::vector<ReminderListModel>& lists, std::function<void(std::optional<QUuid>)> pick) {
+                   const std::vector<ReminderListModel>& lists,
+                   std::function<void(std::optional<QUuid>)> pick) {
     const QString noList = qs(Texts::localized("No list"));
     const QString text = list ? qs(list->name) : noList;
     ChipMenu::Icon dot;

@@ -44,7 +44,8 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
 
 // The chip given the value again: its text, glyph and menu follow, the chip itself stays.
 void setListPicker(ChipMenu* chip, const std::optional<ReminderListModel>& list,
-                   const std::vector<ReminderListModel>& lists, std::function<void(std::optional<QUuid>)> pick);
+                   const std::vector<ReminderListModel>& lists,
+                   std::function<void(std::optional<QUuid>)> pick);
 
 ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(std::optional<Urgency>)> pick,
                             QWidget* parent = nullptr);

@@ -179,8 +179,10 @@ void SuggestionEditor::renderDetail(const Inputs& inputs) {
         }
         delete item;
     }
-    if (!teamPicker_) teamPicker_ = new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam);
-    else teamPicker_->set(inputs.team, inputs.teams, actions_.pickTeam);
+    if (!teamPicker_)
+        teamPicker_ = new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam);
+    else
+        teamPicker_->set(inputs.team, inputs.teams, actions_.pickTeam);
     detail_->addWidget(teamPicker_);
     teamPicker_->show();
     if (inputs.notice) {

@@ -348,7 +348,8 @@ namespace {
 
 // The page with reminder 1 open, as a click on its row opens it.
 void openFirst(Page& page) {
-    QAbstractButton* row = page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
+    QAbstractButton* row =
+        page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
     ASSERT_TRUE(row);
     QTest::mouseClick(row, Qt::LeftButton);
     page.root.settle();
@@ -410,18 +411,18 @@ std::vector<OpenReminderControl> openReminderControls() {
 
 void expectItDid(const Page& page, const OpenReminderControl& control, const QString& menu) {
     switch (control.does) {
-    case Does::closesThePage:
-        EXPECT_FALSE(page.root.state.remindersUI.expanded) << "the reminder stayed open";
-        break;
-    case Does::completes:
-        EXPECT_TRUE(firstIsDone(page)) << "the reminder was not completed";
-        break;
-    case Does::opensThePicker:
-        EXPECT_TRUE(page.root.state.remindersUI.isDatePickerOpen) << "no date picker opened";
-        break;
-    case Does::showsItsMenu:
-        EXPECT_EQ(menu, control.id) << "the chip showed no menu of its own";
-        break;
+        case Does::closesThePage:
+            EXPECT_FALSE(page.root.state.remindersUI.expanded) << "the reminder stayed open";
+            break;
+        case Does::completes:
+            EXPECT_TRUE(firstIsDone(page)) << "the reminder was not completed";
+            break;
+        case Does::opensThePicker:
+            EXPECT_TRUE(page.root.state.remindersUI.isDatePickerOpen) << "no date picker opened";
+            break;
+        case Does::showsItsMenu:
+            EXPECT_EQ(menu, control.id) << "the chip showed no menu of its own";
+            break;
     }
 }
 
@@ -435,7 +436,8 @@ TEST(RemindersKeyboard, AnOpenRemindersControlKeepsTheKeyboardWhileASyncReloads)
         Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
         openFirst(page);
         for (int i = 0; i < 30 && focusName() != control.id.toStdString(); ++i)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page.page.get(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page.page.get(),
+                            Qt::Key_Tab);
         ASSERT_EQ(focusName(), control.id.toStdString()) << "Tab never reached it";
         for (int synced = 2; synced <= 3; ++synced) {
             SCOPED_TRACE(synced);
