@@ -43,21 +43,33 @@ void paintChipBack(QPainter& p, const QRectF& r, const QColor& fill, std::option
 
 TeamPicker::TeamPicker(const std::optional<Team>& team, const std::vector<Team>& teams,
                        std::function<void(QUuid)> pick, QWidget* parent)
-    : QToolButton(parent), team_(team) {
+    : QToolButton(parent) {
     setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
+    setMenu(new QMenu(this));
+    // As wide as the name, narrower with the name cut when the row has no room for it.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    set(team, teams, std::move(pick));
+}
+
+void TeamPicker::set(const std::optional<Team>& team, const std::vector<Team>& teams,
+                     std::function<void(QUuid)> pick) {
+    team_ = team;
     Accessibility::apply(this, QStringLiteral("teamPicker"), team ? qs(team->name) : QString());
-    auto* menu = new QMenu(this);
+    // An entry may be the sender of this render: the old ones leave once its event is over.
+    for (QAction* action : menu()->actions()) {
+        menu()->removeAction(action);
+        action->deleteLater();
+    }
     for (const Team& entry : teams) {
-        QAction* action = menu->addAction(PlainText::withoutMnemonics(qs(entry.name)));
+        QAction* action = menu()->addAction(PlainText::withoutMnemonics(qs(entry.name)));
         action->setObjectName(QStringLiteral("teamPicker.") + Accessibility::uuidText(entry.id));
         connect(action, &QAction::triggered, this, [pick, id = entry.id] {
             if (pick) pick(id);
         });
     }
-    setMenu(menu);
-    // As wide as the name, narrower with the name cut when the row has no room for it.
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
 }
 
 QSize TeamPicker::sizeHint() const {
@@ -217,13 +229,8 @@ void ReminderComposer::render(Inputs inputs) {
         dueButton_->update();
     }
     if (teamsChanged) {
-        // The picker's menu is made from the teams: a new list makes a new picker in the old one's place.
-        auto* made = new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam);
-        chips_->replaceWidget(teamPicker_, made);
-        teamPicker_->hide();
-        teamPicker_->deleteLater();
-        teamPicker_ = made;
-        made->show();
+        // The same picker takes the new teams: the keyboard resting on it stays.
+        teamPicker_->set(inputs_.team, inputs_.teams, actions_.pickTeam);
     }
     setDatePickerOpen(inputs_.due.has_value() && inputs_.isDatePickerOpen);
 }

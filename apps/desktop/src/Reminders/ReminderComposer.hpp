@@ -22,6 +22,10 @@ class TeamPicker : public QToolButton {
     TeamPicker(const std::optional<Team>& team, const std::vector<Team>& teams,
                std::function<void(QUuid)> pick, QWidget* parent = nullptr);
 
+    // The next render's team and teams: the same picker, with the keyboard it may have.
+    void set(const std::optional<Team>& team, const std::vector<Team>& teams,
+             std::function<void(QUuid)> pick);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -95,17 +95,22 @@ void paintBackChevron(QPainter& p, QPointF origin) {
     p.restore();
 }
 
-PaintedButton* backLink(const QString& eyebrow, std::function<void()> back) {
+// The back link's look for `eyebrow`: the chevron and the eyebrow's words.
+void paintBackLink(PaintedButton* link, const QString& eyebrow) {
     const QFont& font = Theme::eyebrowFont();
     const int width = 8 + 6 + TextWidth::of(font, eyebrow) + 2;
-    auto* link = new PaintedButton(QSize(width, 20), [eyebrow, &font](QPainter& p, const PaintedButton& b) {
+    link->setPaint([eyebrow, &font](QPainter& p, const PaintedButton& b) {
         p.setRenderHint(QPainter::Antialiasing);
         paintBackChevron(p, QPointF(0, (b.height() - 8) / 2.0));
         p.setPen(Theme::inkSecondary.color());
         p.setFont(font);
         p.drawText(QRectF(14, 0, b.width() - 14, b.height()), Qt::AlignVCenter | Qt::AlignLeft, eyebrow);
     });
-    link->setFixedSize(link->sizeHint());
+    link->setSize(QSize(width, 20));
+}
+
+PaintedButton* backLink(std::function<void()> back) {
+    auto* link = new PaintedButton(QSize(20, 20), {});
     link->setCursor(Qt::PointingHandCursor);
     Accessibility::apply(link, AccessibilityID::reminderPageBack, qs(Texts::localized("Back")));
     QObject::connect(link, &QAbstractButton::clicked, link, [back = std::move(back)] {
@@ -114,11 +119,11 @@ PaintedButton* backLink(const QString& eyebrow, std::function<void()> back) {
     return link;
 }
 
-// The due chip: a capsule with the calendar and the presenter's text.
-PaintedButton* dueChip(const QString& due) {
+// The due chip's look for `due`: a capsule with the calendar and the presenter's text.
+void paintDueChip(PaintedButton* chip, const QString& due) {
     const QFont font = Theme::systemFont(12);
     const int width = 10 + 12 + 6 + TextWidth::of(font, due) + 10 + 1;
-    auto* chip = new PaintedButton(QSize(width, 26), [due, font](QPainter& p, const PaintedButton& b) {
+    chip->setPaint([due, font](QPainter& p, const PaintedButton& b) {
         p.setRenderHint(QPainter::Antialiasing);
         if (b.isDown()) p.setOpacity(0.6);
         QPainterPath capsule;
@@ -135,11 +140,11 @@ PaintedButton* dueChip(const QString& due) {
         p.setFont(font);
         p.drawText(QRectF(28, 0, b.width() - 28, b.height()), Qt::AlignVCenter | Qt::AlignLeft, due);
     });
-    chip->setFixedSize(chip->sizeHint());
-    chip->setCursor(Qt::PointingHandCursor);
+    chip->setSize(QSize(width, 26));
     Accessibility::apply(chip, AccessibilityID::reminderDue, due);
-    return chip;
 }
+
+}  // namespace
 
 // Where the reminder came from: the sparkle, the title cut to one line, and the link that opens it.
 class SourceCard : public QWidget {
@@ -154,9 +159,8 @@ class SourceCard : public QWidget {
         auto* name = new ThemeLabel(QString(), Theme::systemFont(12, QFont::Medium), Theme::ink);
         name->setMinimumWidth(0);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setProperty("fullText", title);
-        name->setText(title);
         name_ = name;
+        setTitle(title);
         row->addWidget(name, 1);
         const QString text = qs(Texts::localized("Open at the quote")) + QStringLiteral(" \u203A");
         const QFont font = Theme::systemFont(12, QFont::Medium);
@@ -176,11 +180,16 @@ class SourceCard : public QWidget {
         row->addWidget(link);
     }
 
+    void setTitle(const QString& title) {
+        name_->setProperty("fullText", title);
+        name_->setText(title);
+        if (isVisible()) elide();
+    }
+
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        const QString full = name_->property("fullText").toString();
-        name_->setText(Elision::elided(name_->fontMetrics(), full, std::max(0, name_->width())));
+        elide();
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -192,8 +201,15 @@ class SourceCard : public QWidget {
     }
 
   private:
+    void elide() {
+        const QString full = name_->property("fullText").toString();
+        name_->setText(Elision::elided(name_->fontMetrics(), full, std::max(0, name_->width())));
+    }
+
     QLabel* name_;
 };
+
+namespace {
 
 void fadeIn(QWidget* widget) {
     auto* effect = new ShownOpacityEffect(widget);
@@ -290,35 +306,53 @@ void ReminderPage::syncTitle() {
 void ReminderPage::rebuild(QWidget* datePicker) {
     const ReminderEdit& edit = inputs_.edit;
     const QString uuid = Accessibility::uuidText(inputs_.reminder.id);
+    // Every control stays from render to render and takes the new words and state: a sync that renders the
+    // page again leaves the keyboard resting on one where it is, and a click across the render still lands.
 
     // Header: the back link above the title row.
-    if (headerTop_) {
-        header_->removeWidget(headerTop_);
-        headerTop_->hide();
-        headerTop_->deleteLater();
+    if (!backLink_) {
+        backLink_ = backLink(actions_.back);
+        header_->insertWidget(0, backLink_, 0, Qt::AlignLeft);
     }
-    headerTop_ = backLink(qs(inputs_.eyebrow), actions_.back);
-    header_->insertWidget(0, headerTop_, 0, Qt::AlignLeft);
-    clearLayout(circleSlot_->layout());
-    auto* circle = new ReminderCircle(inputs_.reminder.completedAt.has_value(), false, 22, actions_.complete);
-    Accessibility::apply(circle, QStringLiteral("reminderCircle.") + uuid, circle->accessibleName());
-    circleSlot_->layout()->addWidget(circle);
+    paintBackLink(backLink_, qs(inputs_.eyebrow));
+    const bool done = inputs_.reminder.completedAt.has_value();
+    if (!circle_) {
+        circle_ = new ReminderCircle(done, false, 22, actions_.complete);
+        Accessibility::apply(circle_, QStringLiteral("reminderCircle.") + uuid, circle_->accessibleName());
+        circleSlot_->layout()->addWidget(circle_);
+    } else if (circle_->isDone() != done) {
+        circle_->set(done, circle_->isHovered());
+    }
     syncTitle();
 
-    // Detail block: the chips, then the urgency's reason.
-    // The reason fades in when it appears on a page already shown, not on the first render.
-    const bool fadesReason = detail_ && !detail_->findChild<QWidget*>(QStringLiteral("reminderUrgencyReason"));
-    if (detail_) {
-        stack_->removeWidget(detail_);
-        detail_->hide();
-        detail_->deleteLater();
+    // Detail block: the chips, then the notice and the urgency's reason.
+    const bool firstRender = !detail_;
+    const bool hadReason = detail_ && detail_->findChild<QWidget*>(QStringLiteral("reminderUrgencyReason"));
+    if (!detail_) {
+        detail_ = new QWidget;
+        auto* detail = new QVBoxLayout(detail_);
+        detail->setContentsMargins(10, 0, 10, 0);
+        detail->setSpacing(10);
+        auto* chips = new QHBoxLayout;
+        chips->setSpacing(6);
+        listChip_ = makeListPicker(std::nullopt, {}, actions_.pickList);
+        chips->addWidget(listChip_);
+        dueChip_ = new PaintedButton(QSize(26, 26), {});
+        dueChip_->setCursor(Qt::PointingHandCursor);
+        connect(dueChip_, &QAbstractButton::clicked, this, [this] { setDatePickerOpen(true); });
+        chips->addWidget(dueChip_);
+        urgencyChip_ = makeUrgencyPicker(std::nullopt, actions_.pickUrgency);
+        chips->addWidget(urgencyChip_);
+        teamChip_ = new TeamPicker(std::nullopt, {}, actions_.pickTeam);
+        chips->addWidget(teamChip_);
+        chips->addStretch(1);
+        detail->addLayout(chips);
+        notes_ = new QVBoxLayout;
+        notes_->setContentsMargins(0, 0, 0, 0);
+        notes_->setSpacing(10);
+        detail->addLayout(notes_);
+        stack_->insertWidget(1, detail_);
     }
-    detail_ = new QWidget;
-    auto* detail = new QVBoxLayout(detail_);
-    detail->setContentsMargins(10, 0, 10, 0);
-    detail->setSpacing(10);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
     std::optional<ReminderListModel> list;
     if (edit.listID) {
         for (const auto& l : inputs_.lists)
@@ -327,18 +361,15 @@ void ReminderPage::rebuild(QWidget* datePicker) {
                 break;
             }
     }
-    chips->addWidget(makeListPicker(list, inputs_.lists, actions_.pickList));
-    auto* due = dueChip(qs(inputs_.due));
-    connect(due, &QAbstractButton::clicked, this, [this] { setDatePickerOpen(true); });
-    dueChip_ = due;
-    chips->addWidget(due);
-    chips->addWidget(makeUrgencyPicker(edit.urgency, actions_.pickUrgency));
-    chips->addWidget(new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam));
-    chips->addStretch(1);
-    detail->addLayout(chips);
+    setListPicker(listChip_, list, inputs_.lists, actions_.pickList);
+    paintDueChip(dueChip_, qs(inputs_.due));
+    setUrgencyPicker(urgencyChip_, edit.urgency, actions_.pickUrgency);
+    teamChip_->set(inputs_.team, inputs_.teams, actions_.pickTeam);
+    // The notice and the reason take no keyboard and no click: they are drawn again.
+    clearLayout(notes_);
     // The notice line takes a line of its own: beside the chips a longer translation had no room and was cut
     // mid-word.
-    if (inputs_.notice) detail->addWidget(new NoticeLine(*inputs_.notice));
+    if (inputs_.notice) notes_->addWidget(new NoticeLine(*inputs_.notice));
     if (edit.urgency && !edit.urgencyReason.empty()) {
         auto* reason = new QWidget;
         reason->setObjectName(QStringLiteral("reminderUrgencyReason"));
@@ -352,10 +383,10 @@ void ReminderPage::rebuild(QWidget* datePicker) {
                                     Theme::inkSecondary);
         text->setWordWrap(true);
         line->addWidget(text, 1);
-        detail->addWidget(reason);
-        if (fadesReason) fadeIn(reason);
+        notes_->addWidget(reason);
+        // The reason fades in when it appears on a page already shown, not on the first render.
+        if (!firstRender && !hadReason) fadeIn(reason);
     }
-    stack_->insertWidget(1, detail_);
 
     // The description stays in place; it reads its text through the binding.
     if (stack_->indexOf(note_) < 0) stack_->insertWidget(2, note_);
@@ -368,22 +399,26 @@ void ReminderPage::rebuild(QWidget* datePicker) {
     note_->render(editor);
 
     // Where it came from.
-    if (source_) {
+    if (source_ && !inputs_.source) {
         stack_->removeWidget(source_);
         source_->hide();
         source_->deleteLater();
         source_ = nullptr;
+        sourceCard_ = nullptr;
     }
-    if (inputs_.source) {
+    if (inputs_.source && !source_) {
         source_ = new QWidget;
         source_->setObjectName(QStringLiteral("reminderSourceBlock"));
         auto* block = new QVBoxLayout(source_);
         block->setContentsMargins(10, 0, 10, 0);
         block->setSpacing(8);
         block->addWidget(ThemeLabel::eyebrow(qs(Texts::localized("Where it came from")), Theme::inkSecondary));
-        block->addWidget(new SourceCard(qs(*inputs_.source), QStringLiteral("reminderSource.") + uuid,
-                                        actions_.openSource));
+        sourceCard_ = new SourceCard(qs(*inputs_.source), QStringLiteral("reminderSource.") + uuid,
+                                     actions_.openSource);
+        block->addWidget(sourceCard_);
         stack_->addWidget(source_);
+    } else if (inputs_.source) {
+        sourceCard_->setTitle(qs(*inputs_.source));
     }
 
     // The popover's content is the presenter's picker; the same one stays, with its focused field.
@@ -393,7 +428,7 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         if (datePicker) popupLayout->addWidget(datePicker);
     }
     setDatePickerOpen(inputs_.isDatePickerOpen);
-    // The chip is new: an open popover follows it to its place.
+    // The chip may have a new width: an open popover follows it to its place.
     if (popup_->isVisible()) placePopupSoon();
 }
 

@@ -2,7 +2,8 @@
 // the chips for list, due day, urgency and team with the notice, the urgency's reason, the description in the
 // Markdown editor and, when there is one, the card that leads to where the reminder came from. The presenter
 // words every text, owns the title, the description and the popover flag through bindings, and hears every
-// choice through closures; the page keeps its title field and editor between renders so typing goes on.
+// choice through closures; the page keeps its controls between renders, only their texts and states follow,
+// so typing goes on and a keyboard resting on a chip stays there while a sync renders the page again.
 #pragma once
 
 #include "Editor/EditorProps.hpp"
@@ -19,7 +20,12 @@
 #include <string>
 #include <vector>
 
+class ChipMenu;
 class MarkdownEditor;
+class PaintedButton;
+class ReminderCircle;
+class SourceCard;
+class TeamPicker;
 class QFrame;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -54,7 +60,7 @@ class ReminderPage : public QWidget {
     ReminderPage(Inputs inputs, QWidget* datePicker, Actions actions, QWidget* parent = nullptr);
     ~ReminderPage() override;
 
-    // The next render of the same reminder: the title field and the editor stay, the rest is rebuilt.
+    // The next render of the same reminder: the controls stay, their texts and states follow.
     void render(Inputs inputs, QWidget* datePicker);
 
     const QUuid& reminderID() const { return inputs_.reminder.id; }
@@ -77,15 +83,21 @@ class ReminderPage : public QWidget {
     Inputs inputs_;
     Actions actions_;
     QVBoxLayout* header_;
-    QWidget* headerTop_ = nullptr;
+    PaintedButton* backLink_ = nullptr;
     QWidget* titleRow_;
     QWidget* circleSlot_;
+    ReminderCircle* circle_ = nullptr;
     QPlainTextEdit* title_;
     QWidget* detail_ = nullptr;
+    ChipMenu* listChip_ = nullptr;
+    PaintedButton* dueChip_ = nullptr;
+    ChipMenu* urgencyChip_ = nullptr;
+    TeamPicker* teamChip_ = nullptr;
+    QVBoxLayout* notes_ = nullptr;  // the notice and the urgency's reason, under the chips
     QVBoxLayout* stack_;
     MarkdownEditor* note_;
     QWidget* source_ = nullptr;
-    QWidget* dueChip_ = nullptr;
+    SourceCard* sourceCard_ = nullptr;
     QFrame* popup_;
     bool settingTitle_ = false;
 };

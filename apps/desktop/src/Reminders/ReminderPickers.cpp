@@ -32,6 +32,14 @@ ChipMenu::ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidg
     setFixedHeight(26);
 }
 
+void ChipMenu::setContent(QString text, std::optional<QSize> iconSize, Icon icon) {
+    text_ = std::move(text);
+    iconSize_ = iconSize;
+    icon_ = std::move(icon);
+    updateGeometry();
+    update();
+}
+
 QSize ChipMenu::sizeHint() const {
     const int text = TextWidth::of(Theme::systemFont(12), text_);
     return {10 + (iconSize_ ? iconSize_->width() + 6 : 0) + text + 10 + 1, 26};
@@ -62,9 +70,27 @@ void ChipMenu::paintEvent(QPaintEvent*) {
                Elision::elide(this, QFontMetricsF(font), text_, room + 1));
 }
 
+namespace {
+// The menu's entries go; one may be the sender of this render, so they leave once its event is over.
+void clearMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+}
+}  // namespace
+
 ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
                          const std::vector<ReminderListModel>& lists,
                          std::function<void(std::optional<QUuid>)> pick, QWidget* parent) {
+    auto* chip = new ChipMenu(QString(), std::nullopt, {}, parent);
+    setListPicker(chip, list, lists, std::move(pick));
+    return chip;
+}
+
+void setListPicker(ChipMenu* chip, const std::optional<ReminderListModel>& list,
+                   const std::vector<ReminderListModel>& lists,
+                   std::function<void(std::optional<QUuid>)> pick) {
     const QString noList = qs(Texts::localized("No list"));
     const QString text = list ? qs(list->name) : noList;
     ChipMenu::Icon dot;
@@ -75,8 +101,9 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
             p.drawEllipse(QRectF(origin, QSizeF(8, 8)));
         };
     }
-    auto* chip = new ChipMenu(text, list ? std::optional<QSize>(QSize(8, 8)) : std::nullopt, dot, parent);
+    chip->setContent(text, list ? std::optional<QSize>(QSize(8, 8)) : std::nullopt, dot);
     Accessibility::apply(chip, AccessibilityID::reminderList, text);
+    clearMenu(chip->menu());
     for (const auto& entry : lists) {
         QAction* action = chip->menu()->addAction(PlainText::withoutMnemonics(qs(entry.name)));
         action->setObjectName(QStringLiteral("reminderList.") + Accessibility::uuidText(entry.id));
@@ -92,11 +119,17 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
             if (pick) pick(std::nullopt);
         });
     }
-    return chip;
 }
 
 ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(std::optional<Urgency>)> pick,
                             QWidget* parent) {
+    auto* chip = new ChipMenu(QString(), std::nullopt, {}, parent);
+    setUrgencyPicker(chip, urgency, std::move(pick));
+    return chip;
+}
+
+void setUrgencyPicker(ChipMenu* chip, std::optional<Urgency> urgency,
+                      std::function<void(std::optional<Urgency>)> pick) {
     const QString noUrgency = qs(Texts::localized("No urgency"));
     const QString text = urgency ? qs(urgencyTitle(*urgency)) : noUrgency;
     ChipMenu::Icon mark;
@@ -109,9 +142,9 @@ ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(s
             p.restore();
         };
     }
-    auto* chip =
-        new ChipMenu(text, urgency ? std::optional<QSize>(QSize(12, 12)) : std::nullopt, mark, parent);
+    chip->setContent(text, urgency ? std::optional<QSize>(QSize(12, 12)) : std::nullopt, mark);
     Accessibility::apply(chip, AccessibilityID::reminderUrgency, text);
+    clearMenu(chip->menu());
     for (const Urgency entry : {Urgency::high, Urgency::medium, Urgency::low}) {
         QAction* action = chip->menu()->addAction(qs(urgencyTitle(entry)));
         action->setObjectName(QStringLiteral("reminderUrgency.") +
@@ -130,5 +163,4 @@ ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(s
     }
     // Its few words stay whole: the names beside it give way first.
     chip->setMinimumWidth(chip->sizeHint().width());
-    return chip;
 }

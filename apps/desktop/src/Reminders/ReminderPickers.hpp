@@ -1,5 +1,5 @@
 // The reminder page's two chip menus: the list the reminder is in (or none) and its urgency (or none). They
-// show the values given and report each choice; the parent rebuilds them with the new value.
+// show the values given and report each choice; a render gives the same chip the new value.
 #pragma once
 
 #include "Shared/ListColor.hpp"
@@ -23,6 +23,9 @@ class ChipMenu : public QToolButton {
 
     ChipMenu(QString text, std::optional<QSize> iconSize, Icon icon, QWidget* parent = nullptr);
 
+    // The next render's text and glyph: the same chip, with the keyboard it may have.
+    void setContent(QString text, std::optional<QSize> iconSize, Icon icon);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -39,5 +42,13 @@ ChipMenu* makeListPicker(const std::optional<ReminderListModel>& list,
                          const std::vector<ReminderListModel>& lists,
                          std::function<void(std::optional<QUuid>)> pick, QWidget* parent = nullptr);
 
+// The chip given the value again: its text, glyph and menu follow, the chip itself stays.
+void setListPicker(ChipMenu* chip, const std::optional<ReminderListModel>& list,
+                   const std::vector<ReminderListModel>& lists,
+                   std::function<void(std::optional<QUuid>)> pick);
+
 ChipMenu* makeUrgencyPicker(std::optional<Urgency> urgency, std::function<void(std::optional<Urgency>)> pick,
                             QWidget* parent = nullptr);
+
+void setUrgencyPicker(ChipMenu* chip, std::optional<Urgency> urgency,
+                      std::function<void(std::optional<Urgency>)> pick);

@@ -170,17 +170,21 @@ void SuggestionEditor::renderDetail(const Inputs& inputs) {
     if (shown_ && shown_->team == inputs.team && shown_->teams == inputs.teams &&
         shown_->notice == inputs.notice)
         return;
+    // The team picker stays, with the keyboard it may have; the notice after it is drawn again.
     while (detail_->count() > 1) {
         QLayoutItem* item = detail_->takeAt(1);
-        if (QWidget* w = item->widget()) {
+        if (QWidget* w = item->widget(); w && w != teamPicker_) {
             w->hide();
             w->deleteLater();
         }
         delete item;
     }
-    auto* picker = new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam);
-    detail_->addWidget(picker);
-    picker->show();
+    if (!teamPicker_)
+        teamPicker_ = new TeamPicker(inputs.team, inputs.teams, actions_.pickTeam);
+    else
+        teamPicker_->set(inputs.team, inputs.teams, actions_.pickTeam);
+    detail_->addWidget(teamPicker_);
+    teamPicker_->show();
     if (inputs.notice) {
         auto* notice = new NoticeLine(*inputs.notice);
         detail_->addWidget(notice);

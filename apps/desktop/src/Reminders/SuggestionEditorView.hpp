@@ -19,6 +19,7 @@ class QFrame;
 class QHBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
+class TeamPicker;
 
 class SuggestionEditor : public QWidget {
   public:
@@ -83,6 +84,7 @@ class SuggestionEditor : public QWidget {
     QLineEdit* title_ = nullptr;
     QWidget* dueChip_ = nullptr;
     QHBoxLayout* detail_ = nullptr;
+    TeamPicker* teamPicker_ = nullptr;  // stays from render to render
     QVBoxLayout* column_ = nullptr;
     QWidget* quotes_ = nullptr;
     QFrame* popup_ = nullptr;

@@ -398,14 +398,30 @@ QWidget* SuggestionsPage::groupCard(const SuggestionsPageData& s, const Suggesti
     for (const auto& suggestion : group.suggestions) ids.push_back(suggestion.id);
     std::function<void()> openNote;
     if (group.id) openNote = [this, meeting = *group.id] { send(Feature::OpenNoteTapped{meeting}); };
-    // The old heading goes once this event is over: a click in it may have led here.
+    // A heading that shows the same stays, with the keyboard or the press it may have: a sync renders the
+    // page again while a person works. One that changed goes once this event is over: a click in it may
+    // have led here.
+    QString shownAs = qs(heading.title) + QLatin1Char('\n') + qs(heading.moment.value_or("")) +
+                      QLatin1Char('\n') + QString::number(heading.count) + QLatin1Char('\n') +
+                      (heading.meetingID ? heading.meetingID->toString() : QString());
+    if (heading.place) {
+        shownAs += QLatin1Char('\n') + qs(heading.place->name) + QLatin1Char('\n') +
+                   QString::number(heading.place->color.value_or(0)) + QLatin1Char('\n') +
+                   (heading.place->team ? heading.place->team->id.toString() + qs(heading.place->team->name) +
+                                              QString::number(heading.place->team->color)
+                                        : QString());
+    }
+    for (const QUuid& id : ids) shownAs += QLatin1Char('\n') + id.toString();
     QWidget* oldHeading = stack->itemAt(0)->widget();
-    auto* newHeading =
-        new GroupOrigin(heading, openNote, [this, ids] { send(Feature::AcceptAllTapped{ids}); });
-    delete stack->replaceWidget(oldHeading, newHeading);
-    oldHeading->hide();
-    oldHeading->deleteLater();
-    newHeading->show();
+    if (oldHeading->property("shownAs").toString() != shownAs) {
+        auto* newHeading =
+            new GroupOrigin(heading, openNote, [this, ids] { send(Feature::AcceptAllTapped{ids}); });
+        newHeading->setProperty("shownAs", shownAs);
+        delete stack->replaceWidget(oldHeading, newHeading);
+        oldHeading->hide();
+        oldHeading->deleteLater();
+        newHeading->show();
+    }
 
     auto* cells = static_cast<QBoxLayout*>(stack->itemAt(1)->widget()->layout());
     while (QLayoutItem* item = cells->takeAt(0)) delete item;

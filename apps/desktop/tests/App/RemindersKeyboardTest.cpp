@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -339,6 +342,137 @@ TEST(RemindersKeyboard, NewReminderClickedAcrossASyncsRenderOpensTheComposer) {
     QTest::qWait(1);
     EXPECT_TRUE(page.root.state.remindersUI.composer) << "the click opened no composer";
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) << "the keyboard is at " << focusName();
+}
+
+namespace {
+
+// The page with reminder 1 open, as a click on its row opens it.
+void openFirst(Page& page) {
+    QAbstractButton* row =
+        page.shownButton(QStringLiteral("reminderRow.") + Accessibility::uuidText(uuid(1)));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    page.root.settle();
+    ASSERT_TRUE(page.root.state.remindersUI.expanded) << "the click opened nothing";
+    QApplication::setActiveWindow(page.page.get());
+    QTest::qWait(1);
+}
+
+// What a sync sends once it has read the store: the reminders as they stand, and one more.
+void syncReloads(Page& page, int more) {
+    AppFeature::RemindersLoaded loaded;
+    for (const auto& r : page.root.state.reminders) loaded.reminders.push_back(r);
+    loaded.reminders.push_back(reminder(more, "From the sync"));
+    for (const auto& l : page.root.state.lists) loaded.lists.push_back(l);
+    page.root.store().send(std::move(loaded));
+    page.root.settle();
+    QTest::qWait(1);
+}
+
+bool firstIsDone(const Page& page) {
+    for (const auto& r : page.root.state.reminders)
+        if (r.id == uuid(1)) return r.completedAt.has_value();
+    return false;
+}
+
+// The object name of the menu a chip shows, its entries named after the chip.
+QString menuShownBy(const std::function<void()>& open) {
+    QString entries;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->objectName().isEmpty()) entries = a->objectName().section(QLatin1Char('.'), 0, 0);
+            menu->close();
+        }
+    });
+    open();
+    QTest::qWait(100);
+    return entries;
+}
+
+enum class Does { closesThePage, completes, opensThePicker, showsItsMenu };
+
+struct OpenReminderControl {
+    const char* name;
+    QString id;
+    Does does;
+};
+
+std::vector<OpenReminderControl> openReminderControls() {
+    return {
+        {"back", Accessibility::text(AccessibilityID::reminderPageBack), Does::closesThePage},
+        {"circle", QStringLiteral("reminderCircle.") + Accessibility::uuidText(uuid(1)), Does::completes},
+        {"due", Accessibility::text(AccessibilityID::reminderDue), Does::opensThePicker},
+        {"list", Accessibility::text(AccessibilityID::reminderList), Does::showsItsMenu},
+        {"urgency", Accessibility::text(AccessibilityID::reminderUrgency), Does::showsItsMenu},
+        {"team", QStringLiteral("teamPicker"), Does::showsItsMenu},
+    };
+}
+
+void expectItDid(const Page& page, const OpenReminderControl& control, const QString& menu) {
+    switch (control.does) {
+        case Does::closesThePage:
+            EXPECT_FALSE(page.root.state.remindersUI.expanded) << "the reminder stayed open";
+            break;
+        case Does::completes:
+            EXPECT_TRUE(firstIsDone(page)) << "the reminder was not completed";
+            break;
+        case Does::opensThePicker:
+            EXPECT_TRUE(page.root.state.remindersUI.isDatePickerOpen) << "no date picker opened";
+            break;
+        case Does::showsItsMenu:
+            EXPECT_EQ(menu, control.id) << "the chip showed no menu of its own";
+            break;
+    }
+}
+
+}  // namespace
+
+// The keyboard on an open reminder's control, reached by Tab, stays there while a sync reloads the
+// reminders and the page renders again; Space then does what the control does.
+TEST(RemindersKeyboard, AnOpenRemindersControlKeepsTheKeyboardWhileASyncReloads) {
+    for (const OpenReminderControl& control : openReminderControls()) {
+        SCOPED_TRACE(control.name);
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+        openFirst(page);
+        for (int i = 0; i < 30 && focusName() != control.id.toStdString(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page.page.get(),
+                            Qt::Key_Tab);
+        ASSERT_EQ(focusName(), control.id.toStdString()) << "Tab never reached it";
+        for (int synced = 2; synced <= 3; ++synced) {
+            SCOPED_TRACE(synced);
+            syncReloads(page, synced);
+            ASSERT_TRUE(page.root.state.remindersUI.expanded);
+            EXPECT_EQ(focusName(), control.id.toStdString()) << "the sync's render moved the keyboard";
+        }
+        const QString menu = menuShownBy([&] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page.page.get(),
+                            Qt::Key_Space);
+        });
+        page.root.settle();
+        expectItDid(page, control, menu);
+    }
+}
+
+// A click on an open reminder's control whose press and release a sync's render comes between is still a
+// click.
+TEST(RemindersKeyboard, AnOpenRemindersControlClickedAcrossASyncsRenderStillActs) {
+    for (const OpenReminderControl& control : openReminderControls()) {
+        if (control.does == Does::showsItsMenu) continue;  // a menu opens at the press
+        SCOPED_TRACE(control.name);
+        Page page(ReminderList::of(Kind::all), {reminder(1, "Pay rent")});
+        openFirst(page);
+        QAbstractButton* pressed = page.shownButton(control.id);
+        ASSERT_TRUE(pressed);
+        const QPoint at = pressed->mapTo(page.page.get(), pressed->rect().center());
+        QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        syncReloads(page, 2);
+        QWidget* under = page.page->childAt(at);
+        ASSERT_TRUE(under);
+        QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(page.page.get(), at));
+        page.root.settle();
+        expectItDid(page, control, {});
+    }
 }
 
 // An open reminder's chip clicked (its due date, whose picker then closes): the digits set the urgency, as
