@@ -107,6 +107,65 @@ Reminder dueOnTheTwelfth() {
     return due;
 }
 
+// A launch in Auckland with one note begun at 10:00 UTC on 11 March, the clock standing at 20:00 that day and
+// the system's zone a link of the test's own, moved as timedated moves /etc/localtime.
+struct ZonedLaunch {
+    ZoneEnvironment zone;
+    QTemporaryDir dir;
+    QString zoneFile;
+    feature::Date start = elevenMarchAt20UTC();
+    std::function<feature::Date()> now = [at = start] { return at; };
+    Meeting evening;
+    World world;
+    std::unique_ptr<viewfix::ReducingRootStore> root;
+
+    ZonedLaunch() {
+        zone.set("Pacific/Auckland");
+        feature::Calendar::refreshCurrentZone();
+        zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
+        evening.id = QUuid::fromString(QStringLiteral("5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+        evening.title = "Quarterly planning";
+        evening.teamID = kPersonal;
+        evening.startedAt = feature::Date{start.seconds - 10 * 3600};
+        evening.duration = 1800;
+        world.storedSession = kSession;
+        world.cached = cachedAccount();
+        world.teams = {personalTeam()};
+        world.loginOffered = true;
+        world.meFails = AccountError::unreachable();
+        world.now = start;
+        world.meetings = {evening};
+    }
+
+    // Whether the launch loaded the note and the account.
+    bool launch() {
+        if (!dir.isValid() || !QDir().mkpath(dir.filePath(QStringLiteral("etc"))) ||
+            !QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile))
+            return false;
+        const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+        root = std::make_unique<viewfix::ReducingRootStore>(State{}, [&](feature::DependencyValues& d) {
+            world.apply(d);
+            d.now = now;
+            d.clock = std::make_shared<feature::TestClock>();
+            d.calendar = feature::Calendar::current();
+            d.locale = feature::Locale{"en_US"};
+            d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
+        });
+        root->store().send(AppFeature::Task{});
+        return turnUntil(
+            [&] { return root->state().meetings.contains(evening.id) && root->state().account; });
+    }
+
+    // The system's zone becomes `name`: a new link renamed over the old one.
+    bool moveTo(const char* name) {
+        zone.set(name);
+        const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
+        return QFile::link(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(name), fresh) &&
+               std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()) ==
+                   0;
+    }
+};
+
 }  // namespace
 
 TEST(RootTimeZone, AReminderDueTodayReadsAsTomorrowAfterTheZoneChangesAndBack) {
@@ -206,48 +265,14 @@ TEST(RootTimeZone, TheCountsOfAnUnchangedStateFollowTheZone) {
 // 10:00 UTC on 11 March is 23:00 on the 11th in Auckland, the evening before the test's now (09:00 on the
 // 12th there), and 03:00 on the 11th in Los Angeles, the morning of its now (13:00 on the 11th).
 TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
-    ZoneEnvironment zone;
-    zone.set("Pacific/Auckland");
-    feature::Calendar::refreshCurrentZone();
+    ZonedLaunch launched;
+    ASSERT_TRUE(launched.launch()) << "the launch did not load the meeting";
+    const auto& now = launched.now;
+    const Meeting& evening = launched.evening;
+    auto& root = *launched.root;
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc"))));
-    const QString zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile));
-    const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
-
-    const feature::Date start = elevenMarchAt20UTC();
-    const auto now = [start] { return start; };
-    Meeting evening;
-    evening.id = QUuid::fromString(QStringLiteral("5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
-    evening.title = "Quarterly planning";
-    evening.teamID = kPersonal;
-    evening.startedAt = feature::Date{start.seconds - 10 * 3600};
-    evening.duration = 1800;
-
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
-    world.now = start;
-    world.meetings = {evening};
-    const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
-    viewfix::ReducingRootStore root(State{}, [&](feature::DependencyValues& d) {
-        world.apply(d);
-        d.now = now;
-        d.clock = std::make_shared<feature::TestClock>();
-        d.calendar = feature::Calendar::current();
-        d.locale = feature::Locale{"en_US"};
-        d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
-    });
-    root.store().send(AppFeature::Task{});
-    ASSERT_TRUE(turnUntil([&] { return root.state().meetings.contains(evening.id); }))
-        << "the launch did not load the meeting";
-
-    HomeView page(root.store(), {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
+    HomeView page(root.store(),
+                  {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
     page.resize(860, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -263,9 +288,7 @@ TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
     EXPECT_TRUE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 YESTERDAY")) ||
                 labelStarting(page, QStringLiteral("Latest notes \u00B7 Yesterday")));
 
-    zone.set("America/Los_Angeles");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/America/Los_Angeles"), fresh));
-    ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()), 0);
+    ASSERT_TRUE(launched.moveTo("America/Los_Angeles"));
     EXPECT_TRUE(turnUntil([&] { return rowTime() == QStringLiteral("3:00\u202FAM"); }))
         << "the row still shows " << rowTime().toStdString();
     EXPECT_TRUE(labelStarting(page, QStringLiteral("LATEST NOTES \u00B7 TODAY")) ||
@@ -280,46 +303,11 @@ TEST(RootTimeZone, TheHomeListsRowsTimesAndDaysInTheNewZone) {
 // 12th in Auckland and 13:00 on Wednesday the 11th in Los Angeles; the note begun at 10:00 UTC, 23:00 the
 // evening before in Auckland, began at 3:00 that morning in Los Angeles.
 TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
-    ZoneEnvironment zone;
-    zone.set("Pacific/Auckland");
-    feature::Calendar::refreshCurrentZone();
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc"))));
-    const QString zoneFile = dir.filePath(QStringLiteral("etc/localtime"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/Pacific/Auckland"), zoneFile));
-    const QString fresh = dir.filePath(QStringLiteral("etc/.localtime.new"));
-
-    const feature::Date start = elevenMarchAt20UTC();
-    const auto now = [start] { return start; };
-    Meeting evening;
-    evening.id = QUuid::fromString(QStringLiteral("5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
-    evening.title = "Quarterly planning";
-    evening.teamID = kPersonal;
-    evening.startedAt = feature::Date{start.seconds - 10 * 3600};
-    evening.duration = 1800;
-
-    World world;
-    world.storedSession = kSession;
-    world.cached = cachedAccount();
-    world.teams = {personalTeam()};
-    world.loginOffered = true;
-    world.meFails = AccountError::unreachable();
-    world.now = start;
-    world.meetings = {evening};
-    const QString bus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
-    viewfix::ReducingRootStore root(State{}, [&](feature::DependencyValues& d) {
-        world.apply(d);
-        d.now = now;
-        d.clock = std::make_shared<feature::TestClock>();
-        d.calendar = feature::Calendar::current();
-        d.locale = feature::Locale{"en_US"};
-        d.set<TimeZoneClient>(TimeZoneClient::live(bus, zoneFile));
-    });
-    root.store().send(AppFeature::Task{});
-    ASSERT_TRUE(turnUntil([&] { return root.state().meetings.contains(evening.id) && root.state().account; }))
-        << "the launch did not load the meeting";
+    ZonedLaunch launched;
+    ASSERT_TRUE(launched.launch()) << "the launch did not load the meeting";
+    const auto& now = launched.now;
+    const Meeting& evening = launched.evening;
+    auto& root = *launched.root;
 
     HomeView home(root.store(),
                   {now, feature::Calendar::current(), feature::Locale{"en_US"}, [] { return true; }});
@@ -350,9 +338,7 @@ TEST(RootTimeZone, TheHomeHeaderAndAnOpenPanelReadTheNewZoneAtOnce) {
             << shown.what << " does not read " << shown.inAuckland.toStdString();
     }
 
-    zone.set("America/Los_Angeles");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/America/Los_Angeles"), fresh));
-    ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zoneFile).constData()), 0);
+    ASSERT_TRUE(launched.moveTo("America/Los_Angeles"));
     // The home's rows follow the zone on their own: once they read it, the zone's notice has come.
     ASSERT_TRUE(turnUntil([&] {
         MeetingRow* row = home.sections()->row(evening.id);
