@@ -317,5 +317,60 @@ TEST(MarkdownRunsStore, KeysLaidOverAgainFollowEditsThatMoveBlockRanges) {
     }
 }
 
+// What laying keys over a set made is remembered across edits, those that move block ranges too: a long
+// note's styling remembers hundreds of thousands of merges, which a clear at every keystroke above its
+// tables would free. What is remembered stays true: a set and the set keys laid over it made hold the same
+// block ranges, which an edit moves alike. A block range laid again at its new place makes its set anew.
+TEST(MarkdownRunsStore, AnEditThatMovesBlockRangesKeepsTheMergesMade) {
+    struct Case {
+        const char* name;
+        qsizetype at, removed, added;
+    };
+    constexpr qsizetype kBlocks = 100, kEvery = 30;
+    const auto wordAt = [](qsizetype b) { return Range{b * kEvery + 2, 5}; };
+    const auto blockAt = [](qsizetype b) { return Range{b * kEvery + 10, 10}; };
+    const auto firstHalf = [](Range r) { return Range{r.location, r.length / 2}; };
+    const auto secondHalf = [](Range r) { return Range{r.location + r.length / 2, r.length - r.length / 2}; };
+    const auto kern = [](qsizetype b) { return TextAttributes{{AttributeKey::Kern, double(b)}}; };
+    for (const Case c : {Case{"typed above", 0, 0, 1}, Case{"deleted above", 1, 1, 0},
+                         Case{"typed among them", 55, 0, 2}, Case{"replaced among them", 51, 3, 1}}) {
+        SCOPED_TRACE(c.name);
+        AttributeStore store(kBlocks * kEvery);
+        store.setAttributes({0, store.length()}, kBase);
+        for (qsizetype b = 0; b < kBlocks; ++b) {
+            store.addAttributes(kern(b), wordAt(b));
+            store.addAttributes({{AttributeKey::RenderedBlockRange, blockAt(b)}}, blockAt(b));
+            store.addAttributes(kern(b), firstHalf(blockAt(b)));
+        }
+        const std::size_t made = store.mergesMade();
+        ASSERT_EQ(made, std::size_t(3 * kBlocks));
+
+        store.replace(c.at, c.removed, c.added);
+        const auto moved = [&](Range r) {
+            return r.location >= c.at + c.removed ? Range{r.location + c.added - c.removed, r.length} : r;
+        };
+        for (qsizetype b = 0; b < kBlocks; ++b) {
+            // A word restyled as a pass does, the base first; the rest of a block takes the keys its first
+            // half took before the edit.
+            store.setAttributes(moved(wordAt(b)), kBase);
+            store.addAttributes(kern(b), moved(wordAt(b)));
+            store.addAttributes(kern(b), secondHalf(moved(blockAt(b))));
+        }
+        EXPECT_EQ(store.mergesMade(), made);
+        for (qsizetype b = 0; b < kBlocks; ++b) {
+            TextAttributes word = kBase, block = kBase;
+            word[AttributeKey::Kern] = block[AttributeKey::Kern] = double(b);
+            block[AttributeKey::RenderedBlockRange] = moved(blockAt(b));
+            ASSERT_EQ(store.attributesAt(moved(wordAt(b)).location), word) << "word " << b;
+            for (qsizetype at = moved(blockAt(b)).location; at < moved(blockAt(b)).end(); ++at)
+                ASSERT_EQ(store.attributesAt(at), block) << "block " << b << ", unit " << at;
+        }
+
+        const Range last = moved(blockAt(kBlocks - 1));
+        store.addAttributes({{AttributeKey::RenderedBlockRange, last}}, last);
+        EXPECT_EQ(store.mergesMade(), made + 1);
+    }
+}
+
 }  // namespace
 }  // namespace tessaline

@@ -151,7 +151,9 @@ void AttributeStore::reset(qsizetype length) {
     firstHeld_.clear();
     overlays_.clear();
     overlayIndex_.clear();
+    overlayHoldsRange_.clear();
     mergedMemo_.clear();
+    mergesMade_ = 0;
     intern({});
     ids_.assign(static_cast<std::size_t>(std::max<qsizetype>(length, 0)), 0);
 }
@@ -206,16 +208,24 @@ std::uint32_t AttributeStore::internOverlay(const TextAttributes& attributes) {
     const auto id = static_cast<std::uint32_t>(overlays_.size());
     overlays_.push_back(attributes);
     bucket.push_back(id);
+    overlayHoldsRange_.push_back(std::any_of(std::begin(kHeldRangeKeys), std::end(kHeldRangeKeys),
+                                             [&](AttributeKey key) { return attributes.count(key) > 0; }));
     return id;
 }
 
+// A merge is remembered only for an overlay that holds no block range. The set it met and the set it made
+// then hold the same block ranges at the same places, which every edit moves alike, so the answer stays
+// true across edits. An overlay's own range stays where it was given while the set made from it moves.
 std::uint32_t AttributeStore::merged(std::uint32_t id, std::uint32_t overlay) {
     const std::uint64_t key = std::uint64_t{id} << 32 | overlay;
-    if (const auto found = mergedMemo_.find(key); found != mergedMemo_.end()) return found->second;
+    const bool remembered = !overlayHoldsRange_[overlay];
+    if (remembered)
+        if (const auto found = mergedMemo_.find(key); found != mergedMemo_.end()) return found->second;
+    ++mergesMade_;
     TextAttributes merged = set(id);
     for (const auto& [k, value] : overlays_[overlay]) merged[k] = value;
     const std::uint32_t out = intern(merged);
-    mergedMemo_.emplace(key, out);
+    if (remembered) mergedMemo_.emplace(key, out);
     return out;
 }
 
@@ -223,10 +233,8 @@ std::uint32_t AttributeStore::merged(std::uint32_t id, std::uint32_t overlay) {
 // for that, and a long note has thousands of held ranges below an edit that would be filed again at every
 // keystroke. The sets themselves take the moves when read.
 void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
-    bool anyMoved = false;
     for (HeldChunk& chunk : chunks_) {
         if (chunk.high < from) continue;
-        anyMoved = true;
         if (chunk.low >= from) {
             chunk.shift += delta;
             chunk.low += delta;
@@ -247,9 +255,6 @@ void AttributeStore::shiftHeldRanges(qsizetype from, qsizetype delta) {
         chunk.low = low;
         chunk.high = high;
     }
-    // A moved set no longer equals what it was merged from or into. Cleared once: a clear wipes every
-    // bucket.
-    if (anyMoved) mergedMemo_.clear();
 }
 
 void AttributeStore::replace(qsizetype start, qsizetype oldLength, qsizetype newLength) {

@@ -48,6 +48,9 @@ class AttributeStore {
     // The runs of equal attributes over the range, in order.
     std::vector<AttributeRun> runs(Range range) const;
     std::size_t internedCount() const { return table_.size(); }
+    // The sets addAttributes made by laying keys over a set, rather than took from its memo, since the
+    // last reset.
+    std::size_t mergesMade() const { return mergesMade_; }
     // Calls `visit(range, id, attributes)` for each run of equal attributes over the range; an id names one
     // interned set until the next reset (see generation()).
     template <typename Visit>
@@ -103,10 +106,14 @@ class AttributeStore {
     std::vector<HeldChunk> chunks_;
     std::vector<std::uint32_t> firstHeld_;  // per set: its first held range (the others follow), or none
     // What addAttributes laid over a set, interned apart, and the set each overlay made of each set it met:
-    // restyling lays the same few overlays over the same few sets again and again.
+    // restyling lays the same few overlays over the same few sets again and again. The memo holds until
+    // the next reset, across edits (see merged()): a long note's styling fills it with hundreds of
+    // thousands of entries, which a clear at a keystroke would free and sweep.
     std::vector<TextAttributes> overlays_;
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> overlayIndex_;  // by hash
+    std::vector<bool> overlayHoldsRange_;                                       // per overlay
     std::unordered_map<std::uint64_t, std::uint32_t> mergedMemo_;               // (set, overlay) -> set
+    std::size_t mergesMade_ = 0;
 };
 
 namespace MarkdownStyler {
