@@ -773,6 +773,17 @@ std::vector<Row> table() {
         EXPECT_EQ(seeded->title, "From elsewhere");
         EXPECT_TRUE(w.local(w.meeting));
     }},
+    {"MeetingStoreClient.loadNewest", [](World& w) {
+        // The first screenful is the head of the whole list, in its order.
+        const std::vector<Meeting> all = runTask(w.store.load());
+        ASSERT_GE(all.size(), 2u);
+        const std::vector<Meeting> newest = runTask(w.store.loadNewest(1));
+        ASSERT_EQ(newest.size(), 1u);
+        EXPECT_EQ(newest.front().id, all.front().id);
+        const std::vector<Meeting> more = runTask(w.store.loadNewest(64));
+        ASSERT_EQ(more.size(), all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(more[i].id, all[i].id) << i;
+    }},
     {"MeetingSyncClient.pullsRefused", [](World& w) {
         // A list of more than 10 MB (a teammate's meeting with long notes) is read whole: nothing is refused.
         w.follow(w.sync.pullsRefused(), w.pullsRefused);
