@@ -22,9 +22,9 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Meetings/ConflictBanner.hpp"
 #include "Editor/MarkdownEditor.hpp"
 #include "Editor/MarkdownNote.hpp"
+#include "Meetings/ConflictBanner.hpp"
 #include "Meetings/NoteActionBarView.hpp"
 #include "Meetings/NoteTitleField.hpp"
 #include "Meetings/TranscriptList.hpp"
@@ -519,9 +519,9 @@ void MeetingNotesView::build() {
     // My notes.
     notesEditor_ = new MarkdownEditor(notesInputs(store_, state()));
     panes_->addWidget(new MarginEditor(notesEditor_));
-    TypingFocus::marks(title_, "title",
-                       {[this] { return title_->caretPosition(); },
-                        [this](qsizetype at) { title_->setCaretPosition(at); }});
+    TypingFocus::marks(
+        title_, "title",
+        {[this] { return title_->caretPosition(); }, [this](qsizetype at) { title_->setCaretPosition(at); }});
     TypingFocus::marks(notesEditor_->textView(), "notes", notesEditor_->caret());
     // Return ends the title: the person goes on in the note that is shown.
     connect(title_, &NoteTitleField::returnPressed, this, [this] {
@@ -683,8 +683,15 @@ void MeetingNotesView::bindPanes() {
         notesEditor_->render(notesInputs(store_, s));
         panes_->setCurrentIndex(settled ? 1 + int(tab) : 0);
         // Another tab shown while the page has the keyboard: it goes to that tab's first field.
-        if (panes_->currentIndex() != paneBefore && paneBefore != 0 && isAncestorOf(QApplication::focusWidget()))
+        // The transcript has no field: it takes the keyboard itself, so that keys typed there reach no field
+        // of another tab (the title).
+        if (panes_->currentIndex() != paneBefore && paneBefore != 0 &&
+            isAncestorOf(QApplication::focusWidget())) {
             TypingFocus::enter(panes_->currentWidget());
+            if (tab == Tab::transcript && transcript_->isVisible() &&
+                !panes_->currentWidget()->isAncestorOf(QApplication::focusWidget()))
+                transcript_->setFocus(Qt::OtherFocusReason);
+        }
         // A pane, or a state of the AI note, that takes the place of another fades in.
         const Motion::Timing page = Motion::page(reducesMotion());
         if (animates() && panes_->currentIndex() != paneBefore)

@@ -117,10 +117,10 @@ class PersonRoad : public ::testing::Test {
     // manager started here focuses) takes the keyboard in the middle of a word.
     static bool startOwnDisplay() {
         xServer_ = new QProcess;
-        xServer_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        xServer_->start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
         QByteArray number;
         for (QElapsedTimer waited; !number.endsWith('\n') && xServer_->state() != QProcess::NotRunning;) {
             if (!waited.isValid()) waited.start();
@@ -129,7 +129,8 @@ class PersonRoad : public ::testing::Test {
             number += xServer_->readAllStandardOutput();
         }
         if (!number.endsWith('\n')) {
-            ADD_FAILURE() << "no X server of the road's own: " << xServer_->readAllStandardError().toStdString();
+            ADD_FAILURE() << "no X server of the road's own: "
+                          << xServer_->readAllStandardError().toStdString();
             return false;
         }
         qputenv("DISPLAY", ":" + number.trimmed());
@@ -359,7 +360,8 @@ class PersonRoad : public ::testing::Test {
         };
         if (auto* plain = qobject_cast<QPlainTextEdit*>(focused))
             return covers(plain->textCursor(), plain->toPlainText());
-        if (auto* rich = qobject_cast<QTextEdit*>(focused)) return covers(rich->textCursor(), rich->toPlainText());
+        if (auto* rich = qobject_cast<QTextEdit*>(focused))
+            return covers(rich->textCursor(), rich->toPlainText());
         return true;  // a widget of its own: its tests check what Ctrl+A does there
     }
 
@@ -654,10 +656,12 @@ class PersonRoad : public ::testing::Test {
         return QString::fromLocal8Bit(tool.readAllStandardOutput());
     }
     static XWindow xWindow(WId id) {
-        const QString info = xOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+        const QString info =
+            xOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
         const auto number = [&](const QString& label) {
             const qsizetype at = info.indexOf(label);
-            return at < 0 ? 0 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+            return at < 0 ? 0
+                          : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
         };
         return {QRect(number(QStringLiteral("Absolute upper-left X:")),
                       number(QStringLiteral("Absolute upper-left Y:")), number(QStringLiteral("Width:")),
@@ -665,10 +669,12 @@ class PersonRoad : public ::testing::Test {
                 info.contains(QStringLiteral("IsViewable"))};
     }
     static std::vector<WId> xRootWindows(const char* property) {
-        const QString said = xOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
-                                                               QString::fromLatin1(property)});
+        const QString said =
+            xOutput(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("-notype"), QString::fromLatin1(property)});
         std::vector<WId> out;
-        for (const QString& word : said.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& word :
+             said.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (const WId id = word.trimmed().toULongLong(nullptr, 16)) out.push_back(id);
         return out;
     }
@@ -696,7 +702,8 @@ class PersonRoad : public ::testing::Test {
         if (active.empty() || active.front() != id) return "the window manager's active window is another";
         if (xFocusWindow() != id) return "the X focus is on window " + std::to_string(xFocusWindow());
         if (!window->isActiveWindow()) return "Qt's active window is another";
-        if (window->isModal() && QApplication::activeModalWidget() != window) return "another modal is in front";
+        if (window->isModal() && QApplication::activeModalWidget() != window)
+            return "another modal is in front";
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != window) return "the keyboard is at " + focusName();
         return {};
@@ -1703,7 +1710,8 @@ TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
         QWidget* page = rootView().shownPage();
         return focus && page && page->isAncestorOf(focus);
     };
-    EXPECT_TRUE(QTest::qWaitFor(inPage, 2000)) << "the account page opened with the keyboard at " << focusName();
+    EXPECT_TRUE(QTest::qWaitFor(inPage, 2000))
+        << "the account page opened with the keyboard at " << focusName();
     press(QStringLiteral("Escape"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(account); }, kStep)) << "Escape left the account page";
     EXPECT_TRUE(QTest::qWaitFor(inPage, 2000)) << "after the account page the keyboard is at " << focusName();
@@ -1714,9 +1722,10 @@ TEST_F(PersonRoad, BackLeavesTheKeyboardWhereThePageWasOpened) {
 // beside REMINDERS, after "New reminder" with an empty composer open, and after Return on the focused "New
 // reminder" are stored as reminders; a digit after a click on an open reminder's due chip sets its urgency
 // and leaves its title; Escape in the search clears it and a second one leaves the field for the page; Ctrl+,
-// opens the account page with the keyboard in it; a note's tabs clicked keep the keyboard in the page, and the
-// notes tab takes the words typed next; and an alert that opens on its own while the notes of a recording are
-// typed ("This invitation expired", from a link) takes none of the words, nor their spaces, and stays open.
+// opens the account page with the keyboard in it; a note's tabs clicked keep the keyboard in the page, and
+// the notes tab takes the words typed next; and an alert that opens on its own while the notes of a recording
+// are typed ("This invitation expired", from a link) takes none of the words, nor their spaces, and stays
+// open.
 TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
     const auto inShownPage = [&] {
         QWidget* focus = QApplication::focusWidget();
@@ -1759,7 +1768,8 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
         << "the words after Return on the button were not stored; the keyboard is at " << focusName();
     press("Escape");
 
-    // An open reminder's due chip clicked, its picker closed with Escape, then 3: high urgency, the same title.
+    // An open reminder's due chip clicked, its picker closed with Escape, then 3: high urgency, the same
+    // title.
     const Reminder* plus = reminderStarting("Road plus words");
     ASSERT_TRUE(plus);
     const QUuid plusID = plus->id;
@@ -1773,18 +1783,24 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
                                                 Accessibility::uuidText(plusID).toStdString() + "')");
         return found.empty() ? std::vector<std::string>{} : found[0];
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().remindersUI.editing && state().remindersUI.editing->urgency; },
-                                kStep))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return state().remindersUI.editing && state().remindersUI.editing->urgency; }, kStep))
         << "3 set no urgency; the keyboard is at " << focusName();
     press("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { const auto r = urgency(); return !r.empty() && r[1] == "high"; }, kStep));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto r = urgency();
+            return !r.empty() && r[1] == "high";
+        },
+        kStep));
     EXPECT_EQ(urgency().at(0), "Road plus words") << "the digit was typed into the title";
 
     // The search: Escape clears it, a second Escape leaves the field for the page.
     clickOn(Accessibility::text(AccessibilityID::sidebarSearch));
     typeInField(QStringLiteral("Road"));
     press("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().searchQuery.empty(); }, kStep)) << "Escape kept the query";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().searchQuery.empty(); }, kStep))
+        << "Escape kept the query";
     EXPECT_TRUE(focusIs(Accessibility::text(AccessibilityID::searchField))) << focusName();
     press("Escape");
     EXPECT_FALSE(focusIs(Accessibility::text(AccessibilityID::searchField))) << "a second Escape stayed";
@@ -1793,7 +1809,8 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
     // Ctrl+, opens the account page with the keyboard in it, at its name.
     press("ctrl+comma");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().path.empty(); }, kStep)) << "Ctrl+, opened nothing";
-    EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep)) << "the account page opened with the keyboard at " << focusName();
+    EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep))
+        << "the account page opened with the keyboard at " << focusName();
     press("ctrl+bracketleft");
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().path.empty(); }, kStep));
 
@@ -1811,7 +1828,10 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
     picture("alert-while-typing");
     EXPECT_TRUE(shown(alert)) << "a typed Space pressed the alert's button";
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return state().recording && state().recording->notes == "alpha beta gamma delta epsilon zeta eta theta"; },
+        [&] {
+            return state().recording &&
+                   state().recording->notes == "alpha beta gamma delta epsilon zeta eta theta";
+        },
         kStep))
         << "the notes hold \"" << (state().recording ? state().recording->notes : std::string()) << "\"";
     clickOn(qobject_cast<QMessageBox*>(shown(alert))->escapeButton());
@@ -1825,6 +1845,20 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
     clickOn(Accessibility::text(AccessibilityID::noteTabMyNotes));
     clickOn(Accessibility::text(AccessibilityID::noteTabNotes));
     EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep)) << "the Note tab left the keyboard at " << focusName();
+    // The Transcript tab has nothing to type into: a word typed there renames nothing.
+    const auto noteTitle = [&] {
+        const auto found = rows(database(), "SELECT title FROM meetings WHERE lower(id) = lower('" +
+                                                Accessibility::uuidText(meeting).toStdString() + "')");
+        return found.empty() ? std::string() : found[0][0];
+    };
+    const std::string titleBefore = noteTitle();
+    clickOn(Accessibility::text(AccessibilityID::noteTabTranscript));
+    EXPECT_TRUE(QTest::qWaitFor(inShownPage, kStep))
+        << "the Transcript tab left the keyboard at " << focusName();
+    type(QStringLiteral("kappa"));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return noteTitle() != titleBefore; }, 2500))
+        << "a word typed on the Transcript tab renamed the note \"" << noteTitle()
+        << "\"; the keyboard is at " << focusName();
     clickOn(Accessibility::text(AccessibilityID::noteTabMyNotes));
     press("ctrl+End");
     type(QStringLiteral(" iota"));
@@ -1833,12 +1867,11 @@ TEST_F(PersonRoad, TheKeyboardIsWhereThePersonLooksAfterClicksAndPageChanges) {
                                                 Accessibility::uuidText(meeting).toStdString() + "')");
         return found.empty() ? std::string() : found[0][0];
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedNotes() == "alpha beta gamma delta epsilon zeta eta theta iota"; },
-                                kStep))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return storedNotes() == "alpha beta gamma delta epsilon zeta eta theta iota"; }, kStep))
         << "the notes stored are \"" << storedNotes() << "\"; the keyboard is at " << focusName();
     press("ctrl+bracketleft");
 }
-
 
 // An X tray of the test's own (tools/tray-host) at the screen's top right, which docks the application's
 // icon; stopped by its pid when the holder goes, and the application shows its window again.
@@ -1880,7 +1913,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = host.icon()).has_value(); }, kStep))
         << "the tray docked no icon";
     QMainWindow& window = app_->window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xWindow(*icon).viewable && xWindow(*icon).frame.width() > 0; }, kStep));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return xWindow(*icon).viewable && xWindow(*icon).frame.width() > 0; }, kStep));
     const auto clickIcon = [&](const char* button) {
         const QPoint at = xWindow(*icon).frame.center();
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
@@ -1924,7 +1958,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, kStep)) << "the window stayed";
         } else if (row.window == Window::hidden) {
             press("ctrl+w");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kStep)) << "Ctrl+W kept the window";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kStep))
+                << "Ctrl+W kept the window";
         }
         if (row.press == Press::marker) {
             // The pointer on the ribbon widens it, with its Stop.
@@ -1936,7 +1971,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
             clickOn(Accessibility::text(AccessibilityID::markerStop));
         } else {
             clickIcon("1");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep)) << "the icon opened no panel";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return state().menuBar.isOpen; }, kStep))
+                << "the icon opened no panel";
             QWidget* stop = waitShown(Accessibility::text(AccessibilityID::menuBarStop));
             ASSERT_TRUE(stop) << "the panel shows no Stop";
             awaitStill(stop);
@@ -1973,7 +2009,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
     // Asked with the window closed into the tray, the alert is a window of its own.
     const auto shownAlert = [&](const QString& name) -> QMessageBox* {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->objectName() == name)
+            if (auto* box = qobject_cast<QMessageBox*>(top);
+                box && box->isVisible() && box->objectName() == name)
                 return box;
         return shown<QMessageBox>(name);
     };
@@ -2002,9 +2039,10 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
                 if (!quit) return;
                 chosen = true;
                 const QPoint at = menu->mapToGlobal(menu->actionGeometry(quit).center());
-                QProcess::startDetached(QStringLiteral("xdotool"),
-                                        {QStringLiteral("mousemove"), QString::number(at.x()),
-                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                QProcess::startDetached(
+                    QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
                 return;
             }
             QMessageBox* box = shownAlert(quitAlert);
@@ -2026,7 +2064,8 @@ TEST_F(PersonRoad, AnAlertFromTheTrayIsSeenAndTakesTheKeyboard) {
             // Answered once it is seen, or after the wait, to end the alert's loop either way.
             if (fault.empty() || asked.elapsed() > kStep) {
                 answered = true;
-                QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+                QProcess::startDetached(QStringLiteral("xdotool"),
+                                        {QStringLiteral("key"), QStringLiteral("Return")});
             }
         });
         poll.start();
@@ -2173,7 +2212,8 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().recording; }, kStep)) << "the note still records";
     // The note's page takes the keyboard over in its notes, the caret where it was.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::noteNotes)); }, kStep))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focusIs(Accessibility::text(AccessibilityID::noteNotes)); }, kStep))
         << "after the stop the keyboard is at " << focusName();
     type(QStringLiteral(", then questions"));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -2182,8 +2222,8 @@ TEST_F(PersonRoad, TheKeyboardAloneReachesEveryPageAndCompletesEachFlow) {
             return held && held->notes == "Agenda first, then questions";
         },
         kStep))
-        << "the notes are \"" << (state().meetings.find(recorded) ? state().meetings.find(recorded)->notes : "")
-        << "\"";
+        << "the notes are \""
+        << (state().meetings.find(recorded) ? state().meetings.find(recorded)->notes : "") << "\"";
 
     // The account page: Ctrl+, and back with Escape.
     press(QStringLiteral("ctrl+comma"));
