@@ -1,4 +1,6 @@
 // HTML to Markdown: the converter's cases, the code fences that content cannot close, and the depth limit.
+#include "tessaline/block_tree.hpp"
+#include "tessaline/extension_registry.hpp"
 #include "tessaline/html_to_markdown.hpp"
 
 #include <QStringList>
@@ -42,8 +44,8 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
          u"| A | B |\n|---|---|\n| 1 |  |"},
         {u"<table><tr><td>a|b</td></tr></table>", u"| a\\|b |\n|---|"},
         {u"<blockquote><p>a</p><p>b</p></blockquote>", u"> a\n>\n> b"},
-        {u"<a href='https://e.org/docs/a b'>l</a>", u"[l](<https://e.org/docs/a b>)"},
-        {u"<a href='http://e.org/f(x'>l</a>", u"[l](<http://e.org/f(x>)"},
+        {u"<a href='https://e.org/docs/a b'>l</a>", u"[l](https://e.org/docs/a%20b)"},
+        {u"<a href='http://e.org/f(x'>l</a>", u"[l](http://e.org/f%28x)"},
         {u"<a href='HTTPS://e.org/f(x)'>l</a>", u"[l](HTTPS://e.org/f(x))"},
         {u"<a>t</a>", u"t"},
         {u"<b>a</b> <a href=' mailto:me@e.org '>m</a>", u"**a** [m](mailto:me@e.org)"},
@@ -138,6 +140,65 @@ TEST(HtmlIn, ExtremeInputsFinish) {
     ASSERT_TRUE(list);
     EXPECT_EQ(*list,
               QStringLiteral("-9223372036854775807. a\n\n9223372036854775807. b\n9223372036854775807. c"));
+}
+
+// The addresses of the links in a note's text, as the editor reads them, in order.
+std::vector<QString> linkAddresses(const QString& markdown) {
+    std::vector<QString> out;
+    auto visit = [&](auto& self, const std::vector<InlineNode>& nodes) -> void {
+        for (const InlineNode& n : nodes) {
+            if (n.kind == InlineNode::Kind::Link) out.push_back(markdown.mid(n.url.location, n.url.length));
+            self(self, n.children);
+        }
+    };
+    for (const BlockNode& b :
+         BlockNode::parseDocument(markdown, std::nullopt, std::nullopt, ExtensionRegistry::empty())) {
+        visit(visit, b.inlines);
+        for (const ListItem& item : b.items) visit(visit, item.inlines);
+    }
+    return out;
+}
+
+// A pasted link reads back as that one link, whatever its address holds: nothing in the address ends the link
+// early, breaks its line, undoes it by an escape or a code span, or turns into a link of its own.
+TEST(HtmlIn, ALinkReadsBackAsOneLinkToItsAddress) {
+    const struct {
+        const char16_t* href;
+        const char16_t* address;
+    } cases[] = {
+        {u"https://e.org/f(x)", u"https://e.org/f(x)"},
+        {u"https://e.org/a b", u"https://e.org/a%20b"},
+        {u"https://e.org/a\u00a0b", u"https://e.org/a%C2%A0b"},
+        {u"https://e.org/a\tb\r\nc", u"https://e.org/abc"},
+        {u"http://[::1]:8080/x", u"http://[::1]:8080/x"},
+        {u"http://me@[fe80::1]/", u"http://me@[fe80::1]/"},
+        {u"mailto:[\u0001](", u"mailto:%5B\u0001%5D%28"},
+        {u"http://e.org/f(x", u"http://e.org/f%28x"},
+        {u"http://[1](javascript:z)", u"http://%5B1%5D(javascript:z)"},
+        {u"http://e.org/)[y](javascript:z)(", u"http://e.org/%29%5By%5D%28javascript:z%29%28"},
+        {u"http://e.org/x\n[y](javascript:z)", u"http://e.org/x%5By%5D(javascript:z)"},
+        {u"http://e.org/(\\)[y](javascript:z)", u"http://e.org/(%5C)%5By%5D(javascript:z)"},
+        {u"http://e.org/`[y](javascript:z)`", u"http://e.org/%60%5By%5D(javascript:z)%60"},
+    };
+    for (const auto& c : cases) {
+        const QString href = QString::fromUtf16(c.href);
+        QString html = QStringLiteral("<p>see <a href=\"%1\">the page</a> now</p>");
+        html.replace(QLatin1String("%1"), href);
+        const auto md = HTMLToMarkdownConverter::markdown(html);
+        ASSERT_TRUE(md) << href.toStdString();
+        EXPECT_EQ(linkAddresses(*md), std::vector<QString>{QString::fromUtf16(c.address)})
+            << href.toStdString() << " -> " << md->toStdString();
+    }
+    // Texts that undo the link in this dialect: what is left is text, never a link hidden in the address.
+    for (const char16_t* text : {u"", u"a]b", u"a<br>b", u"<code>]</code>", u"[x"}) {
+        const QString html = QStringLiteral("<p>x <a href='http://e.org/[y](javascript:z)'>%1</a></p>")
+                                 .arg(QString::fromUtf16(text));
+        const auto md = HTMLToMarkdownConverter::markdown(html);
+        ASSERT_TRUE(md) << html.toStdString();
+        for (const QString& address : linkAddresses(*md))
+            EXPECT_TRUE(address.startsWith(QLatin1String("http://e.org/")))
+                << html.toStdString() << " -> " << md->toStdString();
+    }
 }
 
 }  // namespace

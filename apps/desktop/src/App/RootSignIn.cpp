@@ -453,6 +453,7 @@ void forgetAccountData(RootState& state) {
     state.collapsedTeams.clear();
     state.teamMenuOpen.reset();
     state.folderTeamID.reset();
+    state.refusedPulls.clear();
 }
 
 Effect resetForSignedOut(RootState& state, const AppFeature& feature) {
@@ -463,6 +464,8 @@ Effect resetForSignedOut(RootState& state, const AppFeature& feature) {
     state.account.reset();
     state.deviceUpdated = false;
     state.peopleLoaded.clear();
+    // The server's refusals were of this session's pulls.
+    state.refusedPulls.clear();
     state.accountStatus = AccountStatus::signedOut;
     state.signIn = newSignIn(state);
     MenuBarFeature::State panel;

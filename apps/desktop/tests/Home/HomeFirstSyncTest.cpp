@@ -200,6 +200,12 @@ TEST(HomeFirstSync, EachRefusedPullOfWhatThePageShowsHasItsBanner) {
     EXPECT_EQ(shown(view), "rows ");
     root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, false});
     EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view) == std::vector<QString>{notes}; }, 3000));
+
+    // The refusals were of the session's pulls: signing out ends them, and the next session starts clear.
+    root.store().send(AppFeature::PullRefused{client_core::PulledList::Folders, true});
+    root.store().send(AppFeature::SignedOut{});
+    EXPECT_TRUE(root.state().refusedPulls.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerTexts(view).empty(); }, 3000));
 }
 
 TEST(HomeFirstSync, NoNotesOnceThePassEndedEmptyOrWhenTheStoreHeldSome) {

@@ -489,20 +489,62 @@ class Renderer {
         return out;
     }
 
+    // Whether `at` starts a host's IPv6 literal ("http://[::1]/"), whose brackets stay as they are: right
+    // after "//" or a user's "@", only hex digits, ":" and "." inside, and the host's end after it.
+    static bool ipLiteralAt(const QString& url, qsizetype at) {
+        if (!(at >= 2 && url[at - 1] == u'/' && url[at - 2] == u'/') && !(at >= 1 && url[at - 1] == u'@'))
+            return false;
+        qsizetype end = at + 1;
+        while (end < url.size() &&
+               (isAsciiHexDigit(url[end].unicode()) || url[end] == u':' || url[end] == u'.'))
+            ++end;
+        if (end == at + 1 || end == url.size() || url[end] != u']') return false;
+        return end + 1 == url.size() || QStringView(u":/?#").contains(url[end + 1]);
+    }
+
+    // The address as this dialect reads it back, so that it can never be read as anything but this link's
+    // address: what could open a link of its own ("[", "]"), end the link early (parentheses that do not
+    // balance), break its line or undo it by an escape or a code span ("\\", "`") is percent-encoded, and
+    // tabs and line breaks are dropped, as a browser drops them.
     static QString linkDestination(const QString& href) {
-        bool plain = std::none_of(href.begin(), href.end(), [](QChar c) { return c.isSpace(); });
-        int depth = 0;
+        QString url;
+        url.reserve(href.size());
+        qsizetype depth = 0;
+        bool balanced = true;
         for (QChar c : href) {
+            if (c == u'\t' || c == u'\n' || c == u'\r') continue;
             if (c == u'(')
                 ++depth;
             else if (c == u')' && --depth < 0)
-                plain = false;
+                balanced = false;
+            url += c;
         }
-        if (depth != 0) plain = false;
-        if (plain) return href;
-        QString inner = href;
-        inner.replace(u'<', QLatin1String("%3C")).replace(u'>', QLatin1String("%3E"));
-        return "<" + inner + ">";
+        if (depth != 0) balanced = false;
+        QString out;
+        out.reserve(url.size());
+        for (qsizetype i = 0; i < url.size(); ++i) {
+            const QChar c = url[i];
+            if (c == u'[' && ipLiteralAt(url, i)) {
+                const qsizetype end = url.indexOf(u']', i);
+                out += QStringView(url).mid(i, end + 1 - i);
+                i = end;
+                continue;
+            }
+            const bool encoded = c.isSpace() || c == u'\\' || c == u'`' || c == u'[' || c == u']' ||
+                                 (!balanced && (c == u'(' || c == u')'));
+            if (!encoded) {
+                out += c;
+                continue;
+            }
+            static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+            for (const char byte : QString(c).toUtf8()) {
+                const auto b = static_cast<unsigned char>(byte);
+                out += u'%';
+                out += QChar(kHex[b >> 4]);
+                out += QChar(kHex[b & 0xF]);
+            }
+        }
+        return out;
     }
 
     QString renderList(int id, bool ordered, int depth) {

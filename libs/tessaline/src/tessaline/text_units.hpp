@@ -35,6 +35,9 @@ constexpr bool isAsciiLetter(char16_t u) {
 constexpr bool isAsciiDigit(char16_t u) {
     return u >= u'0' && u <= u'9';
 }
+constexpr bool isAsciiHexDigit(char16_t u) {
+    return isAsciiDigit(u) || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
 
 // Scans for a line's or a paragraph's end, `stop` telling the units that end it (line terminators only,
 // none other): blocks of units of which none is a terminator, as most are, are passed over by a test the
