@@ -339,7 +339,7 @@ void MeetingNotesView::build() {
     Accessibility::apply(eyebrow_, AccessibilityID::noteEyebrow);
     block->addWidget(eyebrow_);
     // The date line reads the meeting's day and time again in a new time zone.
-    connect(&ZoneNotice::instance(), &ZoneNotice::changed, eyebrow_, [this] {
+    ZoneNotice::follow(eyebrow_, [this] {
         const Meeting& meeting = state().meeting;
         eyebrow_->setText(fromStd(eyebrowText(meeting.startedAt, meeting.duration, environment_.now(),
                                               environment_.calendar, environment_.locale)));

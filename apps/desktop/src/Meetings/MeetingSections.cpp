@@ -152,7 +152,7 @@ MeetingSections::MeetingSections(MeetingListActions actions, Environment environ
     : QWidget(parent), actions_(std::move(actions)), environment_(std::move(environment)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(0);
-    connect(&ZoneNotice::instance(), &ZoneNotice::changed, this, [this] { followZone(); });
+    ZoneNotice::follow(this, [this] { followZone(); });
 }
 
 MeetingSections::~MeetingSections() = default;

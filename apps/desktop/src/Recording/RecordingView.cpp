@@ -505,7 +505,7 @@ void RecordingView::buildHeader(QWidget* header) {
     refreshEyebrow();
     scheduleEyebrow();
     // And a new time zone at once.
-    connect(&ZoneNotice::instance(), &ZoneNotice::changed, eyebrow_, [this] { refreshEyebrow(); });
+    ZoneNotice::follow(eyebrow_, [this] { refreshEyebrow(); });
 
     title_ = new QLineEdit(header);
     Accessibility::apply(title_, AccessibilityID::recordTitle);

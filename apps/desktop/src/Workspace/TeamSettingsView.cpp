@@ -388,10 +388,17 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     right->addStretch();
 
     feature::qt::bind(this, store_, [this](feature::qt::Reader<Feature::State>& read) { render(read); });
-    // The pending invitations' days, read again in a new zone.
+    // The pending invitations' days, read again in a new zone; the rows stay, and with them the keyboard.
     ZoneNotice::follow(this, [this] {
-        if (const Feature::State* state = store_.state()) renderPeople(*state);
+        for (const auto& [label, expiresAt] : untilLabels_)
+            if (label) label->setText(untilText(expiresAt));
     });
+}
+
+QString TeamSettingsView::untilText(feature::Date expiresAt) const {
+    return qs(
+        Texts::fill("Pending · until %@",
+                    {InvitationView::abbreviatedDateText(expiresAt, calendar_, locale_).toStdString()}));
 }
 
 void TeamSettingsView::showEvent(QShowEvent* event) {
@@ -460,6 +467,7 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
 void TeamSettingsView::renderPeople(const Feature::State& state) {
     // A row's button may be the one being clicked.
     Design::retireItems(rows_);
+    untilLabels_.clear();
     const Team& team = state.team;
     const bool owner = team.myRole == Role::owner;
     QWidget* list = rows_->parentWidget();
@@ -521,11 +529,9 @@ void TeamSettingsView::renderPeople(const Feature::State& state) {
         auto* email = new ThemeLabel(qs(invite.email), Theme::systemFont(14, QFont::Medium), Theme::ink, row);
         email->setElided(true);
         lines->addWidget(email);
-        auto* until = new ThemeLabel(
-            qs(Texts::fill(
-                "Pending · until %@",
-                {InvitationView::abbreviatedDateText(invite.expiresAt, calendar_, locale_).toStdString()})),
-            Theme::systemFont(12), Theme::inkSecondary, row);
+        auto* until =
+            new ThemeLabel(untilText(invite.expiresAt), Theme::systemFont(12), Theme::inkSecondary, row);
+        untilLabels_.emplace_back(until, invite.expiresAt);
         until->setElided(true);
         lines->addWidget(until);
         layout->addLayout(lines);

@@ -10,7 +10,11 @@
 #include <feature/qt/view_binding.hpp>
 #include <feature/store.hpp>
 
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -33,6 +37,7 @@ class TeamSettingsView : public QWidget {
   private:
     void render(feature::qt::Reader<TeamSettingsFeature::State>& read);
     void renderPeople(const TeamSettingsFeature::State& state);
+    QString untilText(feature::Date expiresAt) const;
     void send(TeamSettingsFeature::Action action) const { store_.send(std::move(action)); }
 
     Store store_;
@@ -62,4 +67,6 @@ class TeamSettingsView : public QWidget {
     QLabel* peopleNote_;
     QLabel* peopleError_;
     QVBoxLayout* rows_;
+    // The pending invitations' "until" lines with their days, read again in place in a new zone.
+    std::vector<std::pair<QPointer<QLabel>, feature::Date>> untilLabels_;
 };

@@ -1,5 +1,6 @@
 // The team settings page offscreen: the owner's and the member's layouts, what the state disables, the rows of
 // the people section with their menus, the copied link read back from the clipboard.
+#include "Base/ZoneNotice.hpp"
 #include "Design/PasteboardClient.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -25,7 +26,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,14 +61,16 @@ struct Shown {
     std::vector<TeamSettingsView::Store::Observer> observers;
     std::unique_ptr<TeamSettingsView> view;
 
-    explicit Shown(State start) : state(std::make_shared<State>(std::move(start))) {
+    explicit Shown(State start, feature::Calendar calendar = feature::Calendar())
+        : state(std::make_shared<State>(std::move(start))) {
         view = std::make_unique<TeamSettingsView>(
-            TeamSettingsView::Store([s = state] { return s.get(); }, [this](Feature::Action a) { sent.push_back(a); },
+            TeamSettingsView::Store([s = state] { return s.get(); },
+                                    [this](Feature::Action a) { sent.push_back(a); },
                                     [this](TeamSettingsView::Store::Observer o) {
                                         observers.push_back(std::move(o));
                                         return feature::Observation{};
                                     }),
-            feature::Calendar(), feature::Locale{"en_US"});
+            std::move(calendar), feature::Locale{"en_US"});
         view->resize(1100, 900);
         view->show();
     }
@@ -268,4 +274,50 @@ TEST(TeamViews, SeparatorsAreThemedHairlines) {
     QCoreApplication::processEvents();
     // Under the header, after each of the two members and after the invitation.
     EXPECT_GE(rules::expectThemedRules(shown.view.get()), 4);
+}
+
+// The system's zone moves while the page is open with the keyboard on an invitation's menu: the invitation's
+// day is read in the new zone, and the keyboard stays on that menu (the rows are not made again).
+TEST(TeamViews, AZoneChangeReadsTheInvitationsDayAgainAndKeepsTheKeyboard) {
+    struct ZoneKept {
+        std::optional<std::string> was;
+        ZoneKept() {
+            if (const char* tz = std::getenv("TZ")) was = tz;
+        }
+        ~ZoneKept() {
+            if (was)
+                ::setenv("TZ", was->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            feature::Calendar::refreshCurrentZone();
+            ZoneNotice::announce();
+        }
+    } zoneKept;
+    ::setenv("TZ", "Pacific/Auckland", 1);
+    feature::Calendar::refreshCurrentZone();
+    State start = page(Role::owner);
+    // 23:40 UTC on 17 December: the 18th in Auckland, still the 17th in Los Angeles.
+    start.team.pending[0].expiresAt = feature::Date{1'797'550'800};
+    Shown shown(std::move(start), feature::Calendar::current());
+    const QString row = QStringLiteral("teamSettingsPendingRow.inv-1");
+    EXPECT_TRUE(shown.texts(row).contains(QStringLiteral("Pending · until Dec 18, 2026")))
+        << shown.texts(row).join(u'|').toStdString();
+
+    // The person clicks into the invite field and tabs on to the invitation's menu.
+    ASSERT_TRUE(clickInto(shown.find(QStringLiteral("teamSettingsInviteField"))));
+    const QString menu = QStringLiteral("teamSettingsPendingMenu.inv-1");
+    for (int i = 0;
+         i < 30 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != menu; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->objectName() == menu);
+
+    ::setenv("TZ", "America/Los_Angeles", 1);
+    ASSERT_TRUE(feature::Calendar::refreshCurrentZone());
+    ZoneNotice::announce();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown.texts(row).contains(QStringLiteral("Pending · until Dec 17, 2026")); }, 3000))
+        << shown.texts(row).join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), focused);
 }

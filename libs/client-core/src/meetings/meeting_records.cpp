@@ -14,6 +14,27 @@ namespace st = statements;
 namespace d = sql::decode;
 using utils::Err;
 
+namespace {
+
+// Each row of the query as its record, in the order read; the first row that is no record fails the read.
+StoreResult<std::vector<MeetingRecord>> read_records(sql::Connection& db, const sql::Query& query) {
+    std::vector<MeetingRecord> records;
+    std::optional<MeetingStoreError> failure;
+    db.each(query, [&](const sql::Row& row) {
+        if (failure) return;
+        auto record = record_from_row(decode::RowReader::read(row, 0));
+        if (!record) {
+            failure = record.error();
+            return;
+        }
+        records.push_back(std::move(*record));
+    });
+    if (failure) return Err{*failure};
+    return records;
+}
+
+}  // namespace
+
 StoreResult<void> MeetingStore::begin(std::string_view id, std::string_view title,
                                       const utils::Timestamp& started_at, std::string_view team_id,
                                       std::optional<std::int16_t> utc_offset_minutes) {
@@ -73,18 +94,9 @@ StoreResult<void> MeetingStore::save(const MeetingRecord& meeting) {
 // have SQLite sort whole rows, notes and all, spilling a large list to a temporary file.
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
-        std::vector<MeetingRecord> records;
-        std::optional<MeetingStoreError> failure;
-        db.each(st::list_meetings(), [&](const sql::Row& row) {
-            if (failure) return;
-            auto record = record_from_row(decode::RowReader::read(row, 0));
-            if (!record) {
-                failure = record.error();
-                return;
-            }
-            records.push_back(std::move(*record));
-        });
-        if (failure) return Err{*failure};
+        auto read = read_records(db, st::list_meetings());
+        if (!read) return Err{read.error()};
+        std::vector<MeetingRecord> records = std::move(*read);
         // Rows come in the order written, mostly oldest or newest first: such a list is turned or kept.
         const auto newer = [](const MeetingRecord& a, const MeetingRecord& b) {
             return b.started_at < a.started_at;
@@ -113,19 +125,7 @@ StoreResult<std::vector<MeetingRecord>> MeetingStore::list() {
 
 StoreResult<std::vector<MeetingRecord>> MeetingStore::list_newest(std::uint32_t count) {
     return with_connection([&](sql::Connection& db) -> StoreResult<std::vector<MeetingRecord>> {
-        std::vector<MeetingRecord> records;
-        std::optional<MeetingStoreError> failure;
-        db.each(st::list_newest_meetings(count), [&](const sql::Row& row) {
-            if (failure) return;
-            auto record = record_from_row(decode::RowReader::read(row, 0));
-            if (!record) {
-                failure = record.error();
-                return;
-            }
-            records.push_back(std::move(*record));
-        });
-        if (failure) return Err{*failure};
-        return records;
+        return read_records(db, st::list_newest_meetings(count));
     });
 }
 
