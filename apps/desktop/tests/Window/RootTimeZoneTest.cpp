@@ -19,6 +19,7 @@
 #include "Reminders/ReminderStoreClient.hpp"
 #include "Reminders/RemindersPage.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
+#include "ZoneEnvironment.hpp"
 
 #include <feature/clock.hpp>
 
@@ -41,25 +42,6 @@
 using namespace rootfixture;
 
 namespace {
-
-// TZ as the test found it, put back at its end.
-class ZoneEnvironment {
-  public:
-    ZoneEnvironment() {
-        if (const char* tz = std::getenv("TZ")) was_ = tz;
-    }
-    ~ZoneEnvironment() {
-        if (was_)
-            ::setenv("TZ", was_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        feature::Calendar::refreshCurrentZone();
-    }
-    void set(const char* zone) { ::setenv("TZ", zone, 1); }
-
-  private:
-    std::optional<std::string> was_;
-};
 
 bool labelStarting(const QWidget& page, const QString& prefix) {
     for (auto* label : page.findChildren<QLabel*>())

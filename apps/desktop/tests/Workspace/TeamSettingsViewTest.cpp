@@ -10,6 +10,7 @@
 
 #include "Keyboard.hpp"
 #include "MarkingTranslator.hpp"
+#include "ZoneEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -279,21 +280,8 @@ TEST(TeamViews, SeparatorsAreThemedHairlines) {
 // The system's zone moves while the page is open with the keyboard on an invitation's menu: the invitation's
 // day is read in the new zone, and the keyboard stays on that menu (the rows are not made again).
 TEST(TeamViews, AZoneChangeReadsTheInvitationsDayAgainAndKeepsTheKeyboard) {
-    struct ZoneKept {
-        std::optional<std::string> was;
-        ZoneKept() {
-            if (const char* tz = std::getenv("TZ")) was = tz;
-        }
-        ~ZoneKept() {
-            if (was)
-                ::setenv("TZ", was->c_str(), 1);
-            else
-                ::unsetenv("TZ");
-            feature::Calendar::refreshCurrentZone();
-            ZoneNotice::announce();
-        }
-    } zoneKept;
-    ::setenv("TZ", "Pacific/Auckland", 1);
+    ZoneEnvironment zone;
+    zone.set("Pacific/Auckland");
     feature::Calendar::refreshCurrentZone();
     State start = page(Role::owner);
     // 23:40 UTC on 17 December: the 18th in Auckland, still the 17th in Los Angeles.
@@ -312,7 +300,7 @@ TEST(TeamViews, AZoneChangeReadsTheInvitationsDayAgainAndKeepsTheKeyboard) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused && focused->objectName() == menu);
 
-    ::setenv("TZ", "America/Los_Angeles", 1);
+    zone.set("America/Los_Angeles");
     ASSERT_TRUE(feature::Calendar::refreshCurrentZone());
     ZoneNotice::announce();
     EXPECT_TRUE(QTest::qWaitFor(
