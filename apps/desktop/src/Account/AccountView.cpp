@@ -265,9 +265,12 @@ void AccountView::render(feature::qt::Reader<Feature::State>& read) {
     title_->setText(qs(person.name));
     email_->setText(qs(person.email));
     if (const QString name = qs(read(&Feature::State::name)); name_->text() != name) name_->setText(name);
-    read(&Feature::State::computers);
+    const auto& computers = read(&Feature::State::computers);
     const bool working = read(&Feature::State::isWorking);
-    renderComputers(state);
+    if (computersShown_ != computers) {
+        computersShown_ = computers;
+        renderComputers(state);
+    }
     for (StyledButton* button : disconnects_) button->setEnabled(!working);
     signOut_->setEnabled(!working);
     delete_->setEnabled(!working);

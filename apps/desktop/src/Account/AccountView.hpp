@@ -76,6 +76,9 @@ class AccountView : public QWidget {
     StyledButton* delete_;
     QLabel* error_;
     std::vector<StyledButton*> disconnects_;
+    // The computers the rows show: made again only when they change, so a render for another part of the
+    // page (a typed name, a switch) leaves them, and the keyboard on a row's button, as they are.
+    std::optional<feature::IdentifiedArray<ComputerSession>> computersShown_;
     QPointer<QMessageBox> alert_;
     std::optional<AccountFeature::Confirmation> alertShows_;
     bool closingAlert_ = false;

@@ -329,7 +329,7 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
     // The command that was clicked may be the sender of this render: old ones go once its event is over.
     QHBoxLayout* actions = headerBar_->trailing();
     while (QLayoutItem* item = actions->takeAt(0)) {
-        if (QWidget* old = item->widget(); old && old != savedMark_ && old != newReminder_) {
+        if (QWidget* old = item->widget(); old && old != savedMark_ && old != newReminder_ && old != more_) {
             old->hide();
             old->deleteLater();
         }
@@ -344,12 +344,16 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
         } else {
             RemindersPageMotion::setShown(savedMark_, m.data.ui.saved.has_value());
         }
-        auto* more = new MoreMenu;
-        more->setObjectName(QStringLiteral("remindersMore"));
-        QAction* remove = more->menu()->addAction(qs(Texts::localized("Delete reminder")));
-        remove->setObjectName(QStringLiteral("remindersDelete"));
-        connect(remove, &QAction::triggered, this, [this] { send(Feature::DeleteTapped{}); });
-        actions->addWidget(more);
+        if (!more_) {
+            auto* more = new MoreMenu;
+            more->setObjectName(QStringLiteral("remindersMore"));
+            QAction* remove = more->menu()->addAction(qs(Texts::localized("Delete reminder")));
+            remove->setObjectName(QStringLiteral("remindersDelete"));
+            connect(remove, &QAction::triggered, this, [this] { send(Feature::DeleteTapped{}); });
+            more_ = more;
+        }
+        actions->addWidget(more_);
+        more_->show();
     } else if (!m.isFirstUse()) {
         if (!newReminder_) {
             newReminder_ = new StyledButton(qs(Texts::localized("New reminder")), ButtonStyle::outlinedStyle(),
@@ -358,9 +362,13 @@ void RemindersPage::renderHeaderBar(const RemindersPageModel& m) {
         }
         actions->addWidget(newReminder_);
         newReminder_->show();
-        return;
     }
-    if (newReminder_) {
+    if (more_ && !m.isReminderOpen()) {
+        more_->hide();
+        more_->deleteLater();
+        more_ = nullptr;
+    }
+    if (newReminder_ && (m.isReminderOpen() || m.isFirstUse())) {
         newReminder_->hide();
         newReminder_->deleteLater();
         newReminder_ = nullptr;

@@ -114,6 +114,7 @@ class RemindersPage : public QWidget {
     // The header's "New reminder" stays from render to render: a sync that renders the page again while the
     // keyboard rests on it leaves the keyboard there.
     QPointer<QAbstractButton> newReminder_;
+    QPointer<QAbstractButton> more_;         // the open reminder's "…" menu, kept while it stays open
     std::optional<QUuid> selected_;          // the selection as last rendered
     std::optional<ReminderList> keyedList_;  // the list the page last rendered, for its keys
     std::optional<ReminderList> shownList_;  // the list the column last showed; absent: the open page

@@ -563,15 +563,19 @@ void SuggestionsPage::scrollToFocused() {
 void SuggestionsPage::renderToast(const SuggestionsPageData& s, feature::Date now) {
     QLayout* row = toastSlot_->layout();
     // The old toast goes once this event is over: its own click may have led here.
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    const auto retireToast = [&] {
+        while (QLayoutItem* item = row->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
         }
-        delete item;
-    }
+        toast_ = nullptr;
+    };
     const auto& toast = root_.screen.state()->toast;
     if (!toast) {
+        retireToast();
         toastSlot_->hide();
         return;
     }
@@ -581,12 +585,15 @@ void SuggestionsPage::renderToast(const SuggestionsPageData& s, feature::Date no
             const ReminderListModel* l = lists.find(id);
             return l ? std::optional<std::string>(l->name) : std::nullopt;
         });
-    auto* view = new ReminderToastView(
+    // The same toast stays, and with it the pointer's hover and the keyboard on its button.
+    if (toast_ && toast_->text() == text) return;
+    retireToast();
+    toast_ = new ReminderToastView(
         text, [this] { send(Feature::ToastActionTapped{}); },
         [this](bool inside) { send(Feature::ToastHovered{inside}); });
     auto* box = static_cast<QHBoxLayout*>(row);
     box->addStretch(1);
-    box->addWidget(view);
+    box->addWidget(toast_);
     box->addStretch(1);
     toastSlot_->show();
 }

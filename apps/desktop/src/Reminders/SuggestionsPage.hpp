@@ -29,6 +29,7 @@
 #include <vector>
 
 class DuePickerView;
+class ReminderToastView;
 class RemindersPageMotion;
 class QScrollArea;
 class QTimer;
@@ -131,6 +132,7 @@ class SuggestionsPage : public QWidget {
     QPointer<QWidget> emptyLine_;
     QPointer<DuePickerView> editorPicker_;         // the editor's due picker
     QWidget* toastSlot_;
+    QPointer<ReminderToastView> toast_;  // the shown toast, kept while its text stays
     std::optional<QUuid> scrolledTo_;
     bool rendering_ = false;
     bool appeared_ = false;

@@ -461,7 +461,11 @@ void TeamSettingsView::render(feature::qt::Reader<Feature::State>& read) {
     const auto& peopleError = read(&Feature::State::peopleError);
     peopleError_->setVisible(peopleError.has_value());
     peopleError_->setText(peopleError ? qs(*peopleError) : QString());
-    renderPeople(state);
+    PeopleShown people{team.members, team.pending, team.myRole, calls};
+    if (peopleShown_ != people) {
+        peopleShown_ = std::move(people);
+        renderPeople(state);
+    }
 }
 
 void TeamSettingsView::renderPeople(const Feature::State& state) {

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,16 @@ class TeamSettingsView : public QWidget {
     QLabel* peopleNote_;
     QLabel* peopleError_;
     QVBoxLayout* rows_;
+    // What the people rows show: they are made again only when it changes, so a render for another part of
+    // the page leaves the rows, and the keyboard on one of them, as they are.
+    struct PeopleShown {
+        std::vector<Member> members;
+        std::vector<PendingInvite> pending;
+        Role myRole;
+        std::set<TeamSettingsFeature::PeopleCall> calls;
+        friend bool operator==(const PeopleShown&, const PeopleShown&) = default;
+    };
+    std::optional<PeopleShown> peopleShown_;
     // The pending invitations' "until" lines with their days, read again in place in a new zone.
     std::vector<std::pair<QPointer<QLabel>, feature::Date>> untilLabels_;
 };

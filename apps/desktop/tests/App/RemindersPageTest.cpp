@@ -420,6 +420,19 @@ TEST(RemindersPage, anOpenReminderKeepsTheKeyboardInItsFields) {
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent now"));
     EXPECT_EQ(page.root.state.remindersUI.editing->title, "Pay rent now");
+
+    // Shift+Tab from the title reaches the page's "…" menu, which keeps the keyboard while the sync brings
+    // another reminder.
+    for (int i = 0; i < 10 && QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() != QStringLiteral("remindersMore");
+         ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* more = QApplication::focusWidget();
+    ASSERT_TRUE(more && more->objectName() == QStringLiteral("remindersMore"));
+    page.root.change([](AppFeature::State& s) { s.reminders.append(reminder(2, "Call the bank", day(0))); });
+    page.root.settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), more);
 }
 
 // ---- Transitions ----

@@ -496,3 +496,38 @@ TEST(ReminderViews, suggestionsPageScrollsToTheFocusedMeeting) {
 }
 
 }  // namespace
+
+// The toast a dismissal leaves stays the same while the page renders again under it (the pointer coming onto
+// it, a suggestion coming from the sync): its hover holds and its button is not made again.
+TEST(ReminderViews, suggestionsPageKeepsItsToastAcrossRenders) {
+    Page page;
+    page.root.state.suggestions.append(suggestion(10, "Send the deck"));
+    page.root.state.suggestions.append(suggestion(11, "Book the room"));
+    SuggestionsPage& shown = page.show(900);
+    page.click(QStringLiteral("suggestionDismiss.") + QString::fromStdString(upper(10)));
+    page.root.settle();
+    ASSERT_TRUE(page.root.state.remindersUI.toast);
+    const auto shownToast = [&]() -> QWidget* {
+        for (QWidget* w : shown.findChildren<QWidget*>(QStringLiteral("reminderToast")))
+            if (w->isVisibleTo(&shown)) return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownToast() != nullptr; }, 2000));
+    const QPointer<QWidget> toast = shownToast();
+
+    // The hover the page last told: a toast made again under the still pointer would tell it left.
+    const auto lastHover = [&]() -> std::optional<bool> {
+        std::optional<bool> hovering;
+        for (const Feature::Action& a : page.root.reminders())
+            if (const auto* h = std::get_if<Feature::ToastHovered>(&a)) hovering = h->hovering;
+        return hovering;
+    };
+    QTest::mouseMove(toast, toast->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastHover() == std::optional<bool>(true); }, 2000));
+    page.root.change([](AppFeature::State& s) { s.suggestions.append(suggestion(12, "Water the plants")); });
+    page.root.settle();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toast);
+    EXPECT_EQ(shownToast(), toast.data());
+    EXPECT_EQ(lastHover(), std::optional<bool>(true));
+}

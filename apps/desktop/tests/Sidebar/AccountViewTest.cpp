@@ -336,3 +336,27 @@ TEST(AccountViews, AComputerWithoutAModel) {
                   QString::fromUtf8(row.shown));
     }
 }
+
+// A render for another part of the page leaves the computers' rows as they are, with the keyboard on a row's
+// button; a change of the computers makes them again.
+TEST(AccountViews, ARenderForAnotherPartKeepsTheComputersRowsAndTheKeyboard) {
+    AccountScreen screen;
+    QWidget* v = screen.view.get();
+    ASSERT_TRUE(clickInto(find<QLineEdit>(v, "accountNameField")));
+    const QString disconnect = QStringLiteral("accountDisconnect.OTHER");
+    for (int i = 0;
+         i < 30 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != disconnect;
+         ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->objectName() == disconnect);
+
+    screen.change([](State& s) { s.name = "Ana S."; });
+    screen.change([](State& s) { s.showsMarker = !s.showsMarker; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    screen.change([](State& s) { s.computers.remove("OTHER"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->findChild<QWidget*>("accountComputerRow.OTHER"), nullptr);
+}

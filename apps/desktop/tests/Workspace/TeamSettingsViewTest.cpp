@@ -309,3 +309,29 @@ TEST(TeamViews, AZoneChangeReadsTheInvitationsDayAgainAndKeepsTheKeyboard) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }
+
+// A render for another part of the page (the folder count, the typed addresses) leaves the people rows as
+// they are, with the keyboard on a row's menu; a change of the people makes them again with what changed.
+TEST(TeamViews, ARenderForAnotherPartKeepsThePeopleRowsAndTheKeyboard) {
+    Shown shown(page(Role::owner));
+    ASSERT_TRUE(clickInto(shown.find(QStringLiteral("teamSettingsInviteField"))));
+    const QString menu = roleMenu(kBia);
+    for (int i = 0;
+         i < 30 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != menu; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->objectName() == menu);
+
+    shown.change([](State& s) { s.folderCount = 7; });
+    shown.change([](State& s) { s.inviteEmails = "eve@example.com"; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_TRUE(shown.allTexts().contains(QStringLiteral("2 people · 7 folders")))
+        << shown.allTexts().join(u'|').toStdString();
+
+    shown.change([](State& s) { s.team.members[1].role = Role::member; });
+    QCoreApplication::processEvents();
+    auto* changed = qobject_cast<QToolButton*>(shown.find(menu));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->text(), QStringLiteral("Member"));
+}

@@ -96,6 +96,17 @@ void htmlFromAnotherProgramPastesAsMarkdown() {
     EXPECT_EQ(e.view->displayText(), QStringLiteral("## Agenda\n\n- one\n- **two**"));
     xclip->kill();
     xclip->waitForFinished();
+
+    // A link whose address holds what reads as Markdown pastes as that one link.
+    const auto link =
+        seedClipboard(QStringLiteral("text/html"),
+                      "<ul><li>see <a href=\"https://e.org/x)[y](javascript:z)(\">the page</a></li></ul>");
+    X11Editor f{QString()};
+    QTest::keyClick(f.view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.view->markdown(),
+              QStringLiteral("- see [the page](https://e.org/x%29%5By%5D%28javascript:z%29%28)"));
+    link->kill();
+    link->waitForFinished();
 }
 
 void aSecondEditorPastesRawMarkdownWithWikiLinkIds() {
