@@ -1,11 +1,14 @@
 // The live-audio socket's decoders on arbitrary bytes: binary messages of both directions and text
-// messages of both directions. A message that decodes must encode back to a message that decodes the same.
+// messages of both directions. A message that decodes must encode back to a message that decodes the same,
+// but for what the text form cannot carry.
 #include "audio_messages.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -30,7 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (auto line = protocol::decode_client_text(text); line.ok()) {
         auto again = protocol::decode_client_text(protocol::encode_client_text(*line));
-        check(again.ok() && *again == *line);
+        // A confidence beyond single precision reads as infinite, which is written as null: absent.
+        protocol::ClientText expected = *line;
+        if (auto* t = std::get_if<protocol::Transcript>(&expected);
+            t && t->confidence && !std::isfinite(*t->confidence))
+            t->confidence.reset();
+        check(again.ok() && *again == expected);
     }
     if (auto ack = protocol::decode_server_text(text); ack.ok()) {
         auto again = protocol::decode_server_text(protocol::encode_server_text(*ack));
