@@ -201,5 +201,28 @@ TEST(HtmlIn, ALinkReadsBackAsOneLinkToItsAddress) {
     }
 }
 
+// Pasted code stays code: nothing inside it reads as Markdown, however the code is placed.
+TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
+    const struct {
+        const char16_t* html;
+        const char16_t* markdown;
+    } cases[] = {
+        // A line break inside inline code shows as a blank, as a browser shows it; it would end the span.
+        {u"<p>x <code>a\n[q](d)</code></p>", u"x `a [q](d)`"},
+        // A code block first in an item goes below the marker: a fence on the marker's line opens nothing.
+        {u"<ul><li><pre>[y](a)</pre></li></ul>", u"- \n\n  ```\n  [y](a)\n  ```"},
+        // Empty code writes nothing, and two code spans side by side keep a blank apart.
+        {u"<p>x <code></code><code>[q](a)</code></p>", u"x `[q](a)`"},
+        {u"<p>x <code>a</code><code>[q](b)</code></p>", u"x `a` `[q](b)`"},
+    };
+    for (const auto& c : cases) {
+        const QString html = QString::fromUtf16(c.html);
+        const auto md = HTMLToMarkdownConverter::markdown(html);
+        ASSERT_TRUE(md) << html.toStdString();
+        EXPECT_EQ(md->toStdString(), QString::fromUtf16(c.markdown).toStdString()) << html.toStdString();
+        EXPECT_TRUE(linkAddresses(*md).empty()) << html.toStdString() << " -> " << md->toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tessaline

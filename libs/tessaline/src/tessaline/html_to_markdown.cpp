@@ -380,6 +380,8 @@ class Renderer {
             while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
             if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
         }
+        // Two backtick runs side by side would read as one: a code span after a backtick keeps a blank apart.
+        if (piece.startsWith(u'`') && out.endsWith(u'`')) out += u' ';
         if (piece.startsWith(u' ') && out.endsWith(u' ')) {
             out += QStringView(piece).mid(1);
             return;
@@ -396,7 +398,12 @@ class Renderer {
         if (name == u"del" || name == u"s" || name == u"strike")
             return styled(n, struck_, QLatin1String("~~"));
         if (name == u"mark") return styled(n, marked_, QLatin1String("=="));
-        if (name == u"code") return codeSpan(textContent(id));
+        // Inline code shows its white space as a browser does, collapsed: a line break would end the span
+        // here, and what followed it would read as Markdown.
+        if (name == u"code") {
+            const QString content = collapseWhitespace(textContent(id));
+            return content.isEmpty() ? QString() : codeSpan(content);
+        }
         if (name == u"br") return QStringLiteral("  \n");
         if (name == u"a") {
             // Only web and mail links survive a paste; others, relative ones included, keep their text.
@@ -621,7 +628,10 @@ class Renderer {
         ItemContent c;
         collectItemContent(t_[id].children, depth, c);
         flushPending(c);
-        if (!c.hasFirst && !c.extras.isEmpty()) c.first = c.extras.takeFirst();
+        // A code fence on the marker's line would not open a code block here, and the code would read as
+        // Markdown: it goes below the marker like the item's other blocks.
+        if (!c.hasFirst && !c.extras.isEmpty() && !c.extras.front().startsWith(QLatin1String("```")))
+            c.first = c.extras.takeFirst();
         if (box < 0 && !ordered) {
             if (c.first.startsWith(QLatin1String("\\[ \\] "))) {
                 marker = QStringLiteral("- [ ] ");
