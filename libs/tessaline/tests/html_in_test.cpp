@@ -209,8 +209,9 @@ TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
     } cases[] = {
         // A line break inside inline code shows as a blank, as a browser shows it; it would end the span.
         {u"<p>x <code>a\n[q](d)</code></p>", u"x `a [q](d)`"},
-        // A code block first in an item goes below the marker: a fence on the marker's line opens nothing.
-        {u"<ul><li><pre>[y](a)</pre></li></ul>", u"- \n\n  ```\n  [y](a)\n  ```"},
+        // A code block in a list item, where no fence opens one: a code span a line.
+        {u"<ul><li><pre>[y](a)\n\n`b` [z](c)</pre></li></ul>", u"- `[y](a)`  \n  `` `b` [z](c) ``"},
+        {u"<ul><li>x<ul><li>y<pre>[y](a)</pre></li></ul></li></ul>", u"- x\n\t- y\n\n\t  `[y](a)`"},
         // Empty code writes nothing, and two code spans side by side keep a blank apart.
         {u"<p>x <code></code><code>[q](a)</code></p>", u"x `[q](a)`"},
         {u"<p>x <code>a</code><code>[q](b)</code></p>", u"x `a` `[q](b)`"},

@@ -610,6 +610,9 @@ class Renderer {
                     collectItemContent(t_[id].children, depth, c);
                 else
                     c.pending.push_back(id);
+            } else if (name == u"pre") {
+                flushPending(c);
+                if (const QString code = codeLines(id); !code.isEmpty()) c.extras << code;
             } else {
                 flushPending(c);
                 if (auto b = renderBlock(id); b && !b->isEmpty()) c.extras << *b;
@@ -628,10 +631,7 @@ class Renderer {
         ItemContent c;
         collectItemContent(t_[id].children, depth, c);
         flushPending(c);
-        // A code fence on the marker's line would not open a code block here, and the code would read as
-        // Markdown: it goes below the marker like the item's other blocks.
-        if (!c.hasFirst && !c.extras.isEmpty() && !c.extras.front().startsWith(QLatin1String("```")))
-            c.first = c.extras.takeFirst();
+        if (!c.hasFirst && !c.extras.isEmpty()) c.first = c.extras.takeFirst();
         if (box < 0 && !ordered) {
             if (c.first.startsWith(QLatin1String("\\[ \\] "))) {
                 marker = QStringLiteral("- [ ] ");
@@ -650,6 +650,17 @@ class Renderer {
         for (const QString& extra : c.extras) out += "\n\n" + indentLines(extra, continuation);
         for (const QString& nested : c.nested) out += "\n" + nested;
         return out;
+    }
+
+    // A code block inside a list item, where no fence opens a code block: each line a code span of its own,
+    // the lines kept apart by hard breaks, so nothing in the code reads as Markdown.
+    QString codeLines(int pre) {
+        QStringList spans;
+        for (QString line : textContent(pre).split(u'\n')) {
+            line.remove(u'\r');
+            if (!trimmed(line).isEmpty()) spans << codeSpan(line);
+        }
+        return spans.join(QLatin1String("  \n"));
     }
 
     QString renderCodeBlock(int pre) {
