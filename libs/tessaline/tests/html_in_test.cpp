@@ -95,8 +95,11 @@ TEST(HtmlIn, CodeCannotCloseItsFence) {
               QStringLiteral("```a``b```"));
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<code>`x</code>")),
               QStringLiteral("`` `x ``"));
-    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a\n````\nb</pre>")),
-              QStringLiteral("`````\na\n````\nb\n`````"));
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a ```\nb</pre>")),
+              QStringLiteral("````\na ```\nb\n````"));
+    // A line that starts with three backticks would end any fenced block: such code is a span a line.
+    EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a\n````\n[q](d)</pre>")),
+              QStringLiteral("`a`  \n````` ```` `````  \n`[q](d)`"));
 }
 
 // Nesting beyond the limit flattens into the deepest kept element with the words still apart, and the end

@@ -676,7 +676,11 @@ class Renderer {
         QString body = textContent(code);
         if (body.startsWith(u'\n')) body.remove(0, 1);
         if (body.endsWith(u'\n')) body.chop(1);
-        // The fence is longer than any backtick run inside, so the code cannot close it early.
+        // A fenced block here ends at the next line that starts with three backticks, however long its
+        // fence: code with such a line is written as a code span a line instead.
+        for (QStringView line : QStringView(body).split(u'\n'))
+            if (line.startsWith(u"```")) return codeLines(pre);
+        // The fence is longer than any backtick run inside, as other readers of Markdown want it.
         const QString fence(std::max<qsizetype>(3, longestBacktickRun(body) + 1), u'`');
         return fence + language + u'\n' + body + u'\n' + fence;
     }
