@@ -72,7 +72,7 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
          u"x [l](https://e.org/a)\n\ny\n\n**z**"},
         // Found by fuzzing: a "!" before a link stays text, so the link never turns into a picture.
         {u"<b>a</b> Hi!<a href='https://e.org/p.png'>x</a> \\!<span><a href='https://e.org/q'>y</a></span>",
-         u"**a** Hi\\![x](https://e.org/p.png) \\![y](https://e.org/q)"},
+         u"**a** Hi\\![x](https://e.org/p.png) \\\\\\![y](https://e.org/q)"},
         // A style inside the same style, or around nothing, writes no markers.
         {u"<b>a <strong>b <i>c <em>d</em></i></strong></b><b> </b><i></i>", u"**a b *c d***"},
         // "<" carrying a combining mark is a character of its own, not a tag's start.
@@ -91,15 +91,16 @@ TEST(HtmlIn, ConvertsTheRulesExamples) {
 }
 
 TEST(HtmlIn, CodeCannotCloseItsFence) {
+    // Three backticks first on the line would open a fenced block: a blank keeps the span off it.
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<code>a``b</code>")),
-              QStringLiteral("```a``b```"));
+              QStringLiteral(" ```a``b```"));
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<code>`x</code>")),
               QStringLiteral("`` `x ``"));
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a ```\nb</pre>")),
               QStringLiteral("````\na ```\nb\n````"));
     // A line that starts with three backticks would end any fenced block: such code is a span a line.
     EXPECT_EQ(HTMLToMarkdownConverter::markdown(QStringLiteral("<pre>a\n````\n[q](d)</pre>")),
-              QStringLiteral("`a`  \n````` ```` `````  \n`[q](d)`"));
+              QStringLiteral("`a`  \n ````` ```` `````  \n`[q](d)`"));
 }
 
 // Nesting beyond the limit flattens into the deepest kept element with the words still apart, and the end
@@ -218,6 +219,13 @@ TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
         // Empty code writes nothing, and two code spans side by side keep a blank apart.
         {u"<p>x <code></code><code>[q](a)</code></p>", u"x `[q](a)`"},
         {u"<p>x <code>a</code><code>[q](b)</code></p>", u"x `a` `[q](b)`"},
+        // Line ends as an HTML parser reads them (a lone CR is a line feed), and as the editor ends its
+        // lines.
+        {u"<blockquote><pre>\r[y](j)\r\nz\u0085w</pre></blockquote>", u"> ```\n> [y](j)\n> z\n> w\n> ```"},
+        // Three backticks first on a line would open a fenced block.
+        {u"<p><code>``</code></p><pre>[q](d)</pre>", u" ``` `` ```\n\n```\n[q](d)\n```"},
+        // A backslash of the text before punctuation is escaped, so it cannot undo the escapes after it.
+        {u"<p>x \\[q\\](d) C:\\dir</p>", u"x \\\\\\[q\\\\\\](d) C:\\dir"},
     };
     for (const auto& c : cases) {
         const QString html = QString::fromUtf16(c.html);

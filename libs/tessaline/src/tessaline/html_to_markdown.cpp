@@ -293,7 +293,7 @@ class Renderer {
         QString inlineBuffer;
         auto flush = [&] {
             const QString trimmedText = trimmed(inlineBuffer).toString();
-            if (!trimmedText.isEmpty()) pieces << trimmedText;
+            if (!trimmedText.isEmpty()) pieces << keepOffFence(trimmedText);
             inlineBuffer.clear();
         };
         auto closeRun = [&] {
@@ -337,7 +337,7 @@ class Renderer {
         if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6')
             return QString(name[1].unicode() - u'0', u'#') + u' ' +
                    trimmed(renderInlines(n.children)).toString();
-        if (name == u"p") return trimmed(renderInlines(n.children)).toString();
+        if (name == u"p") return keepOffFence(trimmed(renderInlines(n.children)).toString());
         if (name == u"hr") return QStringLiteral("----");
         if (name == u"ul") return renderList(id, false, 0);
         if (name == u"ol") return renderList(id, true, 0);
@@ -490,7 +490,11 @@ class Renderer {
         }
         for (; i < text.size(); ++i) {
             const QChar c = text[i];
-            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']') out += u'\\';
+            // A backslash before punctuation (the node's end included: a link or a marker may follow)
+            // would escape it: it is escaped itself.
+            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' ||
+                (c == u'\\' && (i + 1 == text.size() || isAsciiPunctuation(text[i + 1].unicode()))))
+                out += u'\\';
             out += c;
         }
         return out;
@@ -652,6 +656,16 @@ class Renderer {
         return out;
     }
 
+    // A line that starts with three backticks opens a fenced block here: such a line of a paragraph (a code
+    // span first in it) is moved off the line's start by a blank.
+    static QString keepOffFence(QString text) {
+        for (qsizetype at = 0; at < text.size(); at = text.indexOf(u'\n', at) + 1) {
+            if (QStringView(text).mid(at).startsWith(u"```")) text.insert(at, u' ');
+            if (text.indexOf(u'\n', at) < 0) break;
+        }
+        return text;
+    }
+
     // A code block inside a list item, where no fence opens a code block: each line a code span of its own,
     // the lines kept apart by hard breaks, so nothing in the code reads as Markdown.
     QString codeLines(int pre) {
@@ -660,7 +674,7 @@ class Renderer {
             line.remove(u'\r');
             if (!trimmed(line).isEmpty()) spans << codeSpan(line);
         }
-        return spans.join(QLatin1String("  \n"));
+        return keepOffFence(spans.join(QLatin1String("  \n")));
     }
 
     QString renderCodeBlock(int pre) {
@@ -780,10 +794,21 @@ class Renderer {
 
 std::optional<QString> HTMLToMarkdownConverter::markdown(const QString& html) {
     bool sawTag = false;
-    const Tree tree = parse(html, &sawTag);
+    // As an HTML parser reads its input, every CR LF pair and every lone CR is a line feed; so are the other
+    // characters that end a line in the editor (NEL, the line and paragraph separators), so that a line
+    // of the Markdown never ends where the converter did not end it.
+    QString input = html;
+    input.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : input)
+        if (c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029)) c = u'\n';
+    const Tree tree = parse(input, &sawTag);
     if (!sawTag) return std::nullopt;
-    const QString out = trimmed(Renderer(tree).renderBlocks(tree[0].children)).toString();
+    const QString rendered = Renderer(tree).renderBlocks(tree[0].children);
+    QString out = trimmed(rendered).toString();
     if (out.isEmpty()) return std::nullopt;
+    // The blank that keeps a paragraph's first code span off a fence stays.
+    const qsizetype first = rendered.indexOf(out.front());
+    if (out.startsWith(u"```") && first > 0 && rendered[first - 1] == u' ') out.prepend(u' ');
     return out;
 }
 

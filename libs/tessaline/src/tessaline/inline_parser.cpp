@@ -44,9 +44,6 @@ namespace {
 constexpr bool isWhite(char16_t u) {
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
 }
-constexpr bool isPunct(char16_t u) {
-    return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
-}
 
 struct Span {
     enum class Kind { Code, Emphasis, Link, Image, WikiLink, ImageEmbed, InlineLatex, Escape, Ext };
@@ -310,7 +307,7 @@ class Parser {
         qsizetype resume = 0;
         for (const qsizetype i : marks_) {
             if (i < resume || i + 1 >= n_ || at(i) != u'\\') continue;
-            if (taken_[i] == kFree && isPunct(at(i + 1))) {
+            if (taken_[i] == kFree && isAsciiPunctuation(at(i + 1))) {
                 Span s{Span::Kind::Escape, {i, 2}, {i + 1, 1}};
                 s.markers = {{i, 1}};
                 mark(s.range, kEscape);
@@ -503,7 +500,8 @@ class Parser {
             const bool hasPrev = i > 0, hasNext = e < n_;
             const char16_t prev = hasPrev ? at(i - 1) : 0, nextU = hasNext ? at(e) : 0;
             const bool prevSpace = !hasPrev || isWhite(prev), nextSpace = !hasNext || isWhite(nextU);
-            const bool prevPunct = hasPrev && isPunct(prev), nextPunct = hasNext && isPunct(nextU);
+            const bool prevPunct = hasPrev && isAsciiPunctuation(prev),
+                       nextPunct = hasNext && isAsciiPunctuation(nextU);
             const bool left = !nextSpace && (!nextPunct || prevSpace || prevPunct);
             const bool right = !prevSpace && (!prevPunct || nextSpace || nextPunct);
             bool canOpen = left, canClose = right;

@@ -35,6 +35,10 @@ constexpr bool isAsciiLetter(char16_t u) {
 constexpr bool isAsciiDigit(char16_t u) {
     return u >= u'0' && u <= u'9';
 }
+constexpr bool isAsciiPunctuation(char16_t u) {
+    return (u >= u'!' && u <= u'/') || (u >= u':' && u <= u'@') || (u >= u'[' && u <= u'`') ||
+           (u >= u'{' && u <= u'~');
+}
 constexpr bool isAsciiHexDigit(char16_t u) {
     return isAsciiDigit(u) || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
