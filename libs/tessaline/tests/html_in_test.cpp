@@ -207,10 +207,7 @@ TEST(HtmlIn, ALinkReadsBackAsOneLinkToItsAddress) {
 
 // Pasted code stays code: nothing inside it reads as Markdown, however the code is placed.
 TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
-    const struct {
-        const char16_t* html;
-        const char16_t* markdown;
-    } cases[] = {
+    const Case cases[] = {
         // A line break inside inline code shows as a blank, as a browser shows it; it would end the span.
         {u"<p>x <code>a\n[q](d)</code></p>", u"x `a [q](d)`"},
         // A code block in a list item, where no fence opens one: a code span a line.
@@ -222,6 +219,7 @@ TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
         // Line ends as an HTML parser reads them (a lone CR is a line feed), and as the editor ends its
         // lines.
         {u"<blockquote><pre>\r[y](j)\r\nz\u0085w</pre></blockquote>", u"> ```\n> [y](j)\n> z\n> w\n> ```"},
+        {u"<ul><li><pre>[y](a)&#x85;[z](b)&#13;c</pre></li></ul>", u"- `[y](a)`  \n  `[z](b)`  \n  `c`"},
         // Three backticks first on a line would open a fenced block.
         {u"<p><code>``</code></p><pre>[q](d)</pre>", u" ``` `` ```\n\n```\n[q](d)\n```"},
         // A backslash of the text before punctuation is escaped, so it cannot undo the escapes after it.

@@ -40,6 +40,16 @@ const QSet<QString>& itemBlocks() {
     return s;
 }
 
+// Line ends as the editor reads them: as an HTML parser reads its input, every CR LF pair and every lone CR
+// is a line feed; so are the other characters that end a line in the editor (NEL, the line and paragraph
+// separators), so that a line of the Markdown never ends where the converter did not end it.
+QString withLineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : text)
+        if (c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029)) c = u'\n';
+    return text;
+}
+
 QString decodeEntities(QStringView text) {
     if (!text.contains(u'&')) return text.toString();
     static const QHash<QString, QString> named{{"nbsp", " "},  {"lt", "<"},   {"gt", ">"},
@@ -206,7 +216,7 @@ Tree parse(const QString& input, bool* sawTag) {
         if (!is(i, u'<')) {
             const qsizetype lt = find(i, u'<');
             const qsizetype end = lt < 0 ? n : lt;
-            appendText(decodeEntities(units(i, end)));
+            appendText(withLineFeeds(decodeEntities(units(i, end))));
             i = end;
             continue;
         }
@@ -234,7 +244,7 @@ Tree parse(const QString& input, bool* sawTag) {
         }
         const qsizetype gt = tagEnd(i + 1);
         if (gt < 0) {
-            appendText(decodeEntities(units(i, n)));
+            appendText(withLineFeeds(decodeEntities(units(i, n))));
             break;
         }
         QStringView body = units(i + 1, gt);
@@ -794,14 +804,8 @@ class Renderer {
 
 std::optional<QString> HTMLToMarkdownConverter::markdown(const QString& html) {
     bool sawTag = false;
-    // As an HTML parser reads its input, every CR LF pair and every lone CR is a line feed; so are the other
-    // characters that end a line in the editor (NEL, the line and paragraph separators), so that a line
-    // of the Markdown never ends where the converter did not end it.
-    QString input = html;
-    input.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : input)
-        if (c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029)) c = u'\n';
-    const Tree tree = parse(input, &sawTag);
+    // The text nodes' character references are mapped again once decoded.
+    const Tree tree = parse(withLineFeeds(html), &sawTag);
     if (!sawTag) return std::nullopt;
     const QString rendered = Renderer(tree).renderBlocks(tree[0].children);
     QString out = trimmed(rendered).toString();
