@@ -446,10 +446,11 @@ class Renderer {
         return best;
     }
 
-    // A code span whose backtick run is longer than any run inside it, so the content cannot close it.
+    // A code span whose backtick run is longer than any run inside it, so the content cannot close it; a
+    // backslash last would escape the closing run, so a blank stands between them.
     static QString codeSpan(const QString& content) {
         const QString fence(longestBacktickRun(content) + 1, u'`');
-        const bool pad = content.startsWith(u'`') || content.endsWith(u'`') ||
+        const bool pad = content.startsWith(u'`') || content.endsWith(u'`') || content.endsWith(u'\\') ||
                          (content.size() > 1 && content.startsWith(u' ') && content.endsWith(u' ') &&
                           !trimmed(content).isEmpty());
         return pad ? fence + u' ' + content + u' ' + fence : fence + content + fence;
