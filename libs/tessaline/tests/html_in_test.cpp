@@ -220,6 +220,8 @@ TEST(HtmlIn, CodeNeverReadsAsMarkdown) {
         // lines.
         {u"<blockquote><pre>\r[y](j)\r\nz\u0085w</pre></blockquote>", u"> ```\n> [y](j)\n> z\n> w\n> ```"},
         {u"<ul><li><pre>[y](a)&#x85;[z](b)&#13;c</pre></li></ul>", u"- `[y](a)`  \n  `[z](b)`  \n  `c`"},
+        // Two dollars of the text would open a display formula running on into the code.
+        {u"<p>$$ and $1</p><pre>$$\n[q](d)</pre>", u"\\$\\$ and $1\n\n```\n$$\n[q](d)\n```"},
         // A backslash last in code would escape the closing backtick.
         {u"<p>x <code>[q](d)\\</code></p>", u"x ` [q](d)\\ `"},
         // Three backticks first on a line would open a fenced block.

@@ -503,7 +503,10 @@ class Renderer {
             const QChar c = text[i];
             // A backslash before punctuation (the node's end included: a link or a marker may follow)
             // would escape it: it is escaped itself.
-            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' ||
+            // Two dollars side by side open a display formula here, which may run on into what follows.
+            const bool dollars =
+                c == u'$' && ((i + 1 < text.size() && text[i + 1] == u'$') || (i > 0 && text[i - 1] == u'$'));
+            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' || dollars ||
                 (c == u'\\' && (i + 1 == text.size() || isAsciiPunctuation(text[i + 1].unicode()))))
                 out += u'\\';
             out += c;
