@@ -316,6 +316,15 @@ void add(std::vector<gallery::Entry>& all) {
                        return suggestionsPage(s);
                    }});
     all.push_back({area, "suggestionsPage", "empty", [] { return suggestionsPage(base()); }});
+    // A dismissal's toast, centred under the cards that stay.
+    all.push_back({area, "suggestionsPage", "toast", [] {
+                       State s = base();
+                       fill(s);
+                       s.suggestions.append(suggestion(11, "Book the big room for the review", id(500)));
+                       s.remindersUI.toast = ReminderToast{
+                           ReminderToast::Dismissed{suggestion(10, "Send Ana the revised deck", id(500))}};
+                       return suggestionsPage(s);
+                   }});
 }
 
 const gallery::PictureSet pictures(add);
