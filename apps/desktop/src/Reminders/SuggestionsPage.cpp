@@ -9,6 +9,7 @@
 #include "Design/Motion.hpp"
 #include "Design/PageBar.hpp"
 #include "Design/PageHeader.hpp"
+#include "Design/Retire.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
@@ -564,13 +565,7 @@ void SuggestionsPage::renderToast(const SuggestionsPageData& s, feature::Date no
     QLayout* row = toastSlot_->layout();
     // The old toast goes once this event is over: its own click may have led here.
     const auto retireToast = [&] {
-        while (QLayoutItem* item = row->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        Design::retireItems(row);
         toast_ = nullptr;
     };
     const auto& toast = root_.screen.state()->toast;

@@ -501,9 +501,9 @@ class Renderer {
         }
         for (; i < text.size(); ++i) {
             const QChar c = text[i];
-            // A backslash before punctuation (the node's end included: a link or a marker may follow)
-            // would escape it: it is escaped itself.
-            // Two dollars side by side open a display formula here, which may run on into what follows.
+            // Escaped as well: a backslash before punctuation (or last in the node, where a link or a marker
+            // may follow), which would escape it, and two dollars side by side, which open a display
+            // formula here that may run on into what follows.
             const bool dollars =
                 c == u'$' && ((i + 1 < text.size() && text[i + 1] == u'$') || (i > 0 && text[i - 1] == u'$'));
             if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' || dollars ||
@@ -673,21 +673,20 @@ class Renderer {
     // A line that starts with three backticks opens a fenced block here: such a line of a paragraph (a code
     // span first in it) is moved off the line's start by a blank.
     static QString keepOffFence(QString text) {
-        for (qsizetype at = 0; at < text.size(); at = text.indexOf(u'\n', at) + 1) {
+        for (qsizetype at = 0;;) {
             if (QStringView(text).mid(at).startsWith(u"```")) text.insert(at, u' ');
-            if (text.indexOf(u'\n', at) < 0) break;
+            at = text.indexOf(u'\n', at);
+            if (at < 0) return text;
+            ++at;
         }
-        return text;
     }
 
     // A code block inside a list item, where no fence opens a code block: each line a code span of its own,
     // the lines kept apart by hard breaks, so nothing in the code reads as Markdown.
     QString codeLines(int pre) {
         QStringList spans;
-        for (QString line : textContent(pre).split(u'\n')) {
-            line.remove(u'\r');
+        for (const QString& line : textContent(pre).split(u'\n'))
             if (!trimmed(line).isEmpty()) spans << codeSpan(line);
-        }
         return keepOffFence(spans.join(QLatin1String("  \n")));
     }
 
@@ -815,8 +814,9 @@ std::optional<QString> HTMLToMarkdownConverter::markdown(const QString& html) {
     QString out = trimmed(rendered).toString();
     if (out.isEmpty()) return std::nullopt;
     // The blank that keeps a paragraph's first code span off a fence stays.
-    const qsizetype first = rendered.indexOf(out.front());
-    if (out.startsWith(u"```") && first > 0 && rendered[first - 1] == u' ') out.prepend(u' ');
+    qsizetype lead = 0;
+    while (rendered[lead].isSpace()) ++lead;
+    if (lead > 0 && rendered[lead - 1] == u' ' && out.startsWith(u"```")) out.prepend(u' ');
     return out;
 }
 
