@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Workspace/InvitationFeature.hpp"
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 
 #include "feature/effect.hpp"
 #include "feature/store.hpp"

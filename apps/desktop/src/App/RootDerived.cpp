@@ -440,6 +440,14 @@ bool ownsFolderTeam(const RootState& state, const Folder& folder) {
     return team && team->myRole == Role::owner;
 }
 
+FolderActions folderActions(const RootState& state, const Folder& folder,
+                            const std::function<void(AppFeature::Action)>& send) {
+    const QUuid id = folder.id;
+    FolderActions actions{[send, id] { send(AppFeature::FolderEditTapped{id}); }, {}};
+    if (ownsFolderTeam(state, folder)) actions.remove = [send, id] { send(AppFeature::FolderDeleteTapped{id}); };
+    return actions;
+}
+
 std::vector<PlacementTeam> placementTeams(const RootState& state, const QUuid& excluding) {
     std::vector<PlacementTeam> offered;
     for (const Team& team : state.teams) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "App/AppFeature.hpp"
+#include "Design/FolderActions.hpp"
 #include "Shared/ReminderCounts.hpp"
 #include "Shared/ReminderGroup.hpp"
 #include "Shared/RootOrdering.hpp"
@@ -19,6 +20,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -132,6 +134,9 @@ std::vector<Meeting> searchResults(const RootState& state);
 std::map<QUuid, std::int64_t> meetingCountsByFolder(const RootState& state);
 std::optional<Team> teamOfFolder(const RootState& state, const QUuid& folderID);
 bool ownsFolderTeam(const RootState& state, const Folder& folder);
+// The folder menu's items for `folder`, each sending its root action.
+FolderActions folderActions(const RootState& state, const Folder& folder,
+                            const std::function<void(AppFeature::Action)>& send);
 // Every team but the excluded one, with its folders, in placement order.
 std::vector<PlacementTeam> placementTeams(const RootState& state, const QUuid& excluding);
 // Where a new note goes for the sidebar's selection.

@@ -22,7 +22,8 @@
 #include "Home/HomeParts.hpp"
 #include "Shared/RootOrdering.hpp"
 #include "Shared/SyncValues.hpp"
-#include "Sidebar/FolderActions.hpp"
+#include "App/RootDerived.hpp"
+#include "Design/FolderActions.hpp"
 #include "Updates/UpdateBanner.hpp"
 #include "Updates/UpdateDriver.hpp"
 
@@ -459,8 +460,10 @@ FolderView::FolderView(RootViewStore store, QUuid folder, PageEnvironment enviro
         actions_->menu()->clear();
         if (const State* state = store_.state())
             if (const Folder* f = state->folders.find(folderID_))
-                addFolderActions(*actions_->menu(), *state, *f,
-                                 [store = store_](AppFeature::Action a) { store.send(std::move(a)); });
+                addFolderActions(*actions_->menu(),
+                                 folderActions(*state, *f, [store = store_](AppFeature::Action a) {
+                                     store.send(std::move(a));
+                                 }));
     });
     bar->addWidget(actions_);
     newNote_ = new NewNoteControl(newNoteActions(send), false);

@@ -16,7 +16,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Recording/MicrophoneMenu.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Design/DuePickerView.hpp"
 #include "Shared/ListColor.hpp"
 
 #include <feature/qt/view_binding.hpp>

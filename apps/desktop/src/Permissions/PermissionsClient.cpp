@@ -3,10 +3,10 @@
 #include "Base/Log.hpp"
 #include "Base/SettingsStore.hpp"
 #include "Permissions/PermissionsLive.hpp"
-#include "Recording/CaptureEvent.hpp"
-#include "Recording/PipeWireGraph.hpp"
-#include "Recording/SoundSettingsClient.hpp"
-#include "Recording/SystemAudioProbe.hpp"
+#include "Audio/AudioChannel.hpp"
+#include "Audio/PipeWireGraph.hpp"
+#include "Audio/SoundSettingsClient.hpp"
+#include "Audio/SystemAudioProbe.hpp"
 
 #include <feature/dependencies.hpp>
 #include <feature/executor.hpp>

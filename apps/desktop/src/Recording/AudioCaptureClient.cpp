@@ -3,7 +3,7 @@
 #include "LiveAudioCapture.hpp"
 #include "LiveMicrophoneEngine.hpp"
 #include "MicrophoneCapture.hpp"
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 #include "SystemAudioCapture.hpp"
 

@@ -3,7 +3,7 @@
 #include "Base/Log.hpp"
 #include "GraphReading.hpp"
 #include "MeetingApps.hpp"
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 
 #include <feature/dependencies.hpp>
 

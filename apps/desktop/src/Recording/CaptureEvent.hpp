@@ -2,15 +2,9 @@
 // its end).
 #pragma once
 
-#include "SyncRecords.hpp"
+#include "Audio/AudioChannel.hpp"
 
-#include <string_view>
 #include <variant>
-
-using AudioChannel = client_core::AudioChannel;
-
-// "mic" or "system", as log lines name a channel.
-std::string_view channelName(AudioChannel channel);
 
 struct CaptureEvent {
     struct Capturing {

@@ -5,7 +5,7 @@
 #include "AudioInputDevice.hpp"
 #include "AudioProcess.hpp"
 #include "MeetingApps.hpp"
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 #include "Shared/CallInput.hpp"
 
 #include <cstdint>

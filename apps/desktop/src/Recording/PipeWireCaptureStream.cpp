@@ -1,7 +1,7 @@
 #include "PipeWireCaptureStream.hpp"
 
 #include "CaptureClock.hpp"
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>

@@ -6,7 +6,7 @@
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/InputResolution.hpp"
 #include "Shared/RecordingPreferencesClient.hpp"
-#include "Recording/SoundSettingsClient.hpp"
+#include "Audio/SoundSettingsClient.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"

@@ -3,7 +3,7 @@
 #include "Base/Log.hpp"
 #include "GraphReading.hpp"
 #include "PipeWireCaptureStream.hpp"
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 #include "SerialWorker.hpp"
 
 #include <cerrno>

@@ -10,7 +10,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "Design/TypingFocus.hpp"
 #include "Editor/MarkdownEditor.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Shared/DueTexts.hpp"

@@ -7,7 +7,7 @@
 #include "Design/ReminderMarks.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 
 #include <QFontMetricsF>
 #include <QMenu>

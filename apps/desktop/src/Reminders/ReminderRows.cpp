@@ -10,7 +10,7 @@
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>

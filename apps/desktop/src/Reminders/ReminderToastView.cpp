@@ -4,7 +4,7 @@
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>

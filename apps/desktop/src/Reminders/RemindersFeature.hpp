@@ -11,7 +11,7 @@
 #include "Shared/ReminderEdit.hpp"
 #include "Shared/ReminderListModel.hpp"
 #include "Shared/Workspace.hpp"
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 
 #include <feature/date.hpp>
 #include <feature/cases.hpp>

@@ -17,7 +17,7 @@
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Reminders/DuePickerAdapters.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderDrag.hpp"
 #include "Reminders/ReminderPage.hpp"
@@ -463,12 +463,12 @@ QWidget* RemindersPage::composerSlot(const RemindersPageModel& m) {
     inputs.teams = m.teamsInOrder();
     inputs.isDatePickerOpen = ui.isDatePickerOpen;
     if (!fresh) {
-        composerPicker_->render(DuePickerView::inputs(*ui.composer, ui));
+        composerPicker_->render(duePickerInputs(*ui.composer, ui));
         composer_->render(std::move(inputs));
         return composer_;
     }
-    composerPicker_ = new DuePickerView(DuePickerView::inputs(*ui.composer, ui),
-                                        [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+    composerPicker_ = new DuePickerView(duePickerInputs(*ui.composer, ui),
+                                        [this](DuePicker::Pick pick) { send(duePickerAction(pick)); },
                                         {environment_.calendar, environment_.locale, environment_.now});
     ReminderComposer::Actions actions;
     actions.setDatePickerOpen = [this](bool open) { send(Feature::DatePickerPresented{open}); };
@@ -717,12 +717,12 @@ void RemindersPage::renderOpenPage(const RemindersPageModel& m, const Reminder& 
     inputs.source = m.openSource(reminder);
     inputs.isDatePickerOpen = ui.isDatePickerOpen;
     if (openPage_ && openPage_->reminderID() == reminder.id && openPicker_) {
-        openPicker_->render(DuePickerView::inputs(edit, ui));
+        openPicker_->render(duePickerInputs(edit, ui));
         openPage_->render(std::move(inputs), openPicker_);
         return;
     }
-    auto* picker = new DuePickerView(DuePickerView::inputs(edit, ui),
-                                     [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+    auto* picker = new DuePickerView(duePickerInputs(edit, ui),
+                                     [this](DuePicker::Pick pick) { send(duePickerAction(pick)); },
                                      {environment_.calendar, environment_.locale, environment_.now});
     openPicker_ = picker;
 

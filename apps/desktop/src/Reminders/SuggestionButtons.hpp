@@ -3,7 +3,7 @@
 // natural size, the whole rectangle clickable; and the note glyph that marks a meeting's group.
 #pragma once
 
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 
 #include <QFont>
 #include <QPainterPath>

@@ -8,7 +8,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"

@@ -8,7 +8,7 @@
 #include "Design/Theme.hpp"
 #include "Design/TypingFocus.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionRowsView.hpp"

@@ -12,7 +12,7 @@
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"

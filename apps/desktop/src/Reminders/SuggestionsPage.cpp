@@ -13,8 +13,8 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Reminders/DuePickerView.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Reminders/DuePickerAdapters.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderToastView.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionCardsView.hpp"
@@ -316,12 +316,12 @@ QWidget* SuggestionsPage::cell(const SuggestionsPageData& s, const Suggestion& s
         actions.accept = accept;
         Cell& kept = cells_[id];
         if (kept.view && kept.editing && editorPicker_) {
-            editorPicker_->render(DuePickerView::inputs(d, ui));
+            editorPicker_->render(duePickerInputs(d, ui));
             static_cast<SuggestionEditor*>(kept.view.data())->render(inputs);
             return kept.view;
         }
-        auto* picker = new DuePickerView(DuePickerView::inputs(d, ui),
-                                         [this](DuePicker::Pick pick) { send(DuePickerView::action(pick)); },
+        auto* picker = new DuePickerView(duePickerInputs(d, ui),
+                                         [this](DuePicker::Pick pick) { send(duePickerAction(pick)); },
                                          {environment_.calendar, environment_.locale, environment_.now});
         editorPicker_ = picker;
         auto* editor = new SuggestionEditor(inputs, picker, actions, card);

@@ -14,7 +14,8 @@
 #include "Design/Theme.hpp"
 #include "Reminders/ReminderDrag.hpp"
 #include "Sidebar/AccountFooter.hpp"
-#include "Sidebar/FolderActions.hpp"
+#include "App/RootDerived.hpp"
+#include "Design/FolderActions.hpp"
 #include "Design/SidebarGlyphs.hpp"
 
 #include <feature/qt/view_binding.hpp>
@@ -742,7 +743,7 @@ void SidebarView::renderMeetings(const State& state) {
                 made->setMenu([store, send, folderID](QMenu& menu) {
                     const State* now = store.state();
                     if (!now) return;
-                    if (const Folder* folder = now->folders.find(folderID)) addFolderActions(menu, *now, *folder, send);
+                    if (const Folder* folder = now->folders.find(folderID)) addFolderActions(menu, folderActions(*now, *folder, send));
                 });
                 return made;
             });

@@ -2,7 +2,7 @@
 // text, and Cancel beside the submit button. It renders the feature's state and sends its actions.
 #pragma once
 
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 
 #include <feature/store.hpp>
 

@@ -8,7 +8,7 @@
 #include "Permissions/PermissionsFeature.hpp"
 #include "Recording/RecordingFeature.hpp"
 #include "Workspace/InvitationFeature.hpp"
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 #include "Workspace/TeamSettingsFeature.hpp"
 
 #include <feature/dependencies.hpp>

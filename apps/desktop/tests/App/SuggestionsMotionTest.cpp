@@ -6,7 +6,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "PageFixtures.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionsPage.hpp"
 

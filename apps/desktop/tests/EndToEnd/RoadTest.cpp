@@ -16,7 +16,7 @@
 #include "App/RootViewStore.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Meetings/NoteTitleField.hpp"
-#include "Recording/PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Window/Application.hpp"
 #include "Window/ReplayLaunch.hpp"

@@ -7,7 +7,7 @@
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/RecordingFeature.hpp"
 #include "Shared/RecordingPreferencesClient.hpp"
-#include "Recording/SoundSettingsClient.hpp"
+#include "Audio/SoundSettingsClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 

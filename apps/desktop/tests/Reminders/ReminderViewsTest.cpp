@@ -2,7 +2,7 @@
 #include "Design/ReminderMarks.hpp"
 #include "Keyboard.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/DuePickerView.hpp"
+#include "Reminders/DuePickerAdapters.hpp"
 #include "Reminders/ReminderComposer.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
@@ -136,11 +136,11 @@ TEST(ReminderViews, duePickerWithoutADayOffersNoRemovalAndShowsTheCurrentMonth) 
     EXPECT_FALSE(picker.button(QStringLiteral("duePickerPreset.9"))->isEnabled());
 
     // A store-bound picker turns picks into the reminders feature's actions.
-    EXPECT_EQ(DuePickerView::action({Pick::Day{std::nullopt}}),
+    EXPECT_EQ(duePickerAction({Pick::Day{std::nullopt}}),
               RemindersFeature::Action(RemindersFeature::DueDateChanged{std::nullopt}));
-    EXPECT_EQ(DuePickerView::action({Pick::MonthStepped{1}}),
+    EXPECT_EQ(duePickerAction({Pick::MonthStepped{1}}),
               RemindersFeature::Action(RemindersFeature::PickerMonthStepped{1}));
-    EXPECT_EQ(DuePickerView::action({Pick::TimeSubmitted{}}),
+    EXPECT_EQ(duePickerAction({Pick::TimeSubmitted{}}),
               RemindersFeature::Action(RemindersFeature::TimeSubmitted{}));
 }
 

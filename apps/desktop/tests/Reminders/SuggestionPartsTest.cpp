@@ -3,7 +3,7 @@
 #include "Design/Appearance.hpp"
 #include "Design/Theme.hpp"
 #include "ReminderFixtures.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Reminders/SuggestionCardsView.hpp"
 #include "Reminders/SuggestionRowsView.hpp"

@@ -3,7 +3,7 @@
 // set aside, and the question before quitting with what the store refused still held.
 #include "../App/RootDerivedFixtures.hpp"
 #include "../App/RootViewBox.hpp"
-#include "Storage/StorageBanner.hpp"
+#include "Window/StorageBanner.hpp"
 #include "Window/MainWindow.hpp"
 #include "Window/QuitRequest.hpp"
 #include "Window/RootView.hpp"

@@ -6,8 +6,8 @@
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/GraphReading.hpp"
 #include "Recording/LiveAudioCapture.hpp"
-#include "Recording/PipeWireGraph.hpp"
-#include "Recording/SystemAudioProbe.hpp"
+#include "Audio/PipeWireGraph.hpp"
+#include "Audio/SystemAudioProbe.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/LiveAudioCapture.hpp"
-#include "Recording/PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Base/SettingsStore.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
-#include "Recording/PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 #include "Recording/RecordingFeature.hpp"
 #include "Shared/RecordingPreferencesClient.hpp"
 #include "Shared/Identifiers.hpp"

@@ -1,4 +1,4 @@
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 
 #include "Base/Texts.hpp"
 #include "Shared/Names.hpp"

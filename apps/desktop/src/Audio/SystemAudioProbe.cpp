@@ -1,6 +1,6 @@
-#include "SystemAudioProbe.hpp"
+#include "Audio/SystemAudioProbe.hpp"
 
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 
 #include <cerrno>
 

@@ -3,7 +3,7 @@
 // sound page, else the PulseAudio volume control; with neither installed the request is only logged.
 #pragma once
 
-#include "Recording/CaptureEvent.hpp"
+#include "Audio/AudioChannel.hpp"
 
 #include <functional>
 #include <optional>

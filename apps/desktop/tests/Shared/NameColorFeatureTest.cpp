@@ -1,5 +1,5 @@
 #include "Shared/ListColor.hpp"
-#include "Workspace/NameColorFeature.hpp"
+#include "Shared/NameColorFeature.hpp"
 
 #include <feature/compose.hpp>
 #include <feature/navigation.hpp>

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Shared/DuePicker.hpp"
-#include "Reminders/RemindersFeature.hpp"
 
 #include <feature/date.hpp>
 
@@ -37,11 +36,6 @@ class DuePickerView : public QWidget {
     DuePickerView(Inputs inputs, PickFn pick, Environment environment, QWidget* parent = nullptr);
 
     void render(const Inputs& inputs);
-
-    // The reminders feature's action for a pick, as the store-bound picker sends it.
-    static RemindersFeature::Action action(const DuePicker::Pick& pick);
-    // The inputs of the store-bound picker: the edited reminder's day and time, the feature's month and text.
-    static Inputs inputs(const ReminderEdit& edit, const RemindersFeature::State& state);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,7 @@
-#include "PipeWireGraph.hpp"
+#include "Audio/PipeWireGraph.hpp"
 
 #include "Base/Log.hpp"
-#include "PipeWireSupport.hpp"
+#include "Audio/PipeWireSupport.hpp"
 
 #include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>

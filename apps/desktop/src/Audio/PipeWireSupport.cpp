@@ -1,4 +1,4 @@
-#include "PipeWireSupport.hpp"
+#include "Audio/PipeWireSupport.hpp"
 
 #include <pipewire/pipewire.h>
 

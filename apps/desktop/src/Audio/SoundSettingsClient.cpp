@@ -1,4 +1,4 @@
-#include "Recording/SoundSettingsClient.hpp"
+#include "Audio/SoundSettingsClient.hpp"
 
 #include "Base/Log.hpp"
 

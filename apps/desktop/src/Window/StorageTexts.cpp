@@ -1,4 +1,4 @@
-#include "Storage/StorageTexts.hpp"
+#include "Window/StorageTexts.hpp"
 
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"

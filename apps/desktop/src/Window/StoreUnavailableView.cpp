@@ -1,4 +1,4 @@
-#include "Storage/StoreUnavailableView.hpp"
+#include "Window/StoreUnavailableView.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -6,7 +6,7 @@
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Storage/StorageTexts.hpp"
+#include "Window/StorageTexts.hpp"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,11 +2,13 @@
 // person owns the folder's team. The folder rows' context menu and the folder page's actions menu.
 #pragma once
 
-#include "App/RootDerived.hpp"
-
 #include <functional>
 
 class QMenu;
 
-void addFolderActions(QMenu& menu, const RootState& state, const Folder& folder,
-                      const std::function<void(AppFeature::Action)>& send);
+struct FolderActions {
+    std::function<void()> edit;
+    std::function<void()> remove;  // none: the person does not own the folder's team
+};
+
+void addFolderActions(QMenu& menu, const FolderActions& actions);

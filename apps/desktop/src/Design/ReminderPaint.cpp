@@ -1,4 +1,4 @@
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 
 #include "Design/Elision.hpp"
 

@@ -1,4 +1,4 @@
-#include "Reminders/DuePickerView.hpp"
+#include "Design/DuePickerView.hpp"
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
@@ -8,7 +8,7 @@
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Reminders/ReminderPaint.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Shared/DueTexts.hpp"
 
 #include <QFrame>
@@ -98,30 +98,6 @@ void DuePickerView::render(const Inputs& inputs) {
     if (inputs == inputs_ && builtDay_ == DateComponents::dayOf(now, calendar)) return;
     inputs_ = inputs;
     rebuild();
-}
-
-RemindersFeature::Action DuePickerView::action(const DuePicker::Pick& pick) {
-    using F = RemindersFeature;
-    return std::visit(
-        [](const auto& value) -> F::Action {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, Pick::Day>) {
-                return F::DueDateChanged{value.day};
-            } else if constexpr (std::is_same_v<T, Pick::TimeTyped>) {
-                return F::TimeTextChanged{value.text};
-            } else if constexpr (std::is_same_v<T, Pick::TimePreset>) {
-                return F::TimePresetTapped{value.time};
-            } else if constexpr (std::is_same_v<T, Pick::MonthStepped>) {
-                return F::PickerMonthStepped{value.by};
-            } else {
-                return F::TimeSubmitted{};
-            }
-        },
-        pick.value);
-}
-
-DuePickerView::Inputs DuePickerView::inputs(const ReminderEdit& edit, const RemindersFeature::State& state) {
-    return {edit.dueDate, edit.dueTime, state.pickerMonth, state.timeText};
 }
 
 void DuePickerView::paintEvent(QPaintEvent*) {

@@ -1,8 +1,8 @@
-#include "Storage/StorageBanner.hpp"
+#include "Window/StorageBanner.hpp"
 
 #include "Design/AccessibilityID.hpp"
 #include "Design/Banner.hpp"
-#include "Storage/StorageTexts.hpp"
+#include "Window/StorageTexts.hpp"
 
 #include <QHBoxLayout>
 
