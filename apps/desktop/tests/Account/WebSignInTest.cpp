@@ -300,6 +300,9 @@ class NoBrowserDesktop {
         for (const char* name : {"BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"})
             set(name, std::nullopt);
+        // xdg-open looks for a graphical session's handlers only when DISPLAY is set; it never connects to
+        // it, and neither does the handler, so a desktop without an X server of its own still has one.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) set("DISPLAY", std::string(":0"));
     }
     ~NoBrowserDesktop() {
         for (const auto& [name, value] : saved_) {

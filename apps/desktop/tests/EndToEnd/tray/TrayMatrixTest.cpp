@@ -244,6 +244,7 @@ class TrayMatrix : public ::testing::TestWithParam<Row> {
     }
 
     void TearDown() override {
+        if (!server_) return;  // skipped before anything started
         app_.reset();
         if (host_) host_->stop();
         // The development sign-in's session stays in the keyring the other desktop tests count.
