@@ -5,11 +5,25 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCursor>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// Each test starts with the pointer over no window: a test that hovers leaves it where the next test's
+// window shows, which would then see hover events of its own.
+class PointerAway : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QCursor::setPos(-10000, -10000);
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--pasteboard-child") == 0) {
@@ -33,5 +47,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     IssueReporting::installTestReporter(
         [](std::string_view message) { ADD_FAILURE() << "issue reported: " << std::string(message); });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
     return RUN_ALL_TESTS();
 }
