@@ -5,6 +5,7 @@
 #include "App/RootSignIn.hpp"
 #include "Base/ZoneNotice.hpp"
 
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <string>
@@ -800,7 +801,7 @@ Effect on(const AppFeature&, State& state, const AppFeature::DamagedStoreKept& k
 Effect on(const AppFeature& feature, State& state, const AppFeature::MeFinished& finished) {
     if (const auto* error = std::get_if<AccountError>(&finished.result))
         return meFailed(feature, state, *error);
-    return meSucceeded(feature, state, std::get<Account>(finished.result), finished.teamsVersion);
+    return meSucceeded(feature, state, feature::getOfTwo<Account>(finished.result), finished.teamsVersion);
 }
 
 Effect on(const AppFeature& feature, State& state, const AppFeature::AccountAdopted& adopted) {

@@ -689,6 +689,7 @@ Effect answered(const AppFeature& feature, State& state, const NoticesFeature::D
             } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
                 if (reviews) return respond(NoticeResponse::openSuggestions(kind.meeting));
             } else {
+                static_assert(std::is_same_v<K, BarNotice::SuggestionsFromMeetings>);
                 if (reviews) return respond(NoticeResponse::openSuggestions(std::nullopt));
             }
             return Effect::none();

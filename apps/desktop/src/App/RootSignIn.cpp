@@ -167,7 +167,7 @@ Effect invitationPreviewed(State& state, const AppFeature::InvitationPreviewed& 
         }
         return Effect::none();
     }
-    const Invitation& invitation = std::get<Invitation>(previewed.result);
+    const Invitation& invitation = feature::getOfTwo<Invitation>(previewed.result);
     bool free = !state.destination;
     if (const auto* sheet = state.destination.get()) {
         const auto* invitationSheet = std::get_if<AppDestination::InvitationSheet>(sheet);

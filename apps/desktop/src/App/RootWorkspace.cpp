@@ -335,7 +335,7 @@ Effect teamCreated(const AppFeature& feature, State& state, const AppFeature::Te
         state.destination = std::nullopt;
         return RootLaunch::storeTeams(feature, {state.teams.begin(), state.teams.end()}, {});
     }
-    const auto& error = std::get<AccountError>(created.result);
+    const auto& error = feature::getOfTwo<AccountError>(created.result);
     const bool shown = shows<Sheet::CreateTeamSheet>(state);
     if (isUnreadableAnswer(error) && state.session) {
         if (shown) state.destination = std::nullopt;
@@ -353,7 +353,7 @@ Effect folderCreated(const AppFeature& feature, State& state, const AppFeature::
     if (const auto* error = std::get_if<AccountError>(&created.result)) {
         return nameSheetFailed<Sheet::CreateFolderAction>(state, feature, *error, shown);
     }
-    const Folder& folder = std::get<Folder>(created.result);
+    const Folder& folder = feature::getOfTwo<Folder>(created.result);
     if (shown) state.destination = std::nullopt;
     state.folderTeamID.reset();
     std::vector<Folder> folders;
@@ -373,7 +373,7 @@ Effect folderUpdated(const AppFeature& feature, State& state, const AppFeature::
     if (const auto* error = std::get_if<AccountError>(&updated.result)) {
         return nameSheetFailed<Sheet::EditFolderAction>(state, feature, *error, shown);
     }
-    const Folder& folder = std::get<Folder>(updated.result);
+    const Folder& folder = feature::getOfTwo<Folder>(updated.result);
     if (shown) state.destination = std::nullopt;
     std::vector<Folder> folders = foldersOf(state);
     for (Folder& f : folders) {
@@ -392,7 +392,7 @@ Effect folderDeleted(const AppFeature& feature, State& state, const AppFeature::
         state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::folderNotDeleted);
         return Effect::none();
     }
-    const QUuid& id = std::get<QUuid>(deleted.result);
+    const QUuid& id = feature::getOfTwo<QUuid>(deleted.result);
     for (const QUuid& meetingID : state.meetings.ids()) {
         const Meeting* meeting = state.meetings.find(meetingID);
         if (meeting->folderID == id) {
@@ -417,7 +417,7 @@ Effect folderPeopleLoaded(const AppFeature& feature, State& state,
                     Log::pub(client_core::errorDescription(*error)));
         return Effect::none();
     }
-    const auto& people = std::get<client_core::TeamPeople>(loaded.result);
+    const auto& people = feature::getOfTwo<client_core::TeamPeople>(loaded.result);
     state.peopleLoaded.insert(loaded.team);
     const Team* team = state.teams.find(loaded.team);
     if (!team) return Effect::none();

@@ -10,6 +10,7 @@
 
 #include <feature/clock.hpp>
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 #include <functional>
 #include <utility>
@@ -327,7 +328,7 @@ Effect reduceCase(State& state, const Feature::Binding& binding) {
         state.conflict = std::nullopt;
         return notesSave(state.meeting);
     }
-    state.enhancedBody = std::get<Feature::Binding::SetEnhancedBody>(binding.change).value;
+    state.enhancedBody = feature::getOfTwo<Feature::Binding::SetEnhancedBody>(binding.change).value;
     if (!state.enhanced || state.enhanced->state != EnhancedState::Ready) return Effect::none();
     if (!state.hasPendingEnhancedEdit && state.enhanced->body == state.enhancedBody) return Effect::none();
     state.hasPendingEnhancedEdit = true;

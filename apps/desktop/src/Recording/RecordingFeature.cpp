@@ -322,6 +322,7 @@ Effect reduceCase(State& state, const Feature::Binding& binding) {
             if constexpr (std::is_same_v<S, Feature::Binding::SetTitle>) {
                 state.title = set.value;
             } else {
+                static_assert(std::is_same_v<S, Feature::Binding::SetNotes>);
                 state.notes = set.value;
             }
         },
@@ -349,6 +350,7 @@ Effect reduceCase(State& state, const Feature::CaptureEvent& action) {
             } else if constexpr (std::is_same_v<E, ::CaptureEvent::StorageRecovered>) {
                 return Effect::send(delegate(Feature::Delegate::StorageRecovered{}));
             } else {
+                static_assert(std::is_same_v<E, ::CaptureEvent::StorageFailed>);
                 return Effect::send(delegate(Feature::Delegate::StorageFailed{}));
             }
             return Effect::none();

@@ -9,6 +9,7 @@
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <algorithm>
@@ -222,7 +223,7 @@ Effect updateFinished(State& state, const Feature::UpdateFinished& finished) {
         state.color = state.team.color;
         return teamCallFailed(state, *error);
     }
-    const Team& answered = std::get<Team>(finished.result);
+    const Team& answered = feature::getOfTwo<Team>(finished.result);
     state.team.name = answered.name;
     state.team.color = answered.color;
     state.name = answered.name;
@@ -411,7 +412,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
             if (state.name != set->value) state.name = set->value;
             if (!isOwner(state) && state.name != state.team.name) state.name = state.team.name;
         } else {
-            const auto& emails = std::get<Binding::SetInviteEmails>(binding->change);
+            const auto& emails = feature::getOfTwo<Binding::SetInviteEmails>(binding->change);
             if (state.inviteEmails != emails.value) state.inviteEmails = emails.value;
         }
         return Effect::none();
@@ -428,7 +429,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
     if (const auto* loaded = std::get_if<PeopleLoaded>(&action)) {
         if (const auto* error = std::get_if<AccountError>(&loaded->result))
             return peopleCallFailed(state, *error);
-        return mergePeople(state, std::get<client_core::TeamPeople>(loaded->result));
+        return mergePeople(state, feature::getOfTwo<client_core::TeamPeople>(loaded->result));
     }
     if (std::holds_alternative<NameSubmitted>(action)) {
         if (!isOwner(state) || state.isWorking) return Effect::none();
@@ -450,7 +451,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         state.inviteEmails.clear();
         Team team = state.team;
         for (const auto& invitation :
-             std::get<std::vector<client_core::PendingInvitation>>(invited->result)) {
+             feature::getOfTwo<std::vector<client_core::PendingInvitation>>(invited->result)) {
             putPending(team, invitation);
         }
         state.team = std::move(team);
@@ -465,7 +466,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         if (const auto* error = std::get_if<AccountError>(&resent->result))
             return peopleCallFailed(state, *error);
         Team team = state.team;
-        putPending(team, std::get<client_core::PendingInvitation>(resent->result));
+        putPending(team, feature::getOfTwo<client_core::PendingInvitation>(resent->result));
         state.team = std::move(team);
         return Effect::none();
     }
@@ -512,7 +513,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         if (const auto* error = std::get_if<AccountError>(&linkUpdated->result)) {
             return peopleCallFailed(state, *error);
         }
-        state.link = std::get<client_core::TeamLink>(linkUpdated->result);
+        state.link = feature::getOfTwo<client_core::TeamLink>(linkUpdated->result);
         return Effect::none();
     }
     if (std::holds_alternative<LeaveTapped>(action)) {

@@ -2,6 +2,8 @@
 // and settling of one meeting's end.
 #include "sync/worker/shared.hpp"
 
+#include <feature/overloaded.hpp>
+
 namespace client_core::sync::worker {
 
 namespace {
@@ -66,7 +68,7 @@ StepResult push_notes(Shared& shared, const Session& session) {
             continue;
         }
 
-        const meetings::NotesCopy& copy = std::get<api::NotesStored>(*sent).notes;
+        const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
         if (copy.title == item.title && copy.notes == item.notes) {
             notes_taken(shared, item, copy.notes_version);
             continue;
@@ -118,7 +120,7 @@ StepResult push_enhanced_edit(Shared& shared, const Session& session,
         return {};
     }
 
-    const api::EnhancedStored& copy = std::get<api::EnhancedStored>(*sent);
+    const api::EnhancedStored& copy = feature::getOfTwo<api::EnhancedStored>(*sent);
     if (copy.body == edit.body) {
         edit_taken(shared, edit, copy.body_version);
         return {};
