@@ -39,17 +39,7 @@ std::string newNoteTitle() {
 }
 
 const char* enhancedStateName(EnhancedState state) {
-    switch (state) {
-        case EnhancedState::Generating:
-            return "generating";
-        case EnhancedState::Ready:
-            return "ready";
-        case EnhancedState::Empty:
-            return "empty";
-        case EnhancedState::Failed:
-            return "failed";
-    }
-    return "generating";
+    return feature::name<feature::Spelling::lowerFirst>(state).data();
 }
 
 Feature::Delegate delegate(auto action) {
