@@ -12,6 +12,7 @@
 #include "Shared/Names.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
@@ -64,12 +65,7 @@ Effect reportAccountError(State& state, const AccountError& error) {
 template <class Call, class Answer>
 Effect accountCall(Call call, Answer answer) {
     return Effect::run([call = std::move(call), answer = std::move(answer)](Send send) -> Task<void> {
-        std::optional<AccountError> failure;
-        try {
-            co_await call();
-        } catch (const AccountError& error) {
-            failure = error;
-        }
+        std::optional<AccountError> failure = co_await feature::attempt<AccountError>(call());
         send(answer(failure));
     });
 }

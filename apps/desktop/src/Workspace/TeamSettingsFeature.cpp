@@ -8,6 +8,7 @@
 #include "Shared/Names.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
@@ -87,19 +88,11 @@ Effect callAnswering(Call call, Answer answer) {
     return Effect::run([call = std::move(call), answer = std::move(answer)](Send send) -> Task<void> {
         std::optional<AccountError> failure;
         if constexpr (std::is_void_v<T>) {
-            try {
-                co_await call();
-            } catch (const AccountError& error) {
-                failure = error;
-            }
+            failure = co_await feature::attempt<AccountError>(call());
             send(answer(failure));
         } else {
             std::optional<T> value;
-            try {
-                value = co_await call();
-            } catch (const AccountError& error) {
-                failure = error;
-            }
+            failure = co_await feature::attempt<AccountError>(value, call());
             if (value) {
                 send(answer(std::variant<T, AccountError>(std::move(*value))));
             } else {
