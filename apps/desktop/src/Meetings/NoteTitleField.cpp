@@ -93,10 +93,6 @@ qsizetype NoteTitleField::documentLength() const {
     return std::max(0, document()->characterCount() - 1);
 }
 
-qsizetype NoteTitleField::shownLength() const {
-    return documentLength();
-}
-
 void NoteTitleField::setText(const QString& text) {
     const QString shown = toPlainText();
     if (text.size() == head_.size() + shown.size() + tail_.size() && text.startsWith(head_) &&

@@ -28,8 +28,6 @@ class NoteTitleField : public QTextEdit {
     // The caret's place in the whole title.
     qsizetype caretPosition() const;
     void setCaretPosition(qsizetype position);
-    // How much of the title the document holds now.
-    qsizetype shownLength() const;
 
     static constexpr int kMaximumLines = 2;
     // The characters the document holds around the caret; it moves within `kEdge` of an edge.
