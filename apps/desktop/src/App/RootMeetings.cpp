@@ -473,11 +473,9 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
     return Effect::run([store = feature.meetingStore(), id, pages = std::move(pages), me, recordingVersion,
                         listVersion](Send send) -> Task<void> {
         auto newer = [&](std::int64_t version) -> Task<std::optional<client_core::NotesCopy>> {
-            try {
-                co_return co_await store.newerNotes(id, version);
-            } catch (const StorageFailure&) {
-            }
-            co_return std::nullopt;
+            std::optional<client_core::NotesCopy> copy;
+            co_await feature::attempt<StorageFailure>(copy, store.newerNotes(id, version));
+            co_return copy;
         };
         for (const PageVersion& shown : pages) {
             Task<std::optional<client_core::NotesCopy>> asking = newer(shown.version);
