@@ -1,6 +1,7 @@
 #include "devserver/audio_socket.hpp"
 
 #include <chrono>
+#include <feature/overloaded.hpp>
 
 namespace client_core::devserver {
 
@@ -48,11 +49,13 @@ void serve_audio_socket(WsPeer& peer, const std::string& meeting, AudioSink& sin
         } else {
             auto decoded = protocol::decode_client_text(message.data);
             if (!decoded.ok()) continue;
-            const protocol::Transcript& line = std::get<protocol::Transcript>(*decoded);
-            if (sink.line(meeting, line)) {
-                peer.send_text(
-                    protocol::encode_server_text(protocol::TranscriptAck{line.channel, line.line_seq}));
-            }
+            std::visit(feature::Overloaded{[&](const protocol::Transcript& line) {
+                           if (sink.line(meeting, line)) {
+                               peer.send_text(protocol::encode_server_text(
+                                   protocol::TranscriptAck{line.channel, line.line_seq}));
+                           }
+                       }},
+                       *decoded);
         }
     }
 }

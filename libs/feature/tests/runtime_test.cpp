@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "feature/attempt.hpp"
 #include "feature/store.hpp"
 #include "feature/task.hpp"
 #include "gtest_issues.hpp"
@@ -64,6 +66,48 @@ TEST(Task, IsLazyAndPassesResultsAndExceptionsToTheAwaiter) {
     EXPECT_EQ(got, 42);
     EXPECT_EQ(caught, "boom");
     EXPECT_TRUE(ended);
+}
+
+Task<void> failingWith(std::string what) {
+    throw std::invalid_argument(what);
+    co_return;
+}
+
+// One attempt gives the failure of its kind as a value, leaves the target as it was when the call failed,
+// and lets another kind of failure pass; a blocking call is attempted the same way.
+TEST(Task, AnAttemptGivesItsFailureAndKeepsTheTargetOnFailure) {
+    ManualExecutor main;
+    WorkerPool pool(1);
+    std::vector<std::string> log;
+    int got = 7, kept = 7, blocked = 0;
+    std::optional<std::runtime_error> none, failed, blockingFailed;
+    std::optional<std::runtime_error> dropped;
+    std::string passed;
+    bool done = false;
+    feature::spawn(contextOn(main, &pool), [&]() -> Task<void> {
+        none = co_await feature::attempt<std::runtime_error>(got, answer(log));
+        failed = co_await feature::attempt<std::runtime_error>(kept, failing());
+        auto blocking = [] { return 3; };
+        blockingFailed = co_await feature::attempt<std::runtime_error>(blocked, feature::blocking(blocking));
+        dropped = co_await feature::attempt<std::runtime_error>(answer(log));
+        try {
+            (void)co_await feature::attempt<std::runtime_error>(failingWith("other"));
+        } catch (const std::invalid_argument& e) {
+            passed = e.what();
+        }
+        done = true;
+    });
+    ASSERT_TRUE(main.runUntil([&] { return done; }, 5s));
+    EXPECT_EQ(got, 42);
+    EXPECT_FALSE(none.has_value());
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_STREQ(failed->what(), "boom");
+    EXPECT_EQ(kept, 7) << "a failed call wrote its target";
+    EXPECT_EQ(blocked, 3);
+    EXPECT_FALSE(blockingFailed.has_value());
+    EXPECT_FALSE(dropped.has_value());
+    EXPECT_EQ(log.size(), 2u) << "the call whose value is dropped still runs";
+    EXPECT_EQ(passed, "other") << "a failure of another kind is not the attempt's";
 }
 
 TEST(Task, BlockingCallRunsOnTheWorkerPoolAndResumesOnTheMainExecutor) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "feature/case_path.hpp"
@@ -317,6 +318,9 @@ struct Holder {
 };
 FEATURE_NAMES(Holder::Kind, first, second)
 
+enum class Method { Get, SessionEnded, X };
+FEATURE_NAMES(Method, Get, SessionEnded, X)
+
 }  // namespace names
 
 TEST(Names, EachCaseHasItsOwnNameInAnyOrderOfValues) {
@@ -330,6 +334,22 @@ TEST(Names, EachCaseHasItsOwnNameInAnyOrderOfValues) {
     }
     EXPECT_EQ(feature::name(names::Holder::Kind::second), "second");
     EXPECT_EQ(feature::show(std::optional(names::Holder::Kind::first)), "first");
+}
+
+TEST(Names, ANameSpelledOtherwiseComesFromTheSameListAsACString) {
+    using names::Method;
+    using feature::Spelling;
+    static_assert(feature::name<Spelling::upper>(Method::Get) == "GET");
+    const std::vector<std::tuple<Method, std::string_view, std::string_view>> cases = {
+        {Method::Get, "get", "GET"}, {Method::SessionEnded, "sessionEnded", "SESSIONENDED"}, {Method::X, "x", "X"}};
+    for (const auto& [method, lower, upper] : cases) {
+        EXPECT_EQ(feature::name<Spelling::lowerFirst>(method), lower);
+        EXPECT_EQ(feature::name<Spelling::upper>(method), upper);
+        // Each ends where its C string does, so the next name does not run on.
+        EXPECT_EQ(std::string_view(feature::name<Spelling::lowerFirst>(method).data()), lower);
+    }
+    EXPECT_EQ(feature::name(Method::SessionEnded), "SessionEnded");
+    EXPECT_EQ(feature::name<Spelling::upper>(static_cast<Method>(9)), "");
 }
 
 TEST(Names, AValueOutsideTheListHasNoNameAndShowsItsNumber) {

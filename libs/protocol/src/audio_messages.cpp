@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <feature/overloaded.hpp>
 #include <limits>
 #include <string>
 
@@ -81,7 +82,7 @@ Bytes encode_client(const ClientBinary& message) {
         out = {version, type_end};
         return out;
     }
-    const AudioChunk& chunk = std::get<AudioChunk>(message);
+    const AudioChunk& chunk = feature::getOfTwo<AudioChunk>(message);
     std::size_t size = audio_header_bytes;
     for (const Bytes& frame : chunk.frames) size += 2 + frame.size();
     out.reserve(size);

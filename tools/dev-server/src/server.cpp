@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <feature/overloaded.hpp>
 #include <variant>
 
 namespace dev_server {
@@ -82,7 +83,7 @@ struct DevServer::Routes {
         if (const Open* open = std::get_if<Open>(&route.answer)) return (*open)(call);
         auto c = caller_of(call.db, req);
         if (!c) return unauthorized();
-        return std::get<SignedIn>(route.answer)(call, *c);
+        return feature::getOfTwo<SignedIn>(route.answer)(call, *c);
     }
 };
 

@@ -12,7 +12,9 @@
 #include "Shared/Names.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <set>
@@ -63,12 +65,7 @@ Effect reportAccountError(State& state, const AccountError& error) {
 template <class Call, class Answer>
 Effect accountCall(Call call, Answer answer) {
     return Effect::run([call = std::move(call), answer = std::move(answer)](Send send) -> Task<void> {
-        std::optional<AccountError> failure;
-        try {
-            co_await call();
-        } catch (const AccountError& error) {
-            failure = error;
-        }
+        std::optional<AccountError> failure = co_await feature::attempt<AccountError>(call());
         send(answer(failure));
     });
 }
@@ -142,7 +139,7 @@ Effect decideDeletion(State& state, const Feature::PreviewLoaded& loaded) {
     state.isWorking = false;
     if (const auto* error = std::get_if<AccountError>(&loaded.result))
         return reportAccountError(state, *error);
-    const auto& preview = std::get<client_core::DeletionPreview>(loaded.result);
+    const auto& preview = feature::getOfTwo<client_core::DeletionPreview>(loaded.result);
     if (!preview.blocking_teams.empty()) {
         state.confirmation = Feature::Confirmation{Feature::Confirmation::Blocked{preview.blocking_teams}};
         return Effect::none();
@@ -231,8 +228,8 @@ feature::Effect<AccountFeature::Action> AccountFeature::reduce(State& state, con
         if (const auto* error = std::get_if<AccountError>(&loaded->result)) {
             return reportAccountError(state, *error);
         }
-        state.computers =
-            feature::IdentifiedArray<ComputerSession>(std::get<std::vector<ComputerSession>>(loaded->result));
+        state.computers = feature::IdentifiedArray<ComputerSession>(
+            feature::getOfTwo<std::vector<ComputerSession>>(loaded->result));
         return Effect::none();
     }
     if (const auto* tapped = std::get_if<DisconnectTapped>(&action)) {

@@ -7,6 +7,7 @@
 #include "Base/Texts.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <exception>
@@ -193,7 +194,7 @@ feature::Effect<SignInFeature::Action> SignInFeature::reduce(State& state, const
             return redeemEffect(*code, state.pkce->verifier);
         }
         if (is<Phase::Confirming>(state)) return Effect::none();
-        const auto& error = std::get<SignInProviderError>(finished->result);
+        const auto& error = feature::getOfTwo<SignInProviderError>(finished->result);
         switch (error.kind) {
             case SignInProviderError::Kind::cancelled:
                 failWith(state, std::nullopt);

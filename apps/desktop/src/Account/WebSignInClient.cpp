@@ -6,6 +6,7 @@
 #include "Base/Log.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -193,7 +194,7 @@ feature::Task<std::string> browserSignIn(WebSignInClient::OpenBrowser open, std:
         logFailure(*error);
         throw *error;
     }
-    std::optional<std::string> code = SignInLink::code(std::get<std::string>(outcome));
+    std::optional<std::string> code = SignInLink::code(feature::getOfTwo<std::string>(outcome));
     if (!code) {
         const SignInProviderError error = SignInProviderError::failed("no code");
         logFailure(error);

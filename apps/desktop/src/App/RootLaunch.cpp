@@ -5,6 +5,8 @@
 #include "App/RootSignIn.hpp"
 #include "Base/ZoneNotice.hpp"
 
+#include <feature/attempt.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <string>
@@ -38,12 +40,7 @@ Effect launchLoadEffect(const AppFeature& feature) {
                         sessions = feature.sessionStore()](Send send) -> Task<void> {
         if (wipe.isPending()) {
             log().notice("a local wipe is pending from the last launch");
-            std::optional<StorageFailure> failure;
-            try {
-                co_await store.wipe();
-            } catch (const StorageFailure& error) {
-                failure = error;
-            }
+            std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(store.wipe());
             if (failure) {
                 log().error("the pending wipe failed again: {}", Log::pub(caseName(*failure)));
                 send(AppFeature::AccountLoaded{});
@@ -51,25 +48,15 @@ Effect launchLoadEffect(const AppFeature& feature) {
             }
             wipe.clear();
             auto clearSession = [sessions] { sessions.clear(); };
-            try {
-                co_await feature::blocking(clearSession);
-            } catch (const SessionStoreFailure&) {
-            }
+            co_await feature::attempt<SessionStoreFailure>(feature::blocking(clearSession));
         }
         // Off the main thread, so the window draws while the keychain answers (or times out).
         auto loadSession = [sessions] { return sessions.load(); };
         std::optional<client_core::Session> session;
-        try {
-            session = co_await feature::blocking(loadSession);
-        } catch (const SessionStoreFailure&) {
-        }
+        co_await feature::attempt<SessionStoreFailure>(session, feature::blocking(loadSession));
         std::optional<client_core::LocalAccount> account;
-        std::optional<StorageFailure> storeFailure;
-        try {
-            account = co_await store.account();
-        } catch (const StorageFailure& failure) {
-            storeFailure = failure;
-        }
+        std::optional<StorageFailure> storeFailure =
+            co_await feature::attempt<StorageFailure>(account, store.account());
         // A store that cannot be read is shown as such: signing in would only fail on it again.
         if (storeFailure) {
             log().error("launch: the store cannot be used: {}", Log::pub(caseName(*storeFailure)));
@@ -83,20 +70,11 @@ Effect launchLoadEffect(const AppFeature& feature) {
             co_return;
         }
         std::vector<Team> teams;
-        try {
-            teams = co_await store.teams();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(teams, store.teams());
         std::optional<std::string> kept;
-        try {
-            kept = co_await store.keptDamagedFile();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(kept, store.keptDamagedFile());
         std::vector<QUuid> cutShort;
-        try {
-            cutShort = co_await store.endedAtOpen();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(cutShort, store.endedAtOpen());
         log().debug("launch: session {}, cached account {}, {} teams",
                     Log::pub(std::string(session ? "stored" : "absent")),
                     Log::pub(std::string(account ? "present" : "absent")), Log::pub(teams.size()));
@@ -194,12 +172,8 @@ Task<FirstScreenful> loadFirstScreenful(MeetingStoreClient store, bool fromMeCha
         co_return FirstScreenful{};
     }
     std::optional<std::vector<Folder>> folders;
-    std::optional<StorageFailure> failure;
-    try {
-        folders = co_await store.folders();
-    } catch (const StorageFailure& error) {
-        failure = error;
-    }
+    std::optional<StorageFailure> failure =
+        co_await feature::attempt<StorageFailure>(folders, store.folders());
     if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
     const bool whole = newest.size() < kFirstScreenful;
     log().debug("the newest {} meetings loaded, the whole list: {}", Log::pub(newest.size()),
@@ -216,11 +190,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
         if (!first.whole) {
             std::optional<StorageFailure> failure;
             std::vector<Meeting> meetings;
-            try {
-                meetings = co_await store.load();
-            } catch (const StorageFailure& error) {
-                failure = error;
-            }
+            failure = co_await feature::attempt<StorageFailure>(meetings, store.load());
             if (failure) {
                 log().error("the meetings were not loaded: {}", Log::pub(caseName(*failure)));
                 send(AppFeature::MeetingsLoadFailed{*failure, fromMeChain});
@@ -231,11 +201,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
             // Read with the first screenful already.
             std::optional<std::vector<Folder>> folders;
             if (!first.read) {
-                try {
-                    folders = co_await store.folders();
-                } catch (const StorageFailure& error) {
-                    failure = error;
-                }
+                failure = co_await feature::attempt<StorageFailure>(folders, store.folders());
                 if (failure) log().error("the folders were not loaded: {}", Log::pub(caseName(*failure)));
             }
             send(AppFeature::MeetingsLoaded{std::move(meetings), std::move(folders), fromMeChain, {}});
@@ -243,10 +209,7 @@ Effect loadMeetingsEffect(const AppFeature& feature, bool fromMeChain) {
         // The integrity check the store's open left for later, once the rows are on their way; a damaged
         // file set aside now is told as one set aside at the open.
         std::optional<std::string> kept;
-        try {
-            kept = co_await store.checkIntegrity();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(kept, store.checkIntegrity());
         if (kept) send(AppFeature::DamagedStoreKept{std::move(*kept)});
     });
 }
@@ -256,11 +219,7 @@ Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool re
                       std::vector<QUuid> changed, Send send) {
     std::optional<StorageFailure> failure;
     std::uint32_t moved = 0;
-    try {
-        moved = co_await store.replaceTeams(teams);
-    } catch (const StorageFailure& error) {
-        failure = error;
-    }
+    failure = co_await feature::attempt<StorageFailure>(moved, store.replaceTeams(teams));
     if (failure) {
         log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
         co_return;
@@ -270,11 +229,7 @@ Task<void> storeTeams(MeetingStoreClient store, std::vector<Team> teams, bool re
     log().debug("{} teams stored, reloading: {}", Log::pub(teams.size()), Log::pub(reloading));
     if (!reloading) co_return;
     std::vector<Meeting> meetings;
-    try {
-        meetings = co_await store.load();
-    } catch (const StorageFailure& error) {
-        failure = error;
-    }
+    failure = co_await feature::attempt<StorageFailure>(meetings, store.load());
     if (failure) {
         log().error("the teams were not stored: {}", Log::pub(caseName(*failure)));
         co_return;
@@ -318,18 +273,12 @@ Task<std::optional<AppFeature::AccountAdoption>> adopt(AppDependencies deps, cli
     deps.wipePending().clear();
     if (savesSession) {
         auto saveSession = [sessions = deps.sessionStore(), session] { sessions.save(session); };
-        try {
-            co_await feature::blocking(saveSession);
-        } catch (const SessionStoreFailure&) {
-        }
+        co_await feature::attempt<SessionStoreFailure>(feature::blocking(saveSession));
     }
     std::optional<std::vector<Meeting>> reloaded;
     if (wiped) {
         reloaded.emplace();
-        try {
-            *reloaded = co_await store.load();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(*reloaded, store.load());
     }
     co_await sync.setSession(session);
     co_return AppFeature::AccountAdoption{std::move(session), std::move(account), created,
@@ -354,12 +303,8 @@ Effect cacheAccountEffect(const AppFeature& feature, const Account& account, std
                         changed = std::move(changed), sendsDevice, session](Send send) -> Task<void> {
         const MeetingStoreClient store = deps.meetingStore();
         if (const auto local = account.localAccount()) {
-            std::optional<StorageFailure> failure;
-            try {
-                (void)co_await store.adopt(*local);
-            } catch (const StorageFailure& error) {
-                failure = error;
-            }
+            std::optional<StorageFailure> failure =
+                co_await feature::attempt<StorageFailure>(store.adopt(*local));
             if (failure) {
                 log().error("the account from me was not cached: {}", Log::pub(caseName(*failure)));
             }
@@ -393,10 +338,7 @@ Effect refusedSessionEffect(const AppFeature& feature) {
     return Effect::run([sessions = feature.sessionStore()](Send) -> Task<void> {
         log().notice("the stored session was refused: signing out");
         auto clearSession = [sessions] { sessions.clear(); };
-        try {
-            co_await feature::blocking(clearSession);
-        } catch (const SessionStoreFailure&) {
-        }
+        co_await feature::attempt<SessionStoreFailure>(feature::blocking(clearSession));
     });
 }
 
@@ -417,10 +359,7 @@ Effect observeMeetingsChanged(const AppFeature& feature) {
         auto stream = sync.meetingsChanged();
         while (auto ids = co_await stream->next()) {
             std::optional<std::vector<Meeting>> meetings;
-            try {
-                meetings = co_await store.load();
-            } catch (const StorageFailure&) {
-            }
+            co_await feature::attempt<StorageFailure>(meetings, store.load());
             if (meetings) {
                 send(AppFeature::MeetingsLoaded{std::move(*meetings), std::nullopt, false, std::move(*ids),
                                                 true});
@@ -800,7 +739,7 @@ Effect on(const AppFeature&, State& state, const AppFeature::DamagedStoreKept& k
 Effect on(const AppFeature& feature, State& state, const AppFeature::MeFinished& finished) {
     if (const auto* error = std::get_if<AccountError>(&finished.result))
         return meFailed(feature, state, *error);
-    return meSucceeded(feature, state, std::get<Account>(finished.result), finished.teamsVersion);
+    return meSucceeded(feature, state, feature::getOfTwo<Account>(finished.result), finished.teamsVersion);
 }
 
 Effect on(const AppFeature& feature, State& state, const AppFeature::AccountAdopted& adopted) {

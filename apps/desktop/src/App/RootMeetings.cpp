@@ -8,6 +8,7 @@
 #include "Shared/Identifiers.hpp"
 #include "Shared/SyncValues.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
@@ -184,12 +185,8 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
         send(AppFeature::MeetingSaveFailed{meeting.id, *failure, meeting, std::nullopt});
     }
     for (const MeetingFeature::EnhancedEdit& edit : enhancedEdits) {
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.updateEnhanced(edit.id, edit.body, editedAt, edit.version);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
+            store.updateEnhanced(edit.id, edit.body, editedAt, edit.version));
         if (!failure) continue;
         meetingsLog().notice("enhanced note of meeting {} not saved: {}", Log::pub(upper(edit.id)),
                              Log::pub(std::string(failure->description())));
@@ -205,12 +202,8 @@ Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
         log().info("meeting {} started in team {}", Log::pub(upper(id)), Log::pub(upper(teamID)));
         // A sleep now waits until the recording's stop is stored (endMeeting lets it go).
         sleep.delaySleep();
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.begin(id, startedAt, teamID);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        std::optional<StorageFailure> failure =
+            co_await feature::attempt<StorageFailure>(store.begin(id, startedAt, teamID));
         if (failure) {
             log().error("meeting {} was not begun locally: {}", Log::pub(upper(id)),
                         Log::pub(std::string(failure->description())));
@@ -227,12 +220,8 @@ Effect beginMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
 Effect moveBegunRecording(const AppFeature& feature, const QUuid& id, const QUuid& teamID,
                           std::optional<QUuid> folderID) {
     return Effect::run([store = feature.meetingStore(), id, teamID, folderID](Send) -> Task<void> {
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.place(id, teamID, folderID);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        std::optional<StorageFailure> failure =
+            co_await feature::attempt<StorageFailure>(store.place(id, teamID, folderID));
         if (failure) {
             log().error("the recording was not moved: {}", Log::pub(std::string(failure->description())));
         }
@@ -245,12 +234,8 @@ Effect placeMeeting(const AppFeature& feature, const QUuid& id, const QUuid& tea
     return Effect::run([store = feature.meetingStore(), id, teamID, folderID](Send) -> Task<void> {
         log().info("meeting {} moved to team {}, folder {}", Log::pub(upper(id)), Log::pub(upper(teamID)),
                    Log::pub(folderID ? upper(*folderID) : std::string("none")));
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.place(id, teamID, folderID);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        std::optional<StorageFailure> failure =
+            co_await feature::attempt<StorageFailure>(store.place(id, teamID, folderID));
         if (failure) {
             log().error("the note was not moved: {}", Log::pub(std::string(failure->description())));
         }
@@ -291,12 +276,8 @@ Effect endMeeting(const AppFeature& feature, const Meeting& meeting, const Unsav
                    Log::pub(static_cast<long>(std::trunc(meeting.duration))));
         co_await saveEdits(store, edits, enhanced, now, send);
         if (storageAvailable) {
-            std::optional<StorageFailure> failure;
-            try {
-                co_await store.save(meeting);
-            } catch (const StorageFailure& error) {
-                failure = error;
-            }
+            std::optional<StorageFailure> failure =
+                co_await feature::attempt<StorageFailure>(store.save(meeting));
             if (failure) {
                 log().error("meeting {} was not saved: {}", Log::pub(upper(meeting.id)),
                             Log::pub(std::string(failure->description())));
@@ -324,12 +305,8 @@ Effect rewriteHeld(const AppFeature& feature, const QUuid& id, const AppFeature:
         written.failure = held.failure;
         std::optional<StorageFailure> failure;
         if (ended) {
-            std::optional<StorageFailure> refused;
-            try {
-                co_await store.save(*ended);
-            } catch (const StorageFailure& error) {
-                refused = error;
-            }
+            std::optional<StorageFailure> refused =
+                co_await feature::attempt<StorageFailure>(store.save(*ended));
             if (refused)
                 failure = refused;
             else
@@ -434,12 +411,8 @@ Effect deleteMeeting(const AppFeature& feature, const State& state, const QUuid&
     }
     return Effect::run(
         [client = feature.accountClient(), session = *state.session, id](Send send) -> Task<void> {
-            std::optional<AccountError> failure;
-            try {
-                co_await client.deleteMeeting(session, id);
-            } catch (const AccountError& error) {
-                failure = error;
-            }
+            std::optional<AccountError> failure =
+                co_await feature::attempt<AccountError>(client.deleteMeeting(session, id));
             if (failure) {
                 send(AppFeature::MeetingDeleteFailed{id, *failure});
                 co_return;
@@ -453,10 +426,7 @@ Effect reloadTranscript(const AppFeature& feature, const QUuid& id, std::vector<
     return Effect::run([store = feature.meetingStore(), sync = feature.meetingSync(), id,
                         pages = std::move(pages)](Send send) -> Task<void> {
         std::optional<std::vector<TranscriptEntry>> lines;
-        try {
-            lines = co_await store.transcript(id);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(lines, store.transcript(id));
         if (!lines) co_return;
         std::vector<ResumptionMarker> markers = co_await sync.resumptions(id);
         for (const StackElementId page : pages) {
@@ -470,10 +440,7 @@ Effect reloadEnhanced(const AppFeature& feature, const QUuid& id, std::vector<St
     return Effect::run(
         [store = feature.meetingStore(), id, pages = std::move(pages)](Send send) -> Task<void> {
             std::optional<client_core::EnhancedNote> note;
-            try {
-                note = co_await store.enhancedNote(id);
-            } catch (const StorageFailure&) {
-            }
+            co_await feature::attempt<StorageFailure>(note, store.enhancedNote(id));
             if (!note) co_return;
             for (const StackElementId page : pages) {
                 send(AppFeature::PathAction{feature::StackElement<AppPath::Action>{
@@ -485,10 +452,7 @@ Effect reloadEnhanced(const AppFeature& feature, const QUuid& id, std::vector<St
 Effect reloadTitle(const AppFeature& feature, const QUuid& id) {
     return Effect::run([store = feature.meetingStore(), id](Send send) -> Task<void> {
         std::optional<std::vector<Meeting>> meetings;
-        try {
-            meetings = co_await store.load();
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(meetings, store.load());
         if (!meetings) co_return;
         const auto found = std::find_if(meetings->begin(), meetings->end(),
                                         [&](const Meeting& meeting) { return meeting.id == id; });
@@ -509,11 +473,9 @@ Effect refreshNotes(const AppFeature& feature, const QUuid& id, std::vector<Page
     return Effect::run([store = feature.meetingStore(), id, pages = std::move(pages), me, recordingVersion,
                         listVersion](Send send) -> Task<void> {
         auto newer = [&](std::int64_t version) -> Task<std::optional<client_core::NotesCopy>> {
-            try {
-                co_return co_await store.newerNotes(id, version);
-            } catch (const StorageFailure&) {
-            }
-            co_return std::nullopt;
+            std::optional<client_core::NotesCopy> copy;
+            co_await feature::attempt<StorageFailure>(copy, store.newerNotes(id, version));
+            co_return copy;
         };
         for (const PageVersion& shown : pages) {
             Task<std::optional<client_core::NotesCopy>> asking = newer(shown.version);

@@ -7,6 +7,7 @@
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
@@ -95,12 +96,7 @@ struct WriteRequest {
 
 // In the write's turn: the store call, its log line, and on success the sync wake-up and the follow-up.
 Task<void> performWrite(WriteRequest request, Send send) {
-    std::optional<StorageFailure> failure;
-    try {
-        co_await request.operation();
-    } catch (const StorageFailure& error) {
-        failure = error;
-    }
+    std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(request.operation());
     if (failure) {
         log().error("{} {} was not {}: {}", Log::pub(request.noun), Log::pub(upper(request.id)),
                     Log::pub(request.verb), Log::pub(caseName(*failure)));
@@ -149,11 +145,7 @@ Effect saveListEffect(const AppFeature& feature, const ReminderListModel& list) 
     return Effect::run([store = feature.reminderStore(), list](Send send) -> Task<void> {
         std::optional<ListWriteFailure> failure;
         std::optional<ReminderListModel> saved;
-        try {
-            saved = co_await store.saveList(list);
-        } catch (const ListWriteFailure& error) {
-            failure = error;
-        }
+        failure = co_await feature::attempt<ListWriteFailure>(saved, store.saveList(list));
         if (failure) {
             log().error("list {} not saved: {}", Log::pub(upper(list.id)),
                         Log::pub(listFailureText(*failure)));
@@ -245,11 +237,7 @@ Task<void> loadQuoteLines(MeetingStoreClient store, Quoted byMeeting, Send send)
     for (const auto& [meeting, suggestions] : byMeeting) {
         std::optional<StorageFailure> failure;
         std::vector<TranscriptEntry> transcript;
-        try {
-            transcript = co_await store.transcript(meeting);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        failure = co_await feature::attempt<StorageFailure>(transcript, store.transcript(meeting));
         if (failure) {
             log().error("the quotes of meeting {} were not read: {}", Log::pub(upper(meeting)),
                         Log::pub(caseName(*failure)));
@@ -689,6 +677,7 @@ Effect answered(const AppFeature& feature, State& state, const NoticesFeature::D
             } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
                 if (reviews) return respond(NoticeResponse::openSuggestions(kind.meeting));
             } else {
+                static_assert(std::is_same_v<K, BarNotice::SuggestionsFromMeetings>);
                 if (reviews) return respond(NoticeResponse::openSuggestions(std::nullopt));
             }
             return Effect::none();

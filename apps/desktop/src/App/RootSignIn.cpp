@@ -8,6 +8,7 @@
 #include "Shared/Identifiers.hpp"
 #include "Workspace/InvitationLink.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
@@ -82,17 +83,11 @@ Effect signOutEffect(const AppFeature& feature, std::optional<client_core::Sessi
                         session = std::move(session)](Send send) -> Task<void> {
         log().info("signing out");
         auto clearSession = [sessions] { sessions.clear(); };
-        try {
-            co_await feature::blocking(clearSession);
-        } catch (const std::exception&) {
-        }
+        co_await feature::attempt<std::exception>(feature::blocking(clearSession));
         co_await sync.setSession(std::nullopt);
         send(AppFeature::SignedOut{});
         if (!session) co_return;
-        try {
-            co_await client.signOut(*session);
-        } catch (const AccountError&) {
-        }
+        co_await feature::attempt<AccountError>(client.signOut(*session));
     });
 }
 
@@ -105,22 +100,14 @@ Effect wipeLocalDataEffect(const AppFeature& feature) {
         log().info("the account was deleted: wiping the local data");
         co_await sync.setSession(std::nullopt);
         wipe.mark();
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.wipe();
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(store.wipe());
         if (failure) {
             log().error("the local data was not wiped: {}", Log::pub(std::string(failure->description())));
         } else {
             wipe.clear();
         }
         auto clearSession = [sessions] { sessions.clear(); };
-        try {
-            co_await feature::blocking(clearSession);
-        } catch (const std::exception&) {
-        }
+        co_await feature::attempt<std::exception>(feature::blocking(clearSession));
         send(AppFeature::LocalDataWiped{});
     });
 }
@@ -167,7 +154,7 @@ Effect invitationPreviewed(State& state, const AppFeature::InvitationPreviewed& 
         }
         return Effect::none();
     }
-    const Invitation& invitation = std::get<Invitation>(previewed.result);
+    const Invitation& invitation = feature::getOfTwo<Invitation>(previewed.result);
     bool free = !state.destination;
     if (const auto* sheet = state.destination.get()) {
         const auto* invitationSheet = std::get_if<AppDestination::InvitationSheet>(sheet);
@@ -250,10 +237,7 @@ Effect adoptRenamedAccount(const AppFeature& feature, const Account& account) {
     const auto local = account.localAccount();
     if (!local) return Effect::none();
     return Effect::run([store = feature.meetingStore(), local = *local](Send) -> Task<void> {
-        try {
-            (void)co_await store.adopt(local);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(store.adopt(local));
     });
 }
 
@@ -291,10 +275,7 @@ Effect devSignIn(const AppFeature& feature, std::string login) {
         device.id = deviceID;
         client_core::SignInRequest request{client_core::Provider::Dev, login, "", std::nullopt, device};
         std::optional<client_core::SignedIn> signedIn;
-        try {
-            signedIn = co_await deps.accountClient().signIn(request);
-        } catch (const AccountError&) {
-        }
+        co_await feature::attempt<AccountError>(signedIn, deps.accountClient().signIn(request));
         std::optional<Account> account;
         if (signedIn) account = Account::from(signedIn->account);
         if (!account) {

@@ -7,6 +7,7 @@
 #include "Shared/Identifiers.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
@@ -85,12 +86,8 @@ Effect createTeamEffect(const AppFeature& feature, const Session& session, std::
 
 // Mirrors a folder the server answered into the local store; a store failure is only logged.
 Task<void> storeFolder(MeetingStoreClient store, Folder folder) {
-    std::optional<StorageFailure> failure;
-    try {
-        co_await store.upsertFolder(folder);
-    } catch (const StorageFailure& error) {
-        failure = error;
-    }
+    std::optional<StorageFailure> failure =
+        co_await feature::attempt<StorageFailure>(store.upsertFolder(folder));
     if (failure) log().error("the folder was not stored: {}", Log::pub(failure->description()));
 }
 
@@ -100,11 +97,8 @@ Effect createFolderEffect(const AppFeature& feature, const Session& session, con
                         name = std::move(name), color](Send send) -> Task<void> {
         std::optional<AccountError> failure;
         std::optional<Folder> folder;
-        try {
-            folder = co_await client.createFolder(session, teamID, name, color);
-        } catch (const AccountError& error) {
-            failure = error;
-        }
+        failure = co_await feature::attempt<AccountError>(folder,
+                                                          client.createFolder(session, teamID, name, color));
         if (failure) {
             send(AppFeature::FolderCreated{*failure});
             co_return;
@@ -121,11 +115,8 @@ Effect updateFolderEffect(const AppFeature& feature, const Session& session, con
                         name = std::move(name), color](Send send) -> Task<void> {
         std::optional<AccountError> failure;
         std::optional<Folder> folder;
-        try {
-            folder = co_await client.updateFolder(session, folderID, name, color);
-        } catch (const AccountError& error) {
-            failure = error;
-        }
+        failure = co_await feature::attempt<AccountError>(
+            folder, client.updateFolder(session, folderID, name, color));
         if (failure) {
             send(AppFeature::FolderUpdated{*failure});
             co_return;
@@ -140,23 +131,15 @@ Effect updateFolderEffect(const AppFeature& feature, const Session& session, con
 Effect deleteFolderEffect(const AppFeature& feature, const Session& session, const QUuid& folderID) {
     return Effect::run([client = feature.accountClient(), store = feature.meetingStore(), session,
                         folderID](Send send) -> Task<void> {
-        std::optional<AccountError> failure;
-        try {
-            co_await client.deleteFolder(session, folderID);
-        } catch (const AccountError& error) {
-            failure = error;
-        }
+        std::optional<AccountError> failure =
+            co_await feature::attempt<AccountError>(client.deleteFolder(session, folderID));
         if (failure) {
             send(AppFeature::FolderDeleted{*failure});
             co_return;
         }
         log().info("folder {} deleted", Log::pub(upper(folderID)));
-        std::optional<StorageFailure> kept;
-        try {
-            co_await store.removeFolder(folderID);
-        } catch (const StorageFailure& error) {
-            kept = error;
-        }
+        std::optional<StorageFailure> kept =
+            co_await feature::attempt<StorageFailure>(store.removeFolder(folderID));
         if (kept) log().error("the deleted folder stayed stored: {}", Log::pub(kept->description()));
         send(AppFeature::FolderDeleted{folderID});
     });
@@ -167,11 +150,7 @@ Effect reloadFoldersEffect(const AppFeature& feature) {
     return Effect::run([store = feature.meetingStore()](Send send) -> Task<void> {
         std::optional<StorageFailure> failure;
         std::vector<Folder> folders;
-        try {
-            folders = co_await store.folders();
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        failure = co_await feature::attempt<StorageFailure>(folders, store.folders());
         if (failure) {
             log().error("the folders were not reloaded: {}", Log::pub(failure->description()));
             co_return;
@@ -190,10 +169,7 @@ Effect joinedTeamEffect(const AppFeature& feature, const QUuid& teamID, std::vec
 
 Effect adoptNamedAccountEffect(const AppFeature& feature, client_core::LocalAccount account) {
     return Effect::run([store = feature.meetingStore(), account = std::move(account)](Send) -> Task<void> {
-        try {
-            (void)co_await store.adopt(account);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(store.adopt(account));
     });
 }
 
@@ -335,7 +311,7 @@ Effect teamCreated(const AppFeature& feature, State& state, const AppFeature::Te
         state.destination = std::nullopt;
         return RootLaunch::storeTeams(feature, {state.teams.begin(), state.teams.end()}, {});
     }
-    const auto& error = std::get<AccountError>(created.result);
+    const auto& error = feature::getOfTwo<AccountError>(created.result);
     const bool shown = shows<Sheet::CreateTeamSheet>(state);
     if (isUnreadableAnswer(error) && state.session) {
         if (shown) state.destination = std::nullopt;
@@ -353,7 +329,7 @@ Effect folderCreated(const AppFeature& feature, State& state, const AppFeature::
     if (const auto* error = std::get_if<AccountError>(&created.result)) {
         return nameSheetFailed<Sheet::CreateFolderAction>(state, feature, *error, shown);
     }
-    const Folder& folder = std::get<Folder>(created.result);
+    const Folder& folder = feature::getOfTwo<Folder>(created.result);
     if (shown) state.destination = std::nullopt;
     state.folderTeamID.reset();
     std::vector<Folder> folders;
@@ -373,7 +349,7 @@ Effect folderUpdated(const AppFeature& feature, State& state, const AppFeature::
     if (const auto* error = std::get_if<AccountError>(&updated.result)) {
         return nameSheetFailed<Sheet::EditFolderAction>(state, feature, *error, shown);
     }
-    const Folder& folder = std::get<Folder>(updated.result);
+    const Folder& folder = feature::getOfTwo<Folder>(updated.result);
     if (shown) state.destination = std::nullopt;
     std::vector<Folder> folders = foldersOf(state);
     for (Folder& f : folders) {
@@ -392,7 +368,7 @@ Effect folderDeleted(const AppFeature& feature, State& state, const AppFeature::
         state.endNotice = AppFeature::EndNotice::of(AppFeature::EndNotice::Kind::folderNotDeleted);
         return Effect::none();
     }
-    const QUuid& id = std::get<QUuid>(deleted.result);
+    const QUuid& id = feature::getOfTwo<QUuid>(deleted.result);
     for (const QUuid& meetingID : state.meetings.ids()) {
         const Meeting* meeting = state.meetings.find(meetingID);
         if (meeting->folderID == id) {
@@ -417,7 +393,7 @@ Effect folderPeopleLoaded(const AppFeature& feature, State& state,
                     Log::pub(client_core::errorDescription(*error)));
         return Effect::none();
     }
-    const auto& people = std::get<client_core::TeamPeople>(loaded.result);
+    const auto& people = feature::getOfTwo<client_core::TeamPeople>(loaded.result);
     state.peopleLoaded.insert(loaded.team);
     const Team* team = state.teams.find(loaded.team);
     if (!team) return Effect::none();

@@ -38,15 +38,7 @@ using SignInCodePreview = account::SignInCodePreview;
 namespace account_texts {
 
 inline std::string_view case_name(EndReason reason) {
-    switch (reason) {
-        case EndReason::Ended:
-            return "ended";
-        case EndReason::Revoked:
-            return "revoked";
-        case EndReason::AccountDeleted:
-            return "accountDeleted";
-    }
-    return "ended";
+    return feature::name<feature::Spelling::lowerFirst>(reason);
 }
 
 inline std::string_view case_name(AccountError::Kind kind) {

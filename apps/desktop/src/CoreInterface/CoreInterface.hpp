@@ -219,22 +219,6 @@ auto coreCall(Body&& body) {
     }
 }
 
-// One entry point that declares Error: a code-1 status raises the lifted Error, other failures raise
-// CoreInterfaceError.
-template <typename Error, typename Body>
-auto coreCallWithError(Body&& body) {
-    ensureClientCoreInitialized();
-    CoreCallStatus status{0, {0, 0, nullptr}};
-    if constexpr (std::is_void_v<decltype(body(&status))>) {
-        body(&status);
-        checkCoreCallStatus<Error>(status);
-    } else {
-        auto result = body(&status);
-        checkCoreCallStatus<Error>(status);
-        return result;
-    }
-}
-
 // ----- Free functions and the UUID source -----
 
 // The core's new_id: a lower-case, hyphenated version-7 UUID.

@@ -142,14 +142,15 @@ void AlertBox::resizeEvent(QResizeEvent* event) {
 }
 
 void AlertBox::styleTexts() {
-    if (auto* title = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    QLabel* title = PlainText::labelShowing(*this, text());
+    if (title) {
         title->setFont(Theme::systemFont(15, QFont::DemiBold));
         title->setMinimumWidth(kTextWidth);
         QPalette palette = title->palette();
         palette.setColor(QPalette::WindowText, Theme::ink.color());
         title->setPalette(palette);
     }
-    if (auto* message = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    if (auto* message = PlainText::labelShowing(*this, informativeText(), title)) {
         message->setFont(Theme::systemFont(13));
         message->setMinimumWidth(kTextWidth);
         QPalette palette = message->palette();

@@ -30,8 +30,6 @@ class AlertBox : public QMessageBox {
     // Opens the alert as `open()` does, or beside the typing while a text field of its window's has the
     // keyboard.
     void openOnItsOwn();
-    // Whether it stands beside the typing, without the keyboard.
-    bool isAside() const { return aside_; }
 
     void setVisible(bool visible) override;
 

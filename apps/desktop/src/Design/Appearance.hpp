@@ -39,8 +39,6 @@ class Appearance : public QObject {
     static ColorScheme current();
     // Forces every adaptive colour to one scheme (the gallery's light and dark pictures), or lifts the force.
     static void setOverride(std::optional<ColorScheme> scheme);
-    // The portal's own preference, none when it states none or does not answer.
-    std::optional<ColorScheme> portalScheme() const { return portalScheme_; }
 
     // The event every widget receives after the scheme in effect changed, once the palette is set for it.
     static QEvent::Type schemeChangeEvent();

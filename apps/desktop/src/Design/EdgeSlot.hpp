@@ -26,7 +26,6 @@ class EdgeSlot : public QWidget {
     void setShown(bool shown, const Motion::Timing& timing, bool moves);
     // Shows or hides it at once.
     void setShownAtOnce(bool shown);
-    bool isShown() const { return shown_; }
     bool isMoving() const;
 
     QSize sizeHint() const override;

@@ -29,15 +29,23 @@ void setMessage(QMessageBox& box, const QString& text, const QString& informativ
     box.setText(text);
     box.setInformativeText(informative);
     // The box makes its informative label on first use, with automatic format and external links on.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    QLabel* main = labelShowing(box, text);
+    if (QLabel* label = labelShowing(box, informative, main)) {
         label->setTextFormat(Qt::PlainText);
         label->setOpenExternalLinks(false);
     }
     // A plain main text is not wrapped by the box; long names wrap as the informative text does.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setOpenExternalLinks(false);
+    if (main) {
+        main->setWordWrap(true);
+        main->setOpenExternalLinks(false);
     }
+}
+
+QLabel* labelShowing(const QMessageBox& box, const QString& shown, const QLabel* besides) {
+    if (shown.isEmpty()) return nullptr;
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label != besides && label->text() == shown) return label;
+    return nullptr;
 }
 
 }  // namespace PlainText

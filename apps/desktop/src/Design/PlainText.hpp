@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QLabel;
 class QMessageBox;
 
 namespace PlainText {
@@ -19,5 +20,9 @@ QString withoutMnemonics(const QString& text);
 // Sets the box's text and informative text, both drawn as plain text (the informative text would otherwise
 // be read as markup and open its links).
 void setMessage(QMessageBox& box, const QString& text, const QString& informative);
+
+// The box's label that shows `shown` (its text or its informative text), other than `besides`; none for an
+// empty text. Found by what it shows: the box names its labels only privately.
+QLabel* labelShowing(const QMessageBox& box, const QString& shown, const QLabel* besides = nullptr);
 
 }  // namespace PlainText

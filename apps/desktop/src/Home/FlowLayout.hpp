@@ -35,8 +35,6 @@ class FlowLayout : public QLayout {
     explicit FlowLayout(qreal spacing, QWidget* parent = nullptr);
     ~FlowLayout() override;
 
-    qreal flowSpacing() const { return spacing_; }
-
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(items_.size()); }
     QLayoutItem* itemAt(int index) const override;

@@ -38,7 +38,6 @@ class HomeView : public QWidget {
     MeetingSections* sections() const { return sections_; }
     // The banners shown, top to bottom, without those still leaving.
     std::vector<QWidget*> banners() const;
-    QWidget* pendingBlock() const { return pending_; }
     QWidget* emptyHome() const { return empty_; }
     // Shown in place of the empty home while the first sync is awaited.
     QLabel* loadingText() const { return loading_; }

@@ -8,8 +8,10 @@
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/clock.hpp>
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 
 #include <functional>
 #include <utility>
@@ -38,17 +40,7 @@ std::string newNoteTitle() {
 }
 
 const char* enhancedStateName(EnhancedState state) {
-    switch (state) {
-        case EnhancedState::Generating:
-            return "generating";
-        case EnhancedState::Ready:
-            return "ready";
-        case EnhancedState::Empty:
-            return "empty";
-        case EnhancedState::Failed:
-            return "failed";
-    }
-    return "generating";
+    return feature::name<feature::Spelling::lowerFirst>(state).data();
 }
 
 Feature::Delegate delegate(auto action) {
@@ -59,12 +51,8 @@ Feature::Delegate delegate(auto action) {
 // given back.
 Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
                                                Meeting meeting) {
-    std::optional<StorageFailure> failure;
-    try {
-        co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion);
-    } catch (const StorageFailure& e) {
-        failure = e;
-    }
+    std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
+        store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion));
     if (failure) {
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
                              Log::pub(failure->description()));
@@ -76,12 +64,8 @@ Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::fu
 Task<std::optional<StorageFailure>> writeEnhanced(MeetingStoreClient store,
                                                   std::function<feature::Date()> now,
                                                   Feature::EnhancedEdit edit) {
-    std::optional<StorageFailure> failure;
-    try {
-        co_await store.updateEnhanced(edit.id, edit.body, now(), edit.version);
-    } catch (const StorageFailure& e) {
-        failure = e;
-    }
+    std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
+        store.updateEnhanced(edit.id, edit.body, now(), edit.version));
     if (failure) {
         meetingsLog().notice("enhanced note of meeting {} not saved: {}",
                              Log::pub(Identifiers::upper(edit.id)), Log::pub(failure->description()));
@@ -199,19 +183,13 @@ Effect opening(State& state) {
         const std::string idText = Identifiers::upper(id);
         sync.watch(id);
         std::optional<std::vector<TranscriptEntry>> lines;
-        try {
-            lines = co_await store.transcript(id);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(lines, store.transcript(id));
         if (lines) {
             auto markers = co_await sync.resumptions(id);
             send(Feature::TranscriptLoaded{*lines, std::move(markers)});
         }
         std::optional<EnhancedNote> note;
-        try {
-            note = co_await store.enhancedNote(id);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(note, store.enhancedNote(id));
         send(Feature::EnhancedLoaded{note});
         meetingsLog().debug("meeting {} opened: {} transcript lines, enhanced note {}", Log::pub(idText),
                             Log::pub(lines ? static_cast<long>(lines->size()) : -1L),
@@ -220,21 +198,14 @@ Effect opening(State& state) {
 
         meetingsLog().debug("fetching the transcript of meeting {}", Log::pub(idText));
         send(Feature::TranscriptFetchStarted{});
-        std::optional<client_core::TranscriptError> error;
-        try {
-            co_await sync.loadTranscript(id);
-        } catch (const client_core::TranscriptError& e) {
-            error = e;
-        }
+        std::optional<client_core::TranscriptError> error =
+            co_await feature::attempt<client_core::TranscriptError>(sync.loadTranscript(id));
         if (error) {
             send(Feature::TranscriptFetchFailed{*error});
             co_return;
         }
         std::vector<TranscriptEntry> fetched;
-        try {
-            fetched = co_await store.transcript(id);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(fetched, store.transcript(id));
         auto markers = co_await sync.resumptions(id);
         send(Feature::TranscriptLoaded{std::move(fetched), std::move(markers)});
     });
@@ -327,7 +298,7 @@ Effect reduceCase(State& state, const Feature::Binding& binding) {
         state.conflict = std::nullopt;
         return notesSave(state.meeting);
     }
-    state.enhancedBody = std::get<Feature::Binding::SetEnhancedBody>(binding.change).value;
+    state.enhancedBody = feature::getOfTwo<Feature::Binding::SetEnhancedBody>(binding.change).value;
     if (!state.enhanced || state.enhanced->state != EnhancedState::Ready) return Effect::none();
     if (!state.hasPendingEnhancedEdit && state.enhanced->body == state.enhancedBody) return Effect::none();
     state.hasPendingEnhancedEdit = true;

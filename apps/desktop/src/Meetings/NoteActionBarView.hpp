@@ -18,9 +18,6 @@ class NoteActionBarView : public FloatingBar {
     NoteActionBarView(std::function<void()> resume, std::function<void()> copy, QWidget* parent = nullptr);
     void setInputs(NoteActionBar::Parts parts, bool isResuming, bool canCopy);
 
-    QAbstractButton* resumeButton() const { return resume_; }
-    QAbstractButton* copyButton() const { return copy_; }
-
   private:
     QHBoxLayout* row_;
     BarButton* resume_;

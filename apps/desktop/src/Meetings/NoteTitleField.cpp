@@ -93,10 +93,6 @@ qsizetype NoteTitleField::documentLength() const {
     return std::max(0, document()->characterCount() - 1);
 }
 
-qsizetype NoteTitleField::shownLength() const {
-    return documentLength();
-}
-
 void NoteTitleField::setText(const QString& text) {
     const QString shown = toPlainText();
     if (text.size() == head_.size() + shown.size() + tail_.size() && text.startsWith(head_) &&
@@ -259,16 +255,20 @@ QMimeData* NoteTitleField::createMimeDataFromSelection() const {
     return data;
 }
 
-// The menu's "Select All" takes the whole title as the keys do.
+// The menu's "Select All" takes the whole title as the keys do. It selects the document, which holds a
+// window of the title; no other entry selects all of a document that was not already selected.
 void NoteTitleField::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QMenu> menu = createStandardContextMenu(event->pos());
     if (!menu) return;
-    if (auto* all = menu->findChild<QAction*>(QStringLiteral("select-all"))) {
-        disconnect(all, &QAction::triggered, nullptr, nullptr);
-        connect(all, &QAction::triggered, this, [this] { selectWholeTitle(); });
-    }
-    menu->exec(event->globalPos());
+    const bool wasWhole = selectsWholeDocument();
+    const QAction* chosen = menu->exec(event->globalPos());
+    if (chosen && !wasWhole && selectsWholeDocument()) selectWholeTitle();
     if (menu) menu->deleteLater();
+}
+
+bool NoteTitleField::selectsWholeDocument() const {
+    const QTextCursor cursor = textCursor();
+    return documentLength() > 0 && cursor.selectionStart() == 0 && cursor.selectionEnd() == documentLength();
 }
 
 void NoteTitleField::resizeEvent(QResizeEvent* event) {

@@ -28,8 +28,6 @@ class NoteTitleField : public QTextEdit {
     // The caret's place in the whole title.
     qsizetype caretPosition() const;
     void setCaretPosition(qsizetype position);
-    // How much of the title the document holds now.
-    qsizetype shownLength() const;
 
     static constexpr int kMaximumLines = 2;
     // The characters the document holds around the caret; it moves within `kEdge` of an edge.
@@ -56,6 +54,8 @@ class NoteTitleField : public QTextEdit {
   private:
     bool hasHidden() const { return !head_.isEmpty() || !tail_.isEmpty(); }
     qsizetype documentLength() const;
+    // Whether the selection covers the document (the window of the title it holds), which is not empty.
+    bool selectsWholeDocument() const;
     // Puts the window of `full` around `caret` (and `anchor`, as far as it reaches) into the document.
     void showAround(const QString& full, qsizetype caret, qsizetype anchor);
     void moveWindowIfNeeded();

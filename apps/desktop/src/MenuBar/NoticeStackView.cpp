@@ -274,6 +274,8 @@ QString headline(const BarNotice& notice) {
                            ? Texts::tr("We stopped recording after 15 minutes without sound.")
                            : Texts::tr("We stopped recording because the call ended.");
             } else {
+                static_assert(std::is_same_v<K, BarNotice::Suggestions> ||
+                              std::is_same_v<K, BarNotice::SuggestionsFromMeetings>);
                 return Texts::tr("%Ln suggestions for you", nullptr, static_cast<int>(k.count));
             }
         },
@@ -319,6 +321,7 @@ std::optional<QString> detail(const BarNotice& notice, const std::optional<Notic
                 return Texts::tr("From %@.")
                     .replace(QStringLiteral("%@"), BidiText::inLine(QString::fromStdString(k.title)));
             } else {
+                static_assert(std::is_same_v<K, BarNotice::SuggestionsFromMeetings>);
                 return Texts::tr("From %Ln meetings.", nullptr, static_cast<int>(k.meetings));
             }
         },

@@ -28,6 +28,7 @@ std::string noticeId(const BarNotice::Kind& kind) {
             } else if constexpr (std::is_same_v<K, BarNotice::Suggestions>) {
                 return "suggestions." + Identifiers::upper(k.meeting);
             } else {
+                static_assert(std::is_same_v<K, BarNotice::SuggestionsFromMeetings>);
                 return "suggestions.several";
             }
         },

@@ -80,22 +80,14 @@ MenuBarFeature::Action chipAction(const ComposerChipsModel& chips, ComposerChips
 }
 
 MenuBarFeature::Action pickAction(const DuePicker::Pick& pick, const ReminderEdit& composer) {
-    using P = DuePicker::Pick;
-    return std::visit(
-        [&](const auto& p) -> MenuBarFeature::Action {
-            using T = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, P::Day>)
-                return MenuBarFeature::ComposerDueChanged{p.day, composer.dueTime};
-            else if constexpr (std::is_same_v<T, P::TimePreset>)
-                return MenuBarFeature::ComposerDueChanged{composer.dueDate, p.time};
-            else if constexpr (std::is_same_v<T, P::TimeTyped>)
-                return MenuBarFeature::TimeTextChanged{p.text};
-            else if constexpr (std::is_same_v<T, P::MonthStepped>)
-                return MenuBarFeature::PickerMonthStepped{p.by};
-            else
-                return MenuBarFeature::TimeSubmitted{};
+    return duePickAction<MenuBarFeature>(
+        pick,
+        [&](const auto& day) {
+            return MenuBarFeature::ComposerDueChanged{day, composer.dueTime};
         },
-        pick.value);
+        [&](const auto& time) {
+            return MenuBarFeature::ComposerDueChanged{composer.dueDate, time};
+        });
 }
 
 std::string suggestionsText(std::int64_t count) {

@@ -84,7 +84,6 @@ class StatusNotifierItem : public QObject {
     bool isRegistered() const { return registered_; }
     // The watcher says a host is registered with it: a bar shows its items.
     bool isHostRegistered() const { return hasWatcher_ && hostRegistered_; }
-    QString serviceName() const { return serviceName_; }
 
     void setIcon(int state, std::optional<ColorScheme> scheme, const QString& toolTip);
 

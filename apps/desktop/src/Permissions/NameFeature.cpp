@@ -6,6 +6,7 @@
 #include "Permissions/NameStep.hpp"
 #include "Shared/Names.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 
@@ -19,12 +20,8 @@ using feature::Overloaded;
 Effect saveEffect(client_core::Session session, std::string name) {
     return Effect::run([client = feature::dependency<AccountClient>(), session = std::move(session),
                         name = std::move(name)](feature::Send<Feature::Action> send) -> feature::Task<void> {
-        std::optional<client_core::AccountError> failure;
-        try {
-            co_await client.rename(session, name);
-        } catch (const client_core::AccountError& error) {
-            failure = error;
-        }
+        std::optional<client_core::AccountError> failure =
+            co_await feature::attempt<client_core::AccountError>(client.rename(session, name));
         if (!failure) Log::Logger("settings").info("new account named");
         send(Feature::Saved{failure});
     });

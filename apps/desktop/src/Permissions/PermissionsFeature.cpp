@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Permissions/PermissionsSteps.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
 #include <feature/overloaded.hpp>
 
@@ -22,10 +23,7 @@ Effect readEffect() {
                            feature::Send<Feature::Action> send) -> feature::Task<void> {
         for (AudioChannel channel : kChannels) {
             std::optional<PermissionStatus> status;
-            try {
-                status = co_await client.status(channel);
-            } catch (const PermissionRequestError&) {
-            }
+            co_await feature::attempt<PermissionRequestError>(status, client.status(channel));
             if (status) send(Feature::StatusRead{channel, *status});
         }
     });
@@ -35,10 +33,7 @@ Effect requestEffect(AudioChannel channel) {
     return Effect::run([client = feature::dependency<PermissionsClient>(),
                         channel](feature::Send<Feature::Action> send) -> feature::Task<void> {
         std::optional<PermissionStatus> status;
-        try {
-            status = co_await client.request(channel);
-        } catch (const PermissionRequestError&) {
-        }
+        co_await feature::attempt<PermissionRequestError>(status, client.request(channel));
         if (status)
             send(Feature::StatusChanged{channel, *status});
         else

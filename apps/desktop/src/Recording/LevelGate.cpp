@@ -19,6 +19,9 @@ bool ofSystem(const CaptureEvent& event) {
             } else if constexpr (requires { e.channel; }) {
                 return e.channel == AudioChannel::System;
             } else {
+                static_assert(std::is_same_v<E, CaptureEvent::MicLevel> ||
+                              std::is_same_v<E, CaptureEvent::StorageFailed> ||
+                              std::is_same_v<E, CaptureEvent::StorageRecovered>);
                 return false;
             }
         },

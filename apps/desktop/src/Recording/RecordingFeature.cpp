@@ -11,6 +11,7 @@
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/cancel.hpp>
 #include <feature/dependencies.hpp>
 
@@ -69,12 +70,8 @@ Effect notesAutosave(const State& state, bool debounced = true) {
                         title = state.title, notes = state.notes, version = state.notesVersion,
                         debounced](Send send) -> Task<void> {
                if (debounced) co_await clock->sleep(feature::seconds(kAutosaveDelay));
-               std::optional<StorageFailure> failure;
-               try {
-                   co_await store.updateNotes(id, title, notes, date(), version);
-               } catch (const StorageFailure& e) {
-                   failure = e;
-               }
+               std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
+                   store.updateNotes(id, title, notes, date(), version));
                if (failure) {
                    recordingLog().error("notes of recording {} not autosaved: {}",
                                         Log::pub(Identifiers::upper(id)), Log::pub(failure->description()));
@@ -190,10 +187,7 @@ Effect transcriptRestore(const State& state) {
                         sync = feature::dependency<MeetingSyncClient>(),
                         id = state.meetingID](Send send) -> Task<void> {
         std::vector<TranscriptEntry> lines;
-        try {
-            lines = co_await store.transcript(id);
-        } catch (const StorageFailure&) {
-        }
+        co_await feature::attempt<StorageFailure>(lines, store.transcript(id));
         std::vector<ResumptionMarker> markers = co_await sync.resumptions(id);
         send(Feature::TranscriptRestored{std::move(lines), std::move(markers)});
     });
@@ -246,12 +240,8 @@ Effect moveNote(const State& state) {
     if (!state.hasBegun) return Effect::none();
     return Effect::run([store = feature::dependency<MeetingStoreClient>(), id = state.meetingID,
                         team = state.teamID, folder = state.folderID](Send) -> Task<void> {
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.place(id, team, folder);
-        } catch (const StorageFailure& e) {
-            failure = e;
-        }
+        std::optional<StorageFailure> failure =
+            co_await feature::attempt<StorageFailure>(store.place(id, team, folder));
         if (failure)
             recordingLog().error("the recording was not moved: {}", Log::pub(failure->description()));
     });
@@ -322,6 +312,7 @@ Effect reduceCase(State& state, const Feature::Binding& binding) {
             if constexpr (std::is_same_v<S, Feature::Binding::SetTitle>) {
                 state.title = set.value;
             } else {
+                static_assert(std::is_same_v<S, Feature::Binding::SetNotes>);
                 state.notes = set.value;
             }
         },
@@ -349,6 +340,7 @@ Effect reduceCase(State& state, const Feature::CaptureEvent& action) {
             } else if constexpr (std::is_same_v<E, ::CaptureEvent::StorageRecovered>) {
                 return Effect::send(delegate(Feature::Delegate::StorageRecovered{}));
             } else {
+                static_assert(std::is_same_v<E, ::CaptureEvent::StorageFailed>);
                 return Effect::send(delegate(Feature::Delegate::StorageFailed{}));
             }
             return Effect::none();

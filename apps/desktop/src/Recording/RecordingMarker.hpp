@@ -65,7 +65,6 @@ class MarkerPanelController : public QObject {
     static double clampY(double y, double height);
 
     QWidget* panel() const { return panel_; }
-    qreal collapsedWidth() const { return collapsedWidth_; }
 
   private:
     struct DragStart {

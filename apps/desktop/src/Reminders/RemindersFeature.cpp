@@ -263,6 +263,9 @@ Effect State::finishToast() const {
             } else if constexpr (std::is_same_v<K, ReminderToast::MovesDismissed>) {
                 return request(Delegate::DismissMoves{kind.moves});
             } else {
+                static_assert(std::is_same_v<K, ReminderToast::Completed> ||
+                              std::is_same_v<K, ReminderToast::Created> ||
+                              std::is_same_v<K, ReminderToast::Accepted>);
                 return Effect::none();
             }
         },

@@ -3,6 +3,7 @@
 #include "Shared/Identifiers.hpp"
 
 #include <QHash>
+#include <feature/overloaded.hpp>
 
 #include <algorithm>
 #include <unordered_map>
@@ -66,7 +67,7 @@ std::optional<std::string> MoveItem::noteLine() const {
 
 const QUuid& SuggestionCard::id() const {
     if (const auto* newList = std::get_if<NewList>(&value)) return newList->suggestion.id;
-    return std::get<Moves>(value).list.id;
+    return feature::getOfTwo<Moves>(value).list.id;
 }
 
 std::vector<SuggestionGroup> suggestionGroups(const std::vector<Suggestion>& suggestions,

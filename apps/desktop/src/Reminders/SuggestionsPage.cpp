@@ -24,6 +24,7 @@
 #include "Shared/MinuteTicks.hpp"
 #include "Shared/TeamOrder.hpp"
 
+#include <feature/overloaded.hpp>
 #include <feature/qt/view_binding.hpp>
 
 #include <QApplication>
@@ -265,7 +266,7 @@ QWidget* SuggestionsPage::cardView(const SuggestionCard& card) {
                           [this, id] { send(Feature::DismissListSuggestion{id}); })};
         return kept.view;
     }
-    const auto& moves = std::get<SuggestionCard::Moves>(card.value);
+    const auto& moves = feature::getOfTwo<SuggestionCard::Moves>(card.value);
     // The same list's card takes its new rows in place, so that rows come and go with their motion.
     const auto* before = std::get_if<SuggestionCard::Moves>(&kept.card.value);
     if (kept.view && before && before->list == moves.list) {

@@ -173,6 +173,7 @@ std::string describe(const DuePicker::Pick& pick) {
             } else if constexpr (std::is_same_v<T, DuePicker::Pick::MonthStepped>) {
                 return "monthStepped(" + std::to_string(value.by) + ")";
             } else {
+                static_assert(std::is_same_v<T, DuePicker::Pick::TimeSubmitted>);
                 return "timeSubmitted";
             }
         },

@@ -5,6 +5,7 @@
 #include "Shared/DateComponents.hpp"
 
 #include <feature/date.hpp>
+#include <feature/overloaded.hpp>
 
 #include <array>
 #include <optional>
@@ -57,3 +58,21 @@ struct DuePicker {
 };
 
 std::string describe(const DuePicker::Pick& pick);
+
+// A feature's action for each of the picker's choices, written once for every feature that holds a picker:
+// the feature's own TimeTextChanged, PickerMonthStepped and TimeSubmitted, and what its `day` and `preset`
+// make of a picked day and a preset time. A new choice does not compile until it is mapped here.
+template <class Feature, class Day, class Preset>
+typename Feature::Action duePickAction(const DuePicker::Pick& pick, Day day, Preset preset) {
+    using P = DuePicker::Pick;
+    using Action = typename Feature::Action;
+    return std::visit(
+        feature::Overloaded{
+            [&](const P::Day& p) -> Action { return day(p.day); },
+            [&](const P::TimePreset& p) -> Action { return preset(p.time); },
+            [](const P::TimeTyped& p) -> Action { return typename Feature::TimeTextChanged{p.text}; },
+            [](const P::MonthStepped& p) -> Action { return typename Feature::PickerMonthStepped{p.by}; },
+            [](const P::TimeSubmitted&) -> Action { return typename Feature::TimeSubmitted{}; },
+        },
+        pick.value);
+}

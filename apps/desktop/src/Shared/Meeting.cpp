@@ -15,6 +15,7 @@
 #include <unicode/timezone.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <feature/overloaded.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -136,7 +137,7 @@ TranscriptEntry TranscriptEntry::from(const client_core::TranscriptLine& line) {
 
 std::string TranscriptItem::id() const {
     if (const auto* entry = std::get_if<TranscriptEntry>(&value)) return Identifiers::upper(entry->id);
-    const double offset = std::get<ResumptionMarker>(value).offset;
+    const double offset = feature::getOfTwo<ResumptionMarker>(value).offset;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, offset);
     std::string text(buffer, result.ptr);

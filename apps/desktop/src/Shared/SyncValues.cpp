@@ -5,47 +5,15 @@ namespace SyncNames {
 using namespace client_core;
 
 std::string of(RemoteStatus status) {
-    switch (status) {
-        case RemoteStatus::Available:
-            return "available";
-        case RemoteStatus::Unavailable:
-            return "unavailable";
-        case RemoteStatus::Outdated:
-            return "outdated";
-        case RemoteStatus::SessionEnded:
-            return "sessionEnded";
-        case RemoteStatus::Disconnected:
-            return "disconnected";
-        case RemoteStatus::AccountDeleted:
-            return "accountDeleted";
-    }
-    return "unavailable";
+    return std::string(feature::name<feature::Spelling::lowerFirst>(status));
 }
 
 std::string of(RetryOutcome outcome) {
-    switch (outcome) {
-        case RetryOutcome::Accepted:
-            return "accepted";
-        case RetryOutcome::Refreshed:
-            return "refreshed";
-        case RetryOutcome::Unreachable:
-            return "unreachable";
-        case RetryOutcome::Failed:
-            return "failed";
-    }
-    return "failed";
+    return std::string(feature::name<feature::Spelling::lowerFirst>(outcome));
 }
 
 std::string of(LiveStatus status) {
-    switch (status) {
-        case LiveStatus::Connecting:
-            return "connecting";
-        case LiveStatus::Active:
-            return "active";
-        case LiveStatus::Down:
-            return "down";
-    }
-    return "down";
+    return std::string(feature::name<feature::Spelling::lowerFirst>(status));
 }
 
 std::string of(AudioChannel channel) {
@@ -53,15 +21,7 @@ std::string of(AudioChannel channel) {
 }
 
 std::string of(PulledList list) {
-    switch (list) {
-        case PulledList::Meetings:
-            return "meetings";
-        case PulledList::Folders:
-            return "folders";
-        case PulledList::Reminders:
-            return "reminders";
-    }
-    return "meetings";
+    return std::string(feature::name<feature::Spelling::lowerFirst>(list));
 }
 
 std::string of(ResumeError error) {

@@ -6,6 +6,7 @@
 
 #include <feature/dependencies.hpp>
 #include <feature/executor.hpp>
+#include <feature/overloaded.hpp>
 
 #include <cxxabi.h>
 #include <time.h>
@@ -123,7 +124,7 @@ Task<T> timedCall(std::shared_ptr<Live> live, std::string name, std::function<T(
         throw *error;
     }
     apiLog().debug("{} succeeded in {} ms", Log::pub(name), Log::pub(ms));
-    co_return std::move(std::get<T>(outcome));
+    co_return std::move(feature::getOfTwo<T>(outcome));
 }
 
 template <class R, class T, class Convert>

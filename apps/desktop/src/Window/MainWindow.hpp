@@ -32,8 +32,6 @@ class MainWindow : public QMainWindow {
     QAction* newNoteAction() const { return newNote_; }
     QAction* quitAction() const { return quit_; }
     QAction* settingsAction() const { return settings_; }
-    QAction* closeWindowAction() const { return closeWindow_; }
-    QAction* aboutAction() const { return about_; }
     // "Check for Updates…" is offered only where an update feed exists.
     void setCanCheckForUpdates(bool can);
 

@@ -6,6 +6,7 @@
 #include "Workspace/TeamSettingsRules.hpp"
 
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 namespace {
@@ -46,7 +47,8 @@ Effect acceptEffect(const Feature::State& state) {
             if (const auto* token = std::get_if<std::string>(&source.value)) {
                 joined = co_await client.acceptInvitation(session, *token);
             } else {
-                joined = co_await client.acceptInvitationByID(session, std::get<QUuid>(source.value));
+                joined =
+                    co_await client.acceptInvitationByID(session, feature::getOfTwo<QUuid>(source.value));
             }
             log().info("invitation to team {} accepted", Log::pub(Identifiers::upper(joined->id)));
             send(Feature::AcceptFinished{std::move(*joined)});
@@ -94,7 +96,7 @@ feature::Effect<InvitationFeature::Action> InvitationFeature::reduce(State& stat
         if (const auto* team = std::get_if<Team>(&finished->result)) {
             return report({Delegate::Accepted{state.invitation, *team}});
         }
-        const auto& error = std::get<AccountError>(finished->result);
+        const auto& error = feature::getOfTwo<AccountError>(finished->result);
         if (isGone(error)) return report({Delegate::Gone{state.invitation.id}});
         return failed(state, error);
     }

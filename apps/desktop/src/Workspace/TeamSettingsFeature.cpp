@@ -8,7 +8,9 @@
 #include "Shared/Names.hpp"
 #include "Workspace/TeamSettingsRules.hpp"
 
+#include <feature/attempt.hpp>
 #include <feature/dependencies.hpp>
+#include <feature/overloaded.hpp>
 #include <feature/task.hpp>
 
 #include <algorithm>
@@ -86,19 +88,11 @@ Effect callAnswering(Call call, Answer answer) {
     return Effect::run([call = std::move(call), answer = std::move(answer)](Send send) -> Task<void> {
         std::optional<AccountError> failure;
         if constexpr (std::is_void_v<T>) {
-            try {
-                co_await call();
-            } catch (const AccountError& error) {
-                failure = error;
-            }
+            failure = co_await feature::attempt<AccountError>(call());
             send(answer(failure));
         } else {
             std::optional<T> value;
-            try {
-                value = co_await call();
-            } catch (const AccountError& error) {
-                failure = error;
-            }
+            failure = co_await feature::attempt<AccountError>(value, call());
             if (value) {
                 send(answer(std::variant<T, AccountError>(std::move(*value))));
             } else {
@@ -222,7 +216,7 @@ Effect updateFinished(State& state, const Feature::UpdateFinished& finished) {
         state.color = state.team.color;
         return teamCallFailed(state, *error);
     }
-    const Team& answered = std::get<Team>(finished.result);
+    const Team& answered = feature::getOfTwo<Team>(finished.result);
     state.team.name = answered.name;
     state.team.color = answered.color;
     state.name = answered.name;
@@ -411,7 +405,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
             if (state.name != set->value) state.name = set->value;
             if (!isOwner(state) && state.name != state.team.name) state.name = state.team.name;
         } else {
-            const auto& emails = std::get<Binding::SetInviteEmails>(binding->change);
+            const auto& emails = feature::getOfTwo<Binding::SetInviteEmails>(binding->change);
             if (state.inviteEmails != emails.value) state.inviteEmails = emails.value;
         }
         return Effect::none();
@@ -428,7 +422,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
     if (const auto* loaded = std::get_if<PeopleLoaded>(&action)) {
         if (const auto* error = std::get_if<AccountError>(&loaded->result))
             return peopleCallFailed(state, *error);
-        return mergePeople(state, std::get<client_core::TeamPeople>(loaded->result));
+        return mergePeople(state, feature::getOfTwo<client_core::TeamPeople>(loaded->result));
     }
     if (std::holds_alternative<NameSubmitted>(action)) {
         if (!isOwner(state) || state.isWorking) return Effect::none();
@@ -450,7 +444,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         state.inviteEmails.clear();
         Team team = state.team;
         for (const auto& invitation :
-             std::get<std::vector<client_core::PendingInvitation>>(invited->result)) {
+             feature::getOfTwo<std::vector<client_core::PendingInvitation>>(invited->result)) {
             putPending(team, invitation);
         }
         state.team = std::move(team);
@@ -465,7 +459,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         if (const auto* error = std::get_if<AccountError>(&resent->result))
             return peopleCallFailed(state, *error);
         Team team = state.team;
-        putPending(team, std::get<client_core::PendingInvitation>(resent->result));
+        putPending(team, feature::getOfTwo<client_core::PendingInvitation>(resent->result));
         state.team = std::move(team);
         return Effect::none();
     }
@@ -512,7 +506,7 @@ feature::Effect<TeamSettingsFeature::Action> TeamSettingsFeature::reduce(State& 
         if (const auto* error = std::get_if<AccountError>(&linkUpdated->result)) {
             return peopleCallFailed(state, *error);
         }
-        state.link = std::get<client_core::TeamLink>(linkUpdated->result);
+        state.link = feature::getOfTwo<client_core::TeamLink>(linkUpdated->result);
         return Effect::none();
     }
     if (std::holds_alternative<LeaveTapped>(action)) {

@@ -78,7 +78,7 @@ std::string described(const AppFeature::Action& action) {
                 return "createFolderTapped " + Identifiers::lower(a.team);
             else if constexpr (std::is_same_v<A, AppFeature::TeamMenuDismissed>)
                 return "teamMenuDismissed";
-            else
+            else  // any case: the page's other actions are told apart by the cases above
                 return "another action";
         },
         action);

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -98,6 +101,29 @@ TEST(NoteTitleField, SelectAllTakesTheWholeTitleToCopyAndToReplace) {
     EXPECT_EQ(f.lastEdit(), QStringLiteral("Short"));
     EXPECT_EQ(f.field->text(), QStringLiteral("Short"));
     EXPECT_EQ(f.field->lineCount(), 1);
+}
+
+TEST(NoteTitleField, TheMenusSelectAllTakesTheWholeTitleAsTheKeysDo) {
+    const QString title = longTitle(kLong);
+    Field f(title);
+    QString chosen;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        // From no entry, Up goes to the menu's last one: Select All.
+        QTest::keyClick(menu, Qt::Key_Up);
+        if (menu->activeAction()) chosen = menu->activeAction()->text();
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // The menu key's event, sent to the widget with the keyboard.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10), focused->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(focused, &menuKey);
+    QApplication::processEvents();
+    ASSERT_TRUE(chosen.contains(QStringLiteral("Select All"))) << "the menu's last entry: " << chosen.toStdString();
+    Field::press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), title) << "the menu selected the document's window only";
 }
 
 TEST(NoteTitleField, ALongPasteIsStoredWholeOnOneLine) {

@@ -59,15 +59,7 @@ sh::Path seg(const std::string& id) {
 }  // namespace
 
 std::string_view provider_text(Provider provider) {
-    switch (provider) {
-        case Provider::Apple:
-            return "apple";
-        case Provider::Google:
-            return "google";
-        case Provider::Dev:
-            return "dev";
-    }
-    return "apple";
+    return feature::name<feature::Spelling::lowerFirst>(provider);
 }
 
 // One request of an operation, from its forming to its answer.

@@ -53,19 +53,7 @@ UploadError UploadError::from_socket(const SocketError& error) {
 }
 
 std::string_view UploadError::kind_text() const {
-    switch (kind) {
-        case Kind::Socket:
-            return "socket";
-        case Kind::Unauthorized:
-            return "unauthorized";
-        case Kind::Ended:
-            return "ended";
-        case Kind::Store:
-            return "store";
-        case Kind::Stalled:
-            return "stalled";
-    }
-    return "store";
+    return feature::name<feature::Spelling::lowerFirst>(kind);
 }
 
 Uploader::Uploader(std::shared_ptr<socket::Connector> connector, std::shared_ptr<SpoolStore> store,

@@ -9,6 +9,8 @@
 #include "sync/session_slot.hpp"
 #include "utils/steady_clock.hpp"
 
+#include <feature/names.hpp>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -39,6 +41,7 @@ struct UploadError {
     // "socket", "unauthorized", "ended", "store", "stalled"
     std::string_view kind_text() const;
 };
+FEATURE_NAMES(UploadError::Kind, Socket, Unauthorized, Ended, Store, Stalled)
 
 struct UploaderConfig {
     std::chrono::milliseconds stall_timeout{5000};

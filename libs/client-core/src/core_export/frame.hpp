@@ -181,13 +181,6 @@ void free_handle(std::uint64_t handle) {
     }
 }
 
-// The object behind a handle, without touching its count.
-template <typename T>
-std::shared_ptr<T> object_of(std::uint64_t handle) {
-    std::lock_guard lock(detail::handles_lock());
-    return box_as<T>(detail::live_box(handle)).object;
-}
-
 // The object behind a handle whose reference the call consumes: the reference goes even when the handle
 // names an object of another type.
 template <typename T>

@@ -130,14 +130,7 @@ std::string render(const Value& v, bool quote) {
 }  // namespace
 
 std::string_view level_name(Level level) {
-    switch (level) {
-        case Level::Error: return "error";
-        case Level::Warn: return "warn";
-        case Level::Info: return "info";
-        case Level::Debug: return "debug";
-        case Level::Trace: return "trace";
-    }
-    return "info";
+    return feature::name<feature::Spelling::lowerFirst>(level);
 }
 
 std::string Event::text() const {

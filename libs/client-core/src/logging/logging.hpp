@@ -2,6 +2,8 @@
 // fields, filtered by directives and written to standard error and the system journal.
 #pragma once
 
+#include <feature/names.hpp>
+
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
@@ -15,6 +17,7 @@
 namespace client_core::logging {
 
 enum class Level { Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+FEATURE_NAMES(Level, Error, Warn, Info, Debug, Trace)
 
 std::string_view level_name(Level level);
 

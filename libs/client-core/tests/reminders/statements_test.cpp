@@ -29,6 +29,7 @@ std::string describe(const Value& v) {
             } else if constexpr (std::is_same_v<T, std::string>) {
                 out << '"' << x << '"';
             } else {
+                static_assert(std::is_same_v<T, client_core::sql::Bytes>);
                 out << "blob";
             }
         },

@@ -91,9 +91,6 @@ class StackState {
         for (const auto& s : states) push(s);
     }
 
-    // The id the next push will get (what a view puts into a push action).
-    StackElementId nextId() const { return StackElementId{next_}; }
-
     StackElementId push(T state) {
         StackElementId id{next_++};
         elements_.append(Element{id, std::move(state)});

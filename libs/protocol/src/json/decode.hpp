@@ -455,10 +455,6 @@ template <typename T>
 Result<std::vector<T>> read_list_from_bytes(std::string_view bytes) {
     return read_body_from_bytes<std::vector<T>>(bytes);
 }
-template <typename T>
-Result<std::vector<T>> read_list_from_http_body(const BodyChunks& next, std::size_t limit = kAnswerLimit) {
-    return read_body_from_http_body<std::vector<T>>(next, limit);
-}
 
 // --- writing ---
 

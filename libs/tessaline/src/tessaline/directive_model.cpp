@@ -42,12 +42,6 @@ QString rawValue(DirectiveForm form) {
     return {};
 }
 
-std::optional<DirectiveForm> directiveFormFromRaw(const QString& raw) {
-    for (DirectiveForm f : {DirectiveForm::SelfContained, DirectiveForm::Container, DirectiveForm::Either})
-        if (rawValue(f) == raw) return f;
-    return std::nullopt;
-}
-
 std::optional<QString> DirectiveValue::asString() const {
     if (kind == Kind::String || kind == Kind::Keyword) return text;
     return std::nullopt;
@@ -330,7 +324,6 @@ FontSpec DirectiveFontTransform::apply(const FontSpec& font,
         out.bold = traits->bold;
         out.italic = traits->italic;
     }
-    if (custom) out = custom(out);
     return out;
 }
 

@@ -75,7 +75,6 @@ struct DirectiveParameter {
 
 enum class DirectiveForm { SelfContained, Container, Either };
 QString rawValue(DirectiveForm form);
-std::optional<DirectiveForm> directiveFormFromRaw(const QString& raw);
 
 struct DirectiveSyntax {
     QString name;
@@ -119,7 +118,7 @@ struct DirectiveArguments {
     friend bool operator==(const DirectiveArguments&, const DirectiveArguments&) = default;
 };
 
-// A font change: family first, then size, then traits, then the custom step.
+// A font change: family first, then size, then traits.
 struct DirectiveFontTransform {
     struct Size {
         enum class Tag { Absolute, Scale };
@@ -133,7 +132,6 @@ struct DirectiveFontTransform {
     std::optional<Size> size;
     std::optional<Traits> traits;
     std::optional<QString> familyName;
-    std::function<FontSpec(const FontSpec&)> custom;
 
     static const DirectiveFontTransform& inherit();
     // `familyExists` tells whether the system has a family; an unknown family keeps the incoming one.

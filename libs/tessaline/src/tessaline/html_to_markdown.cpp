@@ -150,149 +150,351 @@ bool separatesWords(const QString& name) {
            name == u"td" || name == u"th";
 }
 
-// The tokenizer: text runs, comments, declarations and tags. It walks UTF-16 units but reads a delimiter
+// The tokenizer: text runs, comments, declarations and tags, each read by a function of its own that
+// returns where the input goes on (-1: the input ends there). It walks UTF-16 units but reads a delimiter
 // only where it is a whole user-perceived character, so "<" with a combining mark on it is text.
-Tree parse(const QString& input, bool* sawTag) {
-    Tree tree(1);
-    tree[0].name = QStringLiteral("#root");
-    std::vector<int> stack{0};
-    const qsizetype n = input.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(input.utf16());
-    // Grapheme boundaries by unit; the end is one.
-    std::vector<bool> boundary(std::size_t(n) + 1, false);
-    boundary[std::size_t(n)] = true;
-    if (n > 0) {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
-        for (qsizetype b = 0; b != -1 && b < n; b = finder.toNextBoundary()) boundary[std::size_t(b)] = true;
+class Parser {
+  public:
+    explicit Parser(const QString& input)
+        : input_(input),
+          n_(input.size()),
+          u_(reinterpret_cast<const char16_t*>(input.utf16())),
+          boundary_(std::size_t(n_) + 1, false) {
+        tree_[0].name = QStringLiteral("#root");
+        // Grapheme boundaries by unit; the end is one.
+        boundary_[std::size_t(n_)] = true;
+        if (n_ > 0) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
+            for (qsizetype b = 0; b != -1 && b < n_; b = finder.toNextBoundary())
+                boundary_[std::size_t(b)] = true;
+        }
+        for (qsizetype k = n_; k-- > 0 && (lastQuote_[0] < 0 || lastQuote_[1] < 0);) {
+            if (lastQuote_[0] < 0 && is(k, u'"')) lastQuote_[0] = k;
+            if (lastQuote_[1] < 0 && is(k, u'\'')) lastQuote_[1] = k;
+        }
     }
+
+    Tree parse(bool* sawTag) {
+        for (qsizetype i = 0; i >= 0 && i < n_;) {
+            if (!is(i, u'<'))
+                i = text(i);
+            else if (is(i + 1, u'!') && is(i + 2, u'-') && is(i + 3, u'-'))
+                i = comment(i);
+            else if (i + 1 >= n_)
+                i = loneLessThan();
+            else if (is(i + 1, u'!') || is(i + 1, u'?'))
+                i = declaration(i);
+            else
+                i = tag(i, sawTag);
+        }
+        return std::move(tree_);
+    }
+
+  private:
+    const QString& input_;
+    const qsizetype n_;
+    const char16_t* u_;
+    std::vector<bool> boundary_;
+    qsizetype lastQuote_[2] = {-1, -1};  // the last '"' and "'"
+    Tree tree_ = Tree(1);
+    std::vector<int> stack_{0};
+    std::vector<QString> dropped_;  // names of open elements left out for depth, innermost last
+
     // The unit at k is the one-unit character c.
-    auto is = [&](qsizetype k, char16_t c) {
-        return k < n && u[k] == c && boundary[std::size_t(k)] && boundary[std::size_t(k) + 1];
-    };
-    auto find = [&](qsizetype from, char16_t c) {
-        for (qsizetype k = from; k < n; ++k)
+    bool is(qsizetype k, char16_t c) const {
+        return k < n_ && u_[k] == c && boundary_[std::size_t(k)] && boundary_[std::size_t(k) + 1];
+    }
+    qsizetype find(qsizetype from, char16_t c) const {
+        for (qsizetype k = from; k < n_; ++k)
             if (is(k, c)) return k;
-        return qsizetype(-1);
-    };
-    auto units = [&](qsizetype a, qsizetype b) { return QStringView(input).mid(a, b - a); };
-    auto appendText = [&](const QString& decoded) {
+        return -1;
+    }
+    QStringView units(qsizetype a, qsizetype b) const { return QStringView(input_).mid(a, b - a); }
+    // Whether at least `wanted` characters remain from k.
+    bool charactersRemain(qsizetype k, int wanted) const {
+        for (int seen = 0; k < n_; ++k)
+            if (boundary_[std::size_t(k)] && ++seen >= wanted) return true;
+        return false;
+    }
+
+    void appendText(const QString& decoded) {
         if (decoded.isEmpty()) return;
         Node t;
         t.text = decoded;
-        tree.push_back(std::move(t));
-        tree[stack.back()].children.push_back(int(tree.size() - 1));
-    };
-    // Whether at least `wanted` characters remain from k.
-    auto charactersRemain = [&](qsizetype k, int wanted) {
-        for (int seen = 0; k < n; ++k)
-            if (boundary[std::size_t(k)] && ++seen >= wanted) return true;
-        return false;
-    };
-    qsizetype lastQuote[2] = {-1, -1};  // the last '"' and "'"
-    for (qsizetype k = n; k-- > 0 && (lastQuote[0] < 0 || lastQuote[1] < 0);) {
-        if (lastQuote[0] < 0 && is(k, u'"')) lastQuote[0] = k;
-        if (lastQuote[1] < 0 && is(k, u'\'')) lastQuote[1] = k;
+        tree_.push_back(std::move(t));
+        tree_[stack_.back()].children.push_back(int(tree_.size() - 1));
     }
+
+    // Text up to the next "<", its character references decoded.
+    qsizetype text(qsizetype i) {
+        const qsizetype lt = find(i, u'<');
+        const qsizetype end = lt < 0 ? n_ : lt;
+        appendText(withLineFeeds(decodeEntities(units(i, end))));
+        return end;
+    }
+
+    // "<!--" to "-->", dropped; an unclosed comment ends the input.
+    qsizetype comment(qsizetype i) const {
+        if (!charactersRemain(i, 7)) return -1;
+        for (qsizetype j = i + 4; j + 2 < n_; ++j)
+            if (is(j, u'-') && is(j + 1, u'-') && is(j + 2, u'>')) return j + 3;
+        return -1;
+    }
+
+    // A "<" last in the input is text.
+    qsizetype loneLessThan() {
+        appendText(QStringLiteral("<"));
+        return -1;
+    }
+
+    // "<!...>" and "<?...>", dropped; an unclosed one ends the input.
+    qsizetype declaration(qsizetype i) const {
+        const qsizetype gt = find(i + 1, u'>');
+        return gt < 0 ? -1 : gt + 1;
+    }
+
     // The ">" that ends the tag whose body starts at k: a quoted attribute value may hold ">" when its
     // closing quote comes before the end; without one, the first ">".
-    auto tagEnd = [&](qsizetype k) {
-        for (qsizetype j = k; j < n; ++j) {
+    qsizetype tagEnd(qsizetype k) const {
+        for (qsizetype j = k; j < n_; ++j) {
             if (is(j, u'>')) return j;
             if (!is(j, u'=')) continue;
             qsizetype q = j + 1;
-            while (q < n && boundary[std::size_t(q) + 1] && QChar(u[q]).isSpace()) ++q;
+            while (q < n_ && boundary_[std::size_t(q) + 1] && QChar(u_[q]).isSpace()) ++q;
             const bool single = is(q, u'\'');
             if (!single && !is(q, u'"')) continue;
             // A closing quote known to be absent is not searched for, so the scan stays linear.
-            const qsizetype close = q < lastQuote[single] ? find(q + 1, u[q]) : -1;
+            const qsizetype close = q < lastQuote_[single] ? find(q + 1, u_[q]) : -1;
             if (close < 0) return find(j, u'>');
             j = close;
         }
-        return qsizetype(-1);
-    };
-    std::vector<QString> dropped;  // names of open elements left out for depth, innermost last
+        return -1;
+    }
 
-    for (qsizetype i = 0; i < n;) {
-        if (!is(i, u'<')) {
-            const qsizetype lt = find(i, u'<');
-            const qsizetype end = lt < 0 ? n : lt;
-            appendText(withLineFeeds(decodeEntities(units(i, end))));
+    // A start or end tag; one that never ends is text to the end of the input.
+    qsizetype tag(qsizetype i, bool* sawTag) {
+        const qsizetype gt = tagEnd(i + 1);
+        if (gt < 0) {
+            appendText(withLineFeeds(decodeEntities(units(i, n_))));
+            return -1;
+        }
+        const QStringView body = units(i + 1, gt);
+        *sawTag = true;
+        if (body.startsWith(u'/'))
+            endTag(tagName(body.mid(1)));
+        else
+            startTag(body);
+        return gt + 1;
+    }
+
+    // Closes the innermost open element of the name. An end tag of an element dropped for depth closes that
+    // one, not a kept namesake below it; one that matches nothing open is ignored.
+    void endTag(const QString& name) {
+        for (std::size_t s = dropped_.size(); s-- > 0;)
+            if (dropped_[s] == name) {
+                dropped_.resize(s);
+                return;
+            }
+        for (std::size_t s = stack_.size(); s-- > 1;)
+            if (tree_[stack_[s]].name == name) {
+                stack_.resize(s);
+                dropped_.clear();
+                return;
+            }
+    }
+
+    void startTag(QStringView body) {
+        const bool selfClosing = body.endsWith(u'/');
+        if (selfClosing) body.chop(1);
+        Node element;
+        element.name = tagName(body);
+        element.attrs = attributes(body, element.name);
+        const bool opens = !selfClosing && !voidElements().contains(element.name);
+        if (opens && int(stack_.size()) > kMaxPastedHTMLDepth) {
+            // Too deep: the element's content joins the deepest kept element, a block's set apart by a
+            // blank so its words stay words.
+            const auto& kept = tree_[stack_.back()].children;
+            if (separatesWords(element.name) && !kept.empty() && tree_[kept.back()].name.isEmpty() &&
+                !tree_[kept.back()].text.endsWith(u' '))
+                appendText(QStringLiteral(" "));
+            dropped_.push_back(std::move(element.name));
+            return;
+        }
+        tree_.push_back(std::move(element));
+        const int id = int(tree_.size() - 1);
+        tree_[stack_.back()].children.push_back(id);
+        if (opens) stack_.push_back(id);
+    }
+};
+
+// The escapers, one per context the converter writes into, each making what it is given read back in that
+// context as exactly itself and nothing more: a text node, a link's destination, a code span, a table cell,
+// the lines of a paragraph and the join of two inline pieces. The renderer escapes through these only.
+namespace escape {
+
+// A text node: a line start that would open a block (a heading's "#", a quote's ">", a list's marker) and
+// every character that opens inline markup are escaped.
+QString text(const QString& node) {
+    if (node.isEmpty()) return node;
+    QString out;
+    qsizetype i = 0;
+    const QChar first = node[0];
+    if (first == u'#') {
+        qsizetype k = 0;
+        while (k < node.size() && k < 7 && node[k] == u'#') ++k;
+        if (k <= 6 && k < node.size() && node[k] == u' ') {
+            out += QLatin1String("\\#");
+            i = 1;
+        }
+    } else if (first == u'>') {
+        out += QLatin1String("\\>");
+        i = 1;
+    } else if ((first == u'-' || first == u'*' || first == u'+') && node.size() > 1 && node[1] == u' ') {
+        out += u'\\';
+        out += first;
+        i = 1;
+    } else if (first.isNumber()) {
+        qsizetype k = 0;
+        while (k < node.size() && node[k].isNumber()) ++k;
+        if (k < node.size() && (node[k] == u'.' || node[k] == u')') &&
+            (k + 1 == node.size() || node[k + 1] == u' ')) {
+            out += node.left(k) + u'\\' + node[k];
+            i = k + 1;
+        }
+    }
+    for (; i < node.size(); ++i) {
+        const QChar c = node[i];
+        // Escaped as well: a backslash before punctuation (or last in the node, where a link or a marker
+        // may follow), which would escape it, and two dollars side by side, which open a display
+        // formula here that may run on into what follows.
+        const bool dollars =
+            c == u'$' && ((i + 1 < node.size() && node[i + 1] == u'$') || (i > 0 && node[i - 1] == u'$'));
+        if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' || dollars ||
+            (c == u'\\' && (i + 1 == node.size() || isAsciiPunctuation(node[i + 1].unicode()))))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// Whether `at` starts a host's IPv6 literal ("http://[::1]/"), whose brackets stay as they are: right
+// after "//" or a user's "@", only hex digits, ":" and "." inside, and the host's end after it.
+bool ipLiteralAt(const QString& url, qsizetype at) {
+    if (!(at >= 2 && url[at - 1] == u'/' && url[at - 2] == u'/') && !(at >= 1 && url[at - 1] == u'@'))
+        return false;
+    qsizetype end = at + 1;
+    while (end < url.size() && (isAsciiHexDigit(url[end].unicode()) || url[end] == u':' || url[end] == u'.'))
+        ++end;
+    if (end == at + 1 || end == url.size() || url[end] != u']') return false;
+    return end + 1 == url.size() || QStringView(u":/?#").contains(url[end + 1]);
+}
+
+// The address as this dialect reads it back, so that it can never be read as anything but this link's
+// address: what could open a link of its own ("[", "]"), end the link early (parentheses that do not
+// balance), break its line or undo it by an escape or a code span ("\\", "`") is percent-encoded, and
+// tabs and line breaks are dropped, as a browser drops them.
+QString linkDestination(const QString& href) {
+    QString url;
+    url.reserve(href.size());
+    qsizetype depth = 0;
+    bool balanced = true;
+    for (QChar c : href) {
+        if (c == u'\t' || c == u'\n' || c == u'\r') continue;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            balanced = false;
+        url += c;
+    }
+    if (depth != 0) balanced = false;
+    QString out;
+    out.reserve(url.size());
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        const QChar c = url[i];
+        if (c == u'[' && ipLiteralAt(url, i)) {
+            const qsizetype end = url.indexOf(u']', i);
+            out += QStringView(url).mid(i, end + 1 - i);
             i = end;
             continue;
         }
-        if (is(i + 1, u'!') && is(i + 2, u'-') && is(i + 3, u'-')) {
-            if (!charactersRemain(i, 7)) break;
-            qsizetype k = -1;
-            for (qsizetype j = i + 4; j + 2 < n; ++j)
-                if (is(j, u'-') && is(j + 1, u'-') && is(j + 2, u'>')) {
-                    k = j;
-                    break;
-                }
-            if (k < 0) break;
-            i = k + 3;
+        const bool encoded = c.isSpace() || c == u'\\' || c == u'`' || c == u'[' || c == u']' ||
+                             (!balanced && (c == u'(' || c == u')'));
+        if (!encoded) {
+            out += c;
             continue;
         }
-        if (i + 1 >= n) {
-            appendText(QStringLiteral("<"));
-            break;
+        static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+        for (const char byte : QString(c).toUtf8()) {
+            const auto b = static_cast<unsigned char>(byte);
+            out += u'%';
+            out += QChar(kHex[b >> 4]);
+            out += QChar(kHex[b & 0xF]);
         }
-        if (is(i + 1, u'!') || is(i + 1, u'?')) {
-            const qsizetype gt = find(i + 1, u'>');
-            if (gt < 0) break;
-            i = gt + 1;
-            continue;
-        }
-        const qsizetype gt = tagEnd(i + 1);
-        if (gt < 0) {
-            appendText(withLineFeeds(decodeEntities(units(i, n))));
-            break;
-        }
-        QStringView body = units(i + 1, gt);
-        *sawTag = true;
-        if (body.startsWith(u'/')) {
-            const QString name = tagName(body.mid(1));
-            // An end tag of an element dropped for depth closes that one, not a kept namesake below it.
-            bool closedDropped = false;
-            for (std::size_t s = dropped.size(); s-- > 0;)
-                if (dropped[s] == name) {
-                    dropped.resize(s);
-                    closedDropped = true;
-                    break;
-                }
-            if (!closedDropped)
-                for (std::size_t s = stack.size(); s-- > 1;)
-                    if (tree[stack[s]].name == name) {
-                        stack.resize(s);
-                        dropped.clear();
-                        break;
-                    }
-        } else {
-            const bool selfClosing = body.endsWith(u'/');
-            if (selfClosing) body.chop(1);
-            Node element;
-            element.name = tagName(body);
-            element.attrs = attributes(body, element.name);
-            const bool opens = !selfClosing && !voidElements().contains(element.name);
-            if (opens && int(stack.size()) > kMaxPastedHTMLDepth) {
-                // Too deep: the element's content joins the deepest kept element, a block's set apart by a
-                // blank so its words stay words.
-                const auto& kept = tree[stack.back()].children;
-                if (separatesWords(element.name) && !kept.empty() && tree[kept.back()].name.isEmpty() &&
-                    !tree[kept.back()].text.endsWith(u' '))
-                    appendText(QStringLiteral(" "));
-                dropped.push_back(std::move(element.name));
-                i = gt + 1;
-                continue;
-            }
-            tree.push_back(std::move(element));
-            const int id = int(tree.size() - 1);
-            tree[stack.back()].children.push_back(id);
-            if (opens) stack.push_back(id);
-        }
-        i = gt + 1;
     }
-    return tree;
+    return out;
 }
+
+qsizetype longestBacktickRun(const QString& text) {
+    qsizetype best = 0, run = 0;
+    for (QChar c : text) {
+        run = c == u'`' ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+// A code span whose backtick run is longer than any run inside it, so the content cannot close it; a
+// backslash last would escape the closing run, so a blank stands between them.
+QString codeSpan(const QString& content) {
+    const QString fence(longestBacktickRun(content) + 1, u'`');
+    const bool pad = content.startsWith(u'`') || content.endsWith(u'`') || content.endsWith(u'\\') ||
+                     (content.size() > 1 && content.startsWith(u' ') && content.endsWith(u' ') &&
+                      !trimmed(content).isEmpty());
+    return pad ? fence + u' ' + content + u' ' + fence : fence + content + fence;
+}
+
+// A fenced code block, its fence longer than any backtick run inside, as other readers of Markdown want it.
+// The body has no line that starts with three backticks (which would end any fenced block here).
+QString fencedCode(const QString& body, const QString& language) {
+    const QString fence(std::max<qsizetype>(3, longestBacktickRun(body) + 1), u'`');
+    return fence + language + u'\n' + body + u'\n' + fence;
+}
+
+// A cell's rendered content on the table's one line: a pipe would end the cell, a line break the row.
+QString tableCell(QString cell) {
+    return cell.replace(u'|', QLatin1String("\\|")).replace(u'\n', u' ');
+}
+
+// A line that starts with three backticks opens a fenced block here: such a line of a paragraph (a code
+// span first in it) is moved off the line's start by a blank.
+QString offFence(QString text) {
+    for (qsizetype at = 0;;) {
+        if (QStringView(text).mid(at).startsWith(u"```")) text.insert(at, u' ');
+        at = text.indexOf(u'\n', at);
+        if (at < 0) return text;
+        ++at;
+    }
+}
+
+// Appends a rendered inline; a link right after a "!" of the text keeps that "!" as text, so the two
+// never read as a picture. A blank on both sides of the join (around a picture or another element
+// that renders to nothing) is one blank, as a browser shows it.
+void join(QString& out, const QString& piece) {
+    if (piece.startsWith(u'[') && out.endsWith(u'!')) {
+        qsizetype slashes = 0;
+        while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
+        if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
+    }
+    // Two backtick runs side by side would read as one: a code span after a backtick keeps a blank apart.
+    if (piece.startsWith(u'`') && out.endsWith(u'`')) out += u' ';
+    if (piece.startsWith(u' ') && out.endsWith(u' ')) {
+        out += QStringView(piece).mid(1);
+        return;
+    }
+    out += piece;
+}
+
+}  // namespace escape
 
 class Renderer {
   public:
@@ -303,7 +505,7 @@ class Renderer {
         QString inlineBuffer;
         auto flush = [&] {
             const QString trimmedText = trimmed(inlineBuffer).toString();
-            if (!trimmedText.isEmpty()) pieces << keepOffFence(trimmedText);
+            if (!trimmedText.isEmpty()) pieces << escape::offFence(trimmedText);
             inlineBuffer.clear();
         };
         auto closeRun = [&] {
@@ -318,7 +520,7 @@ class Renderer {
                     if (trimmed(n.text).isEmpty()) continue;
                     closeRun();
                 }
-                appendInline(inlineBuffer, renderInline(id));
+                escape::join(inlineBuffer, renderInline(id));
             } else if (n.name == u"li") {
                 flush();
                 run << renderListItem(id, false, 1, 0);
@@ -328,7 +530,7 @@ class Renderer {
                     flush();
                     if (!b->isEmpty()) pieces << *b;
                 } else {
-                    appendInline(inlineBuffer, renderInline(id));
+                    escape::join(inlineBuffer, renderInline(id));
                 }
             }
         }
@@ -347,7 +549,7 @@ class Renderer {
         if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6')
             return QString(name[1].unicode() - u'0', u'#') + u' ' +
                    trimmed(renderInlines(n.children)).toString();
-        if (name == u"p") return keepOffFence(trimmed(renderInlines(n.children)).toString());
+        if (name == u"p") return escape::offFence(trimmed(renderInlines(n.children)).toString());
         if (name == u"hr") return QStringLiteral("----");
         if (name == u"ul") return renderList(id, false, 0);
         if (name == u"ol") return renderList(id, true, 0);
@@ -377,32 +579,14 @@ class Renderer {
 
     QString renderInlines(const std::vector<int>& nodes) {
         QString out;
-        for (int id : nodes) appendInline(out, renderInline(id));
+        for (int id : nodes) escape::join(out, renderInline(id));
         return out;
-    }
-
-    // Appends a rendered inline; a link right after a "!" of the text keeps that "!" as text, so the two
-    // never read as a picture. A blank on both sides of the join (around a picture or another element
-    // that renders to nothing) is one blank, as a browser shows it.
-    static void appendInline(QString& out, const QString& piece) {
-        if (piece.startsWith(u'[') && out.endsWith(u'!')) {
-            qsizetype slashes = 0;
-            while (slashes + 1 < out.size() && out[out.size() - 2 - slashes] == u'\\') ++slashes;
-            if (slashes % 2 == 0) out.insert(out.size() - 1, u'\\');
-        }
-        // Two backtick runs side by side would read as one: a code span after a backtick keeps a blank apart.
-        if (piece.startsWith(u'`') && out.endsWith(u'`')) out += u' ';
-        if (piece.startsWith(u' ') && out.endsWith(u' ')) {
-            out += QStringView(piece).mid(1);
-            return;
-        }
-        out += piece;
     }
 
     QString renderInline(int id) {
         const Node& n = t_[id];
         const QString& name = n.name;
-        if (name.isEmpty()) return escapeText(collapseWhitespace(n.text));
+        if (name.isEmpty()) return escape::text(collapseWhitespace(n.text));
         if (name == u"strong" || name == u"b") return styled(n, bold_, QLatin1String("**"));
         if (name == u"em" || name == u"i") return styled(n, italic_, QLatin1String("*"));
         if (name == u"del" || name == u"s" || name == u"strike")
@@ -412,14 +596,14 @@ class Renderer {
         // here, and what followed it would read as Markdown.
         if (name == u"code") {
             const QString content = collapseWhitespace(textContent(id));
-            return content.isEmpty() ? QString() : codeSpan(content);
+            return content.isEmpty() ? QString() : escape::codeSpan(content);
         }
         if (name == u"br") return QStringLiteral("  \n");
         if (name == u"a") {
             // Only web and mail links survive a paste; others, relative ones included, keep their text.
             const QString href = trimmed(n.attrs.value(QStringLiteral("href"))).toString();
             if (!isKeptLinkScheme(href)) return renderInlines(n.children);
-            return "[" + renderInlines(n.children) + "](" + linkDestination(href) + ")";
+            return "[" + renderInlines(n.children) + "](" + escape::linkDestination(href) + ")";
         }
         if (name == u"input" || name == u"head" || name == u"style" || name == u"script" || name == u"title")
             return {};
@@ -437,25 +621,6 @@ class Renderer {
                scheme.compare(u"mailto", Qt::CaseInsensitive) == 0;
     }
 
-    static qsizetype longestBacktickRun(const QString& text) {
-        qsizetype best = 0, run = 0;
-        for (QChar c : text) {
-            run = c == u'`' ? run + 1 : 0;
-            best = std::max(best, run);
-        }
-        return best;
-    }
-
-    // A code span whose backtick run is longer than any run inside it, so the content cannot close it; a
-    // backslash last would escape the closing run, so a blank stands between them.
-    static QString codeSpan(const QString& content) {
-        const QString fence(longestBacktickRun(content) + 1, u'`');
-        const bool pad = content.startsWith(u'`') || content.endsWith(u'`') || content.endsWith(u'\\') ||
-                         (content.size() > 1 && content.startsWith(u' ') && content.endsWith(u' ') &&
-                          !trimmed(content).isEmpty());
-        return pad ? fence + u' ' + content + u' ' + fence : fence + content + fence;
-    }
-
     static QString collapseWhitespace(const QString& text) {
         QString out;
         bool inSpace = false;
@@ -466,107 +631,6 @@ class Renderer {
             } else {
                 out += c;
                 inSpace = false;
-            }
-        }
-        return out;
-    }
-
-    static QString escapeText(const QString& text) {
-        if (text.isEmpty()) return text;
-        QString out;
-        qsizetype i = 0;
-        const QChar first = text[0];
-        if (first == u'#') {
-            qsizetype k = 0;
-            while (k < text.size() && k < 7 && text[k] == u'#') ++k;
-            if (k <= 6 && k < text.size() && text[k] == u' ') {
-                out += QLatin1String("\\#");
-                i = 1;
-            }
-        } else if (first == u'>') {
-            out += QLatin1String("\\>");
-            i = 1;
-        } else if ((first == u'-' || first == u'*' || first == u'+') && text.size() > 1 && text[1] == u' ') {
-            out += u'\\';
-            out += first;
-            i = 1;
-        } else if (first.isNumber()) {
-            qsizetype k = 0;
-            while (k < text.size() && text[k].isNumber()) ++k;
-            if (k < text.size() && (text[k] == u'.' || text[k] == u')') &&
-                (k + 1 == text.size() || text[k + 1] == u' ')) {
-                out += text.left(k) + u'\\' + text[k];
-                i = k + 1;
-            }
-        }
-        for (; i < text.size(); ++i) {
-            const QChar c = text[i];
-            // Escaped as well: a backslash before punctuation (or last in the node, where a link or a marker
-            // may follow), which would escape it, and two dollars side by side, which open a display
-            // formula here that may run on into what follows.
-            const bool dollars =
-                c == u'$' && ((i + 1 < text.size() && text[i + 1] == u'$') || (i > 0 && text[i - 1] == u'$'));
-            if (c == u'*' || c == u'_' || c == u'`' || c == u'[' || c == u']' || dollars ||
-                (c == u'\\' && (i + 1 == text.size() || isAsciiPunctuation(text[i + 1].unicode()))))
-                out += u'\\';
-            out += c;
-        }
-        return out;
-    }
-
-    // Whether `at` starts a host's IPv6 literal ("http://[::1]/"), whose brackets stay as they are: right
-    // after "//" or a user's "@", only hex digits, ":" and "." inside, and the host's end after it.
-    static bool ipLiteralAt(const QString& url, qsizetype at) {
-        if (!(at >= 2 && url[at - 1] == u'/' && url[at - 2] == u'/') && !(at >= 1 && url[at - 1] == u'@'))
-            return false;
-        qsizetype end = at + 1;
-        while (end < url.size() &&
-               (isAsciiHexDigit(url[end].unicode()) || url[end] == u':' || url[end] == u'.'))
-            ++end;
-        if (end == at + 1 || end == url.size() || url[end] != u']') return false;
-        return end + 1 == url.size() || QStringView(u":/?#").contains(url[end + 1]);
-    }
-
-    // The address as this dialect reads it back, so that it can never be read as anything but this link's
-    // address: what could open a link of its own ("[", "]"), end the link early (parentheses that do not
-    // balance), break its line or undo it by an escape or a code span ("\\", "`") is percent-encoded, and
-    // tabs and line breaks are dropped, as a browser drops them.
-    static QString linkDestination(const QString& href) {
-        QString url;
-        url.reserve(href.size());
-        qsizetype depth = 0;
-        bool balanced = true;
-        for (QChar c : href) {
-            if (c == u'\t' || c == u'\n' || c == u'\r') continue;
-            if (c == u'(')
-                ++depth;
-            else if (c == u')' && --depth < 0)
-                balanced = false;
-            url += c;
-        }
-        if (depth != 0) balanced = false;
-        QString out;
-        out.reserve(url.size());
-        for (qsizetype i = 0; i < url.size(); ++i) {
-            const QChar c = url[i];
-            if (c == u'[' && ipLiteralAt(url, i)) {
-                const qsizetype end = url.indexOf(u']', i);
-                out += QStringView(url).mid(i, end + 1 - i);
-                i = end;
-                continue;
-            }
-            const bool encoded = c.isSpace() || c == u'\\' || c == u'`' || c == u'[' || c == u']' ||
-                                 (!balanced && (c == u'(' || c == u')'));
-            if (!encoded) {
-                out += c;
-                continue;
-            }
-            static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-            for (const char byte : QString(c).toUtf8()) {
-                const auto b = static_cast<unsigned char>(byte);
-                out += u'%';
-                out += QChar(kHex[b >> 4]);
-                out += QChar(kHex[b & 0xF]);
             }
         }
         return out;
@@ -670,24 +734,13 @@ class Renderer {
         return out;
     }
 
-    // A line that starts with three backticks opens a fenced block here: such a line of a paragraph (a code
-    // span first in it) is moved off the line's start by a blank.
-    static QString keepOffFence(QString text) {
-        for (qsizetype at = 0;;) {
-            if (QStringView(text).mid(at).startsWith(u"```")) text.insert(at, u' ');
-            at = text.indexOf(u'\n', at);
-            if (at < 0) return text;
-            ++at;
-        }
-    }
-
     // A code block inside a list item, where no fence opens a code block: each line a code span of its own,
     // the lines kept apart by hard breaks, so nothing in the code reads as Markdown.
     QString codeLines(int pre) {
         QStringList spans;
         for (const QString& line : textContent(pre).split(u'\n'))
-            if (!trimmed(line).isEmpty()) spans << codeSpan(line);
-        return keepOffFence(spans.join(QLatin1String("  \n")));
+            if (!trimmed(line).isEmpty()) spans << escape::codeSpan(line);
+        return escape::offFence(spans.join(QLatin1String("  \n")));
     }
 
     QString renderCodeBlock(int pre) {
@@ -707,9 +760,7 @@ class Renderer {
         // fence: code with such a line is written as a code span a line instead.
         for (QStringView line : QStringView(body).split(u'\n'))
             if (line.startsWith(u"```")) return codeLines(pre);
-        // The fence is longer than any backtick run inside, as other readers of Markdown want it.
-        const QString fence(std::max<qsizetype>(3, longestBacktickRun(body) + 1), u'`');
-        return fence + language + u'\n' + body + u'\n' + fence;
+        return escape::fencedCode(body, language);
     }
 
     QString renderTable(int table) {
@@ -719,9 +770,7 @@ class Renderer {
             for (int cell : t_[tr].children) {
                 const QString& name = t_[cell].name;
                 if (name != u"td" && name != u"th") continue;
-                QString text = trimmed(renderInlines(t_[cell].children)).toString();
-                text.replace(u'|', QLatin1String("\\|")).replace(u'\n', u' ');
-                cells << text;
+                cells << escape::tableCell(trimmed(renderInlines(t_[cell].children)).toString());
             }
             if (!cells.isEmpty()) rows.push_back(cells);
         }
@@ -808,7 +857,8 @@ class Renderer {
 std::optional<QString> HTMLToMarkdownConverter::markdown(const QString& html) {
     bool sawTag = false;
     // The text nodes' character references are mapped again once decoded.
-    const Tree tree = parse(withLineFeeds(html), &sawTag);
+    const QString input = withLineFeeds(html);
+    const Tree tree = Parser(input).parse(&sawTag);
     if (!sawTag) return std::nullopt;
     const QString rendered = Renderer(tree).renderBlocks(tree[0].children);
     QString out = trimmed(rendered).toString();

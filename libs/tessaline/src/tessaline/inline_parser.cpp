@@ -32,13 +32,6 @@ InlineNode InlineNode::offset(qsizetype by) const {
     return n;
 }
 
-std::vector<InlineNode> offsetNodes(const std::vector<InlineNode>& nodes, qsizetype by) {
-    std::vector<InlineNode> out;
-    out.reserve(nodes.size());
-    for (const auto& n : nodes) out.push_back(n.offset(by));
-    return out;
-}
-
 namespace {
 
 constexpr bool isWhite(char16_t u) {

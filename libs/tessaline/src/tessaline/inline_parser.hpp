@@ -33,7 +33,6 @@ struct InlineNode {
     std::vector<InlineNode> children;
     QString extensionID;  // Ext: the extension's id, or "directive." and the directive's id
 
-    Range textRange() const { return content; }
     Range alt() const { return content; }
     Range name() const { return content; }
     Range target() const { return content; }
@@ -46,8 +45,6 @@ struct InlineNode {
     void shift(qsizetype by);
     friend bool operator==(const InlineNode&, const InlineNode&) = default;
 };
-
-std::vector<InlineNode> offsetNodes(const std::vector<InlineNode>& nodes, qsizetype by);
 
 struct InlineParser {
     static std::vector<InlineNode> parse(QStringView text, const ExtensionRegistry& registry);

@@ -113,19 +113,7 @@ bool may_follow(const Request& request, std::uint16_t status, bool same_origin) 
 }  // namespace
 
 std::string_view method_name(Method method) {
-    switch (method) {
-        case Method::Get:
-            return "GET";
-        case Method::Post:
-            return "POST";
-        case Method::Put:
-            return "PUT";
-        case Method::Patch:
-            return "PATCH";
-        case Method::Delete:
-            return "DELETE";
-    }
-    return "GET";
+    return feature::name<feature::Spelling::upper>(method);
 }
 
 // One multi handle with one easy handle: the multi handle's cache keeps the (single) connection between

@@ -16,6 +16,8 @@
 
 #include "utils/result.hpp"
 
+#include <feature/names.hpp>
+
 namespace client_core::sync::http {
 
 using Clock = std::chrono::steady_clock;
@@ -39,6 +41,7 @@ struct AgentOptions {
 };
 
 enum class Method { Get, Post, Put, Patch, Delete };
+FEATURE_NAMES(Method, Get, Post, Put, Patch, Delete)
 std::string_view method_name(Method method);
 
 struct Header {

@@ -3,6 +3,8 @@
 #include "sync/http/requests.hpp"
 #include "sync/http/transport.hpp"
 
+#include <feature/overloaded.hpp>
+
 namespace client_core::sync::http {
 namespace {
 
@@ -278,7 +280,7 @@ Outcome<api::EnhancedOutcome> HttpCoreApi::put_enhanced(const api::Session& sess
             if (not_ready->error == "note_not_ready") return api::EnhancedOutcome{api::EnhancedNotReady{}};
             return utils::Err{CoreApiError::rejected(409)};
         }
-        auto& stored = std::get<EnhancedConflictBody::Stored>(body->shape);
+        auto& stored = feature::getOfTwo<EnhancedConflictBody::Stored>(body->shape);
         return api::EnhancedOutcome{api::EnhancedStored{std::move(stored.body), stored.body_version,
                                                         std::move(stored.last_edited_by),
                                                         std::move(stored.last_edited_by_name)}};

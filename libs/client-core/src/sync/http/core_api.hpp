@@ -19,7 +19,6 @@ class HttpCoreApi final : public api::CoreApi {
     HttpCoreApi(std::string base_url, Agent agent);
 
     const std::string& base_url() const { return base_url_; }
-    const Agent& http_agent() const { return agent_; }
 
     api::Outcome<api::Health> health(const api::Session& session) const override;
     api::Outcome<void> check_session(const api::Session& session) const override;

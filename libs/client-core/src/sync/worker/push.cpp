@@ -2,6 +2,8 @@
 // and settling of one meeting's end.
 #include "sync/worker/shared.hpp"
 
+#include <feature/overloaded.hpp>
+
 namespace client_core::sync::worker {
 
 namespace {
@@ -66,7 +68,7 @@ StepResult push_notes(Shared& shared, const Session& session) {
             continue;
         }
 
-        const meetings::NotesCopy& copy = std::get<api::NotesStored>(*sent).notes;
+        const meetings::NotesCopy& copy = feature::getOfTwo<api::NotesStored>(*sent).notes;
         if (copy.title == item.title && copy.notes == item.notes) {
             notes_taken(shared, item, copy.notes_version);
             continue;
@@ -107,30 +109,35 @@ StepResult push_enhanced_edit(Shared& shared, const Session& session,
         return {};
     }
 
-    if (const auto* saved = std::get_if<api::EnhancedSaved>(&*sent)) {
-        logging::debug(kLogTarget, "enhanced edit sent",
-                       {{"meeting_id", edit.id}, {"version", saved->body_version}});
-        edit_taken(shared, edit, saved->body_version);
-        return {};
-    }
-    if (std::holds_alternative<api::EnhancedNotReady>(*sent)) {
-        logging::debug(kLogTarget, "enhanced note not ready for the edit", {{"meeting_id", edit.id}});
-        return {};
-    }
-
-    const api::EnhancedStored& copy = std::get<api::EnhancedStored>(*sent);
-    if (copy.body == edit.body) {
-        edit_taken(shared, edit, copy.body_version);
-        return {};
-    }
-    auto replaced =
-        shared.store->replace_enhanced_from_core(edit.id, edit.updated_at_ms, copy.body, copy.body_version);
-    if (replaced && *replaced) {
-        logging::info(kLogTarget, "enhanced edit conflicted; the core api's version replaced it",
-                      {{"meeting_id", edit.id}});
-        shared.listener->enhanced_conflicted(edit.id, copy.last_edited_by, copy.last_edited_by_name);
-    }
-    return {};
+    return std::visit(
+        feature::Overloaded{
+            [&](const api::EnhancedSaved& saved) -> StepResult {
+                logging::debug(kLogTarget, "enhanced edit sent",
+                               {{"meeting_id", edit.id}, {"version", saved.body_version}});
+                edit_taken(shared, edit, saved.body_version);
+                return {};
+            },
+            [&](const api::EnhancedNotReady&) -> StepResult {
+                logging::debug(kLogTarget, "enhanced note not ready for the edit", {{"meeting_id", edit.id}});
+                return {};
+            },
+            [&](const api::EnhancedStored& copy) -> StepResult {
+                if (copy.body == edit.body) {
+                    edit_taken(shared, edit, copy.body_version);
+                    return {};
+                }
+                auto replaced = shared.store->replace_enhanced_from_core(edit.id, edit.updated_at_ms,
+                                                                         copy.body, copy.body_version);
+                if (replaced && *replaced) {
+                    logging::info(kLogTarget, "enhanced edit conflicted; the core api's version replaced it",
+                                  {{"meeting_id", edit.id}});
+                    shared.listener->enhanced_conflicted(edit.id, copy.last_edited_by,
+                                                         copy.last_edited_by_name);
+                }
+                return {};
+            },
+        },
+        *sent);
 }
 
 StepResult push_placements(Shared& shared, const Session& session) {

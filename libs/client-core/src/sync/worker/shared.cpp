@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <feature/overloaded.hpp>
 #include <functional>
 #include <limits>
 
@@ -491,7 +492,7 @@ CycleOutcome Shared::cycle(const Session& session) {
         [&]() -> std::optional<CycleOutcome> {
             auto ended = end_meetings(*this, session);
             if (auto* end = std::get_if<CycleOutcome>(&ended)) return *end;
-            synced = std::get<std::uint64_t>(ended);
+            synced = feature::getOfTwo<std::uint64_t>(ended);
             return std::nullopt;
         },
         [&] { return ends_cycle(push_placements(*this, session)); },

@@ -153,12 +153,6 @@ int indentLevel(QStringView text) {
     return tabs + spaces / 2;
 }
 
-QString trimmingTrailingSpacesAndTabs(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.left(end);
-}
-
 bool stepOverCloser(const std::optional<QString>& replacement, Range range, TextBuffer& buffer,
                     const ListStyle& lists) {
     if (!lists.autoClosePairsEnabled || !replacement || range.length != 0) return false;

@@ -42,7 +42,6 @@ bool insertPair(const QString& open, const QString& close, Range range, TextBuff
 bool removeLinePrefix(TextBuffer& buffer, Range lineRange, qsizetype prefixLength);
 // Tabs plus half the spaces, wherever they stand.
 int indentLevel(QStringView text);
-QString trimmingTrailingSpacesAndTabs(const QString& text);
 // The decimal digit string plus one ("9" gives "10"), whatever its length.
 QString incrementedDigits(const QString& digits);
 

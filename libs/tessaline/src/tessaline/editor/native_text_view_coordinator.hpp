@@ -201,7 +201,6 @@ class NativeTextViewCoordinator : public TextBufferDelegate {
 
     // What the view was handling, for the next change or caret move.
     void setCurrentInput(InputKind kind) { currentInput_ = kind; }
-    InputKind currentInput() const { return currentInput_; }
 
     // ---- Buffer delegate ----
     bool shouldChangeText(TextBuffer& buffer, Range range,

@@ -111,6 +111,7 @@ std::size_t hashValue(const AttributeValue& value) {
             } else if constexpr (std::is_same_v<T, ImageBounds>) {
                 h = combine(combine(h, std::hash<double>{}(v.width)), std::hash<double>{}(v.height));
             } else {
+                static_assert(std::is_same_v<T, ParagraphStyle>);
                 h = combine(combine(h, std::hash<double>{}(v.minimumLineHeight)),
                             std::hash<double>{}(v.headIndent));
             }

@@ -52,7 +52,6 @@ class ClampedScrollView : public QScrollArea {
     // Where the content height comes from for a document that is not a text view container; without it
     // the widget's height counts.
     void setContentHeightSource(std::function<double()> source) { contentHeight_ = std::move(source); }
-    void setTopInset(double inset) { topInset_ = inset; }
     // The scrollers the configuration asks for: a vertical one only while scrolling, autohiding ones
     // shown as needed.
     void setScrollers(const ScrollersPolicy& scrollers, HeightBehavior behavior);

@@ -22,8 +22,6 @@ class MarkdownPainter {
     void setSelections(std::vector<Range> selections) { selections_ = std::move(selections); }
     // Misspelled words, underlined with a wave.
     void setMisspellings(std::vector<Range> misspellings);
-    // The column's width (the container's), for full-width bands and rules.
-    void setContainerWidth(double width) { containerWidth_ = width; }
     // Paints the paragraphs meeting `clip` (layout coordinates) with the column's top left at `origin`.
     void paint(QPainter& painter, QPointF origin, const QRectF& clip) const;
 

@@ -174,23 +174,6 @@ void ScrollingHeaderController::hostFrameDidChange(NativeTextViewContainer* cont
     animateHeight(h, container);
 }
 
-void ScrollingHeaderController::refreshDuringSnapWindow(NativeTextViewContainer* container) {
-    if (!snapHeightChangesUntil || !(now_() < *snapHeightChangesUntil) || lastExpanded != true ||
-        !hostingView || !constantActive) {
-        return;
-    }
-    const double f = fittingHeight();
-    if (!(f > 0)) return;
-    if (std::abs(f - constant) > 0.5) {
-        animation_->stop();
-        animationToken += 1;
-        settledToken = animationToken;
-        animationTargetHeight.reset();
-        constant = f;
-    }
-    if (clipView && std::abs(clipView->height() - constant) > 0.5) applyHeight(container);
-}
-
 void ScrollingHeaderController::animateHeight(double target, NativeTextViewContainer* container) {
     if (!constantActive) return;
     const int token = ++animationToken;

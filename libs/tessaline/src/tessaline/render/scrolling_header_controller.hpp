@@ -29,7 +29,6 @@ class ScrollingHeaderController : public QObject {
     void install(QWidget* header, bool expanded, NativeTextViewContainer* container, double collapsedHeight);
     void uninstall(NativeTextViewContainer* container);
     void setExpanded(bool expanded, NativeTextViewContainer* container, double collapsedHeight);
-    void refreshDuringSnapWindow(NativeTextViewContainer* container);
     void clipFrameDidChange(NativeTextViewContainer* container);
     void hostFrameDidChange(NativeTextViewContainer* container);
     void animateHeight(double target, NativeTextViewContainer* container);
@@ -45,7 +44,6 @@ class ScrollingHeaderController : public QObject {
 
     // Test hooks: the clock and the live-resize state.
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
-    void setLiveResize(std::function<bool()> liveResize) { liveResize_ = std::move(liveResize); }
     QVariantAnimation* animation() const { return animation_; }
 
     QPointer<QWidget> clipView;

@@ -58,10 +58,6 @@ class NativeTextViewContainer : public QWidget {
     double textPartHeight() const;
     void setSettings(const Settings& settings);
     const Settings& settings() const { return settings_; }
-    // Replaces the column layout of the reading width (the text view's own, when it has one).
-    void setColumnLayout(std::function<void(double containerWidth)> layout) {
-        columnLayout_ = std::move(layout);
-    }
 
     double headerHeight() const { return headerHeight_; }
     void setHeaderHeight(double height);

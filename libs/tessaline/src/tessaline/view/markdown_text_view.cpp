@@ -1524,12 +1524,6 @@ void MarkdownTextView::autoScrollTick() {
 
 // ---- Spelling ----
 
-void MarkdownTextView::setSpellChecking(bool on) {
-    SpellingServices services = spelling_;
-    services.continuousSpellChecking = on;
-    applySpellingSwitches(services);
-}
-
 void MarkdownTextView::toggleContinuousSpellChecking() {
     SpellingServices services = spelling_;
     services.continuousSpellChecking = !services.continuousSpellChecking;

@@ -122,7 +122,6 @@ class MarkdownTextView : public QWidget,
     // stays pending until a measurement finds nothing changed; the others name the caller
     // ("textDidChange", "setFrameSize", "tableWidthChange").
     void updateContentHeight(std::optional<double> width, const QString& reason = QStringLiteral("?"));
-    bool pendingFullLayoutMeasure() const { return pendingFullLayoutMeasure_; }
     // Only the overscroll, for a new visible height.
     void updateBottomOverscroll();
     // In a text view container the view sizes itself: the measured height (at least the visible area
@@ -191,7 +190,6 @@ class MarkdownTextView : public QWidget,
     QMenu* createContextMenu();
 
     // ---- Spelling ----
-    void setSpellChecking(bool on);
     // The switches of the spelling menu; each records the four preferences with the coordinator, which
     // reports them to the host. Grammar, correction and quote switches are kept but check nothing.
     const SpellingServices& spellingServices() const { return spelling_; }
