@@ -176,19 +176,24 @@ Effect flush(const State& state) {
 
 Effect opening(State& state);
 
-// A screen opened over edits the store refused before writes them again at once.
+// A screen opened over edits the store refused before writes them again at once; the root hears first that
+// the page shows.
 Effect reduceCase(State& state, const Feature::Appeared&) {
+    Effect shown = Effect::send(delegate(Feature::Delegate::Shown{state.meeting.id}));
     Effect open = opening(state);
-    if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit) return open;
+    if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit)
+        return Effect::concatenate(std::move(shown), std::move(open));
     const auto& deps = feature::dependencies();
     std::optional<Meeting> notes;
     if (state.hasPendingEdit) notes = state.meeting;
-    return Effect::merge(std::move(open),
-                         Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(),
-                                      notes, edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
-                             if (notes) co_await saveNotes(store, now, *notes, send);
-                             if (edit) co_await saveEnhanced(store, now, *edit, send);
-                         }));
+    return Effect::concatenate(
+        std::move(shown),
+        Effect::merge(std::move(open),
+                      Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(), notes,
+                                   edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
+                          if (notes) co_await saveNotes(store, now, *notes, send);
+                          if (edit) co_await saveEnhanced(store, now, *edit, send);
+                      })));
 }
 
 Effect opening(State& state) {
@@ -241,11 +246,12 @@ Effect opening(State& state) {
 }
 
 Effect reduceCase(State& state, const Feature::Disappeared&) {
-    return Effect::run(
-        [sync = feature::dependency<MeetingSyncClient>(), id = state.meeting.id](Send) -> Task<void> {
-            sync.unwatch(id);
-            co_return;
-        });
+    return Effect::merge(Effect::run([sync = feature::dependency<MeetingSyncClient>(),
+                                      id = state.meeting.id](Send) -> Task<void> {
+                             sync.unwatch(id);
+                             co_return;
+                         }),
+                         Effect::send(delegate(Feature::Delegate::Hidden{state.meeting.id})));
 }
 
 Effect reduceCase(State& state, const Feature::TranscriptLoaded& loaded) {

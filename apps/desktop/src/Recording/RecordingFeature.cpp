@@ -410,7 +410,7 @@ Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
 
 Effect reduceCase(State& state, const Feature::NotesSaved& saved) {
     if (saved.title == state.title && saved.notes == state.notes) state.hasPendingEdit = false;
-    return Effect::none();
+    return Effect::send(delegate(Feature::Delegate::NotesStored{}));
 }
 
 Effect reduceCase(State&, const Feature::NotesSaveFailed& failed) {
@@ -516,7 +516,7 @@ Effect reduceCase(State& state, const Feature::StopTapped&) {
     const auto minutes = static_cast<std::int64_t>(elapsed / 60);
     state.isConfirmingStop = true;
     state.stopMinutes = minutes < 2 ? 1 : minutes;
-    return Effect::none();
+    return Effect::send(delegate(Feature::Delegate::StopAsked{}));
 }
 
 Effect reduceCase(State& state, const Feature::StopNow&) {
