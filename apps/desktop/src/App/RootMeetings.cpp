@@ -5,6 +5,7 @@
 #include "App/RootLaunch.hpp"
 #include "App/RootReminders.hpp"
 #include "Base/Texts.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/SyncValues.hpp"
 
@@ -171,13 +172,9 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
                      std::vector<MeetingFeature::EnhancedEdit> enhancedEdits, feature::Date editedAt,
                      Send send) {
     for (const Meeting& meeting : meetings) {
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, editedAt,
-                                       meeting.notesVersion);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
+        const std::optional<StorageFailure> failure =
+            co_await NoteEditing::write(store, std::move(text), editedAt);
         if (!failure) continue;
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(upper(meeting.id)),
                              Log::pub(std::string(failure->description())));
@@ -336,13 +333,10 @@ Effect rewriteHeld(const AppFeature& feature, const QUuid& id, const AppFeature:
                 written.ended = held.ended;
         }
         if (held.notes) {
-            std::optional<StorageFailure> refused;
-            try {
-                co_await store.updateNotes(held.notes->id, held.notes->title, held.notes->notes, editedAt,
-                                           held.notes->notesVersion);
-            } catch (const StorageFailure& error) {
-                refused = error;
-            }
+            NoteEditing::Text text{held.notes->id, held.notes->title, held.notes->notes,
+                                   held.notes->notesVersion};
+            const std::optional<StorageFailure> refused =
+                co_await NoteEditing::write(store, std::move(text), editedAt);
             if (refused)
                 failure = refused;
             else

@@ -3,6 +3,7 @@
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
 #include "Design/PasteboardClient.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
@@ -59,12 +60,9 @@ Feature::Delegate delegate(auto action) {
 // given back.
 Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
                                                Meeting meeting) {
-    std::optional<StorageFailure> failure;
-    try {
-        co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion);
-    } catch (const StorageFailure& e) {
-        failure = e;
-    }
+    NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
+    std::optional<StorageFailure> failure =
+        co_await NoteEditing::write(std::move(store), std::move(text), now());
     if (failure) {
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
                              Log::pub(failure->description()));

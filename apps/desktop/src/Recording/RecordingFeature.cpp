@@ -1,13 +1,14 @@
 #include "Recording/RecordingFeature.hpp"
 
+#include "Audio/SoundSettingsClient.hpp"
 #include "Base/Log.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/InputResolution.hpp"
-#include "Shared/RecordingPreferencesClient.hpp"
-#include "Audio/SoundSettingsClient.hpp"
 #include "Shared/Identifiers.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
@@ -69,12 +70,9 @@ Effect notesAutosave(const State& state, bool debounced = true) {
                         title = state.title, notes = state.notes, version = state.notesVersion,
                         debounced](Send send) -> Task<void> {
                if (debounced) co_await clock->sleep(feature::seconds(kAutosaveDelay));
-               std::optional<StorageFailure> failure;
-               try {
-                   co_await store.updateNotes(id, title, notes, date(), version);
-               } catch (const StorageFailure& e) {
-                   failure = e;
-               }
+               NoteEditing::Text text{id, title, notes, version};
+               const std::optional<StorageFailure> failure =
+                   co_await NoteEditing::write(store, std::move(text), date());
                if (failure) {
                    recordingLog().error("notes of recording {} not autosaved: {}",
                                         Log::pub(Identifiers::upper(id)), Log::pub(failure->description()));
