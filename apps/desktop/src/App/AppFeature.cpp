@@ -366,6 +366,7 @@ feature::Effect<AppFeature::Action> AppFeature::reduce(State& state, const Actio
     }
     if (!hadAccount && state.account) effects.push_back(RootEffects::alertNewCalls(state, *this));
 
+    effects.push_back(RootMeetings::unfollowLeftPages(*this, state));
     closeGoneMenuBarList(state);
     effects.push_back(RootEffects::armRefusedWritesRetry(state, *this));
     return Effect::merge(std::move(effects));

@@ -5,6 +5,7 @@
 #include "App/RootLaunch.hpp"
 #include "App/RootReminders.hpp"
 #include "Base/Texts.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/SyncValues.hpp"
 
@@ -172,13 +173,9 @@ Task<void> saveEdits(MeetingStoreClient store, std::vector<Meeting> meetings,
                      std::vector<MeetingFeature::EnhancedEdit> enhancedEdits, feature::Date editedAt,
                      Send send) {
     for (const Meeting& meeting : meetings) {
-        std::optional<StorageFailure> failure;
-        try {
-            co_await store.updateNotes(meeting.id, meeting.title, meeting.notes, editedAt,
-                                       meeting.notesVersion);
-        } catch (const StorageFailure& error) {
-            failure = error;
-        }
+        NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
+        const std::optional<StorageFailure> failure =
+            co_await NoteEditing::write(store, std::move(text), editedAt);
         if (!failure) continue;
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(upper(meeting.id)),
                              Log::pub(std::string(failure->description())));
@@ -313,13 +310,10 @@ Effect rewriteHeld(const AppFeature& feature, const QUuid& id, const AppFeature:
                 written.ended = held.ended;
         }
         if (held.notes) {
-            std::optional<StorageFailure> refused;
-            try {
-                co_await store.updateNotes(held.notes->id, held.notes->title, held.notes->notes, editedAt,
-                                           held.notes->notesVersion);
-            } catch (const StorageFailure& error) {
-                refused = error;
-            }
+            NoteEditing::Text text{held.notes->id, held.notes->title, held.notes->notes,
+                                   held.notes->notesVersion};
+            const std::optional<StorageFailure> refused =
+                co_await NoteEditing::write(store, std::move(text), editedAt);
             if (refused)
                 failure = refused;
             else
@@ -834,6 +828,23 @@ Effect meetingDelegate(const AppFeature& feature, State& state, StackElementId f
                           [](const D::ReviewSuggestions& review) {
                               return Effect::send(AppFeature::ReviewSuggestions{review.meeting});
                           },
+                          [&](const D::Shown& shown) {
+                              // The screen opened over the meeting's held edits (meetingScreen) and writes
+                              // them from here on; a held end stays held: the screen does not write it.
+                              state.followingPages.insert_or_assign(from, shown.meeting);
+                              if (const auto held = state.heldEdits.find(shown.meeting);
+                                  held != state.heldEdits.end()) {
+                                  held->second.notes.reset();
+                                  held->second.enhanced.reset();
+                                  if (held->second.empty()) state.heldEdits.erase(held);
+                              }
+                              return Effect::none();
+                          },
+                          [&](const D::Hidden&) {
+                              // The screen stopped following its meeting itself.
+                              state.followingPages.erase(from);
+                              return Effect::none();
+                          },
                       },
                       delegate.action);
 }
@@ -884,19 +895,6 @@ Effect stopRequested(const AppFeature& feature, State& state) {
 Effect recordingAction(const AppFeature& feature, State& state, const AppFeature::Recording& recording) {
     const auto* action = std::get_if<RecordingFeature::Action>(&recording.action);
     if (!action) return Effect::none();
-    if (std::holds_alternative<RecordingFeature::StopTapped>(*action)) {
-        if (!state.isAppActive && state.recording && state.recording->isConfirmingStop)
-            return activate(feature);
-        return Effect::none();
-    }
-    if (std::holds_alternative<RecordingFeature::NotesSaved>(*action)) {
-        // The store took the recording's notes: it takes writes again.
-        if (!state.recording || !state.unsavedMeetings.contains(state.recording->meetingID) ||
-            state.heldEdits.contains(state.recording->meetingID))
-            return Effect::none();
-        state.unsavedMeetings.erase(state.recording->meetingID);
-        return retryAfterWrite(state);
-    }
     const auto* delegate = std::get_if<RecordingFeature::Delegate>(action);
     if (!delegate) return Effect::none();
     using D = RecordingFeature::Delegate;
@@ -933,6 +931,20 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
                 }
                 return Effect::none();
             },
+            [&](const D::NotesStored&) {
+                // The store took the recording's notes: it takes writes again.
+                if (!state.recording || !state.unsavedMeetings.contains(state.recording->meetingID) ||
+                    state.heldEdits.contains(state.recording->meetingID))
+                    return Effect::none();
+                state.unsavedMeetings.erase(state.recording->meetingID);
+                return retryAfterWrite(state);
+            },
+            [&](const D::StopAsked&) {
+                // Asked from the tray or the marker while another application is in front.
+                if (!state.isAppActive && state.recording && state.recording->isConfirmingStop)
+                    return activate(feature);
+                return Effect::none();
+            },
         },
         delegate->action);
 }
@@ -940,6 +952,29 @@ Effect recordingAction(const AppFeature& feature, State& state, const AppFeature
 }  // namespace
 
 // MARK: shared operations
+
+namespace RootMeetings {
+
+// A meeting page whose element left the path (a pop, a new path) has no screen to stop following its meeting
+// when its view goes: the root stops following it, once per page that followed.
+Effect unfollowLeftPages(const AppFeature& feature, State& state) {
+    std::vector<QUuid> left;
+    for (auto it = state.followingPages.begin(); it != state.followingPages.end();) {
+        if (state.path.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        left.push_back(it->second);
+        it = state.followingPages.erase(it);
+    }
+    if (left.empty()) return Effect::none();
+    return Effect::run([sync = feature.meetingSync(), left = std::move(left)](Send) -> Task<void> {
+        for (const QUuid& meeting : left) sync.unwatch(meeting);
+        co_return;
+    });
+}
+
+}  // namespace RootMeetings
 
 namespace RootEffects {
 
@@ -1234,38 +1269,7 @@ Effect on(const AppFeature&, State& state, const AppFeature::RecordingPillTapped
     return Effect::none();
 }
 
-// A meeting page went away. While its element is on the path the screen's own closing effect stops
-// following the meeting; a page that goes after its element left the path (a pop, a new path) has no screen
-// to do it, so the root stops following it, once per page that followed.
-Effect pageClosed(const AppFeature& feature, State& state, StackElementId id) {
-    const auto following = state.followingPages.find(id);
-    if (following == state.followingPages.end()) return Effect::none();
-    const QUuid meeting = following->second;
-    state.followingPages.erase(following);
-    if (state.path.contains(id)) return Effect::none();
-    return Effect::run([sync = feature.meetingSync(), meeting](Send) -> Task<void> {
-        sync.unwatch(meeting);
-        co_return;
-    });
-}
-
 Effect on(const AppFeature& feature, State& state, StackElementId page, const AppPath::MeetingAction& a) {
-    if (std::holds_alternative<MeetingFeature::Disappeared>(a.action))
-        return pageClosed(feature, state, page);
-    if (std::holds_alternative<MeetingFeature::Appeared>(a.action)) {
-        // The screen opened over the meeting's held edits (meetingScreen) and writes them from here on.
-        const AppPath::State* shown = state.path[page];
-        // A held end stays held: the screen does not write it.
-        if (const MeetingFeature::State* screen = shown ? meetingPage(*shown) : nullptr) {
-            state.followingPages.insert_or_assign(page, screen->meeting.id);
-            if (const auto held = state.heldEdits.find(screen->meeting.id); held != state.heldEdits.end()) {
-                held->second.notes.reset();
-                held->second.enhanced.reset();
-                if (held->second.empty()) state.heldEdits.erase(held);
-            }
-        }
-        return Effect::none();
-    }
     // The page's other actions are its own.
     const auto* delegate = std::get_if<MeetingFeature::Delegate>(&a.action);
     return delegate ? meetingDelegate(feature, state, page, *delegate) : Effect::none();

@@ -19,6 +19,8 @@ ROOT_HANDLERS(MeetingsLoaded, MeetingsLoadFailed, MeetingSaveFailed, MeetingEndS
               MeetingHoverEnded, SearchQueryChanged, NewNoteTapped, NewNoteStarted, MeetingResumed,
               MeetingResumeFailed, MeetingDeleteTapped, MeetingDeleteConfirmed, MeetingDeleteCancelled,
               MeetingDeleted, MeetingDeleteFailed, RecordingPillTapped, Recording)
+// The meeting pages whose elements left the path stop following their meetings.
+Effect unfollowLeftPages(const AppFeature& feature, AppFeature::State& state);
 // The meeting page's actions, by the page's stack id.
 Effect on(const AppFeature& feature, AppFeature::State& state, feature::StackElementId page,
           const AppPath::MeetingAction& action);

@@ -2,6 +2,8 @@
 
 #include "App/RootDerived.hpp"
 #include "Base/Texts.hpp"
+#include "Recording/RecordingMarker.hpp"
+#include "Recording/RecordingPanelBlock.hpp"
 #include "Shared/DueTexts.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Shared/ListColor.hpp"
@@ -219,7 +221,10 @@ PanelInputs panel(const RootViewStore& store) {
         fields.set(field);
     return PanelInputs{
         store.scopeField<AppFeature::MenuBar>(&State::menuBar),
-        store.scopePresented<AppFeature::Recording>(&State::recording),
+        [store](std::function<feature::Date()> now) -> QWidget* {
+            return new RecordingPanelBlock(store.scopePresented<AppFeature::Recording>(&State::recording),
+                                           std::move(now));
+        },
         [store](feature::Date now, const feature::Calendar& calendar, const feature::Locale& locale) {
             const State* state = store.state();
             return state ? content(*state, now, calendar, locale) : PanelContent{};
@@ -230,6 +235,15 @@ PanelInputs panel(const RootViewStore& store) {
                     if (after && (!before || (feature::changes(*before, *after) & fields).any())) changed();
                 });
         },
+    };
+}
+
+std::function<void(bool)> marker(const RootViewStore& store) {
+    return [recording = store.scopePresented<AppFeature::Recording>(&State::recording)](bool shows) {
+        if (shows && recording.state())
+            MarkerPanelController::shared().show(recording);
+        else if (MarkerPanelController* controller = MarkerPanelController::existing())
+            controller->hide();
     };
 }
 

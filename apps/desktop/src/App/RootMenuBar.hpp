@@ -10,6 +10,7 @@
 #include "MenuBar/StatusItemMenus.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ PanelContent content(const AppFeature::State& state, feature::Date now, const fe
 std::vector<ListMenuEntry> listEntries(const AppFeature::State& state);
 TrayState tray(const AppFeature::State& state);
 
-// The panel's inputs on the root store: it hears the batches that changed a field its content is made of.
+// The panel's inputs on the root store: it hears the batches that changed a field its content is made of;
+// its recording block is the running recording's.
 PanelInputs panel(const RootViewStore& store);
+// The tray's marker of the running recording on the root store: shown while one runs, hidden otherwise.
+std::function<void(bool)> marker(const RootViewStore& store);
 StatusItemInputs statusItem(const RootViewStore& store);
 
 }  // namespace RootMenuBar

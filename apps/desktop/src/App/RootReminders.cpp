@@ -700,9 +700,6 @@ Effect notices(const AppFeature& feature, State& state, const NoticesFeature::Ac
 }
 
 Effect menuBar(const AppFeature& feature, State& state, const MenuBarFeature::Action& action) {
-    if (std::holds_alternative<MenuBarFeature::SuggestionsTapped>(action)) {
-        return respond(NoticeResponse::openSuggestions(std::nullopt));
-    }
     const auto* delegate = std::get_if<MenuBarFeature::Delegate>(&action);
     if (!delegate) return Effect::none();  // the panel's own actions
     using D = MenuBarFeature::Delegate;
@@ -724,6 +721,7 @@ Effect menuBar(const AppFeature& feature, State& state, const MenuBarFeature::Ac
                 state.windowRequests += 1;
                 return activation(feature);
             },
+            [](const D::OpenSuggestions&) { return respond(NoticeResponse::openSuggestions(std::nullopt)); },
         },
         delegate->action);
 }

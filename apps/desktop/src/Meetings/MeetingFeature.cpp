@@ -3,6 +3,7 @@
 #include "Base/Log.hpp"
 #include "Base/Texts.hpp"
 #include "Design/PasteboardClient.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Shared/Identifiers.hpp"
 #include "Storage/MeetingStoreClient.hpp"
@@ -51,8 +52,9 @@ Feature::Delegate delegate(auto action) {
 // given back.
 Task<std::optional<StorageFailure>> writeNotes(MeetingStoreClient store, std::function<feature::Date()> now,
                                                Meeting meeting) {
-    std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
-        store.updateNotes(meeting.id, meeting.title, meeting.notes, now(), meeting.notesVersion));
+    NoteEditing::Text text{meeting.id, meeting.title, meeting.notes, meeting.notesVersion};
+    std::optional<StorageFailure> failure =
+        co_await NoteEditing::write(std::move(store), std::move(text), now());
     if (failure) {
         meetingsLog().notice("notes of meeting {} not saved: {}", Log::pub(Identifiers::upper(meeting.id)),
                              Log::pub(failure->description()));
@@ -160,19 +162,24 @@ Effect flush(const State& state) {
 
 Effect opening(State& state);
 
-// A screen opened over edits the store refused before writes them again at once.
+// A screen opened over edits the store refused before writes them again at once; the root hears first that
+// the page shows.
 Effect reduceCase(State& state, const Feature::Appeared&) {
+    Effect shown = Effect::send(delegate(Feature::Delegate::Shown{state.meeting.id}));
     Effect open = opening(state);
-    if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit) return open;
+    if (!state.hasPendingEdit && !state.hasPendingEnhancedEdit)
+        return Effect::concatenate(std::move(shown), std::move(open));
     const auto& deps = feature::dependencies();
     std::optional<Meeting> notes;
     if (state.hasPendingEdit) notes = state.meeting;
-    return Effect::merge(std::move(open),
-                         Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(),
-                                      notes, edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
-                             if (notes) co_await saveNotes(store, now, *notes, send);
-                             if (edit) co_await saveEnhanced(store, now, *edit, send);
-                         }));
+    return Effect::concatenate(
+        std::move(shown),
+        Effect::merge(std::move(open),
+                      Effect::run([now = deps.now, store = feature::dependency<MeetingStoreClient>(), notes,
+                                   edit = state.pendingEnhancedEdit()](Send send) -> Task<void> {
+                          if (notes) co_await saveNotes(store, now, *notes, send);
+                          if (edit) co_await saveEnhanced(store, now, *edit, send);
+                      })));
 }
 
 Effect opening(State& state) {
@@ -212,11 +219,12 @@ Effect opening(State& state) {
 }
 
 Effect reduceCase(State& state, const Feature::Disappeared&) {
-    return Effect::run(
-        [sync = feature::dependency<MeetingSyncClient>(), id = state.meeting.id](Send) -> Task<void> {
-            sync.unwatch(id);
-            co_return;
-        });
+    return Effect::merge(Effect::run([sync = feature::dependency<MeetingSyncClient>(),
+                                      id = state.meeting.id](Send) -> Task<void> {
+                             sync.unwatch(id);
+                             co_return;
+                         }),
+                         Effect::send(delegate(Feature::Delegate::Hidden{state.meeting.id})));
 }
 
 Effect reduceCase(State& state, const Feature::TranscriptLoaded& loaded) {

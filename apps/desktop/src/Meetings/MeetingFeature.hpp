@@ -156,8 +156,18 @@ struct MeetingFeature {
             QUuid meeting;
             bool operator==(const ReviewSuggestions&) const = default;
         };
+        // The page shows: it follows its meeting, and writes the edits it opened over from here on.
+        struct Shown {
+            QUuid meeting;
+            bool operator==(const Shown&) const = default;
+        };
+        // The page left the screen: it no longer follows its meeting.
+        struct Hidden {
+            QUuid meeting;
+            bool operator==(const Hidden&) const = default;
+        };
         std::variant<Edited, SaveFailed, LeftUnsaved, Placed, DeleteRequested, ResumeRequested,
-                     ReviewSuggestions>
+                     ReviewSuggestions, Shown, Hidden>
             action;
         bool operator==(const Delegate&) const = default;
     };

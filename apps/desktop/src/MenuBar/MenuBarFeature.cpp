@@ -138,7 +138,7 @@ Effect MenuBarFeature::reduce(State& s, const Action& action) {
                 return ask(Delegate::OpenSignIn{});
             } else if constexpr (std::is_same_v<A, SuggestionsTapped>) {
                 close(s);
-                return Effect::none();
+                return ask(Delegate::OpenSuggestions{});
             } else if constexpr (std::is_same_v<A, AddTapped>) {
                 if (s.composer) return Effect::none();
                 const QUuid id = newID();

@@ -83,7 +83,12 @@ struct MenuBarFeature {
         struct OpenSignIn {
             bool operator==(const OpenSignIn&) const = default;
         };
-        std::variant<Complete, Create, OpenReminder, OpenMeeting, OpenList, OpenSignIn> action;
+        // The suggestions line was tapped: the suggestions page opens.
+        struct OpenSuggestions {
+            bool operator==(const OpenSuggestions&) const = default;
+        };
+        std::variant<Complete, Create, OpenReminder, OpenMeeting, OpenList, OpenSignIn, OpenSuggestions>
+            action;
         bool operator==(const Delegate&) const = default;
     };
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "MenuBar/PanelModel.hpp"
-#include "Recording/RecordingView.hpp"
 
 #include <feature/store.hpp>
 
@@ -60,8 +59,8 @@ using MenuBarViewStore = feature::ViewStore<MenuBarFeature::State, MenuBarFeatur
 struct PanelInputs {
     // The panel's own feature: the chosen list, the composer and its picker, the hover; the panel's actions.
     MenuBarViewStore menuBar;
-    // The running recording, whose block tops the panel (no state while none runs).
-    RecordingViewStore recording;
+    // The running recording's block, which tops the panel while one runs, made by the host over its clock.
+    std::function<QWidget*(std::function<feature::Date()> now)> recordingBlock;
     // What the root state gives the panel now.
     std::function<PanelContent(feature::Date now, const feature::Calendar&, const feature::Locale&)> content;
     // Calls back after each batch that changed the menu bar's state or what `content` is made of, as long as

@@ -5,7 +5,6 @@
 #include "Design/Retire.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
 #include "MenuBar/PanelPlacement.hpp"
-#include "Recording/RecordingMarker.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -112,7 +111,8 @@ void AnchoredPanel::leaveEvent(QEvent*) {
 
 // MARK: platform
 
-StatusItemController::Platform StatusItemController::Platform::live(QWidget* mainWindow) {
+StatusItemController::Platform StatusItemController::Platform::live(QWidget* mainWindow,
+                                                                    std::function<void(bool)> marker) {
     Platform p;
     QPointer<QWidget> window(mainWindow);
     p.openMainWindow = [window] {
@@ -138,12 +138,7 @@ StatusItemController::Platform StatusItemController::Platform::live(QWidget* mai
         return screen ? screen->availableGeometry() : QRect();
     };
     p.execMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
-    p.marker = [](const std::optional<RecordingViewStore>& recording) {
-        if (recording)
-            MarkerPanelController::shared().show(*recording);
-        else if (MarkerPanelController* controller = MarkerPanelController::existing())
-            controller->hide();
-    };
+    p.marker = std::move(marker);
     p.reduceMotion = [] { return Appearance::shared().reducesMotion(); };
     return p;
 }
@@ -264,15 +259,7 @@ void StatusItemController::apply(const Glue& glue) {
         if (glue.showsMarker == old->showsMarker) return;
     }
     if (!platform_.marker) return;
-    if (glue.showsMarker) {
-        const RecordingViewStore& recording = inputs_.panel.recording;
-        if (recording.state())
-            platform_.marker(recording);
-        else
-            platform_.marker(std::nullopt);
-    } else {
-        platform_.marker(std::nullopt);
-    }
+    platform_.marker(glue.showsMarker);
 }
 
 void StatusItemController::iconClicked() {

@@ -14,7 +14,6 @@
 #include "MenuBar/PanelViews.hpp"
 #include "MenuBar/StatusItem.hpp"
 #include "MenuBar/StatusItemMenus.hpp"
-#include "Recording/RecordingView.hpp"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -93,12 +92,12 @@ class StatusItemController : public QObject {
         std::function<QRect(std::optional<QPoint>)> availableGeometry;
         // Runs a menu at a point until it closes.
         std::function<void(QMenu&, QPoint)> execMenu;
-        // Shows the marker of the recording, or hides it with none.
-        std::function<void(const std::optional<RecordingViewStore>&)> marker;
+        // Shows the running recording's marker (true) or hides it.
+        std::function<void(bool)> marker;
         std::function<bool()> reduceMotion;
 
-        // The live desktop around the main window.
-        static Platform live(QWidget* mainWindow);
+        // The live desktop around the main window, with the host's marker of the running recording.
+        static Platform live(QWidget* mainWindow, std::function<void(bool)> marker);
     };
 
     StatusItemController(StatusItemInputs inputs, std::unique_ptr<StatusItem> item, Platform platform,

@@ -1,13 +1,14 @@
 #include "Recording/RecordingFeature.hpp"
 
+#include "Audio/SoundSettingsClient.hpp"
 #include "Base/Log.hpp"
+#include "Meetings/NoteEditing.hpp"
 #include "Meetings/SourceKey.hpp"
 #include "Recording/AudioCaptureClient.hpp"
 #include "Recording/AudioDevicesClient.hpp"
 #include "Recording/InputResolution.hpp"
-#include "Shared/RecordingPreferencesClient.hpp"
-#include "Audio/SoundSettingsClient.hpp"
 #include "Shared/Identifiers.hpp"
+#include "Shared/RecordingPreferencesClient.hpp"
 #include "Storage/MeetingStoreClient.hpp"
 #include "Sync/MeetingSyncClient.hpp"
 
@@ -70,8 +71,9 @@ Effect notesAutosave(const State& state, bool debounced = true) {
                         title = state.title, notes = state.notes, version = state.notesVersion,
                         debounced](Send send) -> Task<void> {
                if (debounced) co_await clock->sleep(feature::seconds(kAutosaveDelay));
-               std::optional<StorageFailure> failure = co_await feature::attempt<StorageFailure>(
-                   store.updateNotes(id, title, notes, date(), version));
+               NoteEditing::Text text{id, title, notes, version};
+               const std::optional<StorageFailure> failure =
+                   co_await NoteEditing::write(store, std::move(text), date());
                if (failure) {
                    recordingLog().error("notes of recording {} not autosaved: {}",
                                         Log::pub(Identifiers::upper(id)), Log::pub(failure->description()));
@@ -402,7 +404,7 @@ Effect reduceCase(State& state, const Feature::TeamPicked& picked) {
 
 Effect reduceCase(State& state, const Feature::NotesSaved& saved) {
     if (saved.title == state.title && saved.notes == state.notes) state.hasPendingEdit = false;
-    return Effect::none();
+    return Effect::send(delegate(Feature::Delegate::NotesStored{}));
 }
 
 Effect reduceCase(State&, const Feature::NotesSaveFailed& failed) {
@@ -508,7 +510,7 @@ Effect reduceCase(State& state, const Feature::StopTapped&) {
     const auto minutes = static_cast<std::int64_t>(elapsed / 60);
     state.isConfirmingStop = true;
     state.stopMinutes = minutes < 2 ? 1 : minutes;
-    return Effect::none();
+    return Effect::send(delegate(Feature::Delegate::StopAsked{}));
 }
 
 Effect reduceCase(State& state, const Feature::StopNow&) {

@@ -118,8 +118,16 @@ struct RecordingFeature {
         struct StorageRecovered {
             bool operator==(const StorageRecovered&) const = default;
         };
+        // The store took an autosave of the notes: it takes writes again.
+        struct NotesStored {
+            bool operator==(const NotesStored&) const = default;
+        };
+        // The stop waits for the person's answer (`isConfirmingStop`).
+        struct StopAsked {
+            bool operator==(const StopAsked&) const = default;
+        };
         std::variant<StoppedByItself, HideRequested, ShowRequested, StopRequested, StorageFailed,
-                     StorageRecovered>
+                     StorageRecovered, NotesStored, StopAsked>
             action;
         bool operator==(const Delegate&) const = default;
     };

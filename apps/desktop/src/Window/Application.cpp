@@ -198,7 +198,7 @@ void Application::installStatusItem() {
     item->menuRequested = [this](std::optional<QPoint> at) { showTrayMenu(at); };
     statusItem_ = std::make_unique<StatusItemController>(
         RootMenuBar::statusItem(store_.view()), std::move(item),
-        StatusItemController::Platform::live(&window_),
+        StatusItemController::Platform::live(&window_, RootMenuBar::marker(store_.view())),
         PanelEnvironment{[] { return feature::Date::now(); }, feature::Calendar::current(),
                          feature::Locale::current()});
     QAction* open = window_.menuBar()->addAction(Texts::tr("Reminders"));

@@ -1,5 +1,6 @@
 // The root's answers about resuming and deleting meetings and the relays of remote changes to every open
 // page of a meeting, through the exhaustive test store.
+#include "Base/AppActivationClient.hpp"
 #include "RootMeetingsFixture.hpp"
 #include "Shared/ReminderPreferencesClient.hpp"
 
@@ -365,8 +366,35 @@ TEST(RootMeetings, ARefusalLastsUntilTheStoreTakesTheMeetingAgain) {
         s.endNotice = AppFeature::EndNotice::noteNotSaved("Standup", true);
         s.refusedWritesRetryArmed = true;
     });
-    store.send(fromRecording(RecordingFeature::NotesSaved{"Standup", ""}), [&](State& s) {
+    store.send(fromRecording(RecordingFeature::NotesSaved{"Standup", ""}));
+    store.receive<AppFeature::Recording>([&](State& s) {
         s.unsavedMeetings.erase(kNew);
         s.refusedWritesRetryArmed = false;
     });
+}
+
+// The recording asks the root by its delegate: a stop that waits for the person's answer brings the window
+// forward while another application is in front, and only then.
+TEST(RootMeetings, AStopThatAsksBringsTheWindowForwardOnlyFromBehind) {
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        State initial = desk();
+        initial.recording = RecordingFeature::State(kNew, feature::Date{10'000 - 30}, kPersonal);
+        initial.isAppActive = active;
+        Clients clients;
+        auto activations = std::make_shared<int>(0);
+        Store store(initial, {}, [deps = clients.deps(), activations](feature::DependencyValues& d) {
+            deps(d);
+            d.set<AppActivationClient>({[activations] { *activations += 1; }});
+        });
+        store.send(fromRecording(RecordingFeature::StopTapped{}),
+                   [](State& s) { s.recording->isConfirmingStop = true; });
+        store.receive<AppFeature::Recording>([](const AppFeature::Recording& r) {
+            const auto* action = std::get_if<RecordingFeature::Action>(&r.action);
+            const auto* delegate = action ? std::get_if<RecordingFeature::Delegate>(action) : nullptr;
+            return delegate &&
+                   std::holds_alternative<RecordingFeature::Delegate::StopAsked>(delegate->action);
+        });
+        EXPECT_EQ(*activations, active ? 0 : 1);
+    }
 }

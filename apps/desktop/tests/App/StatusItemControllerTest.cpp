@@ -80,7 +80,7 @@ class StatusItemControllerTest : public ::testing::Test {
             for (QAction* a : menu.actions())
                 if (!choose.isEmpty() && a->objectName() == choose) a->trigger();
         };
-        platform.marker = [this](const std::optional<RecordingViewStore>& r) { markers.push_back(r.has_value()); };
+        platform.marker = [this](bool shows) { markers.push_back(shows); };
         platform.reduceMotion = [] { return true; };
         controller = std::make_unique<StatusItemController>(RootMenuBar::statusItem(box.store()), std::move(fake),
                                                             platform, environment());

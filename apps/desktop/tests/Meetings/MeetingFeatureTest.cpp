@@ -236,6 +236,9 @@ TEST(MeetingFeature, OpeningLoadsTheStoredTranscriptThenTheAINoteAndClosingUnwat
     Log::Capture log;
     TestStore<Feature> store(State(meeting()), {}, world.deps());
     store.send(Feature::Appeared{});
+    store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+        return d == Feature::Delegate{Feature::Delegate::Shown{kMeeting}};
+    });
     store.receive<Feature::TranscriptLoaded>([&](State& s) {
         s.transcript = feature::IdentifiedArray<TranscriptEntry>(world.lines);
         s.resumptions = world.markers;
@@ -252,6 +255,9 @@ TEST(MeetingFeature, OpeningLoadsTheStoredTranscriptThenTheAINoteAndClosingUnwat
                              "meeting 6F9619FF-8B86-D011-B42D-00C04FC964FF opened: 2 transcript lines, "
                              "enhanced note ready"));
     store.send(Feature::Disappeared{});
+    store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+        return d == Feature::Delegate{Feature::Delegate::Hidden{kMeeting}};
+    });
     EXPECT_EQ(world.take(), (Calls{"unwatch"}));
 }
 
@@ -261,6 +267,9 @@ TEST(MeetingFeature, AnUnreadableTranscriptSendsNoLinesAndFetchesNothing) {
     Log::Capture log;
     TestStore<Feature> store(State(someoneElses()), {}, world.deps());
     store.send(Feature::Appeared{});
+    store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+        return d == Feature::Delegate{Feature::Delegate::Shown{kMeeting}};
+    });
     store.receive<Feature::EnhancedLoaded>([](State& s) { s.isTabSettled = true; });
     EXPECT_EQ(world.take(), (Calls{"watch", "transcript", "enhancedNote"}));
     EXPECT_TRUE(log.contains(
@@ -274,6 +283,9 @@ TEST(MeetingFeature, SomeoneElsesEmptyTranscriptIsFetchedOnceForTheScreen) {
     Log::Capture log;
     TestStore<Feature> store(State(someoneElses()), {}, world.deps());
     store.send(Feature::Appeared{});
+    store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+        return d == Feature::Delegate{Feature::Delegate::Shown{kMeeting}};
+    });
     store.receive<Feature::TranscriptLoaded>();
     store.receive<Feature::EnhancedLoaded>([](State& s) { s.isTabSettled = true; });
     store.receive<Feature::TranscriptFetchStarted>(
@@ -290,6 +302,9 @@ TEST(MeetingFeature, SomeoneElsesEmptyTranscriptIsFetchedOnceForTheScreen) {
     // Shown again after the stored lines went away: no second fetch.
     world.lines.clear();
     store.send(Feature::Appeared{});
+    store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+        return d == Feature::Delegate{Feature::Delegate::Shown{kMeeting}};
+    });
     store.receive<Feature::TranscriptLoaded>([](State& s) { s.transcript = {}; });
     store.receive<Feature::EnhancedLoaded>();
     EXPECT_EQ(world.take(), (Calls{"watch", "transcript", "resumptions", "enhancedNote"}));
@@ -310,6 +325,9 @@ TEST(MeetingFeature, AFailedFetchIsOfflineOrFailedByItsError) {
         world.fetchError = c.error;
         TestStore<Feature> store(State(someoneElses()), {}, world.deps());
         store.send(Feature::Appeared{});
+        store.receive<Feature::Delegate>([](const Feature::Delegate& d) {
+            return d == Feature::Delegate{Feature::Delegate::Shown{kMeeting}};
+        });
         store.receive<Feature::TranscriptLoaded>();
         store.receive<Feature::EnhancedLoaded>([](State& s) { s.isTabSettled = true; });
         store.receive<Feature::TranscriptFetchStarted>(

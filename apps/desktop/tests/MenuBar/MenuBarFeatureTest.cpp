@@ -279,6 +279,7 @@ TEST_F(MenuBarFeatureTest, TapsThatLeaveThePanelCloseItBeforeTheirRequest) {
     {
         auto s = store(open);
         s->send(Feature::SuggestionsTapped{}, closed);
+        s->receive<Delegate>(is(Delegate::OpenSuggestions{}));
     }
 }
 

@@ -272,6 +272,7 @@ TEST(RecordingFeature, ThreeEditsWithinASecondWriteOnceASecondAfterTheLast) {
     world.advance(0.1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes Plan|abc|0 at 1.8"}));
     store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(5);
     EXPECT_EQ(world.take(), Calls{});
 }
@@ -330,9 +331,11 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     store.send(notesEdit("ab"), [](State& s) { s.notes = "ab"; });
     // A save of older texts while the user typed on keeps the edit pending.
     store.send(Feature::NotesSaved{"", "a"});
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(1);
     EXPECT_EQ(world.take(), (Calls{"updateNotes |ab|0 at 2.0"}));
     store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
 
     // A retry writes nothing while nothing is pending, and a pending edit at once, in place of its autosave.
     store.send(Feature::SaveRetried{});
@@ -344,6 +347,7 @@ TEST(RecordingFeature, AFailedAutosaveKeepsTheEditPendingUntilAWriteSucceeds) {
     store.send(Feature::SaveRetried{});
     EXPECT_EQ(world.take(), (Calls{"updateNotes |abc|0 at 2.0"}));
     store.receive<Feature::NotesSaved>([](State& s) { s.hasPendingEdit = false; });
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::NotesStored{}); });
     world.advance(2);
     EXPECT_EQ(world.take(), Calls{}) << "the autosave the retry replaced writes nothing";
 }
@@ -505,6 +509,7 @@ TEST(RecordingFeature, AStopTappedEarlyAsksWithTheRunsWholeMinutes) {
                 s.isConfirmingStop = true;
                 s.stopMinutes = *c.asks;
             });
+            store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::StopAsked{}); });
             store.send(Feature::StopCancelled{}, [](State& s) { s.isConfirmingStop = false; });
             EXPECT_EQ(world.take(), Calls{});
         } else {
@@ -524,6 +529,7 @@ TEST(RecordingFeature, AStopTappedEarlyAsksWithTheRunsWholeMinutes) {
         s.isConfirmingStop = true;
         s.stopMinutes = 2;
     });
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::StopAsked{}); });
 }
 
 TEST(RecordingFeature, AStopAfterTwelveSecondsEndsTheTickAndDeliversTheLastEvents) {
@@ -577,6 +583,7 @@ TEST(RecordingFeature, TheAutomaticStopTellsTheRootStrictlyBeforeTheStop) {
             AutoStop::Date(std::chrono::seconds(1'800'000'000)));
     });
     store.send(Feature::StopTapped{}, [](State& s) { s.isConfirmingStop = true; });
+    store.receive<Delegate>([](const Delegate& d) { return is(d, Delegate::StopAsked{}); });
     for (int tick = 0; tick < 5; ++tick) {
         world.advance(5);
         store.receive<Feature::AutoStopTick>();

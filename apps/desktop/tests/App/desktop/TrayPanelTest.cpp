@@ -202,8 +202,9 @@ TEST(TrayPanelOnX11, TheIconOpensThePanelBesideItAndOutsideClicksEscapeAndTheIco
     std::unique_ptr<StatusItem> tray = StatusItem::tray();
     StatusItem* item = tray.get();
     ASSERT_TRUE(item->isHosted()) << "trayer owns no tray selection";
-    StatusItemController controller(RootMenuBar::statusItem(box.store()), std::move(tray),
-                                    StatusItemController::Platform::live(&main), environment());
+    StatusItemController controller(
+        RootMenuBar::statusItem(box.store()), std::move(tray),
+        StatusItemController::Platform::live(&main, RootMenuBar::marker(box.store())), environment());
     ASSERT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
         << "the icon was never embedded";
     QTest::qWait(300);
@@ -280,8 +281,9 @@ TEST(TrayPanelOnX11, ThePointerEnteringAndLeavingTheNoticePanelHoldsItsNotices) 
     std::unique_ptr<StatusItem> tray = StatusItem::tray();
     StatusItem* item = tray.get();
     ASSERT_TRUE(item->isHosted()) << "trayer owns no tray selection";
-    StatusItemController controller(RootMenuBar::statusItem(box.store()), std::move(tray),
-                                    StatusItemController::Platform::live(&main), environment());
+    StatusItemController controller(
+        RootMenuBar::statusItem(box.store()), std::move(tray),
+        StatusItemController::Platform::live(&main, RootMenuBar::marker(box.store())), environment());
     ASSERT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
         << "the icon was never embedded";
     auto moveTo = [](QPoint p) { run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())}); };
@@ -336,8 +338,9 @@ TEST(TrayPanelOnX11, AWatcherThatComesLateTakesTheIconAndGivesItBackWhenItGoes) 
     sinceLaunch.start();
     std::unique_ptr<StatusItem> tray = StatusItem::tray();
     StatusItem* item = tray.get();
-    StatusItemController controller(RootMenuBar::statusItem(box.store()), std::move(tray),
-                                    StatusItemController::Platform::live(&main), environment());
+    StatusItemController controller(
+        RootMenuBar::statusItem(box.store()), std::move(tray),
+        StatusItemController::Platform::live(&main, RootMenuBar::marker(box.store())), environment());
     std::vector<bool> hosts;
     controller.hostChanged = [&](bool hosted) { hosts.push_back(hosted); };
     ASSERT_TRUE(waitUntil([&] { return item->geometry().isValid() && item->geometry().width() > 0; }))
@@ -435,8 +438,9 @@ TEST(TrayPanelOnX11, AWatcherThatExportsLateOrRestartsTakesTheItemAgain) {
     main.show();
     std::unique_ptr<StatusItem> tray = StatusItem::tray();
     StatusItem* item = tray.get();
-    StatusItemController controller(RootMenuBar::statusItem(box.store()), std::move(tray),
-                                    StatusItemController::Platform::live(&main), environment());
+    StatusItemController controller(
+        RootMenuBar::statusItem(box.store()), std::move(tray),
+        StatusItemController::Platform::live(&main, RootMenuBar::marker(box.store())), environment());
     std::vector<bool> hosts;
     controller.hostChanged = [&](bool hosted) { hosts.push_back(hosted); };
     const auto embedded = [&] { return item->geometry().isValid() && item->geometry().width() > 0; };
