@@ -47,6 +47,7 @@
 #include "Workspace/NameColorView.hpp"
 
 #include "Gallery.hpp"
+#include "LongNames.hpp"
 #include "SchemeFollow.hpp"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void setLocale(feature::Locale chosen) {
 }
 
 RootViewStore still(AppFeature::State state) {
-    auto held = std::make_shared<AppFeature::State>(std::move(state));
+    auto held = std::make_shared<AppFeature::State>(lengthened(std::move(state)));
     return RootViewStore([held] { return held.get(); }, [](AppFeature::Action) {},
                          [](RootViewStore::Observer) { return feature::Observation{}; });
 }

@@ -4,6 +4,7 @@
 // controls), the reminder page alone with and without its source and with long names, and the suggestions
 // page.
 #include "Gallery.hpp"
+#include "LongNames.hpp"
 
 #include "App/RootReminderPages.hpp"
 #include "App/RootViewStore.hpp"
@@ -124,7 +125,7 @@ QWidget* remindersPage(State s, ReminderList list) {
     s.sidebarSelection = SidebarItem::remindersOf(list);
     s.remindersUI.list = list;
     auto* held = new Held;
-    held->state = std::move(s);
+    held->state = gallery::lengthened(std::move(s));
     auto* page = new RemindersPage(RootReminderPages::remindersPage(storeOf(held)),
                                    {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
@@ -133,7 +134,7 @@ QWidget* remindersPage(State s, ReminderList list) {
 
 QWidget* suggestionsPage(State s) {
     auto* held = new Held;
-    held->state = std::move(s);
+    held->state = gallery::lengthened(std::move(s));
     auto* page = new SuggestionsPage(RootReminderPages::suggestionsPage(storeOf(held)),
                                      {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
@@ -204,6 +205,18 @@ void add(std::vector<gallery::Entry>& all) {
                        s.remindersUI.editing = ReminderEdit(deck);
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
+    // A reminder opened from its list's page: the back link names the list and the due day.
+    all.push_back({area, "remindersPage", "openFromList", [] {
+                       State s = base();
+                       fill(s);
+                       Reminder stamps = *s.reminders.find(id(4));
+                       stamps.dueTime = DateComponents::hm(13, 0);
+                       stamps.teamID = id(901);
+                       s.reminders.modify(stamps.id, [&](Reminder& r) { r = stamps; });
+                       s.remindersUI.expanded = stamps.id;
+                       s.remindersUI.editing = ReminderEdit(stamps);
+                       return remindersPage(s, ReminderList::userList(id(70)));
+                   }});
     all.push_back({area, "remindersPage", "toast", [] {
                        State s = base();
                        fill(s);
@@ -250,6 +263,9 @@ void add(std::vector<gallery::Entry>& all) {
         return in;
     };
     const auto pageOf = [](ReminderPage::Inputs in) {
+        if (in.team) in.team = gallery::lengthened(*in.team);
+        for (Team& team : in.teams) team = gallery::lengthened(std::move(team));
+        for (ReminderListModel& list : in.lists) list = gallery::lengthened(std::move(list));
         auto note = std::make_shared<QString>(QStringLiteral("Slides 3 to 7 still need the new numbers."));
         ReminderPage::Actions actions;
         actions.title = Binding<QString>::constant(QString::fromStdString(in.reminder.title));

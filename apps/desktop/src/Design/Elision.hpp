@@ -17,6 +17,9 @@
 namespace Elision {
 
 inline constexpr const char* kProperty = "elidedFrom";
+// A text that must stay whole (a count, a time) and was cut anyway, kept under this property; empty when it
+// shows whole.
+inline constexpr const char* kWholeProperty = "wholeTextCut";
 
 // The most characters a line `width` pixels wide is measured over: no character shown is narrower than
 // half a pixel.

@@ -17,10 +17,12 @@ QFont captionFont() {
     return font;
 }
 
-void drawElided(QPainter& painter, const QFont& font, const QRectF& line, const QString& text, int flags) {
+// The text as drawn: whole, or cut with an ellipsis.
+QString drawElided(QPainter& painter, const QFont& font, const QRectF& line, const QString& text, int flags) {
     painter.setFont(font);
     const QString shown = Elision::elided(QFontMetricsF(font), text, line.width());
     painter.drawText(line, flags | Qt::TextSingleLine, shown);
+    return shown;
 }
 
 }  // namespace
@@ -79,8 +81,11 @@ void ReminderCard::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     const qreal captionHeight = QFontMetricsF(caption).height();
     const qreal titleHeight = QFontMetricsF(title).height();
-    drawElided(painter, caption, QRectF(area.left(), area.top(), area.width(), captionHeight), caption_,
-               Qt::AlignLeft | Qt::AlignTop);
+    // The caption carries the counts: it is meant to show whole.
+    const QString shownCaption =
+        drawElided(painter, caption, QRectF(area.left(), area.top(), area.width(), captionHeight), caption_,
+                   Qt::AlignLeft | Qt::AlignTop);
+    setProperty(Elision::kWholeProperty, shownCaption == caption_ ? QString() : caption_);
     drawElided(painter, title, QRectF(area.left(), area.bottom() - titleHeight, area.width(), titleHeight),
                title_, Qt::AlignLeft | Qt::AlignBottom);
 
