@@ -93,6 +93,15 @@ QLayout* holderOf(QLayout* layout, const QWidget* widget) {
     return nullptr;
 }
 
+// A layout that sets its items side by side: a row of a box layout, or a line whose names give way.
+bool isRow(const QLayout* layout) {
+    if (!layout) return false;
+    if (layout->inherits("GiveWayRow")) return true;
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    return box &&
+           (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+}
+
 // The width the widget's layout leaves free beside it: in a row, what its items and spacing do not take
 // (stretches give theirs); in a column or a grid, what the widget itself does not take.
 int freeWidth(const QWidget* widget) {
@@ -101,9 +110,7 @@ int freeWidth(const QWidget* widget) {
     if (!holder) return 0;
     const QMargins m = holder->contentsMargins();
     const int room = holder->geometry().width() - m.left() - m.right();
-    const auto* box = qobject_cast<const QBoxLayout*>(holder);
-    if (!box || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
-        return std::max(0, room - widget->width());
+    if (!isRow(holder)) return std::max(0, room - widget->width());
     int used = 0;
     int items = 0;
     for (int i = 0; i < holder->count(); ++i) {
@@ -113,7 +120,7 @@ int freeWidth(const QWidget* widget) {
         used += item->geometry().width();
         ++items;
     }
-    return std::max(0, room - used - std::max(0, box->spacing()) * std::max(0, items - 1));
+    return std::max(0, room - used - std::max(0, holder->spacing()) * std::max(0, items - 1));
 }
 
 bool isRich(const QLabel* label) {
@@ -336,16 +343,19 @@ void checkGiveWay(const QWidget* widget, QStringList& faults) {
         item = item->parentWidget();
         holder = holderOf(item->parentWidget()->layout(), item);
     }
-    const auto* box = qobject_cast<const QBoxLayout*>(holder);
-    if (!box || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
-        return;
+    if (!isRow(holder)) return;
+    const QLayout* box = holder;
     const int own = shownWidth(widget);
     const int slack = 3 * QFontMetrics(widget->font()).horizontalAdvance(QChar(0x2026));
     for (int i = 0; i < box->count(); ++i) {
         const QWidget* other = box->itemAt(i)->widget();
         if (!other || other == item || other->isHidden()) continue;
         const QWidget* text = textIn(other);
+        // What cannot shrink is laid out whole: only names are weighed.
         if (!text || text->property("keepsWhole").toBool()) continue;
+        if (other->minimumSizeHint().width() >= other->sizeHint().width() ||
+            other->minimumWidth() >= other->sizeHint().width())
+            continue;
         const int theirs = shownWidth(text);
         if (theirs > own + slack)
             faults << QStringLiteral("%1: cut to %2 px while %3 beside it keeps %4 px")

@@ -1,12 +1,16 @@
 #include "ReminderCard.hpp"
 
 #include "Design/Elision.hpp"
+#include "Design/TextWidth.hpp"
 #include "Fonts.hpp"
 #include "SuggestionStar.hpp"
 #include "Theme.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,8 +38,10 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
       caption_(caption),
       color_(color),
       mark_(mark),
-      canhoto_(canhoto) {
-    setFixedSize(kWidth, kHeight);
+      canhoto_(canhoto),
+      width_(std::max(kWidth, 16 + TextWidth::of(captionFont(), caption) + 16 +
+                                  static_cast<int>(std::ceil(canhoto.stub)))) {
+    setFixedSize(width_, kHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(caption + QStringLiteral(", ") + title);
@@ -45,7 +51,7 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
 }
 
 QRectF ReminderCard::textColumn() const {
-    return {0, 0, kWidth - canhoto_.stub, kHeight};
+    return {0, 0, width_ - canhoto_.stub, kHeight};
 }
 
 QRectF ReminderCard::textArea() const {
@@ -89,7 +95,7 @@ void ReminderCard::paintEvent(QPaintEvent*) {
     drawElided(painter, title, QRectF(area.left(), area.bottom() - titleHeight, area.width(), titleHeight),
                title_, Qt::AlignLeft | Qt::AlignBottom);
 
-    const QRectF stub(kWidth - canhoto_.stub, 0, canhoto_.stub, kHeight);
+    const QRectF stub(width_ - canhoto_.stub, 0, canhoto_.stub, kHeight);
     const QRectF markBox(stub.center().x() - 8, stub.center().y() - 8, 16, 16);
     if (mark_ == Mark::circle) {
         painter.setPen(QPen(text, 1.5));

@@ -7,9 +7,13 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
@@ -70,8 +74,52 @@ void ThemeLabel::setElided(bool elided) {
     update();
 }
 
+void ThemeLabel::setBreaksLongWords(bool breaks) {
+    breaksWords_ = breaks;
+    setWordWrap(true);
+    updateGeometry();
+    update();
+}
+
+int ThemeLabel::laidOutHeight(int width) const {
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, y));
+        y += metrics.lineSpacing();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(std::max(y, metrics.lineSpacing())));
+}
+
+void ThemeLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    // The cut is known as soon as the width is, drawn or not (a row scrolled out of sight).
+    if (elided_) {
+        const bool fits = TextWidth::of(font(), text()) <= contentsRect().width();
+        setProperty(Elision::kProperty, fits ? QString() : text());
+    }
+    if (!breaksWords_) return;
+    const int before = placed_ ? laidOutHeight(event->oldSize().width()) : -1;
+    placed_ = true;
+    // A layout that asks for the height by the hint (not by the width) asks again at the width it gave.
+    if (laidOutHeight(event->size().width()) != before) updateGeometry();
+}
+
 QSize ThemeLabel::sizeHint() const {
     QSize hint = QLabel::sizeHint();
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        const int width = placed_ ? this->width() : hint.width();
+        return {hint.width(),
+                laidOutHeight(width - around.left() - around.right()) + around.top() + around.bottom()};
+    }
     // A one-line text asks for its real advance: at its own size the paint below never elides it.
     if (elided_) {
         const QMargins around = contentsMargins();
@@ -83,16 +131,36 @@ QSize ThemeLabel::sizeHint() const {
 
 QSize ThemeLabel::minimumSizeHint() const {
     const QSize hint = QLabel::minimumSizeHint();
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        return {TextWidth::of(font(), QStringLiteral("W")) * 3 + around.left() + around.right(),
+                QFontMetrics(font()).lineSpacing() + around.top() + around.bottom()};
+    }
     return elided_ ? QSize(TextWidth::of(font(), QStringLiteral("…")) * 3, hint.height()) : hint;
 }
 
 int ThemeLabel::heightForWidth(int width) const {
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        return laidOutHeight(std::min(width, maximumWidth()) - around.left() - around.right()) +
+               around.top() + around.bottom();
+    }
     return QLabel::heightForWidth(std::min(width, maximumWidth()));
 }
 
 // The appearance may have changed since the last paint; the palette follows before the text is drawn.
 void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
+    if (breaksWords_) {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
+                           Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect()), text(), option);
+        return;
+    }
     if (!elided_ || TextWidth::of(font(), text()) <= contentsRect().width()) {
         if (elided_ && !toolTip().isEmpty()) setToolTip(QString());
         if (elided_) setProperty(Elision::kProperty, QString());

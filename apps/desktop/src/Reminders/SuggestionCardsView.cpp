@@ -3,12 +3,12 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/RollingText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Design/ReminderPaint.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"
@@ -17,8 +17,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -65,6 +65,7 @@ QWidget* header(ListColor color, const char* eyebrow, const std::string& name, Q
     column->addWidget(ThemeLabel::eyebrow(qs(Texts::localized(eyebrow)).toUpper(), Theme::inkSecondary));
     auto* title = new ThemeLabel(qs(name), Theme::systemFont(15, QFont::DemiBold), Theme::ink);
     title->setObjectName(QStringLiteral("moveSuggestionListName"));
+    title->setElided(true);
     column->addWidget(title);
     if (extra) column->addLayout(extra);
     row->addLayout(column, 1);
