@@ -276,7 +276,9 @@ void add(std::vector<gallery::Entry>& all) {
     };
     all.push_back({area, "reminderPage", "withSource", [=] {
                        auto in = pageInputs();
-                       in.source = "Weekly sync \u00B7 yesterday, 16:30";
+                       in.source = "Weekly sync \u00B7 " +
+                                   DueTexts::lowered(Texts::localized("Yesterday"), locale()) + ", " +
+                                   DueTexts::format(at(10, 16, 30), "jmm", calendar(), locale());
                        return pageOf(in);
                    }});
     all.push_back({area, "reminderPage", "withoutSource", [=] {

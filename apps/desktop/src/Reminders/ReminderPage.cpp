@@ -97,13 +97,12 @@ void paintBackChevron(QPainter& p, QPointF origin) {
 }
 
 // The back link's look for `eyebrow`: the chevron and the eyebrow's words. The place gives way with an
-// ellipsis; the due day after it (`due`, when the eyebrow ends with it) stays whole.
-void paintBackLink(PaintedButton* link, const QString& eyebrow, const QString& due) {
+// ellipsis; a `dated` eyebrow's last part, the due day or time after the last " · ", stays whole.
+void paintBackLink(PaintedButton* link, const QString& eyebrow, bool dated) {
     const QFont& font = Theme::eyebrowFont();
-    const QString tail = QStringLiteral(" \u00B7 ") + due;
-    const bool dated = !due.isEmpty() && eyebrow.endsWith(tail) && eyebrow.size() > tail.size();
-    const QString place = dated ? eyebrow.chopped(tail.size()) : eyebrow;
-    const QString whole = dated ? tail : QString();
+    const qsizetype cut = dated ? eyebrow.lastIndexOf(QStringLiteral(" \u00B7 ")) : -1;
+    const QString place = cut > 0 ? eyebrow.left(cut) : eyebrow;
+    const QString whole = cut > 0 ? eyebrow.mid(cut) : QString();
     const int tailWidth = whole.isEmpty() ? 0 : TextWidth::of(font, whole);
     const int width = 8 + 6 + TextWidth::of(font, place) + tailWidth + 2;
     const int least = 8 + 6 + 3 * TextWidth::of(font, QStringLiteral("\u2026")) + tailWidth + 2;
@@ -329,7 +328,7 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         backLink_ = backLink(actions_.back);
         header_->insertWidget(0, backLink_, 0, Qt::AlignLeft);
     }
-    paintBackLink(backLink_, qs(inputs_.eyebrow), qs(inputs_.due));
+    paintBackLink(backLink_, qs(inputs_.eyebrow), inputs_.edit.dueDate.has_value());
     const bool done = inputs_.reminder.completedAt.has_value();
     if (!circle_) {
         circle_ = new ReminderCircle(done, false, 22, actions_.complete);
