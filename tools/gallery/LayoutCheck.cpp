@@ -463,6 +463,8 @@ void checkContrast(const QWidget* view, const QWidget* widget, const QImage& pic
         box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
     box &= picture.rect();
     if (box.width() < 4 || box.height() < 4) return;
+    // A line cut by a scrolling edge is measured when it scrolls in whole: its edge may fade it out.
+    if (box.height() < std::min(widget->height(), picture.height() - box.top())) return;
     const QHash<QRgb, int> counts = colourCounts(picture, box);
     const QRgb back = mostDrawn(counts);
     double best = 1;
