@@ -296,17 +296,19 @@ std::optional<std::pair<int, int>> rowShare(const QWidget* widget) {
     return std::nullopt;
 }
 
-// A wrapped text beside another item in a row, squeezed under a third of the row: it reads as a column of a
-// few words a line.
+// A wrapped text beside another item in a row, squeezed into less than half the row and three lines or
+// more: it reads as a column of a few words a line.
 void checkSqueezed(const QWidget* widget, QStringList& faults) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     if (!label || !label->wordWrap() || shownText(widget).trimmed().isEmpty()) return;
     const int line = QFontMetrics(label->font()).lineSpacing();
-    if (label->height() < 2 * line) return;
+    const int lines = label->height() / std::max(1, line);
+    if (lines < 3) return;
     const auto share = rowShare(widget);
-    if (!share || share->first * 3 >= share->second) return;
-    faults << QStringLiteral("%1: wrapped in %2 px of a row %3 px wide")
+    if (!share || share->first * 2 >= share->second) return;
+    faults << QStringLiteral("%1: wrapped in %2 lines of %3 px, in a row %4 px wide")
                   .arg(describe(widget, shownText(widget)))
+                  .arg(lines)
                   .arg(share->first)
                   .arg(share->second);
 }

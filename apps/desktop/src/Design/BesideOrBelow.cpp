@@ -99,12 +99,15 @@ void BesideOrBelow::setGeometry(const QRect& rect) {
         if (text_)
             text_->setGeometry(QStyle::visualRect(
                 direction, rect,
-                QRect(rect.left(), rect.top() + std::max(0, (rect.height() - height) / 2), room, height)));
+                QRect(rect.left(),
+                      rect.top() + (actionAtTop_ ? 0 : std::max(0, (rect.height() - height) / 2)), room,
+                      height)));
         if (shown)
             action_->setGeometry(QStyle::visualRect(
                 direction, rect,
-                QRect(rect.right() + 1 - action.width(), rect.top() + (rect.height() - action.height()) / 2,
-                      action.width(), action.height())));
+                QRect(rect.right() + 1 - action.width(),
+                      rect.top() + (actionAtTop_ ? 0 : (rect.height() - action.height()) / 2), action.width(),
+                      action.height())));
         return;
     }
     const int height = textHeight(text_, rect.width());

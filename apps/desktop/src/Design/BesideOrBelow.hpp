@@ -27,10 +27,13 @@ class BesideOrBelow : public QLayout {
 
     // Whether the action stands beside the text in a row `width` wide.
     bool besideAt(int width) const;
+    // Where the action stands beside the text: centred on it (the default) or at its top.
+    void setActionAtTop(bool top) { actionAtTop_ = top; }
 
   private:
     int textHeight(QLayoutItem* item, int width) const;
     QLayoutItem* text_;
     QLayoutItem* action_;
     int gap_;
+    bool actionAtTop_ = false;
 };

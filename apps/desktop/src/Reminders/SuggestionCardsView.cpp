@@ -3,6 +3,7 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BesideOrBelow.hpp"
 #include "Design/ReminderPaint.hpp"
 #include "Design/RollingText.hpp"
 #include "Design/StyledButton.hpp"
@@ -58,7 +59,6 @@ QWidget* header(ListColor color, const char* eyebrow, const std::string& name, Q
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 16, 14, 14);
     row->setSpacing(12);
-    row->setAlignment(Qt::AlignTop);
     row->addWidget(new ListGlyph(color), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -68,8 +68,10 @@ QWidget* header(ListColor color, const char* eyebrow, const std::string& name, Q
     title->setElided(true);
     column->addWidget(title);
     if (extra) column->addLayout(extra);
-    row->addLayout(column, 1);
-    row->addWidget(buttons, 0, Qt::AlignTop);
+    // A longer translation of the words takes the buttons under them rather than squeeze them.
+    auto* words = new BesideOrBelow(column, buttons, 12);
+    words->setActionAtTop(true);
+    row->addLayout(words, 1);
     return box;
 }
 
