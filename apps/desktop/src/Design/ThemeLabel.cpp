@@ -5,11 +5,12 @@
 #include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QTextLayout>
+#include <QTextDocument>
 #include <QTextOption>
 
 #include <algorithm>
@@ -81,21 +82,24 @@ void ThemeLabel::setBreaksLongWords(bool breaks) {
     update();
 }
 
-int ThemeLabel::laidOutHeight(int width) const {
-    QTextLayout layout(text(), font());
-    QTextOption option;
+std::unique_ptr<QTextDocument> ThemeLabel::laidOut(int width) const {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font());
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const QFontMetricsF metrics(font());
-    qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        line.setPosition(QPointF(0, y));
-        y += metrics.lineSpacing();
-    }
-    layout.endLayout();
-    return static_cast<int>(std::ceil(std::max(y, metrics.lineSpacing())));
+    document->setDefaultTextOption(option);
+    if (textFormat() == Qt::RichText)
+        document->setHtml(text());
+    else
+        document->setPlainText(text());
+    document->setTextWidth(std::max(1, width));
+    return document;
+}
+
+int ThemeLabel::laidOutHeight(int width) const {
+    const int line = QFontMetrics(font()).lineSpacing();
+    return std::max(line, static_cast<int>(std::ceil(laidOut(width)->size().height())));
 }
 
 void ThemeLabel::resizeEvent(QResizeEvent* event) {
@@ -153,12 +157,14 @@ void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
     if (breaksWords_) {
         QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
-                           Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(QRectF(contentsRect()), text(), option);
+        const QRect box = contentsRect();
+        const std::unique_ptr<QTextDocument> document = laidOut(box.width());
+        painter.translate(box.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        context.clip = QRectF(0, 0, box.width(), box.height());
+        document->documentLayout()->draw(&painter, context);
         return;
     }
     if (!elided_ || TextWidth::of(font(), text()) <= contentsRect().width()) {

@@ -7,6 +7,10 @@
 
 #include <QLabel>
 
+#include <memory>
+
+class QTextDocument;
+
 class ThemeLabel : public QLabel {
     Q_OBJECT
   public:
@@ -47,7 +51,8 @@ class ThemeLabel : public QLabel {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The wrapped text laid out in `width`: its lines, each placed below the last.
+    // The wrapped text laid out in `width`, and its height.
+    std::unique_ptr<QTextDocument> laidOut(int width) const;
     int laidOutHeight(int width) const;
     void applyColor();
     void applyAlignment();
