@@ -237,6 +237,23 @@ void add(std::vector<gallery::Entry>& all) {
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
 
+    // A title of one long word, in a row with a list and a team, breaks to the row's width; a title of a letter
+    // with 300 marks stacked on it keeps to its own row.
+    all.push_back({area, "remindersPage", "longWordTitle", [] {
+                       State s = base();
+                       fill(s);
+                       Reminder word = reminder(
+                           22, "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenhersteller anrufen",
+                           DateComponents::ymd(2026, 3, 11), DateComponents::hm(18, 30));
+                       word.listID = id(70);
+                       word.teamID = id(901);
+                       s.reminders.append(word);
+                       std::string marks = "A";
+                       for (int i = 0; i < 300; ++i) marks += "\u0301";
+                       s.reminders.append(reminder(23, marks, DateComponents::ymd(2026, 3, 11)));
+                       return remindersPage(s, ReminderList::of(Kind::scheduled));
+                   }});
+
     // A list named in Hebrew: its page's title and the rows' list names.
     all.push_back({area, "remindersPage", "rightToLeftList", [] {
                        State s = base();
