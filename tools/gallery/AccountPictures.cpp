@@ -3,6 +3,7 @@
 #include "Account/AccountView.hpp"
 #include "App/RootTeamPage.hpp"
 #include "Gallery.hpp"
+#include "LongNames.hpp"
 #include "Sidebar/AccountFooter.hpp"
 #include "Workspace/InvitationView.hpp"
 #include "Workspace/TeamSettingsView.hpp"
@@ -24,7 +25,7 @@ const feature::Date kNow{1'797'500'400};
 
 template <class S, class A>
 feature::ViewStore<S, A> still(S state) {
-    auto held = std::make_shared<S>(std::move(state));
+    auto held = std::make_shared<S>(gallery::lengthened(std::move(state)));
     return feature::ViewStore<S, A>([held] { return held.get(); }, [](A) {},
                                     [](typename feature::ViewStore<S, A>::Observer) { return feature::Observation{}; });
 }

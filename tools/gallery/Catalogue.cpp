@@ -46,8 +46,12 @@
 #include "Window/RootView.hpp"
 #include "Workspace/NameColorView.hpp"
 
+#include "Base/Texts.hpp"
 #include "Gallery.hpp"
+#include "LongNames.hpp"
+#include "Reminders/ToastText.hpp"
 #include "SchemeFollow.hpp"
+#include "Shared/DueTexts.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -89,7 +93,7 @@ void setLocale(feature::Locale chosen) {
 }
 
 RootViewStore still(AppFeature::State state) {
-    auto held = std::make_shared<AppFeature::State>(std::move(state));
+    auto held = std::make_shared<AppFeature::State>(lengthened(std::move(state)));
     return RootViewStore([held] { return held.get(); }, [](AppFeature::Action) {},
                          [](RootViewStore::Observer) { return feature::Observation{}; });
 }
@@ -301,13 +305,49 @@ void addDuePicker(std::vector<Entry>& all) {
                    }});
 }
 
+// The reminder pictures' clock: Wednesday 11 March 2026, 10:00 in Berlin, in the gallery's formats.
+feature::Calendar reminderCalendar() {
+    feature::Calendar::Options options;
+    options.locale = gallery::locale().identifier;
+    options.timeZone = "Europe/Berlin";
+    return feature::Calendar(options);
+}
+
+feature::Date reminderNow() {
+    feature::DateComponents c;
+    c.year = 2026;
+    c.month = 3;
+    c.day = 11;
+    c.hour = 10;
+    return reminderCalendar().date(c);
+}
+
+// A due day `days` from that clock, with a time or none, as the views word it in the gallery's language.
+std::string dueText(int days, std::optional<DateComponents> time = std::nullopt, bool inSentence = false) {
+    const feature::Calendar calendar = reminderCalendar();
+    const feature::DateComponents day = calendar.components(calendar.addingDays(days, reminderNow()));
+    return DueTexts::dueLabel(DateComponents::ymd(day.year, day.month, day.day), time, reminderNow(),
+                              calendar, gallery::locale(), inSentence);
+}
+
+std::string localized(const char* key) {
+    return Texts::localized(key);
+}
+
 void addReminderToast(std::vector<Entry>& all) {
     all.push_back({QStringLiteral("Reminders"), "toast", "undo", [] {
-                       return new ReminderToastView({"“Pay rent” completed", "Undo"}, {}, {});
+                       return new ReminderToastView(
+                           ToastText::of(ReminderToast::Completed{"Pay rent", {}}, reminderNow(),
+                                         reminderCalendar(), gallery::locale(), {}),
+                           {}, {});
                    }});
-    all.push_back({QStringLiteral("Reminders"), "toast", "see", [] {
-                       return new ReminderToastView({"Created for tomorrow, 09:00", "See"}, {}, {});
-                   }});
+    all.push_back(
+        {QStringLiteral("Reminders"), "toast", "see", [] {
+             const ReminderToast::Created created{DateComponents::ymd(2026, 3, 12), DateComponents::hm(9, 0),
+                                                  ReminderList::of(ReminderList::Kind::scheduled)};
+             return new ReminderToastView(
+                 ToastText::of(created, reminderNow(), reminderCalendar(), gallery::locale(), {}), {}, {});
+         }});
 }
 
 // The name-and-colour sheet for each kind, one with a failure and one with a colour outside the palette.
@@ -372,33 +412,45 @@ void addReminderRows(std::vector<Entry>& all) {
                        auto plain = inputs("Send the signed contract back");
                        auto chips =
                            inputs("Book the venue for the offsite, with a title long enough to wrap");
-                       chips.due = "Tomorrow, 09:00";
+                       chips.due = dueText(1, DateComponents::hm(9, 0));
                        chips.list = errands;
                        chips.team = design;
                        chips.source = "Weekly planning";
                        chips.reminder.urgency = Urgency::high;
                        auto overdue = inputs("Renew the passport");
-                       overdue.due = "Mon, 9 Mar";
+                       overdue.due = dueText(-2);
                        overdue.isOverdue = true;
                        overdue.isHovered = true;
                        overdue.reminder.urgency = Urgency::low;
                        auto selected = inputs("Selected row");
                        selected.isSelected = true;
-                       selected.due = "Today";
+                       selected.due = dueText(0);
                        auto highlighted = inputs("Highlighted row");
                        highlighted.isHighlighted = true;
                        auto done = inputs("Done, still in place");
                        done.isDone = true;
-                       done.due = "Today";
+                       done.due = dueText(0);
                        auto moved = inputs("Moved away");
-                       moved.moved = MovedLabel{"Moved to Errands", std::string("See in Errands ›"), {}};
+                       moved.moved =
+                           MovedLabel{Texts::fill("Moved to %@", {dueText(1, std::nullopt, true)}),
+                                      DueTexts::seeInLabel(
+                                          ReminderList::userList(errands.id),
+                                          [](const QUuid&) { return std::optional<std::string>("Errands"); }),
+                                      {}};
                        Reminder completed;
                        completed.title = "Call the bank";
-                       return column({rowOf(plain), rowOf(chips), rowOf(overdue), rowOf(selected),
-                                      rowOf(highlighted), rowOf(done), rowOf(moved),
-                                      new DoneReminderRow(completed, "Completed yesterday, 18:05", {}),
-                                      new NewReminderRow({}), new NoticeLine("Alert at 09:00")},
-                                     420, 2);
+                       return column(
+                           {rowOf(plain), rowOf(chips), rowOf(overdue), rowOf(selected), rowOf(highlighted),
+                            rowOf(done), rowOf(moved),
+                            new DoneReminderRow(
+                                completed,
+                                DueTexts::completedLabel(reminderNow() - 16 * 3600 + 5 * 60, reminderNow(),
+                                                         reminderCalendar(), gallery::locale()),
+                                {}),
+                            new NewReminderRow({}),
+                            new NoticeLine(DueTexts::noticeLabel(std::nullopt, DateComponents::hm(9, 0),
+                                                                 gallery::locale()))},
+                           420, 2);
                    }});
 }
 
@@ -411,13 +463,14 @@ void addReminderComposer(std::vector<Entry>& all) {
     for (const bool dated : {true, false}) {
         all.push_back({QStringLiteral("Reminders"), "composer", dated ? "dated" : "undated", [=] {
                            auto* field = new QLineEdit(dated ? QStringLiteral("Send the slides") : QString());
-                           field->setPlaceholderText(QStringLiteral("New reminder"));
+                           field->setPlaceholderText(QString::fromStdString(localized("New reminder")));
                            field->setFrame(false);
                            ThemeBinding::color(field, QPalette::Base, Theme::surface);
                            ThemeBinding::color(field, QPalette::Text, Theme::ink);
                            ThemeBinding::color(field, QPalette::PlaceholderText, Theme::inkFaint);
                            ReminderComposer::Inputs inputs{
-                               dated ? std::optional<std::string>("Tomorrow, 09:00") : std::nullopt,
+                               dated ? std::optional<std::string>(dueText(1, DateComponents::hm(9, 0)))
+                                     : std::nullopt,
                                design,
                                {design},
                                false};
@@ -459,8 +512,8 @@ void addSuggestionGroup(std::vector<Entry>& all) {
              design.color = 0x2E7D66;
              const QUuid meeting = QUuid::fromString(QStringLiteral("0a1b2c3d-0000-4000-8000-000000000008"));
              auto* origin = new GroupOrigin(
-                 {"Weekly planning", "Today, 09:00", GroupOrigin::Place{"Design", std::nullopt, design}, 2,
-                  meeting},
+                 {"Weekly planning", dueText(0, DateComponents::hm(9, 0)),
+                  GroupOrigin::Place{"Design", std::nullopt, design}, 2, meeting},
                  [] {}, [] {});
              ReminderListModel errands;
              errands.name = "Errands";
@@ -468,7 +521,7 @@ void addSuggestionGroup(std::vector<Entry>& all) {
              SuggestionRow::Inputs first;
              first.suggestion.title = "Send the deck to the client";
              first.suggestion.urgency = Urgency::medium;
-             first.due = "Tomorrow, 09:00";
+             first.due = dueText(1, DateComponents::hm(9, 0));
              first.team = design;
              first.list = errands;
              TranscriptEntry line;
@@ -478,7 +531,7 @@ void addSuggestionGroup(std::vector<Entry>& all) {
              first.isQuoteHovered = true;
              SuggestionRow::Inputs second;
              second.suggestion.title = "Book the venue";
-             second.due = "No date";
+             second.due = localized("No date");
              return column({origin, new SuggestionRow(first, {}), new SuggestionRow(second, {})}, 620, 0);
          }});
 }
@@ -492,8 +545,8 @@ void addSuggestionEditor(std::vector<Entry>& all) {
                        SuggestionEditor::Inputs inputs;
                        inputs.suggestion.title = "Send the deck to the client";
                        inputs.title = "Send the final deck to the client";
-                       inputs.due = "Tomorrow, 09:00";
-                       inputs.notice = "Alert on time";
+                       inputs.due = dueText(1, DateComponents::hm(9, 0));
+                       inputs.notice = localized("Alert on time");
                        inputs.team = design;
                        TranscriptEntry line;
                        line.text = "I'll send the deck over tomorrow morning.";

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace gallery {
 
@@ -91,6 +93,15 @@ QLayout* holderOf(QLayout* layout, const QWidget* widget) {
     return nullptr;
 }
 
+// A layout that sets its items side by side: a row of a box layout, or a line whose names give way.
+bool isRow(const QLayout* layout) {
+    if (!layout) return false;
+    if (layout->inherits("GiveWayRow")) return true;
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    return box &&
+           (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+}
+
 // The width the widget's layout leaves free beside it: in a row, what its items and spacing do not take
 // (stretches give theirs); in a column or a grid, what the widget itself does not take.
 int freeWidth(const QWidget* widget) {
@@ -99,9 +110,7 @@ int freeWidth(const QWidget* widget) {
     if (!holder) return 0;
     const QMargins m = holder->contentsMargins();
     const int room = holder->geometry().width() - m.left() - m.right();
-    const auto* box = qobject_cast<const QBoxLayout*>(holder);
-    if (!box || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
-        return std::max(0, room - widget->width());
+    if (!isRow(holder)) return std::max(0, room - widget->width());
     int used = 0;
     int items = 0;
     for (int i = 0; i < holder->count(); ++i) {
@@ -111,7 +120,7 @@ int freeWidth(const QWidget* widget) {
         used += item->geometry().width();
         ++items;
     }
-    return std::max(0, room - used - std::max(0, box->spacing()) * std::max(0, items - 1));
+    return std::max(0, room - used - std::max(0, holder->spacing()) * std::max(0, items - 1));
 }
 
 bool isRich(const QLabel* label) {
@@ -142,6 +151,8 @@ int advance(const QFont& font, const QString& text) {
 // lost below the label's height.
 void checkCut(const QWidget* widget, QStringList& faults) {
     const QString text = shownText(widget);
+    if (const QString whole = widget->property(Elision::kWholeProperty).toString(); !whole.isEmpty())
+        faults << QStringLiteral("%1: a text that must stay whole is cut").arg(describe(widget, whole));
     const QVariant elidedFrom = widget->property(Elision::kProperty);
     if (elidedFrom.isValid() && !elidedFrom.toString().isEmpty()) {
         const int room = widget->width() + freeWidth(widget);
@@ -182,6 +193,178 @@ void checkCut(const QWidget* widget, QStringList& faults) {
                           .arg(describe(widget, text))
                           .arg(button->width())
                           .arg(needed);
+    }
+}
+
+// Where a one-line text's ink stands in the widget: its advance placed by the label's alignment, or the whole
+// widget for a button or a painted text.
+QRect inkBox(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label || label->wordWrap() || isRich(label)) return widget->rect();
+    const QRect box = label->contentsRect();
+    const QString text = shownText(widget);
+    const int width = std::min(box.width(), advance(label->font(), text));
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    int left = box.left();
+    if (align & Qt::AlignRight)
+        left = box.right() + 1 - width;
+    else if (align & Qt::AlignHCenter)
+        left = box.left() + (box.width() - width) / 2;
+    return {left, box.top(), width, box.height()};
+}
+
+bool isText(const QWidget* widget) {
+    const QVariant elidedFrom = widget->property(Elision::kProperty);
+    if (elidedFrom.isValid()) return true;
+    return !shownText(widget).trimmed().isEmpty();
+}
+
+// A control that draws its own text or glyph: a button with a name and no widgets inside.
+bool isPaintedControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) && !widget->accessibleName().isEmpty() &&
+           shownChildren(widget).isEmpty();
+}
+
+// A text cut by the edge of a widget around it: the layout gave it more room than its parents show, so a
+// glyph is drawn in part, or not at all, with no ellipsis. A scroll area cuts what scrolls: up and down
+// always, sideways only where it has a bar for it.
+void checkEdges(const QWidget* view, const QWidget* widget, QStringList& faults) {
+    if (!isText(widget) && !isPaintedControl(widget)) return;
+    const QRect ink = inkBox(widget);
+    if (ink.width() < 2) return;
+    const QRect drawn(widget->mapTo(view, ink.topLeft()), ink.size());
+    for (const QWidget* at = widget->parentWidget(); at; at = at->parentWidget()) {
+        const QRect edge(at->mapTo(view, QPoint(0, 0)), at->size());
+        const auto* area =
+            at->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(at->parentWidget()) : nullptr;
+        const bool viewport = area && area->viewport() == at;
+        const bool sideways = !viewport || !area->horizontalScrollBar()->isVisible();
+        const int left = edge.left() - drawn.left();
+        const int right = drawn.right() - edge.right();
+        // Wholly outside is a page scrolled or slid away, not a cut.
+        const bool crosses = drawn.right() > edge.left() && drawn.left() < edge.right();
+        if (sideways && crosses && std::max(left, right) > 1) {
+            faults << QStringLiteral("%1: its text is cut %2 px by the edge of %3")
+                          .arg(
+                              describe(widget, isText(widget) ? shownText(widget) : widget->accessibleName()))
+                          .arg(std::max(left, right))
+                          .arg(describe(at, {}));
+            return;
+        }
+        if (at == view) return;
+    }
+}
+
+// The layout row a widget stands in beside others, as the widget's own item's width and the row's; none
+// when it stands alone.
+std::optional<std::pair<int, int>> rowShare(const QWidget* widget) {
+    for (const QWidget* at = widget; at && at->parentWidget(); at = at->parentWidget()) {
+        std::vector<QLayout*> chain;
+        std::function<bool(QLayout*)> find = [&](QLayout* layout) {
+            if (!layout) return false;
+            chain.push_back(layout);
+            for (int i = 0; i < layout->count(); ++i) {
+                QLayoutItem* item = layout->itemAt(i);
+                if (item->widget() == at || find(item->layout())) return true;
+            }
+            chain.pop_back();
+            return false;
+        };
+        if (!find(at->parentWidget()->layout())) return std::nullopt;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const auto* box = qobject_cast<const QBoxLayout*>(*it);
+            if (!box ||
+                (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft))
+                continue;
+            int shown = 0;
+            int share = -1;
+            for (int i = 0; i < box->count(); ++i) {
+                QLayoutItem* item = box->itemAt(i);
+                if (item->spacerItem() || item->isEmpty()) continue;
+                ++shown;
+                const QLayout* inner = item->layout();
+                const bool holds =
+                    item->widget() == at || (inner && (it != chain.rbegin()) &&
+                                             std::find(chain.begin(), chain.end(), inner) != chain.end());
+                if (holds) share = item->geometry().width();
+            }
+            if (shown >= 2 && share >= 0) return std::pair{share, box->geometry().width()};
+        }
+        // A widget of its own holds the text: the row may be one level up.
+        if (at != widget && at->parentWidget()->layout() && chain.size() > 0) break;
+    }
+    return std::nullopt;
+}
+
+// A wrapped text beside another item in a row, squeezed into less than half the row and three lines or
+// more: it reads as a column of a few words a line.
+void checkSqueezed(const QWidget* widget, QStringList& faults) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label || !label->wordWrap() || shownText(widget).trimmed().isEmpty()) return;
+    const int line = QFontMetrics(label->font()).lineSpacing();
+    const int lines = label->height() / std::max(1, line);
+    if (lines < 3) return;
+    const auto share = rowShare(widget);
+    if (!share || share->first * 2 >= share->second) return;
+    faults << QStringLiteral("%1: wrapped in %2 lines of %3 px, in a row %4 px wide")
+                  .arg(describe(widget, shownText(widget)))
+                  .arg(lines)
+                  .arg(share->first)
+                  .arg(share->second);
+}
+
+// The width a text shows of itself: an elided one all of its room, another its advance.
+int shownWidth(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->wordWrap())
+        return std::min(label->contentsRect().width(), advance(label->font(), shownText(widget)));
+    return widget->width();
+}
+
+const QWidget* textIn(const QWidget* widget) {
+    if (isText(widget)) return widget;
+    const QWidget* only = nullptr;
+    for (const QWidget* child : shownChildren(widget)) {
+        if (!isText(child)) continue;
+        if (only) return nullptr;
+        only = child;
+    }
+    return only;
+}
+
+// Texts that share a line give way in turn: names first, the longest first, so an elided text is never
+// narrower than a name beside it that keeps more. A text that must stay whole (a time, a count) says so with
+// the "keepsWhole" property and is not weighed.
+void checkGiveWay(const QWidget* widget, QStringList& faults) {
+    const QVariant elidedFrom = widget->property(Elision::kProperty);
+    if (!elidedFrom.isValid() || elidedFrom.toString().isEmpty()) return;
+    const QWidget* item = widget;
+    QLayout* holder = item->parentWidget() ? holderOf(item->parentWidget()->layout(), item) : nullptr;
+    // A name with its glyph in a widget of their own.
+    if (!qobject_cast<const QBoxLayout*>(holder) && item->parentWidget() &&
+        item->parentWidget()->parentWidget()) {
+        item = item->parentWidget();
+        holder = holderOf(item->parentWidget()->layout(), item);
+    }
+    if (!isRow(holder)) return;
+    const QLayout* box = holder;
+    const int own = shownWidth(widget);
+    const int slack = 3 * QFontMetrics(widget->font()).horizontalAdvance(QChar(0x2026));
+    for (int i = 0; i < box->count(); ++i) {
+        const QWidget* other = box->itemAt(i)->widget();
+        if (!other || other == item || other->isHidden()) continue;
+        const QWidget* text = textIn(other);
+        // What cannot shrink is laid out whole: only names are weighed.
+        if (!text || text->property("keepsWhole").toBool()) continue;
+        if (other->minimumSizeHint().width() >= other->sizeHint().width() ||
+            other->minimumWidth() >= other->sizeHint().width())
+            continue;
+        const int theirs = shownWidth(text);
+        if (theirs > own + slack)
+            faults << QStringLiteral("%1: cut to %2 px while %3 beside it keeps %4 px")
+                          .arg(describe(widget, elidedFrom.toString()))
+                          .arg(own)
+                          .arg(describe(text, shownText(text)))
+                          .arg(theirs);
     }
 }
 
@@ -282,6 +465,8 @@ void checkContrast(const QWidget* view, const QWidget* widget, const QImage& pic
         box &= QRect(at->mapTo(view, QPoint(0, 0)), at->size());
     box &= picture.rect();
     if (box.width() < 4 || box.height() < 4) return;
+    // A line cut by a scrolling edge is measured when it scrolls in whole: its edge may fade it out.
+    if (box.height() < std::min(widget->height(), picture.height() - box.top())) return;
     const QHash<QRgb, int> counts = colourCounts(picture, box);
     const QRgb back = mostDrawn(counts);
     double best = 1;
@@ -447,6 +632,9 @@ QStringList layoutFaults(const QWidget& view, const QImage& shot, bool english) 
         if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty()) continue;
         checkPlacement(widget, faults);
         checkCut(widget, faults);
+        checkEdges(&view, widget, faults);
+        checkSqueezed(widget, faults);
+        checkGiveWay(widget, faults);
         checkStack(widget, faults);
         checkContrast(&view, widget, picture, faults);
         checkDirection(&view, widget, picture, faults);

@@ -1,6 +1,7 @@
 // The menu-bar panel signed out, with groups and a composer, with the date picker, while recording, and
 // opened from the tray icon in a bar; the tray icon's three states, and its squares on light and dark bars.
 #include "Gallery.hpp"
+#include "LongNames.hpp"
 
 #include "App/RootMenuBar.hpp"
 #include "MenuBar/MenuBarIcon.hpp"
@@ -117,7 +118,7 @@ State signedIn() {
 
 QWidget* panel(State state) {
     auto* held = new Held;
-    held->state = std::move(state);
+    held->state = gallery::lengthened(std::move(state));
     auto* view = new MenuBarPanelView(RootMenuBar::panel(held->store()), {}, environment());
     held->setParent(view);
     view->resize(view->sizeHint());
@@ -249,6 +250,20 @@ void add(std::vector<gallery::Entry>& entries) {
         s.reminders = feature::IdentifiedArray<Reminder>({reminder(20, "Tomorrow's thing", DateComponents::ymd(2026, 12, 18))});
         s.meetings = {};
         s.suggestions = {};
+        return panel(s);
+    }, Theme::sidebar);
+    // A title of one long word, one of 300 combining marks stacked on a letter, a list and a team beside the
+    // due day: each kept to the panel's width and its own row.
+    entries.emplace_back("MenuBar", "panel", "longTexts", [] {
+        State s = signedIn();
+        Reminder word = reminder(31, "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenhersteller",
+                                 DateComponents::ymd(2026, 12, 16), DateComponents::hm(9, 30));
+        word.listID = id(70);
+        word.teamID = id(2);
+        std::string marks = "A";
+        for (int i = 0; i < 300; ++i) marks += "\u0301";
+        Reminder stacked = reminder(32, marks, DateComponents::ymd(2026, 12, 16));
+        s.reminders = feature::IdentifiedArray<Reminder>({word, stacked, *s.reminders.find(id(12))});
         return panel(s);
     }, Theme::sidebar);
     entries.emplace_back("MenuBar", "icon", "states", [] { return icons(); }, Theme::sidebar);

@@ -4,6 +4,7 @@
 // controls), the reminder page alone with and without its source and with long names, and the suggestions
 // page.
 #include "Gallery.hpp"
+#include "LongNames.hpp"
 
 #include "App/RootReminderPages.hpp"
 #include "App/RootViewStore.hpp"
@@ -124,7 +125,7 @@ QWidget* remindersPage(State s, ReminderList list) {
     s.sidebarSelection = SidebarItem::remindersOf(list);
     s.remindersUI.list = list;
     auto* held = new Held;
-    held->state = std::move(s);
+    held->state = gallery::lengthened(std::move(s));
     auto* page = new RemindersPage(RootReminderPages::remindersPage(storeOf(held)),
                                    {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
@@ -133,7 +134,7 @@ QWidget* remindersPage(State s, ReminderList list) {
 
 QWidget* suggestionsPage(State s) {
     auto* held = new Held;
-    held->state = std::move(s);
+    held->state = gallery::lengthened(std::move(s));
     auto* page = new SuggestionsPage(RootReminderPages::suggestionsPage(storeOf(held)),
                                      {[] { return kNow; }, calendar(), locale()});
     held->setParent(page);
@@ -204,6 +205,18 @@ void add(std::vector<gallery::Entry>& all) {
                        s.remindersUI.editing = ReminderEdit(deck);
                        return remindersPage(s, ReminderList::of(Kind::today));
                    }});
+    // A reminder opened from its list's page: the back link names the list and the due day.
+    all.push_back({area, "remindersPage", "openFromList", [] {
+                       State s = base();
+                       fill(s);
+                       Reminder stamps = *s.reminders.find(id(4));
+                       stamps.dueTime = DateComponents::hm(13, 0);
+                       stamps.teamID = id(901);
+                       s.reminders.modify(stamps.id, [&](Reminder& r) { r = stamps; });
+                       s.remindersUI.expanded = stamps.id;
+                       s.remindersUI.editing = ReminderEdit(stamps);
+                       return remindersPage(s, ReminderList::userList(id(70)));
+                   }});
     all.push_back({area, "remindersPage", "toast", [] {
                        State s = base();
                        fill(s);
@@ -222,6 +235,23 @@ void add(std::vector<gallery::Entry>& all) {
                                                    DateComponents::ymd(2026, 3, 11)));
                        s.remindersUI.toast = ReminderToast{ReminderToast::Completed{overridden, id(20)}};
                        return remindersPage(s, ReminderList::of(Kind::today));
+                   }});
+
+    // A title of one long word, in a row with a list and a team, breaks to the row's width; a title of a letter
+    // with 300 marks stacked on it keeps to its own row.
+    all.push_back({area, "remindersPage", "longWordTitle", [] {
+                       State s = base();
+                       fill(s);
+                       Reminder word = reminder(
+                           22, "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenhersteller anrufen",
+                           DateComponents::ymd(2026, 3, 11), DateComponents::hm(18, 30));
+                       word.listID = id(70);
+                       word.teamID = id(901);
+                       s.reminders.append(word);
+                       std::string marks = "A";
+                       for (int i = 0; i < 300; ++i) marks += "\u0301";
+                       s.reminders.append(reminder(23, marks, DateComponents::ymd(2026, 3, 11)));
+                       return remindersPage(s, ReminderList::of(Kind::scheduled));
                    }});
 
     // A list named in Hebrew: its page's title and the rows' list names.
@@ -250,6 +280,9 @@ void add(std::vector<gallery::Entry>& all) {
         return in;
     };
     const auto pageOf = [](ReminderPage::Inputs in) {
+        if (in.team) in.team = gallery::lengthened(*in.team);
+        for (Team& team : in.teams) team = gallery::lengthened(std::move(team));
+        for (ReminderListModel& list : in.lists) list = gallery::lengthened(std::move(list));
         auto note = std::make_shared<QString>(QStringLiteral("Slides 3 to 7 still need the new numbers."));
         ReminderPage::Actions actions;
         actions.title = Binding<QString>::constant(QString::fromStdString(in.reminder.title));
@@ -260,7 +293,9 @@ void add(std::vector<gallery::Entry>& all) {
     };
     all.push_back({area, "reminderPage", "withSource", [=] {
                        auto in = pageInputs();
-                       in.source = "Weekly sync \u00B7 yesterday, 16:30";
+                       in.source = "Weekly sync \u00B7 " +
+                                   DueTexts::lowered(Texts::localized("Yesterday"), locale()) + ", " +
+                                   DueTexts::format(at(10, 16, 30), "jmm", calendar(), locale());
                        return pageOf(in);
                    }});
     all.push_back({area, "reminderPage", "withoutSource", [=] {

@@ -13,10 +13,11 @@
 #include "Design/DesignStyle.hpp"
 #include "Design/Fonts.hpp"
 
-#include "FocusCheck.hpp"
 #include "App/RootAlerts.hpp"
+#include "FocusCheck.hpp"
 #include "Gallery.hpp"
 #include "LayoutCheck.hpp"
+#include "LongNames.hpp"
 #include "SchemeFollow.hpp"
 
 #include <QApplication>
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Only the entries whose <area>/<entry>.<state> matches."),
                                   QStringLiteral("PATTERN"));
+    const QCommandLineOption longNames(
+        QStringLiteral("long-names"),
+        QStringLiteral("Save the pictures with every name the states show made long."));
+    parser.addOption(longNames);
     parser.addOption(follow);
     parser.addOption(layout);
     parser.addOption(only);
@@ -205,6 +210,22 @@ int main(int argc, char** argv) {
         clock.start();
         int states = 0;
         int faults = 0;
+        // Each state in both schemes, then, where it shows a name, with its names long (in the light scheme:
+        // the layout is the same in both).
+        const auto checkAt = [&](const gallery::Entry& entry, const std::vector<gallery::Size>& sizes,
+                                 std::size_t i, const QString& variant, const char* word,
+                                 std::unique_ptr<gallery::Stage> stage) {
+            QStringList found =
+                gallery::layoutFaults(*stage, stage->grab().toImage(), !parser.isSet(language));
+            found += watch.take();
+            found.removeDuplicates();
+            ++states;
+            QString name = sizes[i].name;
+            if (!variant.isEmpty()) name = name.isEmpty() ? variant : variant + QLatin1Char('.') + name;
+            for (const QString& fault : found)
+                std::printf("%s: %s\n", qPrintable(pictureName(entry, name, word)), qPrintable(fault));
+            faults += static_cast<int>(found.size());
+        };
         for (const gallery::Entry& entry : chosen(parser.value(only))) {
             for (const auto& [scheme, word] :
                  {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
@@ -213,17 +234,19 @@ int main(int argc, char** argv) {
                 for (std::size_t i = 0; i < sizes.size(); ++i) {
                     std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
                     if (i == 0) sizes = gallery::sizesOf(stage->content());
-                    QStringList found =
-                        gallery::layoutFaults(*stage, stage->grab().toImage(), !parser.isSet(language));
-                    found += watch.take();
-                    found.removeDuplicates();
-                    ++states;
-                    for (const QString& fault : found)
-                        std::printf("%s: %s\n", qPrintable(pictureName(entry, sizes[i].name, word)),
-                                    qPrintable(fault));
-                    faults += static_cast<int>(found.size());
+                    checkAt(entry, sizes, i, QString(), word, std::move(stage));
                 }
             }
+            Appearance::setOverride(ColorScheme::light);
+            gallery::setLongNames(true);
+            std::vector<gallery::Size> sizes{{QString(), std::nullopt}};
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                std::unique_ptr<gallery::Stage> stage = staged(entry, sizes[i].size);
+                if (gallery::namesLengthened() == 0) break;
+                if (i == 0) sizes = gallery::sizesOf(stage->content());
+                checkAt(entry, sizes, i, QStringLiteral("longNames"), "light", std::move(stage));
+            }
+            gallery::setLongNames(false);
         }
         Appearance::setOverride(std::nullopt);
         std::printf("%d states checked in %.1f s, %d faults\n", states, clock.elapsed() / 1000.0, faults);
@@ -235,7 +258,8 @@ int main(int argc, char** argv) {
         std::vector<gallery::StagedPicture> pictures;
         for (const gallery::Entry& entry : entries) {
             pictures.push_back({QStringLiteral("%1/%2.%3").arg(entry.area, entry.name, entry.state), [entry] {
-                                    auto stage = std::make_unique<gallery::Stage>(entry.make(), entry.backdrop);
+                                    auto stage =
+                                        std::make_unique<gallery::Stage>(entry.make(), entry.backdrop);
                                     showStage(*stage);
                                     return std::unique_ptr<QWidget>(std::move(stage));
                                 }});
@@ -247,6 +271,7 @@ int main(int argc, char** argv) {
         }
         return failed == 0 ? 0 : 1;
     }
+    gallery::setLongNames(parser.isSet(longNames));
     int failures = 0;
     int saved = 0;
     for (const gallery::Entry& entry : entries) {
@@ -276,12 +301,14 @@ int main(int argc, char** argv) {
                         ++failures;
                     }
                     for (const QString& stop : gallery::tabStopsShowingNothing(*stage)) {
-                        std::fprintf(stderr, "pelmoset-gallery: in %s, Tab stops at %s, which shows no mark\n",
+                        std::fprintf(stderr,
+                                     "pelmoset-gallery: in %s, Tab stops at %s, which shows no mark\n",
                                      qPrintable(file), qPrintable(stop));
                         ++failures;
                     }
                     for (const QString& field : gallery::fieldsKeepingTab(*stage)) {
-                        std::fprintf(stderr, "pelmoset-gallery: in %s, Tab types into %s instead of moving on\n",
+                        std::fprintf(stderr,
+                                     "pelmoset-gallery: in %s, Tab types into %s instead of moving on\n",
                                      qPrintable(file), qPrintable(field));
                         ++failures;
                     }

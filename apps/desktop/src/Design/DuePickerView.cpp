@@ -140,7 +140,7 @@ void DuePickerView::rebuild() {
         std::string dayText;
         if (const auto start = day.startOfDay(calendar)) {
             dayText = withoutFullStops(DueTexts::format(
-                *start, shortcut == DueShortcut::nextWeek ? "EEEd" : "EEE", calendar, locale));
+                *start, shortcut == DueShortcut::nextWeek ? "MMMEd" : "EEE", calendar, locale));
         }
         const QString title = qs(Texts::localized(shortcutTitle(shortcut)));
         auto* row = new PaintedButton(QSize(260, 28), [selected, title,

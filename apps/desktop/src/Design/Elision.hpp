@@ -10,13 +10,18 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace Elision {
 
 inline constexpr const char* kProperty = "elidedFrom";
+// A text that must stay whole (a count, a time) and was cut anyway, kept under this property; empty when it
+// shows whole.
+inline constexpr const char* kWholeProperty = "wholeTextCut";
 
 // The most characters a line `width` pixels wide is measured over: no character shown is narrower than
 // half a pixel.
@@ -30,16 +35,21 @@ inline QString bounded(const QString& text, qreal width, Qt::TextElideMode mode 
     const qsizetype most = measuredLength(width);
     if (text.size() <= most || mode == Qt::ElideNone) return text;
     const QChar ellipsis(0x2026);
-    // Never between the halves of a surrogate pair.
-    const auto start = [&](qsizetype n) {
-        if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate()) --n;
-        return text.left(n);
+    // Between characters as read (a letter and its marks, a pair of halves), never inside one; only a
+    // single character longer than the measure is cut in it, after its start.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const auto boundary = [&](qsizetype n, bool back) {
+        if (n <= 0 || n >= text.size()) return n;
+        graphemes.setPosition(n);
+        if (graphemes.isAtBoundary()) return n;
+        const qsizetype at = back ? graphemes.toPreviousBoundary() : graphemes.toNextBoundary();
+        if (at > 0 && at < text.size() && std::abs(at - n) <= n) return at;
+        qsizetype cut = n;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        return cut;
     };
-    const auto end = [&](qsizetype n) {
-        qsizetype from = text.size() - n;
-        if (from > 0 && from < text.size() && text.at(from).isLowSurrogate()) ++from;
-        return text.mid(from);
-    };
+    const auto start = [&](qsizetype n) { return text.left(boundary(n, true)); };
+    const auto end = [&](qsizetype n) { return text.mid(boundary(text.size() - n, false)); };
     switch (mode) {
         case Qt::ElideLeft:
             return ellipsis + end(most);

@@ -1,12 +1,16 @@
 #include "ReminderCard.hpp"
 
 #include "Design/Elision.hpp"
+#include "Design/TextWidth.hpp"
 #include "Fonts.hpp"
 #include "SuggestionStar.hpp"
 #include "Theme.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,10 +21,12 @@ QFont captionFont() {
     return font;
 }
 
-void drawElided(QPainter& painter, const QFont& font, const QRectF& line, const QString& text, int flags) {
+// The text as drawn: whole, or cut with an ellipsis.
+QString drawElided(QPainter& painter, const QFont& font, const QRectF& line, const QString& text, int flags) {
     painter.setFont(font);
     const QString shown = Elision::elided(QFontMetricsF(font), text, line.width());
     painter.drawText(line, flags | Qt::TextSingleLine, shown);
+    return shown;
 }
 
 }  // namespace
@@ -32,8 +38,10 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
       caption_(caption),
       color_(color),
       mark_(mark),
-      canhoto_(canhoto) {
-    setFixedSize(kWidth, kHeight);
+      canhoto_(canhoto),
+      width_(std::max(kWidth, 16 + TextWidth::of(captionFont(), caption) + 16 +
+                                  static_cast<int>(std::ceil(canhoto.stub)))) {
+    setFixedSize(width_, kHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(caption + QStringLiteral(", ") + title);
@@ -43,7 +51,7 @@ ReminderCard::ReminderCard(const QString& title, const QString& caption, std::ui
 }
 
 QRectF ReminderCard::textColumn() const {
-    return {0, 0, kWidth - canhoto_.stub, kHeight};
+    return {0, 0, width_ - canhoto_.stub, kHeight};
 }
 
 QRectF ReminderCard::textArea() const {
@@ -79,12 +87,15 @@ void ReminderCard::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     const qreal captionHeight = QFontMetricsF(caption).height();
     const qreal titleHeight = QFontMetricsF(title).height();
-    drawElided(painter, caption, QRectF(area.left(), area.top(), area.width(), captionHeight), caption_,
-               Qt::AlignLeft | Qt::AlignTop);
+    // The caption carries the counts: it is meant to show whole.
+    const QString shownCaption =
+        drawElided(painter, caption, QRectF(area.left(), area.top(), area.width(), captionHeight), caption_,
+                   Qt::AlignLeft | Qt::AlignTop);
+    setProperty(Elision::kWholeProperty, shownCaption == caption_ ? QString() : caption_);
     drawElided(painter, title, QRectF(area.left(), area.bottom() - titleHeight, area.width(), titleHeight),
                title_, Qt::AlignLeft | Qt::AlignBottom);
 
-    const QRectF stub(kWidth - canhoto_.stub, 0, canhoto_.stub, kHeight);
+    const QRectF stub(width_ - canhoto_.stub, 0, canhoto_.stub, kHeight);
     const QRectF markBox(stub.center().x() - 8, stub.center().y() - 8, 16, 16);
     if (mark_ == Mark::circle) {
         painter.setPen(QPen(text, 1.5));

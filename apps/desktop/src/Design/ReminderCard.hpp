@@ -17,7 +17,8 @@ class ReminderCard : public QAbstractButton {
     ReminderCard(const QString& title, const QString& caption, std::uint32_t color, Mark mark,
                  std::function<void()> action, const Canhoto& canhoto = {}, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    // At least kWidth wide, wider where the caption needs it: its counts always show whole.
+    QSize sizeHint() const override { return {width_, kHeight}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // The text column's frame and the part of it that holds text (inside the 16-point paddings).
@@ -40,4 +41,5 @@ class ReminderCard : public QAbstractButton {
     std::uint32_t color_;
     Mark mark_;
     Canhoto canhoto_;
+    int width_;
 };

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 PaintedButton::PaintedButton(QSize size, Paint paint, QWidget* parent)
-    : QAbstractButton(parent), size_(size), paint_(std::move(paint)) {
+    : QAbstractButton(parent), size_(size), least_(size), paint_(std::move(paint)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -43,6 +43,16 @@ QString OneLineLabel::shownText() const {
 
 QSize OneLineLabel::minimumSizeHint() const {
     return {0, ThemeLabel::minimumSizeHint().height()};
+}
+
+void OneLineLabel::noteCut() {
+    const QString shown = shownText();
+    setProperty(Elision::kProperty, shown == text() ? QString() : text());
+}
+
+void OneLineLabel::resizeEvent(QResizeEvent* event) {
+    ThemeLabel::resizeEvent(event);
+    noteCut();
 }
 
 void OneLineLabel::paintEvent(QPaintEvent*) {

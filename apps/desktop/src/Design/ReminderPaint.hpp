@@ -30,16 +30,27 @@ class PaintedButton : public QAbstractButton {
     // Its one size from now on.
     void setSize(QSize size) {
         size_ = size;
+        least_ = size;
         setFixedSize(size);
     }
+    // Its size with room, and the least width it gives way to: its paint cuts a text to the width it gets.
+    void setSize(QSize size, int leastWidth) {
+        size_ = size;
+        least_ = QSize(std::min(leastWidth, size.width()), size.height());
+        setMinimumSize(least_);
+        setMaximumSize(size_);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        updateGeometry();
+    }
     QSize sizeHint() const override { return size_; }
-    QSize minimumSizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return least_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QSize size_;
+    QSize least_;
     Paint paint_;
 };
 
@@ -67,7 +78,10 @@ class OneLineLabel : public ThemeLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The cut is known as soon as the width is, drawn or not (a row scrolled out of sight).
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void noteCut();
     Theme::ThemeColor color_;
 };

@@ -5,11 +5,16 @@
 #include "Design/TextWidth.hpp"
 #include "Design/ThemeBinding.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, const Theme::ThemeColor& color,
                        QWidget* parent)
@@ -70,8 +75,55 @@ void ThemeLabel::setElided(bool elided) {
     update();
 }
 
+void ThemeLabel::setBreaksLongWords(bool breaks) {
+    breaksWords_ = breaks;
+    setWordWrap(true);
+    updateGeometry();
+    update();
+}
+
+std::unique_ptr<QTextDocument> ThemeLabel::laidOut(int width) const {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font());
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    if (textFormat() == Qt::RichText)
+        document->setHtml(text());
+    else
+        document->setPlainText(text());
+    document->setTextWidth(std::max(1, width));
+    return document;
+}
+
+int ThemeLabel::laidOutHeight(int width) const {
+    const int line = QFontMetrics(font()).lineSpacing();
+    return std::max(line, static_cast<int>(std::ceil(laidOut(width)->size().height())));
+}
+
+void ThemeLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    // The cut is known as soon as the width is, drawn or not (a row scrolled out of sight).
+    if (elided_) {
+        const bool fits = TextWidth::of(font(), text()) <= contentsRect().width();
+        setProperty(Elision::kProperty, fits ? QString() : text());
+    }
+    if (!breaksWords_) return;
+    const int before = placed_ ? laidOutHeight(event->oldSize().width()) : -1;
+    placed_ = true;
+    // A layout that asks for the height by the hint (not by the width) asks again at the width it gave.
+    if (laidOutHeight(event->size().width()) != before) updateGeometry();
+}
+
 QSize ThemeLabel::sizeHint() const {
     QSize hint = QLabel::sizeHint();
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        const int width = placed_ ? this->width() : hint.width();
+        return {hint.width(),
+                laidOutHeight(width - around.left() - around.right()) + around.top() + around.bottom()};
+    }
     // A one-line text asks for its real advance: at its own size the paint below never elides it.
     if (elided_) {
         const QMargins around = contentsMargins();
@@ -83,16 +135,38 @@ QSize ThemeLabel::sizeHint() const {
 
 QSize ThemeLabel::minimumSizeHint() const {
     const QSize hint = QLabel::minimumSizeHint();
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        return {TextWidth::of(font(), QStringLiteral("W")) * 3 + around.left() + around.right(),
+                QFontMetrics(font()).lineSpacing() + around.top() + around.bottom()};
+    }
     return elided_ ? QSize(TextWidth::of(font(), QStringLiteral("…")) * 3, hint.height()) : hint;
 }
 
 int ThemeLabel::heightForWidth(int width) const {
+    if (breaksWords_) {
+        const QMargins around = contentsMargins();
+        return laidOutHeight(std::min(width, maximumWidth()) - around.left() - around.right()) +
+               around.top() + around.bottom();
+    }
     return QLabel::heightForWidth(std::min(width, maximumWidth()));
 }
 
 // The appearance may have changed since the last paint; the palette follows before the text is drawn.
 void ThemeLabel::paintEvent(QPaintEvent* event) {
     applyColor();
+    if (breaksWords_) {
+        QPainter painter(this);
+        const QRect box = contentsRect();
+        const std::unique_ptr<QTextDocument> document = laidOut(box.width());
+        painter.translate(box.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        context.clip = QRectF(0, 0, box.width(), box.height());
+        document->documentLayout()->draw(&painter, context);
+        return;
+    }
     if (!elided_ || TextWidth::of(font(), text()) <= contentsRect().width()) {
         if (elided_ && !toolTip().isEmpty()) setToolTip(QString());
         if (elided_) setProperty(Elision::kProperty, QString());

@@ -7,6 +7,10 @@
 
 #include <QLabel>
 
+#include <memory>
+
+class QTextDocument;
+
 class ThemeLabel : public QLabel {
     Q_OBJECT
   public:
@@ -31,6 +35,9 @@ class ThemeLabel : public QLabel {
     // A one-line text that may be cut short with an ellipsis when its place is narrower than the text; the
     // whole text is then its tool tip.
     void setElided(bool elided);
+    // A wrapped text that breaks a word longer than its line (a long compound, a link) rather than widen
+    // its place past the row's edge.
+    void setBreaksLongWords(bool breaks);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,11 +48,17 @@ class ThemeLabel : public QLabel {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The wrapped text laid out in `width`, and its height.
+    std::unique_ptr<QTextDocument> laidOut(int width) const;
+    int laidOutHeight(int width) const;
     void applyColor();
     void applyAlignment();
     Theme::ThemeColor color_;
     bool elided_ = false;
+    bool breaksWords_ = false;
+    bool placed_ = false;  // given a width by its layout
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
 };

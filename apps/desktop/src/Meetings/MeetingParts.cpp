@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/SuggestionStar.hpp"
@@ -180,6 +181,13 @@ QSize PlaceLabel::sizeHint() const {
     return {lead + textWidth(Theme::systemFont(12), qs(label_.text)), 20};
 }
 
+QSize PlaceLabel::minimumSizeHint() const {
+    const int lead = label_.kind == RowPlaceLabel::Kind::folder ? 8 + 6 : 11 + 5;
+    return {
+        std::min(sizeHint().width(), lead + 3 * textWidth(Theme::systemFont(12), QStringLiteral("\u2026"))),
+        20};
+}
+
 void PlaceLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -196,5 +204,6 @@ void PlaceLabel::paintEvent(QPaintEvent*) {
     }
     painter.setFont(Theme::systemFont(12));
     painter.setPen(ink);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, qs(label_.text));
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     Elision::elide(this, QFontMetricsF(painter.font()), qs(label_.text), width() - x));
 }

@@ -84,6 +84,8 @@ class PlaceLabel : public QWidget {
     const RowPlaceLabel& label() const { return label_; }
 
     QSize sizeHint() const override;
+    // Its mark and an ellipsis: the name gives way to a longer title beside it.
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

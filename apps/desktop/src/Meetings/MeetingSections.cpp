@@ -6,10 +6,12 @@
 #include "Design/Avatar.hpp"
 #include "Design/Elision.hpp"
 #include "Design/Fonts.hpp"
+#include "Design/GiveWayRow.hpp"
 #include "Design/HoverFollow.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/Retire.hpp"
+#include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Meetings/MeetingParts.hpp"
@@ -85,7 +87,28 @@ void MeetingRow::render(const MeetingRowInputs& inputs, const QString& startTime
     avatar_->set(qs(Person::initials(inputs.recorder.name)), inputs.recorder.color);
     avatar_->setToolTip(PlainText::toolTip(qs(inputs.recorder.name)));
     time_->setText(startTime);
+    sharePlace();
     update();
+}
+
+void MeetingRow::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    sharePlace();
+}
+
+void MeetingRow::sharePlace() {
+    if (!place_->isVisibleTo(this)) return;
+    int others = 0;
+    for (QWidget* item :
+         {static_cast<QWidget*>(chip_), static_cast<QWidget*>(avatar_), static_cast<QWidget*>(time_)})
+        if (item->isVisibleTo(this)) others += item->sizeHint().width() + 12;
+    const QFont font = Theme::systemFont(14, QFont::Medium);
+    const int room = width() - kTileRight - 10 - 12 - others;
+    const QSize least = place_->minimumSizeHint();
+    const QList<int> given = GiveWayRow::widths(
+        {QSize(TextWidth::of(font, QStringLiteral("\u2026")) * 3, 20), least},
+        {QSize(TextWidth::of(font, qs(inputs_.meeting.title)), 20), place_->sizeHint()}, room, 0);
+    if (place_->maximumWidth() != given[1]) place_->setMaximumWidth(given[1]);
 }
 
 QMenu* MeetingRow::makeMenu() const {

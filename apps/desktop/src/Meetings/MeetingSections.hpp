@@ -51,8 +51,12 @@ class MeetingRow : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The title and the place's name share what the chip, the avatar and the time leave: the longer gives
+    // way first.
+    void sharePlace();
     MeetingRowActions actions_;
     MeetingRowInputs inputs_;
     SuggestionsChip* chip_;

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Base/ZoneNotice.hpp"
+#include "Design/GiveWayRow.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BarButton.hpp"
 #include "Design/DuePickerView.hpp"
@@ -346,13 +347,15 @@ class PanelRowView : public QWidget {
         : store_(store), id_(id) {
         // The panel's environment without a setting reduces nothing.
         const std::function<bool()> reduced = [reduceMotion] { return reduceMotion && reduceMotion(); };
+        // Its height is the one its width gives (a title may wrap): the row's items stand at its top.
         auto* row = hbox(this, 10, {8, 7, 8, 7});
-        row->setAlignment(Qt::AlignTop);
         circle_ = new ReminderCircle(
             false, false, 16, [this] { store_.send(MB::CircleTapped{id_}); }, nullptr, reduced);
         Accessibility::apply(circle_, "menuBarCircle." + Accessibility::uuidText(id), Texts::tr("Complete"));
         row->addWidget(circle_, 0, Qt::AlignTop);
         open_ = new PressButton;
+        // As narrow as the panel: its names give way, its title wraps.
+        open_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         Accessibility::apply(open_, "menuBarRow." + Accessibility::uuidText(id));
         auto* lines = vbox(open_, 2);
         auto* first = new QWidget;
@@ -362,12 +365,13 @@ class PanelRowView : public QWidget {
         urgency_->setObjectName("menuBarUrgency." + Accessibility::uuidText(id));
         f->addWidget(urgency_);
         title_ = new ThemeLabel("", Theme::systemFont(13, QFont::Medium), Theme::ink);
-        title_->setWordWrap(true);
+        title_->setBreaksLongWords(true);
         f->addWidget(title_, 1);
         lines->addWidget(first);
         second_ = new QWidget;
         second_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* s = hbox(second_, 8);
+        // The due day stays whole; the list's and the team's names give way, the longer first.
+        auto* s = new GiveWayRow(8, second_);
         due_ = new ThemeLabel("", Theme::systemFont(11), Theme::inkSecondary);
         s->addWidget(due_);
         listDot_ = new QWidget;
@@ -375,15 +379,17 @@ class PanelRowView : public QWidget {
         listDot_->installEventFilter(this);
         s->addWidget(listDot_);
         listName_ = new ThemeLabel("", Theme::systemFont(11), Theme::inkSecondary);
+        listName_->setElided(true);
         s->addWidget(listName_);
         teamGlyph_ = new QWidget;
         teamGlyph_->setFixedSize(10, 11);
         teamGlyph_->installEventFilter(this);
         s->addWidget(teamGlyph_);
         teamName_ = new ThemeLabel("", Theme::systemFont(11), Theme::inkSecondary);
+        teamName_->setElided(true);
         s->addWidget(teamName_);
-        s->addStretch(1);
         lines->addWidget(second_);
+        lines->addStretch(1);
         row->addWidget(open_, 1);
         connect(open_, &QAbstractButton::clicked, this, [this] { store_.send(MB::RowTapped{id_}); });
         setAttribute(Qt::WA_Hover);
@@ -1009,7 +1015,11 @@ void MenuBarPanelView::renderGroups(const Snapshot& s) {
 void MenuBarPanelView::updateScrollHeight() {
     if (!scroll_ || !groupsBox_) return;
     groupsLayout_->activate();
-    const int content = groupsBox_->sizeHint().height();
+    // At the panel's width: a title wraps to as many lines as that width makes.
+    const QMargins around = layout_->contentsMargins();
+    const int width = kWidth - around.left() - around.right();
+    const int content =
+        groupsBox_->hasHeightForWidth() ? groupsBox_->heightForWidth(width) : groupsBox_->sizeHint().height();
     const int height = std::min(content, static_cast<int>(scrollLimit_));
     scroll_->setFixedHeight(std::max(0, height));
     scroll_->setVerticalScrollBarPolicy(content > height ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -4,6 +4,7 @@
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
+#include "Design/BesideOrBelow.hpp"
 #include "Design/DocumentColumn.hpp"
 #include "Design/Icons.hpp"
 #include "Design/PageBar.hpp"
@@ -166,7 +167,8 @@ QWidget* PermissionsView::makeFirstAccess() {
     titles->addWidget(step);
     auto* title = new ThemeLabel(Texts::tr("Computer permissions"), Theme::titleFont(), Theme::ink);
     title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
+    // One long compound in some languages: it breaks rather than run past the column's edges.
+    title->setBreaksLongWords(true);
     titles->addWidget(title);
     header->addLayout(titles);
     auto* line = new ThemeLabel(tagline(), Theme::systemFont(14), Theme::inkSecondary);
@@ -224,7 +226,7 @@ QWidget* PermissionsView::makeSettings() {
     QFont titleFont = Theme::titleFont();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.36);
     auto* title = new ThemeLabel(Texts::tr("Computer permissions"), titleFont, Theme::ink);
-    title->setWordWrap(true);
+    title->setBreaksLongWords(true);
     document->addWidget(title);
     auto* line = new ThemeLabel(tagline(), Theme::systemFont(13), Theme::inkSecondary);
     line->setWordWrap(true);
@@ -267,8 +269,6 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
     row.subtitle = new ThemeLabel(row.description, Theme::systemFont(12), Theme::inkSecondary);
     row.subtitle->setWordWrap(true);
     words->addWidget(row.subtitle);
-    line->addLayout(words, 1);
-    line->addSpacing(12);
 
     row.control = new QStackedWidget(widget);
     row.control->addWidget(allowedLabel(row.channel));
@@ -290,7 +290,8 @@ QWidget* PermissionsView::makeRow(Row& row, QWidget* parent) {
             [this, channel = row.channel] { send_(Feature::AllowTapped{channel}); });
     row.control->addWidget(row.allow);
     row.control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    line->addWidget(row.control, 0, Qt::AlignVCenter);
+    // A longer translation of the control moves it under the words rather than squeeze them.
+    line->addLayout(new BesideOrBelow(words, row.control, 12), 1);
     layout->addLayout(line);
 
     row.error = new ThemeLabel(QString(), Theme::systemFont(12), Theme::danger);

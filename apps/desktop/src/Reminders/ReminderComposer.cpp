@@ -6,11 +6,11 @@
 #include "Design/PlainText.hpp"
 #include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
 #include "Design/TypingFocus.hpp"
-#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 
 #include <QCoreApplication>
@@ -79,7 +79,8 @@ QSize TeamPicker::sizeHint() const {
 }
 
 QSize TeamPicker::minimumSizeHint() const {
-    const int name = team_ ? std::min(TextWidth::of(Theme::systemFont(12), qs(team_->name)), kShortestChipText) : 0;
+    const int name =
+        team_ ? std::min(TextWidth::of(Theme::systemFont(12), qs(team_->name)), kShortestChipText) : 0;
     const int glyph = team_ ? 10 + 6 : 0;
     return {10 + glyph + name + 6 + 8 + 10, 26};
 }
@@ -189,12 +190,14 @@ ReminderComposer::ReminderComposer(Inputs inputs, QWidget* field, QWidget* dateP
 
     teamPicker_ = new TeamPicker(inputs_.team, inputs_.teams, actions_.pickTeam);
     chips_->addWidget(teamPicker_);
-    chips_->addStretch(1);
-    // The hint gives way to the chips, cut with an ellipsis where a translation has no room.
+    // The hint gives way to the chips, cut with an ellipsis where a translation has no room: it takes only
+    // the room they leave.
     auto* hint =
         new ThemeLabel(qs(Texts::localized("Return to save")), Theme::systemFont(12), Theme::inkFaint);
     hint->setElided(true);
-    chips_->addWidget(hint);
+    hint->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chips_->addWidget(hint, 1);
     column->addLayout(chips_);
     row->addLayout(column, 1);
     render(inputs_);

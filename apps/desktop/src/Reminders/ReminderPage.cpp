@@ -3,8 +3,10 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Elision.hpp"
+#include "Design/GiveWayRow.hpp"
 #include "Design/PopupPlacement.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
@@ -13,7 +15,6 @@
 #include "Design/TypingFocus.hpp"
 #include "Editor/MarkdownEditor.hpp"
 #include "Reminders/ReminderComposer.hpp"
-#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/ReminderRows.hpp"
 #include "Shared/DueTexts.hpp"
@@ -95,18 +96,30 @@ void paintBackChevron(QPainter& p, QPointF origin) {
     p.restore();
 }
 
-// The back link's look for `eyebrow`: the chevron and the eyebrow's words.
-void paintBackLink(PaintedButton* link, const QString& eyebrow) {
+// The back link's look for `eyebrow`: the chevron and the eyebrow's words. The place gives way with an
+// ellipsis; a `dated` eyebrow's last part, the due day or time after the last " · ", stays whole.
+void paintBackLink(PaintedButton* link, const QString& eyebrow, bool dated) {
     const QFont& font = Theme::eyebrowFont();
-    const int width = 8 + 6 + TextWidth::of(font, eyebrow) + 2;
-    link->setPaint([eyebrow, &font](QPainter& p, const PaintedButton& b) {
+    const qsizetype cut = dated ? eyebrow.lastIndexOf(QStringLiteral(" \u00B7 ")) : -1;
+    const QString place = cut > 0 ? eyebrow.left(cut) : eyebrow;
+    const QString whole = cut > 0 ? eyebrow.mid(cut) : QString();
+    const int tailWidth = whole.isEmpty() ? 0 : TextWidth::of(font, whole);
+    const int width = 8 + 6 + TextWidth::of(font, place) + tailWidth + 2;
+    const int least = 8 + 6 + 3 * TextWidth::of(font, QStringLiteral("\u2026")) + tailWidth + 2;
+    link->setPaint([link, place, whole, tailWidth, &font](QPainter& p, const PaintedButton& b) {
         p.setRenderHint(QPainter::Antialiasing);
         paintBackChevron(p, QPointF(0, (b.height() - 8) / 2.0));
         p.setPen(Theme::inkSecondary.color());
         p.setFont(font);
-        p.drawText(QRectF(14, 0, b.width() - 14, b.height()), Qt::AlignVCenter | Qt::AlignLeft, eyebrow);
+        const qreal room = b.width() - 14 - tailWidth - 2;
+        const QString shown = Elision::elide(link, QFontMetricsF(font), place, room);
+        const qreal placeWidth = std::min<qreal>(room, QFontMetricsF(font).horizontalAdvance(shown));
+        p.drawText(QRectF(14, 0, placeWidth + 1, b.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        if (!whole.isEmpty())
+            p.drawText(QRectF(14 + placeWidth, 0, tailWidth + 2, b.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, whole);
     });
-    link->setSize(QSize(width, 20));
+    link->setSize(QSize(width, 20), least);
 }
 
 PaintedButton* backLink(std::function<void()> back) {
@@ -266,7 +279,8 @@ ReminderPage::ReminderPage(Inputs inputs, QWidget* datePicker, Actions actions, 
     MarkdownEditor::Inputs editor;
     editor.text = actions_.note;
     editor.id = AccessibilityID::reminderNote;
-    editor.documentID = QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
+    editor.documentID =
+        QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
     editor.isEditable = true;
     editor.placeholder = qs(Texts::localized("Write a description"));
     note_ = new MarkdownEditor(editor);
@@ -314,7 +328,7 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         backLink_ = backLink(actions_.back);
         header_->insertWidget(0, backLink_, 0, Qt::AlignLeft);
     }
-    paintBackLink(backLink_, qs(inputs_.eyebrow));
+    paintBackLink(backLink_, qs(inputs_.eyebrow), inputs_.edit.dueDate.has_value());
     const bool done = inputs_.reminder.completedAt.has_value();
     if (!circle_) {
         circle_ = new ReminderCircle(done, false, 22, actions_.complete);
@@ -333,8 +347,8 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         auto* detail = new QVBoxLayout(detail_);
         detail->setContentsMargins(10, 0, 10, 0);
         detail->setSpacing(10);
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(6);
+        // The due day and the urgency stay whole; the list's and the team's names give way, the longer first.
+        auto* chips = new GiveWayRow(6);
         listChip_ = makeListPicker(std::nullopt, {}, actions_.pickList);
         chips->addWidget(listChip_);
         dueChip_ = new PaintedButton(QSize(26, 26), {});
@@ -345,7 +359,6 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         chips->addWidget(urgencyChip_);
         teamChip_ = new TeamPicker(std::nullopt, {}, actions_.pickTeam);
         chips->addWidget(teamChip_);
-        chips->addStretch(1);
         detail->addLayout(chips);
         notes_ = new QVBoxLayout;
         notes_->setContentsMargins(0, 0, 0, 0);
@@ -379,8 +392,8 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         line->addWidget(new Glyph(QSize(11, 11), [](QPainter& p) {
             ReminderGlyphs::paintSparkle(p, QPointF(0, 0), 11, Theme::inkSecondary.color());
         }));
-        auto* text = new ThemeLabel(qs(urgencyExplanation(*edit.urgency, edit.urgencyReason)), Theme::systemFont(12),
-                                    Theme::inkSecondary);
+        auto* text = new ThemeLabel(qs(urgencyExplanation(*edit.urgency, edit.urgencyReason)),
+                                    Theme::systemFont(12), Theme::inkSecondary);
         text->setWordWrap(true);
         line->addWidget(text, 1);
         notes_->addWidget(reason);
@@ -393,7 +406,8 @@ void ReminderPage::rebuild(QWidget* datePicker) {
     MarkdownEditor::Inputs editor;
     editor.text = actions_.note;
     editor.id = AccessibilityID::reminderNote;
-    editor.documentID = QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
+    editor.documentID =
+        QStringLiteral("reminder-") + inputs_.reminder.id.toString(QUuid::WithoutBraces).toLower();
     editor.isEditable = true;
     editor.placeholder = qs(Texts::localized("Write a description"));
     note_->render(editor);
@@ -412,7 +426,8 @@ void ReminderPage::rebuild(QWidget* datePicker) {
         auto* block = new QVBoxLayout(source_);
         block->setContentsMargins(10, 0, 10, 0);
         block->setSpacing(8);
-        block->addWidget(ThemeLabel::eyebrow(qs(Texts::localized("Where it came from")), Theme::inkSecondary));
+        block->addWidget(
+            ThemeLabel::eyebrow(qs(Texts::localized("Where it came from")), Theme::inkSecondary));
         sourceCard_ = new SourceCard(qs(*inputs_.source), QStringLiteral("reminderSource.") + uuid,
                                      actions_.openSource);
         block->addWidget(sourceCard_);

@@ -3,14 +3,15 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/GiveWayRow.hpp"
 #include "Design/HoverFollow.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/ShownOpacityEffect.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Design/ReminderPaint.hpp"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -30,6 +31,13 @@ ThemeLabel* text12(const QString& text, const Theme::ThemeColor& color) {
     auto* label = new ThemeLabel(text, Theme::systemFont(12), color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setForegroundRole(QPalette::WindowText);  // not the button's text role inside the open button
+    return label;
+}
+
+// A name on the chips' line: it gives way to the due day with an ellipsis.
+ThemeLabel* name12(const QString& text) {
+    ThemeLabel* label = text12(text, Theme::inkSecondary);
+    label->setElided(true);
     return label;
 }
 
@@ -54,7 +62,7 @@ ThemeLabel* title(const std::string& text, bool done) {
     QFont font = Theme::systemFont(14, QFont::Medium);
     font.setStrikeOut(done);
     auto* label = new ThemeLabel(qs(text), font, done ? Theme::inkSecondary : Theme::ink);
-    label->setWordWrap(true);
+    label->setBreaksLongWords(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setForegroundRole(QPalette::WindowText);
     return label;
@@ -96,9 +104,10 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
     Accessibility::apply(circle_, QStringLiteral("reminderCircle.") + uuid, circle_->accessibleName());
     // The row's and the circle's hover also end when they move out from under a still pointer.
     if (hover_) {
-        HoverFollow::follow(this, [hover = hover_](bool inside) { hover(false, inside); }, inputs_.isHovered);
-        HoverFollow::follow(circle_, [hover = hover_](bool inside) { hover(true, inside); },
-                            inputs_.isCircleHovered);
+        HoverFollow::follow(
+            this, [hover = hover_](bool inside) { hover(false, inside); }, inputs_.isHovered);
+        HoverFollow::follow(
+            circle_, [hover = hover_](bool inside) { hover(true, inside); }, inputs_.isCircleHovered);
     }
     circle_->setFocusPolicy(Qt::NoFocus);  // Space on the list's selected row completes it
     if (moved) dim(circle_, 0.5);
@@ -130,8 +139,7 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
     label->addWidget(titleLine);
 
     if (!moved && (inputs_.due || inputs_.list || inputs_.team || inputs_.source)) {
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(8);
+        auto* chips = new GiveWayRow(8);
         if (inputs_.due)
             chips->addWidget(
                 text12(qs(*inputs_.due), inputs_.isOverdue ? Theme::danger : Theme::inkSecondary));
@@ -143,13 +151,13 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
                                                 p.setBrush(dot);
                                                 p.drawEllipse(QRectF(0, 0, 8, 8));
                                             }),
-                                  text12(qs(inputs_.list->name), Theme::inkSecondary), 5));
+                                  name12(qs(inputs_.list->name)), 5));
         }
         if (inputs_.team) {
             chips->addWidget(pair(
                 new Glyph(QSize(10, 11), [team = *inputs_.team](
                                              QPainter& p) { ReminderGlyphs::paintTeamGlyph(p, {}, team); }),
-                text12(qs(inputs_.team->name), Theme::inkSecondary), 5));
+                name12(qs(inputs_.team->name)), 5));
         }
         if (inputs_.source) {
             chips->addWidget(pair(new Glyph(QSize(11, 11),
@@ -157,9 +165,8 @@ ReminderRow::ReminderRow(Inputs inputs, Hover hover, std::function<void()> compl
                                                 ReminderGlyphs::paintSparkle(p, {}, 11,
                                                                              Theme::inkSecondary.color());
                                             }),
-                                  text12(qs(*inputs_.source), Theme::inkSecondary), 4));
+                                  name12(qs(*inputs_.source)), 4));
         }
-        chips->addStretch(1);
         label->addLayout(chips);
     }
     column->addWidget(body);
@@ -213,7 +220,6 @@ void ReminderRow::paintEvent(QPaintEvent*) {
     back.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(back, *fill);
 }
-
 
 DoneReminderRow::DoneReminderRow(const Reminder& reminder, const std::string& caption,
                                  std::function<void()> reopen, QWidget* parent)

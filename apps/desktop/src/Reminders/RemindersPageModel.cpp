@@ -300,6 +300,14 @@ std::string RemindersPageModel::openEyebrow(const ReminderEdit& edit) const {
     std::string base = title();
     if (shown().kind != Kind::list) base = listKindTitle();
     if (!edit.dueDate) return base;
+    // On Today a reminder due today names its day once: "Today · 17:00", not "Today · Today, 17:00".
+    const auto noon = edit.dueDate->hasDay() ? DateComponents::ymd(edit.dueDate->year.value_or(0),
+                                                                   edit.dueDate->month.value_or(0),
+                                                                   edit.dueDate->day.value_or(0))
+                                                   .noon(calendar)
+                                             : std::nullopt;
+    if (shown().kind == Kind::today && noon && DueTexts::dayDistance(now, *noon, calendar) == 0)
+        return edit.dueTime ? base + kDot + DueTexts::timeOfDay(*edit.dueTime, calendar, locale) : base;
     return base + kDot + DueTexts::dueLabel(edit.dueDate, edit.dueTime, now, calendar, locale, false);
 }
 

@@ -3,12 +3,13 @@
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/Appearance.hpp"
+#include "Design/BesideOrBelow.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/RollingText.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeBinding.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Design/ReminderPaint.hpp"
 #include "Reminders/RemindersPageMotion.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"
@@ -17,8 +18,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -58,17 +59,19 @@ QWidget* header(ListColor color, const char* eyebrow, const std::string& name, Q
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 16, 14, 14);
     row->setSpacing(12);
-    row->setAlignment(Qt::AlignTop);
     row->addWidget(new ListGlyph(color), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     column->addWidget(ThemeLabel::eyebrow(qs(Texts::localized(eyebrow)).toUpper(), Theme::inkSecondary));
     auto* title = new ThemeLabel(qs(name), Theme::systemFont(15, QFont::DemiBold), Theme::ink);
     title->setObjectName(QStringLiteral("moveSuggestionListName"));
+    title->setElided(true);
     column->addWidget(title);
     if (extra) column->addLayout(extra);
-    row->addLayout(column, 1);
-    row->addWidget(buttons, 0, Qt::AlignTop);
+    // A longer translation of the words takes the buttons under them rather than squeeze them.
+    auto* words = new BesideOrBelow(column, buttons, 12);
+    words->setActionAtTop(true);
+    row->addLayout(words, 1);
     return box;
 }
 

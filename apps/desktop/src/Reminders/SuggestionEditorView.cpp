@@ -185,12 +185,19 @@ void SuggestionEditor::renderDetail(const Inputs& inputs) {
         teamPicker_->set(inputs.team, inputs.teams, actions_.pickTeam);
     detail_->addWidget(teamPicker_);
     teamPicker_->show();
-    if (inputs.notice) {
-        auto* notice = new NoticeLine(*inputs.notice);
-        detail_->addWidget(notice);
-        notice->show();
-    }
     detail_->addStretch(1);
+    // The notice takes a line of its own: beside the chips a longer translation had no room.
+    if (notice_) {
+        column_->removeWidget(notice_);
+        notice_->hide();
+        notice_->deleteLater();
+        notice_ = nullptr;
+    }
+    if (inputs.notice) {
+        notice_ = new NoticeLine(*inputs.notice);
+        column_->insertWidget(column_->indexOf(detail_) + 1, notice_);
+        notice_->show();
+    }
 }
 
 void SuggestionEditor::renderQuotes(const Inputs& inputs) {

@@ -85,6 +85,7 @@ class SuggestionEditor : public QWidget {
     QWidget* dueChip_ = nullptr;
     QHBoxLayout* detail_ = nullptr;
     TeamPicker* teamPicker_ = nullptr;  // stays from render to render
+    QWidget* notice_ = nullptr;         // on a line of its own under the chips
     QVBoxLayout* column_ = nullptr;
     QWidget* quotes_ = nullptr;
     QFrame* popup_ = nullptr;

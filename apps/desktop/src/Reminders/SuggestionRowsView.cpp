@@ -3,16 +3,18 @@
 #include "Base/BidiText.hpp"
 #include "Base/Texts.hpp"
 #include "Design/AccessibilityID.hpp"
+#include "Design/Elision.hpp"
+#include "Design/GiveWayRow.hpp"
 #include "Design/HoverFollow.hpp"
 #include "Design/PlainText.hpp"
 #include "Design/ReminderMarks.hpp"
+#include "Design/ReminderPaint.hpp"
 #include "Design/Retire.hpp"
 #include "Design/ShownOpacityEffect.hpp"
 #include "Design/StyledButton.hpp"
 #include "Design/TextWidth.hpp"
 #include "Design/Theme.hpp"
 #include "Design/ThemeLabel.hpp"
-#include "Design/ReminderPaint.hpp"
 #include "Reminders/ReminderPickers.hpp"
 #include "Reminders/SuggestionButtons.hpp"
 #include "Shared/DueTexts.hpp"
@@ -23,8 +25,8 @@
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
-#include <QMenu>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,19 +65,30 @@ class OpenArea : public QAbstractButton {
 // while it fades out over it.
 class PillSlot : public QWidget {
   public:
-    explicit PillSlot(QWidget* pill) { pill->setParent(this); }
-    QSize sizeHint() const override {
-        QSize size(0, 0);
-        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isHidden()) size = size.expandedTo(child->size());
-        return size;
+    explicit PillSlot(QWidget* pill) {
+        pill->setParent(this);
+        pill->resize(pill->sizeHint());
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override { return children(&QWidget::sizeHint); }
+    // The pill gives way to the buttons beside its row, cut with an ellipsis.
+    QSize minimumSizeHint() const override { return children(&QWidget::minimumSizeHint); }
 
   protected:
     void childEvent(QChildEvent* event) override {
         QWidget::childEvent(event);
         updateGeometry();
+    }
+    void resizeEvent(QResizeEvent*) override {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->resize(std::min(child->sizeHint().width(), width()), child->sizeHint().height());
+    }
+
+  private:
+    QSize children(QSize (QWidget::*size)() const) const {
+        QSize most(0, 0);
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden()) most = most.expandedTo((child->*size)());
+        return most;
     }
 };
 
@@ -115,8 +128,8 @@ GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
     title->setObjectName(QStringLiteral("suggestionGroupTitle"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     block->addWidget(title);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(8);
+    // The moment stays whole; the place's name gives way.
+    auto* second = new GiveWayRow(8);
     if (inputs.moment)
         second->addWidget(label(qs(*inputs.moment), Theme::systemFont(12), Theme::inkSecondary));
     if (inputs.place) {
@@ -132,9 +145,10 @@ GroupOrigin::GroupOrigin(const Inputs& inputs, std::function<void()> openNote,
                 }
             }));
         }
-        second->addWidget(label(qs(place.name), Theme::systemFont(12), Theme::inkSecondary));
+        ThemeLabel* name = label(qs(place.name), Theme::systemFont(12), Theme::inkSecondary);
+        name->setElided(true);
+        second->addWidget(name);
     }
-    second->addStretch(1);
     block->addLayout(second);
     row->addLayout(block, 1);
     if (openNote && inputs.meetingID) {
@@ -245,12 +259,18 @@ SuggestedListPill::SuggestedListPill(const std::optional<ReminderListModel>& lis
         if (pick) pick(std::nullopt);
     });
     setMenu(menu);
-    setFixedSize(sizeHint());
+    setFixedHeight(18);
 }
 
 QSize SuggestedListPill::sizeHint() const {
     const int text = text_.isEmpty() ? 0 : TextWidth::of(Theme::systemFont(12), text_) + 1;
     return {(dot_ ? 8 + (text ? 5 : 0) : 0) + text, 18};
+}
+
+QSize SuggestedListPill::minimumSizeHint() const {
+    const int least =
+        text_.isEmpty() ? 0 : 3 * TextWidth::of(Theme::systemFont(12), QStringLiteral("\u2026"));
+    return {std::min(sizeHint().width(), (dot_ ? 8 + 5 : 0) + least), 18};
 }
 
 void SuggestedListPill::paintEvent(QPaintEvent*) {
@@ -266,7 +286,9 @@ void SuggestedListPill::paintEvent(QPaintEvent*) {
     }
     p.setPen(Theme::inkSecondary.color());
     p.setFont(Theme::systemFont(12));
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    const QFont font = Theme::systemFont(12);
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               Elision::elide(this, QFontMetricsF(font), text_, width() - x));
 }
 
 SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* parent) : QWidget(parent) {
@@ -303,16 +325,16 @@ SuggestionRow::SuggestionRow(const Inputs& inputs, Actions actions, QWidget* par
     title->setWordWrap(true);
     first->addWidget(title, 1);
     labelColumn->addLayout(first);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(8);
+    auto* second = new GiveWayRow(8);
     second->addWidget(label(qs(inputs.due), Theme::systemFont(12), Theme::inkSecondary));
     if (inputs.team) {
         second->addWidget(new Glyph(QSize(10, 11), [team = *inputs.team](QPainter& p) {
             ReminderGlyphs::paintTeamGlyph(p, {}, team);
         }));
-        second->addWidget(label(qs(inputs.team->name), Theme::systemFont(12), Theme::inkSecondary));
+        ThemeLabel* team = label(qs(inputs.team->name), Theme::systemFont(12), Theme::inkSecondary);
+        team->setElided(true);
+        second->addWidget(team);
     }
-    second->addStretch(1);
     labelColumn->addLayout(second);
     column->addWidget(open);
 

@@ -61,12 +61,12 @@ class QuoteBlock : public QWidget {
 // proposed new list shows only in the label.
 class SuggestedListPill : public QToolButton {
   public:
-    SuggestedListPill(const std::optional<ReminderListModel>& list, const std::optional<std::string>& proposed,
-                      const std::vector<ReminderListModel>& lists, std::function<void(std::optional<QUuid>)> pick,
-                      QWidget* parent = nullptr);
+    SuggestedListPill(const std::optional<ReminderListModel>& list,
+                      const std::optional<std::string>& proposed, const std::vector<ReminderListModel>& lists,
+                      std::function<void(std::optional<QUuid>)> pick, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
     QString label() const { return text_; }
 
   protected:

@@ -108,8 +108,10 @@ InvitationView::InvitationView(Store store, feature::Calendar calendar, feature:
 
     auto* text = new QVBoxLayout;
     text->setSpacing(8);
-    title_ = new ThemeLabel({}, Theme::headingFont(), Theme::ink, this);
-    title_->setWordWrap(true);
+    auto* title = new ThemeLabel({}, Theme::headingFont(), Theme::ink, this);
+    // A name of one long word breaks rather than run past the sheet's edges.
+    title->setBreaksLongWords(true);
+    title_ = title;
     title_->setAlignment(Qt::AlignCenter);
     title_->setObjectName(QStringLiteral("invitationTitle"));
     text->addWidget(title_);

@@ -89,6 +89,8 @@ NameColorView::NameColorView(const NameColorFeature::State& state, Send send, QW
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     title_ = new ThemeLabel(QString::fromStdString(texts.title), Theme::titleFont(), Theme::ink);
+    // A longer translation wraps within the sheet.
+    title_->setBreaksLongWords(true);
     hint_ = new ThemeLabel(QString::fromStdString(texts.hint), Theme::systemFont(13), Theme::mutedInk);
     hint_->setWordWrap(true);
     header->addWidget(title_);

@@ -2,6 +2,7 @@
 
 #include "Base/Texts.hpp"
 #include "Base/ZoneNotice.hpp"
+#include "Design/BesideOrBelow.hpp"
 #include "Design/AccessibilityID.hpp"
 #include "Design/BackButton.hpp"
 #include "Design/BackKeys.hpp"
@@ -291,17 +292,13 @@ TeamSettingsView::TeamSettingsView(Store store, feature::Calendar calendar, feat
     connect(copy, &StyledButton::clicked, this, [this] { send(Feature::CopyLinkTapped{}); });
     linkRow->addWidget(copy);
     linkLayout->addLayout(linkRow);
-    auto* hintRow = new QHBoxLayout;
-    hintRow->setSpacing(4);
-    hintRow->addWidget(
-        small(Texts::tr("Whoever opens the link joins as a member. A new link turns off the current one."), Theme::inkSecondary,
-              linkRows_),
-        1);
+    auto* hint = small(Texts::tr("Whoever opens the link joins as a member. A new link turns off the current one."),
+                       Theme::inkSecondary, linkRows_);
     rotate_ = new StyledButton(Texts::tr("Generate a new link"), ButtonStyle::quietStyle(Theme::accent),
                                AccessibilityID::teamSettingsLinkRotate, linkRows_);
     connect(rotate_, &StyledButton::clicked, this, [this] { send(Feature::RotateLinkTapped{}); });
-    hintRow->addWidget(rotate_);
-    linkLayout->addLayout(hintRow);
+    // The note keeps at least half the row; a longer translation of the button goes under it.
+    linkLayout->addLayout(new BesideOrBelow(hint, rotate_, 4));
 
     // Leaving and deleting.
     left->addWidget(column(leftColumn, 8, l));

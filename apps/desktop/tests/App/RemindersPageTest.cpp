@@ -339,6 +339,33 @@ TEST(RemindersPage, clicksOnRowsCirclesBannerToastAndEmptySpace) {
     }
 }
 
+// The open reminder's eyebrow names the page, then the due day and time, and a day only once.
+TEST(RemindersPage, anOpenReminderEyebrowNamesItsDayOnce) {
+    const auto time = DateComponents::hm(9, 0);
+    const auto dueLabel = [&](int days, std::optional<DateComponents> at) {
+        return DueTexts::dueLabel(day(days), at, kNow, kCalendar, kLocale, false);
+    };
+    struct Case {
+        Kind page;
+        int days;
+        std::optional<DateComponents> at;
+        std::string eyebrow;
+    };
+    const Case cases[] = {
+        {Kind::today, 0, time, "Today \u00B7 " + DueTexts::timeOfDay(time, kCalendar, kLocale)},
+        {Kind::today, 0, std::nullopt, "Today"},
+        {Kind::today, -1, time, "Today \u00B7 " + dueLabel(-1, time)},
+        {Kind::scheduled, 0, time, "Scheduled \u00B7 " + dueLabel(0, time)},
+        {Kind::scheduled, 1, std::nullopt, "Scheduled \u00B7 " + dueLabel(1, std::nullopt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eyebrow);
+        Reminder r = reminder(1, "Pay rent", day(c.days), c.at);
+        Page page(ReminderList::of(c.page), {r});
+        EXPECT_EQ(page.show().model().openEyebrow(ReminderEdit(r)), c.eyebrow);
+    }
+}
+
 TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
     Reminder r = reminder(1, "Pay rent", day(0), DateComponents::hm(9, 0));
     Page page(ReminderList::of(Kind::today), {r});
@@ -348,9 +375,9 @@ TEST(RemindersPage, anOpenReminderShowsItsPageAndSendsItsEdits) {
     auto* title = shown.findChild<QPlainTextEdit*>(QStringLiteral("reminderTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->toPlainText(), QStringLiteral("Pay rent"));
-    // Today's page: the list's title, then the due text.
-    const std::string due = DueTexts::dueLabel(r.dueDate, r.dueTime, kNow, kCalendar, kLocale, false);
-    EXPECT_EQ(shown.model().openEyebrow(ReminderEdit(r)), "Today \u00B7 " + due);
+    // Today's page: the list's title, then the due time; the day is not said twice.
+    EXPECT_EQ(shown.model().openEyebrow(ReminderEdit(r)),
+              "Today \u00B7 " + DueTexts::timeOfDay(*r.dueTime, kCalendar, kLocale));
     page.root.sent.clear();
     ASSERT_TRUE(clickInto(title));
     title->moveCursor(QTextCursor::End);
