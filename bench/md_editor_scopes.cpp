@@ -65,7 +65,7 @@ struct Editor {
                view.holdsInput())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    qsizetype length() const { return view.buffer().length(); }
+    qsizetype length() { return view.buffer().length(); }
     void key(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&view, &press);
