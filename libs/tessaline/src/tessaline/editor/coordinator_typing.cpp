@@ -269,8 +269,14 @@ std::optional<Range> NativeTextViewCoordinator::headingMarginMarkerRange(qsizety
 std::optional<Range> NativeTextViewCoordinator::nestedItemLead(qsizetype location) {
     const QString& t = text();
     if (rawSource() || location < 0 || location > t.size() || t.isEmpty()) return std::nullopt;
-    const Range line = lineRangeAt(t, std::min(location, t.size()));
-    const qsizetype end = line.end();
+    // The line's start, read back over what a list prefix holds only: a key at the end of a long paragraph
+    // reads a unit or two here, never the paragraph.
+    const auto inPrefix = [](QChar c) { return QStringView(u" \t0123456789.)-*+\u2022[]xX").contains(c); };
+    qsizetype start = location;
+    while (start > 0 && inPrefix(t[start - 1])) --start;
+    if (start > 0 && !isLineBreakUnit(t[start - 1])) return std::nullopt;
+    const Range line{start, 0};
+    const qsizetype end = t.size();
     const auto blank = [&](qsizetype i) { return i < end && (t[i] == u' ' || t[i] == u'\t'); };
     qsizetype i = line.location;
     while (blank(i)) ++i;
